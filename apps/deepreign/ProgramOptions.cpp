@@ -1,0 +1,73 @@
+#include "apps/deepreign/ProgramOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace deepreign {
+namespace {
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: deepreign [options]\n"
+           "  --server URL     base address of the game server\n"
+           "  --content DIR    folder of the title's content (scenes, resources, texts)\n"
+           "  --seconds S      stop after S seconds\n"
+           "  --frames N       stop after N frames\n"
+           "  --help           show this text\n";
+}
+
+std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    ProgramOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--server") {
+            if (!value(options.server)) return std::nullopt;
+        } else if (arg == "--content") {
+            if (!value(options.content)) return std::nullopt;
+        } else if (arg == "--seconds") {
+            double seconds = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, seconds) || seconds < 0) {
+                error = "--seconds takes a number of seconds, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.seconds = seconds;
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseCount(text, frames) || frames < 0) {
+                error = "--frames takes a whole number of frames, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace deepreign

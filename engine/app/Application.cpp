@@ -1,0 +1,190 @@
+#include "engine/app/Application.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+std::string DefaultPath(const char* leaf) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error)
+        base = "/tmp";
+    return (base / "deepreign" / leaf).string();
+}
+
+struct State {
+    RuntimePlatform platform = RuntimePlatform::Android;
+    std::string version = "1.0.0";
+    std::string identifier = "com.deepreign.game";
+    std::string productName = "DeepReign";
+    std::string companyName = "DeepReign";
+    std::string persistentDataPath = DefaultPath("persistent");
+    std::string temporaryCachePath = DefaultPath("cache");
+    std::string dataPath = DefaultPath("data");
+    std::string streamingAssetsPath = DefaultPath("streaming");
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    SystemLanguage systemLanguage = SystemLanguage::English;
+    int targetFrameRate = -1;
+    bool runInBackground = false;
+    bool isPlaying = true;
+    bool isFocused = true;
+    bool quitRequested = false;
+    int quitExitCode = 0;
+    std::vector<std::string> openedURLs;
+    Event<> quitting;
+};
+
+State& App() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+RuntimePlatform Application::platform() {
+    return App().platform;
+}
+void Application::SetPlatform(RuntimePlatform value) {
+    App().platform = value;
+}
+
+bool Application::isEditor() {
+    switch (App().platform) {
+        case RuntimePlatform::OSXEditor:
+        case RuntimePlatform::WindowsEditor:
+        case RuntimePlatform::LinuxEditor:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Application::isMobilePlatform() {
+    return App().platform == RuntimePlatform::Android || App().platform == RuntimePlatform::IPhonePlayer;
+}
+
+const std::string& Application::version() {
+    return App().version;
+}
+void Application::SetVersion(std::string value) {
+    App().version = std::move(value);
+}
+const std::string& Application::identifier() {
+    return App().identifier;
+}
+void Application::SetIdentifier(std::string value) {
+    App().identifier = std::move(value);
+}
+const std::string& Application::productName() {
+    return App().productName;
+}
+void Application::SetProductName(std::string value) {
+    App().productName = std::move(value);
+}
+const std::string& Application::companyName() {
+    return App().companyName;
+}
+void Application::SetCompanyName(std::string value) {
+    App().companyName = std::move(value);
+}
+
+const std::string& Application::persistentDataPath() {
+    return App().persistentDataPath;
+}
+void Application::SetPersistentDataPath(std::string value) {
+    App().persistentDataPath = std::move(value);
+}
+const std::string& Application::temporaryCachePath() {
+    return App().temporaryCachePath;
+}
+void Application::SetTemporaryCachePath(std::string value) {
+    App().temporaryCachePath = std::move(value);
+}
+const std::string& Application::dataPath() {
+    return App().dataPath;
+}
+void Application::SetDataPath(std::string value) {
+    App().dataPath = std::move(value);
+}
+const std::string& Application::streamingAssetsPath() {
+    return App().streamingAssetsPath;
+}
+void Application::SetStreamingAssetsPath(std::string value) {
+    App().streamingAssetsPath = std::move(value);
+}
+
+NetworkReachability Application::internetReachability() {
+    return App().internetReachability;
+}
+void Application::SetInternetReachability(NetworkReachability value) {
+    App().internetReachability = value;
+}
+SystemLanguage Application::systemLanguage() {
+    return App().systemLanguage;
+}
+void Application::SetSystemLanguage(SystemLanguage value) {
+    App().systemLanguage = value;
+}
+
+int Application::targetFrameRate() {
+    return App().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int value) {
+    App().targetFrameRate = value;
+}
+bool Application::runInBackground() {
+    return App().runInBackground;
+}
+void Application::SetRunInBackground(bool value) {
+    App().runInBackground = value;
+}
+bool Application::isPlaying() {
+    return App().isPlaying;
+}
+void Application::SetIsPlaying(bool value) {
+    App().isPlaying = value;
+}
+bool Application::isFocused() {
+    return App().isFocused;
+}
+void Application::SetIsFocused(bool value) {
+    App().isFocused = value;
+}
+
+void Application::Quit(int exitCode) {
+    State& state = App();
+    if (state.quitRequested)
+        return;
+    state.quitRequested = true;
+    state.quitExitCode = exitCode;
+    state.quitting.Invoke();
+    // After the handlers, so what they store on the way out is kept too.
+    PlayerPrefs::Save();
+}
+
+bool Application::IsQuitRequested() {
+    return App().quitRequested;
+}
+int Application::QuitExitCode() {
+    return App().quitExitCode;
+}
+Event<>& Application::quitting() {
+    return App().quitting;
+}
+
+void Application::OpenURL(std::string url) {
+    App().openedURLs.push_back(std::move(url));
+}
+const std::vector<std::string>& Application::OpenedURLs() {
+    return App().openedURLs;
+}
+
+void Application::ResetForTests() {
+    App() = State{};
+}
+
+}  // namespace engine

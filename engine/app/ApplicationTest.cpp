@@ -1,0 +1,102 @@
+#include "engine/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/testing/LogCapture.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application::ResetForTests(); }
+    void TearDown() override { Application::ResetForTests(); }
+};
+
+TEST_F(ApplicationTest, QuitRecordsTheFirstRequestAndRaisesQuittingOnce) {
+    std::vector<std::string> calls;
+    Application::quitting() += [&] {
+        calls.push_back("first");
+        Application::Quit(9);
+    };
+    Application::quitting() += [&] { calls.push_back("second"); };
+
+    Application::Quit(3);
+    Application::Quit(4);
+
+    EXPECT_TRUE(Application::IsQuitRequested());
+    EXPECT_EQ(Application::QuitExitCode(), 3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(ApplicationTest, ThrowingQuittingHandlerIsLoggedAndTheOthersStillRun) {
+    bool laterRan = false;
+    Application::quitting() += +[] { throw std::runtime_error("save failed"); };
+    Application::quitting() += [&] { laterRan = true; };
+    LogCapture log;
+
+    Application::Quit();
+
+    EXPECT_TRUE(laterRan);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "save failed")) << log.Text();
+}
+
+TEST_F(ApplicationTest, PlatformDecidesMobileAndEditor) {
+    const std::set<RuntimePlatform> mobile = {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer};
+    const std::set<RuntimePlatform> editors = {RuntimePlatform::OSXEditor, RuntimePlatform::WindowsEditor,
+                                               RuntimePlatform::LinuxEditor};
+    for (const auto& entry : EnumNameTable(RuntimePlatform{})) {
+        Application::SetPlatform(entry.value);
+        EXPECT_EQ(Application::isMobilePlatform(), mobile.contains(entry.value)) << entry.name;
+        EXPECT_EQ(Application::isEditor(), editors.contains(entry.value)) << entry.name;
+    }
+}
+
+TEST_F(ApplicationTest, ResetRestoresDefaultsAndForgetsQuitUrlsAndHandlers) {
+    int oldHandlerCalls = 0;
+    Application::quitting() += [&] { ++oldHandlerCalls; };
+    Application::SetPlatform(RuntimePlatform::WindowsPlayer);
+    Application::SetVersion("2.5.1");
+    Application::SetPersistentDataPath("/elsewhere");
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    Application::SetSystemLanguage(SystemLanguage::Russian);
+    Application::OpenURL("https://example.org/a");
+    Application::OpenURL("https://example.org/a");
+    Application::Quit(2);
+    EXPECT_EQ(Application::OpenedURLs(), (std::vector<std::string>(2, "https://example.org/a")));
+
+    Application::ResetForTests();
+
+    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+    EXPECT_TRUE(Application::isMobilePlatform());
+    EXPECT_FALSE(Application::isEditor());
+    EXPECT_EQ(Application::version(), "1.0.0");
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(Application::systemLanguage(), SystemLanguage::English);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_EQ(Application::QuitExitCode(), 0);
+    EXPECT_TRUE(Application::OpenedURLs().empty());
+    Application::Quit();
+    EXPECT_EQ(oldHandlerCalls, 1);
+}
+
+TEST_F(ApplicationTest, DefaultPathsAreDistinctFoldersUnderTheTemporaryFolder) {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    const std::vector<std::string> paths = {Application::persistentDataPath(),
+                                            Application::temporaryCachePath(), Application::dataPath(),
+                                            Application::streamingAssetsPath()};
+    EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), paths.size());
+    for (const auto& path : paths)
+        EXPECT_EQ(path.rfind(temp.string(), 0), 0u) << path;
+}
+
+}  // namespace
+}  // namespace engine

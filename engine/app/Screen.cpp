@@ -1,0 +1,74 @@
+#include "engine/app/Screen.h"
+
+#include <string>
+
+#include "engine/app/Debug.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    int width = 1920;
+    int height = 1080;
+    float dpi = 420.0f;
+    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    bool fullScreen = true;
+    int sleepTimeout = SleepTimeout::SystemSetting;
+};
+
+State& Display() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+int Screen::width() {
+    return Display().width;
+}
+int Screen::height() {
+    return Display().height;
+}
+
+void Screen::SetResolution(int width, int height, bool fullscreen) {
+    if (width <= 0 || height <= 0) {
+        Debug::LogError("Screen.SetResolution: invalid resolution " + std::to_string(width) + "x" +
+                        std::to_string(height));
+        return;
+    }
+    State& state = Display();
+    state.width = width;
+    state.height = height;
+    state.fullScreen = fullscreen;
+}
+
+float Screen::dpi() {
+    return Display().dpi;
+}
+void Screen::SetDpi(float value) {
+    Display().dpi = value;
+}
+ScreenOrientation Screen::orientation() {
+    return Display().orientation;
+}
+void Screen::SetOrientation(ScreenOrientation value) {
+    Display().orientation = value;
+}
+bool Screen::fullScreen() {
+    return Display().fullScreen;
+}
+void Screen::SetFullScreen(bool value) {
+    Display().fullScreen = value;
+}
+int Screen::sleepTimeout() {
+    return Display().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int value) {
+    Display().sleepTimeout = value;
+}
+
+void Screen::ResetForTests() {
+    Display() = State{};
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+
+namespace engine {
+
+// Content loaded from resources or bundles. The engine's asset cache owns it.
+class Asset : public Object {
+public:
+    using Object::Object;
+    // Where it was loaded from, e.g. "resources:ProjectContextPrefabs/Dispatcher".
+    const std::string& source() const { return source_; }
+    void SetSource(std::string source) { source_ = std::move(source); }
+
+private:
+    std::string source_;
+};
+
+class TextAsset final : public Asset {
+public:
+    TextAsset(std::string name, std::string text) : Asset(std::move(name)), text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
+    std::vector<uint8_t> bytes() const { return {text_.begin(), text_.end()}; }
+
+private:
+    std::string text_;
+};
+
+// An object tree to instantiate: a document with one root object.
+class Template final : public Asset {
+public:
+    struct Document;
+    Template(std::string name, std::unique_ptr<Document> document);
+    ~Template() override;
+    const Document& document() const { return *document_; }
+
+    // Parses a template document; null (and an error line naming `name`) when it is malformed.
+    static std::unique_ptr<Template> Parse(const std::string& name, const std::string& text);
+
+private:
+    std::unique_ptr<Document> document_;
+};
+
+}  // namespace engine

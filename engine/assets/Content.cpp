@@ -1,0 +1,51 @@
+#include "engine/assets/Content.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef DEEPREIGN_CONTENT_DIR
+#define DEEPREIGN_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+std::string& RootValue() {
+    static std::string root = [] {
+        const char* env = std::getenv("DEEPREIGN_CONTENT_DIR");
+        return std::string(env && *env ? env : DEEPREIGN_CONTENT_DIR);
+    }();
+    return root;
+}
+
+bool Safe(const std::string& relative) {
+    // Content names come from documents and servers; they stay inside the content folder.
+    std::filesystem::path p(relative);
+    if (p.is_absolute()) return false;
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+}  // namespace
+
+const std::string& Content::Root() { return RootValue(); }
+void Content::SetRoot(std::string root) { RootValue() = std::move(root); }
+
+bool Content::ReadFile(const std::string& relative, std::string& out) {
+    if (!Safe(relative)) return false;
+    std::ifstream in(std::filesystem::path(Root()) / relative, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+bool Content::Exists(const std::string& relative) {
+    std::error_code ec;
+    return Safe(relative) && std::filesystem::is_regular_file(std::filesystem::path(Root()) / relative, ec);
+}
+
+}  // namespace engine

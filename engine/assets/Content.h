@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The folder that holds the title's content (scenes, resources, texts). Set by the program;
+// tests and tools take DEEPREIGN_CONTENT_DIR, else the source tree's content/.
+class Content {
+public:
+    static const std::string& Root();
+    static void SetRoot(std::string root);
+    // Reads content/<relative>; false when there is no such file.
+    static bool ReadFile(const std::string& relative, std::string& out);
+    static bool Exists(const std::string& relative);
+};
+
+}  // namespace engine

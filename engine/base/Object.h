@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+// Weak identity of an engine object: a slot in the object table and the generation that
+// owned it. A destroyed object's slot moves to the next generation, so old ids read as null.
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class ObjectTable {
+public:
+    static ObjectId Add(Object* object);
+    static void Remove(ObjectId id);
+    static Object* Find(ObjectId id) {
+        auto& slots = Slots();
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+    static size_t LiveCount();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+};
+
+// Base of everything the engine owns and names. Never copied; owners hold it by unique_ptr,
+// everyone else through Ref<T>.
+class Object {
+public:
+    explicit Object(std::string name = {});
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Unique per live object for the run, never reused.
+    int GetInstanceID() const { return instanceId_; }
+    ObjectId Id() const { return id_; }
+
+    // Destroy takes effect at the end of the frame (or after `delay` seconds of game time).
+    static void Destroy(Object* object, float delay = 0.0f);
+    static void DestroyImmediate(Object* object);
+    static void DontDestroyOnLoad(Object* object);
+
+private:
+    std::string name_;
+    ObjectId id_;
+    int instanceId_;
+};
+
+// A weak handle: reads as null once the object is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : id_(object ? static_cast<const Object*>(object)->Id() : ObjectId{}) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : id_(other.Id()) {}
+
+    T* get() const {
+        Object* o = ObjectTable::Find(id_);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    // Checked downcast; null when the object is not a U.
+    template <class U>
+    Ref<U> As() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
+
+    ObjectId Id() const { return id_; }
+    // True when the handle was never set (as opposed to set and then destroyed).
+    bool IsUnset() const { return id_.index == 0; }
+    void Reset() { id_ = {}; }
+
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        return get() == other.get();
+    }
+    bool operator==(const T* other) const { return get() == other; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    template <class U>
+    friend Ref<U> RefFromId(ObjectId id);
+    ObjectId id_{};
+};
+
+template <class T>
+Ref<T> RefFromId(ObjectId id) {
+    Ref<T> r;
+    r.id_ = id;
+    return r;
+}
+
+}  // namespace engine

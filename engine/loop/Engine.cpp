@@ -1,0 +1,382 @@
+#include "engine/loop/Engine.h"
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/loop/EngineScenes.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+}
+}  // namespace
+
+Engine::Engine() : Engine(Settings{}) {}
+
+Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
+    time_.fixedDeltaTime = settings.fixedDeltaTime;
+    time_.maximumDeltaTime = settings.maximumDeltaTime;
+    previous_ = current;
+    current = this;
+    auto untitled = std::make_unique<Scene>("Untitled", scenes_->nextHandle++);
+    untitled->loaded_ = true;
+    scenes_->active = untitled.get();
+    scenes_->loaded.push_back(std::move(untitled));
+    scenes_->dontDestroyOnLoad = std::make_unique<Scene>("DontDestroyOnLoad", scenes_->nextHandle++);
+    scenes_->dontDestroyOnLoad->loaded_ = true;
+}
+
+Engine::~Engine() {
+    Teardown();
+    if (current == this) current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!current) {
+        // Made once for code that runs without a program or test engine; never torn down,
+        // so nothing runs during static destruction.
+        static Engine* fallback = new Engine();
+        current = fallback;
+    }
+    return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::Teardown() {
+    routines_.StopEverything();
+    std::vector<GameObject*> roots;
+    for (auto& scene : scenes_->loaded) {
+        for (auto& root : scene->roots_) roots.push_back(root.get());
+    }
+    for (auto& root : scenes_->dontDestroyOnLoad->roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) DestroyNow(root);
+    scenes_->loads.clear();
+    scenes_->loaded.clear();
+    scenes_->dontDestroyOnLoad.reset();
+    scenes_->active = nullptr;
+    assets_.clear();
+}
+
+Object* Engine::FindAsset(const std::string& key) const {
+    auto it = assets_.find(key);
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+Object* Engine::KeepAsset(const std::string& key, std::unique_ptr<Object> asset) {
+    auto& slot = assets_[key];
+    slot = std::move(asset);
+    return slot.get();
+}
+
+void Engine::UnloadAssets() { assets_.clear(); }
+
+void Engine::Frame(double realDeltaSeconds) {
+    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    ++time_.frameCount;
+    const double scaled = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = scaled;
+    time_.time += scaled;
+    time_.unscaledDeltaTime = realDeltaSeconds;
+    time_.unscaledTime += realDeltaSeconds;
+    time_.realtime += realDeltaSeconds;
+    clock_.frame = time_.frameCount;
+    clock_.time = time_.time;
+    clock_.realtime = time_.realtime;
+
+    RunSceneLoads();
+    RunStarts();
+
+    while (time_.fixedDeltaTime > 0 && time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        RunList(2, [](Script* s) { s->FixedUpdate(); });
+        ++clock_.fixedSteps;
+        routines_.ResumeFixedUpdateWaits();
+        time_.inFixedStep = false;
+    }
+
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        auto hook = hooks_[i].second;
+        Guarded(hook);
+    }
+    RunStarts();
+    RunList(0, [](Script* s) { s->Update(); });
+    RunInvocations();
+    routines_.ResumeFrameWaits();
+    RunList(1, [](Script* s) { s->LateUpdate(); });
+
+    clock_.inEndOfFrame = true;
+    routines_.ResumeEndOfFrameWaits();
+    clock_.inEndOfFrame = false;
+
+    RunDestroyQueue(false);
+    RunPosted();
+}
+
+std::vector<ObjectId> Engine::AllScripts() const {
+    std::vector<ObjectId> scripts;
+    auto collect = [&](auto& self, GameObject* o) -> void {
+        for (auto& c : o->components_) {
+            if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
+        }
+        for (auto& child : o->children_) self(self, child.get());
+    };
+    for (auto& scene : scenes_->loaded) {
+        for (auto& root : scene->roots_) collect(collect, root.get());
+    }
+    for (auto& root : scenes_->dontDestroyOnLoad->roots_) collect(collect, root.get());
+    return scripts;
+}
+
+void Engine::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    for (ObjectId id : AllScripts()) {
+        auto* s = static_cast<Script*>(ObjectTable::Find(id));
+        if (s && s->enableCalled_) Guarded([&] { s->OnApplicationQuit(); });
+    }
+}
+
+void Engine::Pause(bool paused) {
+    for (ObjectId id : AllScripts()) {
+        auto* s = static_cast<Script*>(ObjectTable::Find(id));
+        if (s && s->enableCalled_) Guarded([&] { s->OnApplicationPause(paused); });
+    }
+}
+
+void Engine::Post(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+int Engine::AddFrameHook(std::function<void()> hook) {
+    int id = nextHookId_++;
+    hooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void Engine::RunPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work) Guarded(w);
+}
+
+void Engine::QueueStart(Script* script) {
+    if (script->startQueued_) return;
+    script->startQueued_ = true;
+    pendingStarts_.push_back(script);
+}
+
+void Engine::RunStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Script*> batch;
+        batch.swap(pendingStarts_);
+        for (Script* s : batch) {
+            if (!s) continue;
+            s->startQueued_ = false;
+            if (s->started_ || !s->enableCalled_) continue;
+            s->started_ = true;
+            ObjectId id = s->Id();
+            Guarded([&] { s->Start(); });
+            if (ObjectTable::Find(id) && s->enableCalled_) AddToLists(s);
+        }
+    }
+}
+
+void Engine::AddToLists(Script* script) {
+    for (int i = 0; i < 3; ++i) {
+        if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0) continue;
+        script->listIndex_[i] = static_cast<int>(lists_[i].items.size());
+        lists_[i].items.push_back(script);
+    }
+}
+
+void Engine::RemoveFromLists(Script* script) {
+    for (int i = 0; i < 3; ++i) {
+        int index = script->listIndex_[i];
+        if (index < 0) continue;
+        lists_[i].items[index] = nullptr;
+        ++lists_[i].holes;
+        script->listIndex_[i] = -1;
+    }
+}
+
+void Engine::ForgetScript(Script* script) {
+    RemoveFromLists(script);
+    if (script->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), script, (Script*)nullptr);
+    routines_.StopAll(script->Id());
+}
+
+template <class Call>
+void Engine::RunList(int which, Call call) {
+    auto& list = lists_[which];
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Script* s = list.items[i];
+        if (!s) continue;
+        try {
+            call(s);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+    if (list.holes) Compact(which);
+}
+
+void Engine::Compact(int which) {
+    auto& list = lists_[which];
+    size_t out = 0;
+    for (Script* s : list.items) {
+        if (!s) continue;
+        s->listIndex_[which] = static_cast<int>(out);
+        list.items[out++] = s;
+    }
+    list.items.resize(out);
+    list.holes = 0;
+}
+
+void Engine::RunInvocations() {
+    const size_t count = invocations_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invocations_[i].cancelled) continue;
+        if (!ObjectTable::Find(invocations_[i].host)) {
+            invocations_[i].cancelled = true;
+            continue;
+        }
+        if (time_.time + 1e-9 < invocations_[i].at) continue;
+        auto call = invocations_[i].call;
+        if (invocations_[i].rate > 0) {
+            invocations_[i].at += invocations_[i].rate;
+        } else {
+            invocations_[i].cancelled = true;
+        }
+        Guarded(call);
+    }
+    std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
+}
+
+void Engine::QueueDestroy(Object* object, float delay) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (delay <= 0) go->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Debug::LogError("Destroying a transform is not permitted; destroy its game object instead ('" +
+                            c->gameObject()->name() + "').");
+            return;
+        }
+        if (delay <= 0) c->destroyQueued_ = true;
+    }
+    destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay)});
+}
+
+void Engine::RunDestroyQueue(bool all) {
+    // Destroying may queue more (OnDestroy destroying others); those go in the same pass.
+    for (int guard = 0; guard < 64 && !destroyQueue_.empty(); ++guard) {
+        std::vector<PendingDestroy> ready;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue_) {
+            (all || p.at <= time_.time + 1e-9 ? ready : later).push_back(p);
+        }
+        destroyQueue_.swap(later);
+        if (ready.empty()) break;
+        for (auto& p : ready) {
+            if (Object* o = ObjectTable::Find(p.id)) DestroyNow(o);
+        }
+    }
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        ObjectId id = go->Id();
+        go->destroyQueued_ = true;
+        // Every script hears OnDisable before any hears OnDestroy, as when a scene unloads.
+        std::vector<ObjectId> scripts;
+        auto collect = [&](auto& self, GameObject* o) -> void {
+            for (auto& c : o->components_) {
+                if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
+            }
+            for (auto& child : o->children_) self(self, child.get());
+        };
+        collect(collect, go);
+        for (ObjectId sid : scripts) {
+            auto* s = static_cast<Script*>(ObjectTable::Find(sid));
+            if (s && s->enableCalled_) s->gameObject()->DisableScript(s);
+        }
+        for (ObjectId sid : scripts) {
+            auto* s = static_cast<Script*>(ObjectTable::Find(sid));
+            if (!s) continue;
+            ForgetScript(s);
+            if (s->awoken_) {
+                s->awoken_ = false;
+                Guarded([&] { s->OnDestroy(); });
+            }
+        }
+        go = static_cast<GameObject*>(ObjectTable::Find(id));
+        if (!go) return;
+        std::unique_ptr<GameObject> owned;
+        if (GameObject* parent = go->Parent()) {
+            owned = parent->DetachChild(go);
+        } else if (go->scene_) {
+            owned = go->scene_->DetachRoot(go);
+        }
+        owned.reset();
+        return;
+    }
+    auto* component = dynamic_cast<Component*>(object);
+    if (!component || dynamic_cast<Transform*>(component)) return;
+    GameObject* owner = component->gameObject();
+    if (auto* s = dynamic_cast<Script*>(component)) {
+        ObjectId id = s->Id();
+        if (s->enableCalled_) owner->DisableScript(s);
+        if (!ObjectTable::Find(id)) return;
+        ForgetScript(s);
+        if (s->awoken_) {
+            s->awoken_ = false;
+            Guarded([&] { s->OnDestroy(); });
+        }
+        if (!ObjectTable::Find(id)) return;
+    }
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> doomed = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->Parent()) {
+        Debug::LogWarning("DontDestroyOnLoad: '" + object->name() +
+                          "' is not a root object; only root objects are kept across scene loads.");
+        return;
+    }
+    Scene* target = scenes_->dontDestroyOnLoad.get();
+    if (object->scene_ == target || !object->scene_) return;
+    auto owned = object->scene_->DetachRoot(object);
+    object->SetSceneRecursive(target);
+    target->AdoptRoot(std::move(owned));
+}
+
+}  // namespace engine

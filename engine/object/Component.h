@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class FieldVisitor;
+
+// Something attached to a game object. The object owns it.
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Binds the fields that documents set; see FieldVisitor.
+    virtual void Fields(FieldVisitor&) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool destroyQueued_ = false;
+};
+
+// A component that can be switched on and off.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+protected:
+    virtual void OnEnabledChanged() {}
+
+private:
+    friend class GameObject;
+    bool enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "engine/object/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/EngineScenes.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+namespace {
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+}
+
+std::vector<Scene*> SearchScenes() {
+    auto& state = Engine::Current().SceneState();
+    std::vector<Scene*> scenes;
+    for (auto& s : state.loaded) scenes.push_back(s.get());
+    scenes.push_back(state.dontDestroyOnLoad.get());
+    return scenes;
+}
+
+template <class Visit>
+bool VisitActive(GameObject* o, Visit& visit) {
+    if (!o->activeInHierarchy()) return false;
+    if (visit(o)) return true;
+    for (const auto& child : o->Children()) {
+        if (VisitActive(child.get(), visit)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), scene_(scene) {
+    auto transform = std::make_unique<Transform>();
+    transform->gameObject_ = this;
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+    // Children first, then components, so nothing sees a half-destroyed parent.
+    children_.clear();
+    while (components_.size() > 1) components_.pop_back();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene_ : SceneManager::GetActiveScene();
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene));
+    GameObject* raw = object.get();
+    if (parent) {
+        parent->gameObject()->AdoptChild(std::move(object));
+    } else {
+        scene->AdoptRoot(std::move(object));
+    }
+    raw->UpdateActivity(raw->ParentActive());
+    return raw;
+}
+
+Scene* GameObject::scene() const { return scene_; }
+
+GameObject* GameObject::Parent() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+bool GameObject::ParentActive() const {
+    GameObject* parent = Parent();
+    return parent ? parent->activeInHierarchy_ : true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    UpdateActivity(ParentActive());
+}
+
+void GameObject::UpdateActivity(bool parentActive) {
+    const bool now = activeSelf_ && parentActive && !constructing_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+void GameObject::Activate() {
+    ObjectId self = Id();
+    std::vector<ObjectId> ids;
+    for (auto& c : components_) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        if (!ObjectTable::Find(self) || !activeInHierarchy_) return;
+        if (auto* c = static_cast<Component*>(ObjectTable::Find(id))) WakeComponent(c);
+    }
+    std::vector<ObjectId> children;
+    for (auto& child : children_) children.push_back(child->Id());
+    for (ObjectId id : children) {
+        if (!ObjectTable::Find(self) || !activeInHierarchy_) return;
+        if (auto* child = static_cast<GameObject*>(ObjectTable::Find(id))) child->UpdateActivity(true);
+    }
+}
+
+void GameObject::Deactivate() {
+    ObjectId self = Id();
+    std::vector<ObjectId> ids;
+    for (auto& c : components_) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        auto* s = dynamic_cast<Script*>(static_cast<Component*>(ObjectTable::Find(id)));
+        if (!s) continue;
+        Engine::Current().Routines().StopAll(s->Id());
+        if (s->enableCalled_) DisableScript(s);
+    }
+    if (!ObjectTable::Find(self)) return;
+    std::vector<ObjectId> children;
+    for (auto& child : children_) children.push_back(child->Id());
+    for (ObjectId id : children) {
+        if (activeInHierarchy_) return;
+        if (auto* child = static_cast<GameObject*>(ObjectTable::Find(id))) child->UpdateActivity(false);
+    }
+}
+
+void GameObject::WakeComponent(Component* component) {
+    auto* s = dynamic_cast<Script*>(component);
+    if (!s || component->destroyQueued_) return;
+    ObjectId id = s->Id();
+    if (!s->awoken_) {
+        s->awoken_ = true;
+        Guarded([&] { s->Awake(); });
+        if (!ObjectTable::Find(id) || !activeInHierarchy_) return;
+    }
+    if (s->enabled() && !s->enableCalled_) EnableScript(s);
+}
+
+void GameObject::EnableScript(Script* s) {
+    ObjectId id = s->Id();
+    s->enableCalled_ = true;
+    Guarded([&] { s->OnEnable(); });
+    if (!ObjectTable::Find(id) || !s->enableCalled_) return;
+    if (!s->started_) {
+        Engine::Current().QueueStart(s);
+    } else {
+        Engine::Current().AddToLists(s);
+    }
+}
+
+void GameObject::DisableScript(Script* s) {
+    s->enableCalled_ = false;
+    Engine::Current().RemoveFromLists(s);
+    Guarded([&] { s->OnDisable(); });
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scriptCallbacks, bool wake) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    if (auto* s = dynamic_cast<Script*>(raw)) s->callbacks_ = scriptCallbacks;
+    components_.push_back(std::move(component));
+    if (wake && activeInHierarchy_) WakeComponent(raw);
+    return raw;
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& child : children_) child->SetSceneRecursive(scene);
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    children_.erase(it);
+    return owned;
+}
+
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
+    child->SetSceneRecursive(scene_);
+    child->transform_->parent_ = transform_;
+    if (index < 0 || index >= static_cast<int>(children_.size())) {
+        children_.push_back(std::move(child));
+    } else {
+        children_.insert(children_.begin() + index, std::move(child));
+    }
+}
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+    const auto slash = nameOrPath.find('/');
+    for (Scene* scene : SearchScenes()) {
+        for (const auto& root : scene->Roots()) {
+            if (slash != std::string::npos) {
+                const std::string first = nameOrPath.substr(0, slash);
+                if (root->name() != first || !root->activeInHierarchy()) continue;
+                Transform* t = root->transform()->Find(nameOrPath.substr(slash + 1));
+                if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+                continue;
+            }
+            GameObject* found = nullptr;
+            auto visit = [&](GameObject* o) {
+                if (o->name() != nameOrPath) return false;
+                found = o;
+                return true;
+            };
+            if (VisitActive(root.get(), visit)) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    auto visit = [&](GameObject* o) {
+        if (o->tag_ == tag) out.push_back(o);
+        return false;
+    };
+    for (Scene* scene : SearchScenes()) {
+        for (const auto& root : scene->Roots()) VisitActive(root.get(), visit);
+    }
+    return out;
+}
+
+void Object::Destroy(Object* object, float delay) {
+    if (object) Engine::Current().QueueDestroy(object, delay);
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (object) Engine::Current().DestroyNow(object);
+}
+
+void Object::DontDestroyOnLoad(Object* object) {
+    if (auto* c = dynamic_cast<Component*>(object)) object = c->gameObject();
+    Engine::Current().DontDestroyOnLoad(dynamic_cast<GameObject*>(object));
+}
+
+}  // namespace engine

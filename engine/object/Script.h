@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include "engine/object/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Engine;
+
+// Base of the game's components. The engine calls the lifecycle methods: Awake once when the
+// object is first active, OnEnable/OnDisable as it turns on and off, Start once before its
+// first Update, then FixedUpdate, Update and LateUpdate each frame, OnDestroy at the end.
+class Script : public Behaviour {
+public:
+    ~Script() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& coroutine);
+    void StopAllCoroutines();
+
+    // Delayed and repeating calls by name, run on game time while the script lives.
+    void Invoke(const std::string& name, std::function<void()> call, float delay);
+    void InvokeRepeating(const std::string& name, std::function<void()> call, float delay, float rate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    enum Callback : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    // Which per-frame methods a type overrides, so scripts without them cost nothing per frame.
+    template <class T>
+    static constexpr uint8_t CallbacksOf() {
+        uint8_t mask = 0;
+        if (!std::is_same_v<decltype(&T::Update), void (Script::*)()>) mask |= kUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Script::*)()>) mask |= kLateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Script::*)()>) mask |= kFixedUpdate;
+        return mask;
+    }
+
+protected:
+    void OnEnabledChanged() override;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    uint8_t callbacks_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;
+    bool startQueued_ = false;
+    int listIndex_[3] = {-1, -1, -1};
+};
+
+}  // namespace engine

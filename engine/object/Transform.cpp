@@ -1,0 +1,217 @@
+#include "engine/object/Transform.h"
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+Vector3 DivideScale(Vector3 v, Vector3 s) {
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+std::vector<std::unique_ptr<GameObject>>& SiblingList(const Transform* t) {
+    GameObject* parent = t->gameObject()->Parent();
+    if (parent) return const_cast<std::vector<std::unique_ptr<GameObject>>&>(parent->Children());
+    return const_cast<std::vector<std::unique_ptr<GameObject>>&>(t->gameObject()->scene()->Roots());
+}
+}  // namespace
+
+Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
+void Transform::SetLocalEulerAngles(const Vector3& angles) { localRotation_ = Quaternion::Euler(angles); }
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(const Vector3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(const Quaternion& world) {
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+}
+
+Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
+void Transform::SetEulerAngles(const Vector3& angles) { SetRotation(Quaternion::Euler(angles)); }
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
+Vector3 Transform::right() const { return rotation() * Vector3::right(); }
+Vector3 Transform::up() const { return rotation() * Vector3::up(); }
+void Transform::SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    return DivideScale(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(rotation()) * d;
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    return DivideScale(Quaternion::Inverse(localRotation_) * inParent, localScale_);
+}
+
+void Transform::Translate(const Vector3& translation, bool relativeToSelf) {
+    SetPosition(position() + (relativeToSelf ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(const Vector3& eulers, bool relativeToSelf) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (relativeToSelf) {
+        localRotation_ = localRotation_ * q;
+    } else {
+        SetRotation(q * rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    Vector3 direction = worldPosition - position();
+    if (direction.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
+    if (target) LookAt(target->position(), worldUp);
+}
+
+Transform* Transform::parent() const { return parent_; }
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent == this || (newParent && newParent->IsChildOf(this))) {
+        Debug::LogError("Cannot make '" + gameObject()->name() + "' a child of itself or of its own descendant.");
+        return;
+    }
+    const Vector3 worldPosition = position();
+    const Quaternion worldRotation = rotation();
+    const Vector3 worldScale = lossyScale();
+
+    GameObject* self = gameObject();
+    std::unique_ptr<GameObject> owned =
+        parent_ ? parent_->gameObject()->DetachChild(self) : self->scene()->DetachRoot(self);
+    if (newParent) {
+        newParent->gameObject()->AdoptChild(std::move(owned));
+    } else {
+        self->scene()->AdoptRoot(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        localScale_ = newParent ? DivideScale(worldScale, newParent->lossyScale()) : worldScale;
+    }
+    self->UpdateActivity(self->ParentActive());
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->Children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& children = gameObject()->Children();
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return children[index]->transform();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* at = this;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        const Transform* next = nullptr;
+        for (const auto& child : at->gameObject()->Children()) {
+            if (child->name() == segment) {
+                next = child->transform();
+                break;
+            }
+        }
+        at = next;
+        if (end == path.size()) break;
+        start = end + 1;
+    }
+    return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = SiblingList(this);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == gameObject()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = SiblingList(this);
+    int current = GetSiblingIndex();
+    if (current < 0) return;
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto owned = std::move(list[current]);
+    list.erase(list.begin() + current);
+    list.insert(list.begin() + index, std::move(owned));
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList(this).size()) - 1); }
+
+void Transform::DetachChildren() {
+    while (childCount() > 0) GetChild(0)->SetParent(nullptr);
+}
+
+std::string Transform::Path() const {
+    std::string path = gameObject()->name();
+    for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+}  // namespace engine

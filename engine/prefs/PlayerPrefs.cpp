@@ -1,0 +1,364 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "engine/app/Application.h"
+#include "engine/app/Debug.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
+
+struct State {
+    std::string chosenPath;
+    // The file the values were read from and are saved to, fixed when they are read.
+    std::string path;
+    bool loaded = false;
+    bool dirty = false;
+    Values values;
+    PlayerPrefs::SaveHook saveHook;
+};
+
+State& Prefs() {
+    static State state;
+    return state;
+}
+
+// Whether the JSON writer accepts the text, so that Save can never fail on a stored string.
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)Json(std::string(text)).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+// Non-finite floats have no JSON number, so they are written as names.
+Json EncodeFloat(float value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    // The shortest text that reads back as this float, when reading it as a double and narrowing agrees.
+    char text[32];
+    auto written = std::to_chars(std::begin(text), std::end(text), value);
+    double shortest = 0.0;
+    std::from_chars(text, written.ptr, shortest);
+    if (std::bit_cast<uint32_t>(static_cast<float>(shortest)) == std::bit_cast<uint32_t>(value))
+        return shortest;
+    return static_cast<double>(value);
+}
+
+Json Encode(const Value& value) {
+    if (const int* i = std::get_if<int>(&value))
+        return Json::object({{"int", *i}});
+    if (const float* f = std::get_if<float>(&value))
+        return Json::object({{"float", EncodeFloat(*f)}});
+    return Json::object({{"string", std::get<std::string>(value)}});
+}
+
+std::optional<Value> DecodeInt(const Json& json) {
+    if (json.is_number_unsigned()) {
+        auto n = json.get<uint64_t>();
+        if (n <= static_cast<uint64_t>(INT_MAX))
+            return static_cast<int>(n);
+    } else if (json.is_number_integer()) {
+        auto n = json.get<int64_t>();
+        if (n >= INT_MIN && n <= INT_MAX)
+            return static_cast<int>(n);
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> DecodeFloat(const Json& json) {
+    if (json.is_number()) {
+        auto n = json.get<double>();
+        auto f = static_cast<float>(n);
+        if (std::isfinite(f))
+            return f;
+    } else if (json.is_string()) {
+        const auto& name = json.get_ref<const std::string&>();
+        if (name == "NaN")
+            return std::numeric_limits<float>::quiet_NaN();
+        if (name == "Infinity")
+            return std::numeric_limits<float>::infinity();
+        if (name == "-Infinity")
+            return -std::numeric_limits<float>::infinity();
+    }
+    return std::nullopt;
+}
+
+std::optional<Value> Decode(const Json& entry) {
+    if (!entry.is_object() || entry.size() != 1)
+        return std::nullopt;
+    const auto member = entry.begin();
+    const std::string& type = member.key();
+    const Json& json = member.value();
+    if (type == "int")
+        return DecodeInt(json);
+    if (type == "float")
+        return DecodeFloat(json);
+    if (type == "string" && json.is_string())
+        return json.get<std::string>();
+    return std::nullopt;
+}
+
+void ReportUnreadable(const std::string& path, std::string_view reason) {
+    Debug::LogError("PlayerPrefs: cannot read '" + path + "' (" + std::string(reason) +
+                    "); starting with no stored settings");
+}
+
+Values ReadFile(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return {};
+    if (error) {
+        ReportUnreadable(path, error.message());
+        return {};
+    }
+    if (status.type() != fs::file_type::regular) {
+        ReportUnreadable(path, "not a regular file");
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        ReportUnreadable(path, std::strerror(errno));
+        return {};
+    }
+    const Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        ReportUnreadable(path, text.empty() ? "empty file" : "not valid JSON");
+        return {};
+    }
+    if (!document.is_object()) {
+        ReportUnreadable(path, "not a JSON object");
+        return {};
+    }
+    Values values;
+    for (const auto& [key, entry] : document.items()) {
+        if (auto value = Decode(entry)) {
+            values.insert_or_assign(key, std::move(*value));
+        } else {
+            Debug::LogError("PlayerPrefs: skipping key '" + key + "' in '" + path + "': " + entry.dump());
+        }
+    }
+    return values;
+}
+
+State& Loaded() {
+    State& state = Prefs();
+    if (!state.loaded) {
+        state.path = PlayerPrefs::FilePath();
+        state.values = ReadFile(state.path);
+        state.loaded = true;
+        state.dirty = false;
+    }
+    return state;
+}
+
+void Store(std::string_view key, Value value) {
+    if (!IsUtf8(key)) {
+        Debug::LogError("PlayerPrefs: a key that is not valid UTF-8 was refused");
+        return;
+    }
+    State& state = Loaded();
+    state.values.insert_or_assign(std::string(key), std::move(value));
+    state.dirty = true;
+}
+
+template <class T>
+const T* Find(std::string_view key) {
+    const Values& values = Loaded().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::string ErrnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; the data is already on disk, so a failure here loses nothing.
+void SyncDirectory(const fs::path& directory) {
+    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Returns what went wrong, or an empty text once the new file is in place.
+std::string WriteAtomically(const std::string& path, const std::string& text,
+                            const PlayerPrefs::SaveHook& hook) {
+    const fs::path directory = fs::path(path).parent_path();
+    std::error_code error;
+    if (!directory.empty())
+        fs::create_directories(directory, error);
+    if (error)
+        return "cannot create the folder: " + error.message();
+
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return ErrnoText("cannot create a temporary file");
+    std::string failure;
+    if (!WriteAll(fd, text)) {
+        failure = ErrnoText("cannot write " + temporary);
+    } else if (hook && !hook(temporary)) {
+        failure = "writing " + temporary + " failed";
+    } else if (::fsync(fd) != 0) {
+        failure = ErrnoText("cannot flush " + temporary);
+    }
+    if (::close(fd) != 0 && failure.empty())
+        failure = ErrnoText("cannot close " + temporary);
+    if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = ErrnoText("cannot replace the file");
+    }
+    if (!failure.empty()) {
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    SyncDirectory(directory);
+    return {};
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store(key, value);
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    const int* value = Find<int>(key);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    if (!IsUtf8(value)) {
+        Debug::LogError("PlayerPrefs: the value for a key is not valid UTF-8 and was refused");
+        return;
+    }
+    Store(key, std::string(value));
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Loaded().values.contains(key);
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    State& state = Loaded();
+    auto it = state.values.find(key);
+    if (it == state.values.end())
+        return;
+    state.values.erase(it);
+    state.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    State& state = Loaded();
+    if (state.values.empty())
+        return;
+    state.values.clear();
+    state.dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+    State& state = Prefs();
+    if (!state.dirty)
+        return true;
+    Json document = Json::object();
+    for (const auto& [key, value] : state.values)
+        document[key] = Encode(value);
+    const std::string failure = WriteAtomically(state.path, document.dump(2) + "\n", state.saveHook);
+    if (!failure.empty()) {
+        Debug::LogError("PlayerPrefs: cannot save '" + state.path + "': " + failure);
+        return false;
+    }
+    state.dirty = false;
+    return true;
+}
+
+void PlayerPrefs::SetFilePath(std::string path) {
+    Save();
+    State& state = Prefs();
+    state.chosenPath = std::move(path);
+    state.loaded = false;
+    state.dirty = false;
+    state.values.clear();
+}
+
+std::string PlayerPrefs::FilePath() {
+    const State& state = Prefs();
+    if (state.loaded)
+        return state.path;
+    if (!state.chosenPath.empty())
+        return state.chosenPath;
+    return (fs::path(Application::persistentDataPath()) / "prefs.json").string();
+}
+
+void PlayerPrefs::Reload() {
+    State& state = Prefs();
+    state.loaded = false;
+    state.dirty = false;
+    state.values.clear();
+}
+
+void PlayerPrefs::SetSaveHookForTests(SaveHook hook) {
+    Prefs().saveHook = std::move(hook);
+}
+
+void PlayerPrefs::ResetForTests() {
+    Prefs() = State{};
+}
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/testing/LogCapture.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using namespace std::string_literals;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> FileNames(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        path_ = (dir_ / "prefs.json").string();
+        PlayerPrefs::ResetForTests();
+        Application::ResetForTests();
+        PlayerPrefs::SetFilePath(path_);
+    }
+
+    void TearDown() override {
+        PlayerPrefs::ResetForTests();
+        Application::ResetForTests();
+        fs::remove_all(dir_);
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(PlayerPrefsTest, ExtremeValuesSurviveSaveAndReload) {
+    const std::vector<float> floats = {0.1f,
+                                       -0.0f,
+                                       1.0f / 3.0f,
+                                       16777216.0f,
+                                       123456.789f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity()};
+    const std::vector<int> ints = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::vector<std::string> strings = {"", "Grüße ✓ 日本語 🚀",
+                                              "quote \" backslash \\ newline \n tab \t", "nul\0inside"s};
+    for (size_t i = 0; i < floats.size(); ++i)
+        PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < ints.size(); ++i)
+        PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < strings.size(); ++i)
+        PlayerPrefs::SetString("s" + std::to_string(i), strings[i]);
+    PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    PlayerPrefs::SetInt("ключ ✓", 7);
+    PlayerPrefs::SetInt("", 8);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::Reload();
+    for (size_t i = 0; i < floats.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(PlayerPrefs::GetFloat("f" + std::to_string(i), 42.0f)),
+                  std::bit_cast<uint32_t>(floats[i]))
+            << floats[i];
+    }
+    for (size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 42), ints[i]);
+    for (size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(PlayerPrefs::GetString("s" + std::to_string(i), "x"), strings[i]);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_EQ(PlayerPrefs::GetInt("ключ ✓"), 7);
+    EXPECT_EQ(PlayerPrefs::GetInt(""), 8);
+}
+
+TEST_F(PlayerPrefsTest, ReloadDropsUnsavedChanges) {
+    PlayerPrefs::SetInt("kept", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("kept", 2);
+    PlayerPrefs::SetInt("lost", 3);
+
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
+}
+
+TEST_F(PlayerPrefsTest, TypesStayApartAcrossReload) {
+    PlayerPrefs::SetInt("whole", 2);
+    PlayerPrefs::SetFloat("real", 2.0f);
+    PlayerPrefs::SetString("text", "2");
+    PlayerPrefs::SetString("replaced", "first");
+    PlayerPrefs::SetInt("replaced", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+
+    EXPECT_EQ(PlayerPrefs::GetInt("whole", -1), 2);
+    EXPECT_EQ(PlayerPrefs::GetFloat("whole", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("whole", "none"), "none");
+    EXPECT_EQ(PlayerPrefs::GetFloat("real", -1.0f), 2.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("real", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("text", "none"), "2");
+    EXPECT_EQ(PlayerPrefs::GetInt("text", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt("replaced", -1), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("replaced", "none"), "none");
+    EXPECT_TRUE(PlayerPrefs::HasKey("whole"));
+}
+
+TEST_F(PlayerPrefsTest, DeletionsPersist) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::DeleteKey("a");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, FileIsReadOnFirstAccessNotWhenPathIsSet) {
+    WriteText(path_, R"({"level": {"int": 7}, "volume": {"float": 0.25}, "name": {"string": "Ada"}})");
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Ada");
+}
+
+TEST_F(PlayerPrefsTest, NothingIsWrittenWithoutChanges) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
+    EXPECT_TRUE(PlayerPrefs::Save());
+    Application::Quit();
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(PlayerPrefsTest, QuitSavesChangesIncludingThoseOfQuittingHandlers) {
+    PlayerPrefs::SetInt("before", 1);
+    Application::quitting() += +[] { PlayerPrefs::SetInt("onQuit", 2); };
+    Application::Quit();
+
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("before"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("onQuit"), 2);
+}
+
+TEST_F(PlayerPrefsTest, SwitchingFilesSavesPendingChangesToThePreviousFile) {
+    PlayerPrefs::SetInt("first", 1);
+    const std::string other = (dir_ / "other.json").string();
+    PlayerPrefs::SetFilePath(other);
+    EXPECT_FALSE(PlayerPrefs::HasKey("first"));
+    PlayerPrefs::SetInt("second", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    PlayerPrefs::SetFilePath(path_);
+    EXPECT_EQ(PlayerPrefs::GetInt("first"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("second"));
+}
+
+TEST_F(PlayerPrefsTest, TextThatIsNotUtf8IsRefusedAndSaveStillWorks) {
+    LogCapture log;
+    PlayerPrefs::SetString("bad", "\xff\xfe");
+    PlayerPrefs::SetInt("\xc3\x28", 1);
+    PlayerPrefs::SetString("good", "ok");
+    EXPECT_EQ(log.Count(LogType::Error), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("good"), "ok");
+}
+
+TEST_F(PlayerPrefsTest, FailedWriteKeepsThePreviousFileWholeAndRemovesTheTemporary) {
+    PlayerPrefs::SetString("name", "first");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string before = ReadText(path_);
+    PlayerPrefs::SetString("name", "second");
+
+    std::string temporary;
+    PlayerPrefs::SetSaveHookForTests([&](const std::string& path) {
+        temporary = path;
+        EXPECT_EQ(fs::path(path).parent_path(), dir_);
+        EXPECT_NE(ReadText(path).find("second"), std::string::npos);
+        EXPECT_EQ(ReadText(path_), before);
+        return false;
+    });
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(ReadText(path_), before);
+    EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+    EXPECT_TRUE(log.Contains(LogType::Error, path_)) << log.Text();
+
+    PlayerPrefs::SetSaveHookForTests(nullptr);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "second");
+}
+
+TEST_F(PlayerPrefsTest, SaveWhereTheFolderCannotExistFailsAndKeepsChangesPending) {
+    const fs::path blocker = dir_ / "settings";
+    WriteText(blocker, "a file where a folder is needed");
+    const std::string blocked = (blocker / "prefs.json").string();
+    PlayerPrefs::SetFilePath(blocked);
+    PlayerPrefs::SetInt("level", 3);
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(log.Contains(LogType::Error, blocked)) << log.Text();
+
+    fs::remove(blocker);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+}
+
+TEST_F(PlayerPrefsTest, PathThatIsAFolderIsReportedAndNeverReplaced) {
+    fs::create_directories(fs::path(path_) / "inside");
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+    EXPECT_TRUE(log.Contains(LogType::Error, path_));
+
+    PlayerPrefs::SetInt("level", 3);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::is_directory(fs::path(path_) / "inside"));
+    EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PlayerPrefsTest, BadEntriesAreReportedAndSkippedWhileGoodOnesLoad) {
+    WriteText(path_, R"({
+        "good": {"int": 1},
+        "wordForInt": {"int": "five"},
+        "fractionForInt": {"int": 1.5},
+        "tooBigForInt": {"int": 3000000000},
+        "tooBigForFloat": {"float": 1e300},
+        "wordForFloat": {"float": "fast"},
+        "numberForString": {"string": 5},
+        "untyped": 3,
+        "twoTypes": {"int": 1, "float": 2.0},
+        "unknownType": {"bool": true},
+        "alsoGood": {"string": "yes"}
+    })");
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("good"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("alsoGood"), "yes");
+    EXPECT_EQ(log.Count(LogType::Error), 9) << log.Text();
+    for (const char* key : {"wordForInt", "fractionForInt", "tooBigForInt", "tooBigForFloat", "wordForFloat",
+                            "numberForString", "untyped", "twoTypes", "unknownType"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_TRUE(log.Contains(LogType::Error, "'"s + key + "'")) << key;
+    }
+    EXPECT_TRUE(log.Contains(LogType::Error, path_));
+}
+
+struct CorruptFile {
+    const char* name;
+    std::string content;
+};
+
+void PrintTo(const CorruptFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class CorruptPrefsTest : public PlayerPrefsTest, public ::testing::WithParamInterface<CorruptFile> {};
+
+TEST_P(CorruptPrefsTest, IsReportedTreatedAsEmptyAndReplacedOnlyBySavingChanges) {
+    WriteText(path_, GetParam().content);
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+    EXPECT_TRUE(log.Contains(LogType::Error, path_)) << log.Text();
+
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadText(path_), GetParam().content);
+
+    PlayerPrefs::SetInt("level", 4);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    log.Clear();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, CorruptPrefsTest,
+    ::testing::Values(CorruptFile{"Empty", ""}, CorruptFile{"Whitespace", " \n\t "},
+                      CorruptFile{"Truncated", R"({"level": {"int": 3}, "name": {"stri)"},
+                      CorruptFile{"TopLevelArray", R"([{"level": {"int": 3}}])"},
+                      CorruptFile{"TopLevelNumber", "3"},
+                      CorruptFile{"WrongTypes", R"({"level": {"int": "three"}, "volume": {"float": true}})"},
+                      CorruptFile{"InvalidUtf8", "{\"level\": {\"string\": \"\xff\"}}"},
+                      CorruptFile{"BinaryGarbage", "\x00\xff\xfe\x01PK\x03\x04\x89PNG"s},
+                      CorruptFile{"TrailingGarbage", R"({"level": {"int": 3}} trailing)"}),
+    [](const ::testing::TestParamInfo<CorruptFile>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Template;
+class Transform;
+
+// Builds object trees from scene and template documents:
+//   {"name": "Canvas", "active": true, "layer": 5, "tag": "Untagged",
+//    "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
+//    "components": [{"type": "Label", "enabled": true, "fields": {"text": "Hi", "target": "Canvas/Icon"}}],
+//    "children": [...]}
+// A scene document is {"objects": [...]}; a template is one object. References name an
+// object by its path from a top-level object of the same document ("Canvas/Icon").
+
+// A tree being read: its top-level objects and the references still to resolve.
+class DocumentBuild {
+public:
+    struct Fixup {
+        std::string path;
+        FieldVisitor::ObjectBinding binding;
+        std::string where;
+    };
+    std::string documentName;
+    std::vector<ObjectId> roots;
+    std::vector<Fixup> fixups;
+};
+
+class DocumentBuilder {
+public:
+    // Reads a scene document into `scene` without waking anything; Finish wakes it.
+    static std::unique_ptr<DocumentBuild> BeginScene(const std::string& documentName, const std::string& text,
+                                                     Scene* scene);
+    static void Finish(DocumentBuild& build);
+    static std::vector<GameObject*> Roots(const DocumentBuild& build);
+
+    static GameObject* Instantiate(const Template& original, Transform* parent);
+    static GameObject* Instantiate(const GameObject& original, Transform* parent);
+};
+
+GameObject* Instantiate(const Template* original, Transform* parent = nullptr);
+GameObject* Instantiate(const Template* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// A loaded scene: it owns its root objects.
+class Scene {
+public:
+    explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int handle() const { return handle_; }
+    bool isLoaded() const { return loaded_; }
+    int rootCount() const { return static_cast<int>(roots_.size()); }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+
+private:
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Transform;
+    friend class Engine;
+    friend class DocumentBuilderImpl;
+
+    void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
+    std::unique_ptr<GameObject> DetachRoot(GameObject* object);
+
+    std::string name_;
+    int handle_;
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/app/Debug.h"
+#include "engine/assets/Content.h"
+#include "engine/loop/EngineScenes.h"
+#include "engine/object/GameObject.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+Engine::Scenes& S() { return Engine::Current().SceneState(); }
+
+bool ReadSceneDocument(const std::string& name, std::string& document) {
+    auto& sources = S().sources;
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
+        if (it->second(name, document)) return true;
+    }
+    return Content::ReadFile("scenes/" + name + ".json", document);
+}
+
+void SetActive(Scene* scene) {
+    auto& s = S();
+    if (s.active == scene) return;
+    Scene* previous = s.active;
+    s.active = scene;
+    s.activeSceneChanged.Invoke(previous, scene);
+}
+}  // namespace
+
+Engine::Scenes::PendingLoad::PendingLoad() = default;
+Engine::Scenes::PendingLoad::~PendingLoad() = default;
+Engine::Scenes::PendingLoad::PendingLoad(PendingLoad&&) noexcept = default;
+Engine::Scenes::PendingLoad& Engine::Scenes::PendingLoad::operator=(PendingLoad&&) noexcept = default;
+
+Scene* SceneManager::GetActiveScene() { return S().active; }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    auto& s = S();
+    auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
+    if (it == s.loaded.end()) return false;
+    SetActive(scene);
+    return true;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& scene : S().loaded) {
+        if (scene->name() == name) return scene.get();
+    }
+    return nullptr;
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+    auto& loaded = S().loaded;
+    return index >= 0 && index < static_cast<int>(loaded.size()) ? loaded[index].get() : nullptr;
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(S().loaded.size()); }
+
+static std::shared_ptr<AsyncOperation> QueueLoad(const std::string& name, LoadSceneMode mode, bool async) {
+    Engine::Scenes::PendingLoad load;
+    if (!ReadSceneDocument(name, load.document)) {
+        Debug::LogError("Scene '" + name + "' could not be loaded: no scene of that name in content or loaded bundles.");
+        return nullptr;
+    }
+    load.name = name;
+    load.mode = mode;
+    load.async = async;
+    load.operation = std::make_shared<AsyncOperation>();
+    auto operation = load.operation;
+    S().loads.push_back(std::move(load));
+    return operation;
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { QueueLoad(name, mode, false); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    return QueueLoad(name, mode, true);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    if (!GetSceneByName(name)) {
+        Debug::LogError("Scene '" + name + "' cannot be unloaded: it is not loaded.");
+        return nullptr;
+    }
+    auto operation = std::make_shared<AsyncOperation>();
+    S().unloads.push_back({name, operation});
+    return operation;
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+    auto& s = S();
+    auto scene = std::make_unique<Scene>(name, s.nextHandle++);
+    scene->loaded_ = true;
+    Scene* raw = scene.get();
+    s.loaded.push_back(std::move(scene));
+    return raw;
+}
+
+int SceneManager::AddSource(Source source) {
+    auto& s = S();
+    int id = s.nextSourceId++;
+    s.sources.emplace_back(id, std::move(source));
+    return id;
+}
+
+void SceneManager::RemoveSource(int id) {
+    std::erase_if(S().sources, [id](const auto& p) { return p.first == id; });
+}
+
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return S().sceneLoaded; }
+Event<Scene*>& SceneManager::sceneUnloaded() { return S().sceneUnloaded; }
+Event<Scene*, Scene*>& SceneManager::activeSceneChanged() { return S().activeSceneChanged; }
+
+void Engine::UnloadScene(Scene* scene) {
+    auto& s = *scenes_;
+    std::vector<GameObject*> roots = scene->GetRootGameObjects();
+    for (GameObject* root : roots) DestroyNow(root);
+    auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
+    if (it == s.loaded.end()) return;
+    std::unique_ptr<Scene> owned = std::move(*it);
+    s.loaded.erase(it);
+    owned->loaded_ = false;
+    if (s.active == scene) s.active = nullptr;
+    s.sceneUnloaded.Invoke(owned.get());
+}
+
+void Engine::RunSceneLoads() {
+    auto& s = *scenes_;
+    auto unloads = std::move(s.unloads);
+    s.unloads.clear();
+    for (auto& unload : unloads) {
+        Scene* scene = SceneManager::GetSceneByName(unload.name);
+        Scene* previous = s.active;
+        if (scene) UnloadScene(scene);
+        if (!s.active && !s.loaded.empty()) {
+            s.active = s.loaded.front().get();
+            s.activeSceneChanged.Invoke(previous, s.active);
+        }
+        unload.operation->Complete();
+    }
+
+    // Loads queued while these run (a sceneLoaded handler loading the next scene) wait a frame.
+    const size_t count = s.loads.size();
+    size_t done = 0;
+    for (size_t i = 0; i < count; ++i) {
+        auto& load = s.loads[i];
+        if (load.stage == 0) {
+            load.scene = std::make_unique<Scene>(load.name, s.nextHandle++);
+            load.build = DocumentBuilder::BeginScene(load.name, load.document, load.scene.get());
+            load.document.clear();
+            load.stage = 1;
+            load.operation->SetProgress(0.9f);
+            if (load.async) continue;
+        }
+        if (!load.operation->allowSceneActivation) continue;
+        load.stage = 2;
+        ++done;
+        // Awake and the callbacks may queue loads, which moves `load`; take what is needed first.
+        auto operation = load.operation;
+        auto build = std::move(load.build);
+        std::unique_ptr<Scene> owned = std::move(load.scene);
+        const LoadSceneMode mode = load.mode;
+        if (mode == LoadSceneMode::Single) {
+            std::vector<Scene*> old;
+            for (auto& scene : s.loaded) old.push_back(scene.get());
+            for (Scene* scene : old) UnloadScene(scene);
+        }
+        Scene* previous = s.active;
+        Scene* scene = owned.get();
+        scene->loaded_ = true;
+        s.loaded.push_back(std::move(owned));
+        DocumentBuilder::Finish(*build);
+        build.reset();
+        if (mode == LoadSceneMode::Single || !s.active) {
+            s.active = scene;
+            if (previous != scene) s.activeSceneChanged.Invoke(previous, scene);
+        }
+        s.sceneLoaded.Invoke(scene, mode);
+        operation->Complete();
+    }
+    if (done) {
+        std::erase_if(s.loads, [](const Scenes::PendingLoad& l) { return l.stage == 2; });
+    }
+}
+
+}  // namespace engine

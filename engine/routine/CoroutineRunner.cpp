@@ -66,7 +66,20 @@ void CoroutineRunner::Step(CoroutineRecord& record) {
         return;
     }
     record.running = false;
+    const bool ended = !record.finished;
     Finish(record);
+    if (ended) WakeWaitersOf(record);
+}
+
+void CoroutineRunner::WakeWaitersOf(const CoroutineRecord& done) {
+    // A routine waiting on this one goes on in the same pass, not a frame later.
+    const size_t count = records_.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto record = records_[i];
+        if (record->finished || record->running || record->slot != CoroutineRecord::Slot::Frame) continue;
+        auto* wait = std::get_if<Coroutine>(&record->wait);
+        if (wait && wait->Record().get() == &done) Step(*record);
+    }
 }
 
 void CoroutineRunner::Park(CoroutineRecord& record) {

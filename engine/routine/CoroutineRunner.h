@@ -54,6 +54,7 @@ private:
     bool Ready(CoroutineRecord& record) const;
     void Resume(CoroutineRecord::Slot slot);
     static void Finish(CoroutineRecord& record);
+    void WakeWaitersOf(const CoroutineRecord& done);
 
     const Clock& clock_;
     std::vector<std::shared_ptr<CoroutineRecord>> records_;

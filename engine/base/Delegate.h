@@ -31,7 +31,7 @@ public:
 
     // A lambda or functor; equal only to copies of this delegate.
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                                !std::is_convertible_v<F, R (*)(Args...)> &&
+                                                !std::is_pointer_v<std::decay_t<F>> &&
                                                 std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& functor) : functor_(std::make_shared<std::function<R(Args...)>>(std::forward<F>(functor))) {
         stub_ = &CallFunctor;

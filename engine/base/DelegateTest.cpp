@@ -37,6 +37,13 @@ TEST(Delegate, EqualityByTargetAndMethod) {
     EXPECT_EQ(lambda, copy);
     EXPECT_NE(lambda, D([](int) {}));
     EXPECT_EQ(D(), D(nullptr));
+
+    int calls = 0;
+    Event<> e;
+    e += [] {};
+    e += [&calls] { ++calls; };
+    e.Invoke();
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(Delegate, BoundToEngineObjectGoesEmptyWhenItIsDestroyed) {

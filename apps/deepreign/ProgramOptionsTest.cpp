@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "apps/deepreign/ProgramOptions.h"
+
+namespace deepreign {
+namespace {
+
+TEST(ProgramOptions, ReadsEveryOption) {
+    std::string error;
+    auto options = ParseOptions({"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30",
+                                 "--content", "/tmp/c"},
+                                error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->server, "http://127.0.0.1:8080");
+    EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
+    EXPECT_EQ(*options->frames, 30);
+    EXPECT_EQ(options->content, "/tmp/c");
+    EXPECT_FALSE(options->help);
+}
+
+TEST(ProgramOptions, RefusesBadInputWithAReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-1"}, "whole number"},
+        {{"--seconds", "1s"}, "number of seconds"},
+        {{"--seconds", "nan"}, "number of seconds"},
+        {{"--verbose"}, "unknown option '--verbose'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace deepreign

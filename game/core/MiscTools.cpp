@@ -1,0 +1,3 @@
+#include "game/core/MiscTools.h"
+
+core::Random MiscTools::random;

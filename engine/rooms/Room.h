@@ -1,0 +1,64 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine::rooms {
+
+struct ClientMessageHandler;
+
+// A player of the room as one client sees it.
+class Player {
+public:
+    Player() = default;
+    Player(int actorNumber, std::string nickName, bool isLocal, bool isMasterClient)
+        : actorNumber_(actorNumber),
+          nickName_(std::move(nickName)),
+          isLocal_(isLocal),
+          isMasterClient_(isMasterClient) {}
+
+    // -1 outside a room.
+    int ActorNumber() const { return actorNumber_; }
+    const std::string& NickName() const { return nickName_; }
+    bool IsLocal() const { return isLocal_; }
+    bool IsMasterClient() const { return isMasterClient_; }
+
+private:
+    friend class RoomClient;
+    friend struct ClientMessageHandler;
+
+    int actorNumber_ = -1;
+    std::string nickName_;
+    bool isLocal_ = false;
+    bool isMasterClient_ = false;
+};
+
+// The room a client is in, as far as the client has serviced its messages.
+class Room {
+public:
+    const std::string& Name() const { return name_; }
+    int MaxPlayers() const { return maxPlayers_; }
+    int PlayerCount() const { return static_cast<int>(players_.size()); }
+    // Ordered by actor number.
+    const std::vector<Player>& Players() const { return players_; }
+    int MasterClientId() const { return masterClientId_; }
+
+    const Player* GetPlayer(int actorNumber) const {
+        auto it = std::find_if(players_.begin(), players_.end(),
+                               [actorNumber](const Player& p) { return p.ActorNumber() == actorNumber; });
+        return it == players_.end() ? nullptr : &*it;
+    }
+
+private:
+    friend class RoomClient;
+    friend struct ClientMessageHandler;
+
+    std::string name_;
+    int maxPlayers_ = 0;
+    int masterClientId_ = 0;
+    std::vector<Player> players_;
+};
+
+}  // namespace engine::rooms

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/rooms/Callbacks.h"
+#include "engine/rooms/Codec.h"
+#include "engine/rooms/Room.h"
+#include "engine/rooms/RoomTypes.h"
+#include "engine/rooms/fwd.h"
+
+namespace engine::rooms {
+
+class Inbox;
+class ServerCore;
+enum class JoinMode : std::uint8_t;
+struct ClientMessageHandler;
+
+// One player's connection to a room server. Operations take effect on the server at once; what they
+// cause (joined, events, players entering and leaving) reaches this client in order when it calls Service().
+class RoomClient {
+public:
+    RoomClient();
+    ~RoomClient();
+    RoomClient(const RoomClient&) = delete;
+    RoomClient& operator=(const RoomClient&) = delete;
+
+    // Custom types are registered per client: each client reads what it receives with its own registry.
+    template <class T>
+    bool RegisterType(std::uint8_t code, std::function<Bytes(const T&)> serialize,
+                      std::function<std::optional<T>(std::span<const std::uint8_t>)> deserialize) {
+        return types_.Register<T>(code, std::move(serialize), std::move(deserialize));
+    }
+    const TypeRegistry& Types() const { return types_; }
+
+    bool ConnectUsingSettings(const ServerSettings& settings);
+    bool Connect(std::string appId, std::string appVersion, RoomServer& server);
+    void Disconnect();
+    bool IsConnected() const { return State() != ClientState::Disconnected; }
+    ClientState State() const;
+
+    // Offline, rooms are made locally with this client as their only player and master.
+    bool OfflineMode() const { return offlineServer_ != nullptr; }
+    bool SetOfflineMode(bool offline);
+
+    const std::string& NickName() const { return nickName_; }
+    void SetNickName(std::string nickName);
+
+    bool CreateRoom(const std::string& name, const RoomOptions& options = {});
+    bool JoinRoom(const std::string& name);
+    bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options = {});
+    // Messages of the room not yet serviced are dropped.
+    bool LeaveRoom();
+    bool InRoom() const { return State() == ClientState::Joined; }
+    // Valid until the next Service(), LeaveRoom() or Disconnect(); nullptr outside a room.
+    const Room* CurrentRoom() const { return InRoom() ? &*room_ : nullptr; }
+    Player LocalPlayer() const;
+    std::optional<Player> MasterClient() const;
+    bool IsMasterClient() const;
+
+    // The receiver group MasterClient includes the sender when it is the master. Delivery in process is
+    // always reliable, whatever the send options say.
+    bool RaiseEvent(std::uint8_t code, const Value& content, const RaiseEventOptions& options = {},
+                    const SendOptions& sendOptions = {});
+
+    // Delivers what was queued for this client before the call; what the callbacks cause waits for the next.
+    void Service();
+
+    CallbackList<const EventData&>& OnEvent() { return onEvent_; }
+    CallbackList<>& OnJoinedRoom() { return onJoinedRoom_; }
+    CallbackList<JoinError, const std::string&>& OnJoinRoomFailed() { return onJoinRoomFailed_; }
+    CallbackList<const Player&>& OnPlayerEnteredRoom() { return onPlayerEnteredRoom_; }
+    CallbackList<const Player&>& OnPlayerLeftRoom() { return onPlayerLeftRoom_; }
+    CallbackList<const Player&>& OnMasterClientSwitched() { return onMasterClientSwitched_; }
+    CallbackList<DisconnectCause>& OnDisconnected() { return onDisconnected_; }
+
+private:
+    friend struct ClientMessageHandler;
+
+    void Attach(std::string appId, std::string appVersion, RoomServer& server);
+    // The server, or nullptr when disconnected; notices a server that is gone.
+    std::shared_ptr<ServerCore> Server();
+    void Drop(DisconnectCause cause);
+    bool Join(JoinMode mode, const std::string& name, const RoomOptions& options, std::string_view operation);
+
+    TypeRegistry types_;
+    std::shared_ptr<Inbox> inbox_;
+    std::weak_ptr<ServerCore> server_;
+    std::unique_ptr<RoomServer> offlineServer_;
+    int connection_ = 0;
+    ClientState state_ = ClientState::Disconnected;
+    std::string nickName_;
+    std::optional<Room> room_;
+    int actorNumber_ = -1;
+
+    CallbackList<const EventData&> onEvent_;
+    CallbackList<> onJoinedRoom_;
+    CallbackList<JoinError, const std::string&> onJoinRoomFailed_;
+    CallbackList<const Player&> onPlayerEnteredRoom_;
+    CallbackList<const Player&> onPlayerLeftRoom_;
+    CallbackList<const Player&> onMasterClientSwitched_;
+    CallbackList<DisconnectCause> onDisconnected_;
+};
+
+}  // namespace engine::rooms

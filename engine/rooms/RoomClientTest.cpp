@@ -1,0 +1,586 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/testing/LogCapture.h"
+
+namespace engine::rooms {
+namespace {
+
+using engine::testing::LogCapture;
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    bool operator==(const Vec3&) const = default;
+};
+
+Bytes SerializeVec3(const Vec3& v) {
+    Bytes out;
+    for (float f : {v.x, v.y, v.z}) {
+        auto bits = std::bit_cast<std::uint32_t>(f);
+        out.insert(out.end(), {static_cast<std::uint8_t>(bits >> 24), static_cast<std::uint8_t>(bits >> 16),
+                               static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits)});
+    }
+    return out;
+}
+
+std::optional<Vec3> DeserializeVec3(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != 12) {
+        return std::nullopt;
+    }
+    float f[3];
+    for (int i = 0; i < 3; ++i) {
+        auto at = bytes.subspan(i * 4, 4);
+        f[i] =
+            std::bit_cast<float>(static_cast<std::uint32_t>(at[0] << 24 | at[1] << 16 | at[2] << 8 | at[3]));
+    }
+    return Vec3{f[0], f[1], f[2]};
+}
+
+struct Received {
+    int sender;
+    int code;
+    Value content;
+};
+
+// A client that records the events it receives.
+struct Peer {
+    explicit Peer(std::string nickName) {
+        client.SetNickName(std::move(nickName));
+        client.OnEvent().Add([this](const EventData& e) { events.push_back({e.Sender, e.Code, e.Content}); });
+    }
+
+    std::vector<int> Codes() const {
+        std::vector<int> codes;
+        for (const Received& e : events) {
+            codes.push_back(e.code);
+        }
+        return codes;
+    }
+
+    std::vector<int> Senders() const {
+        std::vector<int> senders;
+        for (const Received& e : events) {
+            senders.push_back(e.sender);
+        }
+        return senders;
+    }
+
+    RoomClient client;
+    std::vector<Received> events;
+};
+
+class RoomsTest : public ::testing::Test {
+protected:
+    void Join(Peer& peer, const std::string& room = "arena") {
+        if (!peer.client.IsConnected()) {
+            ASSERT_TRUE(peer.client.Connect("app", "1.0", server));
+        }
+        ASSERT_TRUE(peer.client.JoinOrCreateRoom(room));
+        peer.client.Service();
+        ASSERT_TRUE(peer.client.InRoom());
+    }
+
+    void JoinAll() {
+        Join(a);
+        Join(b);
+        Join(c);
+        ServiceAll();
+    }
+
+    void ServiceAll() {
+        for (Peer* peer : {&a, &b, &c}) {
+            peer->client.Service();
+        }
+    }
+
+    void ClearEvents() {
+        for (Peer* peer : {&a, &b, &c}) {
+            peer->events.clear();
+        }
+    }
+
+    RoomServer server;
+    Peer a{"Ann"};
+    Peer b{"Bob"};
+    Peer c{"Cid"};
+};
+
+TEST_F(RoomsTest, ActorsAreNumberedInJoinOrderAndTheFirstIsMaster) {
+    JoinAll();
+    for (Peer* peer : {&a, &b, &c}) {
+        const Room* room = peer->client.CurrentRoom();
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->Name(), "arena");
+        EXPECT_EQ(room->PlayerCount(), 3);
+        std::vector<int> actors;
+        std::vector<std::string> names;
+        for (const Player& player : room->Players()) {
+            actors.push_back(player.ActorNumber());
+            names.push_back(player.NickName());
+            EXPECT_EQ(player.IsLocal(), player.ActorNumber() == peer->client.LocalPlayer().ActorNumber());
+            EXPECT_EQ(player.IsMasterClient(), player.ActorNumber() == 1);
+        }
+        EXPECT_EQ(actors, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+        ASSERT_TRUE(peer->client.MasterClient());
+        EXPECT_EQ(peer->client.MasterClient()->NickName(), "Ann");
+    }
+    EXPECT_TRUE(a.client.IsMasterClient());
+    EXPECT_FALSE(b.client.IsMasterClient());
+    EXPECT_EQ(b.client.LocalPlayer().ActorNumber(), 2);
+    EXPECT_EQ(c.client.LocalPlayer().NickName(), "Cid");
+}
+
+TEST_F(RoomsTest, JoiningAndPlayersEnteringAreReportedAtTheNextService) {
+    int joined = 0;
+    std::vector<int> entered;
+    a.client.OnJoinedRoom().Add([&] { ++joined; });
+    a.client.OnPlayerEnteredRoom().Add([&](const Player& p) { entered.push_back(p.ActorNumber()); });
+
+    ASSERT_TRUE(a.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(a.client.CreateRoom("arena"));
+    EXPECT_EQ(a.client.State(), ClientState::Joining);
+    EXPECT_FALSE(a.client.InRoom());
+    EXPECT_EQ(joined, 0);
+    a.client.Service();
+    EXPECT_EQ(joined, 1);
+    EXPECT_EQ(a.client.State(), ClientState::Joined);
+
+    Join(b);
+    EXPECT_TRUE(entered.empty());
+    EXPECT_EQ(a.client.CurrentRoom()->PlayerCount(), 1);
+    a.client.Service();
+    EXPECT_EQ(entered, (std::vector<int>{2}));
+    EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(2)->NickName(), "Bob");
+}
+
+TEST_F(RoomsTest, ReceiverGroupsChooseWhoGetsTheEvent) {
+    JoinAll();
+    struct Case {
+        const char* name;
+        Peer* sender;
+        ReceiverGroup group;
+        std::vector<Peer*> receivers;
+    };
+    const Case cases[] = {
+        {"others from the master", &a, ReceiverGroup::Others, {&b, &c}},
+        {"others from a player", &b, ReceiverGroup::Others, {&a, &c}},
+        {"all includes the sender", &b, ReceiverGroup::All, {&a, &b, &c}},
+        {"master client from a player", &c, ReceiverGroup::MasterClient, {&a}},
+        {"master client from the master reaches itself", &a, ReceiverGroup::MasterClient, {&a}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ClearEvents();
+        ASSERT_TRUE(test.sender->client.RaiseEvent(5, "hello", {test.group}));
+        ServiceAll();
+        for (Peer* peer : {&a, &b, &c}) {
+            bool expected =
+                std::find(test.receivers.begin(), test.receivers.end(), peer) != test.receivers.end();
+            ASSERT_EQ(peer->events.size(), expected ? 1u : 0u) << peer->client.NickName();
+            if (expected) {
+                EXPECT_EQ(peer->events[0].sender, test.sender->client.LocalPlayer().ActorNumber());
+                EXPECT_EQ(peer->events[0].content, Value("hello"));
+            }
+        }
+    }
+}
+
+TEST_F(RoomsTest, TargetActorsOverrideTheGroupAndNeverIncludeTheSender) {
+    JoinAll();
+    ASSERT_TRUE(a.client.RaiseEvent(5, 1, {ReceiverGroup::All, {2, 1, 2, 99}}));
+    ServiceAll();
+    EXPECT_TRUE(a.events.empty());
+    EXPECT_EQ(b.Codes(), (std::vector<int>{5}));
+    EXPECT_TRUE(c.events.empty());
+}
+
+TEST_F(RoomsTest, EventsArriveOnlyAtServiceInTheOrderTheyWereRaised) {
+    JoinAll();
+    a.client.RaiseEvent(1, 1);
+    a.client.RaiseEvent(2, 2);
+    b.client.RaiseEvent(3, 3, {ReceiverGroup::All});
+    a.client.RaiseEvent(4, 4);
+    EXPECT_TRUE(b.events.empty());
+    EXPECT_TRUE(c.events.empty());
+    ServiceAll();
+    EXPECT_EQ(c.Codes(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(c.Senders(), (std::vector<int>{1, 1, 2, 1}));
+    EXPECT_EQ(b.Codes(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(a.Codes(), (std::vector<int>{3}));
+}
+
+TEST_F(RoomsTest, CachedEventsReachALateJoinerOnJoinBeforeLiveEvents) {
+    Join(a);
+    Join(b);
+    ASSERT_TRUE(a.client.RaiseEvent(1, "first", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache}));
+    ASSERT_TRUE(a.client.RaiseEvent(2, "not cached"));
+    ASSERT_TRUE(b.client.RaiseEvent(3, "second", {ReceiverGroup::All, {}, EventCaching::AddToRoomCache}));
+
+    std::vector<std::string> seen;
+    c.client.OnJoinedRoom().Add([&] { seen.push_back("joined"); });
+    c.client.OnEvent().Add([&](const EventData& e) { seen.push_back(e.Content.AsString()); });
+    ASSERT_TRUE(c.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(c.client.JoinRoom("arena"));
+    ASSERT_TRUE(a.client.RaiseEvent(4, "live", {ReceiverGroup::All}));
+    c.client.Service();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"joined", "first", "second", "live"}));
+    EXPECT_EQ(c.Senders(), (std::vector<int>{1, 2, 1}));
+}
+
+TEST_F(RoomsTest, ALeavingPlayersCachedEventsGoUnlessCachedGlobally) {
+    Join(a);
+    Join(b);
+    a.client.RaiseEvent(1, 0, {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
+    a.client.RaiseEvent(2, 0, {ReceiverGroup::Others, {}, EventCaching::AddToRoomCacheGlobal});
+    b.client.RaiseEvent(3, 0, {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
+    ASSERT_TRUE(a.client.LeaveRoom());
+    Join(c);
+    EXPECT_EQ(c.Codes(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(c.Senders(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoomsTest, RemovingFromTheCacheDropsTheSendersEventsOfThatCodeAndDeliversNothing) {
+    Join(a);
+    Join(b);
+    a.client.RaiseEvent(1, "x", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
+    a.client.RaiseEvent(2, "y", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCacheGlobal});
+    a.client.RaiseEvent(1, "z", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCacheGlobal});
+    b.client.RaiseEvent(1, "w", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
+    ServiceAll();
+    ClearEvents();
+
+    ASSERT_TRUE(a.client.RaiseEvent(1, Value(), {ReceiverGroup::All, {}, EventCaching::RemoveFromRoomCache}));
+    ServiceAll();
+    EXPECT_TRUE(a.events.empty());
+    EXPECT_TRUE(b.events.empty());
+    Join(c);
+    EXPECT_EQ(c.Codes(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(c.Senders(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoomsTest, EventsThatCouldNotBeReplayedCannotBeCached) {
+    JoinAll();
+    LogCapture log;
+    EXPECT_FALSE(a.client.RaiseEvent(1, 0, {ReceiverGroup::Others, {2}, EventCaching::AddToRoomCache}));
+    EXPECT_FALSE(
+        b.client.RaiseEvent(1, 0, {ReceiverGroup::MasterClient, {}, EventCaching::AddToRoomCacheGlobal}));
+    EXPECT_EQ(log.Count(LogType::Warning), 2);
+    ServiceAll();
+    EXPECT_TRUE(a.events.empty());
+    EXPECT_TRUE(b.events.empty());
+}
+
+TEST_F(RoomsTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold) {
+    JoinAll();
+    std::vector<std::string> seenByB, seenByC;
+    for (auto [peer, seen] : {std::pair{&b, &seenByB}, std::pair{&c, &seenByC}}) {
+        peer->client.OnPlayerLeftRoom().Add(
+            [seen](const Player& p) { seen->push_back("left " + std::to_string(p.ActorNumber())); });
+        peer->client.OnMasterClientSwitched().Add(
+            [seen](const Player& p) { seen->push_back("master " + std::to_string(p.ActorNumber())); });
+    }
+
+    ASSERT_TRUE(a.client.LeaveRoom());
+    EXPECT_TRUE(seenByB.empty());
+    EXPECT_EQ(b.client.MasterClient()->ActorNumber(), 1);
+    ServiceAll();
+
+    const std::vector<std::string> expected{"left 1", "master 2"};
+    EXPECT_EQ(seenByB, expected);
+    EXPECT_EQ(seenByC, expected);
+    EXPECT_TRUE(b.client.IsMasterClient());
+    EXPECT_TRUE(b.client.LocalPlayer().IsMasterClient());
+    EXPECT_FALSE(c.client.IsMasterClient());
+    EXPECT_EQ(c.client.CurrentRoom()->PlayerCount(), 2);
+    EXPECT_TRUE(c.client.CurrentRoom()->GetPlayer(2)->IsMasterClient());
+    EXPECT_FALSE(a.client.InRoom());
+
+    ASSERT_TRUE(c.client.RaiseEvent(7, 0, {ReceiverGroup::MasterClient}));
+    ServiceAll();
+    EXPECT_EQ(b.Codes(), (std::vector<int>{7}));
+
+    ASSERT_TRUE(c.client.LeaveRoom());
+    ServiceAll();
+    EXPECT_EQ(seenByB, (std::vector<std::string>{"left 1", "master 2", "left 3"}));
+}
+
+TEST_F(RoomsTest, CustomTypesTravelThroughTheCodecOfEachReceiver) {
+    ASSERT_TRUE(a.client.RegisterType<Vec3>(65, SerializeVec3, DeserializeVec3));
+    ASSERT_TRUE(b.client.RegisterType<Vec3>(65, SerializeVec3, [](std::span<const std::uint8_t> bytes) {
+        std::optional<Vec3> v = DeserializeVec3(bytes);
+        if (v) {
+            v->x += 100;
+        }
+        return v;
+    }));
+    JoinAll();
+    LogCapture log;
+
+    Value sent = StringTable{{"pos", Value::Custom(65, Vec3{1, 2, 3})}, {"hp", 80}};
+    ASSERT_TRUE(a.client.RaiseEvent(9, sent, {ReceiverGroup::All}));
+    ServiceAll();
+
+    ASSERT_EQ(a.events.size(), 1u);
+    EXPECT_EQ(a.events[0].content, sent);
+    EXPECT_NE(a.events[0].content.Get<StringTable>()->Find("pos")->GetCustom<Vec3>(),
+              sent.Get<StringTable>()->Find("pos")->GetCustom<Vec3>());
+    ASSERT_EQ(b.events.size(), 1u);
+    EXPECT_EQ(*b.events[0].content.Get<StringTable>()->Find("pos")->GetCustom<Vec3>(), (Vec3{101, 2, 3}));
+
+    EXPECT_TRUE(c.events.empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "custom type 65 is not registered"));
+
+    EXPECT_FALSE(c.client.RaiseEvent(9, sent));
+    EXPECT_TRUE(log.Contains(LogType::Error, "RaiseEvent 9: cannot encode"));
+}
+
+TEST_F(RoomsTest, RaiseEventOutsideARoomFailsWithAWarning) {
+    LogCapture log;
+    EXPECT_FALSE(a.client.RaiseEvent(1, 1));
+    ASSERT_TRUE(a.client.Connect("app", "1.0", server));
+    EXPECT_FALSE(a.client.RaiseEvent(1, 1));
+    ASSERT_TRUE(a.client.CreateRoom("arena"));
+    EXPECT_FALSE(a.client.RaiseEvent(1, 1));
+    EXPECT_EQ(log.Count(LogType::Warning), 3);
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(RoomsTest, ClientsOfDifferentServersOrVersionsNeverMeet) {
+    RoomServer otherServer;
+    Peer onOtherServer("Dan");
+    Peer onOtherVersion("Eve");
+    Join(a);
+    Join(b);
+    ASSERT_TRUE(onOtherServer.client.Connect("app", "1.0", otherServer));
+    ASSERT_TRUE(onOtherVersion.client.Connect("app", "2.0", server));
+    for (Peer* peer : {&onOtherServer, &onOtherVersion}) {
+        ASSERT_TRUE(peer->client.JoinRoom("arena"));
+        peer->client.Service();
+        ASSERT_FALSE(peer->client.InRoom());
+        ASSERT_TRUE(peer->client.JoinOrCreateRoom("arena"));
+        peer->client.Service();
+        EXPECT_EQ(peer->client.LocalPlayer().ActorNumber(), 1);
+        EXPECT_TRUE(peer->client.IsMasterClient());
+        EXPECT_EQ(peer->client.CurrentRoom()->PlayerCount(), 1);
+    }
+
+    ASSERT_TRUE(onOtherServer.client.RaiseEvent(1, 0, {ReceiverGroup::All}));
+    ASSERT_TRUE(a.client.RaiseEvent(2, 0, {ReceiverGroup::Others, {1, 2, 3}}));
+    ServiceAll();
+    onOtherServer.client.Service();
+    onOtherVersion.client.Service();
+    EXPECT_EQ(onOtherServer.Codes(), (std::vector<int>{1}));
+    EXPECT_TRUE(onOtherVersion.events.empty());
+    EXPECT_EQ(b.Codes(), (std::vector<int>{2}));
+}
+
+TEST_F(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
+    ASSERT_TRUE(a.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(a.client.CreateRoom("duel", {2}));
+    a.client.Service();
+    Join(b, "duel");
+    ASSERT_TRUE(c.client.Connect("app", "1.0", server));
+
+    std::vector<JoinError> errors;
+    c.client.OnJoinRoomFailed().Add([&](JoinError error, const std::string&) { errors.push_back(error); });
+    struct Case {
+        const char* name;
+        bool (*join)(RoomClient&);
+        JoinError error;
+    };
+    const Case cases[] = {
+        {"create a room that exists", [](RoomClient& r) { return r.CreateRoom("duel"); },
+         JoinError::RoomExists},
+        {"join a room that does not exist", [](RoomClient& r) { return r.JoinRoom("nowhere"); },
+         JoinError::RoomNotFound},
+        {"join a full room", [](RoomClient& r) { return r.JoinOrCreateRoom("duel"); }, JoinError::RoomFull},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        errors.clear();
+        ASSERT_TRUE(test.join(c.client));
+        EXPECT_EQ(c.client.State(), ClientState::Joining);
+        c.client.Service();
+        EXPECT_EQ(errors, (std::vector<JoinError>{test.error}));
+        EXPECT_EQ(c.client.State(), ClientState::Connected);
+    }
+    Join(c, "elsewhere");
+    EXPECT_EQ(c.client.CurrentRoom()->Name(), "elsewhere");
+}
+
+TEST_F(RoomsTest, LeavingDropsUnservicedEventsAndRejoiningGivesANewActorNumber) {
+    JoinAll();
+    a.client.RaiseEvent(1, 0);
+    ASSERT_TRUE(c.client.LeaveRoom());
+    EXPECT_EQ(c.client.CurrentRoom(), nullptr);
+    EXPECT_EQ(c.client.LocalPlayer().ActorNumber(), -1);
+    c.client.Service();
+    EXPECT_TRUE(c.events.empty());
+
+    ASSERT_TRUE(c.client.JoinRoom("arena"));
+    c.client.Service();
+    EXPECT_EQ(c.client.LocalPlayer().ActorNumber(), 4);
+    a.client.Service();
+    std::vector<int> actors;
+    for (const Player& player : a.client.CurrentRoom()->Players()) {
+        actors.push_back(player.ActorNumber());
+    }
+    EXPECT_EQ(actors, (std::vector<int>{1, 2, 4}));
+}
+
+TEST_F(RoomsTest, DisconnectingIsReportedOnceAtTheNextService) {
+    JoinAll();
+    std::vector<DisconnectCause> causes;
+    std::vector<int> left;
+    b.client.OnDisconnected().Add([&](DisconnectCause cause) { causes.push_back(cause); });
+    a.client.OnPlayerLeftRoom().Add([&](const Player& p) { left.push_back(p.ActorNumber()); });
+
+    b.client.Disconnect();
+    EXPECT_FALSE(b.client.IsConnected());
+    EXPECT_FALSE(b.client.InRoom());
+    EXPECT_TRUE(causes.empty());
+    b.client.Disconnect();
+    ServiceAll();
+    EXPECT_EQ(causes, (std::vector<DisconnectCause>{DisconnectCause::ClientRequest}));
+    EXPECT_EQ(left, (std::vector<int>{2}));
+    ServiceAll();
+    EXPECT_EQ(causes.size(), 1u);
+}
+
+TEST_F(RoomsTest, ClientsOfADestroyedServerAreDisconnected) {
+    auto gone = std::make_unique<RoomServer>();
+    Peer d("Dan");
+    std::vector<DisconnectCause> causes;
+    d.client.OnDisconnected().Add([&](DisconnectCause cause) { causes.push_back(cause); });
+    ASSERT_TRUE(d.client.Connect("app", "1.0", *gone));
+    ASSERT_TRUE(d.client.JoinOrCreateRoom("arena"));
+    d.client.Service();
+    gone.reset();
+
+    EXPECT_FALSE(d.client.IsConnected());
+    EXPECT_EQ(d.client.CurrentRoom(), nullptr);
+    LogCapture log;
+    EXPECT_FALSE(d.client.RaiseEvent(1, 0));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "not connected"));
+    d.client.Service();
+    d.client.Service();
+    EXPECT_EQ(causes, (std::vector<DisconnectCause>{DisconnectCause::ServerClosed}));
+    EXPECT_TRUE(d.client.Connect("app", "1.0", server));
+}
+
+TEST_F(RoomsTest, NickNamesChangedInARoomReachTheOthers) {
+    JoinAll();
+    b.client.SetNickName("Robert");
+    EXPECT_EQ(b.client.LocalPlayer().NickName(), "Robert");
+    EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(2)->NickName(), "Bob");
+    a.client.Service();
+    EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(2)->NickName(), "Robert");
+
+    Peer d("Dan");
+    ASSERT_TRUE(d.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(d.client.JoinRoom("arena"));
+    d.client.SetNickName("Daniel");
+    d.client.Service();
+    a.client.Service();
+    EXPECT_EQ(d.client.LocalPlayer().NickName(), "Daniel");
+    EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(4)->NickName(), "Daniel");
+}
+
+TEST_F(RoomsTest, WhatHandlersCauseDuringServiceWaitsForTheNextService) {
+    JoinAll();
+    int calls = 0;
+    int echo = b.client.OnEvent().Add([&](const EventData& e) {
+        if (++calls < 10) {
+            b.client.RaiseEvent(static_cast<std::uint8_t>(e.Code + 1), 0, {ReceiverGroup::All});
+        }
+    });
+    a.client.RaiseEvent(1, 0);
+    b.client.Service();
+    EXPECT_EQ(calls, 1);
+    b.client.Service();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(b.client.OnEvent().Remove(echo));
+    b.client.Service();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(b.Codes(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoomsTest, AHandlerThatLeavesTheRoomStopsTheRestOfItsEvents) {
+    JoinAll();
+    c.client.OnEvent().Add([&](const EventData&) { c.client.LeaveRoom(); });
+    a.client.RaiseEvent(1, 0);
+    a.client.RaiseEvent(2, 0);
+    b.client.LeaveRoom();
+    c.client.Service();
+    EXPECT_EQ(c.Codes(), (std::vector<int>{1}));
+    EXPECT_FALSE(c.client.InRoom());
+}
+
+TEST(OfflineRoomsTest, AnOfflineClientIsTheOnlyPlayerAndMasterOfItsRoom) {
+    RoomServer server;
+    RoomClient client;
+    std::vector<int> codes;
+    client.OnEvent().Add([&](const EventData& e) { codes.push_back(e.Code); });
+    ASSERT_TRUE(client.SetOfflineMode(true));
+    EXPECT_TRUE(client.OfflineMode());
+    EXPECT_TRUE(client.IsConnected());
+    LogCapture log;
+    EXPECT_FALSE(client.Connect("app", "1.0", server));
+
+    ASSERT_TRUE(client.JoinRoom("solo"));
+    client.Service();
+    ASSERT_TRUE(client.InRoom());
+    EXPECT_EQ(client.CurrentRoom()->PlayerCount(), 1);
+    EXPECT_EQ(client.LocalPlayer().ActorNumber(), 1);
+    EXPECT_TRUE(client.IsMasterClient());
+
+    client.RaiseEvent(1, 0, {ReceiverGroup::All});
+    client.RaiseEvent(2, 0, {ReceiverGroup::Others});
+    client.RaiseEvent(3, 0, {ReceiverGroup::MasterClient});
+    client.RaiseEvent(4, 0, {ReceiverGroup::All, {1}});
+    client.Service();
+    EXPECT_EQ(codes, (std::vector<int>{1, 3}));
+
+    ASSERT_TRUE(client.SetOfflineMode(false));
+    EXPECT_FALSE(client.OfflineMode());
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_TRUE(client.Connect("app", "1.0", server));
+}
+
+TEST(CallbackListTest, RemovalsDuringInvokeTakeEffectAndAdditionsWait) {
+    CallbackList<int> list;
+    std::vector<std::string> calls;
+    int second = 0;
+    list.Add([&](int) {
+        calls.push_back("first");
+        list.Remove(second);
+        list.Add([&](int) { calls.push_back("added"); });
+    });
+    second = list.Add([&](int) { calls.push_back("second"); });
+    list.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+}
+
+TEST(CallbackListTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+    CallbackList<> list;
+    int calls = 0;
+    list.Add([] { throw std::runtime_error("handler failed"); });
+    list.Add([&] { ++calls; });
+    LogCapture log;
+    list.Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "handler failed"));
+}
+
+}  // namespace
+}  // namespace engine::rooms

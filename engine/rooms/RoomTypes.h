@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/rooms/Value.h"
+#include "engine/rooms/fwd.h"
+
+namespace engine::rooms {
+
+enum class ReceiverGroup : std::uint8_t { Others = 0, All = 1, MasterClient = 2 };
+
+enum class EventCaching : std::uint8_t {
+    DoNotCache = 0,
+    // Replayed to players who join later; dropped when the sender leaves.
+    AddToRoomCache = 1,
+    // Replayed to players who join later, as long as the room lives.
+    AddToRoomCacheGlobal = 2,
+    // Drops the sender's cached events of the same code; nothing is delivered.
+    RemoveFromRoomCache = 3,
+};
+
+struct RaiseEventOptions {
+    ReceiverGroup Receivers = ReceiverGroup::Others;
+    // When not empty, the event goes to these actors instead of the receiver group (never back to the
+    // sender).
+    std::vector<int> TargetActors = {};
+    EventCaching CachingOption = EventCaching::DoNotCache;
+};
+
+struct SendOptions {
+    bool Reliability = true;
+};
+
+struct RoomOptions {
+    // 0: no limit.
+    std::uint8_t MaxPlayers = 0;
+};
+
+enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined };
+
+enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed };
+
+enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull };
+
+struct EventData {
+    std::uint8_t Code = 0;
+    Value Content;
+    int Sender = 0;
+};
+
+struct ServerSettings {
+    std::string AppId;
+    std::string AppVersion;
+    RoomServer* Server = nullptr;
+};
+
+}  // namespace engine::rooms

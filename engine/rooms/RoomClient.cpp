@@ -1,5 +1,7 @@
 #include "engine/rooms/RoomClient.h"
 
+#include "engine/loop/Engine.h"
+
 #include <algorithm>
 #include <variant>
 
@@ -89,9 +91,15 @@ struct ClientMessageHandler {
 RoomClient::RoomClient() : inbox_(std::make_shared<Inbox>()) {}
 
 RoomClient::~RoomClient() {
+    if (frameHook_ && Engine::Exists()) Engine::Current().RemoveFrameHook(frameHook_);
     if (auto server = server_.lock()) {
         server->Disconnect(connection_);
     }
+}
+
+void RoomClient::ServiceEveryFrame() {
+    if (frameHook_) return;
+    frameHook_ = Engine::Current().AddFrameHook([this] { Service(); });
 }
 
 bool RoomClient::ConnectUsingSettings(const ServerSettings& settings) {

@@ -71,6 +71,9 @@ public:
 
     // Delivers what was queued for this client before the call; what the callbacks cause waits for the next.
     void Service();
+    // Services the client at the start of every frame of the current engine, as the game's room
+    // layer runs it; the hook goes with the client.
+    void ServiceEveryFrame();
 
     CallbackList<const EventData&>& OnEvent() { return onEvent_; }
     CallbackList<>& OnJoinedRoom() { return onJoinedRoom_; }
@@ -82,6 +85,7 @@ public:
 
 private:
     friend struct ClientMessageHandler;
+    int frameHook_ = 0;
 
     void Attach(std::string appId, std::string appVersion, RoomServer& server);
     // The server, or nullptr when disconnected; notices a server that is gone.

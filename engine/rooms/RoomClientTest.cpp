@@ -10,6 +10,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
 
 namespace engine::rooms {
 namespace {
@@ -580,6 +581,30 @@ TEST(CallbackListTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     list.Invoke();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log.Contains(LogType::Exception, "handler failed"));
+}
+
+}  // namespace
+}  // namespace engine::rooms
+
+namespace engine::rooms {
+namespace {
+
+TEST(RoomsOnTheEngine, WhatOneClientRaisesReachesTheOtherAtItsNextFrame) {
+    testing::TestEngine t;
+    RoomServer server;
+    RoomClient a, b;
+    for (RoomClient* c : {&a, &b}) {
+        ASSERT_TRUE(c->Connect("app", "1.0", server));
+        ASSERT_TRUE(c->JoinOrCreateRoom("r"));
+        c->ServiceEveryFrame();
+    }
+    t.Tick();
+    std::vector<int> got;
+    b.OnEvent().Add([&](const EventData& e) { got.push_back(e.Content.AsInt()); });
+    ASSERT_TRUE(a.RaiseEvent(7, Value(41)));
+    EXPECT_TRUE(got.empty());
+    t.Tick();
+    EXPECT_EQ(got, std::vector<int>{41});
 }
 
 }  // namespace

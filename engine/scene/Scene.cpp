@@ -7,6 +7,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
+
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

@@ -11,7 +11,7 @@ class GameObject;
 // A loaded scene: it owns its root objects.
 class Scene {
 public:
-    explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
+    Scene(std::string name, int handle);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

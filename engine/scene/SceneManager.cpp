@@ -173,12 +173,15 @@ void Engine::RunSceneLoads() {
         Scene* scene = owned.get();
         scene->loaded_ = true;
         s.loaded.push_back(std::move(owned));
-        DocumentBuilder::Finish(*build);
-        build.reset();
-        if (mode == LoadSceneMode::Single || !s.active) {
+        // Objects that wake make objects of their own, which go to the active scene: the new one
+        // must be active before anything in it wakes.
+        const bool activate = mode == LoadSceneMode::Single || !s.active;
+        if (activate) {
             s.active = scene;
             if (previous != scene) s.activeSceneChanged.Invoke(previous, scene);
         }
+        DocumentBuilder::Finish(*build);
+        build.reset();
         s.sceneLoaded.Invoke(scene, mode);
         operation->Complete();
     }

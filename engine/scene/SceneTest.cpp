@@ -279,3 +279,27 @@ TEST_F(SceneTest, AwakeRunsForEveryObjectBeforeTheSceneLoadedCallback) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class Spawner : public Script {
+public:
+    void Awake() override { GameObject::Create("made in Awake"); }
+};
+ENGINE_REGISTER_COMPONENT(Spawner, "Spawner");
+
+TEST_F(SceneTest, ObjectsMadeWhileTheNewSceneWakesGoToIt) {
+    content.Write("scenes/First.json", R"({"objects": [{"name": "x"}]})");
+    content.Write("scenes/Second.json", R"({"objects": [{"name": "s", "components": [{"type": "Spawner"}]}]})");
+    SceneManager::LoadScene("First");
+    t.Tick();
+    SceneManager::LoadScene("Second");
+    t.Tick();
+    GameObject* made = GameObject::Find("made in Awake");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->scene()->name(), "Second");
+}
+
+}  // namespace
+}  // namespace engine

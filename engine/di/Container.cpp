@@ -1,0 +1,134 @@
+#include "engine/di/Container.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+
+#include "engine/app/Debug.h"
+#include "engine/object/GameObject.h"
+
+namespace engine::di {
+namespace {
+
+std::string TypeName(std::type_index type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::string Describe(std::type_index type, const std::string& id) {
+    std::string text = "'" + TypeName(type) + "'";
+    if (!id.empty())
+        text += " with id '" + id + "'";
+    return text;
+}
+
+template <class Call>
+bool Guarded(Call call) {
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+    return false;
+}
+
+}  // namespace
+
+Container::Container(std::shared_ptr<Container> parent) : parent_(parent) {}
+
+Container::~Container() {
+    bindings_.clear();
+    while (!owned_.empty())
+        owned_.pop_back();
+}
+
+void Container::Add(std::type_index type, const std::string& id, Binding binding) {
+    Key key{type, id};
+    if (bindings_.count(key)) {
+        Debug::LogError("Container: " + Describe(type, id) +
+                        " is already bound; the new binding is ignored.");
+        return;
+    }
+    if (binding.owned)
+        owned_.push_back(binding.owned);
+    bindings_.emplace(std::move(key), std::move(binding));
+}
+
+void Container::NullInstance(std::type_index type, const std::string& id) {
+    Debug::LogError("Container: the instance bound to " + Describe(type, id) + " is null; nothing is bound.");
+}
+
+bool Container::Has(std::type_index type, const std::string& id) const {
+    if (bindings_.count(Key{type, id}))
+        return true;
+    auto parent = parent_.lock();
+    return parent && parent->Has(type, id);
+}
+
+void* Container::Find(std::type_index type, const std::string& id, bool report) {
+    auto it = bindings_.find(Key{type, id});
+    if (it == bindings_.end()) {
+        if (auto parent = parent_.lock())
+            return parent->Find(type, id, report);
+        if (report)
+            Debug::LogError("Container: unable to resolve " + Describe(type, id) + ": no binding.");
+        return nullptr;
+    }
+    Binding& binding = it->second;
+    if (!binding.instance && binding.make)
+        return Make(binding, type, id);
+    if (binding.weak && !ObjectTable::Find(binding.object)) {
+        if (report)
+            Debug::LogError("Container: the object bound to " + Describe(type, id) + " is destroyed.");
+        return nullptr;
+    }
+    return binding.instance;
+}
+
+void* Container::Make(Binding& binding, std::type_index type, const std::string& id) {
+    if (binding.resolving) {
+        Debug::LogError("Container: circular dependency while making " + Describe(type, id) + ".");
+        return nullptr;
+    }
+    binding.resolving = true;
+    std::shared_ptr<void> made;
+    // The factory may bind more types, which leaves `binding` in place (map nodes are stable).
+    Guarded([&] { made = binding.make(*this); });
+    binding.resolving = false;
+    if (!made) {
+        Debug::LogError("Container: the factory of " + Describe(type, id) + " made nothing.");
+        return nullptr;
+    }
+    binding.owned = made;
+    binding.instance = made.get();
+    binding.make = nullptr;
+    owned_.push_back(std::move(made));
+    return binding.instance;
+}
+
+void Container::RunInject(const std::function<void()>& inject) {
+    Guarded(inject);
+}
+
+void Container::InjectGameObject(GameObject* root) {
+    if (!root)
+        return;
+    // An Inject may destroy other components of the tree at once.
+    std::vector<Ref<Component>> components;
+    for (Component* component : root->GetComponentsInChildren<Component>(true))
+        components.emplace_back(component);
+    for (const auto& component : components) {
+        auto* target = dynamic_cast<Injectable*>(component.get());
+        if (target)
+            Guarded([&] { target->Inject(*this); });
+    }
+}
+
+}  // namespace engine::di

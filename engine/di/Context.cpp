@@ -1,0 +1,85 @@
+#include "engine/di/Context.h"
+
+#include <exception>
+
+#include "engine/app/Debug.h"
+#include "engine/assets/Resources.h"
+#include "engine/di/Container.h"
+#include "engine/di/Installer.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::di {
+namespace {
+
+Ref<ProjectContext> projectInstance;
+
+}  // namespace
+
+void Context::Run(std::shared_ptr<Container> parent) {
+    if (container_)
+        return;
+    container_ = std::make_shared<Container>(std::move(parent));
+    for (Installer* installer : gameObject()->GetComponents<Installer>()) {
+        try {
+            installer->InstallInto(*container_);
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+    InjectServed();
+}
+
+ProjectContext& ProjectContext::Instance() {
+    if (ProjectContext* existing = projectInstance.get())
+        return *existing;
+    GameObject* object = nullptr;
+    if (Template* original = Resources::Load<Template>(kResourcePath))
+        object = Instantiate(original);
+    if (!object)
+        object = GameObject::Create("ProjectContext");
+    auto* context = object->GetComponent<ProjectContext>();
+    if (!context)
+        context = object->AddComponent<ProjectContext>();
+    projectInstance = context;
+    Object::DontDestroyOnLoad(object);
+    context->Run(nullptr);
+    return *context;
+}
+
+bool ProjectContext::HasInstance() {
+    return static_cast<bool>(projectInstance);
+}
+
+void ProjectContext::Awake() {
+    if (projectInstance && projectInstance.get() != this) {
+        Debug::LogError("There is more than one ProjectContext; the one on '" + gameObject()->name() +
+                        "' is destroyed.");
+        Object::Destroy(gameObject());
+    }
+}
+
+void ProjectContext::InjectServed() {
+    container()->InjectGameObject(gameObject());
+}
+
+void SceneContext::Awake() {
+    Run(ProjectContext::Instance().sharedContainer());
+}
+
+void SceneContext::InjectServed() {
+    Scene* scene = gameObject()->scene();
+    if (!scene)
+        return;
+    for (GameObject* root : scene->GetRootGameObjects())
+        container()->InjectGameObject(root);
+}
+
+ENGINE_REGISTER_COMPONENT(ProjectContext, "ProjectContext");
+ENGINE_REGISTER_COMPONENT(SceneContext, "SceneContext");
+
+}  // namespace engine::di

@@ -1,0 +1,37 @@
+#include "engine/di/Installer.h"
+
+#include "engine/app/Debug.h"
+#include "engine/assets/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/Document.h"
+
+namespace engine::di {
+
+void Installer::InstallInto(Container& container) {
+    container_ = &container;
+    InstallBindings();
+}
+
+Installer* Installer::InstallTemplate(const std::string& path, bool (*matches)(Installer*)) {
+    if (!container_) {
+        Debug::LogError("Installer: '" + path + "' can only be installed while bindings are installed.");
+        return nullptr;
+    }
+    Template* original = Resources::Load<Template>(path);
+    if (!original) {
+        Debug::LogError("Installer: no installer template at resources path '" + path + "'.");
+        return nullptr;
+    }
+    GameObject* object = Instantiate(original, transform());
+    for (Installer* installer : object->GetComponents<Installer>()) {
+        if (!matches(installer))
+            continue;
+        installer->InstallInto(*container_);
+        return installer;
+    }
+    Debug::LogError("Installer: the template '" + path + "' holds no installer of the asked type.");
+    Object::Destroy(object);
+    return nullptr;
+}
+
+}  // namespace engine::di

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Screen.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/UICamera.h"
+
+namespace engine::ui {
+namespace {
+
+class InterfaceCameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::ResetForTests();
+        Screen::SetResolution(800, 600, true);
+        auto* object = GameObject::Create("GuiCamera");
+        object->transform()->SetPosition(Vector3(100, 50, -10));
+        camera = object->AddComponent<UICamera>();
+        camera->SetOrthographicSize(300);
+    }
+    void TearDown() override { Screen::ResetForTests(); }
+
+    Anchor* MakeAnchor(AnchorPoint point, Vector2 offset) {
+        auto* object = GameObject::Create("anchor");
+        object->transform()->SetPosition(Vector3(0, 0, 7));
+        auto* anchor = object->AddComponent<Anchor>();
+        anchor->SetAnchorPoint(point);
+        anchor->SetOffset(offset);
+        return anchor;
+    }
+
+    testing::TestEngine t;
+    UICamera* camera = nullptr;
+};
+
+TEST_F(InterfaceCameraTest, ScreenAndWorldPointsMapBothWays) {
+    EXPECT_FLOAT_EQ(camera->UnitsPerPixel(), 1.0F);
+    EXPECT_EQ(camera->ViewSize(), Vector2(800, 600));
+    EXPECT_EQ(camera->ScreenToWorldPoint(Vector3(400, 300, 0)), Vector3(100, 50, -10)) << "the centre";
+    EXPECT_EQ(camera->ScreenToWorldPoint(Vector3(0, 0, 10)), Vector3(-300, -250, 0));
+    EXPECT_EQ(camera->WorldToScreenPoint(Vector3(-300, -250, 0)), Vector3(0, 0, 10));
+
+    camera->SetOrthographicSize(1.5F);
+    const Vector3 world(1.25F, -0.5F, 3);
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    EXPECT_EQ(camera->ScreenToWorldPoint(screen), world);
+}
+
+TEST_F(InterfaceCameraTest, MainIsTheFirstEnabledCamera) {
+    EXPECT_EQ(UICamera::Main(), camera);
+    auto* second = GameObject::Create("second")->AddComponent<UICamera>();
+    EXPECT_EQ(UICamera::Main(), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(UICamera::Main(), second);
+    camera->SetEnabled(true);
+    EXPECT_EQ(UICamera::Main(), second) << "enabled again, it comes after the other";
+    Object::Destroy(second->gameObject());
+    t.Tick();
+    EXPECT_EQ(UICamera::Main(), camera);
+    camera->gameObject()->SetActive(false);
+    EXPECT_EQ(UICamera::Main(), nullptr);
+}
+
+TEST_F(InterfaceCameraTest, AnchorHoldsItsPointOfTheView) {
+    struct Case {
+        AnchorPoint point;
+        float x, y;
+    };
+    // View: x from -300 to 500, y from -250 to 350.
+    const Case cases[] = {
+        {AnchorPoint::UpperLeft, -300, 350},  {AnchorPoint::UpperCenter, 100, 350},
+        {AnchorPoint::UpperRight, 500, 350},  {AnchorPoint::MiddleLeft, -300, 50},
+        {AnchorPoint::MiddleCenter, 100, 50}, {AnchorPoint::MiddleRight, 500, 50},
+        {AnchorPoint::LowerLeft, -300, -250}, {AnchorPoint::LowerCenter, 100, -250},
+        {AnchorPoint::LowerRight, 500, -250},
+    };
+    for (const Case& c : cases) {
+        Anchor* anchor = MakeAnchor(c.point, Vector2(10, -20));
+        EXPECT_EQ(anchor->transform()->position(), Vector3(c.x + 10, c.y - 20, 7)) << EnumName(c.point);
+    }
+}
+
+TEST_F(InterfaceCameraTest, AnchorFollowsScreenSizeAndCameraChanges) {
+    Anchor* anchor = MakeAnchor(AnchorPoint::UpperRight, Vector2::zero());
+    auto* child = GameObject::Create("btnClose", anchor->transform());
+    child->transform()->SetLocalPosition(Vector3(-5, -5, 0));
+    EXPECT_EQ(anchor->transform()->position(), Vector3(500, 350, 7));
+
+    Screen::SetResolution(1200, 600, true);
+    t.Tick();
+    EXPECT_EQ(anchor->transform()->position(), Vector3(700, 350, 7)) << "a wider screen widens the view";
+    EXPECT_EQ(child->transform()->position(), Vector3(695, 345, 7));
+
+    camera->SetOrthographicSize(150);
+    t.Tick();
+    EXPECT_EQ(anchor->transform()->position(), Vector3(400, 200, 7));
+
+    camera->transform()->SetPosition(Vector3(0, 0, -10));
+    t.Tick();
+    EXPECT_EQ(anchor->transform()->position(), Vector3(300, 150, 7));
+}
+
+TEST_F(InterfaceCameraTest, AnchorWithoutCameraUsesMainUntilOneIsSet) {
+    Anchor* anchor = MakeAnchor(AnchorPoint::LowerLeft, Vector2::zero());
+    EXPECT_EQ(anchor->camera(), nullptr);
+    EXPECT_EQ(anchor->AnchorCamera(), camera);
+
+    auto* splash = GameObject::Create("SplashCamera");
+    auto* splashCamera = splash->AddComponent<UICamera>();
+    splashCamera->SetOrthographicSize(1);
+    anchor->SetCamera(splashCamera);
+    EXPECT_EQ(anchor->AnchorCamera(), splashCamera);
+    EXPECT_EQ(anchor->transform()->position(), Vector3(-800.0F / 600.0F, -1, 7));
+
+    Object::Destroy(splash);
+    t.Tick(2);
+    EXPECT_EQ(anchor->AnchorCamera(), camera) << "a destroyed camera reads as unset";
+    EXPECT_EQ(anchor->transform()->position(), Vector3(-300, -250, 7));
+}
+
+}  // namespace
+}  // namespace engine::ui

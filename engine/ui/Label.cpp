@@ -1,0 +1,91 @@
+#include "engine/ui/Label.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Font.h"
+
+namespace engine::ui {
+
+void Label::SetText(std::string text) {
+    if (text == text_)
+        return;
+    text_ = std::move(text);
+    textChanged_.Invoke();
+}
+
+void Label::SetFont(const std::string& name) {
+    font_ = name;
+    if (!font_.empty() && !Fonts::Find(font_))
+        Fonts::Load(font_);
+}
+
+const FontData& Label::fontData() const {
+    const FontData* font = Fonts::Find(font_);
+    return font ? *font : Fonts::Default();
+}
+
+std::string Label::PlainText() const {
+    return inlineStyling_ ? ParseInlineColors(text_, color()).plain : text_;
+}
+
+std::vector<ColorRun> Label::ColorRuns() const {
+    if (inlineStyling_)
+        return ParseInlineColors(text_, color()).runs;
+    if (text_.empty())
+        return {};
+    return {ColorRun{0, text_.size(), color()}};
+}
+
+Vector2 Label::MeshDimensionsForString(std::string_view text) const {
+    const TextExtent extent =
+        inlineStyling_ ? MeasureText(ParseInlineColors(text, color()).plain) : MeasureText(text);
+    const FontData& font = fontData();
+    return {static_cast<float>(extent.longestLine) * font.characterWidth * scale().x,
+            static_cast<float>(extent.lines) * font.lineHeight * scale().y};
+}
+
+void Label::Awake() {
+    SetFont(font_);
+}
+
+void Label::Fields(FieldVisitor& f) {
+    Widget::Fields(f);
+    f("text", text_);
+    f("font", font_);
+    f("inlineStyling", inlineStyling_);
+}
+
+void TextInput::SetText(std::string text) {
+    text_ = std::move(text);
+    Refresh();
+}
+
+void TextInput::SetEmptyDisplayText(std::string text) {
+    emptyDisplayText_ = std::move(text);
+    Refresh();
+}
+
+void TextInput::SetLabel(Label* label) {
+    label_ = label;
+    Refresh();
+}
+
+void TextInput::Refresh() {
+    if (Label* shown = label_.get())
+        shown->SetText(text_.empty() ? emptyDisplayText_ : text_);
+}
+
+void TextInput::Awake() {
+    Refresh();
+}
+
+void TextInput::Fields(FieldVisitor& f) {
+    f("text", text_);
+    f("emptyDisplayText", emptyDisplayText_);
+    f("label", label_);
+}
+
+ENGINE_REGISTER_COMPONENT(Label, "Label");
+ENGINE_REGISTER_COMPONENT(TextInput, "TextInput");
+
+}  // namespace engine::ui

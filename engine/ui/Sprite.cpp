@@ -1,0 +1,94 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/app/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/SpriteCollection.h"
+
+namespace engine::ui {
+
+const SpriteCollection* Sprite::Collection() const {
+    return SpriteCollections::Find(collection_);
+}
+
+void Sprite::SetCollection(const std::string& collectionName) {
+    collection_ = collectionName;
+    if (!collection_.empty() && !Collection())
+        SpriteCollections::Load(collection_);
+}
+
+int Sprite::spriteId() const {
+    const SpriteCollection* collection = Collection();
+    return collection ? collection->GetSpriteIdByName(sprite_) : -1;
+}
+
+const SpriteDefinition* Sprite::CurrentSprite() const {
+    const SpriteCollection* collection = Collection();
+    return collection ? collection->Definition(collection->GetSpriteIdByName(sprite_)) : nullptr;
+}
+
+bool Sprite::SetSprite(const std::string& spriteName) {
+    const SpriteCollection* collection = Collection();
+    if (!collection || collection->GetSpriteIdByName(spriteName) < 0) {
+        Debug::LogError("Sprite '" + spriteName + "' not found in collection '" + collection_ + "' (on '" +
+                        gameObject()->name() + "').");
+        return false;
+    }
+    sprite_ = spriteName;
+    return true;
+}
+
+bool Sprite::SetSprite(int spriteId) {
+    const SpriteCollection* collection = Collection();
+    const SpriteDefinition* definition = collection ? collection->Definition(spriteId) : nullptr;
+    if (!definition) {
+        Debug::LogError("Sprite id " + std::to_string(spriteId) + " not found in collection '" + collection_ +
+                        "' (on '" + gameObject()->name() + "').");
+        return false;
+    }
+    sprite_ = definition->name;
+    return true;
+}
+
+Vector2 Sprite::Size() const {
+    const SpriteDefinition* definition = CurrentSprite();
+    if (!definition)
+        return Vector2::zero();
+    return {definition->size.x * scale().x, definition->size.y * scale().y};
+}
+
+void Sprite::Awake() {
+    SetCollection(collection_);
+}
+
+void Sprite::Fields(FieldVisitor& f) {
+    Widget::Fields(f);
+    f("collection", collection_);
+    f("sprite", sprite_);
+}
+
+void SlicedSprite::SetBorder(float left, float bottom, float right, float top) {
+    borderLeft_ = left;
+    borderBottom_ = bottom;
+    borderRight_ = right;
+    borderTop_ = top;
+}
+
+Vector2 SlicedSprite::Size() const {
+    return {dimensions_.x * scale().x, dimensions_.y * scale().y};
+}
+
+void SlicedSprite::Fields(FieldVisitor& f) {
+    Sprite::Fields(f);
+    f("dimensions", dimensions_);
+    f("borderLeft", borderLeft_);
+    f("borderBottom", borderBottom_);
+    f("borderRight", borderRight_);
+    f("borderTop", borderTop_);
+}
+
+ENGINE_REGISTER_COMPONENT(Sprite, "Sprite");
+ENGINE_REGISTER_COMPONENT(SlicedSprite, "SlicedSprite");
+
+}  // namespace engine::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+
+class SpriteCollection;
+struct SpriteDefinition;
+
+// A sprite of a named collection. A collection that is not registered when the sprite wakes is
+// loaded from the resources path of that name.
+class Sprite : public Widget {
+public:
+    const std::string& collectionName() const { return collection_; }
+    // Null when the collection is not registered.
+    const SpriteCollection* Collection() const;
+    void SetCollection(const std::string& collectionName);
+
+    const std::string& spriteName() const { return sprite_; }
+    // -1 when the collection lacks the sprite.
+    int spriteId() const;
+    // Null when the collection or the sprite is missing.
+    const SpriteDefinition* CurrentSprite() const;
+    // Switches to a sprite of the collection; false, with an error line, and no change when the
+    // collection lacks it.
+    bool SetSprite(const std::string& spriteName);
+    bool SetSprite(int spriteId);
+
+    // The sprite's texture size times the widget's scale.
+    Vector2 Size() const override;
+
+    void Awake() override;
+    void Fields(FieldVisitor& f) override;
+
+private:
+    std::string collection_;
+    std::string sprite_;
+};
+
+// A sprite stretched to its dimensions, with borders (in pixels of the texture) that keep their
+// size.
+class SlicedSprite : public Sprite {
+public:
+    Vector2 dimensions() const { return dimensions_; }
+    void SetDimensions(Vector2 dimensions) { dimensions_ = dimensions; }
+
+    float borderLeft() const { return borderLeft_; }
+    float borderBottom() const { return borderBottom_; }
+    float borderRight() const { return borderRight_; }
+    float borderTop() const { return borderTop_; }
+    void SetBorder(float left, float bottom, float right, float top);
+
+    // The dimensions times the widget's scale.
+    Vector2 Size() const override;
+
+    void Fields(FieldVisitor& f) override;
+
+private:
+    Vector2 dimensions_{100.0F, 100.0F};
+    float borderLeft_ = 0;
+    float borderBottom_ = 0;
+    float borderRight_ = 0;
+    float borderTop_ = 0;
+};
+
+}  // namespace engine::ui

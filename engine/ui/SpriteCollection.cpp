@@ -1,0 +1,94 @@
+#include "engine/ui/SpriteCollection.h"
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Debug.h"
+#include "engine/assets/Resources.h"
+
+namespace engine::ui {
+namespace {
+
+std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>>& Table() {
+    static std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>> table;
+    return table;
+}
+
+bool ReadSprite(const nlohmann::ordered_json& entry, SpriteDefinition& out) {
+    if (!entry.is_object())
+        return false;
+    auto name = entry.find("name");
+    auto size = entry.find("size");
+    if (name == entry.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
+        return false;
+    if (size == entry.end() || !size->is_array() || size->size() != 2)
+        return false;
+    if (!(*size)[0].is_number() || !(*size)[1].is_number())
+        return false;
+    out.name = name->get<std::string>();
+    out.size = Vector2((*size)[0].get<float>(), (*size)[1].get<float>());
+    return out.size.x >= 0 && out.size.y >= 0;
+}
+
+}  // namespace
+
+int SpriteCollection::GetSpriteIdByName(std::string_view name) const {
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        if (sprites_[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const SpriteDefinition* SpriteCollection::Definition(int id) const {
+    if (id < 0 || static_cast<size_t>(id) >= sprites_.size())
+        return nullptr;
+    return &sprites_[static_cast<size_t>(id)];
+}
+
+const SpriteCollection& SpriteCollections::Register(SpriteCollection collection) {
+    auto& slot = Table()[collection.name()];
+    if (slot) {
+        *slot = std::move(collection);
+    } else {
+        slot = std::make_unique<SpriteCollection>(std::move(collection));
+    }
+    return *slot;
+}
+
+const SpriteCollection* SpriteCollections::Find(const std::string& name) {
+    auto& table = Table();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second.get();
+}
+
+const SpriteCollection* SpriteCollections::LoadFromText(const std::string& name, const std::string& text) {
+    auto fail = [&](const std::string& why) -> const SpriteCollection* {
+        Debug::LogError("Sprite collection '" + name + "' is malformed: " + why);
+        return nullptr;
+    };
+    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!doc.is_object())
+        return fail("not a JSON object.");
+    auto sprites = doc.find("sprites");
+    if (sprites == doc.end() || !sprites->is_array())
+        return fail("no \"sprites\" array.");
+    std::vector<SpriteDefinition> definitions;
+    definitions.reserve(sprites->size());
+    for (size_t i = 0; i < sprites->size(); ++i) {
+        SpriteDefinition definition;
+        if (!ReadSprite((*sprites)[i], definition)) {
+            return fail("sprite " + std::to_string(i) + " needs a name and a size [width, height].");
+        }
+        definitions.push_back(std::move(definition));
+    }
+    return &Register(SpriteCollection(name, std::move(definitions)));
+}
+
+const SpriteCollection* SpriteCollections::Load(const std::string& path) {
+    TextAsset* asset = Resources::Load<TextAsset>(path);
+    return asset ? LoadFromText(path, asset->text()) : nullptr;
+}
+
+}  // namespace engine::ui

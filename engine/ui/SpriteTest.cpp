@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
+
+namespace engine::ui {
+namespace {
+
+const char* kAtlas = R"({"sprites": [
+  {"name": "btnOk", "size": [128, 64]}, {"name": "icoGold", "size": [32, 32]}, {"name": "btnOk", "size": [1, 1]}]})";
+
+TEST(SpriteCollections, JsonCollectionFindsSpritesByName) {
+    const SpriteCollection* atlas = SpriteCollections::LoadFromText("SpriteTest/Atlas", kAtlas);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(SpriteCollections::Find("SpriteTest/Atlas"), atlas);
+    EXPECT_EQ(atlas->GetSpriteIdByName("icoGold"), 1);
+    EXPECT_EQ(atlas->GetSpriteIdByName("btnOk"), 0) << "the first of a repeated name";
+    EXPECT_EQ(atlas->GetSpriteIdByName("none"), -1);
+    EXPECT_EQ(atlas->Definition(1)->size, Vector2(32, 32));
+    EXPECT_EQ(atlas->Definition(3), nullptr);
+    EXPECT_EQ(atlas->Definition(-1), nullptr);
+}
+
+TEST(SpriteCollections, MalformedTextsAreRefusedWithAnError) {
+    const char* bad[] = {
+        "not json",
+        "[]",
+        R"({"sprites": {}})",
+        R"({"sprites": [{"size": [1, 1]}]})",
+        R"({"sprites": [{"name": "a", "size": [1]}]})",
+        R"({"sprites": [{"name": "a", "size": ["1", 1]}]})",
+        R"({"sprites": [{"name": "a", "size": [-1, 1]}]})",
+        R"({"sprites": [{"name": "", "size": [1, 1]}]})",
+    };
+    for (const char* text : bad) {
+        testing::LogCapture log;
+        EXPECT_EQ(SpriteCollections::LoadFromText("SpriteTest/Bad", text), nullptr) << text;
+        EXPECT_TRUE(log.Contains(LogType::Error, "SpriteTest/Bad")) << text;
+    }
+    EXPECT_EQ(SpriteCollections::Find("SpriteTest/Bad"), nullptr);
+}
+
+class SpriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SpriteCollections::Register(
+            SpriteCollection("SpriteTest/Gui", {{"btnOk", {128, 64}}, {"icoGold", {32, 32}}}));
+        sprite = GameObject::Create("spr")->AddComponent<Sprite>();
+        sprite->SetCollection("SpriteTest/Gui");
+    }
+
+    testing::TestEngine t;
+    Sprite* sprite = nullptr;
+};
+
+TEST_F(SpriteTest, SwitchesSpritesByNameAndId) {
+    EXPECT_TRUE(sprite->SetSprite("btnOk"));
+    EXPECT_EQ(sprite->spriteId(), 0);
+    EXPECT_EQ(sprite->Size(), Vector2(128, 64));
+    EXPECT_TRUE(sprite->SetSprite(1));
+    EXPECT_EQ(sprite->spriteName(), "icoGold");
+    sprite->SetScale(Vector3(2, 0.5F, 1));
+    EXPECT_EQ(sprite->Size(), Vector2(64, 16));
+}
+
+TEST_F(SpriteTest, UnknownSpriteIsAnErrorAndChangesNothing) {
+    sprite->SetSprite("btnOk");
+    testing::LogCapture log;
+    EXPECT_FALSE(sprite->SetSprite("btnNone"));
+    EXPECT_FALSE(sprite->SetSprite(7));
+    EXPECT_EQ(sprite->spriteName(), "btnOk");
+    EXPECT_EQ(log.Errors(), 2);
+    EXPECT_TRUE(log.Contains(LogType::Error, "'btnNone' not found in collection 'SpriteTest/Gui'"));
+}
+
+TEST_F(SpriteTest, WorldBoundsFollowPivotAndTransform) {
+    struct Case {
+        AnchorPoint pivot;
+        Vector3 min, max;
+    };
+    const Case cases[] = {
+        {AnchorPoint::MiddleCenter, {-64, -32, 0}, {64, 32, 0}},
+        {AnchorPoint::UpperLeft, {0, -64, 0}, {128, 0, 0}},
+        {AnchorPoint::LowerRight, {-128, 0, 0}, {0, 64, 0}},
+        {AnchorPoint::MiddleLeft, {0, -32, 0}, {128, 32, 0}},
+    };
+    sprite->SetSprite("btnOk");
+    for (const Case& c : cases) {
+        sprite->SetPivot(c.pivot);
+        EXPECT_EQ(sprite->WorldBounds().min(), c.min) << EnumName(c.pivot);
+        EXPECT_EQ(sprite->WorldBounds().max(), c.max) << EnumName(c.pivot);
+    }
+    sprite->SetPivot(AnchorPoint::LowerLeft);
+    sprite->transform()->SetPosition(Vector3(10, 20, 5));
+    sprite->transform()->SetLocalScale(Vector3(0.5F, 0.5F, 1));
+    EXPECT_EQ(sprite->WorldBounds().min(), Vector3(10, 20, 5));
+    EXPECT_EQ(sprite->WorldBounds().max(), Vector3(74, 52, 5));
+}
+
+TEST_F(SpriteTest, SlicedSpriteTakesItsDimensions) {
+    auto* sliced = GameObject::Create("sliced")->AddComponent<SlicedSprite>();
+    sliced->SetCollection("SpriteTest/Gui");
+    sliced->SetSprite("icoGold");
+    sliced->SetDimensions(Vector2(200, 100));
+    sliced->SetBorder(1, 2, 3, 4);
+    EXPECT_EQ(sliced->Size(), Vector2(200, 100));
+    EXPECT_EQ(sliced->CurrentSprite()->size, Vector2(32, 32)) << "the texture's size stays readable";
+    EXPECT_FLOAT_EQ(sliced->borderLeft(), 1);
+    EXPECT_FLOAT_EQ(sliced->borderBottom(), 2);
+    EXPECT_FLOAT_EQ(sliced->borderRight(), 3);
+    EXPECT_FLOAT_EQ(sliced->borderTop(), 4);
+}
+
+TEST(SpriteResources, UnregisteredCollectionIsLoadedFromResources) {
+    testing::TempContent content;
+    testing::TestEngine t;
+    content.Write("resources/SpriteResourcesTest/Hangar.json", kAtlas);
+    auto* sprite = GameObject::Create("spr")->AddComponent<Sprite>();
+    sprite->SetCollection("SpriteResourcesTest/Hangar");
+    ASSERT_NE(sprite->Collection(), nullptr);
+    EXPECT_TRUE(sprite->SetSprite("icoGold"));
+}
+
+}  // namespace
+}  // namespace engine::ui

@@ -1,0 +1,72 @@
+#include "engine/ui/UICamera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/app/Screen.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Ref<UICamera>>& Enabled() {
+    static std::vector<Ref<UICamera>> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+UICamera* UICamera::Main() {
+    auto& cameras = Enabled();
+    std::erase_if(cameras, [](const Ref<UICamera>& camera) { return !camera; });
+    for (const auto& camera : cameras) {
+        if (camera->isActiveAndEnabled())
+            return camera.get();
+    }
+    return nullptr;
+}
+
+float UICamera::UnitsPerPixel() const {
+    return 2.0F * orthographicSize_ / static_cast<float>(Screen::height());
+}
+
+Vector2 UICamera::ViewSize() const {
+    const float unit = UnitsPerPixel();
+    return {static_cast<float>(Screen::width()) * unit, static_cast<float>(Screen::height()) * unit};
+}
+
+Vector3 UICamera::ScreenToWorldPoint(Vector3 screen) const {
+    const float unit = UnitsPerPixel();
+    const Vector3 local((screen.x - static_cast<float>(Screen::width()) * 0.5F) * unit,
+                        (screen.y - static_cast<float>(Screen::height()) * 0.5F) * unit, screen.z);
+    return transform()->position() + transform()->rotation() * local;
+}
+
+Vector3 UICamera::WorldToScreenPoint(Vector3 world) const {
+    const float unit = UnitsPerPixel();
+    const Vector3 local = Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
+    return {local.x / unit + static_cast<float>(Screen::width()) * 0.5F,
+            local.y / unit + static_cast<float>(Screen::height()) * 0.5F, local.z};
+}
+
+void UICamera::OnEnable() {
+    auto& cameras = Enabled();
+    if (std::find(cameras.begin(), cameras.end(), Ref<UICamera>(this)) == cameras.end())
+        cameras.emplace_back(this);
+}
+
+void UICamera::OnDisable() {
+    auto& cameras = Enabled();
+    std::erase_if(cameras, [this](const Ref<UICamera>& camera) { return !camera || camera.get() == this; });
+}
+
+void UICamera::Fields(FieldVisitor& f) {
+    f("orthographicSize", orthographicSize_);
+}
+
+ENGINE_REGISTER_COMPONENT(UICamera, "UICamera");
+
+}  // namespace engine::ui

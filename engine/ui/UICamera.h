@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+
+namespace engine::ui {
+
+// The orthographic camera of the interface. Its view is centred on its transform, spans
+// 2 * orthographicSize world units from bottom to top and has the screen's aspect. Screen points
+// are in pixels from the lower left corner; z is the distance along the camera's forward axis.
+class UICamera : public Script {
+public:
+    // The first enabled camera of an active object (in the order they were enabled); null when
+    // there is none.
+    static UICamera* Main();
+
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+
+    // World units per screen pixel.
+    float UnitsPerPixel() const;
+    // The view's width and height in world units.
+    Vector2 ViewSize() const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& f) override;
+
+private:
+    float orthographicSize_ = 1.0F;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,45 @@
+#include "engine/ui/Widget.h"
+
+#include <algorithm>
+
+#include "engine/object/Transform.h"
+#include "engine/scene/Fields.h"
+
+namespace engine::ui {
+
+Vector2 AnchorFraction(AnchorPoint point) {
+    const int index = static_cast<int>(point);
+    if (index < 0 || index > 8)
+        return {0.5F, 0.5F};
+    const float x = static_cast<float>(index % 3) * 0.5F;
+    const float y = 1.0F - static_cast<float>(index / 3) * 0.5F;
+    return {x, y};
+}
+
+Bounds Widget::WorldBounds() const {
+    const Vector2 size = Size();
+    const Vector2 fraction = AnchorFraction(pivot_);
+    const Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
+    const Vector2 max = min + size;
+    const Transform* t = transform();
+    Vector3 low = t->TransformPoint(Vector3(min.x, min.y, 0));
+    Vector3 high = low;
+    for (const Vector3& corner :
+         {Vector3(max.x, min.y, 0), Vector3(min.x, max.y, 0), Vector3(max.x, max.y, 0)}) {
+        const Vector3 world = t->TransformPoint(corner);
+        low = Vector3::Min(low, world);
+        high = Vector3::Max(high, world);
+    }
+    Bounds bounds;
+    bounds.SetMinMax(low, high);
+    return bounds;
+}
+
+void Widget::Fields(FieldVisitor& f) {
+    f("color", color_);
+    f("depth", depth_);
+    f("pivot", pivot_);
+    f("scale", scale_);
+}
+
+}  // namespace engine::ui

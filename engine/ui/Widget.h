@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/base/EnumNames.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+
+namespace engine::ui {
+
+// Where a widget's origin sits on its rectangle, and the screen point an Anchor holds to.
+enum class AnchorPoint : int {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+
+constexpr auto EnumNameTable(AnchorPoint) {
+    using enum AnchorPoint;
+    return std::to_array<EnumEntry<AnchorPoint>>({
+        {UpperLeft, "UpperLeft"},
+        {UpperCenter, "UpperCenter"},
+        {UpperRight, "UpperRight"},
+        {MiddleLeft, "MiddleLeft"},
+        {MiddleCenter, "MiddleCenter"},
+        {MiddleRight, "MiddleRight"},
+        {LowerLeft, "LowerLeft"},
+        {LowerCenter, "LowerCenter"},
+        {LowerRight, "LowerRight"},
+    });
+}
+
+// The point's place on a unit rectangle: x 0 (left) to 1 (right), y 0 (bottom) to 1 (top).
+Vector2 AnchorFraction(AnchorPoint point);
+
+// Base of the visible interface elements: colour with alpha, depth, the pivot of its rectangle
+// and a scale of its own (apart from the transform's). Nothing is drawn; the geometry is real.
+class Widget : public Script {
+public:
+    Color color() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    float alpha() const { return color_.a; }
+    // Keeps red, green and blue.
+    void SetAlpha(float alpha) { color_.a = alpha; }
+
+    // Higher is in front.
+    int depth() const { return depth_; }
+    void SetDepth(int depth) { depth_ = depth; }
+
+    AnchorPoint pivot() const { return pivot_; }
+    void SetPivot(AnchorPoint pivot) { pivot_ = pivot; }
+
+    Vector3 scale() const { return scale_; }
+    void SetScale(Vector3 scale) { scale_ = scale; }
+
+    // The rectangle's size in the widget's local units, its own scale applied.
+    virtual Vector2 Size() const = 0;
+    // The rectangle placed by the pivot around the transform's origin, in world space.
+    Bounds WorldBounds() const;
+
+    void Fields(FieldVisitor& f) override;
+
+private:
+    Color color_ = Color::white();
+    int depth_ = 0;
+    AnchorPoint pivot_ = AnchorPoint::MiddleCenter;
+    Vector3 scale_ = Vector3::one();
+};
+
+}  // namespace engine::ui

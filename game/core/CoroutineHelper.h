@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
+
+// The shared host of routines for code without a component of its own; kept across scene loads.
+class CoroutineHelper : public engine::Script {
+public:
+    static CoroutineHelper* Instance() { return instance; }
+
+    // Starts the routine on the helper; an empty handle when there is no helper.
+    static engine::Coroutine Play(engine::Routine routine);
+    static void Stop(const engine::Coroutine& coroutine);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline CoroutineHelper* instance = nullptr;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace core {
+class DateTime;
+}
+
+class DateTimeExtensions {
+public:
+    // "09:05:07": hours 0 to 23, minutes and seconds, two digits each.
+    static std::string GetTimeString(const core::DateTime& date);
+};

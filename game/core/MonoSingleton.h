@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+#include "engine/app/Debug.h"
+#include "engine/base/Object.h"
+#include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
+
+namespace mono_singleton_detail {
+// The type's name as the language spells it, namespaces included.
+std::string TypeName(const std::type_info& type);
+}  // namespace mono_singleton_detail
+
+// Base of a component type with one instance, made on first use when the scenes have none:
+//     class Sounds : public MonoSingleton<Sounds> { void Init() override; };
+// A type with its own Awake calls MonoSingleton<T>::Awake from it.
+template <class T>
+class MonoSingleton : public engine::Script {
+public:
+    static T* instance();
+
+    virtual void Init() {}
+
+    void Awake() override;
+    void OnApplicationQuit() override { m_Instance.Reset(); }
+
+protected:
+    static inline engine::Ref<T> m_Instance;
+};
+
+template <class T>
+T* MonoSingleton<T>::instance() {
+    if (m_Instance)
+        return m_Instance.get();
+    T* taken = engine::FindObjectOfType<T>();
+    if (!taken) {
+        const std::string typeName = mono_singleton_detail::TypeName(typeid(T));
+        engine::Debug::Log("No instance of " + typeName + ", a temporary one is created.");
+        try {
+            taken = engine::GameObject::Create("Temp Instance of " + typeName)->AddComponent<T>();
+        } catch (...) {
+            engine::Debug::LogError("Problem during the creation of " + typeName);
+            return nullptr;
+        }
+        // Its Awake has taken it and run Init; a second Init would initialise it twice.
+        if (m_Instance.get() == taken)
+            return taken;
+    }
+    m_Instance = taken;
+    taken->Init();
+    return m_Instance.get();
+}
+
+template <class T>
+void MonoSingleton<T>::Awake() {
+    if (m_Instance)
+        return;
+    m_Instance = static_cast<T*>(this);
+    m_Instance->Init();
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/base/EnumNames.h"
+
+namespace BonusItem {
+enum class BonusType : int32_t {
+    None = 0,
+    Silver = 2,
+    Gold = 3,
+    Experience = 4,
+    Fuel = 5,
+    Reload = 6,
+    Boost = 7,
+    Attack = 8,
+    Landmine = 9,
+    Health = 10,
+    GoldRush = 50,
+    MissileShell = 100,
+    ShellEffect = 101,
+    Consumable = 200,
+};
+constexpr auto EnumNameTable(BonusType) {
+    using enum BonusType;
+    return std::to_array<engine::EnumEntry<BonusType>>(
+        {{None, "None"}, {Silver, "Silver"}, {Gold, "Gold"}, {Experience, "Experience"}, {Fuel, "Fuel"},
+         {Reload, "Reload"}, {Boost, "Boost"}, {Attack, "Attack"}, {Landmine, "Landmine"}, {Health, "Health"},
+         {GoldRush, "GoldRush"}, {MissileShell, "MissileShell"}, {ShellEffect, "ShellEffect"},
+         {Consumable, "Consumable"}});
+}
+}  // namespace BonusItem
+
+namespace IECell {
+enum class IEIcon : int32_t { None = 0, Bonus_Attack = 1, Bonus_ROF = 2, Boost = 3, Landmine = 4, Missile = 5 };
+constexpr auto EnumNameTable(IEIcon) {
+    using enum IEIcon;
+    return std::to_array<engine::EnumEntry<IEIcon>>({{None, "None"},
+                                                     {Bonus_Attack, "Bonus_Attack"},
+                                                     {Bonus_ROF, "Bonus_ROF"},
+                                                     {Boost, "Boost"},
+                                                     {Landmine, "Landmine"},
+                                                     {Missile, "Missile"}});
+}
+}  // namespace IECell
+
+// A timed (or instant) change of one vehicle parameter. The value record travels in the bus
+// payload of effect events; applying it to a vehicle belongs to the vehicles.
+class VehicleEffect {
+public:
+    enum class ModifierType : int32_t { Sum = 0, Product = 1, Fixed = 2 };
+    enum class ParameterType : int32_t {
+        None = 0,
+        Armor = 1,
+        MaxArmor = 2,
+        Attack = 3,
+        Speed = 4,
+        RoF = 5,
+        Regeneration = 6,
+        RocketAttack = 7,
+        FlareRoF = 8,
+        TakenDamageRatio = 9,
+        Shield = 10,
+    };
+
+    VehicleEffect() = default;
+    // An id below 1 takes a new one from GetNewId.
+    VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration, double startTime,
+                  BonusItem::BonusType source, IECell::IEIcon icon, int consumableId);
+
+    static int GetNewId() { return ++currentId; }
+    static void Init() { currentId = 0; }
+    // The consumable catalogue names the icon of a consumable's effects; game data sets this.
+    static std::function<std::string(int consumableId)> consumableIconLookup;
+
+    int Id() const { return id; }
+    void SetId(int value) { id = value; }
+    ParameterType Type() const { return type; }
+    ModifierType ModType() const { return modType; }
+    float ModValue() const { return modifierValue; }
+    float Duration() const { return duration; }
+    void SetDuration(float value) {
+        duration = value;
+        endTime = startTime + value;
+    }
+    double StartTime() const { return startTime; }
+    void SetStartTime(double value) {
+        startTime = value;
+        endTime = value + duration;
+    }
+    double EndTime() const { return endTime; }
+    void SetEndTime(double value) { endTime = value; }
+    BonusItem::BonusType Source() const { return source; }
+    void SetSource(BonusItem::BonusType value) { source = value; }
+    IECell::IEIcon Icon() const { return icon; }
+    std::string IconName() const;
+    void SetIconName(std::string value) { iconName = std::move(value); }
+    int ConsumableId() const { return consumableId; }
+
+    int UI_Id() const;
+    bool MustBeReturned() const { return duration > 0; }
+    bool operator<(const VehicleEffect& other) const { return endTime < other.endTime; }
+    std::string ToString() const;
+
+private:
+    static inline int currentId = 0;
+
+    float duration = 0;
+    BonusItem::BonusType source = BonusItem::BonusType::None;
+    IECell::IEIcon icon = IECell::IEIcon::None;
+    float modifierValue = 0;
+    ModifierType modType = ModifierType::Sum;
+    ParameterType type = ParameterType::None;
+    int consumableId = 0;
+    int id = 0;
+    std::string iconName;
+    double startTime = 0;
+    double endTime = 0;
+    float storedValue = 0;
+};
+
+constexpr auto EnumNameTable(VehicleEffect::ModifierType) {
+    using enum VehicleEffect::ModifierType;
+    return std::to_array<engine::EnumEntry<VehicleEffect::ModifierType>>(
+        {{Sum, "Sum"}, {Product, "Product"}, {Fixed, "Fixed"}});
+}
+constexpr auto EnumNameTable(VehicleEffect::ParameterType) {
+    using enum VehicleEffect::ParameterType;
+    return std::to_array<engine::EnumEntry<VehicleEffect::ParameterType>>(
+        {{None, "None"}, {Armor, "Armor"}, {MaxArmor, "MaxArmor"}, {Attack, "Attack"}, {Speed, "Speed"},
+         {RoF, "RoF"}, {Regeneration, "Regeneration"}, {RocketAttack, "RocketAttack"}, {FlareRoF, "FlareRoF"},
+         {TakenDamageRatio, "TakenDamageRatio"}, {Shield, "Shield"}});
+}

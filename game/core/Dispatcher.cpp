@@ -113,8 +113,9 @@ void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
     for (int priority = 0; priority < PRIORITY_COUNT && !cancelled; ++priority) {
         auto& list = lists.byPriority[priority];
         for (size_t position = 0; position < list.size(); ++position) {
-            // Copied: the call may subscribe and so move the list's storage.
-            EventSubscribeHandler handler = list[position];
+            // A delegate reads its target before it calls, so a subscription that moves the
+            // list's storage during the call is harmless; the reference is not used after it.
+            const EventSubscribeHandler& handler = list[position];
             if (handler) {
                 try {
                     handler(id, payload);

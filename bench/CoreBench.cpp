@@ -1,0 +1,97 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <vector>
+
+#include "bench/Ratio.h"
+#include "engine/object/GameObject.h"
+#include "engine/testing/TestEngine.h"
+#include "game/core/Dispatcher.h"
+#include "game/core/Json.h"
+#include "game/core/JsonPrefs.h"
+
+// Counts heap allocations, so the delivery benchmark can show it makes none.
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Counter {
+    long hits = 0;
+    void OnEvent(EventId, EventInfo* info) { hits += static_cast<EventInfo_I*>(info)->int1; }
+};
+
+void BusDelivery(benchmark::State& state) {
+    engine::testing::TestEngine t;
+    engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    std::vector<Counter> counters(state.range(0));
+    for (auto& c : counters) {
+        Dispatcher::Subscribe(EventId::TimerTick, Dispatcher::EventSubscribeHandler::Bind(&c, &Counter::OnEvent));
+    }
+    EventInfo_I info(1);
+    const long before = allocations.load();
+    for (auto _ : state) Dispatcher::SendLocalEvent(EventId::TimerTick, &info);
+    state.counters["allocations_per_send"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(counters.data());
+}
+
+void FunctionLoop(benchmark::State& state) {
+    std::vector<Counter> counters(state.range(0));
+    std::vector<std::function<void(EventId, EventInfo*)>> calls;
+    for (auto& c : counters) {
+        calls.emplace_back([&c](EventId id, EventInfo* info) { c.OnEvent(id, info); });
+    }
+    EventInfo_I info(1);
+    for (auto _ : state) {
+        for (auto& call : calls) call(EventId::TimerTick, &info);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(counters.data());
+}
+
+const char* kDocument = R"({"options": {"battle": {"maps": [{"id": 1, "name": "Bay", "players": 8},
+    {"id": 2, "name": "Strait", "players": 10}], "time": 420}, "shop": {"discount": 0.25}}})";
+
+void JsonPathReads(benchmark::State& state) {
+    JsonPrefs prefs{std::string_view(kDocument)};
+    for (auto _ : state) {
+        int sum = prefs.ValueInt("options/battle/maps/1/players") + prefs.ValueInt("options/battle/time");
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void JsonDirectReads(benchmark::State& state) {
+    core::JsonNode node;
+    std::string error;
+    core::ParseJson(kDocument, node, error);
+    for (auto _ : state) {
+        int sum = node["options"]["battle"]["maps"][1]["players"].get<int>() +
+                  node["options"]["battle"]["time"].get<int>();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BusDelivery)->Name("Bus/local_delivery")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(FunctionLoop)->Name("PlainLoop/std_function_calls")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(JsonPathReads)->Name("Json/two_path_reads");
+BENCHMARK(JsonDirectReads)->Name("Json/two_direct_reads");
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv,
+                                {{"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
+                                 {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10"},
+                                 {"Bus/local_delivery/100", "PlainLoop/std_function_calls/100"},
+                                 {"Json/two_path_reads", "Json/two_direct_reads"}});
+}

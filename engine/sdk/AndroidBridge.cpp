@@ -1,0 +1,68 @@
+#include "engine/sdk/AndroidBridge.h"
+
+#include <map>
+#include <utility>
+
+namespace engine::sdk {
+namespace {
+
+struct Package {
+    std::string versionName;
+    bool launchable = true;
+};
+
+struct State {
+    std::optional<std::string> packageName;
+    std::map<std::string, Package> packages;
+    std::vector<AndroidBridge::Call> calls;
+};
+
+State& Bridge() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+std::optional<std::string> AndroidBridge::GetPackageName() {
+    Bridge().calls.push_back({"getPackageName", {}, 0});
+    return Bridge().packageName;
+}
+
+std::optional<std::string> AndroidBridge::GetPackageVersionName(const std::string& packageName, int flags) {
+    State& state = Bridge();
+    state.calls.push_back({"getPackageInfo", packageName, flags});
+    if (!state.packageName)
+        return std::nullopt;
+    auto package = state.packages.find(packageName);
+    if (package == state.packages.end())
+        return std::nullopt;
+    return package->second.versionName;
+}
+
+std::optional<bool> AndroidBridge::HasLaunchIntentForPackage(const std::string& packageName) {
+    State& state = Bridge();
+    state.calls.push_back({"getLaunchIntentForPackage", packageName, 0});
+    if (!state.packageName)
+        return std::nullopt;
+    auto package = state.packages.find(packageName);
+    return package != state.packages.end() && package->second.launchable;
+}
+
+void AndroidBridge::SetPackageName(std::string packageName) {
+    Bridge().packageName = std::move(packageName);
+}
+
+void AndroidBridge::InstallPackage(const std::string& packageName, std::string versionName, bool launchable) {
+    Bridge().packages[packageName] = Package{std::move(versionName), launchable};
+}
+
+const std::vector<AndroidBridge::Call>& AndroidBridge::Calls() {
+    return Bridge().calls;
+}
+
+void AndroidBridge::ResetForTests() {
+    Bridge() = State{};
+}
+
+}  // namespace engine::sdk

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sdk {
+
+// The application's bridge to the Android platform classes, headless: it answers as the program or a test
+// configured it and records every call. Until a package name is set there is no current activity, and
+// every call fails as it does off the device.
+class AndroidBridge {
+public:
+    AndroidBridge() = delete;
+
+    // android.content.pm.PackageManager.GET_META_DATA
+    static constexpr int GET_META_DATA = 128;
+
+    struct Call {
+        std::string method;
+        std::string packageName;
+        int flags = 0;
+
+        bool operator==(const Call&) const = default;
+    };
+
+    // The current activity's getPackageName; none when the call fails.
+    static std::optional<std::string> GetPackageName();
+    // versionName of the package manager's getPackageInfo; none when the call fails or the package is not
+    // installed.
+    static std::optional<std::string> GetPackageVersionName(const std::string& packageName, int flags);
+    // Whether the package manager's getLaunchIntentForPackage returns an intent; none when the call fails.
+    static std::optional<bool> HasLaunchIntentForPackage(const std::string& packageName);
+
+    static void SetPackageName(std::string packageName);
+    static void InstallPackage(const std::string& packageName, std::string versionName,
+                               bool launchable = true);
+    static const std::vector<Call>& Calls();
+
+    // No activity, no packages, no calls.
+    static void ResetForTests();
+};
+
+}  // namespace engine::sdk

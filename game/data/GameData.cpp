@@ -1,0 +1,277 @@
+#include "game/data/GameData.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <regex>
+#include <utility>
+
+#include "engine/app/Debug.h"
+#include "engine/app/SystemInfo.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sdk/AndroidBridge.h"
+#include "game/core/StringFormat.h"
+
+ENGINE_REGISTER_COMPONENT(GameData, "GameData");
+
+namespace {
+
+constexpr auto titles = std::to_array<GameData::TitleInfo>({
+    {Game::CinderVale, Interface::CinderVale, "CV", "01_CINDER_VALE", "tank"},
+    {Game::NovaRidge, Interface::NovaRidge, "NR", "02_NOVA_RIDGE", "SFTank"},
+    {Game::JollyGrove, Interface::JollyGrove, "JG", "03_JOLLY_GROVE", "tank"},
+    {Game::OrbitLynx, Interface::OrbitLynx, "OL", "04_ORBIT_LYNX", "ship"},
+    {Game::RumbleDash, Interface::RumbleDash, "RD", "10_RUMBLE_DASH", "KQ_car"},
+    {Game::CloudDuelist, Interface::CloudDuelist, "CD", "05_AIRCRAFTS", "aircraft"},
+    {Game::RotorQuarrel, Interface::RotorQuarrel, "RQ", "06_HELICOPTERS", "Helicopter"},
+    {Game::Velmora, Interface::Velmora, "VM", "07_VELMORA", "Tank"},
+    {Game::GrimHammer, Interface::GrimHammer, "GH", "08_GRIM_HAMMER", "Tank"},
+    {Game::SkyLancer, Interface::SkyLancer, "SL", "09_SKY_LANCER", "aircraft"},
+    {Game::DeepReign, Interface::DeepReign, "DR", "11_DEEP_REIGN", "Ship"},
+    {Game::BeastQuarrels, Interface::BeastQuarrels, "BQ", "13_BEAST_QUARRELS", "Tank"},
+    {Game::HoverLance, Interface::HoverLance, "HL", "14_HOVER_LANCE", "Helicopter"},
+});
+
+// The order in which a value's title bits are tried for its interface.
+constexpr auto interfaceOrder = std::to_array<Game>({
+    Game::NovaRidge,
+    Game::CinderVale,
+    Game::JollyGrove,
+    Game::OrbitLynx,
+    Game::RumbleDash,
+    Game::CloudDuelist,
+    Game::SkyLancer,
+    Game::RotorQuarrel,
+    Game::Velmora,
+    Game::GrimHammer,
+    Game::DeepReign,
+    Game::BeastQuarrels,
+    Game::HoverLance,
+});
+
+template <class Value>
+std::map<Game, Value> ForEveryTitle(const Value& value) {
+    std::map<Game, Value> map;
+    for (const auto& title : titles)
+        map.emplace(title.game, value);
+    return map;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+}  // namespace
+
+const std::map<Game, int> GameData::freeVehicleIds = ForEveryTitle(6);
+const std::map<Game, int> GameData::freeVehicleCamos = ForEveryTitle(11);
+
+const std::map<Game, std::string> GameData::androidBundleIds = {
+    {Game::CinderVale, "com.cindervale.game"},
+    {Game::NovaRidge, "com.novaridge.game"},
+    {Game::JollyGrove, "com.jollygrove.game"},
+    {Game::OrbitLynx, "com.orbitlynx.game"},
+    {Game::RumbleDash, "com.rumbledash.game"},
+    {Game::CloudDuelist, "com.cloudduelist.game"},
+    {Game::RotorQuarrel, "com.rotorquarrel.game"},
+    {Game::Velmora, "com.velmora.game"},
+    {Game::GrimHammer, "com.grimhammer.game"},
+    {Game::SkyLancer, "com.skylancer.game"},
+    {Game::DeepReign, "com.deepreign.game"},
+    {Game::BeastQuarrels, "com.beastquarrels.game"},
+    {Game::HoverLance, "com.hoverlance.game"},
+    {Game::CinderValeAmazon, "com.cindervale.game.amazon"},
+    {Game::NovaRidgeAmazon, "com.novaridge.game.amazon"},
+    {Game::JollyGroveAmazon, "com.jollygrove.game.amazon"},
+    {Game::OrbitLynxAmazon, "com.orbitlynx.game.amazon"},
+    {Game::RumbleDashAmazon, "com.rumbledash.game.amazon"},
+    {Game::CloudDuelistAmazon, "com.cloudduelist.game.amazon"},
+    {Game::RotorQuarrelAmazon, "com.rotorquarrel.game.amazon"},
+    {Game::VelmoraAmazon, "com.velmora.game.amazon"},
+    {Game::GrimHammerAmazon, "com.grimhammer.game.amazon"},
+    {Game::SkyLancerAmazon, "com.skylancer.game.amazon"},
+    {Game::DeepReignAmazon, "com.deepreign.game.amazon"},
+    {Game::BeastQuarrelsAmazon, "com.beastquarrels.game.amazon"},
+    {Game::HoverLanceAmazon, "com.hoverlance.game.amazon"},
+    {Game::VelmoraZevura, "com.velmora.game.zevura"},
+};
+
+Game GameData::GetGameForPlatform(Game source, Game platform) {
+    Game cleared = ClearGameFlags(source);
+    if (platform == Game::Undefined || platform == Game::AmazonBuild || platform == Game::ZevuraBuild)
+        return platform | cleared;
+    engine::Debug::LogError(
+        core::Format("CANT ADD {0} to {1}. RESULT WILL BE MEANINGLESS!", platform, cleared));
+    return cleared;
+}
+
+Interface GameData::CurInterface() {
+    return GetInterface(CurrentGame());
+}
+
+Interface GameData::GetInterface(Game game) {
+    for (Game title : interfaceOrder) {
+        if (IsGame(game, title))
+            return *GameToInterface(title);
+    }
+    engine::Debug::LogError("Unknown Interface!!!");
+    return Interface::NovaRidge;
+}
+
+std::string GameData::GetInterfaceShortName(Interface value) {
+    const TitleInfo* title = FindTitle(value);
+    return title ? std::string(title->shortName) : std::string();
+}
+
+std::string GameData::InterfaceShortName() {
+    return GetInterfaceShortName(CurInterface());
+}
+
+std::optional<Game> GameData::InterfaceToGame(Interface value) {
+    return engine::EnumParse<Game>(engine::FindEnumName(value));
+}
+
+std::optional<Interface> GameData::GameToInterface(Game value) {
+    return engine::EnumParse<Interface>(engine::FindEnumName(ClearGameFlags(value)));
+}
+
+const GameData::TitleInfo* GameData::FindTitle(Interface value) {
+    auto title = std::find_if(titles.begin(), titles.end(),
+                              [value](const TitleInfo& t) { return t.interfaceIndex == value; });
+    return title == titles.end() ? nullptr : &*title;
+}
+
+std::string GameData::CurrentVehicleTypeString() {
+    return std::string(FindTitle(CurInterface())->vehicleTypeString);
+}
+
+int GameData::CurGameFreeVehicleId() {
+    return freeVehicleIds.at(ClearGameFlags(CurrentGame()));
+}
+
+int GameData::CurGameFreeVehicleCamoId() {
+    return freeVehicleCamos.at(ClearGameFlags(CurrentGame()));
+}
+
+int GameData::GetTutorialVehicleId(Game game) {
+    if (IsGame(game, Game::Velmora))
+        return TUTORIAL_VEHICLE_ID_VM;
+    if (IsGame(game, Game::GrimHammer))
+        return TUTORIAL_VEHICLE_ID_GH;
+    if (IsGame(game, Game::DeepReign))
+        return TUTORIAL_VEHICLE_ID_DR;
+    if (IsGame(game, Game::BeastQuarrels))
+        return TUTORIAL_VEHICLE_ID_BQ;
+    return TUTORIAL_VEHICLE_ID;
+}
+
+std::vector<int> GameData::GetTutorialVehicleDecorations(Game game) {
+    if (IsGame(game, Game::BeastQuarrels))
+        return {21, 599};
+    return {};
+}
+
+int GameData::GetTutorialCamoId(Game game) {
+    return IsGame(game, Game::GrimHammer) ? TUTORIAL_CAMO_ID_GH : TUTORIAL_CAMO_ID;
+}
+
+std::string GameData::GetHangarSceneName(bool isVip) {
+    std::string name = "scnh_" + Lower(InterfaceShortName()) + "_" + (isVip ? "premium" : "standart");
+    if (isNewYear)
+        name += NEW_YEAR_SUFFIX;
+    return name;
+}
+
+std::string GameData::HangarSceneName() {
+    return GetHangarSceneName(isPlayerVip && isPlayerVip());
+}
+
+std::string GameData::ActiveSceneName() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : std::string();
+}
+
+std::string GameData::GetBundleId() {
+    if (bundleId.empty()) {
+        auto packageName = engine::sdk::AndroidBridge::GetPackageName();
+        bundleId = packageName ? *packageName : androidBundleIds.at(CurrentGame());
+    }
+    return bundleId;
+}
+
+std::string GameData::GetBundleVersion() {
+    if (bundleVersion.empty()) {
+        auto versionName = engine::sdk::AndroidBridge::GetPackageVersionName(
+            GetBundleId(), engine::sdk::AndroidBridge::GET_META_DATA);
+        if (versionName)
+            bundleVersion = *versionName;
+        else if (instance)
+            bundleVersion = instance->playerBundleVersion;
+    }
+    return bundleVersion;
+}
+
+bool GameData::IsPackageIntalled(const std::string& packageId) {
+    return engine::sdk::AndroidBridge::HasLaunchIntentForPackage(packageId).value_or(false);
+}
+
+bool GameData::isAndroidGingerBread() {
+    static const std::regex gingerBread(R"(Android.*?2\.3\.\d)");
+    return std::regex_search(engine::SystemInfo::operatingSystem(), gingerBread);
+}
+
+bool GameData::DeviceHasHyroscope() {
+    return engine::SystemInfo::deviceType() == engine::DeviceType::Handheld;
+}
+
+GameData::GameMode GameData::Mode() {
+    if (isBattleTutorial && isBattleTutorial())
+        return GameMode::Deathmatch;
+    return gameMode;
+}
+
+void GameData::SetMode(GameMode value) {
+    if (value == GameMode::Unknown || std::find(gameModes.begin(), gameModes.end(), value) == gameModes.end())
+        value = gameModes.empty() ? GameMode::Deathmatch : gameModes.front();
+    if (value == gameMode)
+        return;
+    gameMode = value;
+    if (sendGameModeChanged)
+        sendGameModeChanged();
+}
+
+std::string GameData::GameModeLocalizationKey() {
+    return core::Format("lbl{0}Mode", Mode());
+}
+
+void GameData::ResetForTests() {
+    gameModes.clear();
+    isNewYear = false;
+    isPlayerVip = nullptr;
+    isBattleTutorial = nullptr;
+    sendGameModeChanged = nullptr;
+    gameMode = GameMode::Deathmatch;
+    bundleId.clear();
+    bundleVersion.clear();
+    freeVehicleCamoGain = 0;
+}
+
+void GameData::Awake() {
+    if (instance == nullptr)
+        instance = this;
+}
+
+void GameData::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void GameData::Fields(engine::FieldVisitor& f) {
+    f("playerBundleVersion", playerBundleVersion);
+}

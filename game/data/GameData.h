@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/EnumNames.h"
+#include "engine/object/Script.h"
+#include "game/data/Titles.h"
+
+// The game-wide configuration object. Its static part fixes the build's title and answers every question
+// that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
+class GameData : public engine::Script {
+public:
+    enum class GameMode : int32_t { Unknown = 0, Deathmatch = 1, Team = 2 };
+
+    struct TitleInfo {
+        Game game;
+        Interface interfaceIndex;
+        std::string_view shortName;
+        std::string_view assetsProjectFolder;
+        std::string_view vehicleTypeString;
+    };
+
+    static constexpr int TUTORIAL_VEHICLE_ID = 15;
+    static constexpr int TUTORIAL_VEHICLE_ID_VM = 9;
+    static constexpr int TUTORIAL_VEHICLE_ID_GH = 8;
+    static constexpr int TUTORIAL_VEHICLE_ID_DR = 17;
+    static constexpr int TUTORIAL_VEHICLE_ID_BQ = 3;
+    static constexpr int TUTORIAL_BOT_VEHICLE_ID = 1;
+    static constexpr int TUTORIAL_CREW_ID = 1;
+    static constexpr int TUTORIAL_BOT_CREW_ID = 1;
+    static constexpr int TUTORIAL_CAMO_ID = 0;
+    static constexpr int TUTORIAL_CAMO_ID_GH = 14;
+    static constexpr int EXTRA_FUEL_VEHICLE_ID = 6;
+    static constexpr int STANDART_FUEL_CAN_AMOUNT = 10;
+    static constexpr int EXTRA_FUEL_CAN_AMOUNT = 2;
+    static constexpr int MAX_GAME_FUEL_AMOUNT = 12;
+    static constexpr int LINK_SUGGESTION_BATTLES_COUNT = 3;
+    static constexpr char UNKNOWN_FLAG_NAME[] = "xx";
+    static constexpr char NEW_YEAR_SUFFIX[] = "_ny";
+    static constexpr char CONSUMABLES_SPRITE_FRAMED_VERSION_SUFFIX[] = "_square";
+    static constexpr double TIME_BUGFIX_1970_SECONDS = 31536000.0;
+
+    // Keyed by the thirteen title values.
+    static const std::map<Game, int> freeVehicleIds;
+    static const std::map<Game, int> freeVehicleCamos;
+    // Keyed by each title value, each title value with AmazonBuild, and VelmoraZevura.
+    static const std::map<Game, std::string> androidBundleIds;
+    // The modes the server enables, in its order; empty until the options arrive.
+    static inline std::vector<GameMode> gameModes;
+    // The options' new-year flag.
+    static inline bool isNewYear = false;
+
+    // Where the player's profile and the event bus connect: whether the player is VIP, whether the battle
+    // tutorial is still to be done (both false while unset), and the delivery of GameModeChanged (25) with
+    // an empty payload to local handlers.
+    static inline std::function<bool()> isPlayerVip;
+    static inline std::function<bool()> isBattleTutorial;
+    static inline std::function<void()> sendGameModeChanged;
+
+    static constexpr Game CurrentGame() { return Game::DeepReign; }
+    static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }
+    static constexpr bool IsGame(Game source, Game required) {
+        return (static_cast<int32_t>(source) & static_cast<int32_t>(required)) != 0;
+    }
+    static constexpr bool IsGameWithoutFlags(Game value) {
+        return (static_cast<int32_t>(value) & storeFlags) == 0;
+    }
+    static constexpr Game ClearGameFlags(Game value) {
+        return static_cast<Game>(static_cast<int32_t>(value) & ~storeFlags);
+    }
+    static Game GetGameForPlatform(Game source, Game platform);
+
+    static Interface CurInterface();
+    // The Interface of the value's first title bit in a fixed order; NovaRidge, with an error, when it has
+    // none.
+    static Interface GetInterface(Game game);
+    static std::string GetInterfaceShortName(Interface value);
+    static std::string InterfaceShortName();
+    // Conversions by member name; none for a value without a namesake (Tanks, All, an unnamed value).
+    static std::optional<Game> InterfaceToGame(Interface value);
+    static std::optional<Interface> GameToInterface(Game value);
+    static const TitleInfo* FindTitle(Interface value);
+
+    static std::string CurrentVehicleTypeString();
+    static int CurGameFreeVehicleId();
+    static int CurGameFreeVehicleCamoId();
+    static float FreeVehicleCamoGain() { return freeVehicleCamoGain; }
+    static void SetFreeVehicleCamoGain(float value) { freeVehicleCamoGain = value; }
+    static int CurrentTutorialVehicleId() { return GetTutorialVehicleId(CurrentGame()); }
+    static int GetTutorialVehicleId(Game game);
+    static std::vector<int> CurrentTutorialVehicleDecorations() {
+        return GetTutorialVehicleDecorations(CurrentGame());
+    }
+    static std::vector<int> GetTutorialVehicleDecorations(Game game);
+    static int CurrentTutorialCamoId() { return GetTutorialCamoId(CurrentGame()); }
+    static int GetTutorialCamoId(Game game);
+
+    static std::string GetHangarSceneName(bool isVip);
+    static std::string HangarSceneName();
+    // Whether the active scene's name is the name of this map id.
+    template <engine::NamedEnum MapId>
+    static bool IsScene(MapId mapId) {
+        auto current = engine::EnumParse<MapId>(ActiveSceneName());
+        return current && *current == mapId;
+    }
+
+    static std::string GetBundleId();
+    static std::string GetBundleVersion();
+    static bool IsPackageIntalled(const std::string& packageId);
+    static bool isAndroidGingerBread();
+    static bool DeviceHasHyroscope();
+
+    static GameMode Mode();
+    // An unknown or disabled mode becomes the first enabled one (Deathmatch when none is); a change is
+    // announced.
+    static void SetMode(GameMode value);
+    static constexpr GameMode DefaultGameMode() { return GameMode::Deathmatch; }
+    static bool IsTeamMode() { return Mode() == GameMode::Team; }
+    static bool IsMode(GameMode mode) { return Mode() == mode; }
+    static std::string GameModeLocalizationKey();
+
+    static GameData* Instance() { return instance; }
+    // Forgets the cached package answers, the mode, the server's mode list and flags, and the connections.
+    static void ResetForTests();
+
+    // The version name given when the platform cannot tell it.
+    std::string playerBundleVersion;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    static constexpr int32_t storeFlags =
+        static_cast<int32_t>(Game::AmazonBuild) | static_cast<int32_t>(Game::ZevuraBuild);
+
+    static std::string ActiveSceneName();
+
+    static inline GameData* instance = nullptr;
+    static inline GameMode gameMode = GameMode::Deathmatch;
+    static inline std::string bundleId;
+    static inline std::string bundleVersion;
+    static inline float freeVehicleCamoGain = 0;
+};
+
+constexpr auto EnumNameTable(GameData::GameMode) {
+    using enum GameData::GameMode;
+    return std::to_array<engine::EnumEntry<GameData::GameMode>>(
+        {{Unknown, "Unknown"}, {Deathmatch, "Deathmatch"}, {Team, "Team"}});
+}

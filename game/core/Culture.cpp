@@ -12,8 +12,8 @@ namespace {
 constexpr std::string_view Nbsp = "\u00A0";
 constexpr std::string_view NarrowNbsp = "\u202F";
 
-constexpr Culture InvariantCulture{"",  "Invariant Language (Invariant Country)", ",", ".", 3, 1, "XDR", "\u00A4",
-                                   2,   0,  0,  "MM/dd/yyyy"};
+constexpr Culture InvariantCulture{
+    "", "Invariant Language (Invariant Country)", ",", ".", 3, 1, "XDR", "\u00A4", 2, 0, 0, "MM/dd/yyyy"};
 
 // Sorted by name, as the platform lists them; a currency shared by several regions maps to the first.
 constexpr std::array<Culture, 17> Specific{{
@@ -39,7 +39,7 @@ constexpr std::array<Culture, 17> Specific{{
 constexpr std::array<std::string_view, 5> NumberNegativePatterns{"(n)", "-n", "- n", "n-", "n -"};
 constexpr std::array<std::string_view, 4> CurrencyPositivePatterns{"$n", "n$", "$ n", "n $"};
 constexpr std::array<std::string_view, 17> CurrencyNegativePatterns{
-    "($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-", "-n $",
+    "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",   "n-$",   "n$-", "-n $",
     "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)", "$- n"};
 
 const Culture* current = &InvariantCulture;

@@ -31,8 +31,8 @@ std::chrono::year_month_day Civil(std::int64_t ticks) {
 
 // Seconds east of UTC at a UTC instant, by the host's rules.
 std::int64_t HostOffsetAt(std::int64_t utcTicks) {
-    std::time_t seconds = static_cast<std::time_t>(utcTicks / DateTime::TicksPerSecond -
-                                                   UnixEpochDays * 86'400);
+    std::time_t seconds =
+        static_cast<std::time_t>(utcTicks / DateTime::TicksPerSecond - UnixEpochDays * 86'400);
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr)
         return 0;
@@ -58,7 +58,8 @@ std::int64_t OffsetTicksAtLocal(std::int64_t localTicks) {
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
                    DateTimeKind kind)
     : kind_(kind) {
-    std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    std::chrono::year_month_day date{std::chrono::year(year),
+                                     std::chrono::month(static_cast<unsigned>(month)),
                                      std::chrono::day(static_cast<unsigned>(day))};
     if (year < 1 || year > 9999 || month < 1 || day < 1 || !date.ok() || hour < 0 || hour > 23 ||
         minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999) {

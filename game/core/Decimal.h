@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <utility>
 
 #include "game/core/DecimalDigits.h"
 
@@ -14,9 +15,9 @@ public:
     Decimal() = default;
     template <std::integral T>
     requires(!std::same_as<T, bool>) Decimal(T value)
-        : digits_(DecimalDigits::FromInteger(value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                                       : static_cast<std::uint64_t>(value),
-                                             value < 0)) {}
+        : digits_(DecimalDigits::FromInteger(std::cmp_less(value, 0) ? 0 - static_cast<std::uint64_t>(value)
+                                                                     : static_cast<std::uint64_t>(value),
+                                             std::cmp_less(value, 0))) {}
     // Rounded to 15 significant digits, as the system converts a double; a float keeps 7. NaN, infinities
     // and magnitudes beyond the range throw std::overflow_error.
     explicit Decimal(double value);

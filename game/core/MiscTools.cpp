@@ -113,7 +113,8 @@ core::DateTime MiscTools::ConvertFromUnixTimestamp(double timestamp) {
 }
 
 core::DateTime MiscTools::TimestampToDate(double timestamp, bool toUTC) {
-    core::DateTime date = core::DateTime(1971, 1, 1, 0, 0, 0, 0, core::DateTimeKind::Utc).AddSeconds(timestamp);
+    core::DateTime date =
+        core::DateTime(1971, 1, 1, 0, 0, 0, 0, core::DateTimeKind::Utc).AddSeconds(timestamp);
     return toUTC ? date : date.ToLocalTime();
 }
 
@@ -152,9 +153,8 @@ void MiscTools::ShowMaskLayers(std::string_view maskName, int mask) {
 void MiscTools::ChangeLayersRecursively(engine::Transform& transform, std::string_view layerName) {
     int layer = engine::LayerMask::NameToLayer(layerName);
     if (layer < 0) {
-        engine::Debug::LogError(
-            core::Format("No layer is named '{0}'; the layers under {1} stay as they are", layerName,
-                         transform.Path()));
+        engine::Debug::LogError(core::Format("No layer is named '{0}'; the layers under {1} stay as they are",
+                                             layerName, transform.Path()));
         return;
     }
     SetLayerRecursively(transform, layer);

@@ -99,10 +99,13 @@ public:
     class OrderedLinkedList {
     public:
         void Add(T value) {
-            auto position = std::find_if(list.begin(), list.end(), [&](const T& node) { return value < node; });
+            auto position =
+                std::find_if(list.begin(), list.end(), [&](const T& node) { return value < node; });
             list.insert(position, std::move(value));
         }
-        bool Contains(const T& value) const { return std::find(list.begin(), list.end(), value) != list.end(); }
+        bool Contains(const T& value) const {
+            return std::find(list.begin(), list.end(), value) != list.end();
+        }
         void Clear() { list.clear(); }
         auto begin() const { return list.begin(); }
         auto end() const { return list.end(); }

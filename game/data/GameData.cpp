@@ -1,5 +1,7 @@
 #include "game/data/GameData.h"
 
+#include "game/core/Dispatcher.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -242,8 +244,8 @@ void GameData::SetMode(GameMode value) {
     if (value == gameMode)
         return;
     gameMode = value;
-    if (sendGameModeChanged)
-        sendGameModeChanged();
+    EventInfo_SimpleEvent info;
+    Dispatcher::Send(EventId::GameModeChanged, &info, Dispatcher::EventTargetType::Local);
 }
 
 std::string GameData::GameModeLocalizationKey() {
@@ -255,7 +257,6 @@ void GameData::ResetForTests() {
     isNewYear = false;
     isPlayerVip = nullptr;
     isBattleTutorial = nullptr;
-    sendGameModeChanged = nullptr;
     gameMode = GameMode::Deathmatch;
     bundleId.clear();
     bundleVersion.clear();

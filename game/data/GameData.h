@@ -61,7 +61,6 @@ public:
     // an empty payload to local handlers.
     static inline std::function<bool()> isPlayerVip;
     static inline std::function<bool()> isBattleTutorial;
-    static inline std::function<void()> sendGameModeChanged;
 
     static constexpr Game CurrentGame() { return Game::DeepReign; }
     static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }

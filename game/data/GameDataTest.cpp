@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/TestEngine.h"
+#include "game/core/Dispatcher.h"
 
 namespace maps {
 
@@ -31,10 +32,13 @@ using Call = AndroidBridge::Call;
 
 class GameDataTest : public ::testing::Test {
 protected:
+    engine::testing::TestEngine frames;
     GameDataTest() {
         GameData::ResetForTests();
         AndroidBridge::ResetForTests();
-        GameData::sendGameModeChanged = [this] { ++modeEvents; };
+        engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        Dispatcher::Subscribe(EventId::GameModeChanged,
+                              Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++modeEvents; }));
     }
     ~GameDataTest() override {
         GameData::ResetForTests();
@@ -93,7 +97,6 @@ TEST_F(GameDataTest, BattleTutorialReadsDeathmatchButKeepsTheStoredMode) {
 }
 
 TEST_F(GameDataTest, ModeChangesWithNothingConnected) {
-    GameData::sendGameModeChanged = nullptr;
     GameData::gameModes = {Mode::Team};
     GameData::SetMode(Mode::Team);
     EXPECT_EQ(GameData::Mode(), Mode::Team);

@@ -53,7 +53,7 @@ std::string Digits(const DecimalDigits& number, int decimals, std::string_view g
     for (int i = 0; i < number.Scale; ++i)
         integer += i < size ? digits[i] : '0';
     if (integer.empty())
-        integer = "0";
+        integer += '0';
     std::string text;
     int length = static_cast<int>(integer.size());
     for (int i = 0; i < length; ++i) {

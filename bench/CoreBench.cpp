@@ -13,7 +13,9 @@
 #include "game/core/Json.h"
 #include "game/core/JsonPrefs.h"
 
-// Counts heap allocations, so the delivery benchmark can show it makes none.
+// Counts heap allocations, so the delivery benchmark can show it makes none. g++ cannot see that
+// the replaced operators pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> allocations{0};
 void* operator new(std::size_t size) {
     ++allocations;

@@ -340,7 +340,8 @@ Json Serialize(const GameObject& object, const GameObject& subtree) {
     Json components = Json::array();
     for (const auto& c : object.Components()) {
         if (c.get() == t) continue;
-        const auto* entry = ComponentRegistry::Find(typeid(*c));
+        const Component& component = *c;
+        const auto* entry = ComponentRegistry::Find(typeid(component));
         if (!entry) {
             Debug::LogError("Cannot copy a component of an unregistered type on '" + t->Path() + "'.");
             continue;

@@ -1,15 +1,18 @@
 #include "game/data/GameData.h"
 
 #include "game/core/Dispatcher.h"
+#include "game/core/HelpTools.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <regex>
 #include <utility>
 
 #include "engine/app/Debug.h"
 #include "engine/app/SystemInfo.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +21,12 @@
 #include "game/core/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
+
+// Core names the title's bundles; the title is known here.
+static const bool interfaceNameSourceSet [[maybe_unused]] = [] {
+    HelpTools::SetInterfaceNameSource([] { return engine::EnumName(GameData::CurInterface()); });
+    return true;
+}();
 
 namespace {
 
@@ -232,6 +241,18 @@ bool GameData::DeviceHasHyroscope() {
     return engine::SystemInfo::deviceType() == engine::DeviceType::Handheld;
 }
 
+double GameData::CurrentTimeStamp() {
+    if (instance)
+        return instance->currentTimeStamp;
+    return deltaToRealTimeSinceStartup + engine::Time::realtimeSinceStartupAsDouble();
+}
+
+double GameData::CorrectedCurrentTimeStamp() {
+    // Through a date, which keeps whole milliseconds (halves away from zero), and back to whole seconds.
+    double milliseconds = std::round(CurrentTimeStamp() * 1000.0);
+    return std::floor(milliseconds / 1000.0 + TIME_BUGFIX_1970_SECONDS);
+}
+
 GameData::GameMode GameData::Mode() {
     if (isBattleTutorial && isBattleTutorial())
         return GameMode::Deathmatch;
@@ -255,6 +276,7 @@ std::string GameData::GameModeLocalizationKey() {
 void GameData::ResetForTests() {
     gameModes.clear();
     isNewYear = false;
+    consumableInfos.reset();
     isPlayerVip = nullptr;
     isBattleTutorial = nullptr;
     gameMode = GameMode::Deathmatch;

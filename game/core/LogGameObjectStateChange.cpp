@@ -1,0 +1,16 @@
+#include "game/core/LogGameObjectStateChange.h"
+
+#include "engine/app/Debug.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/MiscTools.h"
+#include "game/core/StringFormat.h"
+
+ENGINE_REGISTER_COMPONENT(LogGameObjectStateChange, "LogGameObjectStateChange");
+
+void LogGameObjectStateChange::OnEnable() {
+    engine::Debug::LogError(core::Format("{0} OnEnable", MiscTools::GetGameObjectPath(*gameObject())));
+}
+
+void LogGameObjectStateChange::OnDisable() {
+    engine::Debug::LogError(core::Format("{0} OnDisable", MiscTools::GetGameObjectPath(*gameObject())));
+}

@@ -44,34 +44,6 @@ constexpr std::array<std::string_view, 17> CurrencyNegativePatterns{
 
 const Culture* current = &InvariantCulture;
 
-// The digits of a number already rounded to `decimals` places, without its sign.
-std::string Digits(const DecimalDigits& number, int decimals, std::string_view groupSeparator, int groupSize,
-                   std::string_view decimalSeparator) {
-    const std::string& digits = number.Digits;
-    int size = static_cast<int>(digits.size());
-    std::string integer;
-    for (int i = 0; i < number.Scale; ++i)
-        integer += i < size ? digits[i] : '0';
-    if (integer.empty())
-        integer += '0';
-    std::string text;
-    int length = static_cast<int>(integer.size());
-    for (int i = 0; i < length; ++i) {
-        text += integer[i];
-        int remaining = length - 1 - i;
-        if (groupSize > 0 && remaining > 0 && remaining % groupSize == 0)
-            text += groupSeparator;
-    }
-    if (decimals > 0) {
-        text += decimalSeparator;
-        for (int k = 0; k < decimals; ++k) {
-            int index = number.Scale + k;
-            text += index >= 0 && index < size ? digits[index] : '0';
-        }
-    }
-    return text;
-}
-
 std::string Substitute(std::string_view pattern, std::string_view amount, std::string_view symbol) {
     std::string text;
     for (char c : pattern) {
@@ -97,14 +69,14 @@ void AppendPadded(std::string& text, int value, int width) {
 std::string Culture::FormatNumber(DecimalDigits number, int decimals) const {
     number.RoundTo(number.Scale + decimals);
     std::string amount =
-        Digits(number, decimals, NumberGroupSeparator, NumberGroupSize, NumberDecimalSeparator);
+        LayoutDigits(number, decimals, NumberGroupSeparator, NumberGroupSize, NumberDecimalSeparator);
     return number.Negative ? Substitute(NumberNegativePatterns[NumberNegativePattern], amount, "") : amount;
 }
 
 std::string Culture::FormatCurrency(DecimalDigits number) const {
     number.RoundTo(number.Scale + CurrencyDecimalDigits);
     std::string amount =
-        Digits(number, CurrencyDecimalDigits, NumberGroupSeparator, NumberGroupSize, NumberDecimalSeparator);
+        LayoutDigits(number, CurrencyDecimalDigits, NumberGroupSeparator, NumberGroupSize, NumberDecimalSeparator);
     std::string_view pattern = number.Negative ? CurrencyNegativePatterns[CurrencyNegativePattern]
                                                : CurrencyPositivePatterns[CurrencyPositivePattern];
     return Substitute(pattern, amount, CurrencySymbol);
@@ -112,7 +84,7 @@ std::string Culture::FormatCurrency(DecimalDigits number) const {
 
 std::string Culture::FormatFixed(DecimalDigits number, int decimals) const {
     number.RoundTo(number.Scale + decimals);
-    std::string amount = Digits(number, decimals, "", 0, NumberDecimalSeparator);
+    std::string amount = LayoutDigits(number, decimals, "", 0, NumberDecimalSeparator);
     return number.Negative && !number.Digits.empty() ? "-" + amount : amount;
 }
 

@@ -124,4 +124,31 @@ std::string FormatGeneral(const DecimalDigits& number, int maxDigits) {
     return text;
 }
 
+std::string LayoutDigits(const DecimalDigits& number, int decimals, std::string_view groupSeparator, int groupSize,
+                         std::string_view decimalSeparator) {
+    const std::string& digits = number.Digits;
+    int size = static_cast<int>(digits.size());
+    std::string integer;
+    for (int i = 0; i < number.Scale; ++i)
+        integer += i < size ? digits[i] : '0';
+    if (integer.empty())
+        integer += '0';
+    std::string text;
+    int length = static_cast<int>(integer.size());
+    for (int i = 0; i < length; ++i) {
+        text += integer[i];
+        int remaining = length - 1 - i;
+        if (groupSize > 0 && remaining > 0 && remaining % groupSize == 0)
+            text += groupSeparator;
+    }
+    if (decimals > 0) {
+        text += decimalSeparator;
+        for (int k = 0; k < decimals; ++k) {
+            int index = number.Scale + k;
+            text += index >= 0 && index < size ? digits[index] : '0';
+        }
+    }
+    return text;
+}
+
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -27,5 +28,9 @@ struct DecimalDigits {
 // The general layout: plain digits, or d.dddE+XX when the scale exceeds maxDigits or the value is below
 // 0.0001. The number must be finite and already rounded.
 std::string FormatGeneral(const DecimalDigits& number, int maxDigits);
+// The digits of a number already rounded to `decimals` places, without its sign, with the integer
+// part grouped (no groups when `groupSize` is 0).
+std::string LayoutDigits(const DecimalDigits& number, int decimals, std::string_view groupSeparator, int groupSize,
+                         std::string_view decimalSeparator);
 
 }  // namespace core

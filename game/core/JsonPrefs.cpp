@@ -257,6 +257,17 @@ const JsonNode* JsonPrefs::ValueObjectDict(std::string_view key, const JsonNode*
     return node != nullptr && node->is_object() ? node : defaultValue;
 }
 
+std::optional<JsonPrefs::PriceFields> JsonPrefs::FindPriceFields(std::string_view key) const {
+    const JsonNode* node = Find(key);
+    if (node == nullptr || !node->is_object())
+        return std::nullopt;
+    JsonPrefs price(std::shared_ptr<const JsonNode>(m_data, node));
+    std::string currency = price.ValueString("currency");
+    if (currency.empty())
+        return std::nullopt;
+    return PriceFields{std::move(currency), price.ValueInt("value", 0)};
+}
+
 const JsonNode* JsonPrefs::GetDataAsDictionary() const {
     return m_data->is_object() ? m_data.get() : nullptr;
 }

@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
+#include "game/core/EnumText.h"
 #include "game/core/JsonFwd.h"
 
 // A read-only view of a JSON document whose values are addressed by paths of keys and list indexes
@@ -33,6 +38,12 @@ public:
     const core::JsonNode& ValueObjectDict(std::string_view key) const;
     const core::JsonNode* ValueObjectDict(std::string_view key, const core::JsonNode* defaultValue) const;
     const core::JsonNode* GetDataAsDictionary() const;
+    // The profile's price record from a dictionary: "currency" names a member of the price's currency in
+    // any letter case or gives its number, "value" reads as ValueInt with 0 by default. None when the path
+    // does not resolve to a dictionary or the currency is missing, empty or no member of the currency.
+    // A template because the price type belongs to the game data, which builds on this layer.
+    template <class Price>
+    std::optional<Price> ValuePrice(std::string_view key) const;
 
     std::vector<std::string> ChildGroups() const;
     std::vector<std::string> ChildKeys() const;
@@ -44,7 +55,13 @@ public:
     std::string ToString() const;
 
 private:
+    struct PriceFields {
+        std::string currency;
+        int value = 0;
+    };
+
     const core::JsonNode* Find(std::string_view key) const;
+    std::optional<PriceFields> FindPriceFields(std::string_view key) const;
     std::vector<std::string> Children(bool containers) const;
     void Reroot();
 
@@ -52,3 +69,15 @@ private:
     const core::JsonNode* m_root;
     std::vector<std::string> m_prefix;
 };
+
+template <class Price>
+std::optional<Price> JsonPrefs::ValuePrice(std::string_view key) const {
+    using Currency = std::remove_cvref_t<decltype(std::declval<Price&>().currency)>;
+    std::optional<PriceFields> fields = FindPriceFields(key);
+    if (!fields)
+        return std::nullopt;
+    std::optional<Currency> currency = core::ParseEnumText<Currency>(fields->currency, true);
+    if (!currency || engine::FindEnumName(*currency).empty())
+        return std::nullopt;
+    return Price(fields->value, *currency);
+}

@@ -47,36 +47,9 @@ std::optional<StandardFormat> ParseStandard(std::string_view format) {
     return standard;
 }
 
-std::string Grouped(std::string_view digits) {
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        text += digits[i];
-        std::size_t remaining = digits.size() - 1 - i;
-        if (remaining > 0 && remaining % 3 == 0)
-            text += ',';
-    }
-    return text;
-}
-
 // Fixed-point layout ("F", "N") of a number already rounded to `decimals` places.
 std::string FormatFixed(const DecimalDigits& number, int decimals, bool grouping) {
-    std::string text = number.Negative ? "-" : "";
-    const std::string& digits = number.Digits;
-    int size = static_cast<int>(digits.size());
-    std::string integer;
-    for (int i = 0; i < number.Scale; ++i)
-        integer += i < size ? digits[i] : '0';
-    if (integer.empty())
-        integer = "0";
-    text += grouping ? Grouped(integer) : integer;
-    if (decimals > 0) {
-        text += '.';
-        for (int k = 0; k < decimals; ++k) {
-            int index = number.Scale + k;
-            text += index >= 0 && index < size ? digits[index] : '0';
-        }
-    }
-    return text;
+    return (number.Negative ? "-" : "") + LayoutDigits(number, decimals, ",", grouping ? 3 : 0, ".");
 }
 
 // A custom pattern of '0' and '#' placeholders, the first '.', ',' for groups (or for thousands scaling

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <regex>
 #include <utility>
 
@@ -18,6 +17,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
+#include "game/core/Clock.h"
+#include "game/core/DateTime.h"
 #include "game/core/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
@@ -248,9 +249,8 @@ double GameData::CurrentTimeStamp() {
 }
 
 double GameData::CorrectedCurrentTimeStamp() {
-    // Through a date, which keeps whole milliseconds (halves away from zero), and back to whole seconds.
-    double milliseconds = std::round(CurrentTimeStamp() * 1000.0);
-    return std::floor(milliseconds / 1000.0 + TIME_BUGFIX_1970_SECONDS);
+    return Clock::DateTimeToUnixTimeStamp(
+        Clock::UnixTimeStampToDateTime(CurrentTimeStamp()).AddSeconds(TIME_BUGFIX_1970_SECONDS));
 }
 
 GameData::GameMode GameData::Mode() {

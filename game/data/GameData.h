@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
+#include "game/data/IConsumableInfo.h"
 #include "game/data/Titles.h"
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
@@ -55,6 +57,8 @@ public:
     static inline std::vector<GameMode> gameModes;
     // The options' new-year flag.
     static inline bool isNewYear = false;
+    // The consumables by id; absent until the options' catalogue is read.
+    static inline std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
 
     // Where the player's profile and the event bus connect: whether the player is VIP, whether the battle
     // tutorial is still to be done (both false while unset), and the delivery of GameModeChanged (25) with
@@ -115,6 +119,11 @@ public:
     static bool isAndroidGingerBread();
     static bool DeviceHasHyroscope();
 
+    // The game clock: seconds from 1971-01-01 UTC. Without a live object it goes on from real time.
+    static double CurrentTimeStamp();
+    // The game clock as whole Unix seconds.
+    static double CorrectedCurrentTimeStamp();
+
     static GameMode Mode();
     // An unknown or disabled mode becomes the first enabled one (Deathmatch when none is); a change is
     // announced.
@@ -125,11 +134,13 @@ public:
     static std::string GameModeLocalizationKey();
 
     static GameData* Instance() { return instance; }
-    // Forgets the cached package answers, the mode, the server's mode list and flags, and the connections.
+    // Forgets the cached package answers, the mode, the server's mode list, flags and catalogues, and the
+    // connections.
     static void ResetForTests();
 
     // The version name given when the platform cannot tell it.
     std::string playerBundleVersion;
+    double currentTimeStamp = 0;
 
     void Awake() override;
     void OnDestroy() override;
@@ -146,6 +157,7 @@ private:
     static inline std::string bundleId;
     static inline std::string bundleVersion;
     static inline float freeVehicleCamoGain = 0;
+    static inline double deltaToRealTimeSinceStartup = 0;
 };
 
 constexpr auto EnumNameTable(GameData::GameMode) {

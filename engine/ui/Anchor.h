@@ -3,11 +3,11 @@
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
-class UICamera;
 
 // Holds its object at a side, corner or the centre of an interface camera's view, moved by an
 // offset in world units; it follows changes of the screen size and of the camera's view.

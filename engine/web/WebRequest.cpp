@@ -1,0 +1,120 @@
+#include "engine/web/WebRequest.h"
+
+#include "engine/app/Debug.h"
+#include "engine/routine/Routine.h"
+#include "engine/web/WWWForm.h"
+#include "engine/web/WebTransport.h"
+
+namespace engine::web {
+namespace {
+
+bool HeaderTextSafe(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::string method)
+    : url_(std::move(url)), method_(std::move(method)) {}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "GET"));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& form) {
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), "POST"));
+    request->requestBody_ = form.Encode();
+    request->requestHeaders_.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    return request;
+}
+
+bool WebRequest::SetRequestHeader(std::string name, std::string value) {
+    if (operation_) {
+        Debug::LogError("WebRequest: header '" + name + "' set after " + url_ + " was sent.");
+        return false;
+    }
+    if (name.empty() || name.find(':') != std::string::npos || !HeaderTextSafe(name) ||
+        !HeaderTextSafe(value)) {
+        Debug::LogError("WebRequest: refused the malformed header '" + name + "' for " + url_ + ".");
+        return false;
+    }
+    for (auto& header : requestHeaders_) {
+        if (EqualIgnoringCase(header.first, name)) {
+            header = {std::move(name), std::move(value)};
+            return true;
+        }
+    }
+    requestHeaders_.emplace_back(std::move(name), std::move(value));
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest() {
+    if (operation_) {
+        Debug::LogError("WebRequest: " + url_ + " has already been sent.");
+        return operation_;
+    }
+    operation_ = std::make_shared<AsyncOperation>();
+    auto transfer = std::make_shared<Transfer>();
+    transfer->url = url_;
+    transfer->method = method_;
+    transfer->body = requestBody_;
+    transfer->headers = requestHeaders_;
+    transfer->timeoutSeconds = timeout_;
+    Transport::ForCurrentEngine().Start(shared_from_this(), std::move(transfer));
+    return operation_;
+}
+
+std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest(const Object* owner, Completed completed) {
+    if (operation_)
+        return SendWebRequest();
+    completed_ = std::move(completed);
+    hasOwner_ = owner != nullptr;
+    if (owner)
+        owner_ = owner->Id();
+    return SendWebRequest();
+}
+
+void WebRequest::Finish(Transfer& transfer) {
+    result_ = transfer.result;
+    responseCode_ = transfer.responseCode;
+    error_ = std::move(transfer.error);
+    responseHeaders_ = std::move(transfer.responseHeaders);
+    responseBody_ = std::move(transfer.responseBody);
+
+    Completed completed = std::move(completed_);
+    const bool ownerAlive = !hasOwner_ || ObjectTable::Find(owner_) != nullptr;
+    if (completed && ownerAlive) {
+        try {
+            completed(*this);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+    operation_->Complete();
+}
+
+std::string WebRequest::GetResponseHeader(std::string_view name) const {
+    for (const auto& [headerName, value] : responseHeaders_) {
+        if (EqualIgnoringCase(headerName, name))
+            return value;
+    }
+    return {};
+}
+
+}  // namespace engine::web

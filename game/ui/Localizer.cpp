@@ -1,0 +1,354 @@
+#include "game/ui/Localizer.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+#include "engine/app/Application.h"
+#include "engine/app/Debug.h"
+#include "engine/assets/Content.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Font.h"
+#include "engine/web/WebRequest.h"
+#include "game/core/CollectionExtensions.h"
+#include "game/core/Dispatcher.h"
+#include "game/core/Json.h"
+#include "game/ui/LabelLocalizationAgent.h"
+#include "game/ui/LocalizationFontAgent.h"
+
+ENGINE_REGISTER_COMPONENT(Localizer, "Localizer");
+
+using Language = Localizer::LocalizationLanguage;
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+// Backslashes are the files' line breaks.
+std::string Unescape(std::string_view value) {
+    std::string text(value);
+    std::replace(text.begin(), text.end(), '\\', '\n');
+    return std::string(Trim(text));
+}
+
+size_t CodePoints(std::string_view text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string ServerCode(Language language) {
+    static constexpr std::array<std::string_view, 11> codes = {"",   "ru", "en", "de", "fr", "cn",
+                                                               "it", "es", "kr", "vn", "jp"};
+    const auto index = static_cast<size_t>(language);
+    return index < codes.size() ? std::string(codes[index]) : std::string();
+}
+
+std::optional<Language> FromDeviceCode(std::string_view code) {
+    static constexpr std::string_view russian[] = {"kaz", "ukr", "bel", "uzb", "bak", "tat", "aze",
+                                                   "tgk", "kir", "tuk", "arm", "hye", "mon", "rus"};
+    if (std::find(std::begin(russian), std::end(russian), code) != std::end(russian))
+        return Language::Russian;
+    static constexpr std::pair<std::string_view, Language> others[] = {
+        {"ger", Language::German},  {"deu", Language::German},     {"fra", Language::French},
+        {"fre", Language::French},  {"zho", Language::Chinese},    {"chi", Language::Chinese},
+        {"ita", Language::Italian}, {"esl", Language::Spanish},    {"spa", Language::Spanish},
+        {"kor", Language::Korean},  {"vie", Language::Vietnamese}, {"jpn", Language::Japanese},
+    };
+    for (const auto& [name, language] : others) {
+        if (name == code)
+            return language;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Language Localizer::Language() {
+    return instance ? instance->language : GetDefaultLanguage();
+}
+
+void Localizer::SetLanguage(LocalizationLanguage value) {
+    if (!instance) {
+        engine::Debug::LogError("Localizer: the language is set before the localizer exists.");
+        return;
+    }
+    if (value == LocalizationLanguage::Undefined)
+        value = GetDefaultLanguage();
+    if (value == instance->language)
+        return;
+    instance->language = value;
+    LoadFont(value);
+    LoadDictionaryAsync();
+}
+
+Language Localizer::GetDefaultLanguage() {
+    if (deviceLanguageCode) {
+        try {
+            if (auto language = FromDeviceCode(deviceLanguageCode()))
+                return *language;
+        } catch (const std::exception& e) {
+            engine::Debug::Log(std::string("Can`t get default language: ") + e.what());
+        }
+    }
+    if (isRussianSocialNetwork && isRussianSocialNetwork())
+        return LocalizationLanguage::Russian;
+    if (auto language =
+            engine::EnumParse<LocalizationLanguage>(engine::EnumName(engine::Application::systemLanguage())))
+        return *language;
+    return LocalizationLanguage::English;
+}
+
+bool Localizer::ContainsKey(std::string_view key) {
+    return instance && !key.empty() && loaded && locDictionary->contains(std::string(key));
+}
+
+bool Localizer::IsAsianFont(LocalizationLanguage language) {
+    return language == LocalizationLanguage::Chinese || language == LocalizationLanguage::Korean ||
+           language == LocalizationLanguage::Vietnamese || language == LocalizationLanguage::Japanese;
+}
+
+std::string Localizer::Fill(std::string_view key, std::span<const Parameter> parameters) {
+    if (!loaded) {
+        if (isServerDataReceived && isServerDataReceived())
+            engine::Debug::LogError("Localization is not loaded. Trying to get value for key '" +
+                                    std::string(key) + "'");
+        return {};
+    }
+    auto it = locDictionary->find(std::string(key));
+    if (it == locDictionary->end() || it->second.empty()) {
+        engine::Debug::LogError("Localization: key '" + std::string(key) + "' not found.");
+        return {};
+    }
+    const std::string& text = it->second;
+    if (parameters.empty() || !parameters.front())
+        return text;
+
+    // One pass over the placeholders, each read with all its digits, so that "%%10" is the eleventh
+    // parameter and never the second followed by a zero; parameter texts are not searched again.
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t mark = text.find("%%", i);
+        if (mark == std::string::npos)
+            break;
+        size_t end = mark + 2;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        const std::string_view digits(text.data() + mark + 2, end - mark - 2);
+        size_t index = 0;
+        bool known = !digits.empty() && digits.size() < 10 && (digits.size() == 1 || digits[0] != '0');
+        for (char d : digits)
+            index = index * 10 + static_cast<size_t>(d - '0');
+        known = known && index < parameters.size();
+        out.append(text, i, mark - i);
+        if (known) {
+            out += parameters[index].value_or(std::string());
+            i = end;
+        } else {
+            out += "%%";
+            i = mark + 2;
+        }
+    }
+    out.append(text, i, std::string::npos);
+    return out;
+}
+
+void Localizer::Parse(std::string_view text, LocalizationLanguage language, Dictionary& target) {
+    const std::string name = engine::EnumName(language);
+    target.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() < 2 || CodePoints(line) == 1 || line[0] == '#' || line[1] == '#')
+            continue;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            engine::Debug::LogError("Localization loading error (" + name + "): line = " + std::string(line));
+            continue;
+        }
+        std::string key(Trim(line.substr(0, equals)));
+        const size_t valueEnd = line.find('=', equals + 1);
+        std::string value = Unescape(line.substr(
+            equals + 1, valueEnd == std::string_view::npos ? std::string_view::npos : valueEnd - equals - 1));
+        if (target.contains(key)) {
+            engine::Debug::LogError(core::Format("Localization key {0} already exists for {1}", key, name));
+            continue;
+        }
+        target.emplace(std::move(key), std::move(value));
+    }
+}
+
+void Localizer::MergeServerTexts(std::string_view json, Dictionary* target) {
+    auto fail = [](const std::string& error) {
+        engine::Debug::LogError(core::Format("Can't decode server localization, error: {0}", error));
+    };
+    core::JsonNode document;
+    std::string error;
+    if (!core::ParseJson(json, document, error))
+        return fail(error);
+    if (!document.is_object())
+        return fail("the document is not an object");
+    if (!target)
+        return fail("no texts are loaded");
+    for (const auto& [key, value] : document.items()) {
+        std::string text;
+        CollectionExtensions::Extract(document, key, text, false);
+        (*target)[key] = Unescape(text);
+    }
+}
+
+engine::Coroutine Localizer::LoadServerLocalization() {
+    if (!instance)
+        return {};
+    return instance->StartCoroutine(ServerLocalization(Language(), nullptr));
+}
+
+engine::Routine Localizer::ServerLocalization(LocalizationLanguage language,
+                                              std::shared_ptr<Dictionary> target) {
+    const std::string stamp = localizationStamp ? localizationStamp() : std::string();
+    if (stamp.empty() || !serverUrl)
+        co_return;
+    auto request = engine::web::WebRequest::Get(serverUrl(LangToRemotePath(language)));
+    co_yield request->SendWebRequest();
+    if (request->result() != engine::web::WebRequest::Result::Success)
+        co_return;
+    if (Language() != language) {
+        engine::Debug::LogWarning(core::Format(
+            "Skip load localization for {0} becase lang was changed to {1}", language, Language()));
+        co_return;
+    }
+    engine::Debug::Log(core::Format("Load localization for {0}", language));
+    MergeServerTexts(request->text(), target ? target.get() : locDictionary.get());
+}
+
+std::string Localizer::LangToRemotePath(LocalizationLanguage language) {
+    const std::string stamp = localizationStamp ? localizationStamp() : std::string();
+    return "/translations/" + stamp + "/client." + ServerCode(language) + ".json";
+}
+
+void Localizer::LoadFont(LocalizationLanguage language) {
+    const bool asian = IsAsianFont(language);
+    const std::string fontName = "fnt" + (asian ? engine::EnumName(language) : std::string("Share"));
+    if (fontName == loadedFontData)
+        return;
+    const std::string folder = asian ? std::string("Common") : resourcesFolder;
+    currentFontData = engine::ui::Fonts::Load(folder + "/Fonts/" + fontName);
+    InformFontAgents();
+    loadedFontData = fontName;
+}
+
+engine::Coroutine Localizer::LoadDictionaryAsync() {
+    if (!instance)
+        return {};
+    return instance->StartCoroutine(DictionaryLoad(instance->language, ++loadGeneration));
+}
+
+engine::Routine Localizer::DictionaryLoad(LocalizationLanguage language, std::uint64_t generation) {
+    while (isBundlesLoaded && !isBundlesLoaded())
+        co_yield nullptr;
+    const std::string name = engine::EnumName(language);
+    std::string text;
+    if (!engine::Content::ReadFile(LOCALIZATION_FOLDER + name + ".txt", text)) {
+        engine::Debug::LogError("Localizer.LoadDictionaryAsync: localization asset for " + name + " is null");
+        co_return;
+    }
+    auto dictionary = std::make_shared<Dictionary>();
+    Parse(text, language, *dictionary);
+    co_yield ServerLocalization(language, dictionary);
+    // A later switch owns the texts now; publishing these would show a language nobody chose.
+    if (generation != loadGeneration)
+        co_return;
+    locDictionary = std::move(dictionary);
+    loaded = true;
+    co_yield nullptr;
+    InformAgents();
+    EventInfo_SimpleEvent changed;
+    Dispatcher::Send(EventId::OnLanguageChange, &changed);
+}
+
+void Localizer::AddLabelAgent(LabelLocalizationAgent* agent) {
+    if (!agent)
+        return;
+    agents.emplace_back(agent);
+    if (instance && loaded)
+        agent->LocalizeLabel();
+}
+
+void Localizer::RemoveLabelAgent(LabelLocalizationAgent* agent) {
+    auto it = std::find(agents.begin(), agents.end(), agent);
+    if (it != agents.end())
+        agents.erase(it);
+}
+
+void Localizer::AddFontAgent(LocalizationFontAgent* agent) {
+    if (!agent)
+        return;
+    fontAgents.emplace_back(agent);
+    agent->SetFontData(currentFontData);
+}
+
+void Localizer::RemoveFontAgent(LocalizationFontAgent* agent) {
+    auto it = std::find(fontAgents.begin(), fontAgents.end(), agent);
+    if (it != fontAgents.end())
+        fontAgents.erase(it);
+}
+
+void Localizer::InformAgents() {
+    for (size_t i = 0; i < agents.size(); ++i) {
+        if (LabelLocalizationAgent* agent = agents[i].get())
+            agent->LocalizeLabel();
+    }
+}
+
+void Localizer::InformFontAgents() {
+    for (size_t i = 0; i < fontAgents.size(); ++i) {
+        if (LocalizationFontAgent* agent = fontAgents[i].get())
+            agent->SetFontData(currentFontData);
+    }
+}
+
+void Localizer::ResetForTests() {
+    locDictionary.reset();
+    agents.clear();
+    fontAgents.clear();
+    loadedFontData.clear();
+    currentFontData = nullptr;
+    loaded = false;
+    localizationStamp = nullptr;
+    serverUrl = nullptr;
+    isServerDataReceived = nullptr;
+    isBundlesLoaded = nullptr;
+    deviceLanguageCode = nullptr;
+    isRussianSocialNetwork = nullptr;
+    resourcesFolder = "DeepReign";
+}
+
+void Localizer::Awake() {
+    if (instance && instance != this) {
+        engine::Debug::LogError("There is more than one Localizer on the scene");
+        Destroy(this);
+        return;
+    }
+    agents.clear();
+    agents.reserve(100);
+    fontAgents.reserve(100);
+    instance = this;
+    SetLanguage(GetDefaultLanguage());
+}
+
+void Localizer::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}

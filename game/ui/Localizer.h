@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/EnumNames.h"
+#include "engine/object/Script.h"
+#include "game/core/StringFormat.h"
+
+namespace engine::ui {
+struct FontData;
+}
+
+class LabelLocalizationAgent;
+class LocalizationFontAgent;
+
+// The interface texts of the player's language by key, the font of that language, and the agents that keep
+// labels in step with both. One localiser lives for the whole run.
+class Localizer : public engine::Script {
+public:
+    enum class LocalizationLanguage : int32_t {
+        Undefined = 0,
+        Russian = 1,
+        English = 2,
+        German = 3,
+        French = 4,
+        Chinese = 5,
+        Italian = 6,
+        Spanish = 7,
+        Korean = 8,
+        Vietnamese = 9,
+        Japanese = 10,
+    };
+
+    // A text parameter; none stands for a null one.
+    using Parameter = std::optional<std::string>;
+    using Dictionary = std::unordered_map<std::string, std::string>;
+
+    // The content folder of the bundle "common/localization": one text file per language, named after it.
+    static constexpr const char* LOCALIZATION_FOLDER = "bundles/common/localization/";
+
+    // Where the game data, the server link, the asset bundles and the social layer connect; unset, there
+    // is no localisation stamp, no server, no device language code, no Russian-speaking social network,
+    // the options have not arrived and the bundles are ready. `deviceLanguageCode` gives the device's
+    // ISO 639-2 code and throws when the platform cannot tell it.
+    static inline std::function<std::string()> localizationStamp;
+    static inline std::function<std::string(const std::string& path)> serverUrl;
+    static inline std::function<bool()> isServerDataReceived;
+    static inline std::function<bool()> isBundlesLoaded;
+    static inline std::function<std::string()> deviceLanguageCode;
+    static inline std::function<bool()> isRussianSocialNetwork;
+    // The title's resources folder, which holds the shared font.
+    static inline std::string resourcesFolder = "DeepReign";
+
+    static LocalizationLanguage Language();
+    // Switches the language: the font at once, the texts when their load ends. Undefined means the
+    // default language.
+    static void SetLanguage(LocalizationLanguage value);
+    static LocalizationLanguage GetDefaultLanguage();
+
+    // The text of the key with "%%" + index placeholders filled by the parameters; "" when there is none.
+    static std::string GetText(std::string_view key) { return Fill(key, {}); }
+    template <class... Args>
+    requires(sizeof...(Args) > 0) static std::string
+        GetText(std::string_view key, const Args&... parameters) {
+        const Parameter list[] = {ToParameter(parameters)...};
+        return Fill(key, list);
+    }
+    static bool ContainsKey(std::string_view key);
+
+    static bool Loaded() { return loaded; }
+    static const engine::ui::FontData* CurrentFontData() { return currentFontData; }
+    static bool IsAsianFont(LocalizationLanguage language);
+
+    // Fetches the server's texts for the current language and merges them into the published ones. Runs
+    // on the localiser; an empty handle without one.
+    static engine::Coroutine LoadServerLocalization();
+    static void LoadFont(LocalizationLanguage language);
+    // Loads the current language's texts and publishes them, unless the language changes meanwhile.
+    static engine::Coroutine LoadDictionaryAsync();
+    static std::string LangToRemotePath(LocalizationLanguage language);
+
+    static void AddLabelAgent(LabelLocalizationAgent* agent);
+    static void RemoveLabelAgent(LabelLocalizationAgent* agent);
+    static void AddFontAgent(LocalizationFontAgent* agent);
+    static void RemoveFontAgent(LocalizationFontAgent* agent);
+    static void InformAgents();
+    static void InformFontAgents();
+
+    static Localizer* Instance() { return instance; }
+    // Forgets the texts, the font, the agents and the connections.
+    static void ResetForTests();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    template <class T>
+    static Parameter ToParameter(const T& value) {
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+            return std::nullopt;
+        } else if constexpr (std::is_same_v<T, Parameter>) {
+            return value;
+        } else if constexpr (std::is_convertible_v<T, const char*> && !std::is_array_v<T>) {
+            return value ? Parameter(value) : std::nullopt;
+        } else {
+            return core::FormatArg(value).ToString("").value_or(std::string());
+        }
+    }
+    static std::string Fill(std::string_view key, std::span<const Parameter> parameters);
+    static void Parse(std::string_view text, LocalizationLanguage language, Dictionary& target);
+    static void MergeServerTexts(std::string_view json, Dictionary* target);
+    static engine::Routine DictionaryLoad(LocalizationLanguage language, std::uint64_t generation);
+    static engine::Routine ServerLocalization(LocalizationLanguage language,
+                                              std::shared_ptr<Dictionary> target);
+
+    LocalizationLanguage language = LocalizationLanguage::Undefined;
+
+    static inline std::shared_ptr<Dictionary> locDictionary;
+    static inline std::vector<engine::Ref<LabelLocalizationAgent>> agents;
+    static inline std::vector<engine::Ref<LocalizationFontAgent>> fontAgents;
+    static inline std::string loadedFontData;
+    static inline Localizer* instance = nullptr;
+    static inline const engine::ui::FontData* currentFontData = nullptr;
+    static inline bool loaded = false;
+    // Counts dictionary loads; only the newest may publish.
+    static inline std::uint64_t loadGeneration = 0;
+};
+
+constexpr auto EnumNameTable(Localizer::LocalizationLanguage) {
+    using enum Localizer::LocalizationLanguage;
+    return std::to_array<engine::EnumEntry<Localizer::LocalizationLanguage>>({
+        {Undefined, "Undefined"},
+        {Russian, "Russian"},
+        {English, "English"},
+        {German, "German"},
+        {French, "French"},
+        {Chinese, "Chinese"},
+        {Italian, "Italian"},
+        {Spanish, "Spanish"},
+        {Korean, "Korean"},
+        {Vietnamese, "Vietnamese"},
+        {Japanese, "Japanese"},
+    });
+}

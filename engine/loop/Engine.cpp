@@ -40,6 +40,9 @@ Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
 
 Engine::~Engine() {
     Teardown();
+    // Frame hooks may own background workers that post to the main-thread queue; they go
+    // (and their threads stop) while the queue still exists.
+    hooks_.clear();
     if (current == this) current = previous_;
 }
 

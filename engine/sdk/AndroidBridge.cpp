@@ -14,6 +14,7 @@ struct Package {
 struct State {
     std::optional<std::string> packageName;
     std::map<std::string, Package> packages;
+    AndroidBridge::Locale locale{"en", "US"};
     std::vector<AndroidBridge::Call> calls;
 };
 
@@ -49,12 +50,24 @@ std::optional<bool> AndroidBridge::HasLaunchIntentForPackage(const std::string& 
     return package != state.packages.end() && package->second.launchable;
 }
 
+std::optional<AndroidBridge::Locale> AndroidBridge::GetDefaultLocale() {
+    State& state = Bridge();
+    state.calls.push_back({"getDefault", {}, 0});
+    if (!state.packageName)
+        return std::nullopt;
+    return state.locale;
+}
+
 void AndroidBridge::SetPackageName(std::string packageName) {
     Bridge().packageName = std::move(packageName);
 }
 
 void AndroidBridge::InstallPackage(const std::string& packageName, std::string versionName, bool launchable) {
     Bridge().packages[packageName] = Package{std::move(versionName), launchable};
+}
+
+void AndroidBridge::SetDefaultLocale(std::string language, std::string country) {
+    Bridge().locale = Locale{std::move(language), std::move(country)};
 }
 
 const std::vector<AndroidBridge::Call>& AndroidBridge::Calls() {

@@ -24,6 +24,11 @@ public:
         bool operator==(const Call&) const = default;
     };
 
+    struct Locale {
+        std::string language;
+        std::string country;
+    };
+
     // The current activity's getPackageName; none when the call fails.
     static std::optional<std::string> GetPackageName();
     // versionName of the package manager's getPackageInfo; none when the call fails or the package is not
@@ -31,13 +36,17 @@ public:
     static std::optional<std::string> GetPackageVersionName(const std::string& packageName, int flags);
     // Whether the package manager's getLaunchIntentForPackage returns an intent; none when the call fails.
     static std::optional<bool> HasLaunchIntentForPackage(const std::string& packageName);
+    // getLanguage and getCountry of java.util.Locale.getDefault; none when the call fails.
+    static std::optional<Locale> GetDefaultLocale();
 
     static void SetPackageName(std::string packageName);
     static void InstallPackage(const std::string& packageName, std::string versionName,
                                bool launchable = true);
+    // The device's locale; "en" and "US" until set.
+    static void SetDefaultLocale(std::string language, std::string country);
     static const std::vector<Call>& Calls();
 
-    // No activity, no packages, no calls.
+    // No activity, no packages, the locale "en" "US", no calls.
     static void ResetForTests();
 };
 

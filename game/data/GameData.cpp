@@ -9,16 +9,26 @@
 #include <regex>
 #include <utility>
 
+#include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/app/Screen.h"
 #include "engine/app/SystemInfo.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
 #include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "game/core/Clock.h"
+#include "game/core/Culture.h"
 #include "game/core/DateTime.h"
+#include "game/core/HalvoTimer.h"
+#include "game/core/MiscTools.h"
 #include "game/core/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
@@ -70,6 +80,25 @@ std::map<Game, Value> ForEveryTitle(const Value& value) {
     for (const auto& title : titles)
         map.emplace(title.game, value);
     return map;
+}
+
+std::vector<GameData::RoomType> DefaultRoomTypes() {
+    using Adapter = Dispatcher::PhotonEventAdapter;
+    return {{Dispatcher::ADAPTER_TYPE_CODE, [](engine::rooms::RoomClient& client) {
+                 client.RegisterType<Adapter>(Dispatcher::ADAPTER_TYPE_CODE, &Adapter::SerializeAdapter,
+                                              &Adapter::DeserializeAdapter);
+             }}};
+}
+
+// A copy of the resource template at `path`, named `name`; none, with an error, when the resource is missing.
+engine::GameObject* CreateFromResource(const std::string& path, const std::string& name) {
+    engine::GameObject* object = engine::Instantiate(engine::Resources::Load<engine::Template>(path));
+    if (!object) {
+        engine::Debug::LogError(core::Format("GameData: no resource '{0}' to create {1} from.", path, name));
+        return nullptr;
+    }
+    object->SetName(name);
+    return object;
 }
 
 std::string Lower(std::string_view text) {
@@ -253,6 +282,42 @@ double GameData::CorrectedCurrentTimeStamp() {
         Clock::UnixTimeStampToDateTime(CurrentTimeStamp()).AddSeconds(TIME_BUGFIX_1970_SECONDS));
 }
 
+core::DateTime GameData::CurrentDateTime() {
+    return Clock::UnixTimeStampToDateTime(CurrentTimeStamp());
+}
+
+core::DateTime GameData::CorrectedDateTime() {
+    return Clock::UnixTimeStampToDateTime(CorrectedCurrentTimeStamp());
+}
+
+void GameData::ReceiveServerTime(std::int64_t unixSeconds) {
+    serverTime = Clock::UnixTimeStampToDateTime(static_cast<double>(unixSeconds));
+    serverTimeReceiveSinceStart = engine::Time::realtimeSinceStartup();
+    timeLoaded = true;
+}
+
+float GameData::GetCorrectedTime() {
+    return engine::Time::time() + timeCorrection;
+}
+
+void GameData::InitTime() {
+    if (serverTime.Year() < deviceUtcNow().Year()) {
+        timeGettingError = true;
+        CriticalError(Localized("NTPConnectionError"));
+        return;
+    }
+    timeStamp = MiscTools::ConvertToUnixTimestamp(serverTime);
+    currentTimeStamp = timeStamp;
+    if (resetProfileVisitTimes)
+        resetProfileVisitTimes();
+    timeGettingError = false;
+}
+
+void GameData::GameTimerTick() {
+    const float sinceReceive = engine::Time::realtimeSinceStartup() - serverTimeReceiveSinceStart;
+    currentTimeStamp = timeStamp + static_cast<double>(sinceReceive);
+}
+
 GameData::GameMode GameData::Mode() {
     if (isBattleTutorial && isBattleTutorial())
         return GameMode::Deathmatch;
@@ -283,18 +348,180 @@ void GameData::ResetForTests() {
     bundleId.clear();
     bundleVersion.clear();
     freeVehicleCamoGain = 0;
+    deltaToRealTimeSinceStartup = 0;
+    inited = false;
+    isTk2dPlatformSet = false;
+    tk2dPlatform.clear();
+    serverTime = {};
+    serverTimeReceiveSinceStart = 0;
+    timeLoaded = false;
+    timeStamp = 0;
+    timeCorrection = 0;
+    timeGettingError = true;
+    RoomTypes() = DefaultRoomTypes();
+    getText = nullptr;
+    hideSplashWaitingIndicator = nullptr;
+    showCriticalMessage = nullptr;
+    clearServerChoice = nullptr;
+    resetProfileVisitTimes = nullptr;
+    hangarGui = nullptr;
+    battleGui = nullptr;
+    loadingGui = nullptr;
+    inputManagerName.clear();
+    deviceUtcNow = &core::DateTime::UtcNow;
+}
+
+void GameData::Init() {
+    if (inited)
+        return;
+    inited = true;
+    if (!engine::GameObject::Find("QualityManager"))
+        CreateFromResource("Common/QualityManager", "QualityManager");
+    engine::Debug::LogWarning(core::Format("<color=yellow>Game = {0}</color>", CurrentGame()));
+}
+
+void GameData::CriticalError(const std::string& text) {
+    if (hideSplashWaitingIndicator)
+        hideSplashWaitingIndicator();
+    if (showCriticalMessage)
+        showCriticalMessage(text);
+    else
+        engine::Debug::LogError(text);
+    if (clearServerChoice)
+        clearServerChoice();
+}
+
+void GameData::QuitGame() {
+    engine::Application::Quit();
+}
+
+std::optional<std::string> GameData::GetForcedGUID() {
+    if (instance && !instance->forcedGUID.empty())
+        return instance->forcedGUID;
+    return std::nullopt;
+}
+
+bool GameData::IsHangarScene() {
+    return (hangarGui && hangarGui()) || ActiveSceneName() == HangarSceneName();
+}
+
+engine::ui::UICamera* GameData::CurSceneGuiCamera() {
+    for (const auto* source : {&hangarGui, &battleGui, &loadingGui}) {
+        std::optional<SceneGui> gui = *source ? (*source)() : std::nullopt;
+        if (gui && gui->guiCamera)
+            return gui->guiCamera;
+    }
+    return nullptr;
+}
+
+engine::ui::UICamera* GameData::CurSceneTk2dGuiCamera() {
+    if (auto gui = hangarGui ? hangarGui() : std::nullopt)
+        return gui->tk2dGuiCamera;
+    if (auto gui = battleGui ? battleGui() : std::nullopt)
+        return gui->tk2dGuiCamera;
+    if (auto gui = loadingGui ? loadingGui() : std::nullopt; gui && gui->guiCamera)
+        return gui->tk2dGuiCamera;
+    return nullptr;
+}
+
+std::vector<GameData::RoomType>& GameData::RoomTypes() {
+    static std::vector<RoomType> types = DefaultRoomTypes();
+    return types;
+}
+
+void GameData::RegisterRoomTypes(engine::rooms::RoomClient& client) {
+    // By index: a registration may append further types.
+    for (std::size_t i = 0; i < RoomTypes().size(); ++i) {
+        const RoomType type = RoomTypes()[i];
+        if (!client.Types().IsRegistered(type.code))
+            type.registerOn(client);
+    }
+}
+
+std::string GameData::Localized(std::string_view key) {
+    return getText ? getText(key) : std::string(key);
+}
+
+void GameData::ChooseSpriteResolution() {
+    if (isTk2dPlatformSet)
+        return;
+    isTk2dPlatformSet = true;
+    const bool large = engine::Screen::width() > 1279 && engine::SystemInfo::systemMemorySize() > 699;
+    tk2dPlatform = large ? "2x" : "1x";
+    engine::Debug::Log("Sprite resolution set: " + tk2dPlatform);
+}
+
+void GameData::InitLocale() {
+    std::string name = "Error";
+    if (auto locale = engine::sdk::AndroidBridge::GetDefaultLocale())
+        name = locale->language + "-" + locale->country;
+    const core::Culture* culture = core::Culture::Find(name);
+    cultureInfo = culture ? culture : core::Culture::Find("en-US");
+    engine::Debug::Log("Loaded locale " + name);
+    MiscTools::SetPlayerCulture(cultureInfo);
 }
 
 void GameData::Awake() {
-    if (instance == nullptr)
-        instance = this;
+    if (instance) {
+        Destroy(gameObject());
+        return;
+    }
+    Dispatcher::Subscribe(EventId::AfterHangarInit,
+                          Dispatcher::EventSubscribeHandler::Bind(this, &GameData::OnHangarInit));
+    HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
+    gameObject()->AddComponent<HalvoTimer>();
+    ChooseSpriteResolution();
+    Init();
+    if (engine::rooms::RoomClient* client = Dispatcher::RoomClient())
+        RegisterRoomTypes(*client);
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+    if (rewiredInputManager) {
+        engine::GameObject* manager = engine::Instantiate(rewiredInputManager.get(), transform());
+        if (manager && !inputManagerName.empty())
+            manager->SetName(inputManagerName);
+    }
+    serverTime = {};
+    timeLoaded = false;
+    InitLocale();
+    core::Culture::SetCurrent(core::Culture::Invariant());
 }
 
 void GameData::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    if (instance != this)
+        return;
+    deltaToRealTimeSinceStartup = currentTimeStamp - engine::Time::realtimeSinceStartupAsDouble();
+    Dispatcher::Unsubscribe(EventId::AfterHangarInit,
+                            Dispatcher::EventSubscribeHandler::Bind(this, &GameData::OnHangarInit));
+    MiscTools::SetPlayerCulture(nullptr);
+    instance = nullptr;
+}
+
+void GameData::OnHangarInit(EventId, EventInfo*) {
+    if (pushNotifications)
+        return;
+    if (engine::GameObject* object = CreateFromResource("Common/PushNotifications", "PushNotifications")) {
+        DontDestroyOnLoad(object);
+        pushNotifications = object;
+    }
+}
+
+void GameData::OnApplicationPause(bool paused) {
+    const float now = engine::Time::realtimeSinceStartup();
+    if (paused) {
+        lastPausedAt = now;
+        pauseStarted = true;
+    } else if (pauseStarted) {
+        // A resume with no pause before it must not count the whole run as paused.
+        timeCorrection += now - lastPausedAt;
+        pauseStarted = false;
+    }
 }
 
 void GameData::Fields(engine::FieldVisitor& f) {
     f("playerBundleVersion", playerBundleVersion);
+    f("buildNumber", buildNumber);
+    f("forcedGUID", forcedGUID);
+    f("rewiredInputManager", rewiredInputManager);
+    f("AuthenticationKey", AuthenticationKey);
 }

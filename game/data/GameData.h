@@ -11,8 +11,24 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
+#include "game/core/DateTime.h"
 #include "game/data/IConsumableInfo.h"
 #include "game/data/Titles.h"
+
+namespace engine {
+class Template;
+}
+namespace engine::rooms {
+class RoomClient;
+}
+namespace engine::ui {
+class UICamera;
+}
+namespace core {
+struct Culture;
+}
+enum class EventId : int32_t;
+class EventInfo;
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
@@ -123,6 +139,66 @@ public:
     static double CurrentTimeStamp();
     // The game clock as whole Unix seconds.
     static double CorrectedCurrentTimeStamp();
+    // The game clock read as Unix seconds, so a year before the server's date.
+    static core::DateTime CurrentDateTime();
+    static core::DateTime CorrectedDateTime();
+    // The server time of the options reply; the smallest date-time until one arrived.
+    static core::DateTime ServerTime() { return serverTime; }
+    static bool TimeLoaded() { return timeLoaded; }
+    // True until the clock has started from a valid server time.
+    static bool TimeGettingError() { return timeGettingError; }
+    // Takes the options reply's "time" (Unix seconds) as received now. Beyond the calendar's range it throws
+    // std::out_of_range and changes nothing.
+    static void ReceiveServerTime(std::int64_t unixSeconds);
+    // Game time plus the time the application spent paused.
+    static float GetCorrectedTime();
+
+    // The one-time start, run by the bus's wake-up or the loading driver, whichever comes first.
+    static void Init();
+    // Ends start-up: the splash stops waiting, a critical message is shown and the server region is asked
+    // again at the next start.
+    static void CriticalError(const std::string& text);
+    static void QuitGame();
+    static std::optional<std::string> GetForcedGUID();
+    static bool IsHangarScene();
+    static engine::ui::UICamera* CurSceneGuiCamera();
+    static engine::ui::UICamera* CurSceneTk2dGuiCamera();
+    // The sprite resolution set chosen at the first wake-up, "2x" or "1x"; empty before.
+    static const std::string& SpriteResolution() { return tk2dPlatform; }
+
+    struct RoomType {
+        std::uint8_t code;
+        std::function<void(engine::rooms::RoomClient&)> registerOn;
+    };
+    // The room service's custom types in registration order, the bus's events (65) first; the battle layer
+    // appends its records (84, 66, 68, 82).
+    static std::vector<RoomType>& RoomTypes();
+    // Registers, in that order, each type the client does not know yet.
+    static void RegisterRoomTypes(engine::rooms::RoomClient& client);
+
+    // Where later layers connect. The localiser gives texts (unset, a key stands for its text). For the
+    // critical error the splash hides its waiting indicator, the message box shows a critical message whose
+    // closing ends the application (unset, the text is logged as an error) and the server chooser forgets
+    // the chosen region. The profile resets its last-visit and last-save times when the clock starts.
+    static inline std::function<std::string(std::string_view key)> getText;
+    static inline std::function<void()> hideSplashWaitingIndicator;
+    static inline std::function<void(const std::string& text)> showCriticalMessage;
+    static inline std::function<void()> clearServerChoice;
+    static inline std::function<void()> resetProfileVisitTimes;
+    // The interface cameras of the hangar controller, the battle interface and the loading scene, each
+    // present while its owner lives.
+    struct SceneGui {
+        engine::ui::UICamera* guiCamera = nullptr;
+        engine::ui::UICamera* tk2dGuiCamera = nullptr;
+    };
+    static inline std::function<std::optional<SceneGui>()> hangarGui;
+    static inline std::function<std::optional<SceneGui>()> battleGui;
+    static inline std::function<std::optional<SceneGui>()> loadingGui;
+    // The input-mapping library's name for its manager object; its copy keeps the template's name while
+    // empty.
+    static inline std::string inputManagerName;
+    // The device's clock.
+    static inline std::function<core::DateTime()> deviceUtcNow = &core::DateTime::UtcNow;
 
     static GameMode Mode();
     // An unknown or disabled mode becomes the first enabled one (Deathmatch when none is); a change is
@@ -134,19 +210,41 @@ public:
     static std::string GameModeLocalizationKey();
 
     static GameData* Instance() { return instance; }
-    // Forgets the cached package answers, the mode, the server's mode list, flags and catalogues, and the
-    // connections.
+    // Forgets the cached package answers, the mode, the server's mode list, flags and catalogues, the
+    // one-time starts, the clock, the room types and the connections.
     static void ResetForTests();
 
     // The version name given when the platform cannot tell it.
     std::string playerBundleVersion;
+    std::string buildNumber = "0";
+    // A fixed device identifier, used when not empty.
+    std::string forcedGUID;
+    engine::Ref<engine::Template> rewiredInputManager;
+    // The shared secret with which the server link signs requests and checks replies.
+    std::string AuthenticationKey;
+    // The culture of the device's locale, for the numbers shown to the player.
+    const core::Culture* cultureInfo = nullptr;
+    engine::Ref<engine::GameObject> pushNotifications;
     double currentTimeStamp = 0;
+    float lastPausedAt = 0;
+
+    // Starts the clock from the received server time; a server time in an earlier year than the device's
+    // clock ends start-up instead.
+    void InitTime();
+    // Once a second after the clock has started: the server time advanced by real time.
+    void GameTimerTick();
 
     void Awake() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
+    void OnApplicationPause(bool paused) override;
 
 private:
+    void OnHangarInit(EventId id, EventInfo* info);
+    void InitLocale();
+    static void ChooseSpriteResolution();
+    static std::string Localized(std::string_view key);
+
     static constexpr int32_t storeFlags =
         static_cast<int32_t>(Game::AmazonBuild) | static_cast<int32_t>(Game::ZevuraBuild);
 
@@ -158,6 +256,17 @@ private:
     static inline std::string bundleVersion;
     static inline float freeVehicleCamoGain = 0;
     static inline double deltaToRealTimeSinceStartup = 0;
+    static inline bool inited = false;
+    static inline bool isTk2dPlatformSet = false;
+    static inline std::string tk2dPlatform;
+    static inline core::DateTime serverTime;
+    static inline float serverTimeReceiveSinceStart = 0;
+    static inline bool timeLoaded = false;
+    static inline double timeStamp = 0;
+    static inline float timeCorrection = 0;
+    static inline bool timeGettingError = true;
+
+    bool pauseStarted = false;
 };
 
 constexpr auto EnumNameTable(GameData::GameMode) {

@@ -17,7 +17,6 @@ std::function<bool()> Dispatcher::isMasterClient = [] {
     auto* client = Dispatcher::RoomClient();
     return client && client->InRoom() && client->IsMasterClient();
 };
-std::function<void()> Dispatcher::onWake;
 
 namespace {
 std::string TypeName(const std::exception& e) { return typeid(e).name(); }

@@ -59,7 +59,9 @@ public:
     // Whether this client is the room's master and connected; the battle layer may replace it.
     static std::function<bool()> isMasterClient;
     // Runs when the bus wakes, before anything else subscribes (the game data's one-time start).
-    static std::function<void()> onWake;
+    // A plain pointer: it is set by another library while the program starts, before or after
+    // this one's own start-up code runs.
+    static inline void (*onWake)() = nullptr;
 
     static Dispatcher* Instance() { return instance; }
 

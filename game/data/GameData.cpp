@@ -33,9 +33,10 @@
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
 
-// Core names the title's bundles; the title is known here.
+// Core names the title's bundles and wakes the game data with the bus; both are known here.
 static const bool interfaceNameSourceSet [[maybe_unused]] = [] {
     HelpTools::SetInterfaceNameSource([] { return engine::EnumName(GameData::CurInterface()); });
+    Dispatcher::onWake = &GameData::Init;
     return true;
 }();
 
@@ -230,7 +231,7 @@ std::string GameData::GetHangarSceneName(bool isVip) {
 }
 
 std::string GameData::HangarSceneName() {
-    return GetHangarSceneName(isPlayerVip && isPlayerVip());
+    return GetHangarSceneName(ProfileInfo::IsPlayerVIP());
 }
 
 std::string GameData::ActiveSceneName() {
@@ -319,7 +320,7 @@ void GameData::GameTimerTick() {
 }
 
 GameData::GameMode GameData::Mode() {
-    if (isBattleTutorial && isBattleTutorial())
+    if (ProfileInfo::IsBattleTutorial())
         return GameMode::Deathmatch;
     return gameMode;
 }
@@ -342,8 +343,12 @@ void GameData::ResetForTests() {
     gameModes.clear();
     isNewYear = false;
     consumableInfos.reset();
-    isPlayerVip = nullptr;
-    isBattleTutorial = nullptr;
+    vehicleInfos.clear();
+    crewInfos.reset();
+    isPriceMultiplierEnabled = false;
+    priceMultipliers.reset();
+    battleCountWithBuff = 5;
+    socialActivationReward = ProfileInfo::Price::Gold(7);
     gameMode = GameMode::Deathmatch;
     bundleId.clear();
     bundleVersion.clear();

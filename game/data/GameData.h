@@ -12,8 +12,12 @@
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "game/core/DateTime.h"
+#include "game/data/CrewInfo.h"
 #include "game/data/IConsumableInfo.h"
+#include "game/data/PriceMultiplier.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/Titles.h"
+#include "game/data/VehicleInfo.h"
 
 namespace engine {
 class Template;
@@ -75,12 +79,16 @@ public:
     static inline bool isNewYear = false;
     // The consumables by id; absent until the options' catalogue is read.
     static inline std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
-
-    // Where the player's profile and the event bus connect: whether the player is VIP, whether the battle
-    // tutorial is still to be done (both false while unset), and the delivery of GameModeChanged (25) with
-    // an empty payload to local handlers.
-    static inline std::function<bool()> isPlayerVip;
-    static inline std::function<bool()> isBattleTutorial;
+    // The vehicles by id.
+    static inline std::map<int, VehicleInfo> vehicleInfos;
+    // The crews by id; absent in titles without crews, this one among them.
+    static inline std::optional<std::map<int, CrewInfo>> crewInfos;
+    static inline bool isPriceMultiplierEnabled = false;
+    // Absent until the options carry multipliers.
+    static inline std::optional<std::vector<PriceMultiplier>> priceMultipliers;
+    // Battles below which a player counts as a newbie.
+    static inline int battleCountWithBuff = 5;
+    static inline std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
 
     static constexpr Game CurrentGame() { return Game::DeepReign; }
     static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }
@@ -139,7 +147,7 @@ public:
     static double CurrentTimeStamp();
     // The game clock as whole Unix seconds.
     static double CorrectedCurrentTimeStamp();
-    // The game clock read as Unix seconds, so a year before the server's date.
+    // The game clock read as Unix seconds, a year before the server's date; the corrected one is that date.
     static core::DateTime CurrentDateTime();
     static core::DateTime CorrectedDateTime();
     // The server time of the options reply; the smallest date-time until one arrived.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "apps/deepreign/ProgramOptions.h"
+#include "apps/deepreign/Services.h"
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/assets/Content.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     if (!options->content.empty()) engine::Content::SetRoot(options->content);
 
     engine::Debug::AddSink(PrintLine);
+    deepreign::ConnectServices();
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);
 

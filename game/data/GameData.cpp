@@ -374,6 +374,8 @@ void GameData::ResetForTests() {
     loadingGui = nullptr;
     inputManagerName.clear();
     deviceUtcNow = &core::DateTime::UtcNow;
+    ResetOptionsForTests();
+    ResetCataloguesForTests();
 }
 
 void GameData::Init() {
@@ -486,6 +488,8 @@ void GameData::Awake() {
         if (manager && !inputManagerName.empty())
             manager->SetName(inputManagerName);
     }
+    SetBattleRoomLifetime(1);
+    SetBonusChancesData({});
     serverTime = {};
     timeLoaded = false;
     InitLocale();

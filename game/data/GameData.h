@@ -13,6 +13,8 @@
 #include "engine/object/Script.h"
 #include "game/core/DateTime.h"
 #include "game/data/CrewInfo.h"
+#include "game/data/GameDataCatalogues.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/IConsumableInfo.h"
 #include "game/data/PriceMultiplier.h"
 #include "game/data/ProfileInfo.h"
@@ -36,7 +38,8 @@ class EventInfo;
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
-class GameData : public engine::Script {
+// The server's options and the catalogues they fill are its parts GameDataOptions and GameDataCatalogues.
+class GameData : public engine::Script, public GameDataOptions, public GameDataCatalogues {
 public:
     enum class GameMode : int32_t { Unknown = 0, Deathmatch = 1, Team = 2 };
 

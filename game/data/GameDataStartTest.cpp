@@ -53,8 +53,11 @@ protected:
 
     GameDataStartTest() {
         Reset();
-        GameData::deviceUtcNow = [this] { return deviceNow; };
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        // The bus's wake-up started the game data; the tests start it themselves.
+        Reset();
+        log.Clear();
+        GameData::deviceUtcNow = [this] { return deviceNow; };
     }
     ~GameDataStartTest() override { Reset(); }
     static void Reset() {
@@ -267,6 +270,11 @@ TEST_F(GameDataStartTest, SecondObjectDestroysItself) {
     EXPECT_EQ(secondRef.get(), nullptr);
     EXPECT_EQ(HalvoTimer::Instance(), first->GetComponent<HalvoTimer>());
     EXPECT_EQ(first->gameObject()->scene()->name(), "DontDestroyOnLoad");
+}
+
+TEST_F(GameDataStartTest, TheBusWakingStartsTheGameData) {
+    engine::GameObject::Create("Dispatcher 2")->AddComponent<Dispatcher>();
+    EXPECT_TRUE(log.Contains(LogType::Warning, "<color=yellow>Game = DeepReign</color>"));
 }
 
 TEST_F(GameDataStartTest, InitRunsOnceAndMakesTheQualityManagerWhenThereIsNone) {

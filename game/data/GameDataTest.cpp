@@ -11,6 +11,7 @@
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/Dispatcher.h"
+#include "game/data/ProfileInfo.h"
 
 namespace maps {
 
@@ -35,6 +36,8 @@ protected:
     engine::testing::TestEngine frames;
     GameDataTest() {
         GameData::ResetForTests();
+        ProfileInfo::ResetForTests();
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
         AndroidBridge::ResetForTests();
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         Dispatcher::Subscribe(EventId::GameModeChanged,
@@ -42,6 +45,7 @@ protected:
     }
     ~GameDataTest() override {
         GameData::ResetForTests();
+        ProfileInfo::ResetForTests();
         AndroidBridge::ResetForTests();
         engine::SystemInfo::ResetForTests();
     }
@@ -77,14 +81,13 @@ TEST_F(GameDataTest, ModeFallsBackToTheServersModesAndAnnouncesOnlyChanges) {
 }
 
 TEST_F(GameDataTest, BattleTutorialReadsDeathmatchButKeepsTheStoredMode) {
-    bool inTutorial = false;
-    GameData::isBattleTutorial = [&] { return inTutorial; };
+    bool& tutorialDone = ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial];
     GameData::gameModes = {Mode::Deathmatch, Mode::Team};
     GameData::SetMode(Mode::Team);
     EXPECT_EQ(GameData::GameModeLocalizationKey(), "lblTeamMode");
     EXPECT_TRUE(GameData::IsTeamMode());
 
-    inTutorial = true;
+    tutorialDone = false;
     EXPECT_EQ(GameData::Mode(), Mode::Deathmatch);
     EXPECT_TRUE(GameData::IsMode(Mode::Deathmatch));
     EXPECT_FALSE(GameData::IsTeamMode());
@@ -92,7 +95,7 @@ TEST_F(GameDataTest, BattleTutorialReadsDeathmatchButKeepsTheStoredMode) {
     GameData::SetMode(Mode::Team);
     EXPECT_EQ(modeEvents, 1) << "the stored mode is unchanged";
 
-    inTutorial = false;
+    tutorialDone = true;
     EXPECT_EQ(GameData::Mode(), Mode::Team);
 }
 
@@ -108,16 +111,14 @@ TEST_F(GameDataTest, HangarSceneFollowsVipStateAndNewYear) {
         bool newYear;
         const char* name;
     };
-    bool vip = false;
-    GameData::isPlayerVip = [&] { return vip; };
     for (Case c : {Case{false, false, "scnh_dr_standart"}, Case{true, false, "scnh_dr_premium"},
                    Case{false, true, "scnh_dr_standart_ny"}, Case{true, true, "scnh_dr_premium_ny"}}) {
-        vip = c.vip;
+        ProfileInfo::isPlayerVIP = c.vip;
         GameData::isNewYear = c.newYear;
         EXPECT_EQ(GameData::GetHangarSceneName(c.vip), c.name);
         EXPECT_EQ(GameData::HangarSceneName(), c.name);
     }
-    GameData::isPlayerVip = nullptr;
+    ProfileInfo::isPlayerVIP = false;
     GameData::isNewYear = false;
     EXPECT_EQ(GameData::HangarSceneName(), "scnh_dr_standart");
 }

@@ -1,23 +1,99 @@
 #include "game/data/ProfileInfo.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "engine/math/Mathf.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/core/CollectionExtensions.h"
+#include "game/core/Conversions.h"
 #include "game/core/Dispatcher.h"
 #include "game/core/EventInfo.h"
 #include "game/core/Json.h"
 #include "game/core/JsonPrefs.h"
 #include "game/core/MiscTools.h"
 #include "game/core/StringFormat.h"
+#include "game/data/Clan.h"
+#include "game/data/ConsumableProfileData.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/CrewUpgrades.h"
+#include "game/data/FlashSale.h"
 #include "game/data/GameData.h"
+#include "game/data/KitAwardData.h"
+#include "game/data/UserVehicle.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
 
 using core::JsonNode;
 using Currency = ProfileInfo::PriceCurrency;
 
 namespace {
+
+constexpr char WAS_IN_BATTLE_KEY[] = "WasInBattle";
+constexpr int32_t MIN_MAX_FUEL = 1;
+constexpr int32_t MAX_MAX_FUEL = 20;
+constexpr int32_t MAX_LEVEL = 50;
+// The corrected clock reads below this until the server time has arrived.
+constexpr int32_t FIRST_SERVER_SECOND = 31536001;
+
+void Send(EventId id, EventInfo* info = nullptr) {
+    Dispatcher::Send(id, info, Dispatcher::EventTargetType::Local);
+}
+
+std::map<Tutorials, bool> NoTutorialsDone() {
+    std::map<Tutorials, bool> steps;
+    for (const auto& entry : EnumNameTable(Tutorials{}))
+        steps.emplace(entry.value, false);
+    return steps;
+}
+
+std::string LowerInvariant(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::shared_ptr<VehicleUpgrades> OwnedState(int32_t vehicleId) {
+    auto owned = ProfileInfo::vehicleUpgrades.find(vehicleId);
+    return owned == ProfileInfo::vehicleUpgrades.end() ? nullptr : owned->second;
+}
+
+// The index of the first band holding the experience, else the last one; 0 without bands.
+int32_t PriceMultiplierGroup(int32_t experience) {
+    const auto& bands = GameData::priceMultipliers;
+    if (!bands || bands->empty())
+        return 0;
+    auto band = std::find_if(bands->begin(), bands->end(), [experience](const PriceMultiplier& m) {
+        return m.minExperience <= experience && experience <= m.maxExperience;
+    });
+    if (band == bands->end())
+        return static_cast<int32_t>(bands->size()) - 1;
+    return static_cast<int32_t>(band - bands->begin());
+}
+
+int32_t BattlesCount() {
+    return ProfileInfo::battlesCount ? ProfileInfo::battlesCount() : 0;
+}
+
+bool HasRewardedVideo() {
+    return ProfileInfo::hasRewardedVideo && ProfileInfo::hasRewardedVideo(ProfileInfo::adsPlatform);
+}
+
+template <class Rental>
+void RemoveExpired(std::map<int32_t, Rental>& rentals) {
+    std::vector<int32_t> expired;
+    for (const auto& [id, rental] : rentals) {
+        if (rental.RemainingTimeInSecondsFloat() <= 0)
+            expired.push_back(id);
+    }
+    for (int32_t id : expired)
+        rentals.erase(id);
+}
 
 constexpr engine::Color Bytes(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return engine::Color(engine::Color32(r, g, b, 255));
@@ -129,7 +205,7 @@ bool ProfileInfo::CanBuy(const Price& price) {
 }
 
 bool ProfileInfo::ReplenishBalance(const Price& price) {
-    if (GameData::isBattleTutorial && GameData::isBattleTutorial())
+    if (IsBattleTutorial())
         return false;
     int32_t* balance = Balance(price.currency);
     if (balance == nullptr || price.value < 0 || *balance > std::numeric_limits<int32_t>::max() - price.value)
@@ -160,4 +236,433 @@ int32_t* ProfileInfo::Balance(PriceCurrency currency) {
 void ProfileInfo::SendMoneyChange() {
     EventInfo_II info(gold, silver);
     Dispatcher::Send(EventId::ProfileMoneyChange, &info, Dispatcher::EventTargetType::Local);
+}
+
+std::map<int32_t, std::shared_ptr<VehicleUpgrades>> ProfileInfo::vehicleUpgrades;
+std::optional<std::map<int32_t, CrewUpgrades>> ProfileInfo::crewUpgrades;
+std::map<Tutorials, bool> ProfileInfo::accomplishedTutorials = NoTutorialsDone();
+JsonNode ProfileInfo::kitsDict;
+std::deque<BankKits::KitAwardData> ProfileInfo::kitsAwards;
+std::map<int32_t, ConsumableProfileData> ProfileInfo::consumableInventory;
+JsonNode ProfileInfo::savedAchievements = JsonNode::object();
+JsonNode ProfileInfo::questsDict;
+JsonNode ProfileInfo::weeklyAwardsDict = JsonNode::object();
+JsonNode ProfileInfo::clanInfoDict = JsonNode::object();
+JsonNode ProfileInfo::myPlatoonsObjectList;
+JsonNode ProfileInfo::notificationsList = JsonNode::array();
+std::optional<HV::Models::Clan> ProfileInfo::clan;
+std::optional<FlashSale> ProfileInfo::currentFlashSale;
+std::optional<UserVehicle> ProfileInfo::installedUserVehicle;
+
+void ProfileInfo::SetPlayerName(std::string value) {
+    playerName = std::move(value);
+    Send(EventId::NickNameChanged);
+}
+
+void ProfileInfo::SetCountryCode(const std::string& value) {
+    if (countryCode.empty())
+        countryCode = value;
+}
+
+void ProfileInfo::SetAppGuid(std::string value) {
+    appGUID = std::move(value);
+    engine::PlayerPrefs::SetString(DeviceGuidKey(), appGUID);
+    engine::PlayerPrefs::Save();
+}
+
+const HV::Models::Clan* ProfileInfo::Clan() {
+    return clan ? &*clan : nullptr;
+}
+
+void ProfileInfo::SetClan(const std::optional<HV::Models::Clan>& value) {
+    if (!clan && !value)
+        return;
+    if (clan && value && *clan == *value)
+        return;
+    clan = value;
+    Send(EventId::ClanChanged);
+}
+
+void ProfileInfo::SetExperience(int32_t value) {
+    experience = value;
+    int32_t previousLevel = level;
+    CalcLevel();
+    if (level == previousLevel)
+        return;
+    if (GameData::isPriceMultiplierEnabled)
+        currentGroupOfPriceMultiplier = PriceMultiplierGroup(experience);
+    Send(EventId::PlayerLevelChanged);
+}
+
+int32_t ProfileInfo::LevelForExperience(int32_t experience) {
+    return core::TruncateToInt32(2 * (std::log2((static_cast<double>(experience) + 500) / 1000) + 1));
+}
+
+int32_t ProfileInfo::ExperienceForLevel(int32_t level) {
+    if (level < 2)
+        return 0;
+    return core::TruncateToInt32(std::pow(2.0, level * 0.5 - 1) * 1000) - 500;
+}
+
+void ProfileInfo::CalcLevel() {
+    level = std::clamp(LevelForExperience(experience), 1, MAX_LEVEL);
+    prevExperience = level >= 2 ? ExperienceForLevel(level) : 0;
+    nextExperience = ExperienceForLevel(level + 1);
+}
+
+void ProfileInfo::SetFuel(double value) {
+    fuel = engine::Mathf::Clamp(core::ToSingle(value), 0.0F, static_cast<float>(maxFuel));
+    EventInfo_I info(core::TruncateToInt32(fuel));
+    Send(EventId::FuelUpdated, &info);
+}
+
+void ProfileInfo::SetMaxFuel(int32_t value) {
+    maxFuel = engine::Mathf::Clamp(value, MIN_MAX_FUEL, MAX_MAX_FUEL);
+    fuel = engine::Mathf::Clamp(core::ToSingle(fuel), 0.0F, static_cast<float>(maxFuel));
+    EventInfo_I info(maxFuel);
+    Send(EventId::MaxFuelUpdated, &info);
+}
+
+void ProfileInfo::SetIsPlayerVIP(bool value) {
+    if (value == isPlayerVIP)
+        return;
+    isPlayerVIP = value;
+    EventInfo_B info(value);
+    Send(EventId::VipStatusUpdated, &info);
+    SetMaxFuel(value ? GameData::MAX_GAME_FUEL_AMOUNT : START_MAX_FUEL);
+}
+
+void ProfileInfo::SetVIPExpirationDate(int32_t value) {
+    vipExpirationDate = value;
+    int32_t now = core::TruncateToInt32(GameData::CorrectedCurrentTimeStamp());
+    SetIsPlayerVIP(now >= FIRST_SERVER_SECOND && value > now);
+}
+
+const FlashSale* ProfileInfo::CurrentFlashSale() {
+    return currentFlashSale ? &*currentFlashSale : nullptr;
+}
+
+void ProfileInfo::SetCurrentFlashSale(const std::optional<FlashSale>& value) {
+    currentFlashSale = value;
+}
+
+void ProfileInfo::SetInstalledVehicle(int32_t id) {
+    currentVehicle = id;
+    if (!GameData::vehicleInfos.empty())
+        installedUserVehicle.emplace(id, OwnedState(id));
+    EventInfo_I info(id);
+    Send(EventId::VehicleSelected, &info);
+    if (selectVehicleInShop)
+        selectVehicleInShop(id);
+}
+
+UserVehicle* ProfileInfo::InstalledUserVehicle() {
+    return installedUserVehicle ? &*installedUserVehicle : nullptr;
+}
+
+void ProfileInfo::SetInstalledUserVehicle(const std::optional<UserVehicle>& value) {
+    installedUserVehicle = value;
+}
+
+void ProfileInfo::UpdateInstalledUseVehicle() {
+    installedUserVehicle.emplace(currentVehicle, OwnedState(currentVehicle));
+}
+
+const VehicleInfo* ProfileInfo::InstalledVehicleInfo() {
+    auto info = GameData::vehicleInfos.find(currentVehicle);
+    return info == GameData::vehicleInfos.end() ? nullptr : &info->second;
+}
+
+VehicleUpgrades* ProfileInfo::InstalledVehicleUpgrades() {
+    return OwnedState(currentVehicle).get();
+}
+
+bool ProfileInfo::IsWaitingForModuleForInstalledVehicle() {
+    const VehicleUpgrades* upgrades = InstalledVehicleUpgrades();
+    return upgrades != nullptr && upgrades->IsWaitingForAnyModule();
+}
+
+std::optional<int32_t> ProfileInfo::InstalledCrewID() {
+    const VehicleUpgrades* upgrades = InstalledVehicleUpgrades();
+    if (upgrades == nullptr)
+        return std::nullopt;
+    return upgrades->crewID;
+}
+
+CrewUpgrades* ProfileInfo::InstalledCrewUpgrades() {
+    std::optional<int32_t> crewId = InstalledCrewID();
+    if (!crewId || !crewUpgrades)
+        return nullptr;
+    auto crew = crewUpgrades->find(*crewId);
+    return crew == crewUpgrades->end() ? nullptr : &crew->second;
+}
+
+const CrewInfo* ProfileInfo::InstalledCrewInfo() {
+    std::optional<int32_t> crewId = InstalledCrewID();
+    if (!crewId || !GameData::crewInfos)
+        return nullptr;
+    auto info = GameData::crewInfos->find(*crewId);
+    return info == GameData::crewInfos->end() ? nullptr : &info->second;
+}
+
+bool ProfileInfo::IsWaitingForLevelUpForInstalledCrew() {
+    const CrewUpgrades* crew = InstalledCrewUpgrades();
+    return crew != nullptr && crew->IsWaitingForLevelUp();
+}
+
+bool ProfileInfo::IsOwnFreeVehicle() {
+    return vehicleUpgrades.contains(GameData::CurGameFreeVehicleId());
+}
+
+bool ProfileInfo::IsTutorialDone(Tutorials step) {
+    auto done = accomplishedTutorials.find(step);
+    return done != accomplishedTutorials.end() && done->second;
+}
+
+int32_t ProfileInfo::TutorialIndex() {
+    int32_t index = 0;
+    for (const auto& [step, done] : accomplishedTutorials) {
+        if (!done)
+            break;
+        ++index;
+    }
+    return index;
+}
+
+bool ProfileInfo::IsBattleTutorialCompleted() {
+    return IsTutorialDone(Tutorials::battleTutorial);
+}
+
+bool ProfileInfo::IsEnterNickTutorialCompleted() {
+    return IsTutorialDone(Tutorials::enterName);
+}
+
+bool ProfileInfo::AllTutorialsCompleted() {
+    int32_t index = TutorialIndex();
+    if (GameData::IsGame(Game::SkyLancer | Game::DeepReign | Game::RotorQuarrel))
+        return index >= 7;
+    if (GameData::IsGame(Game::BeastQuarrels) && index >= 5)
+        return true;
+    return index >= 6;
+}
+
+bool ProfileInfo::GetTutorDefaultValue(Tutorials step) {
+    switch (step) {
+        case Tutorials::battleTutorial:
+        case Tutorials::enterName:
+            return level > 1;
+        case Tutorials::goToBattle:
+            return level > 2;
+        case Tutorials::vehicleUpgrade:
+        case Tutorials::buyCamouflage:
+            return level > 3;
+        case Tutorials::buyVehicle:
+            return vehicleUpgrades.size() > 1;
+        case Tutorials::buySuperWeapons:
+        case Tutorials::crewUpgrade:
+        case Tutorials::buyConsumable:
+            break;
+    }
+    return false;
+}
+
+bool ProfileInfo::IsNewbie() {
+    return BattlesCount() < GameData::battleCountWithBuff;
+}
+
+bool ProfileInfo::WasInBattle() {
+    if (engine::PlayerPrefs::HasKey(WAS_IN_BATTLE_KEY))
+        return engine::PlayerPrefs::GetInt(WAS_IN_BATTLE_KEY) != 0;
+    bool fought = BattlesCount() > 0;
+    SetWasInBattle(fought);
+    return fought;
+}
+
+void ProfileInfo::SetWasInBattle(bool value) {
+    engine::PlayerPrefs::SetInt(WAS_IN_BATTLE_KEY, value ? 1 : 0);
+}
+
+std::string ProfileInfo::FlagSprite() {
+    std::string code = LowerInvariant(countryCode);
+    if (code.empty() || code == "unknown")
+        return GameData::UNKNOWN_FLAG_NAME;
+    return code;
+}
+
+std::string ProfileInfo::DeviceGuidKey() {
+    return "GUID_" + (serverRegionName ? serverRegionName() : std::string());
+}
+
+int32_t ProfileInfo::CurrentPriceMultiplier() {
+    const auto& bands = GameData::priceMultipliers;
+    if (!bands || currentGroupOfPriceMultiplier < 0 ||
+        static_cast<std::size_t>(currentGroupOfPriceMultiplier) >= bands->size()) {
+        return 1;
+    }
+    return (*bands)[static_cast<std::size_t>(currentGroupOfPriceMultiplier)].multiplier;
+}
+
+bool ProfileInfo::AnyProKitAwardsAvailable() {
+    return !kitsAwards.empty();
+}
+
+bool ProfileInfo::HaveConsumable(int32_t id) {
+    auto owned = consumableInventory.find(id);
+    return owned != consumableInventory.end() && owned->second.count > 0;
+}
+
+bool ProfileInfo::IsNeededToShowBtnModuleDeliveryForAdsViewing() {
+    if (!mustToShowBtnModuleDeliveryForAdsViewing || !IsWaitingForModuleForInstalledVehicle() ||
+        !HasRewardedVideo()) {
+        return false;
+    }
+    return InstalledVehicleUpgrades()->ModuleDeliveryRemainingTimeInSecondsFloat() <=
+           static_cast<float>(timeToShowBtnModuleDeliveryForAdsViewing);
+}
+
+bool ProfileInfo::IsNeededToShowBtnGetDoubleRewardForAdsViewing() {
+    return mustToShowBtnGetDoubleRewardOnAfterBattleScreen && !isPlayerVIP && HasRewardedVideo();
+}
+
+bool ProfileInfo::IsNeededToShowRewardForLinkSocial() {
+    int32_t services = availableSocialServicesCount ? availableSocialServicesCount() : 0;
+    return services > 0 && !isSocialActivated && Price::ToBool(GameData::socialActivationReward);
+}
+
+void ProfileInfo::RemoveExpiredBodykits() {
+    for (auto& [id, upgrades] : vehicleUpgrades) {
+        RemoveExpired(upgrades->OwnedCamouflages());
+        RemoveExpired(upgrades->OwnedDecals());
+    }
+}
+
+bool ProfileInfo::RemoveExpiredDecalDirectly(int32_t vehicleId, int32_t decalId, float remainingSeconds) {
+    std::shared_ptr<VehicleUpgrades> upgrades = OwnedState(vehicleId);
+    if (!upgrades)
+        return false;
+    auto decal = upgrades->OwnedDecals().find(decalId);
+    if (decal == upgrades->OwnedDecals().end() ||
+        decal->second.RemainingTimeInSecondsFloat() > remainingSeconds)
+        return false;
+    upgrades->OwnedDecals().erase(decal);
+    EventInfo_II info(vehicleId, decalId);
+    Send(EventId::DecalExpired, &info);
+    return true;
+}
+
+void ProfileInfo::ResetForTests() {
+    profileId = 0;
+    playerName = "Guest";
+    playerEmail.clear();
+    countryCode.clear();
+    appGUID.clear();
+    playerPrivilege = 0;
+    clan.reset();
+    isCheater = false;
+    EULA = false;
+    nickEntered = false;
+    nickRejected = false;
+    lastProfileSaveTimestamp = 0;
+    version.clear();
+    marketURL.clear();
+    importantUpdate = false;
+
+    experience = 0;
+    level = 1;
+    prevExperience = 240;
+    nextExperience = 320;
+    clanJoinMinLevel = 10;
+    currentGroupOfPriceMultiplier = 0;
+    league = HV::Models::League::None;
+    lastLeague = HV::Models::League::None;
+    lastLevelUpAward = 1;
+
+    gold = 0;
+    silver = 0;
+    fuel = 0;
+    maxFuel = 0;
+    fuelRequired = 0;
+    lastVisit = 0;
+
+    isPlayerVIP = false;
+    vipExpirationDate = 0;
+    vipExpRate = 1.5F;
+    vipSilverRate = 1.2F;
+    lastSessionVipStatus = false;
+
+    currentVehicle = 0;
+    vehicleUpgrades.clear();
+    installedUserVehicle.reset();
+    crewUpgrades.reset();
+    doubleExpVehicles.clear();
+    accomplishedTutorials = NoTutorialsDone();
+
+    isInvert = false;
+    isSliderControl = true;
+    isFireOnDoubleTap = false;
+    isHideMyFlag = false;
+    isPushForDailyBonus = false;
+    isPushForUpgrade = false;
+    isPushForFuel = false;
+    isVoiceDisabled = false;
+    avatarOption = 0;
+    controlOption = 0;
+    autoAimingType = 1;
+    languageIndex = -1;
+    isAutoShooting = false;
+    initialAcceleration = engine::Vector3();
+
+    currentFlashSale.reset();
+    showFlashSalePage = false;
+    bankKitsJSONObjectName = "Kits";
+    kitsDict = nullptr;
+    kitsAwards.clear();
+    halvoOffers.clear();
+    goldKitAwardIsObtained = true;
+    goldKitAwardVal = 0;
+    isGoldDiscountLimitReached = false;
+    isSilverDiscountLimitReached = false;
+    isVIPDiscountLimitReached = false;
+    dailyBonusDay = 0;
+    dailyBonusMissed = 0;
+    dailyBonusIsAvailable = false;
+    nextDayServerTime = 0;
+    daysInARow = 0;
+    roulettParams.clear();
+    ratedForBonus = false;
+    isGameRated = false;
+
+    consumableInventory.clear();
+    consumableInventoryPanelItems.clear();
+    superWeaponsInventoryPanelItems.clear();
+
+    socialActivity.clear();
+    isSocialActivated = false;
+    isFuelForInviteAvailable = false;
+
+    savedAchievements = JsonNode::object();
+    questsDict = nullptr;
+    weeklyAwardsDict = JsonNode::object();
+    clanInfoDict = JsonNode::object();
+    myPlatoonsObjectList = nullptr;
+    notificationsJsonObjectName = "Notifications";
+    notificationsList = JsonNode::array();
+
+    mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;
+    mustToShowBtnModuleDeliveryForAdsViewing = false;
+    timeToShowBtnModuleDeliveryForAdsViewing = 0;
+    adsPlatform = "VantaAds";
+    adsServicesByPriority = false;
+
+    launchesCount = 0;
+    lastMapId = -1;
+    unreadMessages = 0;
+    isServerLogsEnabled = false;
+    fromSpecialCountry = false;
+
+    selectVehicleInShop = nullptr;
+    battlesCount = nullptr;
+    hasRewardedVideo = nullptr;
+    availableSocialServicesCount = nullptr;
+    serverRegionName = nullptr;
 }

@@ -2,17 +2,64 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/EnumNames.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 #include "game/core/JsonFwd.h"
+#include "game/data/League.h"
+
+class ConsumableProfileData;
+class CrewInfo;
+class CrewUpgrades;
+class FlashSale;
+class UserVehicle;
+class VehicleInfo;
+class VehicleUpgrades;
+namespace BankKits {
+class KitAwardData;
+}
+namespace HV::Models {
+class Clan;
+}
+
+// The hangar tutorial steps, in the order they are done.
+enum class Tutorials : int32_t {
+    battleTutorial = 0,
+    enterName = 1,
+    goToBattle = 2,
+    vehicleUpgrade = 3,
+    buyCamouflage = 4,
+    buyVehicle = 5,
+    buySuperWeapons = 6,
+    crewUpgrade = 7,
+    buyConsumable = 8,
+};
+
+enum class AvatarOption : int32_t {
+    showEverything = 0,
+    showOnlyFlags = 1,
+    showNothing = 2,
+    showOnlyAvatars = 3
+};
+enum class AutoAimingType : int32_t { WithoutAutoAiming = 0, DefaultAutoAiming = 1 };
+enum class SocialAction : int32_t { bookmarked = 0, joined = 1, shared = 2, invited = 3, activated = 4 };
 
 // The local player's profile: one per process, static, with its start values until a profile is loaded.
+// A load or a change replaces the containers, so readers keep no reference into them across one.
 class ProfileInfo {
 public:
     enum class PriceCurrency : int32_t { Silver = 0, Gold = 1 };
+    enum class PlayerPrivileges : int32_t { None = 0, Moderator = 1, Administrator = 2 };
+    enum class HalvoOffersStates : int32_t { Clicked = 0, Installed = 1 };
 
     // An amount of one currency. A price that may be missing is a std::optional<Price>.
     class Price {
@@ -46,17 +93,276 @@ public:
         friend bool operator==(const Price&, const Price&) = default;
     };
 
+    static constexpr int32_t START_SILVER = 5000;
+    static constexpr int32_t START_GOLD = 0;
+    static constexpr int32_t START_FUEL = 10;
+    static constexpr int32_t START_MAX_FUEL = 10;
+
     ProfileInfo() = delete;
 
+    // Identity and account.
+    static inline int32_t profileId = 0;
+    static inline std::string playerName = "Guest";
+    static inline std::string playerEmail;
+    static inline std::string countryCode;
+    static inline std::string appGUID;
+    static inline int32_t playerPrivilege = 0;
+    static inline bool isCheater = false;
+    static inline bool EULA = false;
+    static inline bool nickEntered = false;
+    static inline bool nickRejected = false;
+    static inline int64_t lastProfileSaveTimestamp = 0;
+    static inline std::string version;
+    static inline std::string marketURL;
+    static inline bool importantUpdate = false;
+
+    // Progress.
+    static inline int32_t experience = 0;
+    static inline int32_t level = 1;
+    static inline int32_t prevExperience = 240;
+    static inline int32_t nextExperience = 320;
+    static inline int32_t clanJoinMinLevel = 10;
+    static inline int32_t currentGroupOfPriceMultiplier = 0;
+    static inline int32_t lastLevelUpAward = 1;
+
+    // Money and fuel.
     static inline int32_t gold = 0;
     static inline int32_t silver = 0;
-    static inline int32_t level = 1;
-    static inline bool isPlayerVIP = false;
+    static inline double fuel = 0;
+    static inline int32_t maxFuel = 0;
+    // On the game clock's scale.
+    static inline double lastVisit = 0;
 
+    // VIP.
+    static inline bool isPlayerVIP = false;
+    // Unix seconds.
+    static inline int32_t vipExpirationDate = 0;
+    static inline float vipExpRate = 1.5F;
+    static inline float vipSilverRate = 1.2F;
+
+    // Vehicles and crews. An owned vehicle's state is shared with the installed UserVehicle built on it.
+    static inline int32_t currentVehicle = 0;
+    static std::map<int32_t, std::shared_ptr<VehicleUpgrades>> vehicleUpgrades;
+    static std::optional<std::map<int32_t, CrewUpgrades>> crewUpgrades;
+    static inline std::vector<int32_t> doubleExpVehicles;
+
+    // Every step, in the steps' order.
+    static std::map<Tutorials, bool> accomplishedTutorials;
+
+    // Player options.
+    static inline bool isInvert = false;
+    static inline bool isSliderControl = true;
+    static inline bool isFireOnDoubleTap = false;
+    static inline bool isHideMyFlag = false;
+    static inline bool isPushForDailyBonus = false;
+    static inline bool isPushForUpgrade = false;
+    static inline bool isPushForFuel = false;
+    static inline bool isVoiceDisabled = false;
+    static inline int32_t avatarOption = 0;
+    static inline int32_t controlOption = 0;
+    static inline int32_t autoAimingType = 1;
+    static inline int32_t languageIndex = -1;
+    static inline bool isAutoShooting = false;
+    static inline engine::Vector3 initialAcceleration;
+
+    // Offers, kits and awards.
+    static inline bool showFlashSalePage = false;
+    static inline std::string bankKitsJSONObjectName = "Kits";
+    // Null until a document carries kits.
+    static core::JsonNode kitsDict;
+    static std::deque<BankKits::KitAwardData> kitsAwards;
+    static inline std::map<std::string, HalvoOffersStates> halvoOffers;
+    static inline bool goldKitAwardIsObtained = true;
+    static inline int32_t goldKitAwardVal = 0;
+    static inline int32_t dailyBonusDay = 0;
+    static inline int32_t dailyBonusMissed = 0;
+    static inline bool dailyBonusIsAvailable = false;
+    // Unix seconds.
+    static inline double nextDayServerTime = 0;
+    static inline int32_t daysInARow = 0;
+    static inline std::map<std::string, int32_t> roulettParams;
+    static inline bool ratedForBonus = false;
+    static inline bool isGameRated = false;
+
+    // Inventory; a panel slot of -1 is empty.
+    static std::map<int32_t, ConsumableProfileData> consumableInventory;
+    static inline std::vector<int32_t> consumableInventoryPanelItems;
+    static inline std::vector<int32_t> superWeaponsInventoryPanelItems;
+
+    // Social.
+    static inline std::vector<SocialAction> socialActivity;
+    static inline bool isSocialActivated = false;
+    static inline bool isFuelForInviteAvailable = false;
+
+    // Server-held sub-documents for the subsystems that read them; null where none arrived yet.
+    static core::JsonNode savedAchievements;
+    static core::JsonNode questsDict;
+    static core::JsonNode weeklyAwardsDict;
+    static core::JsonNode clanInfoDict;
+    static core::JsonNode myPlatoonsObjectList;
+    static inline std::string notificationsJsonObjectName = "Notifications";
+    static core::JsonNode notificationsList;
+
+    // Advertising.
+    static inline bool mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;
+    static inline bool mustToShowBtnModuleDeliveryForAdsViewing = false;
+    // Remaining delivery seconds at or below which a video may speed the delivery up.
+    static inline int32_t timeToShowBtnModuleDeliveryForAdsViewing = 0;
+    static inline std::string adsPlatform = "VantaAds";
+    static inline bool adsServicesByPriority = false;
+
+    // Other state.
+    static inline int32_t launchesCount = 0;
+    static inline int32_t lastMapId = -1;
+    static inline int32_t unreadMessages = 0;
+    static inline bool isServerLogsEnabled = false;
+    static inline bool fromSpecialCountry = false;
+
+    // Where later subsystems answer the profile's questions; each answers no, none or 0 while unset.
+    // The vehicle shop follows the installed vehicle while its page is not the one shown.
+    static inline std::function<void(int32_t vehicleId)> selectVehicleInShop;
+    // The lifetime statistic "BattlesCount" of the battle statistics.
+    static inline std::function<int32_t()> battlesCount;
+    // Whether the advertising service of that name exists and has a rewarded video ready.
+    static inline std::function<bool(const std::string& platform)> hasRewardedVideo;
+    static inline std::function<int32_t()> availableSocialServicesCount;
+    // The name of the request manager's server region.
+    static inline std::function<std::string()> serverRegionName;
+
+    // Identity.
+    static const std::string& PlayerName() { return playerName; }
+    // Announces NickNameChanged.
+    static void SetPlayerName(std::string value);
+    static const std::string& PlayerEmail() { return playerEmail; }
+    static const std::string& CountryCode() { return countryCode; }
+    // Taken only while no code is stored.
+    static void SetCountryCode(const std::string& value);
+    static const std::string& AppGuid() { return appGUID; }
+    // Also stored under DeviceGuidKey, and the stored settings saved.
+    static void SetAppGuid(std::string value);
+    static int32_t PlayerPrivilege() { return playerPrivilege; }
+    static void SetPlayerPrivilege(int32_t value) { playerPrivilege = value; }
+    // Null without a clan.
+    static const HV::Models::Clan* Clan();
+    // Announces ClanChanged unless the clan stays the same.
+    static void SetClan(const std::optional<HV::Models::Clan>& value);
+    static bool IsCheater() { return isCheater; }
+    static void SetIsCheater(bool value) { isCheater = value; }
+    static const std::string& MarketURL() { return marketURL; }
+    static void SetMarketURL(std::string value) { marketURL = std::move(value); }
+    static const std::string& Version() { return version; }
+    static void SetVersion(std::string value) { version = std::move(value); }
+    static bool ImportantUpdate() { return importantUpdate; }
+    static void SetImportantUpdate(bool value) { importantUpdate = value; }
+
+    // Progress.
+    static int32_t Experience() { return experience; }
+    // Recomputes the level; a new level picks the price multiplier group and announces PlayerLevelChanged.
+    static void SetExperience(int32_t value);
+    static int32_t Level() { return level; }
+    static int32_t PrevExperience() { return prevExperience; }
+    static int32_t NextExperience() { return nextExperience; }
+    static int32_t LevelForExperience(int32_t experience);
+    static int32_t ExperienceForLevel(int32_t level);
+    static void CalcLevel();
+    static int32_t ClanJoinMinLevel() { return clanJoinMinLevel; }
+    static HV::Models::League League() { return league; }
+    static void SetLeague(HV::Models::League value) { league = value; }
+    static HV::Models::League LastLeague() { return lastLeague; }
+    static void SetLastLeague(HV::Models::League value) { lastLeague = value; }
+
+    // Money and fuel.
     static int32_t Gold() { return gold; }
     static int32_t Silver() { return silver; }
-    static int32_t Level() { return level; }
+    static double Fuel() { return fuel; }
+    // Clamped to the capacity in single precision; announces FuelUpdated with the whole units.
+    static void SetFuel(double value);
+    static int32_t MaxFuel() { return maxFuel; }
+    // Clamped to 1..20; the fuel is refitted without FuelUpdated, and MaxFuelUpdated announced.
+    static void SetMaxFuel(int32_t value);
+    static bool IsFullTank() { return fuel >= maxFuel; }
+    static int32_t FuelRequired() { return fuelRequired; }
+    static void SetFuelRequired(int32_t value) { fuelRequired = value; }
+
+    // VIP.
     static bool IsPlayerVIP() { return isPlayerVIP; }
+    // A change announces VipStatusUpdated and gives a VIP player a capacity of 12, others 10.
+    static void SetIsPlayerVIP(bool value);
+    static int32_t VIPExpirationDate() { return vipExpirationDate; }
+    // VIP while the date lies ahead of the server clock; never before the clock is known.
+    static void SetVIPExpirationDate(int32_t value);
+    static float VipExpRate() { return vipExpRate; }
+    static float VipSilverRate() { return vipSilverRate; }
+    static bool LastSessionVipStatus() { return lastSessionVipStatus; }
+    static void SetLastSessionVipStatus(bool value) { lastSessionVipStatus = value; }
+    static bool IsGoldDiscountLimitReached() { return isGoldDiscountLimitReached; }
+    static void SetIsGoldDiscountLimitReached(bool value) { isGoldDiscountLimitReached = value; }
+    static bool IsSilverDiscountLimitReached() { return isSilverDiscountLimitReached; }
+    static void SetIsSilverDiscountLimitReached(bool value) { isSilverDiscountLimitReached = value; }
+    static bool IsVIPDiscountLimitReached() { return isVIPDiscountLimitReached; }
+    static void SetIsVIPDiscountLimitReached(bool value) { isVIPDiscountLimitReached = value; }
+    // Null without one.
+    static const FlashSale* CurrentFlashSale();
+    static void SetCurrentFlashSale(const std::optional<FlashSale>& value);
+
+    // Options.
+    static ::AvatarOption AvatarOption() { return static_cast<::AvatarOption>(avatarOption); }
+    static int32_t ControlOption() { return controlOption; }
+    static ::AutoAimingType AutoAimingType() { return static_cast<::AutoAimingType>(autoAimingType); }
+    static void SetAutoAimingType(::AutoAimingType value) { autoAimingType = static_cast<int32_t>(value); }
+
+    // The installed vehicle and crew.
+    static int32_t InstalledVehicle() { return currentVehicle; }
+    // Rebuilds the installed UserVehicle when the catalogue is loaded, announces VehicleSelected and lets
+    // the vehicle shop follow.
+    static void SetInstalledVehicle(int32_t id);
+    // Null until built.
+    static UserVehicle* InstalledUserVehicle();
+    static void SetInstalledUserVehicle(const std::optional<UserVehicle>& value);
+    static void UpdateInstalledUseVehicle();
+    // Each null when the catalogue or the owned map lacks its entry.
+    static const VehicleInfo* InstalledVehicleInfo();
+    static VehicleUpgrades* InstalledVehicleUpgrades();
+    static bool IsWaitingForModuleForInstalledVehicle();
+    // The crew recorded on the installed vehicle (-1 for none); no answer when that vehicle is not owned.
+    static std::optional<int32_t> InstalledCrewID();
+    static CrewUpgrades* InstalledCrewUpgrades();
+    static const CrewInfo* InstalledCrewInfo();
+    // False without an owned installed crew.
+    static bool IsWaitingForLevelUpForInstalledCrew();
+    static bool IsOwnFreeVehicle();
+
+    // Tutorial progress: the number of leading completed steps.
+    static int32_t TutorialIndex();
+    static bool IsBattleTutorial() { return TutorialIndex() == 0; }
+    static bool IsBattleTutorialCompleted();
+    static bool IsEnterNickTutorialCompleted();
+    static int32_t RecentlyFinishedTutorialIndex() { return TutorialIndex() - 1; }
+    static bool AllTutorialsCompleted();
+    // The completion a step takes when a profile gives none.
+    static bool GetTutorDefaultValue(Tutorials step);
+
+    // Player and battle.
+    static bool IsNewbie();
+    // Without the stored setting, whether a battle was fought, which is then stored.
+    static bool WasInBattle();
+    static void SetWasInBattle(bool value);
+    static std::string FlagSprite();
+    static std::string DeviceGuidKey();
+    // 1 when no multiplier group applies.
+    static int32_t CurrentPriceMultiplier();
+    static bool AnyProKitAwardsAvailable();
+    static bool HaveConsumable(int32_t id);
+
+    // Advert and reward offers.
+    static bool IsNeededToShowBtnModuleDeliveryForAdsViewing();
+    static bool IsNeededToShowBtnGetDoubleRewardForAdsViewing();
+    static bool IsNeededToShowRewardForLinkSocial();
+
+    // Drops every owned vehicle's expired camouflage and decal rentals; announces nothing.
+    static void RemoveExpiredBodykits();
+    // Drops one decal rental that has run out by the caller's measure and announces DecalExpired.
+    static bool RemoveExpiredDecalDirectly(int32_t vehicleId, int32_t decalId, float remainingSeconds);
 
     // The balance of the currency; 0 for a value that names none.
     static int32_t GetMoneyValue(PriceCurrency currency);
@@ -67,12 +373,42 @@ public:
     static bool ReplenishBalance(const Price& price);
     static bool WriteoffBalance(const Price& price);
 
+    // Back to the start values, with the connections cut.
+    static void ResetForTests();
+
 private:
     static int32_t* Balance(PriceCurrency currency);
     static void SendMoneyChange();
+    static bool IsTutorialDone(Tutorials step);
+
+    static inline HV::Models::League league = HV::Models::League::None;
+    static inline HV::Models::League lastLeague = HV::Models::League::None;
+    static inline int32_t fuelRequired = 0;
+    static inline bool lastSessionVipStatus = false;
+    static inline bool isGoldDiscountLimitReached = false;
+    static inline bool isSilverDiscountLimitReached = false;
+    static inline bool isVIPDiscountLimitReached = false;
+    static std::optional<HV::Models::Clan> clan;
+    static std::optional<FlashSale> currentFlashSale;
+    static std::optional<UserVehicle> installedUserVehicle;
 };
 
 constexpr auto EnumNameTable(ProfileInfo::PriceCurrency) {
     using enum ProfileInfo::PriceCurrency;
     return std::to_array<engine::EnumEntry<ProfileInfo::PriceCurrency>>({{Silver, "Silver"}, {Gold, "Gold"}});
+}
+
+constexpr auto EnumNameTable(Tutorials) {
+    using enum Tutorials;
+    return std::to_array<engine::EnumEntry<Tutorials>>({
+        {battleTutorial, "battleTutorial"},
+        {enterName, "enterName"},
+        {goToBattle, "goToBattle"},
+        {vehicleUpgrade, "vehicleUpgrade"},
+        {buyCamouflage, "buyCamouflage"},
+        {buyVehicle, "buyVehicle"},
+        {buySuperWeapons, "buySuperWeapons"},
+        {crewUpgrade, "crewUpgrade"},
+        {buyConsumable, "buyConsumable"},
+    });
 }

@@ -2,20 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/Culture.h"
 #include "game/core/Dispatcher.h"
 #include "game/core/Json.h"
 #include "game/core/JsonPrefs.h"
 #include "game/core/MiscTools.h"
+#include "game/core/StringFormat.h"
+#include "game/data/Clan.h"
 #include "game/data/GameData.h"
+#include "game/data/PriceMultiplier.h"
+#include "game/data/UserVehicle.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
 
 namespace {
 
@@ -141,8 +153,8 @@ protected:
 
     ProfileMoneyTest() {
         GameData::ResetForTests();
-        ProfileInfo::gold = 0;
-        ProfileInfo::silver = 0;
+        ProfileInfo::ResetForTests();
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         Dispatcher::Subscribe(EventId::ProfileMoneyChange,
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo* info) {
@@ -153,8 +165,7 @@ protected:
     }
     ~ProfileMoneyTest() override {
         GameData::ResetForTests();
-        ProfileInfo::gold = 0;
-        ProfileInfo::silver = 0;
+        ProfileInfo::ResetForTests();
     }
 };
 
@@ -221,14 +232,322 @@ TEST_F(ProfileMoneyTest, UnknownCurrencyHasNoBalance) {
 }
 
 TEST_F(ProfileMoneyTest, NoCreditDuringTheBattleTutorial) {
-    bool inTutorial = true;
-    GameData::isBattleTutorial = [&] { return inTutorial; };
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = false;
     EXPECT_FALSE(ProfileInfo::ReplenishBalance(Price::Gold(5)));
     EXPECT_EQ(ProfileInfo::gold, 0);
     EXPECT_TRUE(moneyEvents.empty());
-    inTutorial = false;
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
     EXPECT_TRUE(ProfileInfo::ReplenishBalance(Price::Gold(5)));
     EXPECT_EQ(ProfileInfo::gold, 5);
+}
+
+}  // namespace
+
+namespace {
+
+using core::JsonNode;
+
+// Local events of the profile as "Name" or "Name(payload)", in the order they were sent.
+class ProfileEvents {
+public:
+    explicit ProfileEvents(std::initializer_list<EventId> ids) {
+        for (EventId id : ids)
+            Dispatcher::Subscribe(id, Dispatcher::EventSubscribeHandler(
+                                          [this](EventId id, EventInfo* info) { Record(id, info); }));
+    }
+    std::vector<std::string> sent;
+
+private:
+    void Record(EventId id, EventInfo* info) {
+        std::string text = engine::EnumName(id);
+        if (auto* i = dynamic_cast<EventInfo_I*>(info))
+            text += "(" + std::to_string(i->int1) + ")";
+        else if (auto* ii = dynamic_cast<EventInfo_II*>(info))
+            text += "(" + std::to_string(ii->int1) + "," + std::to_string(ii->int2) + ")";
+        else if (auto* b = dynamic_cast<EventInfo_B*>(info))
+            text += b->bool1 ? "(true)" : "(false)";
+        else if (info != nullptr)
+            text += "(?)";
+        sent.push_back(text);
+    }
+};
+
+class ProfileModelTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine frames;
+    GameData* gameData = nullptr;
+    ProfileEvents* events = nullptr;
+
+    ProfileModelTest() {
+        GameData::ResetForTests();
+        ProfileInfo::ResetForTests();
+        engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        gameData = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+        recorder = std::make_unique<ProfileEvents>(std::initializer_list<EventId>{
+            EventId::NickNameChanged, EventId::ClanChanged, EventId::PlayerLevelChanged,
+            EventId::VehicleSelected, EventId::FuelUpdated, EventId::MaxFuelUpdated,
+            EventId::VipStatusUpdated});
+        events = recorder.get();
+    }
+    ~ProfileModelTest() override {
+        ProfileInfo::ResetForTests();
+        GameData::ResetForTests();
+    }
+
+    void SetUnixTime(double unixSeconds) {
+        gameData->currentTimeStamp = unixSeconds - GameData::TIME_BUGFIX_1970_SECONDS;
+    }
+    static PriceMultiplier Band(int32_t min, int32_t max, int32_t multiplier) {
+        return PriceMultiplier(Parse(core::Format(
+            R"({{"multiplier": {0}, "maxExperience": {1}, "minExperience": {2}}})", multiplier, max, min)));
+    }
+
+private:
+    std::unique_ptr<ProfileEvents> recorder;
+};
+
+TEST_F(ProfileModelTest, LevelsFollowExperienceWithTheOddLevelsOnePointApart) {
+    struct Case {
+        int32_t experience;
+        int32_t level;
+        int32_t prev;
+        int32_t next;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, 0, 500},
+        {499, 1, 0, 500},
+        {500, 2, 500, 914},
+        {914, 2, 500, 914},
+        {915, 3, 914, 1500},
+        {1500, 4, 1500, 2328},
+        {2328, 4, 1500, 2328},
+        {2329, 5, 2328, 3500},
+        {5156, 6, 3500, 5156},
+        {5157, 7, 5156, 7500},
+        {10813, 8, 7500, 10813},
+        {10814, 9, 10813, 15500},
+        {15500, 10, 15500, 22127},
+        {-1000, 1, 0, 500},
+        {-500, 1, 0, 500},
+        {Max, 44, 2097151500, Max - 500},
+    };
+    for (const Case& c : cases) {
+        ProfileInfo::experience = c.experience;
+        ProfileInfo::CalcLevel();
+        EXPECT_EQ(ProfileInfo::Level(), c.level) << c.experience;
+        EXPECT_EQ(ProfileInfo::PrevExperience(), c.prev) << c.experience;
+        EXPECT_EQ(ProfileInfo::NextExperience(), c.next) << c.experience;
+    }
+    EXPECT_EQ(ProfileInfo::ExperienceForLevel(1), 0);
+    EXPECT_EQ(ProfileInfo::ExperienceForLevel(-3), 0);
+    EXPECT_EQ(ProfileInfo::ExperienceForLevel(100), Max - 500);
+}
+
+TEST_F(ProfileModelTest, OnlyANewLevelIsAnnouncedAndPicksTheMultiplierGroup) {
+    GameData::isPriceMultiplierEnabled = true;
+    GameData::priceMultipliers =
+        std::vector<PriceMultiplier>{Band(0, 599, 1), Band(600, 999, 2), Band(1000, 1999, 3)};
+    ProfileInfo::SetExperience(400);
+    EXPECT_TRUE(events->sent.empty()) << "level 1 stays";
+    EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 0);
+
+    ProfileInfo::SetExperience(550);
+    EXPECT_EQ(ProfileInfo::Level(), 2);
+    EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 0);
+    ProfileInfo::SetExperience(700);
+    EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 0) << "the group moves only with the level";
+    EXPECT_EQ(ProfileInfo::Experience(), 700);
+
+    ProfileInfo::SetExperience(1200);
+    EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 2);
+    EXPECT_EQ(ProfileInfo::CurrentPriceMultiplier(), 3);
+    ProfileInfo::SetExperience(50000);
+    EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 2) << "beyond every band: the last one";
+    EXPECT_EQ(events->sent,
+              (std::vector<std::string>{"PlayerLevelChanged", "PlayerLevelChanged", "PlayerLevelChanged"}));
+}
+
+TEST_F(ProfileModelTest, WithoutMultiplierBandsTheGroupStaysUsable) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        std::optional<std::vector<PriceMultiplier>> bands;
+    };
+    const std::vector<Case> cases = {
+        {"empty list", true, std::vector<PriceMultiplier>{}},
+        {"no list", true, std::nullopt},
+        {"disabled", false, std::vector<PriceMultiplier>{Band(0, 100, 4)}},
+    };
+    for (const Case& c : cases) {
+        ProfileInfo::ResetForTests();
+        GameData::isPriceMultiplierEnabled = c.enabled;
+        GameData::priceMultipliers = c.bands;
+        ProfileInfo::SetExperience(2000);
+        EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 0) << c.name;
+        EXPECT_EQ(ProfileInfo::CurrentPriceMultiplier(), c.enabled ? 1 : 4) << c.name;
+    }
+}
+
+TEST_F(ProfileModelTest, FuelIsClampedToTheCapacityAndAnnouncedInWholeUnits) {
+    ProfileInfo::SetMaxFuel(25);
+    EXPECT_EQ(ProfileInfo::MaxFuel(), 20);
+    ProfileInfo::SetFuel(15);
+    ProfileInfo::SetMaxFuel(10);
+    EXPECT_EQ(ProfileInfo::Fuel(), 10);
+    EXPECT_TRUE(ProfileInfo::IsFullTank());
+    ProfileInfo::SetFuel(7.9);
+    EXPECT_FLOAT_EQ(static_cast<float>(ProfileInfo::Fuel()), 7.9F);
+    EXPECT_FALSE(ProfileInfo::IsFullTank());
+    ProfileInfo::SetFuel(-3);
+    ProfileInfo::SetFuel(99);
+    ProfileInfo::SetMaxFuel(0);
+    EXPECT_EQ(ProfileInfo::MaxFuel(), 1);
+    EXPECT_EQ(ProfileInfo::Fuel(), 1);
+    EXPECT_EQ(events->sent, (std::vector<std::string>{
+                                "MaxFuelUpdated(20)", "FuelUpdated(15)", "MaxFuelUpdated(10)",
+                                "FuelUpdated(7)", "FuelUpdated(0)", "FuelUpdated(10)", "MaxFuelUpdated(1)"}));
+}
+
+TEST_F(ProfileModelTest, OnlyAVipChangeIsAnnouncedAndResetsTheCapacity) {
+    ProfileInfo::maxFuel = 15;
+    ProfileInfo::SetIsPlayerVIP(false);
+    EXPECT_EQ(ProfileInfo::MaxFuel(), 15);
+    ProfileInfo::SetIsPlayerVIP(true);
+    EXPECT_EQ(ProfileInfo::MaxFuel(), 12);
+    ProfileInfo::SetIsPlayerVIP(true);
+    ProfileInfo::SetIsPlayerVIP(false);
+    EXPECT_EQ(ProfileInfo::MaxFuel(), 10);
+    EXPECT_EQ(events->sent, (std::vector<std::string>{"VipStatusUpdated(true)", "MaxFuelUpdated(12)",
+                                                      "VipStatusUpdated(false)", "MaxFuelUpdated(10)"}));
+}
+
+TEST_F(ProfileModelTest, VipExpiryCountsOnlyOnceTheServerClockIsKnown) {
+    constexpr double Now = 1'700'000'000;
+    ProfileInfo::isPlayerVIP = true;
+    ProfileInfo::SetVIPExpirationDate(static_cast<int32_t>(Now));
+    EXPECT_FALSE(ProfileInfo::IsPlayerVIP()) << "no server time yet";
+    EXPECT_EQ(ProfileInfo::VIPExpirationDate(), static_cast<int32_t>(Now));
+
+    SetUnixTime(Now);
+    struct Case {
+        double expiry;
+        bool vip;
+    };
+    for (Case c : {Case{Now + 1, true}, Case{Now, false}, Case{Now + 3600, true}, Case{Now - 1, false}}) {
+        ProfileInfo::SetVIPExpirationDate(static_cast<int32_t>(c.expiry));
+        EXPECT_EQ(ProfileInfo::IsPlayerVIP(), c.vip) << c.expiry - Now;
+    }
+}
+
+TEST_F(ProfileModelTest, CountryCodeKeepsTheFirstNonEmptyValue) {
+    ProfileInfo::SetCountryCode("");
+    ProfileInfo::SetCountryCode("DE");
+    ProfileInfo::SetCountryCode("FR");
+    EXPECT_EQ(ProfileInfo::CountryCode(), "DE");
+}
+
+TEST_F(ProfileModelTest, ClanChangesAreAnnouncedButARankChangeIsNot) {
+    HV::Models::Clan harbour;
+    harbour.id = 3;
+    harbour.name = "Harbour";
+    harbour.playerRank = HV::Models::Clan::Rank::Fighter;
+    HV::Models::Clan promoted = harbour;
+    promoted.playerRank = HV::Models::Clan::Rank::Commander;
+    HV::Models::Clan renamed = harbour;
+    renamed.name = "harbour";
+
+    ProfileInfo::SetClan(std::nullopt);
+    EXPECT_TRUE(events->sent.empty());
+    ProfileInfo::SetClan(harbour);
+    ProfileInfo::SetClan(promoted);
+    EXPECT_EQ(ProfileInfo::Clan()->playerRank, HV::Models::Clan::Rank::Fighter)
+        << "an equal clan is not stored";
+    ProfileInfo::SetClan(renamed);
+    ProfileInfo::SetClan(std::nullopt);
+    EXPECT_EQ(ProfileInfo::Clan(), nullptr);
+    EXPECT_EQ(events->sent, (std::vector<std::string>{"ClanChanged", "ClanChanged", "ClanChanged"}));
+}
+
+TEST_F(ProfileModelTest, ANameIsAnnouncedEvenWhenItIsTheSame) {
+    ProfileInfo::SetPlayerName("Guest");
+    ProfileInfo::SetPlayerName("Skipper");
+    EXPECT_EQ(ProfileInfo::PlayerName(), "Skipper");
+    EXPECT_EQ(events->sent, (std::vector<std::string>{"NickNameChanged", "NickNameChanged"}));
+}
+
+TEST_F(ProfileModelTest, InstallingAVehicleSharesItsOwnedStateAndThenLetsTheShopFollow) {
+    std::vector<std::string> calls;
+    ProfileInfo::selectVehicleInShop = [&](int32_t id) {
+        calls.push_back("shop " + std::to_string(id) + " after " + std::to_string(events->sent.size()));
+    };
+    ProfileInfo::SetInstalledVehicle(7);
+    EXPECT_EQ(ProfileInfo::InstalledUserVehicle(), nullptr) << "no catalogue yet";
+
+    GameData::vehicleInfos.emplace(7, VehicleInfo(JsonPrefs(R"({"id": 7})")));
+    GameData::vehicleInfos.emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8})")));
+    auto owned = std::make_shared<VehicleUpgrades>(
+        7, 4, VehicleUpgrades::ModuleLevelMap{{ModuleType::Armor, 2}}, ModuleType::None, 0, 0, 0);
+    ProfileInfo::vehicleUpgrades[7] = owned;
+    ProfileInfo::SetInstalledVehicle(7);
+    ASSERT_NE(ProfileInfo::InstalledUserVehicle(), nullptr);
+    EXPECT_EQ(&ProfileInfo::InstalledUserVehicle()->Upgrades(), owned.get());
+    ProfileInfo::InstalledVehicleUpgrades()->SetModuleLevel(ModuleType::Armor, 3);
+    EXPECT_EQ(ProfileInfo::InstalledUserVehicle()->Upgrades().GetModuleLevel(ModuleType::Armor), 3);
+
+    ProfileInfo::SetInstalledVehicle(8);
+    const VehicleUpgrades& fresh = ProfileInfo::InstalledUserVehicle()->Upgrades();
+    EXPECT_EQ(fresh.vehicleId, 8);
+    EXPECT_EQ(fresh.ModuleLevels().size(), 5u);
+    EXPECT_EQ(fresh.crewID, -1);
+    EXPECT_EQ(ProfileInfo::InstalledVehicle(), 8);
+    EXPECT_EQ(events->sent,
+              (std::vector<std::string>{"VehicleSelected(7)", "VehicleSelected(7)", "VehicleSelected(8)"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"shop 7 after 1", "shop 7 after 2", "shop 8 after 3"}));
+}
+
+TEST_F(ProfileModelTest, TheDeviceIdIsStoredPerServerRegion) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("profile-guid-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    engine::PlayerPrefs::ResetForTests();
+    engine::PlayerPrefs::SetFilePath((folder / "prefs.json").string());
+    ProfileInfo::serverRegionName = [] { return std::string("Asia"); };
+
+    ProfileInfo::SetAppGuid("device-42");
+    EXPECT_EQ(ProfileInfo::AppGuid(), "device-42");
+    engine::PlayerPrefs::Reload();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("GUID_Asia"), "device-42") << "saved to the file";
+
+    engine::PlayerPrefs::ResetForTests();
+    fs::remove_all(folder);
+}
+
+TEST_F(ProfileModelTest, ResetGivesTheStartValues) {
+    ProfileInfo::SetExperience(5000);
+    ProfileInfo::playerName = "Skipper";
+    ProfileInfo::accomplishedTutorials[Tutorials::goToBattle] = true;
+    ProfileInfo::adsPlatform = "Other";
+    ProfileInfo::ResetForTests();
+    EXPECT_EQ(ProfileInfo::PlayerName(), "Guest");
+    EXPECT_EQ(ProfileInfo::Level(), 1);
+    EXPECT_EQ(ProfileInfo::PrevExperience(), 240);
+    EXPECT_EQ(ProfileInfo::NextExperience(), 320);
+    EXPECT_EQ(ProfileInfo::adsPlatform, "VantaAds");
+    EXPECT_EQ(ProfileInfo::lastMapId, -1);
+    EXPECT_EQ(ProfileInfo::AutoAimingType(), AutoAimingType::DefaultAutoAiming);
+    EXPECT_EQ(ProfileInfo::languageIndex, -1);
+    EXPECT_TRUE(ProfileInfo::isSliderControl);
+    EXPECT_TRUE(ProfileInfo::goldKitAwardIsObtained);
+    EXPECT_FLOAT_EQ(ProfileInfo::VipExpRate(), 1.5F);
+    EXPECT_TRUE(ProfileInfo::savedAchievements.is_object());
+    EXPECT_TRUE(ProfileInfo::questsDict.is_null());
+    std::vector<Tutorials> steps;
+    for (const auto& [step, done] : ProfileInfo::accomplishedTutorials) {
+        EXPECT_FALSE(done);
+        steps.push_back(step);
+    }
+    EXPECT_EQ(steps.size(), 9u);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "game/data/BankOffer.h"
+
+#include "game/core/JsonPrefs.h"
+
+BankOffer::BankOffer(const JsonPrefs& prefs)
+    : ID(prefs.ValueString("id")), Price(prefs.ValuePrice<ProfileInfo::Price>("price")) {}

@@ -1,0 +1,33 @@
+#include "game/data/Clan.h"
+
+#include <tuple>
+
+#include "game/core/EnumText.h"
+#include "game/core/JsonPrefs.h"
+
+namespace HV::Models {
+
+Clan Clan::Create(const JsonPrefs& prefs) {
+    Clan clan;
+    clan.id = prefs.ValueInt("id");
+    clan.name = prefs.ValueString("name");
+    clan.slogan = prefs.ValueString("slogan");
+    clan.place = prefs.ValueInt("place");
+    clan.score = prefs.ValueInt("score");
+    clan.membersCount = prefs.ValueInt("membersCount");
+    clan.image = prefs.ValueString("image");
+    clan.league = static_cast<HV::Models::League>(prefs.ValueInt("league"));
+    clan.lastLeague = static_cast<HV::Models::League>(prefs.ValueInt("lastLeague"));
+    clan.playerRank = core::ParseEnumText<Rank>(prefs.ValueString("rank"), true).value_or(Rank::None);
+    return clan;
+}
+
+bool operator==(const Clan& a, const Clan& b) {
+    auto fields = [](const Clan& c) {
+        return std::tie(c.id, c.name, c.slogan, c.image, c.place, c.score, c.membersCount, c.league,
+                        c.lastLeague);
+    };
+    return fields(a) == fields(b);
+}
+
+}  // namespace HV::Models

@@ -1,0 +1,13 @@
+#include "game/data/ConsumableProfileData.h"
+
+#include "engine/app/Debug.h"
+#include "game/core/CollectionExtensions.h"
+#include "game/core/StringFormat.h"
+
+ConsumableProfileData::ConsumableProfileData(const core::JsonNode& initDict) {
+    bool read = CollectionExtensions::Extract(initDict, "id", id, true);
+    read &= CollectionExtensions::Extract(initDict, "count", count, true);
+    CollectionExtensions::Extract(initDict, "deathTime", deathTime, true);
+    if (!read)
+        engine::Debug::LogError(core::Format("Profile consumable parsing errors!!! consumable id = {0}", id));
+}

@@ -1,0 +1,78 @@
+#include "game/data/CrewUpgrades.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Debug.h"
+#include "game/core/Clock.h"
+#include "game/core/CollectionExtensions.h"
+#include "game/core/Conversions.h"
+#include "game/core/Json.h"
+#include "game/core/JsonPrefs.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/GameData.h"
+
+CrewUpgrades::CrewUpgrades(const JsonPrefs& prefs, bool& parsed) {
+    static const core::JsonNode emptyRecord = core::JsonNode::object();
+    const core::JsonNode* record = prefs.GetDataAsDictionary();
+    const core::JsonNode& dictionary = record ? *record : emptyRecord;
+    int32_t readId = 0, readLevel = 0, readAwaitedLevel = 0;
+    double readTime = 0;
+    core::JsonListRef decorations;
+    bool read = CollectionExtensions::Extract(dictionary, "crewId", readId, true);
+    read &= CollectionExtensions::Extract(dictionary, "level", readLevel, true);
+    read &= CollectionExtensions::Extract(dictionary, "awaitedLevel", readAwaitedLevel, true);
+    read &= CollectionExtensions::Extract(dictionary, "levelUpTime", readTime, true);
+    read &= CollectionExtensions::Extract(dictionary, "ownedDecorations", decorations, true);
+    parsed = read;
+    if (!read) {
+        engine::Debug::LogError("Error while parsing CrewUpgrades");
+        return;
+    }
+    crewId = readId;
+    level = readLevel;
+    awaitedLevel = readAwaitedLevel;
+    levelUpTime = readTime;
+    ownedDecorations = PurchasedDecoration::GetDictionaryFromList(decorations.node ? *decorations.node
+                                                                                   : core::JsonNode::array());
+}
+
+double CrewUpgrades::LevelUpReadyTime() const {
+    if (std::abs(levelUpTime) < 1e-6)
+        return 0;
+    return levelUpTime + GameData::TIME_BUGFIX_1970_SECONDS;
+}
+
+int64_t CrewUpgrades::LevelUpReadyTimeCeiling() const {
+    return core::TruncateToInt64(std::ceil(LevelUpReadyTime()));
+}
+
+float CrewUpgrades::LevelUpDeliveryRemainingTimeInSecondsFloat() const {
+    return core::ToSingle(levelUpTime - GameData::CurrentTimeStamp());
+}
+
+int32_t CrewUpgrades::LevelUpDeliveryRemainingTimeInSecondsCeilingInt() const {
+    return core::TruncateToInt32(
+        std::ceil(static_cast<double>(LevelUpDeliveryRemainingTimeInSecondsFloat())));
+}
+
+std::string CrewUpgrades::GetRemainingTimeString() const {
+    if (LevelUpDeliveryRemainingTimeInSecondsFloat() <= 0)
+        return {};
+    return Clock::GetTimerString(LevelUpDeliveryRemainingTimeInSecondsCeilingInt(), false);
+}
+
+int32_t CrewUpgrades::MaxLevel() const {
+    if (!GameData::crewInfos)
+        return 0;
+    auto info = GameData::crewInfos->find(crewId);
+    return info == GameData::crewInfos->end() ? 0 : info->second.CurrentCrewUpgradesMaxLevel();
+}
+
+int32_t CrewUpgrades::NextLevel() const {
+    return std::min(level + 1, MaxLevel());
+}
+
+bool CrewUpgrades::IsCrewUpgradedMaximally() const {
+    return level >= MaxLevel();
+}

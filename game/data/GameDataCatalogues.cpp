@@ -1,0 +1,559 @@
+#include "game/data/GameDataCatalogues.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "engine/app/Debug.h"
+#include "game/core/CollectionExtensions.h"
+#include "game/core/Conversions.h"
+#include "game/core/Json.h"
+#include "game/core/JsonPrefs.h"
+#include "game/core/StringFormat.h"
+#include "game/data/BankOffer.h"
+#include "game/data/BodykitData.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/ConsumableKitInfo.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/GameData.h"
+#include "game/data/HalvoProduct.h"
+#include "game/data/JsonView.h"
+#include "game/data/MapInfo.h"
+#include "game/data/ModuleData.h"
+#include "game/data/NonConsumableInfo.h"
+#include "game/data/UserVehicle.h"
+#include "game/data/VIPOffer.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
+
+using core::JsonNode;
+
+std::vector<const VehicleInfo*> GameDataCatalogues::vehiclesSortedByPosition;
+std::map<ModuleType, ModuleData> GameDataCatalogues::moduleInfos;
+std::optional<std::vector<float>> GameDataCatalogues::moduleInventionTimes;
+std::optional<std::vector<float>> GameDataCatalogues::moduleSpeedupPrices;
+OrderedMap<int32_t, PatternData> GameDataCatalogues::patternInfos;
+std::vector<const PatternData*> GameDataCatalogues::patternsSortedByPosition;
+OrderedMap<int32_t, DecalData> GameDataCatalogues::decalInfos;
+std::vector<const DecalData*> GameDataCatalogues::decalsSortedByPosition;
+std::optional<OrderedMap<int32_t, ConsumableKitInfo>> GameDataCatalogues::consumableKitInfos;
+std::optional<OrderedMap<int32_t, NonConsumableInfo>> GameDataCatalogues::nonConsumableInfos;
+std::optional<NonConsumableInfo> GameDataCatalogues::nonConsumableInfo;
+OrderedMap<std::string, HalvoProduct> GameDataCatalogues::productCatalog;
+std::vector<BankOffer> GameDataCatalogues::bankOffers;
+std::vector<VIPOffer> GameDataCatalogues::vipOffers;
+OrderedMap<MapId, MapInfo> GameDataCatalogues::allMapsDic;
+OrderedMap<MapId, MapInfo> GameDataCatalogues::availableMapsDic;
+std::set<std::string> GameDataCatalogues::matchmakerSpecialCountries;
+
+namespace {
+
+constexpr ModuleType moduleTypes[] = {ModuleType::Cannon, ModuleType::Reloader, ModuleType::Armor,
+                                      ModuleType::Engine, ModuleType::Tracks};
+constexpr const char* moduleKeys[] = {"speedupPrices", "inventionTime", "cannonInfo",  "armorInfo",
+                                      "engineInfo",    "tracksInfo",    "reloaderInfo"};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// A text as it is, any other value as its JSON text.
+std::string Text(const JsonNode& value) {
+    return value.is_string() ? value.get<std::string>() : core::WriteJson(value);
+}
+
+void LogDuplicate(std::string_view list, int32_t id) {
+    engine::Debug::LogError(core::Format("Id {0} occurs twice in '{1}' of options from server", id, list));
+}
+
+// Attaches the discounts listed at the path of the options to the entries that the lookup finds.
+template <class Find>
+void ApplyDiscounts(const JsonPrefs& options, std::string_view path, Find find) {
+    const JsonNode* list = options.ValueObjectList(path, nullptr);
+    if (list == nullptr)
+        return;
+    for (const JsonNode& element : *list) {
+        JsonPrefs offer = JsonView(element);
+        if (EntityData* entry = find(offer.ValueInt("id", -1)))
+            entry->SetDiscount(Halvo::DiscountInfo(offer));
+    }
+}
+
+template <class Map>
+auto FindIn(Map& map) {
+    return [&map](int32_t id) -> EntityData* {
+        auto found = map.find(id);
+        return found == map.end() ? nullptr : &found->second;
+    };
+}
+
+template <class Map, class Entry = typename Map::mapped_type>
+std::vector<const Entry*> SortedByPosition(const Map& map) {
+    std::vector<const Entry*> sorted;
+    for (const auto& [id, entry] : map)
+        sorted.push_back(&entry);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry* a, const Entry* b) { return a->Position() < b->Position(); });
+    return sorted;
+}
+
+std::vector<float> Numbers(const JsonPrefs& record, std::string_view key) {
+    std::vector<float> numbers;
+    const std::size_t count = record.ValueObjectList(key).size();
+    for (std::size_t i = 0; i < count; ++i)
+        numbers.push_back(record.ValueFloat(std::string(key) + "/" + std::to_string(i)));
+    return numbers;
+}
+
+// Takes the list out of the object; none when the key is missing.
+std::optional<JsonNode> TakeOut(JsonNode& tanksData, const char* key) {
+    auto found = tanksData.find(key);
+    if (found == tanksData.end())
+        return std::nullopt;
+    JsonNode value = std::move(*found);
+    tanksData.erase(key);
+    return value;
+}
+
+bool HasActiveProduct(const std::string& id) {
+    auto product = GameData::productCatalog.find(id);
+    return product != GameData::productCatalog.end() && product->second.IsActive;
+}
+
+const VehicleUpgrades* InstalledUpgrades() {
+    const UserVehicle* vehicle = ProfileInfo::InstalledUserVehicle();
+    return vehicle ? &vehicle->Upgrades() : nullptr;
+}
+
+bool OwnsCamouflage(int32_t id) {
+    const VehicleUpgrades* upgrades = InstalledUpgrades();
+    return upgrades && upgrades->OwnedCamouflages().contains(id);
+}
+
+bool OwnsDecal(int32_t id) {
+    const VehicleUpgrades* upgrades = InstalledUpgrades();
+    return upgrades && upgrades->OwnedDecals().contains(id);
+}
+
+// The entries on sale that the condition lets count, and the largest of their discounts.
+struct Sale {
+    bool going = false;
+    int32_t maxDiscount = 0;
+};
+
+template <class Map, class Counts>
+Sale SaleOf(const Map& map, Counts counts) {
+    Sale sale;
+    for (const auto& [id, entry] : map) {
+        if (entry.HasActiveDiscount() && counts(entry)) {
+            sale.going = true;
+            sale.maxDiscount = std::max(sale.maxDiscount, entry.DiscountVal());
+        }
+    }
+    return sale;
+}
+
+Sale VehicleSale() {
+    return SaleOf(GameData::vehicleInfos, [](const VehicleInfo& info) { return !info.IsPurchased(); });
+}
+
+Sale CrewSale() {
+    if (!GameData::crewInfos)
+        return {};
+    return SaleOf(*GameData::crewInfos, [](const CrewInfo& info) { return !info.IsPurchased(); });
+}
+
+Sale PatternSale() {
+    return SaleOf(GameData::patternInfos, [](const PatternData& info) { return !OwnsCamouflage(info.Id()); });
+}
+
+Sale DecalSale() {
+    return SaleOf(GameData::decalInfos, [](const DecalData& info) { return !OwnsDecal(info.Id()); });
+}
+
+Sale ConsumableKitsSale() {
+    if (!GameData::isConsumableEnabled || !GameData::consumableKitInfos)
+        return {};
+    return SaleOf(*GameData::consumableKitInfos, [](const ConsumableKitInfo&) { return true; });
+}
+
+bool IsBankSaleGoing(ProfileInfo::PriceCurrency currency) {
+    return std::any_of(
+        GameData::bankOffers.begin(), GameData::bankOffers.end(),
+        [currency](const BankOffer& offer) { return offer.Price && offer.Price->currency == currency; });
+}
+
+template <class Entry>
+std::vector<const EntityData*> Entities(const std::vector<const Entry*>& entries) {
+    return {entries.begin(), entries.end()};
+}
+
+}  // namespace
+
+void GameDataCatalogues::LoadVehicleInfos(JsonNode& tanksData, const JsonPrefs& options) {
+    auto tanks = tanksData.find("tanks");
+    if (tanks == tanksData.end()) {
+        engine::Debug::LogError("No Tanks info presented in data received from server!");
+        return;
+    }
+    if (!tanks->is_array()) {
+        engine::Debug::LogError("Invalid tanks info format in server data");
+        return;
+    }
+    const JsonNode list = *TakeOut(tanksData, "tanks");
+    GameData::vehicleInfos.clear();
+    for (const JsonNode& element : list) {
+        JsonPrefs record = JsonView(element);
+        GameData::vehicleInfos.insert_or_assign(record.ValueInt("id", 0), VehicleInfo(record));
+    }
+    ApplyDiscounts(options, "DiscountOfferItems/TankOffers", FindIn(GameData::vehicleInfos));
+    vehiclesSortedByPosition = SortedByPosition(GameData::vehicleInfos);
+}
+
+void GameDataCatalogues::LoadModuleInfos(JsonNode& tanksData) {
+    auto modules = tanksData.find("modules");
+    const bool valid = modules != tanksData.end() && modules->is_array() && !modules->empty() &&
+                       modules->front().is_object() &&
+                       std::all_of(std::begin(moduleKeys), std::end(moduleKeys),
+                                   [&](const char* key) { return modules->front().contains(key); });
+    if (!valid) {
+        engine::Debug::LogError("Invalid Module info format in server data");
+        return;
+    }
+    JsonPrefs record = JsonView(modules->front());
+    moduleSpeedupPrices = Numbers(record, "speedupPrices");
+    moduleInventionTimes = Numbers(record, "inventionTime");
+    moduleInfos.clear();
+    for (ModuleType type : moduleTypes) {
+        const JsonNode& module = record.ValueObjectDict(Lower(engine::EnumName(type)) + "Info");
+        moduleInfos.insert_or_assign(type, ModuleData(JsonView(module)));
+    }
+    tanksData.erase("modules");
+}
+
+void GameDataCatalogues::LoadPatternInfos(JsonNode& tanksData, const JsonPrefs& options) {
+    auto patterns = tanksData.find("patterns");
+    if (patterns == tanksData.end()) {
+        engine::Debug::LogError("No patterns info presented in data received from server!");
+        return;
+    }
+    engine::Debug::Log("ImportComponentsPatternData");
+    if (!patterns->is_array()) {
+        engine::Debug::LogError("Invalid patterns info format in server data");
+        return;
+    }
+    const JsonNode list = *TakeOut(tanksData, "patterns");
+    patternInfos.clear();
+    for (const JsonNode& element : list) {
+        PatternData pattern(JsonView(element));
+        const int32_t id = pattern.Id();
+        patternInfos.insert_or_assign(id, std::move(pattern));
+    }
+    ApplyDiscounts(options, "DiscountOfferItems/PatternOffers", FindIn(patternInfos));
+
+    const int32_t freeCamoId = GameData::CurGameFreeVehicleCamoId();
+    auto freeCamo = patternInfos.find(freeCamoId);
+    if (freeCamo == patternInfos.end()) {
+        engine::Debug::LogWarning("patternInfos doesn't contain free camo ID " + std::to_string(freeCamoId));
+        return;
+    }
+    const bool rocketTitle = GameData::IsGame(Game::CloudDuelist | Game::RumbleDash | Game::SkyLancer);
+    GameData::SetFreeVehicleCamoGain(
+        100 * (rocketTitle ? freeCamo->second.RocketDamage() : freeCamo->second.Damage()));
+}
+
+void GameDataCatalogues::LoadDecalInfos(JsonNode& tanksData, const JsonPrefs& options) {
+    auto decals = tanksData.find("decals");
+    if (decals == tanksData.end()) {
+        engine::Debug::LogError("No decals info presented in data received from server!");
+        return;
+    }
+    engine::Debug::Log("ImportComponentsDecalData");
+    if (!decals->is_array()) {
+        engine::Debug::LogError("Invalid decals info format in server data");
+        return;
+    }
+    const JsonNode list = *TakeOut(tanksData, "decals");
+    decalInfos.clear();
+    for (const JsonNode& element : list) {
+        DecalData decal(JsonView(element));
+        const int32_t id = decal.Id();
+        decalInfos.insert_or_assign(id, std::move(decal));
+    }
+    ApplyDiscounts(options, "DiscountOfferItems/DecalOffers", FindIn(decalInfos));
+    decalsSortedByPosition = SortedByPosition(decalInfos);
+}
+
+bool GameDataCatalogues::LoadConsumableInfos(JsonNode& tanksData) {
+    std::optional<JsonNode> list = TakeOut(tanksData, "consumables");
+    if (!list) {
+        engine::Debug::LogError("No consumable info presented in data received from server!");
+        return true;
+    }
+    if (!list->is_array()) {
+        engine::Debug::LogError("Invalid consumable info format in server data");
+        return true;
+    }
+    GameData::consumableInfos.emplace();
+    for (const JsonNode& element : *list) {
+        auto info = std::make_unique<ConsumableInfo>(element);
+        const int32_t id = info->id;
+        if (!GameData::consumableInfos->emplace(id, std::move(info)).second) {
+            LogDuplicate("consumables", id);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameDataCatalogues::LoadConsumableKitInfos(JsonNode& tanksData, const JsonPrefs& options) {
+    std::optional<JsonNode> list = TakeOut(tanksData, "kits");
+    if (!list) {
+        engine::Debug::LogError("No consumableKits info presented in data received from server!");
+        return true;
+    }
+    if (!list->is_array()) {
+        engine::Debug::LogError("Invalid consKitsList info format in server data");
+        return true;
+    }
+    consumableKitInfos.emplace();
+    for (const JsonNode& element : *list) {
+        ConsumableKitInfo kit(JsonView(element));
+        const int32_t id = kit.Id();
+        if (!consumableKitInfos->try_emplace(id, std::move(kit)).second) {
+            LogDuplicate("kits", id);
+            return false;
+        }
+    }
+    ApplyDiscounts(options, "DiscountOfferItems/KitOffers", FindIn(*consumableKitInfos));
+    return true;
+}
+
+bool GameDataCatalogues::LoadNonConsumableInfos(JsonNode& tanksData) {
+    std::optional<JsonNode> list = TakeOut(tanksData, "nonConsumables");
+    if (!list)
+        return true;
+    if (!list->is_array()) {
+        engine::Debug::LogError("Invalid nonConsumables info format in server data");
+        return true;
+    }
+    nonConsumableInfos.emplace();
+    for (const JsonNode& element : *list) {
+        NonConsumableInfo info(element);
+        const int32_t id = info.id;
+        if (!nonConsumableInfos->try_emplace(id, std::move(info)).second) {
+            LogDuplicate("nonConsumables", id);
+            return false;
+        }
+    }
+    nonConsumableInfo = NonConsumableInfo::FromList(*list);
+    return true;
+}
+
+void GameDataCatalogues::LoadCrewOffersInfos(const JsonPrefs& options) {
+    if (GameData::crewInfos)
+        ApplyDiscounts(options, "DiscountOfferItems/CrewOffers", FindIn(*GameData::crewInfos));
+}
+
+void GameDataCatalogues::LoadSpecialCountries(const JsonNode* list) {
+    if (list == nullptr) {
+        engine::Debug::LogWarning("Special countries list is null");
+        return;
+    }
+    ProfileInfo::fromSpecialCountry = false;
+    std::set<std::string> countries;
+    for (const JsonNode& entry : *list) {
+        std::string country = Lower(Text(entry));
+        if (country == ProfileInfo::CountryCode())
+            ProfileInfo::fromSpecialCountry = true;
+        countries.insert(std::move(country));
+    }
+    matchmakerSpecialCountries = std::move(countries);
+}
+
+void GameDataCatalogues::LoadMapInfos(const JsonNode& list) {
+    allMapsDic.clear();
+    for (const JsonNode& element : list) {
+        int32_t mapId = 0;
+        const bool converted = CollectionExtensions::Extract(element, "mapId", mapId, false);
+        if (!converted || engine::FindEnumName(static_cast<MapId>(mapId)).empty()) {
+            const std::string shown = converted                   ? std::to_string(mapId)
+                                      : element.contains("mapId") ? Text(element.at("mapId"))
+                                                                  : std::string();
+            engine::Debug::LogWarning(
+                core::Format("<color=yellow>[LoadServerOptions] MapId '{0}' not found</color>", shown));
+            continue;
+        }
+        allMapsDic.insert_or_assign(static_cast<MapId>(mapId), MapInfo(element));
+        UpdateAvailableMaps();
+    }
+}
+
+void GameDataCatalogues::UpdateAvailableMaps() {
+    availableMapsDic.clear();
+    for (const auto& [id, map] : allMapsDic) {
+        if (id != MapId::random_map && map.isEnabled && map.IsAvailableByLevel())
+            availableMapsDic.insert_or_assign(id, map);
+    }
+}
+
+bool GameDataCatalogues::LoadProductCatalog(const JsonNode& list) {
+    if (!list.is_array())
+        return true;
+    for (const JsonNode& element : list) {
+        HalvoProduct product(JsonView(element));
+        if (!productCatalog.try_emplace(product.ID, product).second) {
+            engine::Debug::LogError(core::Format(
+                "Product '{0}' occurs twice in 'DonateCatalog' of options from server", product.ID));
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameDataCatalogues::LoadOffers(const JsonPrefs& options, const JsonNode* vipOfferList) {
+    if (const JsonNode* list = options.ValueObjectList("DiscountOfferItems/BankOffers", nullptr)) {
+        for (const JsonNode& element : *list) {
+            BankOffer offer(JsonView(element));
+            if (HasActiveProduct(offer.ID))
+                bankOffers.push_back(std::move(offer));
+        }
+    }
+    if (vipOfferList == nullptr || !vipOfferList->is_array())
+        return;
+    for (const JsonNode& element : *vipOfferList) {
+        VIPOffer offer(JsonView(element));
+        if (HasActiveProduct(offer.ID) && offer.DurationDiff > 0)
+            vipOffers.push_back(std::move(offer));
+    }
+}
+
+bool GameDataCatalogues::IsVehicleSaleGoing() {
+    return VehicleSale().going;
+}
+
+bool GameDataCatalogues::IsCrewSaleGoing() {
+    return CrewSale().going;
+}
+
+bool GameDataCatalogues::IsPatternSaleGoing() {
+    return PatternSale().going;
+}
+
+bool GameDataCatalogues::IsDecalSaleGoing() {
+    return DecalSale().going;
+}
+
+bool GameDataCatalogues::IsConsumableKitsSaleGoing() {
+    return ConsumableKitsSale().going;
+}
+
+bool GameDataCatalogues::IsSilverSaleGoing() {
+    return IsBankSaleGoing(ProfileInfo::PriceCurrency::Silver);
+}
+
+bool GameDataCatalogues::IsGoldSaleGoing() {
+    return IsBankSaleGoing(ProfileInfo::PriceCurrency::Gold);
+}
+
+bool GameDataCatalogues::IsCurrencySaleGoing() {
+    return IsSilverSaleGoing() || IsGoldSaleGoing();
+}
+
+bool GameDataCatalogues::IsVipSaleGoing() {
+    return !vipOffers.empty();
+}
+
+bool GameDataCatalogues::IsSaleGoing() {
+    return IsVehicleSaleGoing() || IsPatternSaleGoing() || IsDecalSaleGoing() || IsCurrencySaleGoing() ||
+           IsVipSaleGoing() || IsConsumableKitsSaleGoing();
+}
+
+int32_t GameDataCatalogues::MaxVehicleDiscount() {
+    return VehicleSale().maxDiscount;
+}
+
+int32_t GameDataCatalogues::MaxCrewDiscount() {
+    return CrewSale().maxDiscount;
+}
+
+int32_t GameDataCatalogues::MaxPatternDiscount() {
+    return PatternSale().maxDiscount;
+}
+
+int32_t GameDataCatalogues::MaxDecalDiscount() {
+    return DecalSale().maxDiscount;
+}
+
+int32_t GameDataCatalogues::MaxConsumableKitsDiscount() {
+    return ConsumableKitsSale().maxDiscount;
+}
+
+std::optional<std::vector<const EntityData*>> GameDataCatalogues::GetShopItems(ShopItemType type) {
+    switch (type) {
+        case ShopItemType::Vehicle:
+            return Entities(vehiclesSortedByPosition);
+        case ShopItemType::Pattern:
+            return Entities(patternsSortedByPosition);
+        case ShopItemType::Decal:
+            return Entities(decalsSortedByPosition);
+        default:
+            return std::nullopt;
+    }
+}
+
+int32_t GameDataCatalogues::GetQuickDeliveryPrice(float minutes) {
+    if (!moduleInventionTimes || !moduleSpeedupPrices)
+        return 0;
+    const std::vector<float>& times = *moduleInventionTimes;
+    const std::vector<float>& prices = *moduleSpeedupPrices;
+    const std::size_t steps = std::min(times.size(), prices.size());
+    if (steps == 0)
+        return 0;
+    auto rate = [&](std::size_t i) { return times[i] > 0 ? prices[i] / times[i] : 0.0F; };
+    for (std::size_t i = 0; i + 1 < steps; ++i) {
+        if (minutes <= times[i])
+            return std::max(1, core::TruncateToInt32(std::ceil(rate(i) * minutes)));
+    }
+    // The last step rounds to the nearest, and is never free either.
+    return std::max(1, core::TruncateToInt32(core::RoundHalfToEven(rate(steps - 1) * minutes)));
+}
+
+int32_t GameDataCatalogues::GetTutorialMapId() {
+    if (GameData::IsGame(Game::BeastQuarrels))
+        return static_cast<int32_t>(MapId::scnb_bq_tutorial);
+    for (const auto& [id, map] : allMapsDic) {
+        if (map.isTutorialMap)
+            return static_cast<int32_t>(id);
+    }
+    engine::Debug::LogError("Tutorial map not found!!!");
+    return availableMapsDic.empty() ? 0 : static_cast<int32_t>(availableMapsDic.begin()->first);
+}
+
+void GameDataCatalogues::ResetCataloguesForTests() {
+    GameData::vehicleInfos.clear();
+    vehiclesSortedByPosition.clear();
+    moduleInfos.clear();
+    moduleInventionTimes.reset();
+    moduleSpeedupPrices.reset();
+    patternInfos.clear();
+    patternsSortedByPosition.clear();
+    decalInfos.clear();
+    decalsSortedByPosition.clear();
+    GameData::consumableInfos.reset();
+    consumableKitInfos.reset();
+    nonConsumableInfos.reset();
+    nonConsumableInfo.reset();
+    productCatalog.clear();
+    bankOffers.clear();
+    vipOffers.clear();
+    allMapsDic.clear();
+    availableMapsDic.clear();
+    matchmakerSpecialCountries.clear();
+}

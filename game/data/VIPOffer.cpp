@@ -1,0 +1,6 @@
+#include "game/data/VIPOffer.h"
+
+#include "game/core/JsonPrefs.h"
+
+VIPOffer::VIPOffer(const JsonPrefs& prefs)
+    : ID(prefs.ValueString("id")), DurationDiff(prefs.ValueInt("durationDiff")) {}

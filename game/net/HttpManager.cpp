@@ -1,0 +1,156 @@
+#include "game/net/HttpManager.h"
+
+#include <openssl/evp.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/app/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/EngineLogger.h"
+#include "game/core/LogsManager.h"
+#include "game/net/HttpRequest.h"
+#include "game/net/HttpResponse.h"
+#include "game/ui/Localizer.h"
+
+ENGINE_REGISTER_COMPONENT(Http::Manager, "Http.Manager");
+
+namespace Http {
+namespace {
+
+// The channel of a manager that has not been given one: registered with its own LogsManager, so a level
+// set for the whole run reaches it too.
+std::vector<HV::Logger::ChannelOptions> DefaultChannels() {
+    std::vector<HV::Logger::ChannelOptions> channels;
+    channels.emplace_back("http", HV::Logger::LogLevel::Error,
+                          engine::Color(210.0F / 255, 135.0F / 255, 55.0F / 255), true);
+    return channels;
+}
+
+struct DefaultChannel {
+    HV::Logger::LogsManager manager{DefaultChannels()};
+    HV::Logger::EngineLogger logger{manager.Channels().front()};
+};
+
+}  // namespace
+
+const HV::ILogger& Manager::Logger() {
+    if (instance && instance->m_logger)
+        return *instance->m_logger;
+    static DefaultChannel channel;
+    return channel.logger;
+}
+
+std::shared_ptr<Request> Manager::CreateRequest(std::string_view path) {
+    return std::make_shared<Request>(CurrentServer() + std::string(path), Logger(),
+                                     mailRuData ? mailRuData() : std::nullopt);
+}
+
+void Manager::StartAsyncRequest(std::shared_ptr<Request> request, ResponseCallback successCallback,
+                                ResponseCallback failCallback) {
+    if (!request)
+        return;
+    if (!instance || !instance->gameObject()->activeInHierarchy()) {
+        Logger().Error("No active Http.Manager to send " + request->Url());
+        Response& response = request->GetResponse();
+        if (failCallback)
+            failCallback(response);
+        return;
+    }
+    instance->StartCoroutine(
+        Request::Call(std::move(request), std::move(successCallback), std::move(failCallback)));
+}
+
+std::string Manager::computeHash(std::string_view data) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha512(), nullptr) != 1 ||
+        EVP_DigestUpdate(context.get(), data.data(), data.size()) != 1 ||
+        EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        throw std::runtime_error("SHA-512 digest failed");
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 0x0F];
+    }
+    return text;
+}
+
+std::string Manager::LocalizeServerErrCode(Error err) {
+    const std::string code = std::to_string(static_cast<std::int32_t>(err));
+    if (!Localizer::Loaded())
+        return "Error " + code;
+    const std::string key = "serverErrCode_" + code;
+    if (Localizer::ContainsKey(key))
+        return Localizer::GetText(key);
+    return Localizer::GetText("ApplicationError", code);
+}
+
+std::optional<std::string> Manager::AuthenticationKey() {
+    if (!authenticationKey.empty())
+        return authenticationKey;
+    const char* fromEnvironment = std::getenv(authKeyVariable);
+    if (fromEnvironment && *fromEnvironment)
+        return std::string(fromEnvironment);
+    return std::nullopt;
+}
+
+bool Manager::SetAuthenticationKeyFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        engine::Debug::LogError("Http.Manager: can't read the key file " + path);
+        return false;
+    }
+    std::string key = text.str();
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
+        key.pop_back();
+    if (key.empty()) {
+        engine::Debug::LogError("Http.Manager: the key file " + path + " holds no key");
+        return false;
+    }
+    authenticationKey = std::move(key);
+    return true;
+}
+
+void Manager::Inject(engine::di::Container& container) {
+    m_logger = container.TryResolve<HV::ILogger>("http");
+}
+
+void Manager::Awake() {
+    if (instance && instance != this) {
+        engine::Debug::LogError("There is more than one Http.Manager");
+        Destroy(this);
+        return;
+    }
+    instance = this;
+}
+
+void Manager::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void Manager::ResetForTests() {
+    sessionToken.clear();
+    requestNum = 0;
+    currentServer.clear();
+    authenticationKey.clear();
+    getAppGuid = nullptr;
+    setAppGuid = nullptr;
+    clearEula = nullptr;
+    applyProfileChanges = nullptr;
+    refreshAnalyticsUser = nullptr;
+    platformGameServiceUserId = nullptr;
+    socialAuthParams = nullptr;
+    mailRuData = nullptr;
+}
+
+}  // namespace Http

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "engine/di/Container.h"
+#include "engine/object/Script.h"
+#include "game/core/JsonFwd.h"
+#include "game/net/HttpError.h"
+
+namespace HV {
+class ILogger;
+}
+
+namespace Http {
+
+class Request;
+class Response;
+
+// Receives the answer of a request. Bound to an engine object it is skipped once the object is gone.
+using ResponseCallback = engine::Delegate<void(Response&)>;
+
+// The single client of the game server: makes the requests, numbers them, and sends each in a routine on
+// its own object, so requests outlive the scenes that started them.
+class Manager : public engine::Script, public engine::di::Injectable {
+public:
+    static constexpr const char* signatureHeader = "X-SIGNATURE";
+    // Where the signing key comes from unless the program names a key file.
+    static constexpr const char* authKeyVariable = "DEEPREIGN_AUTH_KEY";
+
+    // The games-centre session data of a web build; Android builds never have it.
+    struct MailRuData {
+        std::string UserID;
+        std::string Token;
+        std::string Currency;
+    };
+
+    static Manager* Instance() { return instance; }
+
+    // A request for the current server followed by `path` ("/shop/buyModule"); nothing is sent yet.
+    static std::shared_ptr<Request> CreateRequest(std::string_view path);
+    // Builds and sends the request and calls exactly one of the callbacks with its response, on the main
+    // thread, in a later frame; an absent callback is logged instead. Without a live manager the request
+    // fails at once.
+    static void StartAsyncRequest(std::shared_ptr<Request> request, ResponseCallback successCallback = {},
+                                  ResponseCallback failCallback = {});
+
+    // Lower-case hex SHA-512 of the bytes, 128 characters.
+    static std::string computeHash(std::string_view data);
+    // The player's text for a server error code.
+    static std::string LocalizeServerErrCode(Error err);
+
+    static const std::string& SessionToken() { return sessionToken; }
+    static void SetSessionToken(std::string token) { sessionToken = std::move(token); }
+    // How many requests have been built in this process.
+    static int RequestNum() { return requestNum; }
+    // Counts one more built request and gives its number.
+    static int NextRequestNum() { return ++requestNum; }
+
+    // Protocol, "://" and host of the chosen game server.
+    static const std::string& CurrentServer() { return currentServer; }
+    static void SetCurrentServer(std::string address) { currentServer = std::move(address); }
+
+    // The key set by the program, else the one in the environment; none when neither is set.
+    static std::optional<std::string> AuthenticationKey();
+    static void SetAuthenticationKey(std::string key) { authenticationKey = std::move(key); }
+    // Takes the file's text without the line break that ends it. False, with an error line, when the file
+    // cannot be read or holds no key.
+    static bool SetAuthenticationKeyFromFile(const std::string& path);
+
+    // Where the profile, the social layer and the analytics connect; each may stay unset. The device id
+    // (empty when there is none) and its change to an id the server assigned; the licence flag cleared on
+    // a refusal for it; a reply's profile changes handed over, then the analytics' user data refreshed; the
+    // player's id in the platform game service while signed in; the linked social network's
+    // authentication fields; the games-centre session data.
+    static inline std::function<std::string()> getAppGuid;
+    static inline std::function<void(const std::string& guid)> setAppGuid;
+    static inline std::function<void()> clearEula;
+    static inline std::function<void(const core::JsonNode& changes)> applyProfileChanges;
+    static inline std::function<void()> refreshAnalyticsUser;
+    static inline std::function<std::optional<std::string>()> platformGameServiceUserId;
+    static inline std::function<std::vector<std::pair<std::string, std::string>>()> socialAuthParams;
+    static inline std::function<std::optional<MailRuData>()> mailRuData;
+
+    // The "http" channel the manager was given; before that, a channel of its own at the standard level.
+    static const HV::ILogger& Logger();
+
+    void Inject(engine::di::Container& container) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Forgets the token, the count, the server, the key set by the program and every hook.
+    static void ResetForTests();
+
+private:
+    static inline Manager* instance = nullptr;
+    static inline std::string sessionToken;
+    static inline int requestNum = 0;
+    static inline std::string currentServer;
+    static inline std::string authenticationKey;
+
+    const HV::ILogger* m_logger = nullptr;
+};
+
+}  // namespace Http

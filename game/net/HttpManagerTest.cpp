@@ -1,0 +1,577 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/web/WWWForm.h"
+#include "game/core/Json.h"
+#include "game/core/JsonPrefs.h"
+#include "game/core/LoggersInstaller.h"
+#include "game/core/LogsManager.h"
+#include "game/net/HttpManager.h"
+#include "game/net/HttpRequest.h"
+#include "game/net/HttpResponse.h"
+#include "game/ui/Localizer.h"
+#include "tools/gameserver/GameServer.h"
+
+namespace {
+
+using engine::LogType;
+using gameserver::Fault;
+using Http::Error;
+using Json = nlohmann::ordered_json;
+
+constexpr const char* key = "net-test-signing-key";
+
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        path = std::filesystem::temp_directory_path() /
+               ("net-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// One request's answer as its caller sees it.
+struct Outcome {
+    std::shared_ptr<Http::Request> request;
+    int successes = 0;
+    int failures = 0;
+    int Calls() const { return successes + failures; }
+    Http::Response& response() const { return request->GetResponse(); }
+};
+
+class HttpTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    TempFolder folder;
+    std::unique_ptr<gameserver::GameServer> server;
+    engine::di::Container container;
+    Http::Manager* manager = nullptr;
+    std::string storedGuid;
+    std::vector<std::string> assignedGuids;
+
+    void SetUp() override {
+        Http::Manager::ResetForTests();
+        engine::Application::ResetForTests();
+        ::unsetenv(Http::Manager::authKeyVariable);
+        HV::Logger::LogsManager::SetAllLevels(HV::Logger::LogLevel::Verbose);
+
+        server = std::make_unique<gameserver::GameServer>(ServerOptions(key));
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+
+        auto* loggers = engine::GameObject::Create("Loggers");
+        loggers->SetActive(false);
+        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
+        manager = engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>();
+        container.Inject(*manager);
+
+        Http::Manager::SetCurrentServer(server->Url());
+        Http::Manager::SetAuthenticationKey(key);
+        Http::Manager::getAppGuid = [this] { return storedGuid; };
+        Http::Manager::setAppGuid = [this](const std::string& guid) {
+            storedGuid = guid;
+            assignedGuids.push_back(guid);
+        };
+    }
+    void TearDown() override {
+        server.reset();
+        HV::Logger::LogsManager::SetAllLevels(std::nullopt);
+        Http::Manager::ResetForTests();
+        engine::Application::ResetForTests();
+    }
+
+    gameserver::ServerOptions ServerOptions(std::string signingKey) {
+        gameserver::ServerOptions options;
+        options.authKey = std::move(signingKey);
+        options.dataDir = folder.path / "data";
+        options.optionsFile = folder.path / "options.json";
+        options.clock = [] { return std::int64_t{1'700'000'000}; };
+        return options;
+    }
+
+    std::shared_ptr<Outcome> Send(const std::string& path,
+                                  const std::vector<std::pair<std::string, std::string>>& fields = {}) {
+        auto outcome = std::make_shared<Outcome>();
+        outcome->request = Http::Manager::CreateRequest(path);
+        for (const auto& [name, value] : fields)
+            outcome->request->Form().AddField(name, value);
+        Outcome* seen = outcome.get();
+        Http::Manager::StartAsyncRequest(
+            outcome->request, [seen](Http::Response&) { ++seen->successes; },
+            [seen](Http::Response&) { ++seen->failures; });
+        return outcome;
+    }
+    // Frames until the condition holds; transfers need real time, which frames do not measure.
+    template <class Done>
+    bool TickUntil(Done done) {
+        for (long i = 0; i < 5'000'000 && !done(); ++i) {
+            t.Tick();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    // Until the answer is in, and a few frames more to see that no second callback follows.
+    void Finish(const std::shared_ptr<Outcome>& outcome) {
+        ASSERT_TRUE(TickUntil([&] { return outcome->Calls() > 0; }));
+        t.Tick(3);
+        EXPECT_EQ(outcome->Calls(), 1);
+    }
+    void SetFault(Fault::Kind kind, std::int32_t code = 0, std::string body = {}) {
+        Fault fault;
+        fault.kind = kind;
+        fault.errorCode = code;
+        fault.body = std::move(body);
+        server->SetFault(fault);
+    }
+    static std::string Field(const std::string& body, const std::string& name) {
+        const std::string prefix = name + "=";
+        std::size_t start = 0;
+        while (start <= body.size()) {
+            std::size_t end = body.find('&', start);
+            if (end == std::string::npos)
+                end = body.size();
+            if (body.compare(start, prefix.size(), prefix) == 0)
+                return body.substr(start + prefix.size(), end - start - prefix.size());
+            start = end + 1;
+        }
+        return "<absent>";
+    }
+    bool LogContains(LogType type, const std::string& fragment) const { return log.Contains(type, fragment); }
+};
+
+TEST(HttpSignatureTest, FixedBodyAndKeyGiveTheKnownDigest) {
+    EXPECT_EQ(Http::Manager::computeHash(""),
+              "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
+              "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e");
+    engine::web::WWWForm form;
+    form.AddField("nick", "Sea Wolf");
+    form.AddField("note", "a&b=\xC3\xA9");
+    form.AddField("requestNum", "7");
+    ASSERT_EQ(form.Encode(), "nick=Sea+Wolf&note=a%26b%3D%C3%A9&requestNum=7");
+    EXPECT_EQ(Http::Request::computeRequestHash("fixed-test-key", form),
+              "7ff33053049e871d052031a46192e8dfec64ab84166a26d54999ea19775f8582"
+              "0d09ee571341fd27164780eb08c7594390269305ee9c3adcf7ead47d131488f1");
+}
+
+TEST_F(HttpTest, RequestsCarryTheCommonFieldsInOrderNumberedAndSignedOverTheBodySent) {
+    auto first = Send("/options/load", {{"SystemInfo", "{\"deviceType\":\"Handheld\"}"}});
+    auto second = Send("/shop/none", {{"nick", "Sea Wolf"}});
+    EXPECT_EQ(Http::Manager::RequestNum(), 2) << "counted when built";
+    Finish(first);
+    Finish(second);
+
+    std::vector<gameserver::ReceivedRequest> received = server->Received();
+    ASSERT_EQ(received.size(), 2u);
+    const auto& load = received[0].path == "/options/load" ? received[0] : received[1];
+    const auto& other = received[0].path == "/options/load" ? received[1] : received[0];
+    EXPECT_EQ(
+        load.body,
+        "SystemInfo=%7B%22deviceType%22%3A%22Handheld%22%7D&application=com.deepreign.game&version=&device="
+        "&platform=android&market=google&requestNum=1");
+    EXPECT_EQ(Field(other.body, "nick"), "Sea+Wolf") << "the caller's fields come first";
+    EXPECT_TRUE(other.body.starts_with("nick=")) << other.body;
+    EXPECT_TRUE(other.body.ends_with("&requestNum=2")) << other.body;
+    for (const auto& request : received) {
+        EXPECT_TRUE(request.signatureValid) << request.path;
+        EXPECT_EQ(request.signature, Http::Manager::computeHash(key + request.body));
+        EXPECT_EQ(request.signature.size(), 128u);
+        EXPECT_EQ(request.signature.find_first_not_of("0123456789abcdef"), std::string::npos);
+    }
+    EXPECT_EQ(first->request->Headers().at("X-SIGNATURE"), load.signature);
+
+    EXPECT_EQ(first->successes, 1);
+    Http::Response& response = first->response();
+    EXPECT_FALSE(response.HaveErrors());
+    EXPECT_EQ(response.status(), 1);
+    EXPECT_EQ(response.HttpStatusCode(), 200);
+    EXPECT_EQ(response.HttpStatusMessage(), "OK");
+    ASSERT_NE(response.Prefs(), nullptr);
+    EXPECT_EQ(response.Prefs()->ValueLong("time"), 1'700'000'000);
+    EXPECT_TRUE(response.Prefs()->Contains("options/GameData"));
+    EXPECT_EQ(second->failures, 1) << "an unknown path is not found";
+    EXPECT_EQ(second->response().HttpStatusCode(), 404);
+}
+
+TEST_F(HttpTest, TheTokenIsSentOnceKnownAndTheServersDeviceIdIsKept) {
+    auto first = Send("/options/load");
+    Finish(first);
+    EXPECT_EQ(Field(server->Received()[0].body, "token"), "<absent>");
+    ASSERT_EQ(assignedGuids.size(), 1u) << "a device without an id gets one from the server";
+    EXPECT_FALSE(assignedGuids[0].empty());
+
+    Http::Manager::SetSessionToken(first->response().Prefs()->ValueString("token"));
+    auto second = Send("/options/load");
+    Finish(second);
+    const std::string body = server->Received()[1].body;
+    EXPECT_EQ(Field(body, "device"), assignedGuids[0]);
+    EXPECT_EQ(Field(body, "token"), Http::Manager::SessionToken());
+    EXPECT_TRUE(body.ends_with("&token=" + Http::Manager::SessionToken() + "&requestNum=2")) << body;
+    EXPECT_EQ(assignedGuids.size(), 1u) << "a known device keeps its id";
+}
+
+TEST_F(HttpTest, LinkedAccountsAndSessionDataJoinTheCommonFieldsInTheirPlaces) {
+    Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>("gp-1"); };
+    Http::Manager::socialAuthParams = [] {
+        return std::vector<std::pair<std::string, std::string>>{{"facebook", "77"}, {"fbApp", "app"}};
+    };
+    Http::Manager::mailRuData = [] {
+        return std::optional(Http::Manager::MailRuData{"mr-1", "otp-1", "RUB"});
+    };
+    Http::Manager::SetSessionToken("tok");
+    storedGuid = "dev-1";
+    Finish(Send("/options/load"));
+
+    const std::string body = server->Received()[0].body;
+    std::string names;
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find('&', start), body.size());
+        names += body.substr(start, body.find('=', start) - start) + " ";
+        start = end + 1;
+    }
+    EXPECT_EQ(names,
+              "application version device googlePlus facebook fbApp platform mailruGCId mailruGCOTP currency "
+              "market "
+              "token requestNum ");
+}
+
+struct FailureCase {
+    const char* name;
+    Fault::Kind kind;
+    std::int32_t code;
+    std::string body;
+    Error expectedError;
+    std::string expectedText;  // exact; a trailing '*' matches a prefix
+    int httpStatus;            // 0: not checked
+    bool quits;
+};
+
+bool TextMatches(const std::string& text, const std::string& expected) {
+    if (!expected.empty() && expected.back() == '*')
+        return text.starts_with(expected.substr(0, expected.size() - 1));
+    return text == expected;
+}
+
+TEST_F(HttpTest, EveryFailureReachesTheFailureCallbackOnceWithItsCode) {
+    using Kind = Fault::Kind;
+    const std::string refused = "JSON result 'status' equals to 0";
+    const FailureCase cases[] = {
+        {"transport cut", Kind::CutTransport, 0, "", Error::InternalServerError, "*", 0, false},
+        {"502", Kind::BadGateway, 0, "", Error::InternalServerError, "HTTP/1.1 502 Bad Gateway", 502, false},
+        {"503 without a message", Kind::Unavailable, 0, "", Error::InternalServerError,
+         "HTTP/1.1 503 Service Unavailable", 503, false},
+        {"503 with a message", Kind::UnavailableWithMessage, 0, "", Error::InternalDeploying,
+         "HTTP/1.1 503 Service Unavailable", 503, false},
+        {"no reply signature", Kind::NoSignature, 0, "", Error::InternalServerError,
+         "Response doesn't contain header 'X-SIGNATURE'", 200, false},
+        {"wrong reply signature", Kind::WrongSignature, 0, "", Error::InternalServerError,
+         "Wrong check answer signature. May be HACK!", 200, false},
+        {"body not JSON", Kind::NotJson, 0, "", Error::InternalServerError, "JSON parse error: *", 200,
+         false},
+        {"body not an object", Kind::Body, 0, "[1,2]", Error::InternalServerError,
+         "JSON parse result is NULL, text: [1,2]", 200, false},
+        {"no status", Kind::Body, 0, R"({"ok":1})", Error::InternalServerError,
+         "JSON result doesn't contain key 'status'", 200, false},
+        {"status not a number", Kind::Body, 0, R"({"status":"abc"})", Error::InternalServerError, "", 200,
+         false},
+        {"refused with a code", Kind::Refuse, 3000, "", Error::ShopNotEnoughMoney,
+         refused + ", error: 3000 (ShopNotEnoughMoney)", 200, false},
+        {"refused with a code outside the table", Kind::Refuse, 7777, "", static_cast<Error>(7777),
+         refused + ", error: 7777 (7777)", 200, false},
+        {"refused without a code", Kind::Body, 0, R"({"status":0})", Error::NoError, refused, 200, false},
+        {"refused with a null status", Kind::Body, 0, R"({"status":null})", Error::NoError, refused, 200,
+         false},
+        {"refused with a code that is no number", Kind::Body, 0, R"({"status":0,"error":"x"})",
+         Error::InternalServerError, refused + ", error: \"x\" (not a code)", 200, false},
+        {"banned", Kind::Banned, 0, "", Error::PlayerBanned, refused + ", error: 4000 (PlayerBanned)", 200,
+         true},
+        {"unknown token", Kind::Refuse, 4001, "", Error::PlayerUnknownToken,
+         refused + ", error: 4001 (PlayerUnknownToken)", 200, true},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application::ResetForTests();
+        log.Clear();
+        SetFault(c.kind, c.code, c.body);
+        auto outcome = Send("/options/load");
+        Finish(outcome);
+        EXPECT_EQ(outcome->failures, 1);
+        const Http::Response& response = outcome->response();
+        EXPECT_TRUE(response.HaveErrors());
+        EXPECT_TRUE(response.IsNetworkError());
+        EXPECT_EQ(response.ServerError(), c.expectedError);
+        EXPECT_TRUE(TextMatches(response.error(), c.expectedText)) << response.error();
+        if (c.httpStatus != 0) {
+            EXPECT_EQ(response.HttpStatusCode(), c.httpStatus);
+        }
+        EXPECT_EQ(engine::Application::IsQuitRequested(), c.quits);
+    }
+}
+
+TEST_F(HttpTest, FailuresLogWhatWentWrong) {
+    SetFault(Fault::Kind::CutTransport);
+    Finish(Send("/options/load"));
+    EXPECT_TRUE(LogContains(LogType::Warning, "Request '" + server->Url() + "/options/load' error: "));
+
+    SetFault(Fault::Kind::UnavailableWithMessage);
+    Finish(Send("/options/load"));
+    EXPECT_TRUE(LogContains(LogType::Error, "The server is being updated."));
+
+    SetFault(Fault::Kind::WrongSignature);
+    Finish(Send("/options/load"));
+    EXPECT_TRUE(LogContains(LogType::Log, "Signatures: in='"));
+
+    SetFault(Fault::Kind::Body, 0, R"({"status":"abc"})");
+    Finish(Send("/options/load"));
+    EXPECT_TRUE(LogContains(LogType::Error, "Can't convert 'status' value to int64 value, error: "));
+
+    log.Clear();
+    SetFault(Fault::Kind::Refuse, 4001);
+    Finish(Send("/options/load"));
+    EXPECT_FALSE(LogContains(LogType::Warning, "equals to 0"))
+        << "an unknown token quits without the warning";
+
+    SetFault(Fault::Kind::Banned);
+    Finish(Send("/options/load"));
+    EXPECT_TRUE(
+        LogContains(LogType::Warning, "JSON result 'status' equals to 0, error: 4000 (PlayerBanned)"));
+}
+
+TEST_F(HttpTest, ARefusalForTheLicenceClearsTheAcceptedFlag) {
+    int cleared = 0;
+    Http::Manager::clearEula = [&] { ++cleared; };
+    SetFault(Fault::Kind::Refuse, 4003);
+    Finish(Send("/options/load"));
+    EXPECT_EQ(cleared, 1);
+    SetFault(Fault::Kind::Refuse, 3000);
+    Finish(Send("/options/load"));
+    EXPECT_EQ(cleared, 1);
+}
+
+TEST_F(HttpTest, ASuccessHandsOnTheDeviceIdAndTheProfileChanges) {
+    std::vector<std::string> changes;
+    int analyticsRefreshes = 0;
+    Http::Manager::applyProfileChanges = [&](const core::JsonNode& node) {
+        changes.push_back(core::WriteJson(node));
+    };
+    Http::Manager::refreshAnalyticsUser = [&] { ++analyticsRefreshes; };
+    storedGuid = "kept";
+
+    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold":100,"Tanks":{"3":{}}})"));
+    auto pushed = Send("/options/load");
+    Finish(pushed);
+    EXPECT_EQ(pushed->successes, 1);
+    EXPECT_EQ(changes, std::vector<std::string>{R"({"Gold":100,"Tanks":{"3":{}}})"});
+    EXPECT_EQ(analyticsRefreshes, 1);
+
+    SetFault(Fault::Kind::Body, 0, R"({"status":1,"profileChanges":[1],"device":""})");
+    auto listed = Send("/options/load");
+    Finish(listed);
+    EXPECT_EQ(listed->successes, 1) << "unreadable changes leave the answer a success";
+    EXPECT_TRUE(LogContains(LogType::Warning, "Can't read profile changes from server answer"));
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(assignedGuids.empty()) << "an empty device id keeps the old one";
+
+    SetFault(Fault::Kind::Body, 0, R"({"status":2.5,"device":"new-id"})");
+    auto other = Send("/options/load");
+    Finish(other);
+    EXPECT_EQ(other->successes, 1);
+    EXPECT_EQ(other->response().status(), 2);
+    EXPECT_EQ(assignedGuids, std::vector<std::string>{"new-id"});
+}
+
+TEST_F(HttpTest, AHookThatThrowsIsReportedAndTheAnswerStillArrives) {
+    Http::Manager::applyProfileChanges = [](const core::JsonNode&) {
+        throw std::runtime_error("profile broke");
+    };
+    SetFault(Fault::Kind::Body, 0, R"({"status":1,"profileChanges":{"Gold":1}})");
+    auto outcome = Send("/options/load");
+    Finish(outcome);
+    EXPECT_EQ(outcome->successes, 1);
+    EXPECT_TRUE(LogContains(LogType::Exception, "profile broke"));
+}
+
+TEST_F(HttpTest, WithoutAKeyNothingIsSentAndTheFailureComesInALaterFrame) {
+    Http::Manager::ResetForTests();
+    Http::Manager::SetCurrentServer(server->Url());
+    auto outcome = Send("/options/load");
+    EXPECT_EQ(outcome->Calls(), 0) << "not inside the call that started it";
+    t.Tick();
+    EXPECT_EQ(outcome->failures, 1);
+    t.Tick(3);
+    EXPECT_EQ(outcome->Calls(), 1);
+    EXPECT_EQ(outcome->response().ServerError(), Error::InternalServerError);
+    EXPECT_TRUE(outcome->response().IsNetworkError());
+    EXPECT_EQ(outcome->request->Result(), nullptr);
+    EXPECT_EQ(Http::Manager::RequestNum(), 0) << "nothing was built";
+    EXPECT_TRUE(LogContains(LogType::Error, "No signing key"));
+    EXPECT_TRUE(server->Received().empty());
+}
+
+TEST_F(HttpTest, TheKeyComesFromTheProgramOrTheEnvironment) {
+    Http::Manager::ResetForTests();
+    EXPECT_EQ(Http::Manager::AuthenticationKey(), std::nullopt);
+    ::setenv(Http::Manager::authKeyVariable, "from-env", 1);
+    EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-env");
+
+    const auto file = folder.path / "key.txt";
+    std::ofstream(file) << "from-file\n";
+    EXPECT_TRUE(Http::Manager::SetAuthenticationKeyFromFile(file.string()));
+    EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-file") << "the program's key comes first";
+    ::unsetenv(Http::Manager::authKeyVariable);
+
+    std::ofstream(folder.path / "empty.txt") << "\r\n";
+    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path / "empty.txt").string()));
+    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path / "missing.txt").string()));
+    EXPECT_EQ(log.Errors(), 2);
+    EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-file") << "a failed read keeps the key";
+}
+
+TEST_F(HttpTest, AKeyTheServerDoesNotShareIsRefusedAndItsReplyFailsTheCheck) {
+    Http::Manager::SetAuthenticationKey("not-the-servers-key");
+    auto outcome = Send("/options/load");
+    Finish(outcome);
+    EXPECT_FALSE(server->Received()[0].signatureValid);
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->response().error(), "Wrong check answer signature. May be HACK!");
+}
+
+TEST_F(HttpTest, SecretsNeverReachTheLog) {
+    Http::Manager::SetSessionToken("session-secret");
+    Http::Manager::mailRuData = [] {
+        return std::optional(Http::Manager::MailRuData{"mr", "otp-secret", "RUB"});
+    };
+    auto outcome = Send("/options/load", {{"password", "hunter2"}, {"nick", "Sea Wolf"}});
+    Finish(outcome);
+    SetFault(Fault::Kind::Body, 0, R"({"token": "reply-secret", "x": )");
+    Finish(Send("/options/load"));
+
+    ASSERT_EQ(outcome->successes, 1);
+    const std::string issued = outcome->response().Prefs()->ValueString("token");
+    ASSERT_FALSE(issued.empty());
+    const std::string text = log.Text();
+    for (const std::string& secret :
+         {std::string("hunter2"), std::string("session-secret"), std::string("otp-secret"),
+          std::string("reply-secret"), issued, std::string(key)})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    EXPECT_TRUE(LogContains(LogType::Log, "password=***\nnick=Sea Wolf"));
+    EXPECT_TRUE(LogContains(LogType::Log, "token=***\nrequestNum=1"));
+    EXPECT_TRUE(LogContains(
+        LogType::Log, "Create UWR for " + server->Url() + "/options/load, form data: password=%2A%2A%2A"));
+    EXPECT_TRUE(LogContains(LogType::Log, "\"token\":\"***\""));
+    EXPECT_TRUE(
+        LogContains(LogType::Log, "UWR wait done for " + server->Url() + "/options/load, completed for "));
+}
+
+TEST(HttpMaskTest, SecretValuesAreMaskedWhereverTheyStand) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {R"({"token":"abc","n":1})", R"({"token":"***","n":1})"},
+        {R"({"a":{"password" : "p\"q"}})", R"({"a":{"password" : "***"}})"},
+        {R"({"token":12345,"mailruGCOTP":null})", R"({"token":***,"mailruGCOTP":***})"},
+        {R"({"token":"cut off)", R"({"token":"***")"},
+        {R"(["token","x"])", R"(["token","x"])"},
+        {R"({"tokens":"kept"})", R"({"tokens":"kept"})"},
+        {"plain text", "plain text"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Http::Response::MaskSecrets(c.text), c.shown) << c.text;
+}
+
+TEST_F(HttpTest, ARequestWithoutCallbacksLogsThatNoneWasCalled) {
+    const std::string url = server->Url() + "/options/load";
+    Http::Manager::StartAsyncRequest(Http::Manager::CreateRequest("/options/load"));
+    ASSERT_TRUE(TickUntil([&] { return LogContains(LogType::Warning, "No callback called for " + url); }));
+    EXPECT_FALSE(LogContains(LogType::Error, "Request for " + url + " failed!"));
+
+    log.Clear();
+    SetFault(Fault::Kind::BadGateway);
+    Http::Manager::StartAsyncRequest(Http::Manager::CreateRequest("/options/load"));
+    ASSERT_TRUE(TickUntil([&] { return LogContains(LogType::Warning, "No callback called for " + url); }));
+    EXPECT_TRUE(
+        LogContains(LogType::Error, "Request for " + url + " failed! Error: HTTP/1.1 502 Bad Gateway"));
+}
+
+TEST_F(HttpTest, AServerThatIsGoneIsATransportFailure) {
+    server.reset();
+    auto outcome = Send("/options/load");
+    Finish(outcome);
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->response().ServerError(), Error::InternalServerError);
+    EXPECT_FALSE(outcome->response().error().empty());
+    EXPECT_TRUE(outcome->response().Headers().empty());
+    EXPECT_TRUE(outcome->response().IsNetworkError());
+}
+
+TEST_F(HttpTest, WithoutAManagerTheRequestFailsAtOnce) {
+    engine::Object::DestroyImmediate(manager->gameObject());
+    auto outcome = Send("/options/load");
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->successes, 0);
+    EXPECT_EQ(outcome->response().ServerError(), Error::InternalServerError);
+    EXPECT_TRUE(LogContains(LogType::Error, "No active Http.Manager"));
+}
+
+TEST_F(HttpTest, ASecondManagerLeavesTheFirstInCharge) {
+    engine::GameObject::Create("Another")->AddComponent<Http::Manager>();
+    EXPECT_EQ(Http::Manager::Instance(), manager);
+    EXPECT_TRUE(LogContains(LogType::Error, "There is more than one Http.Manager"));
+}
+
+TEST_F(HttpTest, TheProfileSaveGetsTheServersProfileOnlyWhileItsCopyIsStale) {
+    const std::string document = R"({"Gold":0,"Silver":5000,"LaunchesCount":1})";
+    auto fresh = Send("/player/save", {{"data", document}, {"timestamp", "100"}, {"lastTimestamp", "0"}});
+    Finish(fresh);
+    ASSERT_EQ(fresh->successes, 1);
+    JsonPrefs& reply = *fresh->response().Prefs();
+    ASSERT_TRUE(reply.Contains("profile/data/NickName"));
+    const std::int64_t stamp = reply.ValueLong("profile/timestamp");
+    EXPECT_EQ(reply.ValueLong("profile/playerId"), 1);
+    ASSERT_EQ(assignedGuids.size(), 1u);
+
+    auto current = Send("/player/save", {{"data", document},
+                                         {"timestamp", std::to_string(stamp + 5)},
+                                         {"lastTimestamp", std::to_string(stamp)}});
+    Finish(current);
+    ASSERT_EQ(current->successes, 1);
+    EXPECT_FALSE(current->response().Prefs()->Contains("profile")) << "the client's copy is taken";
+}
+
+TEST_F(HttpTest, ServerErrorTextsComeFromTheLocalisation) {
+    Localizer::ResetForTests();
+    EXPECT_EQ(Http::Manager::LocalizeServerErrCode(Error::ClanIsFull), "Error 5004");
+
+    engine::testing::TempContent content;
+    content.Write(std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
+                  "serverErrCode_5004=The clan is full\nApplicationError=Something went wrong (%%0)\n");
+    engine::GameObject::Create("Localizer")->AddComponent<Localizer>();
+    ASSERT_TRUE(Localizer::Loaded());
+    EXPECT_EQ(Http::Manager::LocalizeServerErrCode(Error::ClanIsFull), "The clan is full");
+    EXPECT_EQ(Http::Manager::LocalizeServerErrCode(Error::ClanNameAlreadyExists),
+              "Something went wrong (5005)");
+    Localizer::ResetForTests();
+}
+
+}  // namespace

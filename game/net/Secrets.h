@@ -1,0 +1,17 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace Http {
+
+// Fields and reply keys whose values never reach a log line, and what stands there instead.
+inline constexpr std::array<std::string_view, 3> secretFields{"token", "password", "mailruGCOTP"};
+inline constexpr std::string_view maskedValue = "***";
+
+inline bool IsSecretField(std::string_view name) {
+    return std::find(secretFields.begin(), secretFields.end(), name) != secretFields.end();
+}
+
+}  // namespace Http

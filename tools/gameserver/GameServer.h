@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/gameserver/Fault.h"
+
+namespace gameserver {
+
+struct ServerOptions {
+    // The secret shared with the client: every request is checked and every reply signed with it.
+    std::string authKey;
+    // Where the players are kept.
+    std::filesystem::path dataDir;
+    // The options document; a minimal one is served while the file is missing.
+    std::filesystem::path optionsFile;
+    std::string host = "127.0.0.1";
+    // 0 takes a free port.
+    int port = 0;
+    // Unix seconds; the system clock when unset.
+    std::function<std::int64_t()> clock;
+    // The server's own lines; dropped when unset. Called from the server's threads, one line at a time.
+    std::function<void(const std::string&)> log;
+};
+
+// A request as it arrived.
+struct ReceivedRequest {
+    std::string path;
+    std::string body;
+    std::string signature;
+    bool signatureValid = false;
+};
+
+// The game server's HTTP interface on one address: signed form posts in, signed JSON replies out.
+class GameServer {
+public:
+    static constexpr const char* profilesFileName = "profiles.json";
+
+    explicit GameServer(ServerOptions options);
+    // Stops serving.
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Reads the stored players and the options document, binds and serves on threads of its own. False, with
+    // `error`, when any of that fails.
+    bool Start(std::string& error);
+    void Stop();
+    // 0 until started.
+    int Port() const;
+    // "http://host:port".
+    std::string Url() const;
+
+    void SetFault(Fault fault);
+    void ClearFault();
+    // A JSON object sent once, as "profileChanges", with the next reply that succeeds; false when the text is
+    // not one.
+    bool PushProfileChanges(const std::string& json);
+    std::vector<ReceivedRequest> Received() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace gameserver

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace gameserver {
+
+// The players the server knows, one per device, kept in one JSON file. Every change replaces the file whole
+// (written beside it, then renamed over it), so a crash leaves the old file or the new one, never a mix.
+class ProfileStore {
+public:
+    using Json = nlohmann::ordered_json;
+
+    explicit ProfileStore(std::filesystem::path file);
+    ~ProfileStore();
+    ProfileStore(const ProfileStore&) = delete;
+    ProfileStore& operator=(const ProfileStore&) = delete;
+
+    // A missing file is an empty store; an unreadable one is an error, and the store is then not used.
+    bool Load(std::string& error);
+
+    // Gives a new device a player with a fresh profile stamped `now` and stores it.
+    bool Ensure(const std::string& device, std::int64_t now, std::string& error);
+    // The next two and Envelope are for a device passed to Ensure.
+    std::int64_t PlayerId(const std::string& device) const;
+    // When the profile last changed, on the client's clock (seconds from 1971-01-01 UTC).
+    std::int64_t Timestamp(const std::string& device) const;
+    // {"data": the profile, "timestamp", "playerId"}.
+    Json Envelope(const std::string& device) const;
+    // Writes the document's members over the profile, stamps it and stores it.
+    bool Take(const std::string& device, const Json& document, std::int64_t timestamp, std::string& error);
+
+private:
+    struct Players;
+
+    bool Store(std::string& error) const;
+
+    std::filesystem::path file_;
+    std::unique_ptr<Players> players_;
+    std::int64_t nextPlayerId_ = 1;
+};
+
+}  // namespace gameserver

@@ -4,6 +4,10 @@
 
 #include "game/core/Clock.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/HttpManager.h"
+#include "game/net/OptionsRequest.h"
+#include "game/net/ProfileSaveRequest.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 
@@ -13,9 +17,17 @@ void ConnectServices() {
     auto text = [](std::string_view key) { return Localizer::GetText(key); };
     GameData::getText = text;
     Clock::getText = text;
+    Http::OptionsRequest::getText = text;
+    GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
     GameData::showCriticalMessage = [](const std::string& message) {
         MessageBox::Show(MessageBox::Type::Critical, message, {}, -1);
     };
+
+    ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
+    Http::Manager::applyProfileChanges = &ProfileInfo::ApplyProfileChanges;
+    Http::Manager::getAppGuid = [] { return ProfileInfo::AppGuid(); };
+    Http::Manager::setAppGuid = [](const std::string& guid) { ProfileInfo::SetAppGuid(guid); };
+    Http::Manager::clearEula = [] { ProfileInfo::EULA = false; };
 }
 
 }  // namespace deepreign

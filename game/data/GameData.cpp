@@ -363,6 +363,8 @@ void GameData::ResetForTests() {
     timeStamp = 0;
     timeCorrection = 0;
     timeGettingError = true;
+    serverDataReceived = false;
+    receiveServerData = {};
     RoomTypes() = DefaultRoomTypes();
     getText = nullptr;
     hideSplashWaitingIndicator = nullptr;
@@ -494,6 +496,8 @@ void GameData::Awake() {
     timeLoaded = false;
     InitLocale();
     core::Culture::SetCurrent(core::Culture::Invariant());
+    Dispatcher::Subscribe(EventId::ProfileServerChoosed,
+                          Dispatcher::EventSubscribeHandler::Bind(this, &GameData::StartInit), 1);
 }
 
 void GameData::OnDestroy() {
@@ -502,8 +506,17 @@ void GameData::OnDestroy() {
     deltaToRealTimeSinceStartup = currentTimeStamp - engine::Time::realtimeSinceStartupAsDouble();
     Dispatcher::Unsubscribe(EventId::AfterHangarInit,
                             Dispatcher::EventSubscribeHandler::Bind(this, &GameData::OnHangarInit));
+    Dispatcher::Unsubscribe(EventId::ProfileServerChoosed,
+                            Dispatcher::EventSubscribeHandler::Bind(this, &GameData::StartInit));
     MiscTools::SetPlayerCulture(nullptr);
     instance = nullptr;
+}
+
+void GameData::StartInit(EventId, EventInfo*) {
+    if (receiveServerData)
+        receiveServerData();
+    else
+        engine::Debug::LogError("[GameData] no server link to load the options with");
 }
 
 void GameData::OnHangarInit(EventId, EventInfo*) {

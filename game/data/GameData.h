@@ -196,6 +196,11 @@ public:
     static inline std::function<void(const std::string& text)> showCriticalMessage;
     static inline std::function<void()> clearServerChoice;
     static inline std::function<void()> resetProfileVisitTimes;
+    // The options request of the server link, started once the server region is chosen.
+    static inline std::function<void()> receiveServerData;
+    // True once the options request has ended with its data taken, or at a forced update.
+    static bool ServerDataReceived() { return serverDataReceived; }
+    static void SetServerDataReceived(bool value) { serverDataReceived = value; }
     // The interface cameras of the hangar controller, the battle interface and the loading scene, each
     // present while its owner lives.
     struct SceneGui {
@@ -252,6 +257,7 @@ public:
 
 private:
     void OnHangarInit(EventId id, EventInfo* info);
+    void StartInit(EventId id, EventInfo* info);
     void InitLocale();
     static void ChooseSpriteResolution();
     static std::string Localized(std::string_view key);
@@ -276,6 +282,7 @@ private:
     static inline double timeStamp = 0;
     static inline float timeCorrection = 0;
     static inline bool timeGettingError = true;
+    static inline bool serverDataReceived = false;
 
     bool pauseStarted = false;
 };

@@ -665,4 +665,12 @@ void ProfileInfo::ResetForTests() {
     hasRewardedVideo = nullptr;
     availableSocialServicesCount = nullptr;
     serverRegionName = nullptr;
+    sendSave = nullptr;
+    overallBattleStatsJson = nullptr;
+    m_isSaveToServerActive = false;
+    m_isSaveToServerRequired = false;
+    m_awaitedSaveCallbacks.clear();
+    m_saveCallback = nullptr;
+    m_saveDocument.clear();
+    m_saveTimestamp = 0;
 }

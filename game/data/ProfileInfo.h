@@ -24,6 +24,7 @@ class FlashSale;
 class UserVehicle;
 class VehicleInfo;
 class VehicleUpgrades;
+class JsonPrefs;
 namespace BankKits {
 class KitAwardData;
 }
@@ -373,6 +374,52 @@ public:
     static bool ReplenishBalance(const Price& price);
     static bool WriteoffBalance(const Price& price);
 
+    // What a save's answer carried: the reply's JSON object (null when there was none), its text and, for a
+    // failure, why.
+    struct SaveAnswer {
+        const core::JsonNode* data = nullptr;
+        std::string text;
+        std::string error;
+    };
+    using SaveCallback = std::function<void(const SaveAnswer& answer, bool isSuccess)>;
+    // Posts "/player/save" with the document and both stamps, then answers once through SaveSucceeded or
+    // SaveFailed. Unset, every save fails at once.
+    static inline std::function<void(const std::string& document, int64_t timestamp, int64_t lastTimestamp)>
+        sendSave;
+    // The lifetime battle statistics as a JSON object text; "{}" while unset.
+    static inline std::function<std::string()> overallBattleStatsJson;
+
+    // Start-up: the stored device id, then a fresh player.
+    static void Load();
+    static void LoadDefaults();
+    // At most one save is in flight; asks made meanwhile are folded into one follow-up save, and their
+    // callbacks wait for its end.
+    static void SaveToServer(SaveCallback finishCallback = {});
+    static std::string PrepareForSave();
+    static void SaveSucceeded(const SaveAnswer& answer);
+    static void SaveFailed(const SaveAnswer& answer);
+    // An envelope {"data", "timestamp", "playerId"}. Everything readable is applied; false when a required
+    // value was missing or out of range, which then keeps its previous value.
+    static bool LoadProfile(const core::JsonNode& profileData);
+    static bool ApplyLoadedData(const core::JsonNode& document, int64_t timestamp);
+    // Only the members present change the profile.
+    static void ApplyProfileChanges(const core::JsonNode& changes);
+    static void NotifyAboutChanges(bool tanksChanged);
+    static bool IsSaveToServerActive() { return m_isSaveToServerActive; }
+
+    // Readers of the documents' parts.
+    static void GetVehiclesFromDict(const core::JsonNode* vehicles);
+    static void GetDoubleExpVehiclesList(const core::JsonNode* list);
+    static void ParseKitsAwards(const core::JsonNode* awards);
+    static void GetSocialActivity(const core::JsonNode* list);
+    static void SetGameMode(const JsonPrefs& prefs);
+    static void LoadInventory(const core::JsonNode& inventory);
+    static void LoadConsumableInventoryPanelItemsFromDict(const core::JsonNode* list);
+    static void LoadSuperWeaponsInventoryPanelItemsFromDict(const core::JsonNode* list);
+    static void LoadRoulettParamsFromDict(const core::JsonNode* wheel);
+    static void LoadAdsParametersFromDic(const JsonPrefs& ads);
+    static void LoadTutorials(const core::JsonNode* tutorials);
+
     // Back to the start values, with the connections cut.
     static void ResetForTests();
 
@@ -380,6 +427,9 @@ private:
     static int32_t* Balance(PriceCurrency currency);
     static void SendMoneyChange();
     static bool IsTutorialDone(Tutorials step);
+    static void SaveFinished(const SaveAnswer& answer, bool isSuccess);
+    static void ReadFlashSale(const JsonPrefs& prefs);
+    static void ReadHalvoOffers(const JsonPrefs& prefs);
 
     static inline HV::Models::League league = HV::Models::League::None;
     static inline HV::Models::League lastLeague = HV::Models::League::None;
@@ -391,6 +441,14 @@ private:
     static std::optional<HV::Models::Clan> clan;
     static std::optional<FlashSale> currentFlashSale;
     static std::optional<UserVehicle> installedUserVehicle;
+
+    static inline bool m_isSaveToServerActive = false;
+    static inline bool m_isSaveToServerRequired = false;
+    static std::deque<SaveCallback> m_awaitedSaveCallbacks;
+    // The callback, document and stamp of the save in flight.
+    static SaveCallback m_saveCallback;
+    static inline std::string m_saveDocument;
+    static inline int64_t m_saveTimestamp = 0;
 };
 
 constexpr auto EnumNameTable(ProfileInfo::PriceCurrency) {
@@ -411,4 +469,19 @@ constexpr auto EnumNameTable(Tutorials) {
         {crewUpgrade, "crewUpgrade"},
         {buyConsumable, "buyConsumable"},
     });
+}
+
+constexpr auto EnumNameTable(ProfileInfo::HalvoOffersStates) {
+    using enum ProfileInfo::HalvoOffersStates;
+    return std::to_array<engine::EnumEntry<ProfileInfo::HalvoOffersStates>>(
+        {{Clicked, "Clicked"}, {Installed, "Installed"}});
+}
+
+constexpr auto EnumNameTable(SocialAction) {
+    using enum SocialAction;
+    return std::to_array<engine::EnumEntry<SocialAction>>({{bookmarked, "bookmarked"},
+                                                           {joined, "joined"},
+                                                           {shared, "shared"},
+                                                           {invited, "invited"},
+                                                           {activated, "activated"}});
 }

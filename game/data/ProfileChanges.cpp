@@ -1,0 +1,137 @@
+#include "engine/app/Debug.h"
+#include "game/core/CollectionExtensions.h"
+#include "game/core/Conversions.h"
+#include "game/core/Dispatcher.h"
+#include "game/core/EventInfo.h"
+#include "game/core/Json.h"
+#include "game/core/JsonPrefs.h"
+#include "game/data/JsonView.h"
+#include "game/data/ProfileInfo.h"
+
+using core::JsonNode;
+
+void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
+    if (!changes.is_object())
+        return;
+    const JsonPrefs prefs = JsonView(changes);
+    bool tracked = false;
+    auto present = [&](const char* key, bool counts = true) {
+        const bool found = changes.contains(key);
+        tracked = tracked || (found && counts);
+        return found;
+    };
+
+    if (present("EULA"))
+        EULA = prefs.ValueBool("EULA", false);
+    if (present("Gold"))
+        gold = prefs.ValueInt("Gold", 0);
+    if (present("Silver"))
+        silver = prefs.ValueInt("Silver", 0);
+    if (present("NickName"))
+        SetPlayerName(prefs.ValueString("NickName", playerName));
+    if (present("Email"))
+        playerEmail = prefs.ValueString("Email", playerEmail);
+    if (present("Experience"))
+        SetExperience(prefs.ValueInt("Experience", experience));
+    if (present("Fuel")) {
+        fuel = prefs.ValueDouble("Fuel", fuel);
+        EventInfo_I info(core::TruncateToInt32(fuel));
+        Dispatcher::Send(EventId::FuelUpdated, &info, Dispatcher::EventTargetType::Local);
+    }
+    if (present("MaxFuel"))
+        maxFuel = prefs.ValueInt("MaxFuel", maxFuel);
+    if (present("LastVisit"))
+        lastVisit = prefs.ValueDouble("LastVisit", lastVisit);
+    ReadFlashSale(prefs);
+    if (present("IsFuelForInviteAvailable", false))
+        isFuelForInviteAvailable = prefs.ValueBool("IsFuelForInviteAvailable", true);
+    const bool tanks = present("Tanks");
+    if (tanks)
+        GetVehiclesFromDict(prefs.ValueObjectDict("Tanks", nullptr));
+    const bool currentTank = present("CurrentTank");
+    if (currentTank) {
+        SetInstalledVehicle(prefs.ValueInt("CurrentTank", currentVehicle));
+        UpdateInstalledUseVehicle();
+    }
+    const bool doubleExp = present("DoubleExpTanks");
+    if (doubleExp)
+        GetDoubleExpVehiclesList(prefs.ValueObjectList("DoubleExpTanks", nullptr));
+    if (present("CompletedTutorials"))
+        LoadTutorials(prefs.ValueObjectDict("CompletedTutorials", nullptr));
+    kitsDict = nullptr;
+    if (present("Kits")) {
+        const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
+        kitsDict = kits ? *kits : JsonNode::object();
+    }
+    if (present("KitsAwards"))
+        ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));
+    if (present("InitialAcceleration", false))
+        initialAcceleration = {prefs.ValueFloat("InitialAcceleration/x"),
+                               prefs.ValueFloat("InitialAcceleration/y"),
+                               prefs.ValueFloat("InitialAcceleration/z")};
+    if (present("VipExpiration"))
+        SetVIPExpirationDate(prefs.ValueInt("VipExpiration", 0));
+    if (present("IsPlayerVip"))
+        SetIsPlayerVIP(prefs.ValueBool("IsPlayerVip", false));
+    if (present("HalvoOffers"))
+        ReadHalvoOffers(prefs);
+    if (prefs.Contains("BattleInterfaceData"))
+        engine::Debug::LogError("Clear this");
+    if (const JsonNode* consumables = prefs.ValueObjectDict("Consumables", nullptr))
+        LoadInventory(*consumables);
+    if (prefs.Contains("ConsumableInventoryPanelItems"))
+        LoadConsumableInventoryPanelItemsFromDict(
+            prefs.ValueObjectList("ConsumableInventoryPanelItems", nullptr));
+    if (prefs.Contains("SuperWeaponsInventoryPanelItems"))
+        LoadSuperWeaponsInventoryPanelItemsFromDict(
+            prefs.ValueObjectList("SuperWeaponsInventoryPanelItems", nullptr));
+    if (prefs.Contains("WheelOfFortune"))
+        LoadRoulettParamsFromDict(prefs.ValueObjectDict("WheelOfFortune", nullptr));
+    if (present("DailyTasks"))
+        questsDict = prefs.ValueObjectDict("DailyTasks");
+    if (present("UnreadMessages"))
+        unreadMessages = prefs.ValueInt("UnreadMessages", 0);
+    if (prefs.Contains(notificationsJsonObjectName)) {
+        tracked = true;
+        notificationsList = prefs.ValueObjectList(notificationsJsonObjectName);
+    }
+    if (present("NickEntered"))
+        nickEntered = prefs.ValueBool("NickEntered", false);
+    if (prefs.Contains("ClanInfo")) {
+        tracked = true;
+        clanInfoDict = prefs.ValueObjectDict("ClanInfo");
+    }
+    if (present("IsGoldDiscountLimitReached") | present("IsSilverDiscountLimitReached") |
+        present("IsVipDiscountLimitReached")) {
+        SetIsGoldDiscountLimitReached(
+            prefs.ValueBool("IsGoldDiscountLimitReached", isGoldDiscountLimitReached));
+        SetIsSilverDiscountLimitReached(
+            prefs.ValueBool("IsSilverDiscountLimitReached", isSilverDiscountLimitReached));
+        SetIsVIPDiscountLimitReached(prefs.ValueBool("IsVipDiscountLimitReached", isVIPDiscountLimitReached));
+    }
+    if (present("Platoons")) {
+        const JsonNode& platoons = changes["Platoons"];
+        myPlatoonsObjectList = platoons.is_array() ? platoons : JsonNode();
+    }
+    if (prefs.Contains("Ads")) {
+        JsonPrefs ads = JsonView(changes);
+        ads.BeginGroup("Ads");
+        LoadAdsParametersFromDic(ads);
+    }
+    nickRejected = prefs.ValueBool("NickRejected", nickRejected);
+    daysInARow = prefs.ValueInt("DaysInARow", daysInARow);
+    ratedForBonus = prefs.ValueBool("RatedForBonus", ratedForBonus);
+    isGameRated = prefs.ValueBool("IsGameRated", isGameRated);
+    nextDayServerTime = prefs.ValueDouble("NextDayServerTime", nextDayServerTime);
+    dailyBonusDay = prefs.ValueInt("DailyBattleBonus/day", dailyBonusDay);
+    dailyBonusMissed = prefs.ValueInt("DailyBattleBonus/missed", dailyBonusMissed);
+    dailyBonusIsAvailable = prefs.ValueBool("DailyBattleBonus/isAvailable", dailyBonusIsAvailable);
+    goldKitAwardIsObtained = prefs.ValueBool("GoldKitAwardIsObtained", goldKitAwardIsObtained);
+    goldKitAwardVal = prefs.ValueInt("GoldKitAwardVal", goldKitAwardVal);
+    lastLevelUpAward = prefs.ValueInt("LastLevelUpAward", lastLevelUpAward);
+    SetLastLeague(CollectionExtensions::ExtractOrDefault(changes, "LastLeague", lastLeague));
+
+    if (tracked)
+        NotifyAboutChanges(tanks || currentTank || doubleExp);
+    SetGameMode(prefs);
+}

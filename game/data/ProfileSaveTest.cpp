@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/EnumNames.h"
+#include "engine/object/GameObject.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/core/Dispatcher.h"
+#include "game/core/EventInfo.h"
+#include "game/core/Json.h"
+#include "game/data/ConsumableProfileData.h"
+#include "game/data/FlashSale.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+
+namespace {
+
+using core::JsonNode;
+
+JsonNode Parse(const std::string& text) {
+    JsonNode node;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(text, node, error)) << error;
+    return node;
+}
+
+// A document that passes every required check.
+JsonNode GoodDocument() {
+    return Parse(R"({"Gold": 70, "Silver": 9000, "NickName": "Sea Wolf", "Experience": 0, "Fuel": 7.5,
+        "MaxFuel": 10, "LastVisit": 100, "Tanks": {"1": {}}, "CurrentTank": 1, "EULA": true})");
+}
+
+class ProfileDocumentTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine frames;
+    engine::testing::LogCapture log;
+    std::vector<std::string> events;
+
+    ProfileDocumentTest() {
+        GameData::ResetForTests();
+        ProfileInfo::ResetForTests();
+        engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        for (EventId id : {EventId::ProfileMoneyChange, EventId::ShopInfoLoadedFromServer,
+                           EventId::ProfileInfoLoadedFromServer, EventId::FuelUpdated})
+            Dispatcher::Subscribe(id, Dispatcher::EventSubscribeHandler([this](EventId id, EventInfo* info) {
+                                      std::string text = engine::EnumName(id);
+                                      if (auto* ii = dynamic_cast<EventInfo_II*>(info))
+                                          text += "(" + std::to_string(ii->int1) + "," +
+                                                  std::to_string(ii->int2) + ")";
+                                      else if (auto* i = dynamic_cast<EventInfo_I*>(info))
+                                          text += "(" + std::to_string(i->int1) + ")";
+                                      events.push_back(text);
+                                  }));
+    }
+    ~ProfileDocumentTest() override {
+        ProfileInfo::ResetForTests();
+        GameData::ResetForTests();
+    }
+};
+
+TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) {
+    ProfileInfo::LoadDefaults();
+    ProfileInfo::gold = 12;
+    ProfileInfo::fuel = 3.25;
+    ProfileInfo::isInvert = true;
+    ProfileInfo::initialAcceleration = {0.1F, -0.5F, 0};
+    ProfileInfo::consumableInventoryPanelItems = {5, -1};
+    ProfileInfo::isPlayerVIP = true;
+    ProfileInfo::SetLastSessionVipStatus(false);
+
+    const std::string text = ProfileInfo::PrepareForSave();
+    JsonNode written = Parse(text);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Gold",
+                                              "Silver",
+                                              "Fuel",
+                                              "MaxFuel",
+                                              "DoubleExpTanks",
+                                              "CompletedTutorials",
+                                              "InitialAcceleration",
+                                              "OverallBattleStatisticsJson",
+                                              "LaunchesCount",
+                                              "TutorialIndex",
+                                              "Achievements",
+                                              "ConsumableInventoryPanelItems",
+                                              "SuperWeaponsInventoryPanelItems",
+                                              "Invert",
+                                              "SliderControl",
+                                              "FireOnDoubleTap",
+                                              "HideMyFlag",
+                                              "PushForDailyBonus",
+                                              "PushForUpgrade",
+                                              "PushForFuel",
+                                              "VoiceDisabled",
+                                              "AvatarOption",
+                                              "ControlOption",
+                                              "AutoAimingType",
+                                              "LanguageIndex",
+                                              "GameMode",
+                                              "LastMapId",
+                                              "LastSessionVipStatus"}));
+    EXPECT_NE(text.find(R"("InitialAcceleration":{"x":0.1,"y":-0.5,"z":0.0})"), std::string::npos) << text;
+    EXPECT_EQ(written["LastSessionVipStatus"], true);
+    EXPECT_EQ(written["CompletedTutorials"].begin().key(), "battleTutorial");
+
+    JsonNode document = GoodDocument();
+    for (const auto& [key, value] : written.items())
+        if (key != "Gold")
+            document[key] = value;
+    ProfileInfo::ResetForTests();
+    GameData::consumablesInventoryCapacity = 3;
+    ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 55));
+    EXPECT_EQ(ProfileInfo::fuel, 3.25);
+    EXPECT_TRUE(ProfileInfo::isInvert);
+    EXPECT_FLOAT_EQ(ProfileInfo::initialAcceleration.x, 0.1F);
+    EXPECT_EQ(ProfileInfo::consumableInventoryPanelItems, (std::vector<int32_t>{5, -1, -1}));
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 55);
+    EXPECT_EQ(events, (std::vector<std::string>{"ProfileMoneyChange(70,5000)", "ShopInfoLoadedFromServer",
+                                                "ProfileInfoLoadedFromServer"}));
+}
+
+TEST_F(ProfileDocumentTest, AnUnreadableRequiredValueKeepsWhatWasHeldAndTheRestStillLoads) {
+    struct Case {
+        const char* key;
+        JsonNode bad;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"Gold", -1, "Can't read Gold value"},
+        {"Silver", "lots", "Can't read Silver value"},
+        {"NickName", "", "Can't read NickName value"},
+        {"Experience", JsonNode::array(), "Can't read Experience value"},
+        {"Fuel", -2.5, "Can't read Fuel value"},
+        {"MaxFuel", -1, "Can't read MaxFuel value"},
+        {"LastVisit", -1, "Can't read LastVisit value"},
+        {"Tanks", JsonNode::object(), "Can't read Tanks value"},
+        {"CurrentTank", -3, "Can't read CurrentTank value"},
+    };
+    for (const Case& c : cases) {
+        ProfileInfo::ResetForTests();
+        ProfileInfo::LoadDefaults();
+        ProfileInfo::gold = 40;
+        ProfileInfo::lastProfileSaveTimestamp = 9;
+        events.clear();
+        JsonNode document = GoodDocument();
+        document[c.key] = c.bad;
+        document["Invert"] = true;
+        log.Clear();
+        EXPECT_FALSE(ProfileInfo::ApplyLoadedData(document, 77)) << c.key;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.error)) << c.key;
+        EXPECT_TRUE(ProfileInfo::isInvert) << c.key << ": the readable rest is loaded";
+        EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 9) << c.key << ": the next save asks again";
+        EXPECT_TRUE(events.empty()) << c.key;
+        JsonNode written = Parse(ProfileInfo::PrepareForSave());
+        EXPECT_GE(written["Gold"].get<int>(), 0) << c.key;
+        EXPECT_GE(written["Silver"].get<int>(), 0) << c.key;
+        EXPECT_GE(written["MaxFuel"].get<int>(), 0) << c.key;
+        EXPECT_GE(written["Fuel"].get<double>(), 0) << c.key;
+    }
+    EXPECT_EQ(ProfileInfo::gold, 70) << "the last case read gold";
+    ProfileInfo::gold = 40;
+    JsonNode document = GoodDocument();
+    document.erase("Gold");
+    EXPECT_FALSE(ProfileInfo::ApplyLoadedData(document, 1));
+    EXPECT_EQ(ProfileInfo::gold, 40);
+    EXPECT_EQ(ProfileInfo::silver, 9000);
+}
+
+TEST_F(ProfileDocumentTest, EnvelopesWithoutTheirThreeMembersAreRefused) {
+    for (const char* text : {R"([1])", R"({"data": {}, "timestamp": 1})", R"({"data": {}, "playerId": 1})",
+                             R"({"timestamp": 1, "playerId": 1})"})
+        EXPECT_FALSE(ProfileInfo::LoadProfile(Parse(text))) << text;
+    JsonNode envelope = JsonNode::object();
+    envelope["data"] = GoodDocument();
+    envelope["timestamp"] = 123;
+    envelope["playerId"] = 8;
+    EXPECT_TRUE(ProfileInfo::LoadProfile(envelope));
+    EXPECT_EQ(ProfileInfo::profileId, 8);
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 123);
+}
+
+TEST_F(ProfileDocumentTest, InventoryEntriesAreReadOneByOne) {
+    ProfileInfo::LoadInventory(Parse(R"({"a": {"id": 3, "count": 2}, "b": {"count": 1}, "c": 5,
+        "d": {"id": 4, "count": "x"}, "e": {"id": 9, "count": 1}})"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Error while parsing inventory data"));
+    ASSERT_EQ(ProfileInfo::consumableInventory.size(), 2u);
+    EXPECT_EQ(ProfileInfo::consumableInventory.at(3).count, 2);
+    EXPECT_EQ(ProfileInfo::consumableInventory.at(9).count, 1);
+}
+
+TEST_F(ProfileDocumentTest, PanelSlotsFollowTheCapacity) {
+    GameData::consumablesInventoryCapacity = 3;
+    JsonNode shortList = Parse("[5]");
+    ProfileInfo::LoadConsumableInventoryPanelItemsFromDict(&shortList);
+    EXPECT_EQ(ProfileInfo::consumableInventoryPanelItems, (std::vector<int32_t>{5, -1, -1}));
+    JsonNode longList = Parse("[1, 2, 3, 4]");
+    ProfileInfo::LoadConsumableInventoryPanelItemsFromDict(&longList);
+    EXPECT_EQ(ProfileInfo::consumableInventoryPanelItems, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(ProfileDocumentTest, TheFreeVehicleSetsTheFuelCapacity) {
+    ProfileInfo::maxFuel = 10;
+    JsonNode withFree = Parse(R"({"6": {}})");
+    ProfileInfo::GetVehiclesFromDict(&withFree);
+    EXPECT_EQ(ProfileInfo::maxFuel, 12);
+    JsonNode without = Parse(R"({"1": {}})");
+    ProfileInfo::GetVehiclesFromDict(&without);
+    EXPECT_EQ(ProfileInfo::maxFuel, 10);
+}
+
+TEST_F(ProfileDocumentTest, ProfileChangesTouchOnlyWhatTheyCarry) {
+    struct Case {
+        const char* changes;
+        std::vector<std::string> events;
+    };
+    ProfileInfo::silver = 500;
+    ProfileInfo::maxFuel = 10;
+    const std::vector<Case> cases = {
+        {R"({"Gold": 150})", {"ProfileMoneyChange(150,500)", "ProfileInfoLoadedFromServer"}},
+        {R"({"DailyBattleBonus": {"day": 3}})", {}},
+        {R"({"Tanks": {"1": {}}, "Gold": 10})",
+         {"ProfileMoneyChange(10,500)", "ShopInfoLoadedFromServer", "ProfileInfoLoadedFromServer"}},
+        {R"({"Fuel": 99})", {"FuelUpdated(99)", "ProfileMoneyChange(10,500)", "ProfileInfoLoadedFromServer"}},
+        {R"({"IsSilverDiscountLimitReached": true})",
+         {"ProfileMoneyChange(10,500)", "ProfileInfoLoadedFromServer"}},
+        {R"({})", {}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        ProfileInfo::SetCurrentFlashSale(FlashSale("sale", 10));
+        ProfileInfo::ApplyProfileChanges(Parse(c.changes));
+        EXPECT_EQ(events, c.events) << c.changes;
+        EXPECT_EQ(ProfileInfo::CurrentFlashSale(), nullptr) << c.changes;
+        EXPECT_TRUE(ProfileInfo::kitsDict.is_null()) << c.changes;
+    }
+    EXPECT_EQ(ProfileInfo::dailyBonusDay, 3);
+    EXPECT_EQ(ProfileInfo::fuel, 99);
+    EXPECT_TRUE(ProfileInfo::IsSilverDiscountLimitReached());
+    EXPECT_FALSE(ProfileInfo::IsGoldDiscountLimitReached());
+}
+
+TEST_F(ProfileDocumentTest, TutorialChangesFallBackToTheDefaultRule) {
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"CompletedTutorials": {"battleTutorial": true}})"));
+    for (const auto& [step, done] : ProfileInfo::accomplishedTutorials)
+        EXPECT_EQ(done, step == Tutorials::battleTutorial ? true : ProfileInfo::GetTutorDefaultValue(step))
+            << engine::EnumName(step);
+}
+
+// A stand-in for the transport: keeps each save sent and answers when the test says.
+class ProfileSaveTest : public ProfileDocumentTest {
+protected:
+    struct Sent {
+        std::string document;
+        int64_t timestamp;
+        int64_t lastTimestamp;
+    };
+    std::vector<Sent> sent;
+    std::vector<std::string> calls;
+
+    ProfileSaveTest() {
+        ProfileInfo::LoadDefaults();
+        ProfileInfo::sendSave = [this](const std::string& document, int64_t timestamp,
+                                       int64_t lastTimestamp) {
+            sent.push_back({document, timestamp, lastTimestamp});
+        };
+    }
+    ProfileInfo::SaveCallback Record(std::string name) {
+        return [this, name](const ProfileInfo::SaveAnswer& answer, bool ok) {
+            calls.push_back(name + ":" + answer.text + ":" + (ok ? "ok" : "failed"));
+        };
+    }
+    static ProfileInfo::SaveAnswer Taken(std::string text) { return {nullptr, std::move(text), {}}; }
+};
+
+TEST_F(ProfileSaveTest, AsksDuringASaveAreFoldedIntoOneFollowUp) {
+    ProfileInfo::SaveToServer(Record("first"));
+    ProfileInfo::gold = 33;
+    ProfileInfo::SaveToServer(Record("second"));
+    ProfileInfo::SaveToServer(Record("third"));
+    ASSERT_EQ(sent.size(), 1u);
+
+    ProfileInfo::SaveSucceeded(Taken("one"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:one:ok"}));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Parse(sent[1].document)["Gold"], 33) << "the follow-up carries the changes made meanwhile";
+
+    ProfileInfo::SaveSucceeded(Taken("two"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:one:ok", "second:two:ok", "third:two:ok"}));
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+}
+
+TEST_F(ProfileSaveTest, ABadProfileInTheAnswerFailsTheSaveAndKeepsTheStamp) {
+    ProfileInfo::lastProfileSaveTimestamp = 5;
+    ProfileInfo::SaveToServer(Record("save"));
+    JsonNode reply = JsonNode::object();
+    reply["profile"] = JsonNode::object();
+    reply["profile"]["data"] = GoodDocument();
+    reply["profile"]["data"]["Gold"] = -4;
+    reply["profile"]["timestamp"] = 900;
+    reply["profile"]["playerId"] = 2;
+    ProfileInfo::SaveSucceeded({&reply, "answer", {}});
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Can't load profile! result: answer"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"save:answer:failed"}));
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 5);
+    EXPECT_EQ(ProfileInfo::gold, ProfileInfo::START_GOLD);
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+}
+
+TEST_F(ProfileSaveTest, ATakenDocumentTakesTheStampSentAndAFailureChangesNothing) {
+    ProfileInfo::SaveToServer(Record("failed"));
+    ProfileInfo::SaveFailed({nullptr, "", "timeout"});
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 0);
+    ProfileInfo::SaveToServer(Record("taken"));
+    ASSERT_EQ(sent.size(), 2u);
+    ProfileInfo::SaveSucceeded(Taken("ok"));
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, sent[1].timestamp);
+    EXPECT_EQ(calls, (std::vector<std::string>{"failed::failed", "taken:ok:ok"}));
+}
+
+TEST_F(ProfileSaveTest, WithoutATransportTheSaveFailsAtOnce) {
+    ProfileInfo::sendSave = nullptr;
+    ProfileInfo::SaveToServer(Record("save"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"save::failed"}));
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "game/net/OptionsRequest.h"
+
+#include <cctype>
+#include <exception>
+#include <memory>
+
+#include "engine/app/Debug.h"
+#include "engine/app/SystemInfo.h"
+#include "engine/base/EnumNames.h"
+#include "engine/loop/Time.h"
+#include "engine/web/WebRequest.h"
+#include "game/core/Dispatcher.h"
+#include "game/core/EventId.h"
+#include "game/core/Json.h"
+#include "game/core/JsonPrefs.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/HttpManager.h"
+#include "game/net/HttpRequest.h"
+#include "game/net/HttpResponse.h"
+#include "game/ui/Localizer.h"
+
+namespace Http {
+namespace {
+
+constexpr const char* serverDataError = "Server data error";
+
+std::string Text(std::string_view key) {
+    return OptionsRequest::getText ? OptionsRequest::getText(key) : std::string(key);
+}
+
+bool LocalizationLoaded() {
+    return OptionsRequest::localizationLoaded ? OptionsRequest::localizationLoaded() : Localizer::Loaded();
+}
+
+bool ProfileLoaded() {
+    return !OptionsRequest::profileLoaded || OptionsRequest::profileLoaded();
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+enum class Verdict { Go, Stop, ForcedUpdate };
+
+// A required key that is missing ends start-up; the log shows the reply without its secrets.
+bool Require(const JsonPrefs& prefs, const char* key, const Response& response) {
+    if (prefs.Contains(key))
+        return true;
+    engine::Debug::LogError(std::string("'") + key + "' key in loaded options not found, options: " +
+                            Response::MaskSecrets(response.text()));
+    GameData::CriticalError(serverDataError);
+    return false;
+}
+
+// The envelope in its order; on Stop the critical message has been shown.
+Verdict ReadEnvelope(Response& response) {
+    JsonPrefs* prefs = response.Prefs();
+    if (!prefs) {
+        GameData::CriticalError(serverDataError);
+        return Verdict::Stop;
+    }
+    if (!prefs->Contains("version")) {
+        engine::Debug::LogError("'Version' key in loaded options not found, options: " +
+                                Response::MaskSecrets(response.text()));
+        GameData::CriticalError(serverDataError);
+        return Verdict::Stop;
+    }
+    std::string version = prefs->ValueString("version/version");
+    ProfileInfo::SetVersion(version == "0" ? std::string() : version);
+    ProfileInfo::SetImportantUpdate(prefs->ValueInt("version/important") == 1);
+    ProfileInfo::SetMarketURL(prefs->ValueString("version/market"));
+    if (ProfileInfo::ImportantUpdate()) {
+        GameData::SetServerDataReceived(true);
+        return Verdict::ForcedUpdate;
+    }
+    if (!Require(*prefs, "time", response))
+        return Verdict::Stop;
+    GameData::ReceiveServerTime(prefs->ValueLong("time"));
+    if (!Require(*prefs, "location", response))
+        return Verdict::Stop;
+    ProfileInfo::SetCountryCode(Lower(prefs->ValueString("location/country_code")));
+    if (!Require(*prefs, "playerId", response))
+        return Verdict::Stop;
+    ProfileInfo::profileId = prefs->ValueInt("playerId");
+    ProfileInfo::SetPlayerPrivilege(prefs->ValueInt("playerPrivilege"));
+    Manager::SetSessionToken(prefs->ValueString("token"));
+    if (!Require(*prefs, "options", response))
+        return Verdict::Stop;
+    prefs->BeginGroup("options");
+    bool parsed = GameData::LoadServerOptions(*prefs);
+    prefs->EndGroup();
+    if (!parsed) {
+        engine::Debug::LogError("'options' load error, options: " + Response::MaskSecrets(response.text()));
+        GameData::CriticalError(serverDataError);
+        return Verdict::Stop;
+    }
+    return Verdict::Go;
+}
+
+// The checks before the envelope; false when one of them ended start-up.
+bool CheckReply(Response& response) {
+    if (response.HttpStatusCode() == 502) {
+        GameData::CriticalError(Text("ServerUnavailable"));
+        return false;
+    }
+    if (response.HttpStatusCode() == 503) {
+        JsonPrefs body(response.text());
+        std::string message = body.ValueString("message");
+        if (body.ValueLong("status", -1) == 0 && body.ValueLong("error", -1) > 0 && !message.empty())
+            GameData::CriticalError(message);
+        else
+            GameData::CriticalError(Text("ServerUnavailable"));
+        return false;
+    }
+    if (response.ServerError() == Error::PlayerBanned) {
+        GameData::CriticalError(Text("lblBannedMsg"));
+        return false;
+    }
+    if (response.HaveErrors()) {
+        GameData::CriticalError(Text("NTPConnectionError"));
+        return false;
+    }
+    return true;
+}
+
+engine::Routine TimerTicks() {
+    for (;;) {
+        if (GameData* data = GameData::Instance())
+            data->GameTimerTick();
+        co_yield engine::WaitForSeconds{1};
+    }
+}
+
+}  // namespace
+
+void OptionsRequest::ReceiveServerData() {
+    if (Manager* manager = Manager::Instance())
+        manager->StartCoroutine(Run());
+    else
+        GameData::CriticalError(Text("NTPConnectionError"));
+}
+
+std::string OptionsRequest::CollectSystemInfo() {
+    using engine::SystemInfo;
+    core::JsonNode info = core::JsonNode::object();
+    info["deviceType"] = engine::EnumName(SystemInfo::deviceType());
+    info["deviceModel"] = SystemInfo::deviceModel();
+    info["systemMemorySize"] = SystemInfo::systemMemorySize();
+    info["processorType"] = SystemInfo::processorType();
+    info["processorCount"] = SystemInfo::processorCount();
+    // The stand-in device reports neither.
+    info["processorFrequency"] = 0;
+    info["graphicsDeviceType"] = engine::EnumName(SystemInfo::graphicsDeviceType());
+    info["graphicsDeviceName"] = SystemInfo::graphicsDeviceName();
+    info["graphicsMemorySize"] = SystemInfo::graphicsMemorySize();
+    info["graphicsShaderLevel"] = 0;
+    info["operatingSystem"] = SystemInfo::operatingSystem();
+    return info.dump();
+}
+
+engine::Routine OptionsRequest::Run() {
+    if (GameData::ServerDataReceived()) {
+        engine::Debug::LogWarning("Server data already received! Break double loading!");
+        co_return;
+    }
+    co_yield engine::WaitUntil([] { return LocalizationLoaded(); });
+    co_yield engine::WaitUntil([] { return ProfileLoaded(); });
+
+    std::shared_ptr<Request> request;
+    for (;;) {
+        engine::Debug::Log("[GameData] /options/load");
+        std::shared_ptr<engine::web::WebRequest> web;
+        try {
+            request = Manager::CreateRequest("/options/load");
+            request->Form().AddField("SystemInfo", CollectSystemInfo());
+            if (request->CreateRequest())
+                web = request->Result();
+            if (web)
+                web->SendWebRequest();
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(e);
+            web.reset();
+        }
+        if (!web) {
+            GameData::CriticalError(Text("NTPConnectionError"));
+            co_return;
+        }
+
+        float waited = 0;
+        while (!web->isDone()) {
+            waited += engine::Time::deltaTime();
+            if (waited > attemptSeconds)
+                break;
+            co_yield nullptr;
+        }
+        // Any reply the server sent, refusals and error statuses among them, is judged below; only a lost
+        // connection or no reply at all is worth a retry.
+        if (web->isDone() && web->result() != engine::web::WebRequest::Result::ConnectionError)
+            break;
+
+        engine::Debug::LogError(web->isDone() ? web->error()
+                                              : request->Url() + ": no answer within the attempt's time");
+        userAnswer = MessageBox::Answer::Uncertain;
+        MessageBox::Show(MessageBox::Type::Question, Text("RetryConnectQuestion"),
+                         [](MessageBox::Answer answer) { userAnswer = answer; });
+        co_yield engine::WaitUntil([] { return userAnswer != MessageBox::Answer::Uncertain; });
+        if (userAnswer == MessageBox::Answer::No) {
+            GameData::QuitGame();
+            co_return;
+        }
+    }
+
+    Response& response = request->GetResponse();
+    if (!CheckReply(response))
+        co_return;
+    try {
+        Verdict verdict = ReadEnvelope(response);
+        if (verdict != Verdict::Go)
+            co_return;
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+        GameData::CriticalError(serverDataError);
+        co_return;
+    }
+
+    if (engine::Coroutine texts = Localizer::LoadServerLocalization())
+        co_yield texts;
+    if (GameData* data = GameData::Instance())
+        data->InitTime();
+    if (Manager* manager = Manager::Instance())
+        manager->StartCoroutine(TimerTicks());
+    GameData::SetServerDataReceived(true);
+    Dispatcher::SendLocalEvent(EventId::ServerDataReceived, nullptr);
+}
+
+void OptionsRequest::ResetForTests() {
+    getText = {};
+    localizationLoaded = {};
+    profileLoaded = {};
+    userAnswer = MessageBox::Answer::Uncertain;
+}
+
+}  // namespace Http

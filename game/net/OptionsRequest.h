@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/routine/Routine.h"
+#include "game/ui/MessageBox.h"
+
+namespace Http {
+
+// The start-up load of the server options: posts "/options/load", checks the reply envelope, hands the
+// options to GameData, starts the clock and announces ServerDataReceived. Every failure ends start-up with
+// a critical message, except a lost connection, which asks whether to retry.
+class OptionsRequest {
+public:
+    // Seconds an attempt may take before the player is asked whether to retry.
+    static constexpr float attemptSeconds = 10;
+
+    // Starts the routine on the request manager and returns at once.
+    static void ReceiveServerData();
+    static engine::Routine Run();
+    // The device description sent as "SystemInfo", as JSON text.
+    static std::string CollectSystemInfo();
+
+    // The answer to the retry question; Uncertain while it is open.
+    static MessageBox::Answer UserAnswer() { return userAnswer; }
+
+    // Where later layers connect. Unset: a key stands for its text, the localiser's own flag tells whether
+    // the texts are loaded, and the profile counts as loaded.
+    static inline std::function<std::string(std::string_view key)> getText;
+    static inline std::function<bool()> localizationLoaded;
+    static inline std::function<bool()> profileLoaded;
+
+    static void ResetForTests();
+
+private:
+    static inline MessageBox::Answer userAnswer = MessageBox::Answer::Uncertain;
+};
+
+}  // namespace Http

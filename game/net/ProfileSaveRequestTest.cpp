@@ -1,0 +1,157 @@
+#include "game/net/ProfileSaveRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/core/Dispatcher.h"
+#include "game/core/Json.h"
+#include "game/core/LoggersInstaller.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/HttpManager.h"
+#include "tools/gameserver/GameServer.h"
+
+namespace {
+
+constexpr const char* key = "profile-save-test-key";
+
+class ProfileSaveRequestTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    std::filesystem::path folder;
+    std::unique_ptr<gameserver::GameServer> server;
+    engine::di::Container container;
+    std::vector<std::string> calls;
+
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        folder = std::filesystem::temp_directory_path() /
+                 ("profile-save-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(folder);
+        Http::Manager::ResetForTests();
+        engine::Application::ResetForTests();
+        GameData::ResetForTests();
+        ProfileInfo::ResetForTests();
+
+        gameserver::ServerOptions options;
+        options.authKey = key;
+        options.dataDir = folder / "data";
+        options.optionsFile = folder / "options.json";
+        options.clock = [] { return std::int64_t{1'700'000'000}; };
+        server = std::make_unique<gameserver::GameServer>(options);
+        std::string error;
+        ASSERT_TRUE(server->Start(error)) << error;
+
+        engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        auto* loggers = engine::GameObject::Create("Loggers");
+        loggers->SetActive(false);
+        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
+        container.Inject(*engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
+        Http::Manager::SetCurrentServer(server->Url());
+        Http::Manager::SetAuthenticationKey(key);
+        Http::Manager::getAppGuid = [] { return ProfileInfo::appGUID; };
+        Http::Manager::setAppGuid = [](const std::string& guid) { ProfileInfo::appGUID = guid; };
+        Http::Manager::applyProfileChanges = &ProfileInfo::ApplyProfileChanges;
+        ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
+        ProfileInfo::LoadDefaults();
+    }
+    void TearDown() override {
+        server.reset();
+        ProfileInfo::ResetForTests();
+        GameData::ResetForTests();
+        Http::Manager::ResetForTests();
+        engine::Application::ResetForTests();
+        std::filesystem::remove_all(folder);
+    }
+
+    ProfileInfo::SaveCallback Record(std::string name) {
+        return [this, name](const ProfileInfo::SaveAnswer&, bool ok) {
+            calls.push_back(name + (ok ? ":ok" : ":failed"));
+        };
+    }
+    // Transfers take real time, which frames do not measure.
+    template <class Done>
+    bool TickUntil(Done done) {
+        for (long i = 0; i < 5'000'000 && !done(); ++i) {
+            t.Tick();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    std::size_t Saves() const {
+        std::size_t count = 0;
+        for (const gameserver::ReceivedRequest& request : server->Received())
+            count += request.path == "/player/save" ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ProfileSaveRequestTest, AStaleCopyIsReplacedByTheServersProfileAndACurrentOneIsTaken) {
+    ProfileInfo::SaveToServer(Record("fresh"));
+    ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
+    ASSERT_EQ(calls, (std::vector<std::string>{"fresh:ok"}));
+    EXPECT_EQ(ProfileInfo::PlayerName(), "Player1");
+    EXPECT_EQ(ProfileInfo::profileId, 1);
+    const int64_t serverStamp = ProfileInfo::lastProfileSaveTimestamp;
+    EXPECT_GT(serverStamp, 0);
+    EXPECT_FALSE(ProfileInfo::appGUID.empty());
+
+    ProfileInfo::silver = 4321;
+    ProfileInfo::SaveToServer(Record("current"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls[1], "current:ok");
+    EXPECT_EQ(ProfileInfo::silver, 4321) << "the server took the client's document";
+    EXPECT_EQ(Saves(), 2u);
+}
+
+TEST_F(ProfileSaveRequestTest, AsksWhileASaveRunsAreFoldedIntoOneFollowUpRequest) {
+    ProfileInfo::SaveToServer(Record("first"));
+    ProfileInfo::SaveToServer(Record("second"));
+    ProfileInfo::SaveToServer(Record("third"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
+    t.Tick(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:ok", "second:ok", "third:ok"}));
+    EXPECT_EQ(Saves(), 2u);
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+}
+
+TEST_F(ProfileSaveRequestTest, ProfileChangesAreAppliedBeforeTheCallback) {
+    ProfileInfo::SaveToServer(Record("fresh"));
+    ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
+    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold": 777, "DailyBattleBonus": {"day": 4}})"));
+    int32_t goldSeen = -1;
+    ProfileInfo::SaveToServer([&](const ProfileInfo::SaveAnswer&, bool ok) {
+        goldSeen = ProfileInfo::gold;
+        calls.push_back(ok ? "changes:ok" : "changes:failed");
+    });
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls[1], "changes:ok");
+    EXPECT_EQ(goldSeen, 777);
+    EXPECT_EQ(ProfileInfo::dailyBonusDay, 4);
+}
+
+TEST_F(ProfileSaveRequestTest, ATransportFailureFailsTheSaveAndKeepsTheStamp) {
+    server.reset();
+    ProfileInfo::SaveToServer(Record("gone"));
+    ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"gone:failed"}));
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Save profile data fail: "));
+}
+
+}  // namespace

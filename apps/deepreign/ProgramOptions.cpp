@@ -24,6 +24,10 @@ std::string Usage() {
            "  --content DIR    folder of the title's content (scenes, resources, texts)\n"
            "  --seconds S      stop after S seconds\n"
            "  --frames N       stop after N frames\n"
+           "  --region NAME    the server region, in place of the player's choice\n"
+           "  --auth-key-file PATH  the key shared with --server (else $DEEPREIGN_AUTH_KEY)\n"
+           "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
+           "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
            "  --help           show this text\n";
 }
 
@@ -43,12 +47,15 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--server") {
-            if (!value(options.server)) return std::nullopt;
+            if (!value(options.server))
+                return std::nullopt;
         } else if (arg == "--content") {
-            if (!value(options.content)) return std::nullopt;
+            if (!value(options.content))
+                return std::nullopt;
         } else if (arg == "--seconds") {
             double seconds = 0;
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             if (!ParseNumber(text, seconds) || seconds < 0) {
                 error = "--seconds takes a number of seconds, not '" + text + "'";
                 return std::nullopt;
@@ -56,12 +63,35 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
             options.seconds = seconds;
         } else if (arg == "--frames") {
             long frames = 0;
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             if (!ParseCount(text, frames) || frames < 0) {
                 error = "--frames takes a whole number of frames, not '" + text + "'";
                 return std::nullopt;
             }
             options.frames = frames;
+        } else if (arg == "--region") {
+            if (!value(options.region))
+                return std::nullopt;
+        } else if (arg == "--auth-key-file") {
+            if (!value(options.authKeyFile))
+                return std::nullopt;
+        } else if (arg == "--answer") {
+            if (!value(text))
+                return std::nullopt;
+            if (text != "yes" && text != "no") {
+                error = "--answer takes yes or no, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.answerYes = text == "yes";
+        } else if (arg == "--log") {
+            if (!value(text))
+                return std::nullopt;
+            if (text != "Verbose" && text != "Log" && text != "Warning" && text != "Error") {
+                error = "--log takes Verbose, Log, Warning or Error, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.logLevel = text;
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;

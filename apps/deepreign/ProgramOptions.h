@@ -11,6 +11,13 @@ struct ProgramOptions {
     std::string content;
     std::optional<double> seconds;
     std::optional<long> frames;
+    // Stands in for the player's choice of server region.
+    std::string region;
+    std::string authKeyFile;
+    // The answer given to questions nobody is there to answer.
+    bool answerYes = false;
+    // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
+    std::string logLevel;
     bool help = false;
 };
 

@@ -7,15 +7,32 @@ namespace {
 
 TEST(ProgramOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParseOptions({"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30",
-                                 "--content", "/tmp/c"},
-                                error);
+    auto options = ParseOptions(
+        {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
+         "--region", "Europe", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
     EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
     EXPECT_EQ(*options->frames, 30);
     EXPECT_EQ(options->content, "/tmp/c");
+    EXPECT_EQ(options->region, "Europe");
+    EXPECT_EQ(options->authKeyFile, "/tmp/key");
+    EXPECT_TRUE(options->answerYes);
+    EXPECT_EQ(options->logLevel, "Verbose");
     EXPECT_FALSE(options->help);
+}
+
+TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
+    std::string error;
+    auto options = ParseOptions({"--answer", "no"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_FALSE(options->answerYes);
+    options = ParseOptions({}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_FALSE(options->answerYes);
+    EXPECT_TRUE(options->logLevel.empty());
+    EXPECT_TRUE(options->server.empty());
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -29,6 +46,12 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--seconds", "1s"}, "number of seconds"},
         {{"--seconds", "nan"}, "number of seconds"},
         {{"--verbose"}, "unknown option '--verbose'"},
+        {{"--answer", "maybe"}, "yes or no"},
+        {{"--answer", "Yes"}, "yes or no"},
+        {{"--log", "Debug"}, "Verbose, Log, Warning or Error"},
+        {{"--log", "verbose"}, "Verbose, Log, Warning or Error"},
+        {{"--region"}, "needs a value"},
+        {{"--auth-key-file"}, "needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -62,6 +62,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("Kits")) {
         const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
         kitsDict = kits ? *kits : JsonNode::object();
+        kitsData = kitsDict;
     }
     if (present("KitsAwards"))
         ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));

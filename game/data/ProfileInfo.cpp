@@ -242,6 +242,10 @@ std::map<int32_t, std::shared_ptr<VehicleUpgrades>> ProfileInfo::vehicleUpgrades
 std::optional<std::map<int32_t, CrewUpgrades>> ProfileInfo::crewUpgrades;
 std::map<Tutorials, bool> ProfileInfo::accomplishedTutorials = NoTutorialsDone();
 JsonNode ProfileInfo::kitsDict;
+JsonNode ProfileInfo::crewsData;
+JsonNode ProfileInfo::kitsData;
+JsonNode ProfileInfo::overallBattleStatisticsJsonData;
+JsonNode ProfileInfo::broadcastMessagesData;
 std::deque<BankKits::KitAwardData> ProfileInfo::kitsAwards;
 std::map<int32_t, ConsumableProfileData> ProfileInfo::consumableInventory;
 JsonNode ProfileInfo::savedAchievements = JsonNode::object();
@@ -616,6 +620,10 @@ void ProfileInfo::ResetForTests() {
     showFlashSalePage = false;
     bankKitsJSONObjectName = "Kits";
     kitsDict = nullptr;
+    crewsData = nullptr;
+    kitsData = nullptr;
+    overallBattleStatisticsJsonData = nullptr;
+    broadcastMessagesData = nullptr;
     kitsAwards.clear();
     halvoOffers.clear();
     goldKitAwardIsObtained = true;
@@ -667,6 +675,8 @@ void ProfileInfo::ResetForTests() {
     serverRegionName = nullptr;
     sendSave = nullptr;
     overallBattleStatsJson = nullptr;
+    defaultLanguage = nullptr;
+    applyLanguage = nullptr;
     m_isSaveToServerActive = false;
     m_isSaveToServerRequired = false;
     m_awaitedSaveCallbacks.clear();

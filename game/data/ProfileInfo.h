@@ -171,6 +171,12 @@ public:
     static inline std::string bankKitsJSONObjectName = "Kits";
     // Null until a document carries kits.
     static core::JsonNode kitsDict;
+    // Sections of the server's document this client does not interpret yet, held as received (null when
+    // absent) so that a save hands them back instead of dropping them.
+    static core::JsonNode crewsData;
+    static core::JsonNode kitsData;
+    static core::JsonNode overallBattleStatisticsJsonData;
+    static core::JsonNode broadcastMessagesData;
     static std::deque<BankKits::KitAwardData> kitsAwards;
     static inline std::map<std::string, HalvoOffersStates> halvoOffers;
     static inline bool goldKitAwardIsObtained = true;
@@ -388,6 +394,9 @@ public:
         sendSave;
     // The lifetime battle statistics as a JSON object text; "{}" while unset.
     static inline std::function<std::string()> overallBattleStatsJson;
+    // The localiser's default language, and the switch to the language a loaded profile names.
+    static inline std::function<int32_t()> defaultLanguage;
+    static inline std::function<void(int32_t languageIndex)> applyLanguage;
 
     // Start-up: the stored device id, then a fresh player.
     static void Load();

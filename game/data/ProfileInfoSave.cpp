@@ -75,6 +75,11 @@ void ProfileInfo::Load() {
 
 void ProfileInfo::LoadDefaults() {
     engine::Debug::Log("Load defaults");
+    // A fresh profile has none of the sections kept for readers still to come.
+    crewsData = nullptr;
+    kitsData = nullptr;
+    overallBattleStatisticsJsonData = nullptr;
+    broadcastMessagesData = nullptr;
     ratedForBonus = false;
     gold = START_GOLD;
     silver = START_SILVER;
@@ -119,7 +124,10 @@ std::string ProfileInfo::PrepareForSave() {
     document["DoubleExpTanks"] = doubleExpVehicles;
     document["CompletedTutorials"] = std::move(tutorials);
     document["InitialAcceleration"] = std::move(acceleration);
-    document["OverallBattleStatisticsJson"] = overallBattleStatsJson ? overallBattleStatsJson() : "{}";
+    if (overallBattleStatsJson)
+        document["OverallBattleStatisticsJson"] = overallBattleStatsJson();
+    else if (!overallBattleStatisticsJsonData.is_null())
+        document["OverallBattleStatisticsJson"] = overallBattleStatisticsJsonData;
     document["LaunchesCount"] = launchesCount;
     document["TutorialIndex"] = TutorialIndex();
     document["Achievements"] = savedAchievements;
@@ -140,6 +148,11 @@ std::string ProfileInfo::PrepareForSave() {
     document["GameMode"] = static_cast<int32_t>(GameData::Mode());
     document["LastMapId"] = lastMapId;
     document["LastSessionVipStatus"] = isPlayerVIP;
+    for (const auto& [key, section] : {std::pair<const char*, const JsonNode*>{"Crews", &crewsData},
+                                       {"Kits", &kitsData},
+                                       {"BroadcastMessages", &broadcastMessagesData}})
+        if (!section->is_null())
+            document[key] = *section;
     return document.dump();
 }
 
@@ -258,6 +271,8 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     const JsonNode* tanks = prefs.ValueObjectDict("Tanks", nullptr);
     if (required(tanks && !tanks->empty(), "Tanks"))
         GetVehiclesFromDict(tanks);
+    if (const JsonNode* crews = Member(document, "Crews"))
+        crewsData = *crews;
     if (int32_t value = prefs.ValueInt("CurrentTank", missing); required(value >= 0, "CurrentTank")) {
         SetInstalledVehicle(value);
         UpdateInstalledUseVehicle();
@@ -274,6 +289,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     GetDoubleExpVehiclesList(prefs.ValueObjectList("DoubleExpTanks", nullptr));
     const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
     kitsDict = kits ? *kits : JsonNode::object();
+    kitsData = kits ? *kits : JsonNode();
     ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));
     if (prefs.Contains("InitialAcceleration"))
         initialAcceleration = {prefs.ValueFloat("InitialAcceleration/x"),
@@ -284,6 +300,8 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     savedAchievements = prefs.ValueObjectDict("Achievements");
     questsDict = prefs.ValueObjectDict("DailyTasks");
     SetGameMode(prefs);
+    const JsonNode* statistics = Member(document, "OverallBattleStatisticsJson");
+    overallBattleStatisticsJsonData = statistics && statistics->is_string() ? *statistics : JsonNode();
     isInvert = prefs.ValueBool("Invert", false);
     isSliderControl = prefs.ValueBool("SliderControl", true);
     isFireOnDoubleTap = prefs.ValueBool("FireOnDoubleTap", false);
@@ -295,7 +313,11 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     avatarOption = prefs.ValueInt("AvatarOption", 0);
     controlOption = prefs.ValueInt("ControlOption", 0);
     autoAimingType = prefs.ValueInt("AutoAimingType", 1);
-    languageIndex = prefs.ValueInt("LanguageIndex", languageIndex);
+    languageIndex = prefs.ValueInt("LanguageIndex", defaultLanguage ? defaultLanguage() : languageIndex);
+    if (languageIndex == 0 && defaultLanguage)
+        languageIndex = defaultLanguage();
+    if (applyLanguage)
+        applyLanguage(languageIndex);
     launchesCount = prefs.ValueInt("LaunchesCount", 1);
     nextDayServerTime = prefs.ValueDouble("NextDayServerTime", 0);
     dailyBonusDay = prefs.ValueInt("DailyBattleBonus/day", 0);
@@ -313,6 +335,8 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     unreadMessages = prefs.ValueInt("UnreadMessages", 0);
     ReadHalvoOffers(prefs);
     ReadFlashSale(prefs);
+    const JsonNode* broadcast = Member(document, "BroadcastMessages");
+    broadcastMessagesData = broadcast ? *broadcast : JsonNode();
     if (prefs.Contains("BattleInterfaceData"))
         engine::Debug::LogError("Clear this");
     if (const JsonNode* consumables = prefs.ValueObjectDict("Consumables", nullptr))

@@ -72,6 +72,7 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
     ProfileInfo::consumableInventoryPanelItems = {5, -1};
     ProfileInfo::isPlayerVIP = true;
     ProfileInfo::SetLastSessionVipStatus(false);
+    ProfileInfo::overallBattleStatsJson = [] { return std::string(R"({"battles":3})"); };
 
     const std::string text = ProfileInfo::PrepareForSave();
     JsonNode written = Parse(text);
@@ -124,6 +125,79 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 55);
     EXPECT_EQ(events, (std::vector<std::string>{"ProfileMoneyChange(70,5000)", "ShopInfoLoadedFromServer",
                                                 "ProfileInfoLoadedFromServer"}));
+}
+
+TEST_F(ProfileDocumentTest, SectionsTheClientDoesNotReadAreWrittenBackAsReceived) {
+    const JsonNode crews = Parse(R"({"3": {"gunner": [1, 2]}, "1": {"driver": 4}})");
+    const JsonNode kits = Parse(R"({"Newbie": {"kit_7": {"price": 1.50, "items": []}}, "Other": 2})");
+    const JsonNode broadcast = Parse(R"({"m1": {"text": "hi", "until": 99}})");
+    const std::string statistics = R"({"kills":12,"deaths":3})";
+    JsonNode document = GoodDocument();
+    document["Crews"] = crews;
+    document["Kits"] = kits;
+    document["OverallBattleStatisticsJson"] = statistics;
+    document["BroadcastMessages"] = broadcast;
+    ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
+
+    const std::string first = ProfileInfo::PrepareForSave();
+    JsonNode written = Parse(first);
+    EXPECT_EQ(written["Crews"].dump(), crews.dump());
+    EXPECT_EQ(written["Kits"].dump(), kits.dump());
+    EXPECT_EQ(written["BroadcastMessages"].dump(), broadcast.dump());
+    EXPECT_EQ(written["OverallBattleStatisticsJson"], statistics);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.items())
+        keys.push_back(key);
+    ASSERT_EQ(keys.size(), 31U) << first;
+    EXPECT_EQ(keys[7], "OverallBattleStatisticsJson");
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+              (std::vector<std::string>{"Crews", "Kits", "BroadcastMessages"}));
+
+    // A later profile without crews keeps them; the other sections go with the profile that carried them.
+    ASSERT_TRUE(ProfileInfo::ApplyLoadedData(GoodDocument(), 6));
+    written = Parse(ProfileInfo::PrepareForSave());
+    EXPECT_EQ(written["Crews"].dump(), crews.dump());
+    EXPECT_FALSE(written.contains("Kits"));
+    EXPECT_FALSE(written.contains("BroadcastMessages"));
+    EXPECT_FALSE(written.contains("OverallBattleStatisticsJson"));
+}
+
+TEST_F(ProfileDocumentTest, KitsSentInAProfileChangeReplaceTheLoadedOnesInTheNextSave) {
+    JsonNode document = GoodDocument();
+    document["Kits"] = Parse(R"({"Pro": {"kit_1": {}}})");
+    ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
+    const JsonNode changed = Parse(R"({"Pro": {"kit_2": {"price": 3}}})");
+    ProfileInfo::ApplyProfileChanges(JsonNode{{"Kits", changed}});
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"Gold": 1})"));
+    EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["Kits"].dump(), changed.dump());
+}
+
+TEST_F(ProfileDocumentTest, ADocumentWithoutThoseSectionsWritesNone) {
+    ASSERT_TRUE(ProfileInfo::ApplyLoadedData(GoodDocument(), 5));
+    JsonNode written = Parse(ProfileInfo::PrepareForSave());
+    for (const char* key : {"Crews", "Kits", "BroadcastMessages", "OverallBattleStatisticsJson", "deviceId"})
+        EXPECT_FALSE(written.contains(key)) << key;
+    EXPECT_EQ(written.size(), 27U);
+}
+
+TEST_F(ProfileDocumentTest, TheLoadedLanguageIsHandedToTheLocaliser) {
+    struct Case {
+        const char* document;
+        int32_t expected;
+    };
+    const Case cases[] = {{R"({"LanguageIndex": 4})", 4}, {R"({"LanguageIndex": 0})", 2}, {"{}", 2}};
+    for (const Case& c : cases) {
+        ProfileInfo::ResetForTests();
+        std::vector<int32_t> applied;
+        ProfileInfo::defaultLanguage = [] { return 2; };
+        ProfileInfo::applyLanguage = [&applied](int32_t languageIndex) { applied.push_back(languageIndex); };
+        JsonNode document = GoodDocument();
+        document.update(Parse(c.document));
+        ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5)) << c.document;
+        EXPECT_EQ(ProfileInfo::languageIndex, c.expected) << c.document;
+        EXPECT_EQ(applied, std::vector<int32_t>{c.expected}) << c.document;
+        EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["LanguageIndex"], c.expected) << c.document;
+    }
 }
 
 TEST_F(ProfileDocumentTest, AnUnreadableRequiredValueKeepsWhatWasHeldAndTheRestStillLoads) {

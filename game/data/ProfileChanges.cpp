@@ -76,16 +76,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
         SetIsPlayerVIP(prefs.ValueBool("IsPlayerVip", false));
     if (present("HalvoOffers"))
         ReadHalvoOffers(prefs);
-    if (prefs.Contains("BattleInterfaceData"))
-        engine::Debug::LogError("Clear this");
-    if (const JsonNode* consumables = prefs.ValueObjectDict("Consumables", nullptr))
-        LoadInventory(*consumables);
-    if (prefs.Contains("ConsumableInventoryPanelItems"))
-        LoadConsumableInventoryPanelItemsFromDict(
-            prefs.ValueObjectList("ConsumableInventoryPanelItems", nullptr));
-    if (prefs.Contains("SuperWeaponsInventoryPanelItems"))
-        LoadSuperWeaponsInventoryPanelItemsFromDict(
-            prefs.ValueObjectList("SuperWeaponsInventoryPanelItems", nullptr));
+    ReadBattleInventory(prefs);
     if (prefs.Contains("WheelOfFortune"))
         LoadRoulettParamsFromDict(prefs.ValueObjectDict("WheelOfFortune", nullptr));
     if (present("DailyTasks"))

@@ -423,6 +423,8 @@ public:
     static void GetSocialActivity(const core::JsonNode* list);
     static void SetGameMode(const JsonPrefs& prefs);
     static void LoadInventory(const core::JsonNode& inventory);
+    // The battle inventory sections, read alike from a loaded profile and from server changes.
+    static void ReadBattleInventory(const JsonPrefs& prefs);
     static void LoadConsumableInventoryPanelItemsFromDict(const core::JsonNode* list);
     static void LoadSuperWeaponsInventoryPanelItemsFromDict(const core::JsonNode* list);
     static void LoadRoulettParamsFromDict(const core::JsonNode* wheel);

@@ -337,16 +337,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     ReadFlashSale(prefs);
     const JsonNode* broadcast = Member(document, "BroadcastMessages");
     broadcastMessagesData = broadcast ? *broadcast : JsonNode();
-    if (prefs.Contains("BattleInterfaceData"))
-        engine::Debug::LogError("Clear this");
-    if (const JsonNode* consumables = prefs.ValueObjectDict("Consumables", nullptr))
-        LoadInventory(*consumables);
-    if (prefs.Contains("ConsumableInventoryPanelItems"))
-        LoadConsumableInventoryPanelItemsFromDict(
-            prefs.ValueObjectList("ConsumableInventoryPanelItems", nullptr));
-    if (prefs.Contains("SuperWeaponsInventoryPanelItems"))
-        LoadSuperWeaponsInventoryPanelItemsFromDict(
-            prefs.ValueObjectList("SuperWeaponsInventoryPanelItems", nullptr));
+    ReadBattleInventory(prefs);
     if (const JsonNode* wheel = prefs.ValueObjectDict("WheelOfFortune", nullptr))
         LoadRoulettParamsFromDict(wheel);
     if (const JsonNode* weekly = prefs.ValueObjectDict("weeklyAwards", nullptr))
@@ -456,6 +447,19 @@ void ProfileInfo::SetGameMode(const JsonPrefs& prefs) {
     const bool known = value >= static_cast<int32_t>(GameData::GameMode::Unknown) &&
                        value <= static_cast<int32_t>(GameData::GameMode::Team);
     GameData::SetMode(known ? static_cast<GameData::GameMode>(value) : GameData::DefaultGameMode());
+}
+
+void ProfileInfo::ReadBattleInventory(const JsonPrefs& prefs) {
+    if (prefs.Contains("BattleInterfaceData"))
+        engine::Debug::LogError("Clear this");
+    if (const JsonNode* consumables = prefs.ValueObjectDict("Consumables", nullptr))
+        LoadInventory(*consumables);
+    if (prefs.Contains("ConsumableInventoryPanelItems"))
+        LoadConsumableInventoryPanelItemsFromDict(
+            prefs.ValueObjectList("ConsumableInventoryPanelItems", nullptr));
+    if (prefs.Contains("SuperWeaponsInventoryPanelItems"))
+        LoadSuperWeaponsInventoryPanelItemsFromDict(
+            prefs.ValueObjectList("SuperWeaponsInventoryPanelItems", nullptr));
 }
 
 void ProfileInfo::LoadInventory(const JsonNode& inventory) {

@@ -22,6 +22,18 @@ public:
     static void LogException(const std::exception& e);
     static void LogException(std::exception_ptr e);
     static void Write(LogType type, std::string_view message);
+    // Runs `call` and logs what it throws as an exception line; false when it threw. Callbacks
+    // of the engine and of other layers run through this, so one failure never stops the rest.
+    template <class Call>
+    static bool Guard(Call&& call) {
+        try {
+            call();
+            return true;
+        } catch (...) {
+            LogException(std::current_exception());
+            return false;
+        }
+    }
 
     static int AddSink(Sink sink);
     static void RemoveSink(int id);

@@ -26,18 +26,6 @@ std::string Describe(std::type_index type, const std::string& id) {
     return text;
 }
 
-template <class Call>
-bool Guarded(Call call) {
-    try {
-        call();
-        return true;
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -100,7 +88,7 @@ void* Container::Make(Binding& binding, std::type_index type, const std::string&
     binding.resolving = true;
     std::shared_ptr<void> made;
     // The factory may bind more types, which leaves `binding` in place (map nodes are stable).
-    Guarded([&] { made = binding.make(*this); });
+    Debug::Guard([&] { made = binding.make(*this); });
     binding.resolving = false;
     if (!made) {
         Debug::LogError("Container: the factory of " + Describe(type, id) + " made nothing.");
@@ -114,7 +102,7 @@ void* Container::Make(Binding& binding, std::type_index type, const std::string&
 }
 
 void Container::RunInject(const std::function<void()>& inject) {
-    Guarded(inject);
+    Debug::Guard(inject);
 }
 
 void Container::InjectGameObject(GameObject* root) {
@@ -127,7 +115,7 @@ void Container::InjectGameObject(GameObject* root) {
     for (const auto& component : components) {
         auto* target = dynamic_cast<Injectable*>(component.get());
         if (target)
-            Guarded([&] { target->Inject(*this); });
+            Debug::Guard([&] { target->Inject(*this); });
     }
 }
 

@@ -13,14 +13,6 @@ namespace engine {
 namespace {
 Engine* current = nullptr;
 
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
-}
 }  // namespace
 
 Engine::Engine() : Engine(Settings{}) {}
@@ -113,7 +105,7 @@ void Engine::Frame(double realDeltaSeconds) {
 
     for (size_t i = 0; i < hooks_.size(); ++i) {
         auto hook = hooks_[i].second;
-        Guarded(hook);
+        Debug::Guard(hook);
     }
     RunStarts();
     RunList(0, [](Script* s) { s->Update(); });
@@ -149,14 +141,14 @@ void Engine::Quit() {
     quitting_ = true;
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Guarded([&] { s->OnApplicationQuit(); });
+        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationQuit(); });
     }
 }
 
 void Engine::Pause(bool paused) {
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Guarded([&] { s->OnApplicationPause(paused); });
+        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationPause(paused); });
     }
 }
 
@@ -181,7 +173,7 @@ void Engine::RunPosted() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& w : work) Guarded(w);
+    for (auto& w : work) Debug::Guard(w);
 }
 
 void Engine::QueueStart(Script* script) {
@@ -200,7 +192,7 @@ void Engine::RunStarts() {
             if (s->started_ || !s->enableCalled_) continue;
             s->started_ = true;
             ObjectId id = s->Id();
-            Guarded([&] { s->Start(); });
+            Debug::Guard([&] { s->Start(); });
             if (ObjectTable::Find(id) && s->enableCalled_) AddToLists(s);
         }
     }
@@ -273,7 +265,7 @@ void Engine::RunInvocations() {
         } else {
             invocations_[i].cancelled = true;
         }
-        Guarded(call);
+        Debug::Guard(call);
     }
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
 }
@@ -332,7 +324,7 @@ void Engine::DestroyNow(Object* object) {
             ForgetScript(s);
             if (s->awoken_) {
                 s->awoken_ = false;
-                Guarded([&] { s->OnDestroy(); });
+                Debug::Guard([&] { s->OnDestroy(); });
             }
         }
         go = static_cast<GameObject*>(ObjectTable::Find(id));
@@ -356,7 +348,7 @@ void Engine::DestroyNow(Object* object) {
         ForgetScript(s);
         if (s->awoken_) {
             s->awoken_ = false;
-            Guarded([&] { s->OnDestroy(); });
+            Debug::Guard([&] { s->OnDestroy(); });
         }
         if (!ObjectTable::Find(id)) return;
     }

@@ -11,14 +11,6 @@
 
 namespace engine {
 namespace {
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
-}
 
 std::vector<Scene*> SearchScenes() {
     auto& state = Engine::Current().SceneState();
@@ -136,7 +128,7 @@ void GameObject::WakeComponent(Component* component) {
     ObjectId id = s->Id();
     if (!s->awoken_) {
         s->awoken_ = true;
-        Guarded([&] { s->Awake(); });
+        Debug::Guard([&] { s->Awake(); });
         if (!ObjectTable::Find(id) || !activeInHierarchy_) return;
     }
     if (s->enabled() && !s->enableCalled_) EnableScript(s);
@@ -145,7 +137,7 @@ void GameObject::WakeComponent(Component* component) {
 void GameObject::EnableScript(Script* s) {
     ObjectId id = s->Id();
     s->enableCalled_ = true;
-    Guarded([&] { s->OnEnable(); });
+    Debug::Guard([&] { s->OnEnable(); });
     if (!ObjectTable::Find(id) || !s->enableCalled_) return;
     if (!s->started_) {
         Engine::Current().QueueStart(s);
@@ -157,7 +149,7 @@ void GameObject::EnableScript(Script* s) {
 void GameObject::DisableScript(Script* s) {
     s->enableCalled_ = false;
     Engine::Current().RemoveFromLists(s);
-    Guarded([&] { s->OnDisable(); });
+    Debug::Guard([&] { s->OnDisable(); });
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scriptCallbacks, bool wake) {

@@ -71,14 +71,6 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
     return i;
 }
 
-// Hooks belong to other layers: what they throw is reported, and the answer is still delivered.
-void Guarded(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (...) {
-        engine::Debug::LogException(std::current_exception());
-    }
-}
 
 }  // namespace
 
@@ -239,7 +231,7 @@ void Response::Refused() {
         }
     }
     if (m_serverError == Error::PlayerEulaNotAccepted && Manager::clearEula)
-        Guarded(Manager::clearEula);
+        engine::Debug::Guard(Manager::clearEula);
     if (m_serverError == Error::PlayerUnknownToken) {
         GameData::QuitGame();
         return;
@@ -254,7 +246,7 @@ void Response::Succeeded() {
     auto device = m_data->find("device");
     if (device != m_data->end() && device->is_string() && !device->get_ref<const std::string&>().empty() &&
         Manager::setAppGuid)
-        Guarded([&] { Manager::setAppGuid(device->get_ref<const std::string&>()); });
+        engine::Debug::Guard([&] { Manager::setAppGuid(device->get_ref<const std::string&>()); });
 
     auto changes = m_data->find("profileChanges");
     if (changes == m_data->end())
@@ -264,9 +256,9 @@ void Response::Succeeded() {
         return;
     }
     if (Manager::applyProfileChanges)
-        Guarded([&] { Manager::applyProfileChanges(*changes); });
+        engine::Debug::Guard([&] { Manager::applyProfileChanges(*changes); });
     if (Manager::refreshAnalyticsUser)
-        Guarded(Manager::refreshAnalyticsUser);
+        engine::Debug::Guard(Manager::refreshAnalyticsUser);
 }
 
 std::string Response::MaskSecrets(std::string_view text) {

@@ -35,8 +35,10 @@ void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
 
+std::string Debug::ExceptionTypeName(const std::exception& e) { return Demangle(typeid(e).name()); }
+
 void Debug::LogException(const std::exception& e) {
-    Write(LogType::Exception, Demangle(typeid(e).name()) + ": " + e.what());
+    Write(LogType::Exception, ExceptionTypeName(e) + ": " + e.what());
 }
 
 void Debug::LogException(std::exception_ptr e) {

@@ -21,6 +21,8 @@ public:
     // Logs "<type name>: <what>" as an engine reports an exception that escaped a callback.
     static void LogException(const std::exception& e);
     static void LogException(std::exception_ptr e);
+    // The readable type name of an exception, as its log line shows it.
+    static std::string ExceptionTypeName(const std::exception& e);
     static void Write(LogType type, std::string_view message);
     // Runs `call` and logs what it throws as an exception line; false when it threw. Callbacks
     // of the engine and of other layers run through this, so one failure never stops the rest.

@@ -18,10 +18,6 @@ std::function<bool()> Dispatcher::isMasterClient = [] {
     return client && client->InRoom() && client->IsMasterClient();
 };
 
-namespace {
-std::string TypeName(const std::exception& e) { return typeid(e).name(); }
-}  // namespace
-
 void Dispatcher::Fields(engine::FieldVisitor& f) {
     f("eventsToLog", eventsToLog);
     f("showEventSent", showEventSent);
@@ -120,7 +116,8 @@ void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
                     handler(id, payload);
                 } catch (const std::exception& e) {
                     engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                         engine::EnumName(id), e.what(), TypeName(e)));
+                                                         engine::EnumName(id), e.what(),
+                                                         engine::Debug::ExceptionTypeName(e)));
                 } catch (...) {
                     engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
                                                          engine::EnumName(id), "unknown exception", ""));

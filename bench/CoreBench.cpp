@@ -9,9 +9,9 @@
 #include "bench/Ratio.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/Dispatcher.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 
 // Counts heap allocations, so the delivery benchmark can show it makes none. g++ cannot see that
 // the replaced operators pair malloc with free.

@@ -7,8 +7,8 @@
 #include "engine/assets/Content.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 #include "game/net/HttpRequest.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "game/core/Dispatcher.h"
+#include "game/core/bus/Dispatcher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/Clock.h"
+#include "game/core/time/Clock.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"

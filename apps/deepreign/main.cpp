@@ -13,7 +13,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/LogsManager.h"
+#include "game/core/debug/LogsManager.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/MessageBox.h"

@@ -1,10 +1,10 @@
 #include "game/data/BodykitData.h"
 
-#include "game/core/Clock.h"
-#include "game/core/Conversions.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
-#include "game/core/StringFormat.h"
+#include "game/core/time/Clock.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/VehicleUpgrades.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/testing/LogCapture.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/ConsumableKitInfo.h"

@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "game/core/EnumText.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/text/EnumText.h"
+#include "game/core/json/JsonPrefs.h"
 
 namespace HV::Models {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/JsonPrefs.h"
 
 namespace {
 

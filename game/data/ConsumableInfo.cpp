@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Json.h"
-#include "game/core/StringFormat.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/GameData.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/JsonFwd.h"
-#include "game/core/VehicleEffect.h"
+#include "game/core/json/JsonFwd.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/data/IConsumableInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/SimplePrice.h"

@@ -1,8 +1,8 @@
 #include "game/data/ConsumableKitInfo.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 
 ConsumableKitInfo::ConsumableKitInfo(const JsonPrefs& prefs) : EntityData(prefs) {

@@ -1,8 +1,8 @@
 #include "game/data/ConsumableProfileData.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/StringFormat.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/StringFormat.h"
 
 ConsumableProfileData::ConsumableProfileData(const core::JsonNode& initDict) {
     bool read = CollectionExtensions::Extract(initDict, "id", id, true);

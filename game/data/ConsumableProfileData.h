@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 
 // A consumable the player owns.
 class ConsumableProfileData {

@@ -1,12 +1,12 @@
 #include "game/data/CrewInfo.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Conversions.h"
-#include "game/core/EnumText.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
-#include "game/core/StringFormat.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/EnumText.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/VehicleEffect.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/data/EntityData.h"
 #include "game/data/VehicleInfo.h"
 

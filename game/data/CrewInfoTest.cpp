@@ -8,7 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/app/Debug.h"
-#include "game/core/Clock.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Conversions.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/time/Clock.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 

@@ -1,6 +1,6 @@
 #include "game/data/DailyBonusInfo.h"
 
-#include "game/core/CollectionExtensions.h"
+#include "game/core/collections/CollectionExtensions.h"
 
 DailyBonusInfo::DailyBonusInfo(const core::JsonNode& dictionary) : entity(dictionary) {
     CollectionExtensions::Extract(dictionary, "day", day, true);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/core/Conversions.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 
 namespace Halvo {

@@ -1,12 +1,12 @@
 #include "game/data/Entity.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/Clock.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Conversions.h"
-#include "game/core/Json.h"
-#include "game/core/MiscTools.h"
-#include "game/core/StringFormat.h"
+#include "game/core/time/Clock.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/Json.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/IConsumableInfo.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/SimplePrice.h"
 

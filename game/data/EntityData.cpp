@@ -1,6 +1,6 @@
 #include "game/data/EntityData.h"
 
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/JsonPrefs.h"
 
 namespace {
 

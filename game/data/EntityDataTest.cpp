@@ -9,8 +9,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/JsonPrefs.h"
-#include "game/core/StringFormat.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/testing/LogCapture.h"
-#include "game/core/Clock.h"
-#include "game/core/Culture.h"
-#include "game/core/Json.h"
-#include "game/core/MiscTools.h"
+#include "game/core/time/Clock.h"
+#include "game/core/text/Culture.h"
+#include "game/core/json/Json.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/IConsumableInfo.h"
 #include "game/data/PriceMultiplier.h"

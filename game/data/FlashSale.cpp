@@ -1,6 +1,6 @@
 #include "game/data/FlashSale.h"
 
-#include "game/core/Conversions.h"
+#include "game/core/text/Conversions.h"
 #include "game/data/GameData.h"
 
 int32_t FlashSale::TimeLeft() const {

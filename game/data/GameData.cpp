@@ -1,7 +1,7 @@
 #include "game/data/GameData.h"
 
-#include "game/core/Dispatcher.h"
-#include "game/core/HelpTools.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/tools/HelpTools.h"
 
 #include <algorithm>
 #include <array>
@@ -24,12 +24,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
-#include "game/core/Clock.h"
-#include "game/core/Culture.h"
-#include "game/core/DateTime.h"
-#include "game/core/HalvoTimer.h"
-#include "game/core/MiscTools.h"
-#include "game/core/StringFormat.h"
+#include "game/core/time/Clock.h"
+#include "game/core/text/Culture.h"
+#include "game/core/time/DateTime.h"
+#include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
 

@@ -11,7 +11,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
-#include "game/core/DateTime.h"
+#include "game/core/time/DateTime.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"

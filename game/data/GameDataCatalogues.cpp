@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Conversions.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
-#include "game/core/StringFormat.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/MapId.h"
 #include "game/data/ModuleType.h"
 #include "game/data/OrderedMap.h"

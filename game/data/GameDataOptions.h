@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/base/Event.h"
-#include "game/core/JsonFwd.h"
-#include "game/core/JsonPrefs.h"
-#include "game/core/VehicleEffect.h"
+#include "game/core/json/JsonFwd.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 

@@ -9,8 +9,8 @@
 
 #include "engine/assets/Content.h"
 #include "engine/testing/LogCapture.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableKitInfo.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/Dispatcher.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/data/ProfileInfo.h"
 
 namespace maps {

@@ -1,6 +1,6 @@
 #include "game/data/GameOffer.h"
 
-#include "game/core/Json.h"
+#include "game/core/json/Json.h"
 #include "game/data/JsonView.h"
 
 namespace Halvo::Offers {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/ProfileInfo.h"
 
 namespace Halvo::Offers {

@@ -1,7 +1,7 @@
 #include "game/data/HalvoProduct.h"
 
-#include "game/core/JsonPrefs.h"
-#include "game/core/OrdinalIgnoreCase.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/text/OrdinalIgnoreCase.h"
 
 namespace {
 

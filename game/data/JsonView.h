@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/core/JsonFwd.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/JsonFwd.h"
+#include "game/core/json/JsonPrefs.h"
 
 // A path reader over a node that the caller keeps alive for the reader's lifetime.
 inline JsonPrefs JsonView(const core::JsonNode& node) {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "game/core/Json.h"
+#include "game/core/json/Json.h"
 
 namespace BankKits {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "game/core/JsonFwd.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/JsonFwd.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/ProfileInfo.h"
 
 namespace BankKits {

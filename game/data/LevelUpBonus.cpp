@@ -1,8 +1,8 @@
 #include "game/data/LevelUpBonus.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Json.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/json/Json.h"
 
 LevelUpBonus::LevelUpBonus(const core::JsonNode& dictionary) {
     int32_t readLevel = 0;

@@ -1,8 +1,8 @@
 #include "game/data/MapInfo.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Json.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/json/Json.h"
 #include "game/data/ProfileInfo.h"
 
 MapInfo::MapInfo(MapId id, bool isEnabled, int32_t mapLevel, bool isTutorialMap, int32_t fuelRequired)

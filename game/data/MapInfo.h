@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/MapId.h"
 
 // One map of the server's list.

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "engine/app/Debug.h"
-#include "game/core/Conversions.h"
-#include "game/core/EnumText.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
-#include "game/core/StringFormat.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/EnumText.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/VehicleUpgrades.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/EntityData.h"
 #include "game/data/ModuleType.h"
 #include "game/data/VehicleInfo.h"

@@ -1,9 +1,9 @@
 #include "game/data/NonConsumableInfo.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Json.h"
-#include "game/core/StringFormat.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
 
 NonConsumableInfo::NonConsumableInfo(const core::JsonNode& dictionary) {
     using CE = CollectionExtensions;

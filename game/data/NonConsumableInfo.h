@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 
 // The server's description of a built-in (not bought) battle weapon.
 class NonConsumableInfo {

@@ -1,7 +1,7 @@
 #include "game/data/PriceMultiplier.h"
 
 #include "engine/app/Debug.h"
-#include "game/core/CollectionExtensions.h"
+#include "game/core/collections/CollectionExtensions.h"
 
 PriceMultiplier::PriceMultiplier(const core::JsonNode& dictionary) {
     bool read = CollectionExtensions::Extract(dictionary, "multiplier", multiplier, true);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 
 // One experience band of the server's price multipliers.
 struct PriceMultiplier {

@@ -14,7 +14,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/League.h"
 
 class ConsumableProfileData;

@@ -1,6 +1,6 @@
 #include "game/data/PurchasedDecoration.h"
 
-#include "game/core/Json.h"
+#include "game/core/json/Json.h"
 #include "game/data/JsonView.h"
 
 PurchasedDecoration PurchasedDecoration::FromDictionary(const core::JsonNode& dictionary) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 
 // A decoration bought for one vehicle or crew; `current` when it is installed.
 struct PurchasedDecoration {

@@ -1,8 +1,8 @@
 #include "game/data/PurchasedPattern.h"
 
 #include <cmath>
-#include "game/core/Conversions.h"
-#include "game/core/Json.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/JsonView.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 
 // One rental of a camouflage on one vehicle. Times are on the game clock's scale (from 1971).
 class PurchasedPattern {

@@ -1,6 +1,6 @@
 #include "game/data/RoulettItemInfo.h"
 
-#include "game/core/CollectionExtensions.h"
+#include "game/core/collections/CollectionExtensions.h"
 
 RoulettItemInfo::RoulettItemInfo(const core::JsonNode& dictionary) : entity(dictionary) {
     CollectionExtensions::Extract(dictionary, "sector", sector, true);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/Entity.h"
 
 // One prize sector of the fortune wheel.

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 
 SimplePrice SimplePrice::FromDictionary(const core::JsonNode* dictionary) {
     if (dictionary == nullptr)

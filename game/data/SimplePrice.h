@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/ProfileInfo.h"
 
 // The value form of a price inside awards.

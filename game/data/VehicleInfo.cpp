@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "engine/app/Debug.h"
-#include "game/core/EnumText.h"
-#include "game/core/Json.h"
-#include "game/core/StringFormat.h"
+#include "game/core/text/EnumText.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/JsonView.h"
 #include "game/data/ProfileInfo.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/EntityData.h"
 #include "game/data/ModuleType.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/Json.h"
-#include "game/core/JsonPrefs.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "engine/app/Debug.h"
-#include "game/core/Clock.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Conversions.h"
-#include "game/core/Json.h"
-#include "game/core/StringFormat.h"
+#include "game/core/time/Clock.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/JsonView.h"
 #include "game/data/ProfileInfo.h"

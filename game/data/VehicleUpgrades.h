@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/data/ModuleType.h"
 #include "game/data/PurchasedDecoration.h"
 #include "game/data/PurchasedPattern.h"

@@ -11,7 +11,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/di/Container.h"
 #include "engine/object/Script.h"
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/net/HttpError.h"
 
 namespace HV {

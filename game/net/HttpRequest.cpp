@@ -6,7 +6,7 @@
 
 #include "engine/loop/Time.h"
 #include "engine/web/WebRequest.h"
-#include "game/core/ILogger.h"
+#include "game/core/debug/ILogger.h"
 #include "game/data/GameData.h"
 #include "game/net/HttpResponse.h"
 #include "game/net/Secrets.h"

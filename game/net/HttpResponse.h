@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/JsonFwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/net/HttpError.h"
 
 class JsonPrefs;

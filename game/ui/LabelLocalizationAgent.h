@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/object/Script.h"
-#include "game/core/CachedValue.h"
+#include "game/core/tasks/CachedValue.h"
 
 namespace engine {
 class Transform;

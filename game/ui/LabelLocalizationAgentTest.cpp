@@ -8,7 +8,7 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
-#include "game/core/Dispatcher.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 

@@ -10,9 +10,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Font.h"
 #include "engine/web/WebRequest.h"
-#include "game/core/CollectionExtensions.h"
-#include "game/core/Dispatcher.h"
-#include "game/core/Json.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/json/Json.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/LocalizationFontAgent.h"
 

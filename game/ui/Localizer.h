@@ -13,7 +13,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
-#include "game/core/StringFormat.h"
+#include "game/core/text/StringFormat.h"
 
 namespace engine::ui {
 struct FontData;

@@ -18,7 +18,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
-#include "game/core/Dispatcher.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/LocalizationFontAgent.h"
 #include "game/ui/Localizer.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UICamera.h"
-#include "game/core/Dispatcher.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(MessageBox, "MessageBox");

@@ -11,7 +11,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/core/Dispatcher.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 

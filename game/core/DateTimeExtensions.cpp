@@ -1,8 +1,0 @@
-#include "game/core/DateTimeExtensions.h"
-
-#include "game/core/DateTime.h"
-#include "game/core/StringFormat.h"
-
-std::string DateTimeExtensions::GetTimeString(const core::DateTime& date) {
-    return core::Format("{0:D2}:{1:D2}:{2:D2}", date.Hour(), date.Minute(), date.Second());
-}

@@ -1,8 +1,0 @@
-#include "game/core/DelayRange.h"
-
-#include "engine/scene/Fields.h"
-
-void DelayRange::Fields(engine::FieldVisitor& f) {
-    f("min", min);
-    f("max", max);
-}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Delegate.h"
+#include "engine/object/Script.h"
+#include "game/core/bus/EventId.h"
+#include "game/core/bus/EventInfo.h"
+
+namespace engine::rooms {
+class RoomClient;
+class Value;
+}
+
+// The game-wide event bus: handlers by event id at five priorities (lower first), events
+// delivered locally, to other members of the battle room, or both.
+//
+// Delivery contract: every handler present when its turn comes is called once; a handler
+// removed during delivery is not called; one added during delivery runs in the same pass when
+// its priority is still ahead; a handler may send events, which are delivered completely
+// first; a cancelled event stops at once; a throwing handler is logged and delivery goes on.
+class Dispatcher : public engine::Script {
+public:
+    enum class EventTargetType : int32_t { ToNoone = 0, Local = 1, ToAll = 2, ToOthers = 3, ToSpecific = 4, ToMaster = 5 };
+
+    static constexpr int PRIORITY_COUNT = 5;
+    static constexpr int NORMAL_PRIORITY = 3;
+    static constexpr uint8_t DISPATCHER_EVENT_CODE = 1;
+    static constexpr uint8_t ADAPTER_TYPE_CODE = 65;
+
+    using EventSubscribeHandler = engine::Delegate<void(EventId, EventInfo*)>;
+
+    // The wire wrapper of one event: custom room type 65.
+    struct PhotonEventAdapter {
+        int32_t eventId = 0;
+        std::shared_ptr<EventInfo> eventInfo;
+
+        static std::vector<uint8_t> SerializeAdapter(const PhotonEventAdapter& adapter);
+        static std::optional<PhotonEventAdapter> DeserializeAdapter(std::span<const uint8_t> buffer);
+    };
+
+    static void Subscribe(EventId id, EventSubscribeHandler handler, int order = NORMAL_PRIORITY);
+    static void Unsubscribe(EventId id, const EventSubscribeHandler& handler);
+    static void Send(EventId id, EventInfo* payload, EventTargetType target = EventTargetType::Local,
+                     int specificId = 0);
+    static void SendLocalEvent(EventId id, EventInfo* payload);
+    static void OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& content, int senderId);
+
+    // The room client the bus raises its events through; registers custom type 65 on it and
+    // listens to its events exactly once. Null detaches.
+    static void SetRoomClient(engine::rooms::RoomClient* client);
+    static engine::rooms::RoomClient* RoomClient() { return roomClient; }
+    // Whether this client is the room's master and connected; the battle layer may replace it.
+    static std::function<bool()> isMasterClient;
+    // Runs when the bus wakes, before anything else subscribes (the game data's one-time start).
+    // A plain pointer: it is set by another library while the program starts, before or after
+    // this one's own start-up code runs.
+    static inline void (*onWake)() = nullptr;
+
+    static Dispatcher* Instance() { return instance; }
+
+    std::vector<EventId> eventsToLog;
+    bool showEventSent = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    struct Lists {
+        std::array<std::vector<EventSubscribeHandler>, PRIORITY_COUNT> byPriority;
+        bool holes = false;
+    };
+
+    static bool LogApplies(EventId id);
+    static void Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor);
+    static void CompactAll();
+
+    static inline Dispatcher* instance = nullptr;
+    static inline engine::rooms::RoomClient* roomClient = nullptr;
+    static inline int roomEventHandler = 0;
+    static inline std::unordered_map<int32_t, Lists> handlers;
+    static inline int deliveryDepth = 0;
+    static inline bool anyHoles = false;
+};

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/core/bus/Dispatcher.h"
+
+namespace {
+
+using engine::LogType;
+using Target = Dispatcher::EventTargetType;
+using Handler = Dispatcher::EventSubscribeHandler;
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    std::vector<std::string> calls;
+
+    Handler Record(const std::string& name) {
+        return Handler([this, name](EventId, EventInfo*) { calls.push_back(name); });
+    }
+    void TearDown() override { Dispatcher::SetRoomClient(nullptr); }
+};
+
+TEST_F(DispatcherTest, PrioritiesRunInOrderAndTwiceSubscribedRunsTwice) {
+    Handler twice = Record("twice");
+    Dispatcher::Subscribe(EventId::TimerTick, Record("p4"), 4);
+    Dispatcher::Subscribe(EventId::TimerTick, twice, 1);
+    Dispatcher::Subscribe(EventId::TimerTick, Record("p0"), 0);
+    Dispatcher::Subscribe(EventId::TimerTick, twice, 1);
+    Dispatcher::Subscribe(EventId::TimerTick, twice, 4);
+    Dispatcher::Send(EventId::TimerTick, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p0", "twice", "twice", "p4", "twice"}));
+
+    calls.clear();
+    Dispatcher::Unsubscribe(EventId::TimerTick, twice);
+    Dispatcher::SendLocalEvent(EventId::TimerTick, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p0", "twice", "p4"})) << "one copy leaves each list";
+}
+
+TEST_F(DispatcherTest, BadPriorityIsRefused) {
+    engine::testing::LogCapture log;
+    Dispatcher::Subscribe(EventId::TimerTick, Record("x"), 5);
+    Dispatcher::Subscribe(EventId::TimerTick, Record("y"), -1);
+    Dispatcher::Send(EventId::TimerTick, nullptr);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: incorrect subscribe priority (5)!"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: incorrect subscribe priority (-1)!"));
+}
+
+TEST_F(DispatcherTest, ChangesDuringDeliveryCallEveryPresentHandlerOnce) {
+    Handler a, b, c, late, early;
+    a = Handler([&](EventId, EventInfo*) {
+        calls.push_back("a");
+        Dispatcher::Unsubscribe(EventId::TimerTick, a);
+    });
+    b = Handler([&](EventId, EventInfo*) {
+        calls.push_back("b");
+        Dispatcher::Unsubscribe(EventId::TimerTick, c);  // later in the same list
+        Dispatcher::Subscribe(EventId::TimerTick, late, 3);
+        Dispatcher::Subscribe(EventId::TimerTick, early, 1);
+    });
+    c = Record("c");
+    late = Record("late");
+    early = Record("early");
+    Handler throwsAfterLeaving([&](EventId, EventInfo*) {
+        calls.push_back("thrower");
+        Dispatcher::Unsubscribe(EventId::TimerTick, throwsAfterLeaving);
+        throw std::runtime_error("after leaving");
+    });
+    Dispatcher::Subscribe(EventId::TimerTick, a);
+    Dispatcher::Subscribe(EventId::TimerTick, b);
+    Dispatcher::Subscribe(EventId::TimerTick, c);
+    Dispatcher::Subscribe(EventId::TimerTick, throwsAfterLeaving);
+    Dispatcher::Subscribe(EventId::TimerTick, Record("last"));
+    engine::testing::LogCapture log;
+    Dispatcher::SendLocalEvent(EventId::TimerTick, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "thrower", "last", "late"}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher event exception (TimerTick).\nafter leaving"));
+
+    calls.clear();
+    Dispatcher::SendLocalEvent(EventId::TimerTick, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "b", "last", "late", "late"}));
+}
+
+TEST_F(DispatcherTest, CancelStopsTheRestAndExceptionsDoNot) {
+    Dispatcher::Subscribe(EventId::TimerTick, Handler([&](EventId, EventInfo*) {
+                              calls.push_back("thrower");
+                              throw std::logic_error("handler bug");
+                          }),
+                          0);
+    Dispatcher::Subscribe(EventId::TimerTick, Record("p0"), 0);
+    Dispatcher::Subscribe(EventId::TimerTick, Handler([&](EventId, EventInfo* info) {
+                              calls.push_back("canceller");
+                              info->CancelForNextPriority();
+                          }),
+                          1);
+    Dispatcher::Subscribe(EventId::TimerTick, Record("after cancel"), 1);
+    Dispatcher::Subscribe(EventId::TimerTick, Record("p2"), 2);
+    engine::testing::LogCapture log;
+    EventInfo_I info(1);
+    Dispatcher::Send(EventId::TimerTick, &info);
+    EXPECT_EQ(calls, (std::vector<std::string>{"thrower", "p0", "canceller"}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher event exception (TimerTick).\nhandler bug"));
+}
+
+TEST_F(DispatcherTest, NestedSendsAreDeliveredDepthFirst) {
+    Dispatcher::Subscribe(EventId::TimerTick, Handler([&](EventId, EventInfo*) {
+                              calls.push_back("tick");
+                              Dispatcher::Send(EventId::FuelUpdated, nullptr);
+                              calls.push_back("tick done");
+                          }));
+    Dispatcher::Subscribe(EventId::FuelUpdated, Record("fuel"));
+    Dispatcher::Send(EventId::TimerTick, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"tick", "fuel", "tick done"}));
+}
+
+TEST_F(DispatcherTest, HandlerOfDestroyedComponentIsSkipped) {
+    struct Listener : engine::Script {
+        int hits = 0;
+        void OnTick(EventId, EventInfo*) { ++hits; }
+    };
+    auto* listener = engine::GameObject::Create("l")->AddComponent<Listener>();
+    Dispatcher::Subscribe(EventId::TimerTick, Handler::Bind(listener, &Listener::OnTick));
+    Dispatcher::Send(EventId::TimerTick, nullptr);
+    EXPECT_EQ(listener->hits, 1);
+    engine::Object::Destroy(listener->gameObject());
+    t.Tick();
+    Dispatcher::Send(EventId::TimerTick, nullptr);
+}
+
+// Two room members on one server: this process's bus on `local`, a plain client as the peer.
+class DispatcherRoomTest : public DispatcherTest {
+protected:
+    engine::rooms::RoomServer server;
+    engine::rooms::RoomClient local, peer, third;
+    std::vector<std::pair<int32_t, std::string>> peerGot;
+
+    void SetUp() override {
+        for (auto* c : {&local, &peer, &third}) {
+            ASSERT_TRUE(c->Connect("DeepReign", "1", server));
+            ASSERT_TRUE(c->JoinOrCreateRoom("battle"));
+            c->Service();
+        }
+        for (auto* c : {&peer, &third}) {
+            c->RegisterType<Dispatcher::PhotonEventAdapter>(65, &Dispatcher::PhotonEventAdapter::SerializeAdapter,
+                                                             &Dispatcher::PhotonEventAdapter::DeserializeAdapter);
+        }
+        peer.OnEvent().Add([this](const engine::rooms::EventData& e) {
+            const auto* adapter = e.Content.GetCustom<Dispatcher::PhotonEventAdapter>();
+            if (adapter) peerGot.emplace_back(adapter->eventId, adapter->eventInfo->ToString());
+        });
+        Dispatcher::SetRoomClient(&local);
+        ServiceAll();
+    }
+    void ServiceAll() {
+        for (auto* c : {&local, &peer, &third}) c->Service();
+    }
+};
+
+TEST_F(DispatcherRoomTest, ToAllRunsLocalHandlersBeforeRaising) {
+    Dispatcher::Subscribe(EventId::TankKilled, Handler([&](EventId, EventInfo*) {
+                              calls.push_back(peerGot.empty() ? "local first" : "late");
+                          }));
+    EventInfo_III info(1, 2, 3);
+    Dispatcher::Send(EventId::TankKilled, &info, Target::ToAll);
+    EXPECT_EQ(calls, (std::vector<std::string>{"local first"}));
+    ServiceAll();
+    ASSERT_EQ(peerGot.size(), 1u);
+    EXPECT_EQ(peerGot[0].first, 504);
+    EXPECT_EQ(peerGot[0].second, "EventInfo_III: int1 = 1, int2 = 2, int3 = 3 ");
+    EXPECT_EQ(calls.size(), 1u) << "the sender never gets its own copy";
+}
+
+TEST_F(DispatcherRoomTest, SpecificAndMasterTargets) {
+    ASSERT_TRUE(local.IsMasterClient());
+    Dispatcher::Subscribe(EventId::TakeYourTeamId, Record("local"));
+    EventInfo_I team(2);
+    Dispatcher::Send(EventId::TakeYourTeamId, &team, Target::ToSpecific, local.LocalPlayer().ActorNumber());
+    Dispatcher::Send(EventId::TakeYourTeamId, &team, Target::ToMaster);
+    EXPECT_EQ(calls, (std::vector<std::string>{"local", "local"})) << "own actor and master-on-master stay local";
+    Dispatcher::Send(EventId::TakeYourTeamId, &team, Target::ToSpecific, peer.LocalPlayer().ActorNumber());
+    ServiceAll();
+    ASSERT_EQ(peerGot.size(), 1u);
+    EXPECT_EQ(peerGot[0].second, "EventInfo_I: int1 = 2");
+}
+
+TEST_F(DispatcherRoomTest, SpecificToTheMasterGoesToTheMasterGroup) {
+    // The peer's bus view: make `peer` this process's bus client; the master is `local`.
+    Dispatcher::SetRoomClient(&peer);
+    std::vector<int32_t> localGot;
+    local.RegisterType<Dispatcher::PhotonEventAdapter>(65, &Dispatcher::PhotonEventAdapter::SerializeAdapter,
+                                                        &Dispatcher::PhotonEventAdapter::DeserializeAdapter);
+    local.OnEvent().Add([&](const engine::rooms::EventData& e) {
+        if (auto* a = e.Content.GetCustom<Dispatcher::PhotonEventAdapter>()) localGot.push_back(a->eventId);
+    });
+    EventInfo_I info(1);
+    Dispatcher::Send(EventId::FirstRequestToMaster, nullptr, Target::ToNoone);
+    Dispatcher::Send(EventId::TankOutOfTime, &info, Target::ToSpecific, local.LocalPlayer().ActorNumber());
+    Dispatcher::Send(EventId::PlayerKickout, &info, Target::ToMaster);
+    ServiceAll();
+    EXPECT_EQ(localGot, (std::vector<int32_t>{102, 103}));
+}
+
+TEST_F(DispatcherRoomTest, RemoteEventsReachLocalHandlersAndUnknownIdsAreDropped) {
+    Dispatcher::Subscribe(EventId::ShellStateChanged, Handler([&](EventId, EventInfo* info) {
+                              auto* s = dynamic_cast<EventInfo_BIIII*>(info);
+                              calls.push_back(s && s->bool1 && s->int4 == 4 ? "decoded" : "wrong");
+                          }));
+    EventInfo_BIIII state(true, 1, 2, 3, 4);
+    peer.RaiseEvent(1, engine::rooms::Value::Custom(65, Dispatcher::PhotonEventAdapter{1400, std::shared_ptr<EventInfo>(&state, [](EventInfo*) {})}));
+    EventInfo_I junk(1);
+    engine::testing::LogCapture log;
+    peer.RaiseEvent(1, engine::rooms::Value::Custom(65, Dispatcher::PhotonEventAdapter{10002, std::shared_ptr<EventInfo>(&junk, [](EventInfo*) {})}));
+    peer.RaiseEvent(2, engine::rooms::Value(7));
+    ServiceAll();
+    EXPECT_EQ(calls, (std::vector<std::string>{"decoded"}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: unknown event id (10002)"));
+}
+
+TEST_F(DispatcherRoomTest, SimpleEventTravelsAsItsIdAlone) {
+    EventInfo_SimpleEvent simple;
+    auto bytes = Dispatcher::PhotonEventAdapter::SerializeAdapter({70, std::shared_ptr<EventInfo>(&simple, [](EventInfo*) {})});
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{70, 0, 0, 0}));
+    Dispatcher::Send(EventId::MasterDisconnectAnswer, &simple, Target::ToOthers);
+    ServiceAll();
+    ASSERT_EQ(peerGot.size(), 1u);
+    EXPECT_EQ(peerGot[0].first, 70);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "game/core/json/Json.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace core {
+namespace {
+
+std::optional<std::int64_t> WholeInt64(double value) {
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!(value >= -limit && value < limit) || std::trunc(value) != value)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+// Builds the tree from parser events so that the number rule can look at the number's own text.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(JsonNode& root) : root_(root) {}
+
+    bool null() { return Put(JsonNode(nullptr)); }
+    bool boolean(bool value) { return Put(JsonNode(value)); }
+    bool number_integer(std::int64_t value) { return Put(JsonNode(value)); }
+    bool number_unsigned(std::uint64_t value) {
+        if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return Put(JsonNode(static_cast<std::int64_t>(value)));
+        }
+        return Put(JsonNode(static_cast<double>(value)));
+    }
+    bool number_float(double value, const std::string& text) {
+        if (text.find('.') == std::string::npos) {
+            if (auto whole = WholeInt64(value))
+                return Put(JsonNode(*whole));
+        }
+        return Put(JsonNode(value));
+    }
+    bool string(std::string& value) { return Put(JsonNode(std::move(value))); }
+    bool binary(JsonNode::binary_t& value) { return Put(JsonNode::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(JsonNode::object()); }
+    bool key(std::string& key) {
+        key_ = std::move(key);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(JsonNode::array()); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const JsonNode::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    JsonNode* Place(JsonNode&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        JsonNode& top = *open_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        JsonNode& slot = top[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Put(JsonNode&& value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(JsonNode&& container) {
+        if (open_.size() >= static_cast<std::size_t>(MaxJsonDepth)) {
+            error_ = "nesting deeper than " + std::to_string(MaxJsonDepth) + " levels";
+            return false;
+        }
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    JsonNode& root_;
+    std::vector<JsonNode*> open_;
+    std::string key_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool ParseJson(std::string_view text, JsonNode& result, std::string& error) {
+    JsonNode tree;
+    TreeBuilder builder(tree);
+    const char* begin = text.data();
+    if (!JsonNode::sax_parse(begin, begin + text.size(), &builder)) {
+        error = builder.Error();
+        return false;
+    }
+    result = std::move(tree);
+    return true;
+}
+
+std::string WriteJson(const JsonNode& node) {
+    return node.dump(-1, ' ', false, JsonNode::error_handler_t::replace);
+}
+
+}  // namespace core

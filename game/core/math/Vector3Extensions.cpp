@@ -1,0 +1,34 @@
+#include "game/core/math/Vector3Extensions.h"
+
+#include <cmath>
+
+#include "engine/math/Quaternion.h"
+
+engine::Vector3 Vector3Extensions::GetHorizontalIdentity(engine::Vector3 v) {
+    return engine::Vector3(v.x, 0.0F, v.z).normalized();
+}
+
+engine::Vector3 Vector3Extensions::GetVerticalIdentity(engine::Vector3 v) {
+    return engine::Vector3(0.0F, v.y, 0.0F).normalized();
+}
+
+engine::Vector3 Vector3Extensions::RotatePointAroundPivot(engine::Vector3 point, engine::Vector3 pivot,
+                                                          engine::Vector3 eulerAngles) {
+    return engine::Quaternion::Euler(eulerAngles) * (point - pivot) + pivot;
+}
+
+bool Vector3Extensions::IsNaNAny(engine::Vector3 v) {
+    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
+}
+
+engine::Vector3 Vector3Extensions::SetAxes(engine::Vector3 v, Halvo::Axis axis, float value) {
+    switch (axis) {
+        case Halvo::Axis::X:
+            return SetX(v, value);
+        case Halvo::Axis::Y:
+            return SetY(v, value);
+        case Halvo::Axis::Z:
+            return SetZ(v, value);
+    }
+    return v;
+}

@@ -1,0 +1,31 @@
+#include "game/core/tasks/CoroutineHelper.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(CoroutineHelper, "CoroutineHelper");
+
+void CoroutineHelper::Awake() {
+    if (instance && instance != this) {
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void CoroutineHelper::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+engine::Coroutine CoroutineHelper::Play(engine::Routine routine) {
+    if (!instance)
+        return {};
+    return instance->StartCoroutine(std::move(routine));
+}
+
+void CoroutineHelper::Stop(const engine::Coroutine& coroutine) {
+    if (instance && coroutine)
+        instance->StopCoroutine(coroutine);
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <list>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/core/math/Random.h"
+
+namespace engine {
+class Bounds;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace core {
+struct Culture;
+class DateTime;
+}  // namespace core
+
+class MiscTools {
+public:
+    // The one generator of game logic; tests seed it to repeat a run.
+    static core::Random random;
+
+    // True when a uniform draw in [0, 1) is at most the probability.
+    static bool Try(float probability);
+    // Index i with probability weights[i] / total; 0 when the weights add up to 0. A negative total, or
+    // one beyond the 32-bit range, throws std::out_of_range.
+    static int GetRandomIndex(std::span<const int> weights);
+    // `count` independent weighted picks of the values. When the weights add up to 0 every pick is the
+    // last value whose weight is the largest weight (0 counting as the start), or T{} when none is.
+    template <class T>
+    static std::vector<T> GetRandomFromSeveral(std::span<const int> weights, const std::vector<T>& values,
+                                               int count);
+    // Fisher-Yates from the end.
+    template <class List>
+    static void Shuffle(List& list);
+
+    // To a multiple of the step: nearest with exact halves down (negative values truncate towards zero);
+    // with alwaysDown an odd step gives the largest multiple not above the value and an even step takes
+    // an exact multiple one step down. A result beyond the 32-bit range stays one step inside it. Step 0
+    // throws std::domain_error.
+    static int Round(int value, int step, bool alwaysDown);
+    // 0 becomes -0.
+    static float InvertSign(float value);
+    // Grouped digits in the player's culture while one is set, plain digits otherwise.
+    static std::string GetCultureSpecificFormatOfNumber(int number);
+    // The game data sets the culture of the device's locale while it lives, and clears it with nullptr.
+    static void SetPlayerCulture(const core::Culture* culture);
+
+    // The timestamp of 1971-01-01 00:00:00 read as device-local time: minus the device's offset from UTC
+    // then, fixed at the first call.
+    static double unixOrigin();
+    // Whole seconds (rounded down) from 1971-01-01 00:00:00 UTC; local and unmarked dates count as
+    // device-local time.
+    static double ConvertToUnixTimestamp(const core::DateTime& date);
+    // 1971-01-01 00:00:00 unmarked plus the seconds, to the millisecond.
+    static core::DateTime ConvertFromUnixTimestamp(double timestamp);
+    // 1971-01-01 00:00:00 UTC plus the seconds, marked UTC or converted to device-local time.
+    static core::DateTime TimestampToDate(double timestamp, bool toUTC);
+
+    // Layer numbers count modulo 32.
+    static bool CheckIfLayerInMask(int mask, int layer);
+    // A name no layer has counts as layer -1, which sets bit 31.
+    static int GetLayerMask(std::initializer_list<std::string_view> layerNames);
+    static int ExcludeLayersFromMask(int mask, std::initializer_list<std::string_view> layerNames);
+    static int ExcludeLayerFromMask(int mask, int layer);
+    // Logs "Mask '<name>': Default(0), Water(4)".
+    static void ShowMaskLayers(std::string_view maskName, int mask);
+    // The object and its descendants, parents first. A name no layer has logs an error and changes
+    // nothing.
+    static void ChangeLayersRecursively(engine::Transform& transform, std::string_view layerName);
+
+    // "/Root/Panel/Button".
+    static std::string GetGameObjectPath(const engine::GameObject& gameObject);
+    // "Root/Panel/Button", or "(null)".
+    static std::string GetFullTransformName(const engine::Transform* transform);
+    static engine::Transform* GetTopParentTransform(engine::Transform* transform);
+    // The byte index of the first character that satisfies the predicate, -1 when none does.
+    template <class Predicate>
+    static int FindFirstInString(std::string_view text, Predicate predicate);
+    // "<name> is NULL" or "<name> is NOT NULL".
+    static std::string CheckIfNull(const void* object, std::string_view name);
+    // Standard base64 with '=' fill of the text's bytes.
+    static std::string Base64Encode(std::string_view text);
+
+    static engine::Bounds SumBounds(const engine::Bounds& a, const engine::Bounds& b);
+    static bool IsDeviceAppleIphone() { return false; }
+
+    // Keeps its values in ascending order; equal values in the order they were added.
+    template <class T>
+    class OrderedLinkedList {
+    public:
+        void Add(T value) {
+            auto position =
+                std::find_if(list.begin(), list.end(), [&](const T& node) { return value < node; });
+            list.insert(position, std::move(value));
+        }
+        bool Contains(const T& value) const {
+            return std::find(list.begin(), list.end(), value) != list.end();
+        }
+        void Clear() { list.clear(); }
+        auto begin() const { return list.begin(); }
+        auto end() const { return list.end(); }
+
+    private:
+        std::list<T> list;
+    };
+
+private:
+    // Running sums of the weights; the last is the total.
+    static std::vector<std::int64_t> RunningSums(std::span<const int> weights);
+};
+
+template <class T>
+std::vector<T> MiscTools::GetRandomFromSeveral(std::span<const int> weights, const std::vector<T>& values,
+                                               int count) {
+    if (values.size() < weights.size())
+        throw std::invalid_argument("GetRandomFromSeveral needs a value for every weight.");
+    if (count < 0)
+        throw std::invalid_argument("GetRandomFromSeveral needs a count of 0 or more.");
+    std::vector<std::int64_t> sums = RunningSums(weights);
+    int total = sums.empty() ? 0 : static_cast<int>(sums.back());
+    std::vector<T> result(static_cast<std::size_t>(count));
+    for (T& element : result) {
+        int draw = random.Next(0, total);
+        auto found = std::find_if(sums.begin(), sums.end(), [&](std::int64_t sum) { return sum > draw; });
+        if (found != sums.end()) {
+            element = values[static_cast<std::size_t>(found - sums.begin())];
+            continue;
+        }
+        int largest = 0;
+        for (int weight : weights)
+            largest = std::max(largest, weight);
+        for (std::size_t i = weights.size(); i-- > 0;) {
+            if (weights[i] == largest) {
+                element = values[i];
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+template <class List>
+void MiscTools::Shuffle(List& list) {
+    int n = static_cast<int>(std::size(list));
+    while (n > 1) {
+        int k = random.Next(0, n);
+        --n;
+        using std::swap;
+        swap(list[k], list[n]);
+    }
+}
+
+template <class Predicate>
+int MiscTools::FindFirstInString(std::string_view text, Predicate predicate) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (predicate(text[i]))
+            return static_cast<int>(i);
+    }
+    return -1;
+}

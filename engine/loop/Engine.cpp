@@ -12,6 +12,11 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+// Every engine in the order made, so that the one current at the end of another has a successor.
+std::vector<Engine*>& Engines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 }  // namespace
 
@@ -20,7 +25,7 @@ Engine::Engine() : Engine(Settings{}) {}
 Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     time_.maximumDeltaTime = settings.maximumDeltaTime;
-    previous_ = current;
+    Engines().push_back(this);
     current = this;
     auto untitled = std::make_unique<Scene>("Untitled", scenes_->nextHandle++);
     untitled->loaded_ = true;
@@ -35,7 +40,14 @@ Engine::~Engine() {
     // Frame hooks may own background workers that post to the main-thread queue; they go
     // (and their threads stop) while the queue still exists.
     hooks_.clear();
-    if (current == this) current = previous_;
+    auto& engines = Engines();
+    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
+    if (current == this)
+        current = engines.empty() ? nullptr : engines.back();
+}
+
+void Engine::MakeCurrent() {
+    current = this;
 }
 
 Engine& Engine::Current() {
@@ -48,16 +60,21 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+    return current != nullptr;
+}
 
 void Engine::Teardown() {
     routines_.StopEverything();
     std::vector<GameObject*> roots;
     for (auto& scene : scenes_->loaded) {
-        for (auto& root : scene->roots_) roots.push_back(root.get());
+        for (auto& root : scene->roots_)
+            roots.push_back(root.get());
     }
-    for (auto& root : scenes_->dontDestroyOnLoad->roots_) roots.push_back(root.get());
-    for (GameObject* root : roots) DestroyNow(root);
+    for (auto& root : scenes_->dontDestroyOnLoad->roots_)
+        roots.push_back(root.get());
+    for (GameObject* root : roots)
+        DestroyNow(root);
     scenes_->loads.clear();
     scenes_->loaded.clear();
     scenes_->dontDestroyOnLoad.reset();
@@ -76,10 +93,13 @@ Object* Engine::KeepAsset(const std::string& key, std::unique_ptr<Object> asset)
     return slot.get();
 }
 
-void Engine::UnloadAssets() { assets_.clear(); }
+void Engine::UnloadAssets() {
+    assets_.clear();
+}
 
 void Engine::Frame(double realDeltaSeconds) {
-    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+    if (realDeltaSeconds < 0)
+        realDeltaSeconds = 0;
     ++time_.frameCount;
     const double scaled = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
     time_.deltaTime = scaled;
@@ -125,30 +145,37 @@ std::vector<ObjectId> Engine::AllScripts() const {
     std::vector<ObjectId> scripts;
     auto collect = [&](auto& self, GameObject* o) -> void {
         for (auto& c : o->components_) {
-            if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
+            if (dynamic_cast<Script*>(c.get()))
+                scripts.push_back(c->Id());
         }
-        for (auto& child : o->children_) self(self, child.get());
+        for (auto& child : o->children_)
+            self(self, child.get());
     };
     for (auto& scene : scenes_->loaded) {
-        for (auto& root : scene->roots_) collect(collect, root.get());
+        for (auto& root : scene->roots_)
+            collect(collect, root.get());
     }
-    for (auto& root : scenes_->dontDestroyOnLoad->roots_) collect(collect, root.get());
+    for (auto& root : scenes_->dontDestroyOnLoad->roots_)
+        collect(collect, root.get());
     return scripts;
 }
 
 void Engine::Quit() {
-    if (quitting_) return;
+    if (quitting_)
+        return;
     quitting_ = true;
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationQuit(); });
+        if (s && s->enableCalled_)
+            Debug::Guard([&] { s->OnApplicationQuit(); });
     }
 }
 
 void Engine::Pause(bool paused) {
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationPause(paused); });
+        if (s && s->enableCalled_)
+            Debug::Guard([&] { s->OnApplicationPause(paused); });
     }
 }
 
@@ -173,11 +200,13 @@ void Engine::RunPosted() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& w : work) Debug::Guard(w);
+    for (auto& w : work)
+        Debug::Guard(w);
 }
 
 void Engine::QueueStart(Script* script) {
-    if (script->startQueued_) return;
+    if (script->startQueued_)
+        return;
     script->startQueued_ = true;
     pendingStarts_.push_back(script);
 }
@@ -187,20 +216,24 @@ void Engine::RunStarts() {
         std::vector<Script*> batch;
         batch.swap(pendingStarts_);
         for (Script* s : batch) {
-            if (!s) continue;
+            if (!s)
+                continue;
             s->startQueued_ = false;
-            if (s->started_ || !s->enableCalled_) continue;
+            if (s->started_ || !s->enableCalled_)
+                continue;
             s->started_ = true;
             ObjectId id = s->Id();
             Debug::Guard([&] { s->Start(); });
-            if (ObjectTable::Find(id) && s->enableCalled_) AddToLists(s);
+            if (ObjectTable::Find(id) && s->enableCalled_)
+                AddToLists(s);
         }
     }
 }
 
 void Engine::AddToLists(Script* script) {
     for (int i = 0; i < 3; ++i) {
-        if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0) continue;
+        if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0)
+            continue;
         script->listIndex_[i] = static_cast<int>(lists_[i].items.size());
         lists_[i].items.push_back(script);
     }
@@ -209,7 +242,8 @@ void Engine::AddToLists(Script* script) {
 void Engine::RemoveFromLists(Script* script) {
     for (int i = 0; i < 3; ++i) {
         int index = script->listIndex_[i];
-        if (index < 0) continue;
+        if (index < 0)
+            continue;
         lists_[i].items[index] = nullptr;
         ++lists_[i].holes;
         script->listIndex_[i] = -1;
@@ -218,7 +252,8 @@ void Engine::RemoveFromLists(Script* script) {
 
 void Engine::ForgetScript(Script* script) {
     RemoveFromLists(script);
-    if (script->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), script, (Script*)nullptr);
+    if (script->startQueued_)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), script, (Script*)nullptr);
     routines_.StopAll(script->Id());
 }
 
@@ -228,21 +263,24 @@ void Engine::RunList(int which, Call call) {
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
         Script* s = list.items[i];
-        if (!s) continue;
+        if (!s)
+            continue;
         try {
             call(s);
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
     }
-    if (list.holes) Compact(which);
+    if (list.holes)
+        Compact(which);
 }
 
 void Engine::Compact(int which) {
     auto& list = lists_[which];
     size_t out = 0;
     for (Script* s : list.items) {
-        if (!s) continue;
+        if (!s)
+            continue;
         s->listIndex_[which] = static_cast<int>(out);
         list.items[out++] = s;
     }
@@ -253,12 +291,14 @@ void Engine::Compact(int which) {
 void Engine::RunInvocations() {
     const size_t count = invocations_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (invocations_[i].cancelled) continue;
+        if (invocations_[i].cancelled)
+            continue;
         if (!ObjectTable::Find(invocations_[i].host)) {
             invocations_[i].cancelled = true;
             continue;
         }
-        if (time_.time + 1e-9 < invocations_[i].at) continue;
+        if (time_.time + 1e-9 < invocations_[i].at)
+            continue;
         auto call = invocations_[i].call;
         if (invocations_[i].rate > 0) {
             invocations_[i].at += invocations_[i].rate;
@@ -271,16 +311,19 @@ void Engine::RunInvocations() {
 }
 
 void Engine::QueueDestroy(Object* object, float delay) {
-    if (!object) return;
+    if (!object)
+        return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (delay <= 0) go->destroyQueued_ = true;
+        if (delay <= 0)
+            go->destroyQueued_ = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Debug::LogError("Destroying a transform is not permitted; destroy its game object instead ('" +
                             c->gameObject()->name() + "').");
             return;
         }
-        if (delay <= 0) c->destroyQueued_ = true;
+        if (delay <= 0)
+            c->destroyQueued_ = true;
     }
     destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay)});
 }
@@ -294,9 +337,11 @@ void Engine::RunDestroyQueue(bool all) {
             (all || p.at <= time_.time + 1e-9 ? ready : later).push_back(p);
         }
         destroyQueue_.swap(later);
-        if (ready.empty()) break;
+        if (ready.empty())
+            break;
         for (auto& p : ready) {
-            if (Object* o = ObjectTable::Find(p.id)) DestroyNow(o);
+            if (Object* o = ObjectTable::Find(p.id))
+                DestroyNow(o);
         }
     }
 }
@@ -309,18 +354,22 @@ void Engine::DestroyNow(Object* object) {
         std::vector<ObjectId> scripts;
         auto collect = [&](auto& self, GameObject* o) -> void {
             for (auto& c : o->components_) {
-                if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
+                if (dynamic_cast<Script*>(c.get()))
+                    scripts.push_back(c->Id());
             }
-            for (auto& child : o->children_) self(self, child.get());
+            for (auto& child : o->children_)
+                self(self, child.get());
         };
         collect(collect, go);
         for (ObjectId sid : scripts) {
             auto* s = static_cast<Script*>(ObjectTable::Find(sid));
-            if (s && s->enableCalled_) s->gameObject()->DisableScript(s);
+            if (s && s->enableCalled_)
+                s->gameObject()->DisableScript(s);
         }
         for (ObjectId sid : scripts) {
             auto* s = static_cast<Script*>(ObjectTable::Find(sid));
-            if (!s) continue;
+            if (!s)
+                continue;
             ForgetScript(s);
             if (s->awoken_) {
                 s->awoken_ = false;
@@ -328,7 +377,8 @@ void Engine::DestroyNow(Object* object) {
             }
         }
         go = static_cast<GameObject*>(ObjectTable::Find(id));
-        if (!go) return;
+        if (!go)
+            return;
         std::unique_ptr<GameObject> owned;
         if (GameObject* parent = go->Parent()) {
             owned = parent->DetachChild(go);
@@ -339,18 +389,22 @@ void Engine::DestroyNow(Object* object) {
         return;
     }
     auto* component = dynamic_cast<Component*>(object);
-    if (!component || dynamic_cast<Transform*>(component)) return;
+    if (!component || dynamic_cast<Transform*>(component))
+        return;
     GameObject* owner = component->gameObject();
     if (auto* s = dynamic_cast<Script*>(component)) {
         ObjectId id = s->Id();
-        if (s->enableCalled_) owner->DisableScript(s);
-        if (!ObjectTable::Find(id)) return;
+        if (s->enableCalled_)
+            owner->DisableScript(s);
+        if (!ObjectTable::Find(id))
+            return;
         ForgetScript(s);
         if (s->awoken_) {
             s->awoken_ = false;
             Debug::Guard([&] { s->OnDestroy(); });
         }
-        if (!ObjectTable::Find(id)) return;
+        if (!ObjectTable::Find(id))
+            return;
     }
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
@@ -361,14 +415,16 @@ void Engine::DestroyNow(Object* object) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     if (object->Parent()) {
         Debug::LogWarning("DontDestroyOnLoad: '" + object->name() +
                           "' is not a root object; only root objects are kept across scene loads.");
         return;
     }
     Scene* target = scenes_->dontDestroyOnLoad.get();
-    if (object->scene_ == target || !object->scene_) return;
+    if (object->scene_ == target || !object->scene_)
+        return;
     auto owned = object->scene_->DetachRoot(object);
     object->SetSceneRecursive(target);
     target->AdoptRoot(std::move(owned));

@@ -21,7 +21,8 @@ enum class LoadSceneMode;
 
 // Runs frames: fixed steps, Start of new scripts, Update, routines, LateUpdate, end of
 // frame, destruction, then the work other threads handed to the main thread.
-// One engine is current at a time; the program and each test make their own.
+// One engine is current at a time; the program and each test make their own. A new engine becomes
+// current; when the current one ends, the most recently made other one takes over.
 class Engine {
 public:
     struct Settings {
@@ -38,6 +39,8 @@ public:
     // The current engine; one is made on first use when none exists.
     static Engine& Current();
     static bool Exists();
+    // Several clients of one process each run an engine; the one ticked is made current first.
+    void MakeCurrent();
 
     // One frame of `realDeltaSeconds` of wall time (scaled by timeScale for game time).
     void Frame(double realDeltaSeconds);
@@ -126,7 +129,6 @@ private:
     int nextHookId_ = 1;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     bool quitting_ = false;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

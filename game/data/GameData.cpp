@@ -1,4 +1,5 @@
 #include "game/data/GameData.h"
+#include "engine/base/ClientState.h"
 
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HelpTools.h"
@@ -24,12 +25,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
-#include "game/core/time/Clock.h"
 #include "game/core/text/Culture.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/MiscTools.h"
-#include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
 
@@ -110,6 +111,82 @@ std::string Lower(std::string_view text) {
 }
 
 }  // namespace
+
+struct GameData::State {
+    std::vector<GameMode> gameModes;
+    bool isNewYear = false;
+    std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
+    std::map<int, VehicleInfo> vehicleInfos;
+    std::optional<std::map<int, CrewInfo>> crewInfos;
+    bool isPriceMultiplierEnabled = false;
+    std::optional<std::vector<PriceMultiplier>> priceMultipliers;
+    int battleCountWithBuff = 5;
+    std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
+    std::string inputManagerName;
+    GameData* instance = nullptr;
+    GameMode gameMode = GameMode::Deathmatch;
+    std::string bundleId;
+    std::string bundleVersion;
+    float freeVehicleCamoGain = 0;
+    double deltaToRealTimeSinceStartup = 0;
+    bool inited = false;
+    bool isTk2dPlatformSet = false;
+    std::string tk2dPlatform;
+    core::DateTime serverTime;
+    float serverTimeReceiveSinceStart = 0;
+    bool timeLoaded = false;
+    double timeStamp = 0;
+    float timeCorrection = 0;
+    bool timeGettingError = true;
+    bool serverDataReceived = false;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<GameData::State>();
+}  // namespace
+
+decltype(GameData::gameModes) GameData::gameModes = engine::LiveState<GameData::State>::live.gameModes;
+decltype(GameData::isNewYear) GameData::isNewYear = engine::LiveState<GameData::State>::live.isNewYear;
+decltype(GameData::consumableInfos) GameData::consumableInfos =
+    engine::LiveState<GameData::State>::live.consumableInfos;
+decltype(GameData::vehicleInfos) GameData::vehicleInfos =
+    engine::LiveState<GameData::State>::live.vehicleInfos;
+decltype(GameData::crewInfos) GameData::crewInfos = engine::LiveState<GameData::State>::live.crewInfos;
+decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled =
+    engine::LiveState<GameData::State>::live.isPriceMultiplierEnabled;
+decltype(GameData::priceMultipliers) GameData::priceMultipliers =
+    engine::LiveState<GameData::State>::live.priceMultipliers;
+decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff =
+    engine::LiveState<GameData::State>::live.battleCountWithBuff;
+decltype(GameData::socialActivationReward) GameData::socialActivationReward =
+    engine::LiveState<GameData::State>::live.socialActivationReward;
+decltype(GameData::inputManagerName) GameData::inputManagerName =
+    engine::LiveState<GameData::State>::live.inputManagerName;
+decltype(GameData::instance) GameData::instance = engine::LiveState<GameData::State>::live.instance;
+decltype(GameData::gameMode) GameData::gameMode = engine::LiveState<GameData::State>::live.gameMode;
+decltype(GameData::bundleId) GameData::bundleId = engine::LiveState<GameData::State>::live.bundleId;
+decltype(GameData::bundleVersion) GameData::bundleVersion =
+    engine::LiveState<GameData::State>::live.bundleVersion;
+decltype(GameData::freeVehicleCamoGain) GameData::freeVehicleCamoGain =
+    engine::LiveState<GameData::State>::live.freeVehicleCamoGain;
+decltype(GameData::deltaToRealTimeSinceStartup) GameData::deltaToRealTimeSinceStartup =
+    engine::LiveState<GameData::State>::live.deltaToRealTimeSinceStartup;
+decltype(GameData::inited) GameData::inited = engine::LiveState<GameData::State>::live.inited;
+decltype(GameData::isTk2dPlatformSet) GameData::isTk2dPlatformSet =
+    engine::LiveState<GameData::State>::live.isTk2dPlatformSet;
+decltype(GameData::tk2dPlatform) GameData::tk2dPlatform =
+    engine::LiveState<GameData::State>::live.tk2dPlatform;
+decltype(GameData::serverTime) GameData::serverTime = engine::LiveState<GameData::State>::live.serverTime;
+decltype(GameData::serverTimeReceiveSinceStart) GameData::serverTimeReceiveSinceStart =
+    engine::LiveState<GameData::State>::live.serverTimeReceiveSinceStart;
+decltype(GameData::timeLoaded) GameData::timeLoaded = engine::LiveState<GameData::State>::live.timeLoaded;
+decltype(GameData::timeStamp) GameData::timeStamp = engine::LiveState<GameData::State>::live.timeStamp;
+decltype(GameData::timeCorrection) GameData::timeCorrection =
+    engine::LiveState<GameData::State>::live.timeCorrection;
+decltype(GameData::timeGettingError) GameData::timeGettingError =
+    engine::LiveState<GameData::State>::live.timeGettingError;
+decltype(GameData::serverDataReceived) GameData::serverDataReceived =
+    engine::LiveState<GameData::State>::live.serverDataReceived;
 
 const std::map<Game, int> GameData::freeVehicleIds = ForEveryTitle(6);
 const std::map<Game, int> GameData::freeVehicleCamos = ForEveryTitle(11);
@@ -340,30 +417,10 @@ std::string GameData::GameModeLocalizationKey() {
 }
 
 void GameData::ResetForTests() {
-    gameModes.clear();
-    isNewYear = false;
-    consumableInfos.reset();
-    vehicleInfos.clear();
-    crewInfos.reset();
-    isPriceMultiplierEnabled = false;
-    priceMultipliers.reset();
-    battleCountWithBuff = 5;
-    socialActivationReward = ProfileInfo::Price::Gold(7);
-    gameMode = GameMode::Deathmatch;
-    bundleId.clear();
-    bundleVersion.clear();
-    freeVehicleCamoGain = 0;
-    deltaToRealTimeSinceStartup = 0;
-    inited = false;
-    isTk2dPlatformSet = false;
-    tk2dPlatform.clear();
-    serverTime = {};
-    serverTimeReceiveSinceStart = 0;
-    timeLoaded = false;
-    timeStamp = 0;
-    timeCorrection = 0;
-    timeGettingError = true;
-    serverDataReceived = false;
+    // The live object belongs to its scene and outlives the reset.
+    GameData* live = instance;
+    engine::LiveState<State>::live = State{};
+    instance = live;
     receiveServerData = {};
     RoomTypes() = DefaultRoomTypes();
     getText = nullptr;
@@ -374,7 +431,6 @@ void GameData::ResetForTests() {
     hangarGui = nullptr;
     battleGui = nullptr;
     loadingGui = nullptr;
-    inputManagerName.clear();
     deviceUtcNow = &core::DateTime::UtcNow;
     ResetOptionsForTests();
     ResetCataloguesForTests();

@@ -41,6 +41,8 @@ class EventInfo;
 // The server's options and the catalogues they fill are its parts GameDataOptions and GameDataCatalogues.
 class GameData : public engine::Script, public GameDataOptions, public GameDataCatalogues {
 public:
+    // The current client's share of this class's statics; the static members name its fields.
+    struct State;
     enum class GameMode : int32_t { Unknown = 0, Deathmatch = 1, Team = 2 };
 
     struct TitleInfo {
@@ -77,21 +79,21 @@ public:
     // Keyed by each title value, each title value with AmazonBuild, and VelmoraZevura.
     static const std::map<Game, std::string> androidBundleIds;
     // The modes the server enables, in its order; empty until the options arrive.
-    static inline std::vector<GameMode> gameModes;
+    static std::vector<GameMode>& gameModes;
     // The options' new-year flag.
-    static inline bool isNewYear = false;
+    static bool& isNewYear;
     // The consumables by id; absent until the options' catalogue is read.
-    static inline std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
+    static std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>>& consumableInfos;
     // The vehicles by id.
-    static inline std::map<int, VehicleInfo> vehicleInfos;
+    static std::map<int, VehicleInfo>& vehicleInfos;
     // The crews by id; absent in titles without crews, this one among them.
-    static inline std::optional<std::map<int, CrewInfo>> crewInfos;
-    static inline bool isPriceMultiplierEnabled = false;
+    static std::optional<std::map<int, CrewInfo>>& crewInfos;
+    static bool& isPriceMultiplierEnabled;
     // Absent until the options carry multipliers.
-    static inline std::optional<std::vector<PriceMultiplier>> priceMultipliers;
+    static std::optional<std::vector<PriceMultiplier>>& priceMultipliers;
     // Battles below which a player counts as a newbie.
-    static inline int battleCountWithBuff = 5;
-    static inline std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
+    static int& battleCountWithBuff;
+    static std::optional<ProfileInfo::Price>& socialActivationReward;
 
     static constexpr Game CurrentGame() { return Game::DeepReign; }
     static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }
@@ -212,7 +214,7 @@ public:
     static inline std::function<std::optional<SceneGui>()> loadingGui;
     // The input-mapping library's name for its manager object; its copy keeps the template's name while
     // empty.
-    static inline std::string inputManagerName;
+    static std::string& inputManagerName;
     // The device's clock.
     static inline std::function<core::DateTime()> deviceUtcNow = &core::DateTime::UtcNow;
 
@@ -267,22 +269,22 @@ private:
 
     static std::string ActiveSceneName();
 
-    static inline GameData* instance = nullptr;
-    static inline GameMode gameMode = GameMode::Deathmatch;
-    static inline std::string bundleId;
-    static inline std::string bundleVersion;
-    static inline float freeVehicleCamoGain = 0;
-    static inline double deltaToRealTimeSinceStartup = 0;
-    static inline bool inited = false;
-    static inline bool isTk2dPlatformSet = false;
-    static inline std::string tk2dPlatform;
-    static inline core::DateTime serverTime;
-    static inline float serverTimeReceiveSinceStart = 0;
-    static inline bool timeLoaded = false;
-    static inline double timeStamp = 0;
-    static inline float timeCorrection = 0;
-    static inline bool timeGettingError = true;
-    static inline bool serverDataReceived = false;
+    static GameData*& instance;
+    static GameMode& gameMode;
+    static std::string& bundleId;
+    static std::string& bundleVersion;
+    static float& freeVehicleCamoGain;
+    static double& deltaToRealTimeSinceStartup;
+    static bool& inited;
+    static bool& isTk2dPlatformSet;
+    static std::string& tk2dPlatform;
+    static core::DateTime& serverTime;
+    static float& serverTimeReceiveSinceStart;
+    static bool& timeLoaded;
+    static double& timeStamp;
+    static float& timeCorrection;
+    static bool& timeGettingError;
+    static bool& serverDataReceived;
 
     bool pauseStarted = false;
 };

@@ -1,4 +1,5 @@
 #include "game/data/GameDataCatalogues.h"
+#include "engine/base/ClientState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +10,9 @@
 
 #include "engine/app/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
@@ -31,23 +32,64 @@
 
 using core::JsonNode;
 
-std::vector<const VehicleInfo*> GameDataCatalogues::vehiclesSortedByPosition;
-std::map<ModuleType, ModuleData> GameDataCatalogues::moduleInfos;
-std::optional<std::vector<float>> GameDataCatalogues::moduleInventionTimes;
-std::optional<std::vector<float>> GameDataCatalogues::moduleSpeedupPrices;
-OrderedMap<int32_t, PatternData> GameDataCatalogues::patternInfos;
-std::vector<const PatternData*> GameDataCatalogues::patternsSortedByPosition;
-OrderedMap<int32_t, DecalData> GameDataCatalogues::decalInfos;
-std::vector<const DecalData*> GameDataCatalogues::decalsSortedByPosition;
-std::optional<OrderedMap<int32_t, ConsumableKitInfo>> GameDataCatalogues::consumableKitInfos;
-std::optional<OrderedMap<int32_t, NonConsumableInfo>> GameDataCatalogues::nonConsumableInfos;
-std::optional<NonConsumableInfo> GameDataCatalogues::nonConsumableInfo;
-OrderedMap<std::string, HalvoProduct> GameDataCatalogues::productCatalog;
-std::vector<BankOffer> GameDataCatalogues::bankOffers;
-std::vector<VIPOffer> GameDataCatalogues::vipOffers;
-OrderedMap<MapId, MapInfo> GameDataCatalogues::allMapsDic;
-OrderedMap<MapId, MapInfo> GameDataCatalogues::availableMapsDic;
-std::set<std::string> GameDataCatalogues::matchmakerSpecialCountries;
+struct GameDataCatalogues::State {
+    std::vector<const DecalData*> decalsSortedByPosition;
+    std::vector<const PatternData*> patternsSortedByPosition;
+    std::vector<const VehicleInfo*> vehiclesSortedByPosition;
+    std::map<ModuleType, ModuleData> moduleInfos;
+    std::optional<std::vector<float>> moduleInventionTimes;
+    std::optional<std::vector<float>> moduleSpeedupPrices;
+    OrderedMap<int32_t, PatternData> patternInfos;
+    OrderedMap<int32_t, DecalData> decalInfos;
+    std::optional<OrderedMap<int32_t, ConsumableKitInfo>> consumableKitInfos;
+    std::optional<OrderedMap<int32_t, NonConsumableInfo>> nonConsumableInfos;
+    std::optional<NonConsumableInfo> nonConsumableInfo;
+    OrderedMap<std::string, HalvoProduct> productCatalog;
+    std::vector<BankOffer> bankOffers;
+    std::vector<VIPOffer> vipOffers;
+    OrderedMap<MapId, MapInfo> allMapsDic;
+    OrderedMap<MapId, MapInfo> availableMapsDic;
+    std::set<std::string> matchmakerSpecialCountries;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<GameDataCatalogues::State>();
+}  // namespace
+
+decltype(GameDataCatalogues::decalsSortedByPosition) GameDataCatalogues::decalsSortedByPosition =
+    engine::LiveState<GameDataCatalogues::State>::live.decalsSortedByPosition;
+decltype(GameDataCatalogues::patternsSortedByPosition) GameDataCatalogues::patternsSortedByPosition =
+    engine::LiveState<GameDataCatalogues::State>::live.patternsSortedByPosition;
+decltype(GameDataCatalogues::vehiclesSortedByPosition) GameDataCatalogues::vehiclesSortedByPosition =
+    engine::LiveState<GameDataCatalogues::State>::live.vehiclesSortedByPosition;
+decltype(GameDataCatalogues::moduleInfos) GameDataCatalogues::moduleInfos =
+    engine::LiveState<GameDataCatalogues::State>::live.moduleInfos;
+decltype(GameDataCatalogues::moduleInventionTimes) GameDataCatalogues::moduleInventionTimes =
+    engine::LiveState<GameDataCatalogues::State>::live.moduleInventionTimes;
+decltype(GameDataCatalogues::moduleSpeedupPrices) GameDataCatalogues::moduleSpeedupPrices =
+    engine::LiveState<GameDataCatalogues::State>::live.moduleSpeedupPrices;
+decltype(GameDataCatalogues::patternInfos) GameDataCatalogues::patternInfos =
+    engine::LiveState<GameDataCatalogues::State>::live.patternInfos;
+decltype(GameDataCatalogues::decalInfos) GameDataCatalogues::decalInfos =
+    engine::LiveState<GameDataCatalogues::State>::live.decalInfos;
+decltype(GameDataCatalogues::consumableKitInfos) GameDataCatalogues::consumableKitInfos =
+    engine::LiveState<GameDataCatalogues::State>::live.consumableKitInfos;
+decltype(GameDataCatalogues::nonConsumableInfos) GameDataCatalogues::nonConsumableInfos =
+    engine::LiveState<GameDataCatalogues::State>::live.nonConsumableInfos;
+decltype(GameDataCatalogues::nonConsumableInfo) GameDataCatalogues::nonConsumableInfo =
+    engine::LiveState<GameDataCatalogues::State>::live.nonConsumableInfo;
+decltype(GameDataCatalogues::productCatalog) GameDataCatalogues::productCatalog =
+    engine::LiveState<GameDataCatalogues::State>::live.productCatalog;
+decltype(GameDataCatalogues::bankOffers) GameDataCatalogues::bankOffers =
+    engine::LiveState<GameDataCatalogues::State>::live.bankOffers;
+decltype(GameDataCatalogues::vipOffers) GameDataCatalogues::vipOffers =
+    engine::LiveState<GameDataCatalogues::State>::live.vipOffers;
+decltype(GameDataCatalogues::allMapsDic) GameDataCatalogues::allMapsDic =
+    engine::LiveState<GameDataCatalogues::State>::live.allMapsDic;
+decltype(GameDataCatalogues::availableMapsDic) GameDataCatalogues::availableMapsDic =
+    engine::LiveState<GameDataCatalogues::State>::live.availableMapsDic;
+decltype(GameDataCatalogues::matchmakerSpecialCountries) GameDataCatalogues::matchmakerSpecialCountries =
+    engine::LiveState<GameDataCatalogues::State>::live.matchmakerSpecialCountries;
 
 namespace {
 
@@ -537,23 +579,7 @@ int32_t GameDataCatalogues::GetTutorialMapId() {
 }
 
 void GameDataCatalogues::ResetCataloguesForTests() {
+    engine::LiveState<State>::live = State{};
     GameData::vehicleInfos.clear();
-    vehiclesSortedByPosition.clear();
-    moduleInfos.clear();
-    moduleInventionTimes.reset();
-    moduleSpeedupPrices.reset();
-    patternInfos.clear();
-    patternsSortedByPosition.clear();
-    decalInfos.clear();
-    decalsSortedByPosition.clear();
     GameData::consumableInfos.reset();
-    consumableKitInfos.reset();
-    nonConsumableInfos.reset();
-    nonConsumableInfo.reset();
-    productCatalog.clear();
-    bankOffers.clear();
-    vipOffers.clear();
-    allMapsDic.clear();
-    availableMapsDic.clear();
-    matchmakerSpecialCountries.clear();
 }

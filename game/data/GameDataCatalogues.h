@@ -30,29 +30,31 @@ struct MapInfo;
 // ask of them. GameData derives from this class, so they read as GameData::name.
 class GameDataCatalogues {
 public:
-    static std::vector<const VehicleInfo*> vehiclesSortedByPosition;
-    static std::map<ModuleType, ModuleData> moduleInfos;
+    // The current client's share of this class's statics; the static members name its fields.
+    struct State;
+    static std::vector<const VehicleInfo*>& vehiclesSortedByPosition;
+    static std::map<ModuleType, ModuleData>& moduleInfos;
     // The delivery-time steps in minutes and the gold price of each; absent until read.
-    static std::optional<std::vector<float>> moduleInventionTimes;
-    static std::optional<std::vector<float>> moduleSpeedupPrices;
-    static OrderedMap<int32_t, PatternData> patternInfos;
+    static std::optional<std::vector<float>>& moduleInventionTimes;
+    static std::optional<std::vector<float>>& moduleSpeedupPrices;
+    static OrderedMap<int32_t, PatternData>& patternInfos;
     // Set by the loading driver once the camouflage assets are in.
-    static std::vector<const PatternData*> patternsSortedByPosition;
-    static OrderedMap<int32_t, DecalData> decalInfos;
-    static std::vector<const DecalData*> decalsSortedByPosition;
+    static std::vector<const PatternData*>& patternsSortedByPosition;
+    static OrderedMap<int32_t, DecalData>& decalInfos;
+    static std::vector<const DecalData*>& decalsSortedByPosition;
     // Absent until read.
-    static std::optional<OrderedMap<int32_t, ConsumableKitInfo>> consumableKitInfos;
-    static std::optional<OrderedMap<int32_t, NonConsumableInfo>> nonConsumableInfos;
+    static std::optional<OrderedMap<int32_t, ConsumableKitInfo>>& consumableKitInfos;
+    static std::optional<OrderedMap<int32_t, NonConsumableInfo>>& nonConsumableInfos;
     // The list-wide record.
-    static std::optional<NonConsumableInfo> nonConsumableInfo;
-    static OrderedMap<std::string, HalvoProduct> productCatalog;
-    static std::vector<BankOffer> bankOffers;
-    static std::vector<VIPOffer> vipOffers;
-    static OrderedMap<MapId, MapInfo> allMapsDic;
+    static std::optional<NonConsumableInfo>& nonConsumableInfo;
+    static OrderedMap<std::string, HalvoProduct>& productCatalog;
+    static std::vector<BankOffer>& bankOffers;
+    static std::vector<VIPOffer>& vipOffers;
+    static OrderedMap<MapId, MapInfo>& allMapsDic;
     // The maps the player can choose now.
-    static OrderedMap<MapId, MapInfo> availableMapsDic;
+    static OrderedMap<MapId, MapInfo>& availableMapsDic;
     // Lower-case country codes that the matchmaker treats specially in team choice.
-    static std::set<std::string> matchmakerSpecialCountries;
+    static std::set<std::string>& matchmakerSpecialCountries;
 
     // Readers of the options' "TanksData" object, which each takes its entry out of. Where discounts apply
     // they come from the options view's "DiscountOfferItems".

@@ -1,4 +1,5 @@
 #include "game/data/GameDataOptions.h"
+#include "engine/base/ClientState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +9,10 @@
 
 #include "engine/app/Debug.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/DailyBonusInfo.h"
 #include "game/data/GameData.h"
@@ -25,29 +26,373 @@
 using core::JsonNode;
 using Price = ProfileInfo::Price;
 
-JsonNode GameDataOptions::socialGroups = JsonNode::object();
-JsonNode GameDataOptions::vkImagesAchievements = JsonNode::object();
-JsonNode GameDataOptions::vkImagesLevels = JsonNode::array();
-std::optional<JsonNode> GameDataOptions::vipOffersList;
-std::optional<std::vector<DailyBonusInfo>> GameDataOptions::dailyBonusInfos;
-std::optional<std::vector<LevelUpBonus>> GameDataOptions::levelUpBonusInfos;
-std::optional<std::vector<RoulettItemInfo>> GameDataOptions::roulettItems;
-std::optional<JsonPrefs> GameDataOptions::tournamentAwardsJSONPrefs;
-JsonNode GameDataOptions::mapsList = JsonNode::array();
-std::vector<Halvo::Offers::GameOffer> GameDataOptions::gamesOffers;
-JsonNode GameDataOptions::donateCatalogStorage = JsonNode::array();
-JsonNode GameDataOptions::questsOptionsDict = JsonNode::object();
-std::vector<VIPRenewal> GameDataOptions::vipRenewals;
-JsonNode GameDataOptions::broadcastMessengerSettings;
-JsonNode GameDataOptions::botBehaviourSettings;
-JsonNode GameDataOptions::crewsAndDecorationsData;
-std::optional<JsonNode> GameDataOptions::matchmakerRules;
-OrderedMap<std::string, JsonNode> GameDataOptions::adsServicesSettings;
-JsonNode GameDataOptions::roomServiceSettings;
-JsonNode GameDataOptions::leaguesSettings = JsonNode::object();
-JsonNode GameDataOptions::platoonSettings = JsonNode::object();
-GameDataOptions::BonusChances GameDataOptions::bonusChancesData;
-std::optional<GameDataOptions::BonusAmounts> GameDataOptions::bonusAmountsData;
+struct GameDataOptions::State {
+    engine::Event<const core::JsonNode&> OnOptionsLoad;
+    int32_t minPlayers = 4;
+    float ClanmateScoreBonusRatio = 0.5F;
+    float ClanmateSilverBonusRatio = 0.5F;
+    int32_t accountManagementMinLevel = 4;
+    int32_t battleChatPanelItemsMaxCount = 3;
+    float battleChatPanelItemLiveTime = 10;
+    float battleChatMessageSendInterval = 15;
+    int32_t consumablesInventoryCapacity = 3;
+    int32_t consumablesSuperWeaponInventoryCapacity = 1;
+    float tankIndicatorUsedConsumableShowingTime = 2;
+    bool isFreeSandboxRespawn = false;
+    int32_t maxPlayers = 10;
+    int32_t respawnTime = 10;
+    int32_t minPlayersForBattleStart = 1;
+    float maxInactivityTime = 60;
+    float immortalityTime = 0;
+    float battleDuration = 300;
+    int32_t maxPing = 300;
+    int32_t maxMasterPing = 300;
+    float pingDetectionPeriod = 8;
+    float pingDetectionInterval = 1;
+    int32_t bonusStartPrice = 1;
+    float bonusPriceIncreaseRatio = 2;
+    float intervalAP = 30;
+    float intervalCP = 1;
+    float timeMP = 3;
+    int32_t deltaAP = 30;
+    int32_t maxPingToSwitchMaster = 500;
+    bool isDevToDevEnabled = false;
+    float prolongTimeAddition = 180;
+    float goldRushMinTime = 30;
+    int32_t hastenPrice = 1;
+    int32_t cheatTreshold = 7000;
+    int32_t fuelForInvite = 10;
+    bool isAwardForRateGameEnabled = false;
+    std::optional<ProfileInfo::Price> awardForRateGame = ProfileInfo::Price::Silver(5000);
+    bool isBonusForSocialActivityEnabled = false;
+    std::optional<ProfileInfo::Price> awardForSocialActivity = ProfileInfo::Price::Gold(50);
+    float shellHitSyncInterval = 0.3F;
+    std::optional<ProfileInfo::Price> changeNickPrice = ProfileInfo::Price::Gold(10);
+    std::optional<ProfileInfo::Price> fullFuelPrice = ProfileInfo::Price::Gold(3);
+    bool countryFlagsIsOn = true;
+    int32_t playerSandboxLevel = 6;
+    bool isReconnectEnabled = true;
+    float reconnectTimeout = 45;
+    float critDamageRatio = 1.31F;
+    float normDamageRatio = 0.71F;
+    int32_t levelUpAwardCoefficientSilver = 500;
+    float levelUpAwardCoefficientGold = 1;
+    bool isConsumableEnabled = true;
+    int32_t meshDamageFadeOut = 15;
+    bool divideMobilePlayers = false;
+    float speedRatio = 0;
+    float odometerRatio = 0;
+    float givenDamageRatio = 2;
+    float takenDamageRatio = 0.5F;
+    bool helpCallsEnabled = false;
+    int32_t hideScoresTillLevel = 15;
+    int32_t refuellingTime = 60;
+    core::JsonNode socialGroups = JsonNode::object();
+    core::JsonNode vkImagesAchievements = JsonNode::object();
+    core::JsonNode vkImagesLevels = JsonNode::array();
+    int64_t offersEndTime = -1;
+    std::string holiday = "none";
+    std::optional<core::JsonNode> vipOffersList;
+    bool isBlackFriday = false;
+    OrderedMap<std::string, bool> offerCheckboxes;
+    int32_t newbieKitsAfterBattleShowingRate = 0;
+    bool isBotsEnabled = true;
+    float botLifetime = 300;
+    int32_t minBotCount = 3;
+    int32_t maxBotCount = 3;
+    int32_t minBotEngageDelay = 5;
+    int32_t maxBotEngageDelay = 5;
+    int32_t targetHumanChance = 70;
+    std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
+    std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
+    std::optional<std::vector<RoulettItemInfo>> roulettItems;
+    int32_t roulettAttemptsCount = 0;
+    std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
+    int64_t weeklyTournamentEndTime = 0;
+    int32_t chatMinAccessLevel = 3;
+    int32_t chatMinComplainLevel = 9;
+    bool chatIsComplaintsEnabled = true;
+    int32_t chatModeratorAvailableBanTime = 3600;
+    core::JsonNode mapsList = JsonNode::array();
+    bool isTapJoyEnabled = false;
+    bool adsFree = false;
+    std::string tapJoyAndroidSdkKey;
+    std::string tapJoyAndroidGcmSenderId;
+    std::string tapJoyIosSdkKey;
+    std::string pushwooshAppCode;
+    std::string pushwooshFCMSenderId;
+    std::string pushwooshApiToken;
+    int32_t maxClanMembers = 10;
+    std::vector<Halvo::Offers::GameOffer> gamesOffers;
+    std::string localizationStamp;
+    core::JsonNode donateCatalogStorage = JsonNode::array();
+    core::JsonNode questsOptionsDict = JsonNode::object();
+    std::vector<VIPRenewal> vipRenewals;
+    bool isCrewsEnabled = false;
+    core::JsonNode broadcastMessengerSettings;
+    core::JsonNode botBehaviourSettings;
+    core::JsonNode crewsAndDecorationsData;
+    std::optional<core::JsonNode> matchmakerRules;
+    OrderedMap<std::string, core::JsonNode> adsServicesSettings;
+    core::JsonNode roomServiceSettings;
+    core::JsonNode leaguesSettings = JsonNode::object();
+    core::JsonNode platoonSettings = JsonNode::object();
+    float battleRoomLifetime = 1;
+    bool allowBackgroundConnection = false;
+    bool isProlongTimeEnabled = false;
+    bool isGoldRushEnabled = false;
+    float prolongTimeShow = 0;
+    int32_t prolongationPrice = 4;
+    float prolongationIncreaseRatio = 2;
+    BonusChances bonusChancesData;
+    std::optional<BonusAmounts> bonusAmountsData;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<GameDataOptions::State>();
+}  // namespace
+
+decltype(GameDataOptions::OnOptionsLoad) GameDataOptions::OnOptionsLoad =
+    engine::LiveState<GameDataOptions::State>::live.OnOptionsLoad;
+decltype(GameDataOptions::minPlayers) GameDataOptions::minPlayers =
+    engine::LiveState<GameDataOptions::State>::live.minPlayers;
+decltype(GameDataOptions::ClanmateScoreBonusRatio) GameDataOptions::ClanmateScoreBonusRatio =
+    engine::LiveState<GameDataOptions::State>::live.ClanmateScoreBonusRatio;
+decltype(GameDataOptions::ClanmateSilverBonusRatio) GameDataOptions::ClanmateSilverBonusRatio =
+    engine::LiveState<GameDataOptions::State>::live.ClanmateSilverBonusRatio;
+decltype(GameDataOptions::accountManagementMinLevel) GameDataOptions::accountManagementMinLevel =
+    engine::LiveState<GameDataOptions::State>::live.accountManagementMinLevel;
+decltype(GameDataOptions::battleChatPanelItemsMaxCount) GameDataOptions::battleChatPanelItemsMaxCount =
+    engine::LiveState<GameDataOptions::State>::live.battleChatPanelItemsMaxCount;
+decltype(GameDataOptions::battleChatPanelItemLiveTime) GameDataOptions::battleChatPanelItemLiveTime =
+    engine::LiveState<GameDataOptions::State>::live.battleChatPanelItemLiveTime;
+decltype(GameDataOptions::battleChatMessageSendInterval) GameDataOptions::battleChatMessageSendInterval =
+    engine::LiveState<GameDataOptions::State>::live.battleChatMessageSendInterval;
+decltype(GameDataOptions::consumablesInventoryCapacity) GameDataOptions::consumablesInventoryCapacity =
+    engine::LiveState<GameDataOptions::State>::live.consumablesInventoryCapacity;
+decltype(GameDataOptions::consumablesSuperWeaponInventoryCapacity)
+    GameDataOptions::consumablesSuperWeaponInventoryCapacity =
+        engine::LiveState<GameDataOptions::State>::live.consumablesSuperWeaponInventoryCapacity;
+decltype(GameDataOptions::tankIndicatorUsedConsumableShowingTime)
+    GameDataOptions::tankIndicatorUsedConsumableShowingTime =
+        engine::LiveState<GameDataOptions::State>::live.tankIndicatorUsedConsumableShowingTime;
+decltype(GameDataOptions::isFreeSandboxRespawn) GameDataOptions::isFreeSandboxRespawn =
+    engine::LiveState<GameDataOptions::State>::live.isFreeSandboxRespawn;
+decltype(GameDataOptions::maxPlayers) GameDataOptions::maxPlayers =
+    engine::LiveState<GameDataOptions::State>::live.maxPlayers;
+decltype(GameDataOptions::respawnTime) GameDataOptions::respawnTime =
+    engine::LiveState<GameDataOptions::State>::live.respawnTime;
+decltype(GameDataOptions::minPlayersForBattleStart) GameDataOptions::minPlayersForBattleStart =
+    engine::LiveState<GameDataOptions::State>::live.minPlayersForBattleStart;
+decltype(GameDataOptions::maxInactivityTime) GameDataOptions::maxInactivityTime =
+    engine::LiveState<GameDataOptions::State>::live.maxInactivityTime;
+decltype(GameDataOptions::immortalityTime) GameDataOptions::immortalityTime =
+    engine::LiveState<GameDataOptions::State>::live.immortalityTime;
+decltype(GameDataOptions::battleDuration) GameDataOptions::battleDuration =
+    engine::LiveState<GameDataOptions::State>::live.battleDuration;
+decltype(GameDataOptions::maxPing) GameDataOptions::maxPing =
+    engine::LiveState<GameDataOptions::State>::live.maxPing;
+decltype(GameDataOptions::maxMasterPing) GameDataOptions::maxMasterPing =
+    engine::LiveState<GameDataOptions::State>::live.maxMasterPing;
+decltype(GameDataOptions::pingDetectionPeriod) GameDataOptions::pingDetectionPeriod =
+    engine::LiveState<GameDataOptions::State>::live.pingDetectionPeriod;
+decltype(GameDataOptions::pingDetectionInterval) GameDataOptions::pingDetectionInterval =
+    engine::LiveState<GameDataOptions::State>::live.pingDetectionInterval;
+decltype(GameDataOptions::bonusStartPrice) GameDataOptions::bonusStartPrice =
+    engine::LiveState<GameDataOptions::State>::live.bonusStartPrice;
+decltype(GameDataOptions::bonusPriceIncreaseRatio) GameDataOptions::bonusPriceIncreaseRatio =
+    engine::LiveState<GameDataOptions::State>::live.bonusPriceIncreaseRatio;
+decltype(GameDataOptions::intervalAP) GameDataOptions::intervalAP =
+    engine::LiveState<GameDataOptions::State>::live.intervalAP;
+decltype(GameDataOptions::intervalCP) GameDataOptions::intervalCP =
+    engine::LiveState<GameDataOptions::State>::live.intervalCP;
+decltype(GameDataOptions::timeMP) GameDataOptions::timeMP =
+    engine::LiveState<GameDataOptions::State>::live.timeMP;
+decltype(GameDataOptions::deltaAP) GameDataOptions::deltaAP =
+    engine::LiveState<GameDataOptions::State>::live.deltaAP;
+decltype(GameDataOptions::maxPingToSwitchMaster) GameDataOptions::maxPingToSwitchMaster =
+    engine::LiveState<GameDataOptions::State>::live.maxPingToSwitchMaster;
+decltype(GameDataOptions::isDevToDevEnabled) GameDataOptions::isDevToDevEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isDevToDevEnabled;
+decltype(GameDataOptions::prolongTimeAddition) GameDataOptions::prolongTimeAddition =
+    engine::LiveState<GameDataOptions::State>::live.prolongTimeAddition;
+decltype(GameDataOptions::goldRushMinTime) GameDataOptions::goldRushMinTime =
+    engine::LiveState<GameDataOptions::State>::live.goldRushMinTime;
+decltype(GameDataOptions::hastenPrice) GameDataOptions::hastenPrice =
+    engine::LiveState<GameDataOptions::State>::live.hastenPrice;
+decltype(GameDataOptions::cheatTreshold) GameDataOptions::cheatTreshold =
+    engine::LiveState<GameDataOptions::State>::live.cheatTreshold;
+decltype(GameDataOptions::fuelForInvite) GameDataOptions::fuelForInvite =
+    engine::LiveState<GameDataOptions::State>::live.fuelForInvite;
+decltype(GameDataOptions::isAwardForRateGameEnabled) GameDataOptions::isAwardForRateGameEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isAwardForRateGameEnabled;
+decltype(GameDataOptions::awardForRateGame) GameDataOptions::awardForRateGame =
+    engine::LiveState<GameDataOptions::State>::live.awardForRateGame;
+decltype(GameDataOptions::isBonusForSocialActivityEnabled) GameDataOptions::isBonusForSocialActivityEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isBonusForSocialActivityEnabled;
+decltype(GameDataOptions::awardForSocialActivity) GameDataOptions::awardForSocialActivity =
+    engine::LiveState<GameDataOptions::State>::live.awardForSocialActivity;
+decltype(GameDataOptions::shellHitSyncInterval) GameDataOptions::shellHitSyncInterval =
+    engine::LiveState<GameDataOptions::State>::live.shellHitSyncInterval;
+decltype(GameDataOptions::changeNickPrice) GameDataOptions::changeNickPrice =
+    engine::LiveState<GameDataOptions::State>::live.changeNickPrice;
+decltype(GameDataOptions::fullFuelPrice) GameDataOptions::fullFuelPrice =
+    engine::LiveState<GameDataOptions::State>::live.fullFuelPrice;
+decltype(GameDataOptions::countryFlagsIsOn) GameDataOptions::countryFlagsIsOn =
+    engine::LiveState<GameDataOptions::State>::live.countryFlagsIsOn;
+decltype(GameDataOptions::playerSandboxLevel) GameDataOptions::playerSandboxLevel =
+    engine::LiveState<GameDataOptions::State>::live.playerSandboxLevel;
+decltype(GameDataOptions::isReconnectEnabled) GameDataOptions::isReconnectEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isReconnectEnabled;
+decltype(GameDataOptions::reconnectTimeout) GameDataOptions::reconnectTimeout =
+    engine::LiveState<GameDataOptions::State>::live.reconnectTimeout;
+decltype(GameDataOptions::critDamageRatio) GameDataOptions::critDamageRatio =
+    engine::LiveState<GameDataOptions::State>::live.critDamageRatio;
+decltype(GameDataOptions::normDamageRatio) GameDataOptions::normDamageRatio =
+    engine::LiveState<GameDataOptions::State>::live.normDamageRatio;
+decltype(GameDataOptions::levelUpAwardCoefficientSilver) GameDataOptions::levelUpAwardCoefficientSilver =
+    engine::LiveState<GameDataOptions::State>::live.levelUpAwardCoefficientSilver;
+decltype(GameDataOptions::levelUpAwardCoefficientGold) GameDataOptions::levelUpAwardCoefficientGold =
+    engine::LiveState<GameDataOptions::State>::live.levelUpAwardCoefficientGold;
+decltype(GameDataOptions::isConsumableEnabled) GameDataOptions::isConsumableEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isConsumableEnabled;
+decltype(GameDataOptions::meshDamageFadeOut) GameDataOptions::meshDamageFadeOut =
+    engine::LiveState<GameDataOptions::State>::live.meshDamageFadeOut;
+decltype(GameDataOptions::divideMobilePlayers) GameDataOptions::divideMobilePlayers =
+    engine::LiveState<GameDataOptions::State>::live.divideMobilePlayers;
+decltype(GameDataOptions::speedRatio) GameDataOptions::speedRatio =
+    engine::LiveState<GameDataOptions::State>::live.speedRatio;
+decltype(GameDataOptions::odometerRatio) GameDataOptions::odometerRatio =
+    engine::LiveState<GameDataOptions::State>::live.odometerRatio;
+decltype(GameDataOptions::givenDamageRatio) GameDataOptions::givenDamageRatio =
+    engine::LiveState<GameDataOptions::State>::live.givenDamageRatio;
+decltype(GameDataOptions::takenDamageRatio) GameDataOptions::takenDamageRatio =
+    engine::LiveState<GameDataOptions::State>::live.takenDamageRatio;
+decltype(GameDataOptions::helpCallsEnabled) GameDataOptions::helpCallsEnabled =
+    engine::LiveState<GameDataOptions::State>::live.helpCallsEnabled;
+decltype(GameDataOptions::hideScoresTillLevel) GameDataOptions::hideScoresTillLevel =
+    engine::LiveState<GameDataOptions::State>::live.hideScoresTillLevel;
+decltype(GameDataOptions::refuellingTime) GameDataOptions::refuellingTime =
+    engine::LiveState<GameDataOptions::State>::live.refuellingTime;
+decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups =
+    engine::LiveState<GameDataOptions::State>::live.socialGroups;
+decltype(GameDataOptions::vkImagesAchievements) GameDataOptions::vkImagesAchievements =
+    engine::LiveState<GameDataOptions::State>::live.vkImagesAchievements;
+decltype(GameDataOptions::vkImagesLevels) GameDataOptions::vkImagesLevels =
+    engine::LiveState<GameDataOptions::State>::live.vkImagesLevels;
+decltype(GameDataOptions::offersEndTime) GameDataOptions::offersEndTime =
+    engine::LiveState<GameDataOptions::State>::live.offersEndTime;
+decltype(GameDataOptions::holiday) GameDataOptions::holiday =
+    engine::LiveState<GameDataOptions::State>::live.holiday;
+decltype(GameDataOptions::vipOffersList) GameDataOptions::vipOffersList =
+    engine::LiveState<GameDataOptions::State>::live.vipOffersList;
+decltype(GameDataOptions::isBlackFriday) GameDataOptions::isBlackFriday =
+    engine::LiveState<GameDataOptions::State>::live.isBlackFriday;
+decltype(GameDataOptions::offerCheckboxes) GameDataOptions::offerCheckboxes =
+    engine::LiveState<GameDataOptions::State>::live.offerCheckboxes;
+decltype(GameDataOptions::newbieKitsAfterBattleShowingRate)
+    GameDataOptions::newbieKitsAfterBattleShowingRate =
+        engine::LiveState<GameDataOptions::State>::live.newbieKitsAfterBattleShowingRate;
+decltype(GameDataOptions::isBotsEnabled) GameDataOptions::isBotsEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isBotsEnabled;
+decltype(GameDataOptions::botLifetime) GameDataOptions::botLifetime =
+    engine::LiveState<GameDataOptions::State>::live.botLifetime;
+decltype(GameDataOptions::minBotCount) GameDataOptions::minBotCount =
+    engine::LiveState<GameDataOptions::State>::live.minBotCount;
+decltype(GameDataOptions::maxBotCount) GameDataOptions::maxBotCount =
+    engine::LiveState<GameDataOptions::State>::live.maxBotCount;
+decltype(GameDataOptions::minBotEngageDelay) GameDataOptions::minBotEngageDelay =
+    engine::LiveState<GameDataOptions::State>::live.minBotEngageDelay;
+decltype(GameDataOptions::maxBotEngageDelay) GameDataOptions::maxBotEngageDelay =
+    engine::LiveState<GameDataOptions::State>::live.maxBotEngageDelay;
+decltype(GameDataOptions::targetHumanChance) GameDataOptions::targetHumanChance =
+    engine::LiveState<GameDataOptions::State>::live.targetHumanChance;
+decltype(GameDataOptions::dailyBonusInfos) GameDataOptions::dailyBonusInfos =
+    engine::LiveState<GameDataOptions::State>::live.dailyBonusInfos;
+decltype(GameDataOptions::levelUpBonusInfos) GameDataOptions::levelUpBonusInfos =
+    engine::LiveState<GameDataOptions::State>::live.levelUpBonusInfos;
+decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems =
+    engine::LiveState<GameDataOptions::State>::live.roulettItems;
+decltype(GameDataOptions::roulettAttemptsCount) GameDataOptions::roulettAttemptsCount =
+    engine::LiveState<GameDataOptions::State>::live.roulettAttemptsCount;
+decltype(GameDataOptions::tournamentAwardsJSONPrefs) GameDataOptions::tournamentAwardsJSONPrefs =
+    engine::LiveState<GameDataOptions::State>::live.tournamentAwardsJSONPrefs;
+decltype(GameDataOptions::weeklyTournamentEndTime) GameDataOptions::weeklyTournamentEndTime =
+    engine::LiveState<GameDataOptions::State>::live.weeklyTournamentEndTime;
+decltype(GameDataOptions::chatMinAccessLevel) GameDataOptions::chatMinAccessLevel =
+    engine::LiveState<GameDataOptions::State>::live.chatMinAccessLevel;
+decltype(GameDataOptions::chatMinComplainLevel) GameDataOptions::chatMinComplainLevel =
+    engine::LiveState<GameDataOptions::State>::live.chatMinComplainLevel;
+decltype(GameDataOptions::chatIsComplaintsEnabled) GameDataOptions::chatIsComplaintsEnabled =
+    engine::LiveState<GameDataOptions::State>::live.chatIsComplaintsEnabled;
+decltype(GameDataOptions::chatModeratorAvailableBanTime) GameDataOptions::chatModeratorAvailableBanTime =
+    engine::LiveState<GameDataOptions::State>::live.chatModeratorAvailableBanTime;
+decltype(GameDataOptions::mapsList) GameDataOptions::mapsList =
+    engine::LiveState<GameDataOptions::State>::live.mapsList;
+decltype(GameDataOptions::isTapJoyEnabled) GameDataOptions::isTapJoyEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isTapJoyEnabled;
+decltype(GameDataOptions::adsFree) GameDataOptions::adsFree =
+    engine::LiveState<GameDataOptions::State>::live.adsFree;
+decltype(GameDataOptions::tapJoyAndroidSdkKey) GameDataOptions::tapJoyAndroidSdkKey =
+    engine::LiveState<GameDataOptions::State>::live.tapJoyAndroidSdkKey;
+decltype(GameDataOptions::tapJoyAndroidGcmSenderId) GameDataOptions::tapJoyAndroidGcmSenderId =
+    engine::LiveState<GameDataOptions::State>::live.tapJoyAndroidGcmSenderId;
+decltype(GameDataOptions::tapJoyIosSdkKey) GameDataOptions::tapJoyIosSdkKey =
+    engine::LiveState<GameDataOptions::State>::live.tapJoyIosSdkKey;
+decltype(GameDataOptions::pushwooshAppCode) GameDataOptions::pushwooshAppCode =
+    engine::LiveState<GameDataOptions::State>::live.pushwooshAppCode;
+decltype(GameDataOptions::pushwooshFCMSenderId) GameDataOptions::pushwooshFCMSenderId =
+    engine::LiveState<GameDataOptions::State>::live.pushwooshFCMSenderId;
+decltype(GameDataOptions::pushwooshApiToken) GameDataOptions::pushwooshApiToken =
+    engine::LiveState<GameDataOptions::State>::live.pushwooshApiToken;
+decltype(GameDataOptions::maxClanMembers) GameDataOptions::maxClanMembers =
+    engine::LiveState<GameDataOptions::State>::live.maxClanMembers;
+decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers =
+    engine::LiveState<GameDataOptions::State>::live.gamesOffers;
+decltype(GameDataOptions::localizationStamp) GameDataOptions::localizationStamp =
+    engine::LiveState<GameDataOptions::State>::live.localizationStamp;
+decltype(GameDataOptions::donateCatalogStorage) GameDataOptions::donateCatalogStorage =
+    engine::LiveState<GameDataOptions::State>::live.donateCatalogStorage;
+decltype(GameDataOptions::questsOptionsDict) GameDataOptions::questsOptionsDict =
+    engine::LiveState<GameDataOptions::State>::live.questsOptionsDict;
+decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals =
+    engine::LiveState<GameDataOptions::State>::live.vipRenewals;
+decltype(GameDataOptions::isCrewsEnabled) GameDataOptions::isCrewsEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isCrewsEnabled;
+decltype(GameDataOptions::broadcastMessengerSettings) GameDataOptions::broadcastMessengerSettings =
+    engine::LiveState<GameDataOptions::State>::live.broadcastMessengerSettings;
+decltype(GameDataOptions::botBehaviourSettings) GameDataOptions::botBehaviourSettings =
+    engine::LiveState<GameDataOptions::State>::live.botBehaviourSettings;
+decltype(GameDataOptions::crewsAndDecorationsData) GameDataOptions::crewsAndDecorationsData =
+    engine::LiveState<GameDataOptions::State>::live.crewsAndDecorationsData;
+decltype(GameDataOptions::matchmakerRules) GameDataOptions::matchmakerRules =
+    engine::LiveState<GameDataOptions::State>::live.matchmakerRules;
+decltype(GameDataOptions::adsServicesSettings) GameDataOptions::adsServicesSettings =
+    engine::LiveState<GameDataOptions::State>::live.adsServicesSettings;
+decltype(GameDataOptions::roomServiceSettings) GameDataOptions::roomServiceSettings =
+    engine::LiveState<GameDataOptions::State>::live.roomServiceSettings;
+decltype(GameDataOptions::leaguesSettings) GameDataOptions::leaguesSettings =
+    engine::LiveState<GameDataOptions::State>::live.leaguesSettings;
+decltype(GameDataOptions::platoonSettings) GameDataOptions::platoonSettings =
+    engine::LiveState<GameDataOptions::State>::live.platoonSettings;
+decltype(GameDataOptions::battleRoomLifetime) GameDataOptions::battleRoomLifetime =
+    engine::LiveState<GameDataOptions::State>::live.battleRoomLifetime;
+decltype(GameDataOptions::allowBackgroundConnection) GameDataOptions::allowBackgroundConnection =
+    engine::LiveState<GameDataOptions::State>::live.allowBackgroundConnection;
+decltype(GameDataOptions::isProlongTimeEnabled) GameDataOptions::isProlongTimeEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isProlongTimeEnabled;
+decltype(GameDataOptions::isGoldRushEnabled) GameDataOptions::isGoldRushEnabled =
+    engine::LiveState<GameDataOptions::State>::live.isGoldRushEnabled;
+decltype(GameDataOptions::prolongTimeShow) GameDataOptions::prolongTimeShow =
+    engine::LiveState<GameDataOptions::State>::live.prolongTimeShow;
+decltype(GameDataOptions::prolongationPrice) GameDataOptions::prolongationPrice =
+    engine::LiveState<GameDataOptions::State>::live.prolongationPrice;
+decltype(GameDataOptions::prolongationIncreaseRatio) GameDataOptions::prolongationIncreaseRatio =
+    engine::LiveState<GameDataOptions::State>::live.prolongationIncreaseRatio;
+decltype(GameDataOptions::bonusChancesData) GameDataOptions::bonusChancesData =
+    engine::LiveState<GameDataOptions::State>::live.bonusChancesData;
+decltype(GameDataOptions::bonusAmountsData) GameDataOptions::bonusAmountsData =
+    engine::LiveState<GameDataOptions::State>::live.bonusAmountsData;
 
 namespace {
 
@@ -525,120 +870,12 @@ std::optional<ProfileInfo::Price> GameDataOptions::FullFuelPrice() {
 }
 
 void GameDataOptions::ResetOptionsForTests() {
-    OnOptionsLoad.Clear();
-    isFreeSandboxRespawn = false;
-    maxPlayers = 10;
-    respawnTime = 10;
-    minPlayersForBattleStart = 1;
-    maxInactivityTime = 60;
-    immortalityTime = 0;
-    battleDuration = 300;
-    maxPing = 300;
-    maxMasterPing = 300;
-    pingDetectionPeriod = 8;
-    pingDetectionInterval = 1;
-    bonusStartPrice = 1;
-    bonusPriceIncreaseRatio = 2;
-    intervalAP = 30;
-    intervalCP = 1;
-    timeMP = 3;
-    deltaAP = 30;
-    maxPingToSwitchMaster = 500;
-    isDevToDevEnabled = false;
-    prolongTimeAddition = 180;
-    goldRushMinTime = 30;
-    hastenPrice = 1;
-    cheatTreshold = 7000;
-    fuelForInvite = 10;
-    isAwardForRateGameEnabled = false;
-    awardForRateGame = Price::Silver(5000);
-    isBonusForSocialActivityEnabled = false;
-    awardForSocialActivity = Price::Gold(50);
+    engine::LiveState<State>::live = State{};
     GameData::isPriceMultiplierEnabled = false;
     GameData::priceMultipliers.reset();
-    shellHitSyncInterval = 0.3F;
     GameData::socialActivationReward = Price::Gold(7);
-    changeNickPrice = Price::Gold(10);
-    fullFuelPrice = Price::Gold(3);
-    countryFlagsIsOn = true;
-    playerSandboxLevel = 6;
-    isReconnectEnabled = true;
-    reconnectTimeout = 45;
-    critDamageRatio = 1.31F;
-    normDamageRatio = 0.71F;
-    levelUpAwardCoefficientSilver = 500;
-    levelUpAwardCoefficientGold = 1;
-    isConsumableEnabled = true;
-    meshDamageFadeOut = 15;
     GameData::gameModes.clear();
-    divideMobilePlayers = false;
-    speedRatio = 0;
-    odometerRatio = 0;
     GameData::battleCountWithBuff = 5;
-    givenDamageRatio = 2;
-    takenDamageRatio = 0.5F;
-    helpCallsEnabled = false;
-    hideScoresTillLevel = 15;
-    refuellingTime = 60;
-    socialGroups = JsonNode::object();
-    vkImagesAchievements = JsonNode::object();
-    vkImagesLevels = JsonNode::array();
-    offersEndTime = -1;
-    holiday = "none";
-    vipOffersList.reset();
-    isBlackFriday = false;
     GameData::isNewYear = false;
-    offerCheckboxes.clear();
-    newbieKitsAfterBattleShowingRate = 0;
-    isBotsEnabled = true;
-    botLifetime = 300;
-    minBotCount = 3;
-    maxBotCount = 3;
-    minBotEngageDelay = 5;
-    maxBotEngageDelay = 5;
-    targetHumanChance = 70;
-    dailyBonusInfos.reset();
-    levelUpBonusInfos.reset();
-    roulettItems.reset();
-    roulettAttemptsCount = 0;
-    tournamentAwardsJSONPrefs.reset();
-    weeklyTournamentEndTime = 0;
-    chatMinAccessLevel = 3;
-    chatMinComplainLevel = 9;
-    chatIsComplaintsEnabled = true;
-    chatModeratorAvailableBanTime = 3600;
-    mapsList = JsonNode::array();
-    isTapJoyEnabled = false;
-    adsFree = false;
-    tapJoyAndroidSdkKey.clear();
-    tapJoyAndroidGcmSenderId.clear();
-    tapJoyIosSdkKey.clear();
-    pushwooshAppCode.clear();
-    pushwooshFCMSenderId.clear();
-    pushwooshApiToken.clear();
-    maxClanMembers = 10;
-    gamesOffers.clear();
-    localizationStamp.clear();
-    donateCatalogStorage = JsonNode::array();
-    questsOptionsDict = JsonNode::object();
-    vipRenewals.clear();
-    isCrewsEnabled = false;
-    broadcastMessengerSettings = JsonNode();
-    botBehaviourSettings = JsonNode();
-    crewsAndDecorationsData = JsonNode();
-    matchmakerRules.reset();
-    adsServicesSettings.clear();
-    roomServiceSettings = JsonNode();
-    leaguesSettings = JsonNode::object();
-    platoonSettings = JsonNode::object();
     disableDynamicPage = nullptr;
-    battleRoomLifetime = 1;
-    allowBackgroundConnection = false;
-    isProlongTimeEnabled = false;
-    isGoldRushEnabled = false;
-    prolongTimeShow = 0;
-    prolongationPrice = 4;
-    prolongationIncreaseRatio = 2;
-    bonusChancesData = {};
-    bonusAmountsData.reset();
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/core/bus/VehicleEffect.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 
@@ -29,6 +29,8 @@ class GameOffer;
 // Sections that later readers take whole are kept here for them, as read.
 class GameDataOptions {
 public:
+    // The current client's share of this class's statics; the static members name its fields.
+    struct State;
     // Battle-bonus spawn chances.
     struct BonusChances {
         int32_t minPlayersForSpawn = 3;
@@ -72,162 +74,162 @@ public:
     // repeats one; whatever was read before stays.
     static bool LoadServerOptions(JsonPrefs& prefs);
     // Raised with the "options" object at the end of a successful read.
-    static inline engine::Event<const core::JsonNode&> OnOptionsLoad;
+    static engine::Event<const core::JsonNode&>& OnOptionsLoad;
 
     // Set only here.
-    static inline int32_t minPlayers = 4;
-    static inline float ClanmateScoreBonusRatio = 0.5F;
-    static inline float ClanmateSilverBonusRatio = 0.5F;
-    static inline int32_t accountManagementMinLevel = 4;
-    static inline int32_t battleChatPanelItemsMaxCount = 3;
-    static inline float battleChatPanelItemLiveTime = 10;
-    static inline float battleChatMessageSendInterval = 15;
-    static inline int32_t consumablesInventoryCapacity = 3;
-    static inline int32_t consumablesSuperWeaponInventoryCapacity = 1;
-    static inline float tankIndicatorUsedConsumableShowingTime = 2;
+    static int32_t& minPlayers;
+    static float& ClanmateScoreBonusRatio;
+    static float& ClanmateSilverBonusRatio;
+    static int32_t& accountManagementMinLevel;
+    static int32_t& battleChatPanelItemsMaxCount;
+    static float& battleChatPanelItemLiveTime;
+    static float& battleChatMessageSendInterval;
+    static int32_t& consumablesInventoryCapacity;
+    static int32_t& consumablesSuperWeaponInventoryCapacity;
+    static float& tankIndicatorUsedConsumableShowingTime;
 
     // "GameData".
-    static inline bool isFreeSandboxRespawn = false;
-    static inline int32_t maxPlayers = 10;
-    static inline int32_t respawnTime = 10;
-    static inline int32_t minPlayersForBattleStart = 1;
-    static inline float maxInactivityTime = 60;
-    static inline float immortalityTime = 0;
-    static inline float battleDuration = 300;
-    static inline int32_t maxPing = 300;
-    static inline int32_t maxMasterPing = 300;
-    static inline float pingDetectionPeriod = 8;
-    static inline float pingDetectionInterval = 1;
+    static bool& isFreeSandboxRespawn;
+    static int32_t& maxPlayers;
+    static int32_t& respawnTime;
+    static int32_t& minPlayersForBattleStart;
+    static float& maxInactivityTime;
+    static float& immortalityTime;
+    static float& battleDuration;
+    static int32_t& maxPing;
+    static int32_t& maxMasterPing;
+    static float& pingDetectionPeriod;
+    static float& pingDetectionInterval;
     // The first price of an in-battle bonus purchase.
-    static inline int32_t bonusStartPrice = 1;
-    static inline float bonusPriceIncreaseRatio = 2;
-    static inline float intervalAP = 30;
-    static inline float intervalCP = 1;
-    static inline float timeMP = 3;
-    static inline int32_t deltaAP = 30;
-    static inline int32_t maxPingToSwitchMaster = 500;
-    static inline bool isDevToDevEnabled = false;
+    static int32_t& bonusStartPrice;
+    static float& bonusPriceIncreaseRatio;
+    static float& intervalAP;
+    static float& intervalCP;
+    static float& timeMP;
+    static int32_t& deltaAP;
+    static int32_t& maxPingToSwitchMaster;
+    static bool& isDevToDevEnabled;
     // Seconds added by a battle prolongation.
-    static inline float prolongTimeAddition = 180;
-    static inline float goldRushMinTime = 30;
-    static inline int32_t hastenPrice = 1;
-    static inline int32_t cheatTreshold = 7000;
-    static inline int32_t fuelForInvite = 10;
-    static inline bool isAwardForRateGameEnabled = false;
-    static inline std::optional<ProfileInfo::Price> awardForRateGame = ProfileInfo::Price::Silver(5000);
-    static inline bool isBonusForSocialActivityEnabled = false;
-    static inline std::optional<ProfileInfo::Price> awardForSocialActivity = ProfileInfo::Price::Gold(50);
-    static inline float shellHitSyncInterval = 0.3F;
-    static inline std::optional<ProfileInfo::Price> changeNickPrice = ProfileInfo::Price::Gold(10);
-    static inline std::optional<ProfileInfo::Price> fullFuelPrice = ProfileInfo::Price::Gold(3);
-    static inline bool countryFlagsIsOn = true;
-    static inline int32_t playerSandboxLevel = 6;
-    static inline bool isReconnectEnabled = true;
-    static inline float reconnectTimeout = 45;
-    static inline float critDamageRatio = 1.31F;
-    static inline float normDamageRatio = 0.71F;
-    static inline int32_t levelUpAwardCoefficientSilver = 500;
-    static inline float levelUpAwardCoefficientGold = 1;
-    static inline bool isConsumableEnabled = true;
-    static inline int32_t meshDamageFadeOut = 15;
-    static inline bool divideMobilePlayers = false;
-    static inline float speedRatio = 0;
-    static inline float odometerRatio = 0;
-    static inline float givenDamageRatio = 2;
-    static inline float takenDamageRatio = 0.5F;
+    static float& prolongTimeAddition;
+    static float& goldRushMinTime;
+    static int32_t& hastenPrice;
+    static int32_t& cheatTreshold;
+    static int32_t& fuelForInvite;
+    static bool& isAwardForRateGameEnabled;
+    static std::optional<ProfileInfo::Price>& awardForRateGame;
+    static bool& isBonusForSocialActivityEnabled;
+    static std::optional<ProfileInfo::Price>& awardForSocialActivity;
+    static float& shellHitSyncInterval;
+    static std::optional<ProfileInfo::Price>& changeNickPrice;
+    static std::optional<ProfileInfo::Price>& fullFuelPrice;
+    static bool& countryFlagsIsOn;
+    static int32_t& playerSandboxLevel;
+    static bool& isReconnectEnabled;
+    static float& reconnectTimeout;
+    static float& critDamageRatio;
+    static float& normDamageRatio;
+    static int32_t& levelUpAwardCoefficientSilver;
+    static float& levelUpAwardCoefficientGold;
+    static bool& isConsumableEnabled;
+    static int32_t& meshDamageFadeOut;
+    static bool& divideMobilePlayers;
+    static float& speedRatio;
+    static float& odometerRatio;
+    static float& givenDamageRatio;
+    static float& takenDamageRatio;
     // Whether help calls are on; the help-call controller takes it.
-    static inline bool helpCallsEnabled = false;
+    static bool& helpCallsEnabled;
 
     // "HangarController".
-    static inline int32_t hideScoresTillLevel = 15;
+    static int32_t& hideScoresTillLevel;
     // Seconds per fuel unit; always positive.
-    static inline int32_t refuellingTime = 60;
+    static int32_t& refuellingTime;
 
     // "SocialSettings": an object, an object and a list, empty when missing or mistyped.
-    static core::JsonNode socialGroups;
-    static core::JsonNode vkImagesAchievements;
-    static core::JsonNode vkImagesLevels;
+    static core::JsonNode& socialGroups;
+    static core::JsonNode& vkImagesAchievements;
+    static core::JsonNode& vkImagesLevels;
 
     // "DiscountOfferItems".
     // Unix seconds.
-    static inline int64_t offersEndTime = -1;
-    static inline std::string holiday = "none";
-    static std::optional<core::JsonNode> vipOffersList;
-    static inline bool isBlackFriday = false;
-    static inline OrderedMap<std::string, bool> offerCheckboxes;
+    static int64_t& offersEndTime;
+    static std::string& holiday;
+    static std::optional<core::JsonNode>& vipOffersList;
+    static bool& isBlackFriday;
+    static OrderedMap<std::string, bool>& offerCheckboxes;
 
     // "Kits".
-    static inline int32_t newbieKitsAfterBattleShowingRate = 0;
+    static int32_t& newbieKitsAfterBattleShowingRate;
 
     // "BotSettings".
-    static inline bool isBotsEnabled = true;
-    static inline float botLifetime = 300;
-    static inline int32_t minBotCount = 3;
-    static inline int32_t maxBotCount = 3;
-    static inline int32_t minBotEngageDelay = 5;
-    static inline int32_t maxBotEngageDelay = 5;
-    static inline int32_t targetHumanChance = 70;
+    static bool& isBotsEnabled;
+    static float& botLifetime;
+    static int32_t& minBotCount;
+    static int32_t& maxBotCount;
+    static int32_t& minBotEngageDelay;
+    static int32_t& maxBotEngageDelay;
+    static int32_t& targetHumanChance;
 
     // "DailyBattleBonus", "LevelUpAwards" and "WheelOfFortune"; absent until read.
-    static std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
-    static std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
-    static std::optional<std::vector<RoulettItemInfo>> roulettItems;
-    static inline int32_t roulettAttemptsCount = 0;
+    static std::optional<std::vector<DailyBonusInfo>>& dailyBonusInfos;
+    static std::optional<std::vector<LevelUpBonus>>& levelUpBonusInfos;
+    static std::optional<std::vector<RoulettItemInfo>>& roulettItems;
+    static int32_t& roulettAttemptsCount;
 
     // "TournamentAwards", for the leaderboards.
-    static std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
-    static inline int64_t weeklyTournamentEndTime = 0;
+    static std::optional<JsonPrefs>& tournamentAwardsJSONPrefs;
+    static int64_t& weeklyTournamentEndTime;
 
     // "Chat".
-    static inline int32_t chatMinAccessLevel = 3;
-    static inline int32_t chatMinComplainLevel = 9;
-    static inline bool chatIsComplaintsEnabled = true;
-    static inline int32_t chatModeratorAvailableBanTime = 3600;
+    static int32_t& chatMinAccessLevel;
+    static int32_t& chatMinComplainLevel;
+    static bool& chatIsComplaintsEnabled;
+    static int32_t& chatModeratorAvailableBanTime;
 
     // "Maps", as the server lists them.
-    static core::JsonNode mapsList;
+    static core::JsonNode& mapsList;
 
     // "AdsServices", "TapjoySettings" and "PushwooshSettings".
-    static inline bool isTapJoyEnabled = false;
+    static bool& isTapJoyEnabled;
     // No advertising service is configured.
-    static inline bool adsFree = false;
-    static inline std::string tapJoyAndroidSdkKey;
-    static inline std::string tapJoyAndroidGcmSenderId;
-    static inline std::string tapJoyIosSdkKey;
-    static inline std::string pushwooshAppCode;
-    static inline std::string pushwooshFCMSenderId;
-    static inline std::string pushwooshApiToken;
+    static bool& adsFree;
+    static std::string& tapJoyAndroidSdkKey;
+    static std::string& tapJoyAndroidGcmSenderId;
+    static std::string& tapJoyIosSdkKey;
+    static std::string& pushwooshAppCode;
+    static std::string& pushwooshFCMSenderId;
+    static std::string& pushwooshApiToken;
 
     // "ClanSettings".
-    static inline int32_t maxClanMembers = 10;
+    static int32_t& maxClanMembers;
 
     // "HalvoOffer": the install-another-game offers in the server's order.
-    static std::vector<Halvo::Offers::GameOffer> gamesOffers;
+    static std::vector<Halvo::Offers::GameOffer>& gamesOffers;
 
     // "ClientLocalization": the stamp of the server's text overrides.
-    static inline std::string localizationStamp;
+    static std::string& localizationStamp;
 
     // "DonateCatalog" as the server lists it.
-    static core::JsonNode donateCatalogStorage;
+    static core::JsonNode& donateCatalogStorage;
     // "DailyTasks", for the daily quests; an empty object when missing.
-    static core::JsonNode questsOptionsDict;
-    static std::vector<VIPRenewal> vipRenewals;
+    static core::JsonNode& questsOptionsDict;
+    static std::vector<VIPRenewal>& vipRenewals;
     // "Crews".
-    static inline bool isCrewsEnabled = false;
+    static bool& isCrewsEnabled;
 
     // Kept for their later readers, as the server sent them: the broadcast messenger's
     // "BroadcastMessenger", the bot personalities' "BotSettings", the crew and decoration managers' rest of
     // "TanksData" once the catalogues here are taken out, the matchmaker's "rules", the advertising services'
     // settings by service name, the room service's "PhotonSettings", and the leagues' and platoons' settings
     // (empty objects when missing). Null or absent when the document has none.
-    static core::JsonNode broadcastMessengerSettings;
-    static core::JsonNode botBehaviourSettings;
-    static core::JsonNode crewsAndDecorationsData;
-    static std::optional<core::JsonNode> matchmakerRules;
-    static OrderedMap<std::string, core::JsonNode> adsServicesSettings;
-    static core::JsonNode roomServiceSettings;
-    static core::JsonNode leaguesSettings;
-    static core::JsonNode platoonSettings;
+    static core::JsonNode& broadcastMessengerSettings;
+    static core::JsonNode& botBehaviourSettings;
+    static core::JsonNode& crewsAndDecorationsData;
+    static std::optional<core::JsonNode>& matchmakerRules;
+    static OrderedMap<std::string, core::JsonNode>& adsServicesSettings;
+    static core::JsonNode& roomServiceSettings;
+    static core::JsonNode& leaguesSettings;
+    static core::JsonNode& platoonSettings;
 
     // Where the page navigator connects: a dynamic page the options switch off.
     static inline std::function<void(std::string_view page)> disableDynamicPage;
@@ -276,13 +278,13 @@ protected:
     GameDataOptions() = default;
 
 private:
-    static inline float battleRoomLifetime = 1;
-    static inline bool allowBackgroundConnection = false;
-    static inline bool isProlongTimeEnabled = false;
-    static inline bool isGoldRushEnabled = false;
-    static inline float prolongTimeShow = 0;
-    static inline int32_t prolongationPrice = 4;
-    static inline float prolongationIncreaseRatio = 2;
-    static BonusChances bonusChancesData;
-    static std::optional<BonusAmounts> bonusAmountsData;
+    static float& battleRoomLifetime;
+    static bool& allowBackgroundConnection;
+    static bool& isProlongTimeEnabled;
+    static bool& isGoldRushEnabled;
+    static float& prolongTimeShow;
+    static int32_t& prolongationPrice;
+    static float& prolongationIncreaseRatio;
+    static BonusChances& bonusChancesData;
+    static std::optional<BonusAmounts>& bonusAmountsData;
 };

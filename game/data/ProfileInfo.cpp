@@ -1,4 +1,5 @@
 #include "game/data/ProfileInfo.h"
+#include "engine/base/ClientState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,14 +11,14 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/core/tools/MiscTools.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/Clan.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/CrewInfo.h"
@@ -238,25 +239,324 @@ void ProfileInfo::SendMoneyChange() {
     Dispatcher::Send(EventId::ProfileMoneyChange, &info, Dispatcher::EventTargetType::Local);
 }
 
-std::map<int32_t, std::shared_ptr<VehicleUpgrades>> ProfileInfo::vehicleUpgrades;
-std::optional<std::map<int32_t, CrewUpgrades>> ProfileInfo::crewUpgrades;
-std::map<Tutorials, bool> ProfileInfo::accomplishedTutorials = NoTutorialsDone();
-JsonNode ProfileInfo::kitsDict;
-JsonNode ProfileInfo::crewsData;
-JsonNode ProfileInfo::kitsData;
-JsonNode ProfileInfo::overallBattleStatisticsJsonData;
-JsonNode ProfileInfo::broadcastMessagesData;
-std::deque<BankKits::KitAwardData> ProfileInfo::kitsAwards;
-std::map<int32_t, ConsumableProfileData> ProfileInfo::consumableInventory;
-JsonNode ProfileInfo::savedAchievements = JsonNode::object();
-JsonNode ProfileInfo::questsDict;
-JsonNode ProfileInfo::weeklyAwardsDict = JsonNode::object();
-JsonNode ProfileInfo::clanInfoDict = JsonNode::object();
-JsonNode ProfileInfo::myPlatoonsObjectList;
-JsonNode ProfileInfo::notificationsList = JsonNode::array();
-std::optional<HV::Models::Clan> ProfileInfo::clan;
-std::optional<FlashSale> ProfileInfo::currentFlashSale;
-std::optional<UserVehicle> ProfileInfo::installedUserVehicle;
+struct ProfileInfo::State {
+    int32_t profileId = 0;
+    std::string playerName = "Guest";
+    std::string playerEmail;
+    std::string countryCode;
+    std::string appGUID;
+    int32_t playerPrivilege = 0;
+    bool isCheater = false;
+    bool EULA = false;
+    bool nickEntered = false;
+    bool nickRejected = false;
+    int64_t lastProfileSaveTimestamp = 0;
+    std::string version;
+    std::string marketURL;
+    bool importantUpdate = false;
+    int32_t experience = 0;
+    int32_t level = 1;
+    int32_t prevExperience = 240;
+    int32_t nextExperience = 320;
+    int32_t clanJoinMinLevel = 10;
+    int32_t currentGroupOfPriceMultiplier = 0;
+    int32_t lastLevelUpAward = 1;
+    int32_t gold = 0;
+    int32_t silver = 0;
+    double fuel = 0;
+    int32_t maxFuel = 0;
+    double lastVisit = 0;
+    bool isPlayerVIP = false;
+    int32_t vipExpirationDate = 0;
+    float vipExpRate = 1.5F;
+    float vipSilverRate = 1.2F;
+    int32_t currentVehicle = 0;
+    std::map<int32_t, std::shared_ptr<VehicleUpgrades>> vehicleUpgrades;
+    std::optional<std::map<int32_t, CrewUpgrades>> crewUpgrades;
+    std::vector<int32_t> doubleExpVehicles;
+    std::map<Tutorials, bool> accomplishedTutorials = NoTutorialsDone();
+    bool isInvert = false;
+    bool isSliderControl = true;
+    bool isFireOnDoubleTap = false;
+    bool isHideMyFlag = false;
+    bool isPushForDailyBonus = false;
+    bool isPushForUpgrade = false;
+    bool isPushForFuel = false;
+    bool isVoiceDisabled = false;
+    int32_t avatarOption = 0;
+    int32_t controlOption = 0;
+    int32_t autoAimingType = 1;
+    int32_t languageIndex = -1;
+    bool isAutoShooting = false;
+    engine::Vector3 initialAcceleration;
+    bool showFlashSalePage = false;
+    std::string bankKitsJSONObjectName = "Kits";
+    core::JsonNode kitsDict;
+    core::JsonNode crewsData;
+    core::JsonNode kitsData;
+    core::JsonNode overallBattleStatisticsJsonData;
+    core::JsonNode broadcastMessagesData;
+    std::deque<BankKits::KitAwardData> kitsAwards;
+    std::map<std::string, HalvoOffersStates> halvoOffers;
+    bool goldKitAwardIsObtained = true;
+    int32_t goldKitAwardVal = 0;
+    int32_t dailyBonusDay = 0;
+    int32_t dailyBonusMissed = 0;
+    bool dailyBonusIsAvailable = false;
+    double nextDayServerTime = 0;
+    int32_t daysInARow = 0;
+    std::map<std::string, int32_t> roulettParams;
+    bool ratedForBonus = false;
+    bool isGameRated = false;
+    std::map<int32_t, ConsumableProfileData> consumableInventory;
+    std::vector<int32_t> consumableInventoryPanelItems;
+    std::vector<int32_t> superWeaponsInventoryPanelItems;
+    std::vector<SocialAction> socialActivity;
+    bool isSocialActivated = false;
+    bool isFuelForInviteAvailable = false;
+    core::JsonNode savedAchievements = JsonNode::object();
+    core::JsonNode questsDict;
+    core::JsonNode weeklyAwardsDict = JsonNode::object();
+    core::JsonNode clanInfoDict = JsonNode::object();
+    core::JsonNode myPlatoonsObjectList;
+    std::string notificationsJsonObjectName = "Notifications";
+    core::JsonNode notificationsList = JsonNode::array();
+    bool mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;
+    bool mustToShowBtnModuleDeliveryForAdsViewing = false;
+    int32_t timeToShowBtnModuleDeliveryForAdsViewing = 0;
+    std::string adsPlatform = "VantaAds";
+    bool adsServicesByPriority = false;
+    int32_t launchesCount = 0;
+    int32_t lastMapId = -1;
+    int32_t unreadMessages = 0;
+    bool isServerLogsEnabled = false;
+    bool fromSpecialCountry = false;
+    HV::Models::League league = HV::Models::League::None;
+    HV::Models::League lastLeague = HV::Models::League::None;
+    int32_t fuelRequired = 0;
+    bool lastSessionVipStatus = false;
+    bool isGoldDiscountLimitReached = false;
+    bool isSilverDiscountLimitReached = false;
+    bool isVIPDiscountLimitReached = false;
+    std::optional<HV::Models::Clan> clan;
+    std::optional<FlashSale> currentFlashSale;
+    std::optional<UserVehicle> installedUserVehicle;
+    bool m_isSaveToServerActive = false;
+    bool m_isSaveToServerRequired = false;
+    std::deque<SaveCallback> m_awaitedSaveCallbacks;
+    SaveCallback m_saveCallback;
+    std::string m_saveDocument;
+    int64_t m_saveTimestamp = 0;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<ProfileInfo::State>();
+}  // namespace
+
+decltype(ProfileInfo::profileId) ProfileInfo::profileId =
+    engine::LiveState<ProfileInfo::State>::live.profileId;
+decltype(ProfileInfo::playerName) ProfileInfo::playerName =
+    engine::LiveState<ProfileInfo::State>::live.playerName;
+decltype(ProfileInfo::playerEmail) ProfileInfo::playerEmail =
+    engine::LiveState<ProfileInfo::State>::live.playerEmail;
+decltype(ProfileInfo::countryCode) ProfileInfo::countryCode =
+    engine::LiveState<ProfileInfo::State>::live.countryCode;
+decltype(ProfileInfo::appGUID) ProfileInfo::appGUID = engine::LiveState<ProfileInfo::State>::live.appGUID;
+decltype(ProfileInfo::playerPrivilege) ProfileInfo::playerPrivilege =
+    engine::LiveState<ProfileInfo::State>::live.playerPrivilege;
+decltype(ProfileInfo::isCheater) ProfileInfo::isCheater =
+    engine::LiveState<ProfileInfo::State>::live.isCheater;
+decltype(ProfileInfo::EULA) ProfileInfo::EULA = engine::LiveState<ProfileInfo::State>::live.EULA;
+decltype(ProfileInfo::nickEntered) ProfileInfo::nickEntered =
+    engine::LiveState<ProfileInfo::State>::live.nickEntered;
+decltype(ProfileInfo::nickRejected) ProfileInfo::nickRejected =
+    engine::LiveState<ProfileInfo::State>::live.nickRejected;
+decltype(ProfileInfo::lastProfileSaveTimestamp) ProfileInfo::lastProfileSaveTimestamp =
+    engine::LiveState<ProfileInfo::State>::live.lastProfileSaveTimestamp;
+decltype(ProfileInfo::version) ProfileInfo::version = engine::LiveState<ProfileInfo::State>::live.version;
+decltype(ProfileInfo::marketURL) ProfileInfo::marketURL =
+    engine::LiveState<ProfileInfo::State>::live.marketURL;
+decltype(ProfileInfo::importantUpdate) ProfileInfo::importantUpdate =
+    engine::LiveState<ProfileInfo::State>::live.importantUpdate;
+decltype(ProfileInfo::experience) ProfileInfo::experience =
+    engine::LiveState<ProfileInfo::State>::live.experience;
+decltype(ProfileInfo::level) ProfileInfo::level = engine::LiveState<ProfileInfo::State>::live.level;
+decltype(ProfileInfo::prevExperience) ProfileInfo::prevExperience =
+    engine::LiveState<ProfileInfo::State>::live.prevExperience;
+decltype(ProfileInfo::nextExperience) ProfileInfo::nextExperience =
+    engine::LiveState<ProfileInfo::State>::live.nextExperience;
+decltype(ProfileInfo::clanJoinMinLevel) ProfileInfo::clanJoinMinLevel =
+    engine::LiveState<ProfileInfo::State>::live.clanJoinMinLevel;
+decltype(ProfileInfo::currentGroupOfPriceMultiplier) ProfileInfo::currentGroupOfPriceMultiplier =
+    engine::LiveState<ProfileInfo::State>::live.currentGroupOfPriceMultiplier;
+decltype(ProfileInfo::lastLevelUpAward) ProfileInfo::lastLevelUpAward =
+    engine::LiveState<ProfileInfo::State>::live.lastLevelUpAward;
+decltype(ProfileInfo::gold) ProfileInfo::gold = engine::LiveState<ProfileInfo::State>::live.gold;
+decltype(ProfileInfo::silver) ProfileInfo::silver = engine::LiveState<ProfileInfo::State>::live.silver;
+decltype(ProfileInfo::fuel) ProfileInfo::fuel = engine::LiveState<ProfileInfo::State>::live.fuel;
+decltype(ProfileInfo::maxFuel) ProfileInfo::maxFuel = engine::LiveState<ProfileInfo::State>::live.maxFuel;
+decltype(ProfileInfo::lastVisit) ProfileInfo::lastVisit =
+    engine::LiveState<ProfileInfo::State>::live.lastVisit;
+decltype(ProfileInfo::isPlayerVIP) ProfileInfo::isPlayerVIP =
+    engine::LiveState<ProfileInfo::State>::live.isPlayerVIP;
+decltype(ProfileInfo::vipExpirationDate) ProfileInfo::vipExpirationDate =
+    engine::LiveState<ProfileInfo::State>::live.vipExpirationDate;
+decltype(ProfileInfo::vipExpRate) ProfileInfo::vipExpRate =
+    engine::LiveState<ProfileInfo::State>::live.vipExpRate;
+decltype(ProfileInfo::vipSilverRate) ProfileInfo::vipSilverRate =
+    engine::LiveState<ProfileInfo::State>::live.vipSilverRate;
+decltype(ProfileInfo::currentVehicle) ProfileInfo::currentVehicle =
+    engine::LiveState<ProfileInfo::State>::live.currentVehicle;
+decltype(ProfileInfo::vehicleUpgrades) ProfileInfo::vehicleUpgrades =
+    engine::LiveState<ProfileInfo::State>::live.vehicleUpgrades;
+decltype(ProfileInfo::crewUpgrades) ProfileInfo::crewUpgrades =
+    engine::LiveState<ProfileInfo::State>::live.crewUpgrades;
+decltype(ProfileInfo::doubleExpVehicles) ProfileInfo::doubleExpVehicles =
+    engine::LiveState<ProfileInfo::State>::live.doubleExpVehicles;
+decltype(ProfileInfo::accomplishedTutorials) ProfileInfo::accomplishedTutorials =
+    engine::LiveState<ProfileInfo::State>::live.accomplishedTutorials;
+decltype(ProfileInfo::isInvert) ProfileInfo::isInvert = engine::LiveState<ProfileInfo::State>::live.isInvert;
+decltype(ProfileInfo::isSliderControl) ProfileInfo::isSliderControl =
+    engine::LiveState<ProfileInfo::State>::live.isSliderControl;
+decltype(ProfileInfo::isFireOnDoubleTap) ProfileInfo::isFireOnDoubleTap =
+    engine::LiveState<ProfileInfo::State>::live.isFireOnDoubleTap;
+decltype(ProfileInfo::isHideMyFlag) ProfileInfo::isHideMyFlag =
+    engine::LiveState<ProfileInfo::State>::live.isHideMyFlag;
+decltype(ProfileInfo::isPushForDailyBonus) ProfileInfo::isPushForDailyBonus =
+    engine::LiveState<ProfileInfo::State>::live.isPushForDailyBonus;
+decltype(ProfileInfo::isPushForUpgrade) ProfileInfo::isPushForUpgrade =
+    engine::LiveState<ProfileInfo::State>::live.isPushForUpgrade;
+decltype(ProfileInfo::isPushForFuel) ProfileInfo::isPushForFuel =
+    engine::LiveState<ProfileInfo::State>::live.isPushForFuel;
+decltype(ProfileInfo::isVoiceDisabled) ProfileInfo::isVoiceDisabled =
+    engine::LiveState<ProfileInfo::State>::live.isVoiceDisabled;
+decltype(ProfileInfo::avatarOption) ProfileInfo::avatarOption =
+    engine::LiveState<ProfileInfo::State>::live.avatarOption;
+decltype(ProfileInfo::controlOption) ProfileInfo::controlOption =
+    engine::LiveState<ProfileInfo::State>::live.controlOption;
+decltype(ProfileInfo::autoAimingType) ProfileInfo::autoAimingType =
+    engine::LiveState<ProfileInfo::State>::live.autoAimingType;
+decltype(ProfileInfo::languageIndex) ProfileInfo::languageIndex =
+    engine::LiveState<ProfileInfo::State>::live.languageIndex;
+decltype(ProfileInfo::isAutoShooting) ProfileInfo::isAutoShooting =
+    engine::LiveState<ProfileInfo::State>::live.isAutoShooting;
+decltype(ProfileInfo::initialAcceleration) ProfileInfo::initialAcceleration =
+    engine::LiveState<ProfileInfo::State>::live.initialAcceleration;
+decltype(ProfileInfo::showFlashSalePage) ProfileInfo::showFlashSalePage =
+    engine::LiveState<ProfileInfo::State>::live.showFlashSalePage;
+decltype(ProfileInfo::bankKitsJSONObjectName) ProfileInfo::bankKitsJSONObjectName =
+    engine::LiveState<ProfileInfo::State>::live.bankKitsJSONObjectName;
+decltype(ProfileInfo::kitsDict) ProfileInfo::kitsDict = engine::LiveState<ProfileInfo::State>::live.kitsDict;
+decltype(ProfileInfo::crewsData) ProfileInfo::crewsData =
+    engine::LiveState<ProfileInfo::State>::live.crewsData;
+decltype(ProfileInfo::kitsData) ProfileInfo::kitsData = engine::LiveState<ProfileInfo::State>::live.kitsData;
+decltype(ProfileInfo::overallBattleStatisticsJsonData) ProfileInfo::overallBattleStatisticsJsonData =
+    engine::LiveState<ProfileInfo::State>::live.overallBattleStatisticsJsonData;
+decltype(ProfileInfo::broadcastMessagesData) ProfileInfo::broadcastMessagesData =
+    engine::LiveState<ProfileInfo::State>::live.broadcastMessagesData;
+decltype(ProfileInfo::kitsAwards) ProfileInfo::kitsAwards =
+    engine::LiveState<ProfileInfo::State>::live.kitsAwards;
+decltype(ProfileInfo::halvoOffers) ProfileInfo::halvoOffers =
+    engine::LiveState<ProfileInfo::State>::live.halvoOffers;
+decltype(ProfileInfo::goldKitAwardIsObtained) ProfileInfo::goldKitAwardIsObtained =
+    engine::LiveState<ProfileInfo::State>::live.goldKitAwardIsObtained;
+decltype(ProfileInfo::goldKitAwardVal) ProfileInfo::goldKitAwardVal =
+    engine::LiveState<ProfileInfo::State>::live.goldKitAwardVal;
+decltype(ProfileInfo::dailyBonusDay) ProfileInfo::dailyBonusDay =
+    engine::LiveState<ProfileInfo::State>::live.dailyBonusDay;
+decltype(ProfileInfo::dailyBonusMissed) ProfileInfo::dailyBonusMissed =
+    engine::LiveState<ProfileInfo::State>::live.dailyBonusMissed;
+decltype(ProfileInfo::dailyBonusIsAvailable) ProfileInfo::dailyBonusIsAvailable =
+    engine::LiveState<ProfileInfo::State>::live.dailyBonusIsAvailable;
+decltype(ProfileInfo::nextDayServerTime) ProfileInfo::nextDayServerTime =
+    engine::LiveState<ProfileInfo::State>::live.nextDayServerTime;
+decltype(ProfileInfo::daysInARow) ProfileInfo::daysInARow =
+    engine::LiveState<ProfileInfo::State>::live.daysInARow;
+decltype(ProfileInfo::roulettParams) ProfileInfo::roulettParams =
+    engine::LiveState<ProfileInfo::State>::live.roulettParams;
+decltype(ProfileInfo::ratedForBonus) ProfileInfo::ratedForBonus =
+    engine::LiveState<ProfileInfo::State>::live.ratedForBonus;
+decltype(ProfileInfo::isGameRated) ProfileInfo::isGameRated =
+    engine::LiveState<ProfileInfo::State>::live.isGameRated;
+decltype(ProfileInfo::consumableInventory) ProfileInfo::consumableInventory =
+    engine::LiveState<ProfileInfo::State>::live.consumableInventory;
+decltype(ProfileInfo::consumableInventoryPanelItems) ProfileInfo::consumableInventoryPanelItems =
+    engine::LiveState<ProfileInfo::State>::live.consumableInventoryPanelItems;
+decltype(ProfileInfo::superWeaponsInventoryPanelItems) ProfileInfo::superWeaponsInventoryPanelItems =
+    engine::LiveState<ProfileInfo::State>::live.superWeaponsInventoryPanelItems;
+decltype(ProfileInfo::socialActivity) ProfileInfo::socialActivity =
+    engine::LiveState<ProfileInfo::State>::live.socialActivity;
+decltype(ProfileInfo::isSocialActivated) ProfileInfo::isSocialActivated =
+    engine::LiveState<ProfileInfo::State>::live.isSocialActivated;
+decltype(ProfileInfo::isFuelForInviteAvailable) ProfileInfo::isFuelForInviteAvailable =
+    engine::LiveState<ProfileInfo::State>::live.isFuelForInviteAvailable;
+decltype(ProfileInfo::savedAchievements) ProfileInfo::savedAchievements =
+    engine::LiveState<ProfileInfo::State>::live.savedAchievements;
+decltype(ProfileInfo::questsDict) ProfileInfo::questsDict =
+    engine::LiveState<ProfileInfo::State>::live.questsDict;
+decltype(ProfileInfo::weeklyAwardsDict) ProfileInfo::weeklyAwardsDict =
+    engine::LiveState<ProfileInfo::State>::live.weeklyAwardsDict;
+decltype(ProfileInfo::clanInfoDict) ProfileInfo::clanInfoDict =
+    engine::LiveState<ProfileInfo::State>::live.clanInfoDict;
+decltype(ProfileInfo::myPlatoonsObjectList) ProfileInfo::myPlatoonsObjectList =
+    engine::LiveState<ProfileInfo::State>::live.myPlatoonsObjectList;
+decltype(ProfileInfo::notificationsJsonObjectName) ProfileInfo::notificationsJsonObjectName =
+    engine::LiveState<ProfileInfo::State>::live.notificationsJsonObjectName;
+decltype(ProfileInfo::notificationsList) ProfileInfo::notificationsList =
+    engine::LiveState<ProfileInfo::State>::live.notificationsList;
+decltype(ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen)
+    ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen =
+        engine::LiveState<ProfileInfo::State>::live.mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
+decltype(ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing)
+    ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing =
+        engine::LiveState<ProfileInfo::State>::live.mustToShowBtnModuleDeliveryForAdsViewing;
+decltype(ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing)
+    ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing =
+        engine::LiveState<ProfileInfo::State>::live.timeToShowBtnModuleDeliveryForAdsViewing;
+decltype(ProfileInfo::adsPlatform) ProfileInfo::adsPlatform =
+    engine::LiveState<ProfileInfo::State>::live.adsPlatform;
+decltype(ProfileInfo::adsServicesByPriority) ProfileInfo::adsServicesByPriority =
+    engine::LiveState<ProfileInfo::State>::live.adsServicesByPriority;
+decltype(ProfileInfo::launchesCount) ProfileInfo::launchesCount =
+    engine::LiveState<ProfileInfo::State>::live.launchesCount;
+decltype(ProfileInfo::lastMapId) ProfileInfo::lastMapId =
+    engine::LiveState<ProfileInfo::State>::live.lastMapId;
+decltype(ProfileInfo::unreadMessages) ProfileInfo::unreadMessages =
+    engine::LiveState<ProfileInfo::State>::live.unreadMessages;
+decltype(ProfileInfo::isServerLogsEnabled) ProfileInfo::isServerLogsEnabled =
+    engine::LiveState<ProfileInfo::State>::live.isServerLogsEnabled;
+decltype(ProfileInfo::fromSpecialCountry) ProfileInfo::fromSpecialCountry =
+    engine::LiveState<ProfileInfo::State>::live.fromSpecialCountry;
+decltype(ProfileInfo::league) ProfileInfo::league = engine::LiveState<ProfileInfo::State>::live.league;
+decltype(ProfileInfo::lastLeague) ProfileInfo::lastLeague =
+    engine::LiveState<ProfileInfo::State>::live.lastLeague;
+decltype(ProfileInfo::fuelRequired) ProfileInfo::fuelRequired =
+    engine::LiveState<ProfileInfo::State>::live.fuelRequired;
+decltype(ProfileInfo::lastSessionVipStatus) ProfileInfo::lastSessionVipStatus =
+    engine::LiveState<ProfileInfo::State>::live.lastSessionVipStatus;
+decltype(ProfileInfo::isGoldDiscountLimitReached) ProfileInfo::isGoldDiscountLimitReached =
+    engine::LiveState<ProfileInfo::State>::live.isGoldDiscountLimitReached;
+decltype(ProfileInfo::isSilverDiscountLimitReached) ProfileInfo::isSilverDiscountLimitReached =
+    engine::LiveState<ProfileInfo::State>::live.isSilverDiscountLimitReached;
+decltype(ProfileInfo::isVIPDiscountLimitReached) ProfileInfo::isVIPDiscountLimitReached =
+    engine::LiveState<ProfileInfo::State>::live.isVIPDiscountLimitReached;
+decltype(ProfileInfo::clan) ProfileInfo::clan = engine::LiveState<ProfileInfo::State>::live.clan;
+decltype(ProfileInfo::currentFlashSale) ProfileInfo::currentFlashSale =
+    engine::LiveState<ProfileInfo::State>::live.currentFlashSale;
+decltype(ProfileInfo::installedUserVehicle) ProfileInfo::installedUserVehicle =
+    engine::LiveState<ProfileInfo::State>::live.installedUserVehicle;
+decltype(ProfileInfo::m_isSaveToServerActive) ProfileInfo::m_isSaveToServerActive =
+    engine::LiveState<ProfileInfo::State>::live.m_isSaveToServerActive;
+decltype(ProfileInfo::m_isSaveToServerRequired) ProfileInfo::m_isSaveToServerRequired =
+    engine::LiveState<ProfileInfo::State>::live.m_isSaveToServerRequired;
+decltype(ProfileInfo::m_awaitedSaveCallbacks) ProfileInfo::m_awaitedSaveCallbacks =
+    engine::LiveState<ProfileInfo::State>::live.m_awaitedSaveCallbacks;
+decltype(ProfileInfo::m_saveCallback) ProfileInfo::m_saveCallback =
+    engine::LiveState<ProfileInfo::State>::live.m_saveCallback;
+decltype(ProfileInfo::m_saveDocument) ProfileInfo::m_saveDocument =
+    engine::LiveState<ProfileInfo::State>::live.m_saveDocument;
+decltype(ProfileInfo::m_saveTimestamp) ProfileInfo::m_saveTimestamp =
+    engine::LiveState<ProfileInfo::State>::live.m_saveTimestamp;
 
 void ProfileInfo::SetPlayerName(std::string value) {
     playerName = std::move(value);
@@ -555,119 +855,7 @@ bool ProfileInfo::RemoveExpiredDecalDirectly(int32_t vehicleId, int32_t decalId,
 }
 
 void ProfileInfo::ResetForTests() {
-    profileId = 0;
-    playerName = "Guest";
-    playerEmail.clear();
-    countryCode.clear();
-    appGUID.clear();
-    playerPrivilege = 0;
-    clan.reset();
-    isCheater = false;
-    EULA = false;
-    nickEntered = false;
-    nickRejected = false;
-    lastProfileSaveTimestamp = 0;
-    version.clear();
-    marketURL.clear();
-    importantUpdate = false;
-
-    experience = 0;
-    level = 1;
-    prevExperience = 240;
-    nextExperience = 320;
-    clanJoinMinLevel = 10;
-    currentGroupOfPriceMultiplier = 0;
-    league = HV::Models::League::None;
-    lastLeague = HV::Models::League::None;
-    lastLevelUpAward = 1;
-
-    gold = 0;
-    silver = 0;
-    fuel = 0;
-    maxFuel = 0;
-    fuelRequired = 0;
-    lastVisit = 0;
-
-    isPlayerVIP = false;
-    vipExpirationDate = 0;
-    vipExpRate = 1.5F;
-    vipSilverRate = 1.2F;
-    lastSessionVipStatus = false;
-
-    currentVehicle = 0;
-    vehicleUpgrades.clear();
-    installedUserVehicle.reset();
-    crewUpgrades.reset();
-    doubleExpVehicles.clear();
-    accomplishedTutorials = NoTutorialsDone();
-
-    isInvert = false;
-    isSliderControl = true;
-    isFireOnDoubleTap = false;
-    isHideMyFlag = false;
-    isPushForDailyBonus = false;
-    isPushForUpgrade = false;
-    isPushForFuel = false;
-    isVoiceDisabled = false;
-    avatarOption = 0;
-    controlOption = 0;
-    autoAimingType = 1;
-    languageIndex = -1;
-    isAutoShooting = false;
-    initialAcceleration = engine::Vector3();
-
-    currentFlashSale.reset();
-    showFlashSalePage = false;
-    bankKitsJSONObjectName = "Kits";
-    kitsDict = nullptr;
-    crewsData = nullptr;
-    kitsData = nullptr;
-    overallBattleStatisticsJsonData = nullptr;
-    broadcastMessagesData = nullptr;
-    kitsAwards.clear();
-    halvoOffers.clear();
-    goldKitAwardIsObtained = true;
-    goldKitAwardVal = 0;
-    isGoldDiscountLimitReached = false;
-    isSilverDiscountLimitReached = false;
-    isVIPDiscountLimitReached = false;
-    dailyBonusDay = 0;
-    dailyBonusMissed = 0;
-    dailyBonusIsAvailable = false;
-    nextDayServerTime = 0;
-    daysInARow = 0;
-    roulettParams.clear();
-    ratedForBonus = false;
-    isGameRated = false;
-
-    consumableInventory.clear();
-    consumableInventoryPanelItems.clear();
-    superWeaponsInventoryPanelItems.clear();
-
-    socialActivity.clear();
-    isSocialActivated = false;
-    isFuelForInviteAvailable = false;
-
-    savedAchievements = JsonNode::object();
-    questsDict = nullptr;
-    weeklyAwardsDict = JsonNode::object();
-    clanInfoDict = JsonNode::object();
-    myPlatoonsObjectList = nullptr;
-    notificationsJsonObjectName = "Notifications";
-    notificationsList = JsonNode::array();
-
-    mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;
-    mustToShowBtnModuleDeliveryForAdsViewing = false;
-    timeToShowBtnModuleDeliveryForAdsViewing = 0;
-    adsPlatform = "VantaAds";
-    adsServicesByPriority = false;
-
-    launchesCount = 0;
-    lastMapId = -1;
-    unreadMessages = 0;
-    isServerLogsEnabled = false;
-    fromSpecialCountry = false;
-
+    engine::LiveState<State>::live = State{};
     selectVehicleInShop = nullptr;
     battlesCount = nullptr;
     hasRewardedVideo = nullptr;
@@ -677,10 +865,4 @@ void ProfileInfo::ResetForTests() {
     overallBattleStatsJson = nullptr;
     defaultLanguage = nullptr;
     applyLanguage = nullptr;
-    m_isSaveToServerActive = false;
-    m_isSaveToServerRequired = false;
-    m_awaitedSaveCallbacks.clear();
-    m_saveCallback = nullptr;
-    m_saveDocument.clear();
-    m_saveTimestamp = 0;
 }

@@ -101,129 +101,132 @@ public:
 
     ProfileInfo() = delete;
 
+    // The profile of the current client; the members below name its fields.
+    struct State;
+
     // Identity and account.
-    static inline int32_t profileId = 0;
-    static inline std::string playerName = "Guest";
-    static inline std::string playerEmail;
-    static inline std::string countryCode;
-    static inline std::string appGUID;
-    static inline int32_t playerPrivilege = 0;
-    static inline bool isCheater = false;
-    static inline bool EULA = false;
-    static inline bool nickEntered = false;
-    static inline bool nickRejected = false;
-    static inline int64_t lastProfileSaveTimestamp = 0;
-    static inline std::string version;
-    static inline std::string marketURL;
-    static inline bool importantUpdate = false;
+    static int32_t& profileId;
+    static std::string& playerName;
+    static std::string& playerEmail;
+    static std::string& countryCode;
+    static std::string& appGUID;
+    static int32_t& playerPrivilege;
+    static bool& isCheater;
+    static bool& EULA;
+    static bool& nickEntered;
+    static bool& nickRejected;
+    static int64_t& lastProfileSaveTimestamp;
+    static std::string& version;
+    static std::string& marketURL;
+    static bool& importantUpdate;
 
     // Progress.
-    static inline int32_t experience = 0;
-    static inline int32_t level = 1;
-    static inline int32_t prevExperience = 240;
-    static inline int32_t nextExperience = 320;
-    static inline int32_t clanJoinMinLevel = 10;
-    static inline int32_t currentGroupOfPriceMultiplier = 0;
-    static inline int32_t lastLevelUpAward = 1;
+    static int32_t& experience;
+    static int32_t& level;
+    static int32_t& prevExperience;
+    static int32_t& nextExperience;
+    static int32_t& clanJoinMinLevel;
+    static int32_t& currentGroupOfPriceMultiplier;
+    static int32_t& lastLevelUpAward;
 
     // Money and fuel.
-    static inline int32_t gold = 0;
-    static inline int32_t silver = 0;
-    static inline double fuel = 0;
-    static inline int32_t maxFuel = 0;
+    static int32_t& gold;
+    static int32_t& silver;
+    static double& fuel;
+    static int32_t& maxFuel;
     // On the game clock's scale.
-    static inline double lastVisit = 0;
+    static double& lastVisit;
 
     // VIP.
-    static inline bool isPlayerVIP = false;
+    static bool& isPlayerVIP;
     // Unix seconds.
-    static inline int32_t vipExpirationDate = 0;
-    static inline float vipExpRate = 1.5F;
-    static inline float vipSilverRate = 1.2F;
+    static int32_t& vipExpirationDate;
+    static float& vipExpRate;
+    static float& vipSilverRate;
 
     // Vehicles and crews. An owned vehicle's state is shared with the installed UserVehicle built on it.
-    static inline int32_t currentVehicle = 0;
-    static std::map<int32_t, std::shared_ptr<VehicleUpgrades>> vehicleUpgrades;
-    static std::optional<std::map<int32_t, CrewUpgrades>> crewUpgrades;
-    static inline std::vector<int32_t> doubleExpVehicles;
+    static int32_t& currentVehicle;
+    static std::map<int32_t, std::shared_ptr<VehicleUpgrades>>& vehicleUpgrades;
+    static std::optional<std::map<int32_t, CrewUpgrades>>& crewUpgrades;
+    static std::vector<int32_t>& doubleExpVehicles;
 
     // Every step, in the steps' order.
-    static std::map<Tutorials, bool> accomplishedTutorials;
+    static std::map<Tutorials, bool>& accomplishedTutorials;
 
     // Player options.
-    static inline bool isInvert = false;
-    static inline bool isSliderControl = true;
-    static inline bool isFireOnDoubleTap = false;
-    static inline bool isHideMyFlag = false;
-    static inline bool isPushForDailyBonus = false;
-    static inline bool isPushForUpgrade = false;
-    static inline bool isPushForFuel = false;
-    static inline bool isVoiceDisabled = false;
-    static inline int32_t avatarOption = 0;
-    static inline int32_t controlOption = 0;
-    static inline int32_t autoAimingType = 1;
-    static inline int32_t languageIndex = -1;
-    static inline bool isAutoShooting = false;
-    static inline engine::Vector3 initialAcceleration;
+    static bool& isInvert;
+    static bool& isSliderControl;
+    static bool& isFireOnDoubleTap;
+    static bool& isHideMyFlag;
+    static bool& isPushForDailyBonus;
+    static bool& isPushForUpgrade;
+    static bool& isPushForFuel;
+    static bool& isVoiceDisabled;
+    static int32_t& avatarOption;
+    static int32_t& controlOption;
+    static int32_t& autoAimingType;
+    static int32_t& languageIndex;
+    static bool& isAutoShooting;
+    static engine::Vector3& initialAcceleration;
 
     // Offers, kits and awards.
-    static inline bool showFlashSalePage = false;
-    static inline std::string bankKitsJSONObjectName = "Kits";
+    static bool& showFlashSalePage;
+    static std::string& bankKitsJSONObjectName;
     // Null until a document carries kits.
-    static core::JsonNode kitsDict;
+    static core::JsonNode& kitsDict;
     // Sections of the server's document this client does not interpret yet, held as received (null when
     // absent) so that a save hands them back instead of dropping them.
-    static core::JsonNode crewsData;
-    static core::JsonNode kitsData;
-    static core::JsonNode overallBattleStatisticsJsonData;
-    static core::JsonNode broadcastMessagesData;
-    static std::deque<BankKits::KitAwardData> kitsAwards;
-    static inline std::map<std::string, HalvoOffersStates> halvoOffers;
-    static inline bool goldKitAwardIsObtained = true;
-    static inline int32_t goldKitAwardVal = 0;
-    static inline int32_t dailyBonusDay = 0;
-    static inline int32_t dailyBonusMissed = 0;
-    static inline bool dailyBonusIsAvailable = false;
+    static core::JsonNode& crewsData;
+    static core::JsonNode& kitsData;
+    static core::JsonNode& overallBattleStatisticsJsonData;
+    static core::JsonNode& broadcastMessagesData;
+    static std::deque<BankKits::KitAwardData>& kitsAwards;
+    static std::map<std::string, HalvoOffersStates>& halvoOffers;
+    static bool& goldKitAwardIsObtained;
+    static int32_t& goldKitAwardVal;
+    static int32_t& dailyBonusDay;
+    static int32_t& dailyBonusMissed;
+    static bool& dailyBonusIsAvailable;
     // Unix seconds.
-    static inline double nextDayServerTime = 0;
-    static inline int32_t daysInARow = 0;
-    static inline std::map<std::string, int32_t> roulettParams;
-    static inline bool ratedForBonus = false;
-    static inline bool isGameRated = false;
+    static double& nextDayServerTime;
+    static int32_t& daysInARow;
+    static std::map<std::string, int32_t>& roulettParams;
+    static bool& ratedForBonus;
+    static bool& isGameRated;
 
     // Inventory; a panel slot of -1 is empty.
-    static std::map<int32_t, ConsumableProfileData> consumableInventory;
-    static inline std::vector<int32_t> consumableInventoryPanelItems;
-    static inline std::vector<int32_t> superWeaponsInventoryPanelItems;
+    static std::map<int32_t, ConsumableProfileData>& consumableInventory;
+    static std::vector<int32_t>& consumableInventoryPanelItems;
+    static std::vector<int32_t>& superWeaponsInventoryPanelItems;
 
     // Social.
-    static inline std::vector<SocialAction> socialActivity;
-    static inline bool isSocialActivated = false;
-    static inline bool isFuelForInviteAvailable = false;
+    static std::vector<SocialAction>& socialActivity;
+    static bool& isSocialActivated;
+    static bool& isFuelForInviteAvailable;
 
     // Server-held sub-documents for the subsystems that read them; null where none arrived yet.
-    static core::JsonNode savedAchievements;
-    static core::JsonNode questsDict;
-    static core::JsonNode weeklyAwardsDict;
-    static core::JsonNode clanInfoDict;
-    static core::JsonNode myPlatoonsObjectList;
-    static inline std::string notificationsJsonObjectName = "Notifications";
-    static core::JsonNode notificationsList;
+    static core::JsonNode& savedAchievements;
+    static core::JsonNode& questsDict;
+    static core::JsonNode& weeklyAwardsDict;
+    static core::JsonNode& clanInfoDict;
+    static core::JsonNode& myPlatoonsObjectList;
+    static std::string& notificationsJsonObjectName;
+    static core::JsonNode& notificationsList;
 
     // Advertising.
-    static inline bool mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;
-    static inline bool mustToShowBtnModuleDeliveryForAdsViewing = false;
+    static bool& mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
+    static bool& mustToShowBtnModuleDeliveryForAdsViewing;
     // Remaining delivery seconds at or below which a video may speed the delivery up.
-    static inline int32_t timeToShowBtnModuleDeliveryForAdsViewing = 0;
-    static inline std::string adsPlatform = "VantaAds";
-    static inline bool adsServicesByPriority = false;
+    static int32_t& timeToShowBtnModuleDeliveryForAdsViewing;
+    static std::string& adsPlatform;
+    static bool& adsServicesByPriority;
 
     // Other state.
-    static inline int32_t launchesCount = 0;
-    static inline int32_t lastMapId = -1;
-    static inline int32_t unreadMessages = 0;
-    static inline bool isServerLogsEnabled = false;
-    static inline bool fromSpecialCountry = false;
+    static int32_t& launchesCount;
+    static int32_t& lastMapId;
+    static int32_t& unreadMessages;
+    static bool& isServerLogsEnabled;
+    static bool& fromSpecialCountry;
 
     // Where later subsystems answer the profile's questions; each answers no, none or 0 while unset.
     // The vehicle shop follows the installed vehicle while its page is not the one shown.
@@ -442,24 +445,24 @@ private:
     static void ReadFlashSale(const JsonPrefs& prefs);
     static void ReadHalvoOffers(const JsonPrefs& prefs);
 
-    static inline HV::Models::League league = HV::Models::League::None;
-    static inline HV::Models::League lastLeague = HV::Models::League::None;
-    static inline int32_t fuelRequired = 0;
-    static inline bool lastSessionVipStatus = false;
-    static inline bool isGoldDiscountLimitReached = false;
-    static inline bool isSilverDiscountLimitReached = false;
-    static inline bool isVIPDiscountLimitReached = false;
-    static std::optional<HV::Models::Clan> clan;
-    static std::optional<FlashSale> currentFlashSale;
-    static std::optional<UserVehicle> installedUserVehicle;
+    static HV::Models::League& league;
+    static HV::Models::League& lastLeague;
+    static int32_t& fuelRequired;
+    static bool& lastSessionVipStatus;
+    static bool& isGoldDiscountLimitReached;
+    static bool& isSilverDiscountLimitReached;
+    static bool& isVIPDiscountLimitReached;
+    static std::optional<HV::Models::Clan>& clan;
+    static std::optional<FlashSale>& currentFlashSale;
+    static std::optional<UserVehicle>& installedUserVehicle;
 
-    static inline bool m_isSaveToServerActive = false;
-    static inline bool m_isSaveToServerRequired = false;
-    static std::deque<SaveCallback> m_awaitedSaveCallbacks;
+    static bool& m_isSaveToServerActive;
+    static bool& m_isSaveToServerRequired;
+    static std::deque<SaveCallback>& m_awaitedSaveCallbacks;
     // The callback, document and stamp of the save in flight.
-    static SaveCallback m_saveCallback;
-    static inline std::string m_saveDocument;
-    static inline int64_t m_saveTimestamp = 0;
+    static SaveCallback& m_saveCallback;
+    static std::string& m_saveDocument;
+    static int64_t& m_saveTimestamp;
 };
 
 constexpr auto EnumNameTable(ProfileInfo::PriceCurrency) {

@@ -3,16 +3,16 @@
 
 #include "engine/app/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
-#include "game/core/debug/DT.h"
 #include "game/core/bus/Dispatcher.h"
-#include "game/core/text/EnumText.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/debug/DT.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/core/tools/MiscTools.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/EnumText.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/FlashSale.h"
 #include "game/data/GameData.h"
@@ -62,9 +62,6 @@ void FillSlots(std::vector<int32_t>& slots, const JsonNode* list, int32_t capaci
 }
 
 }  // namespace
-
-std::deque<ProfileInfo::SaveCallback> ProfileInfo::m_awaitedSaveCallbacks;
-ProfileInfo::SaveCallback ProfileInfo::m_saveCallback;
 
 void ProfileInfo::Load() {
     const std::string key = DeviceGuidKey();

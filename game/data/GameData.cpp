@@ -1,6 +1,6 @@
 #include "game/data/GameData.h"
-#include "engine/base/ClientState.h"
 
+#include "engine/base/ClientState.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HelpTools.h"
 

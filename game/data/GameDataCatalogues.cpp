@@ -1,5 +1,4 @@
 #include "game/data/GameDataCatalogues.h"
-#include "engine/base/ClientState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"

@@ -1,5 +1,4 @@
 #include "game/data/GameDataOptions.h"
-#include "engine/base/ClientState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/CollectionExtensions.h"

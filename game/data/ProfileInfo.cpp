@@ -1,5 +1,4 @@
 #include "game/data/ProfileInfo.h"
-#include "engine/base/ClientState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/bus/Dispatcher.h"

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/debug/EngineLogger.h"
@@ -36,6 +37,26 @@ struct DefaultChannel {
 };
 
 }  // namespace
+
+struct Manager::State {
+    Manager* instance = nullptr;
+    std::string sessionToken;
+    int requestNum = 0;
+    std::string currentServer;
+    std::string authenticationKey;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<Manager::State>();
+}  // namespace
+
+decltype(Manager::instance) Manager::instance = engine::LiveState<Manager::State>::live.instance;
+decltype(Manager::sessionToken) Manager::sessionToken = engine::LiveState<Manager::State>::live.sessionToken;
+decltype(Manager::requestNum) Manager::requestNum = engine::LiveState<Manager::State>::live.requestNum;
+decltype(Manager::currentServer) Manager::currentServer =
+    engine::LiveState<Manager::State>::live.currentServer;
+decltype(Manager::authenticationKey) Manager::authenticationKey =
+    engine::LiveState<Manager::State>::live.authenticationKey;
 
 const HV::ILogger& Manager::Logger() {
     if (instance && instance->m_logger)
@@ -139,10 +160,10 @@ void Manager::OnDestroy() {
 }
 
 void Manager::ResetForTests() {
-    sessionToken.clear();
-    requestNum = 0;
-    currentServer.clear();
-    authenticationKey.clear();
+    // The live object belongs to its scene and outlives the reset.
+    Manager* live = instance;
+    engine::LiveState<State>::live = State{};
+    instance = live;
     getAppGuid = nullptr;
     setAppGuid = nullptr;
     clearEula = nullptr;

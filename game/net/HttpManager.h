@@ -30,6 +30,8 @@ using ResponseCallback = engine::Delegate<void(Response&)>;
 // its own object, so requests outlive the scenes that started them.
 class Manager : public engine::Script, public engine::di::Injectable {
 public:
+    // This client's share of the statics below.
+    struct State;
     static constexpr const char* signatureHeader = "X-SIGNATURE";
     // Where the signing key comes from unless the program names a key file.
     static constexpr const char* authKeyVariable = "DEEPREIGN_AUTH_KEY";
@@ -99,11 +101,11 @@ public:
     static void ResetForTests();
 
 private:
-    static inline Manager* instance = nullptr;
-    static inline std::string sessionToken;
-    static inline int requestNum = 0;
-    static inline std::string currentServer;
-    static inline std::string authenticationKey;
+    static Manager*& instance;
+    static std::string& sessionToken;
+    static int& requestNum;
+    static std::string& currentServer;
+    static std::string& authenticationKey;
 
     const HV::ILogger* m_logger = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/app/Debug.h"
 #include "engine/app/SystemInfo.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Time.h"
 #include "engine/web/WebRequest.h"
@@ -136,6 +137,17 @@ engine::Routine TimerTicks() {
 
 }  // namespace
 
+struct OptionsRequest::State {
+    MessageBox::Answer userAnswer = MessageBox::Answer::Uncertain;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<OptionsRequest::State>();
+}  // namespace
+
+decltype(OptionsRequest::userAnswer) OptionsRequest::userAnswer =
+    engine::LiveState<OptionsRequest::State>::live.userAnswer;
+
 void OptionsRequest::ReceiveServerData() {
     if (Manager* manager = Manager::Instance())
         manager->StartCoroutine(Run());
@@ -237,10 +249,10 @@ engine::Routine OptionsRequest::Run() {
 }
 
 void OptionsRequest::ResetForTests() {
+    engine::LiveState<State>::live = State{};
     getText = {};
     localizationLoaded = {};
     profileLoaded = {};
-    userAnswer = MessageBox::Answer::Uncertain;
 }
 
 }  // namespace Http

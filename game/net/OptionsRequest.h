@@ -14,6 +14,8 @@ namespace Http {
 // a critical message, except a lost connection, which asks whether to retry.
 class OptionsRequest {
 public:
+    // This client's share of the statics below.
+    struct State;
     // Seconds an attempt may take before the player is asked whether to retry.
     static constexpr float attemptSeconds = 10;
 
@@ -35,7 +37,7 @@ public:
     static void ResetForTests();
 
 private:
-    static inline MessageBox::Answer userAnswer = MessageBox::Answer::Uncertain;
+    static MessageBox::Answer& userAnswer;
 };
 
 }  // namespace Http

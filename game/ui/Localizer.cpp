@@ -7,16 +7,45 @@
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/assets/Content.h"
+#include "engine/base/ClientState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Font.h"
 #include "engine/web/WebRequest.h"
-#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/LocalizationFontAgent.h"
 
 ENGINE_REGISTER_COMPONENT(Localizer, "Localizer");
+
+struct Localizer::State {
+    std::string resourcesFolder = "DeepReign";
+    std::shared_ptr<Dictionary> locDictionary;
+    std::vector<engine::Ref<LabelLocalizationAgent>> agents;
+    std::vector<engine::Ref<LocalizationFontAgent>> fontAgents;
+    std::string loadedFontData;
+    Localizer* instance = nullptr;
+    bool loaded = false;
+    std::uint64_t loadGeneration = 0;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<Localizer::State>();
+}  // namespace
+
+decltype(Localizer::resourcesFolder) Localizer::resourcesFolder =
+    engine::LiveState<Localizer::State>::live.resourcesFolder;
+decltype(Localizer::locDictionary) Localizer::locDictionary =
+    engine::LiveState<Localizer::State>::live.locDictionary;
+decltype(Localizer::agents) Localizer::agents = engine::LiveState<Localizer::State>::live.agents;
+decltype(Localizer::fontAgents) Localizer::fontAgents = engine::LiveState<Localizer::State>::live.fontAgents;
+decltype(Localizer::loadedFontData) Localizer::loadedFontData =
+    engine::LiveState<Localizer::State>::live.loadedFontData;
+decltype(Localizer::instance) Localizer::instance = engine::LiveState<Localizer::State>::live.instance;
+decltype(Localizer::loaded) Localizer::loaded = engine::LiveState<Localizer::State>::live.loaded;
+decltype(Localizer::loadGeneration) Localizer::loadGeneration =
+    engine::LiveState<Localizer::State>::live.loadGeneration;
 
 using Language = Localizer::LocalizationLanguage;
 
@@ -320,19 +349,17 @@ void Localizer::InformFontAgents() {
 }
 
 void Localizer::ResetForTests() {
-    locDictionary.reset();
-    agents.clear();
-    fontAgents.clear();
-    loadedFontData.clear();
+    // The live object belongs to its scene and outlives the reset.
+    Localizer* live = instance;
+    engine::LiveState<State>::live = State{};
+    instance = live;
     currentFontData = nullptr;
-    loaded = false;
     localizationStamp = nullptr;
     serverUrl = nullptr;
     isServerDataReceived = nullptr;
     isBundlesLoaded = nullptr;
     deviceLanguageCode = nullptr;
     isRussianSocialNetwork = nullptr;
-    resourcesFolder = "DeepReign";
 }
 
 void Localizer::Awake() {

@@ -26,6 +26,8 @@ class LocalizationFontAgent;
 // labels in step with both. One localiser lives for the whole run.
 class Localizer : public engine::Script {
 public:
+    // This client's share of the statics below.
+    struct State;
     enum class LocalizationLanguage : int32_t {
         Undefined = 0,
         Russian = 1,
@@ -58,7 +60,7 @@ public:
     static inline std::function<std::string()> deviceLanguageCode;
     static inline std::function<bool()> isRussianSocialNetwork;
     // The title's resources folder, which holds the shared font.
-    static inline std::string resourcesFolder = "DeepReign";
+    static std::string& resourcesFolder;
 
     static LocalizationLanguage Language();
     // Switches the language: the font at once, the texts when their load ends. Undefined means the
@@ -124,15 +126,15 @@ private:
 
     LocalizationLanguage language = LocalizationLanguage::Undefined;
 
-    static inline std::shared_ptr<Dictionary> locDictionary;
-    static inline std::vector<engine::Ref<LabelLocalizationAgent>> agents;
-    static inline std::vector<engine::Ref<LocalizationFontAgent>> fontAgents;
-    static inline std::string loadedFontData;
-    static inline Localizer* instance = nullptr;
+    static std::shared_ptr<Dictionary>& locDictionary;
+    static std::vector<engine::Ref<LabelLocalizationAgent>>& agents;
+    static std::vector<engine::Ref<LocalizationFontAgent>>& fontAgents;
+    static std::string& loadedFontData;
+    static Localizer*& instance;
     static inline const engine::ui::FontData* currentFontData = nullptr;
-    static inline bool loaded = false;
+    static bool& loaded;
     // Counts dictionary loads; only the newest may publish.
-    static inline std::uint64_t loadGeneration = 0;
+    static std::uint64_t& loadGeneration;
 };
 
 constexpr auto EnumNameTable(Localizer::LocalizationLanguage) {

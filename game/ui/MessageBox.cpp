@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -72,6 +73,22 @@ void Guarded(F&& call) {
 }
 
 }  // namespace
+
+struct MessageBox::State {
+    bool duplicateToConsole = false;
+    Answer automaticAnswer = Answer::Uncertain;
+    MessageBox* instance = nullptr;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<MessageBox::State>();
+}  // namespace
+
+decltype(MessageBox::duplicateToConsole) MessageBox::duplicateToConsole =
+    engine::LiveState<MessageBox::State>::live.duplicateToConsole;
+decltype(MessageBox::automaticAnswer) MessageBox::automaticAnswer =
+    engine::LiveState<MessageBox::State>::live.automaticAnswer;
+decltype(MessageBox::instance) MessageBox::instance = engine::LiveState<MessageBox::State>::live.instance;
 
 void MessageBox::Show(Data data) {
     if (!instance) {

@@ -19,6 +19,8 @@ class UICamera;
 // The one modal message window: questions and notices wait in a queue and are shown one at a time.
 class MessageBox : public engine::Script {
 public:
+    // This client's share of the statics below.
+    struct State;
     enum class Type : int32_t { Question = 0, Info = 1, Hard = 2, Critical = 3 };
     enum class Answer : int32_t { Uncertain = 0, No = 1, Yes = 2 };
 
@@ -48,11 +50,11 @@ public:
     static constexpr int CRITICAL_EXIT_CODE = 1;
 
     // Also write each message to the log as "Message Box: " + text.
-    static inline bool duplicateToConsole = false;
+    static bool& duplicateToConsole;
     // Uncertain leaves the messages to the player; Yes or No has the box press, one frame after a message is
     // shown, that answer of a Question and the OK button of an Info or Critical message (runs without a
     // player).
-    static inline Answer automaticAnswer = Answer::Uncertain;
+    static Answer& automaticAnswer;
     // Where the splash screen connects: its interface camera, and hiding it so that it does not cover a
     // message.
     static inline std::function<engine::ui::UICamera*()> splashCamera;
@@ -101,5 +103,5 @@ private:
     bool answering = false;
     int shownFrame = 0;
 
-    static inline MessageBox* instance = nullptr;
+    static MessageBox*& instance;
 };

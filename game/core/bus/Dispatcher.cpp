@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/rooms/Codec.h"
 #include "engine/rooms/RoomClient.h"
@@ -12,6 +13,29 @@
 #include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
+
+struct Dispatcher::State {
+    Dispatcher* instance = nullptr;
+    engine::rooms::RoomClient* roomClient = nullptr;
+    int roomEventHandler = 0;
+    std::unordered_map<int32_t, Lists> handlers;
+    int deliveryDepth = 0;
+    bool anyHoles = false;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<Dispatcher::State>();
+}  // namespace
+
+decltype(Dispatcher::instance) Dispatcher::instance = engine::LiveState<Dispatcher::State>::live.instance;
+decltype(Dispatcher::roomClient) Dispatcher::roomClient =
+    engine::LiveState<Dispatcher::State>::live.roomClient;
+decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler =
+    engine::LiveState<Dispatcher::State>::live.roomEventHandler;
+decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatcher::State>::live.handlers;
+decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
+    engine::LiveState<Dispatcher::State>::live.deliveryDepth;
+decltype(Dispatcher::anyHoles) Dispatcher::anyHoles = engine::LiveState<Dispatcher::State>::live.anyHoles;
 
 std::function<bool()> Dispatcher::isMasterClient = [] {
     auto* client = Dispatcher::RoomClient();
@@ -25,7 +49,8 @@ void Dispatcher::Fields(engine::FieldVisitor& f) {
 
 void Dispatcher::Awake() {
     instance = this;
-    if (onWake) onWake();
+    if (onWake)
+        onWake();
     SetRoomClient(roomClient);
     handlers.clear();
     handlers.reserve(32);
@@ -35,22 +60,24 @@ void Dispatcher::Awake() {
 }
 
 void Dispatcher::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }
 
 void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
-    if (roomClient && roomEventHandler) roomClient->OnEvent().Remove(roomEventHandler);
+    if (roomClient && roomEventHandler)
+        roomClient->OnEvent().Remove(roomEventHandler);
     roomEventHandler = 0;
     roomClient = client;
     EventInfo_U::SetTypeRegistry(client ? &client->Types() : nullptr);
-    if (!client) return;
+    if (!client)
+        return;
     if (!client->Types().IsRegistered(ADAPTER_TYPE_CODE)) {
         client->RegisterType<PhotonEventAdapter>(ADAPTER_TYPE_CODE, &PhotonEventAdapter::SerializeAdapter,
                                                  &PhotonEventAdapter::DeserializeAdapter);
     }
-    roomEventHandler = client->OnEvent().Add([](const engine::rooms::EventData& e) {
-        OnPhotonEvent(e.Code, e.Content, e.Sender);
-    });
+    roomEventHandler = client->OnEvent().Add(
+        [](const engine::rooms::EventData& e) { OnPhotonEvent(e.Code, e.Content, e.Sender); });
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
@@ -63,10 +90,12 @@ void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order)
 
 void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
     auto it = handlers.find(static_cast<int32_t>(id));
-    if (it == handlers.end()) return;
+    if (it == handlers.end())
+        return;
     for (auto& list : it->second.byPriority) {
         auto found = std::find(list.begin(), list.end(), handler);
-        if (found == list.end()) continue;
+        if (found == list.end())
+            continue;
         if (deliveryDepth > 0) {
             // Positions must not move under a running delivery; the hole is swept afterwards.
             *found = EventSubscribeHandler();
@@ -80,7 +109,8 @@ void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
 
 void Dispatcher::CompactAll() {
     for (auto& [id, lists] : handlers) {
-        if (!lists.holes) continue;
+        if (!lists.holes)
+            continue;
         for (auto& list : lists.byPriority) {
             std::erase_if(list, [](const EventSubscribeHandler& h) { return h == EventSubscribeHandler(); });
         }
@@ -91,17 +121,19 @@ void Dispatcher::CompactAll() {
 
 bool Dispatcher::LogApplies(EventId id) {
     return instance && instance->showEventSent &&
-           std::find(instance->eventsToLog.begin(), instance->eventsToLog.end(), id) != instance->eventsToLog.end();
+           std::find(instance->eventsToLog.begin(), instance->eventsToLog.end(), id) !=
+               instance->eventsToLog.end();
 }
 
 void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
     if (LogApplies(id)) {
-        engine::Debug::Log(core::Format("<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>",
-                                        engine::EnumName(id), payload ? payload->ToString() : std::string(),
-                                        engine::Time::realtimeSinceStartup()));
+        engine::Debug::Log(core::Format(
+            "<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>", engine::EnumName(id),
+            payload ? payload->ToString() : std::string(), engine::Time::realtimeSinceStartup()));
     }
     auto it = handlers.find(static_cast<int32_t>(id));
-    if (it == handlers.end()) return;
+    if (it == handlers.end())
+        return;
     Lists& lists = it->second;
     ++deliveryDepth;
     bool cancelled = false;
@@ -129,7 +161,8 @@ void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
             }
         }
     }
-    if (--deliveryDepth == 0 && anyHoles) CompactAll();
+    if (--deliveryDepth == 0 && anyHoles)
+        CompactAll();
 }
 
 void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, int specificId) {
@@ -141,7 +174,8 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
             SendLocalEvent(id, payload);
             [[fallthrough]];
         case EventTargetType::ToOthers: {
-            Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})}, false, 0);
+            Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})}, false,
+                  0);
             if (LogApplies(id)) {
                 engine::Debug::Log(core::Format(
                     "<color=\"green\">Sending Event TO OTHER CLIENTS: ({0}). EventInfo = {1}</color>",
@@ -156,7 +190,8 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
                 return;
             }
             auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
-            PhotonEventAdapter adapter{static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})};
+            PhotonEventAdapter adapter{static_cast<int32_t>(id),
+                                       std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})};
             if (master && specificId == master->ActorNumber()) {
                 Raise(adapter, true, 0);
                 return;
@@ -164,8 +199,8 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
             Raise(adapter, false, specificId);
             if (LogApplies(id)) {
                 engine::Debug::Log(core::Format(
-                    "<color=\"green\">Sending Event TO CLIENT#{0}: ({1}). EventInfo = {2} at {3}</color>", specificId,
-                    static_cast<int32_t>(id), payload ? payload->ToString() : std::string(),
+                    "<color=\"green\">Sending Event TO CLIENT#{0}: ({1}). EventInfo = {2} at {3}</color>",
+                    specificId, static_cast<int32_t>(id), payload ? payload->ToString() : std::string(),
                     engine::Time::realtimeSinceStartup()));
             }
             return;
@@ -174,7 +209,8 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
             if (isMasterClient && isMasterClient()) {
                 SendLocalEvent(id, payload);
             } else {
-                Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})}, true, 0);
+                Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})},
+                      true, 0);
             }
             return;
         case EventTargetType::ToNoone:
@@ -183,28 +219,34 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
 }
 
 void Dispatcher::Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor) {
-    if (!roomClient) return;
+    if (!roomClient)
+        return;
     engine::rooms::RaiseEventOptions options;
     if (targetActor != 0) {
         options.TargetActors = {targetActor};
     } else {
-        options.Receivers = toMaster ? engine::rooms::ReceiverGroup::MasterClient : engine::rooms::ReceiverGroup::Others;
+        options.Receivers =
+            toMaster ? engine::rooms::ReceiverGroup::MasterClient : engine::rooms::ReceiverGroup::Others;
     }
-    roomClient->RaiseEvent(DISPATCHER_EVENT_CODE, engine::rooms::Value::Custom(ADAPTER_TYPE_CODE, adapter), options,
-                           engine::rooms::SendOptions{true});
+    roomClient->RaiseEvent(DISPATCHER_EVENT_CODE, engine::rooms::Value::Custom(ADAPTER_TYPE_CODE, adapter),
+                           options, engine::rooms::SendOptions{true});
 }
 
 void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& content, int /*senderId*/) {
-    if (eventCode != DISPATCHER_EVENT_CODE) return;
+    if (eventCode != DISPATCHER_EVENT_CODE)
+        return;
     const auto* adapter = content.GetCustom<PhotonEventAdapter>();
-    if (!adapter || !adapter->eventInfo) return;
+    if (!adapter || !adapter->eventInfo)
+        return;
     const auto id = static_cast<EventId>(adapter->eventId);
-    if (LogApplies(id)) engine::Debug::Log("FROM NETWORK:");
+    if (LogApplies(id))
+        engine::Debug::Log("FROM NETWORK:");
     SendLocalEvent(id, adapter->eventInfo.get());
 }
 
 std::vector<uint8_t> Dispatcher::PhotonEventAdapter::SerializeAdapter(const PhotonEventAdapter& adapter) {
-    std::vector<uint8_t> payload = adapter.eventInfo ? adapter.eventInfo->Serialize() : std::vector<uint8_t>{};
+    std::vector<uint8_t> payload =
+        adapter.eventInfo ? adapter.eventInfo->Serialize() : std::vector<uint8_t>{};
     std::vector<uint8_t> bytes(4 + payload.size());
     core::ByteWriter w(bytes);
     w.WriteInt32LE(adapter.eventId);
@@ -216,8 +258,10 @@ std::optional<Dispatcher::PhotonEventAdapter> Dispatcher::PhotonEventAdapter::De
     std::span<const uint8_t> buffer) {
     core::ByteReader r(buffer);
     auto id = r.ReadInt32LE();
-    if (!id) return std::nullopt;
+    if (!id)
+        return std::nullopt;
     std::unique_ptr<EventInfo> info = EventInfo::CommonDeserialize(*id, buffer, 4);
-    if (!info) return std::nullopt;
+    if (!info)
+        return std::nullopt;
     return PhotonEventAdapter{*id, std::shared_ptr<EventInfo>(std::move(info))};
 }

@@ -16,7 +16,7 @@
 namespace engine::rooms {
 class RoomClient;
 class Value;
-}
+}  // namespace engine::rooms
 
 // The game-wide event bus: handlers by event id at five priorities (lower first), events
 // delivered locally, to other members of the battle room, or both.
@@ -27,7 +27,16 @@ class Value;
 // first; a cancelled event stops at once; a throwing handler is logged and delivery goes on.
 class Dispatcher : public engine::Script {
 public:
-    enum class EventTargetType : int32_t { ToNoone = 0, Local = 1, ToAll = 2, ToOthers = 3, ToSpecific = 4, ToMaster = 5 };
+    // This client's share of the statics below.
+    struct State;
+    enum class EventTargetType : int32_t {
+        ToNoone = 0,
+        Local = 1,
+        ToAll = 2,
+        ToOthers = 3,
+        ToSpecific = 4,
+        ToMaster = 5
+    };
 
     static constexpr int PRIORITY_COUNT = 5;
     static constexpr int NORMAL_PRIORITY = 3;
@@ -82,10 +91,10 @@ private:
     static void Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor);
     static void CompactAll();
 
-    static inline Dispatcher* instance = nullptr;
-    static inline engine::rooms::RoomClient* roomClient = nullptr;
-    static inline int roomEventHandler = 0;
-    static inline std::unordered_map<int32_t, Lists> handlers;
-    static inline int deliveryDepth = 0;
-    static inline bool anyHoles = false;
+    static Dispatcher*& instance;
+    static engine::rooms::RoomClient*& roomClient;
+    static int& roomEventHandler;
+    static std::unordered_map<int32_t, Lists>& handlers;
+    static int& deliveryDepth;
+    static bool& anyHoles;
 };

@@ -1,9 +1,20 @@
 #include "game/core/debug/DT.h"
 
+#include "engine/base/ClientState.h"
 #include "game/core/debug/DebugPanel.h"
 
-std::array<bool, 7> DT::debugsEnabled = {true, false, false, true, false, false, false};
-bool DT::useDebugPanelForLogging = false;
+struct DT::State {
+    std::array<bool, 7> debugsEnabled{true, false, false, true, false, false, false};
+    bool useDebugPanelForLogging = false;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<DT::State>();
+}  // namespace
+
+decltype(DT::debugsEnabled) DT::debugsEnabled = engine::LiveState<DT::State>::live.debugsEnabled;
+decltype(DT::useDebugPanelForLogging) DT::useDebugPanelForLogging =
+    engine::LiveState<DT::State>::live.useDebugPanelForLogging;
 
 bool DT::Writes(int id) {
     if (!debugsEnabled[0])

@@ -16,9 +16,11 @@ class Object;
 // context write the same line as those without.
 class DT {
 public:
+    // This client's share of the statics below.
+    struct State;
     // Per channel 1 to 6; flag 0 switches the filter on (while it is off every channel writes).
-    static std::array<bool, 7> debugsEnabled;
-    static bool useDebugPanelForLogging;
+    static std::array<bool, 7>& debugsEnabled;
+    static bool& useDebugPanelForLogging;
 
     template <class... Args>
     static void Log(std::string_view format, const Args&... args) {

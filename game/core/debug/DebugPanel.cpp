@@ -1,12 +1,23 @@
 #include "game/core/debug/DebugPanel.h"
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/debug/DT.h"
 
 ENGINE_REGISTER_COMPONENT(DebugPanel, "DebugPanel");
+
+struct DebugPanel::State {
+    DebugPanel* instance = nullptr;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<DebugPanel::State>();
+}  // namespace
+
+decltype(DebugPanel::instance) DebugPanel::instance = engine::LiveState<DebugPanel::State>::live.instance;
 
 void DebugPanel::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);

@@ -15,6 +15,8 @@ class GameObject;
 // and whether `wrapper` is shown; its two buttons are Toggle ("Show/Hide") and Clear ("Clear").
 class DebugPanel : public engine::Script {
 public:
+    // This client's share of the statics below.
+    struct State;
     static DebugPanel* Instance() { return instance; }
 
     // Appends to the panel's lines; without a panel, an engine error.
@@ -32,5 +34,5 @@ public:
     std::vector<std::string> listLog;
 
 private:
-    static inline DebugPanel* instance = nullptr;
+    static DebugPanel*& instance;
 };

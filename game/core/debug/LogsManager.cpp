@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ClientState.h"
 #include "engine/scene/Fields.h"
 
 namespace HV::Logger {
@@ -35,6 +36,19 @@ LogsManager::LogsManager(std::vector<ChannelOptions> channels) : channels(std::m
 LogsManager::~LogsManager() {
     std::erase(live, this);
 }
+
+struct LogsManager::State {
+    std::vector<LogsManager*> live;
+    std::optional<LogLevel> allLevels;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<LogsManager::State>();
+}  // namespace
+
+decltype(LogsManager::live) LogsManager::live = engine::LiveState<LogsManager::State>::live.live;
+decltype(LogsManager::allLevels) LogsManager::allLevels =
+    engine::LiveState<LogsManager::State>::live.allLevels;
 
 ChannelOptions* LogsManager::GetChannel(std::string_view name) {
     auto found = std::find_if(channels.begin(), channels.end(),

@@ -36,6 +36,8 @@ struct ChannelOptions {
 
 class LogsManager {
 public:
+    // This client's share of the statics below.
+    struct State;
     explicit LogsManager(std::vector<ChannelOptions> channels);
     ~LogsManager();
     LogsManager(const LogsManager&) = delete;
@@ -52,8 +54,8 @@ public:
 private:
     std::vector<ChannelOptions> channels;
 
-    static inline std::vector<LogsManager*> live;
-    static inline std::optional<LogLevel> allLevels;
+    static std::vector<LogsManager*>& live;
+    static std::optional<LogLevel>& allLevels;
 };
 
 }  // namespace HV::Logger

@@ -1,9 +1,21 @@
 #include "game/core/tasks/CoroutineHelper.h"
 
+#include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(CoroutineHelper, "CoroutineHelper");
+
+struct CoroutineHelper::State {
+    CoroutineHelper* instance = nullptr;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<CoroutineHelper::State>();
+}  // namespace
+
+decltype(CoroutineHelper::instance) CoroutineHelper::instance =
+    engine::LiveState<CoroutineHelper::State>::live.instance;
 
 void CoroutineHelper::Awake() {
     if (instance && instance != this) {

@@ -6,6 +6,8 @@
 // The shared host of routines for code without a component of its own; kept across scene loads.
 class CoroutineHelper : public engine::Script {
 public:
+    // This client's share of the statics below.
+    struct State;
     static CoroutineHelper* Instance() { return instance; }
 
     // Starts the routine on the helper; an empty handle when there is no helper.
@@ -16,5 +18,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline CoroutineHelper* instance = nullptr;
+    static CoroutineHelper*& instance;
 };

@@ -1,12 +1,25 @@
 #include "game/core/time/Clock.h"
 
+#include "engine/base/ClientState.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/time/DateTime.h"
 
-std::string Clock::daysTitle;
-std::string Clock::hoursTitle;
-std::string Clock::minutesTitle;
-std::string Clock::secondsTitle;
+struct Clock::State {
+    std::string daysTitle;
+    std::string hoursTitle;
+    std::string minutesTitle;
+    std::string secondsTitle;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<Clock::State>();
+}  // namespace
+
+decltype(Clock::daysTitle) Clock::daysTitle = engine::LiveState<Clock::State>::live.daysTitle;
+decltype(Clock::hoursTitle) Clock::hoursTitle = engine::LiveState<Clock::State>::live.hoursTitle;
+decltype(Clock::minutesTitle) Clock::minutesTitle = engine::LiveState<Clock::State>::live.minutesTitle;
+decltype(Clock::secondsTitle) Clock::secondsTitle = engine::LiveState<Clock::State>::live.secondsTitle;
+
 std::function<std::string(std::string_view)> Clock::getText;
 
 namespace {

@@ -12,6 +12,8 @@ class DateTime;
 // Unix-time conversions (seconds from 1970-01-01 UTC) and the two-part remaining-time text.
 class Clock {
 public:
+    // This client's share of the statics below.
+    struct State;
     static constexpr std::int64_t MINUTE_SECONDS = 60;
     static constexpr std::int64_t HOUR_SECONDS = 3600;
     static constexpr std::int64_t DAY_SECONDS = 86400;
@@ -19,10 +21,10 @@ public:
     static constexpr std::int64_t YEAR_SECONDS = 31536000;
 
     // The unit texts of the last GetTimerString.
-    static std::string daysTitle;
-    static std::string hoursTitle;
-    static std::string minutesTitle;
-    static std::string secondsTitle;
+    static std::string& daysTitle;
+    static std::string& hoursTitle;
+    static std::string& minutesTitle;
+    static std::string& secondsTitle;
 
     // Where the localiser connects: the text of a key. Until it is set the unit texts are empty.
     static std::function<std::string(std::string_view key)> getText;

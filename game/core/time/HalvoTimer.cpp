@@ -9,17 +9,33 @@
 #include <string>
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/core/time/Clock.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/Culture.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/time/DateTimeExtensions.h"
-#include "game/core/bus/Dispatcher.h"
-#include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(HalvoTimer, "HalvoTimer");
+
+struct HalvoTimer::State {
+    HalvoTimer* instance = nullptr;
+    std::map<std::int64_t, std::vector<Action>> handlersByTime;
+    std::int64_t lastTime = -1;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<HalvoTimer::State>();
+}  // namespace
+
+decltype(HalvoTimer::instance) HalvoTimer::instance = engine::LiveState<HalvoTimer::State>::live.instance;
+decltype(HalvoTimer::handlersByTime) HalvoTimer::handlersByTime =
+    engine::LiveState<HalvoTimer::State>::live.handlersByTime;
+decltype(HalvoTimer::lastTime) HalvoTimer::lastTime = engine::LiveState<HalvoTimer::State>::live.lastTime;
 
 std::function<double()> HalvoTimer::correctedCurrentTimeStamp = [] {
     using namespace std::chrono;
@@ -68,8 +84,10 @@ void HalvoTimer::OnDestroy() {
 }
 
 void HalvoTimer::ResetForTests() {
-    handlersByTime.clear();
-    lastTime = -1;
+    // The live object belongs to its scene and outlives the reset.
+    HalvoTimer* live = instance;
+    engine::LiveState<State>::live = State{};
+    instance = live;
 }
 
 void HalvoTimer::Tick() {

@@ -13,6 +13,8 @@
 // needs a live component, and without one alarms wait.
 class HalvoTimer : public engine::Script {
 public:
+    // This client's share of the statics below.
+    struct State;
     using Action = engine::Delegate<void()>;
 
     // The server's current Unix time in seconds. The game data connects its corrected server clock;
@@ -44,7 +46,7 @@ private:
     static void RunTime(std::int64_t time);
     static void CleanUp();
 
-    static inline HalvoTimer* instance = nullptr;
-    static inline std::map<std::int64_t, std::vector<Action>> handlersByTime;
-    static inline std::int64_t lastTime = -1;
+    static HalvoTimer*& instance;
+    static std::map<std::int64_t, std::vector<Action>>& handlersByTime;
+    static std::int64_t& lastTime;
 };

@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -145,6 +146,17 @@ std::string ToLowerAscii(std::string text) {
 
 }  // namespace
 
+struct HelpTools::State {
+    std::string m_currentGame;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<HelpTools::State>();
+}  // namespace
+
+decltype(HelpTools::m_currentGame) HelpTools::m_currentGame =
+    engine::LiveState<HelpTools::State>::live.m_currentGame;
+
 void HelpTools::SetInterfaceNameSource(std::function<std::string()> source) {
     interfaceNameSource = std::move(source);
 }
@@ -166,7 +178,7 @@ void HelpTools::OpenURL(const std::string& address) {
 }
 
 void HelpTools::ResetForTests() {
-    m_currentGame.clear();
+    engine::LiveState<State>::live = State{};
     interfaceNameSource = nullptr;
 }
 

@@ -28,6 +28,8 @@ class Sprite;
 
 class HelpTools {
 public:
+    // This client's share of the statics below.
+    struct State;
     // The member name of the build's Interface value ("DeepReign"). Core cannot ask the game data for it,
     // so the game data hands it over.
     static void SetInterfaceNameSource(std::function<std::string()> source);
@@ -121,7 +123,7 @@ public:
 private:
     static std::string TypeName(const std::type_info& type);
 
-    static inline std::string m_currentGame;
+    static std::string& m_currentGame;
     static inline std::function<std::string()> interfaceNameSource;
 };
 

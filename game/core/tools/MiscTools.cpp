@@ -4,16 +4,25 @@
 #include <limits>
 
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "game/core/text/Culture.h"
-#include "game/core/time/DateTime.h"
 #include "game/core/text/DecimalDigits.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/DateTime.h"
 
-core::Random MiscTools::random;
+struct MiscTools::State {
+    core::Random random;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<MiscTools::State>();
+}  // namespace
+
+decltype(MiscTools::random) MiscTools::random = engine::LiveState<MiscTools::State>::live.random;
 
 namespace {
 

@@ -27,8 +27,10 @@ class DateTime;
 
 class MiscTools {
 public:
+    // This client's share of the statics below.
+    struct State;
     // The one generator of game logic; tests seed it to repeat a run.
-    static core::Random random;
+    static core::Random& random;
 
     // True when a uniform draw in [0, 1) is at most the probability.
     static bool Try(float probability);

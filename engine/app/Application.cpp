@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/base/ClientState.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace engine {
@@ -38,10 +39,10 @@ struct State {
     Event<> quitting;
 };
 
-State& App() {
-    static State state;
-    return state;
-}
+const bool stateRegistered = RegisterClientState<State>();
+
+// Each client runs as an application of its own device.
+State& App() { return Live<State>(); }
 
 }  // namespace
 

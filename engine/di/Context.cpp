@@ -4,6 +4,7 @@
 
 #include "engine/app/Debug.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
 #include "engine/di/Installer.h"
 #include "engine/object/GameObject.h"
@@ -14,7 +15,13 @@
 namespace engine::di {
 namespace {
 
-Ref<ProjectContext> projectInstance;
+struct State {
+    Ref<ProjectContext> projectInstance;
+};
+const bool stateRegistered = RegisterClientState<State>();
+
+// One project context per client: it lives in that client's engine.
+Ref<ProjectContext>& ProjectInstance() { return Live<State>().projectInstance; }
 
 }  // namespace
 
@@ -35,7 +42,7 @@ void Context::Run(std::shared_ptr<Container> parent) {
 }
 
 ProjectContext& ProjectContext::Instance() {
-    if (ProjectContext* existing = projectInstance.get())
+    if (ProjectContext* existing = ProjectInstance().get())
         return *existing;
     GameObject* object = nullptr;
     if (Template* original = Resources::Load<Template>(kResourcePath))
@@ -45,18 +52,18 @@ ProjectContext& ProjectContext::Instance() {
     auto* context = object->GetComponent<ProjectContext>();
     if (!context)
         context = object->AddComponent<ProjectContext>();
-    projectInstance = context;
+    ProjectInstance() = context;
     Object::DontDestroyOnLoad(object);
     context->Run(nullptr);
     return *context;
 }
 
 bool ProjectContext::HasInstance() {
-    return static_cast<bool>(projectInstance);
+    return static_cast<bool>(ProjectInstance());
 }
 
 void ProjectContext::Awake() {
-    if (projectInstance && projectInstance.get() != this) {
+    if (ProjectInstance() && ProjectInstance().get() != this) {
         Debug::LogError("There is more than one ProjectContext; the one on '" + gameObject()->name() +
                         "' is destroyed.");
         Object::Destroy(gameObject());

@@ -21,6 +21,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
+#include "engine/base/ClientState.h"
 
 namespace engine {
 namespace {
@@ -40,10 +41,10 @@ struct State {
     PlayerPrefs::SaveHook saveHook;
 };
 
-State& Prefs() {
-    static State state;
-    return state;
-}
+const bool stateRegistered = RegisterClientState<State>();
+
+// Each client is a device of its own, with its own settings file.
+State& Prefs() { return Live<State>(); }
 
 // Whether the JSON writer accepts the text, so that Save can never fail on a stored string.
 bool IsUtf8(std::string_view text) {

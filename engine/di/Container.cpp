@@ -72,6 +72,8 @@ void* Container::Find(std::type_index type, const std::string& id, bool report) 
     Binding& binding = it->second;
     if (!binding.instance && binding.make)
         return Make(binding, type, id);
+    if (!binding.instance && binding.makeObject)
+        return MakeObject(binding, type, id);
     if (binding.weak && !ObjectTable::Find(binding.object)) {
         if (report)
             Debug::LogError("Container: the object bound to " + Describe(type, id) + " is destroyed.");
@@ -99,6 +101,34 @@ void* Container::Make(Binding& binding, std::type_index type, const std::string&
     binding.make = nullptr;
     owned_.push_back(std::move(made));
     return binding.instance;
+}
+
+void* Container::MakeObject(Binding& binding, std::type_index type, const std::string& id) {
+    if (binding.resolving) {
+        Debug::LogError("Container: circular dependency while making " + Describe(type, id) + ".");
+        return nullptr;
+    }
+    binding.resolving = true;
+    std::pair<void*, ObjectId> made{nullptr, ObjectId{}};
+    Debug::Guard([&] { made = binding.makeObject(*this); });
+    binding.resolving = false;
+    if (!made.first) {
+        Debug::LogError("Container: the factory of " + Describe(type, id) + " made nothing.");
+        return nullptr;
+    }
+    binding.instance = made.first;
+    binding.object = made.second;
+    binding.weak = true;
+    binding.makeObject = nullptr;
+    return binding.instance;
+}
+
+void Container::MakeEager() {
+    // A binding made here may mark more; those are made in the same pass.
+    for (std::size_t i = 0; i < eager_.size(); ++i) {
+        const Key key = eager_[i];
+        Find(key.first, key.second, true);
+    }
 }
 
 void Container::RunInject(const std::function<void()>& inject) {

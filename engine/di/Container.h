@@ -96,6 +96,29 @@ public:
         });
     }
 
+    // One component made by `factory` on the first resolve and held weakly: it belongs to its object,
+    // and resolving it after the object is destroyed gives null.
+    template <class T>
+    void BindComponent(const std::string& id, std::function<T*(Container&)> factory) {
+        static_assert(std::is_base_of_v<Object, T>, "a component binding holds an engine object");
+        Binding binding;
+        binding.makeObject = [factory = std::move(factory)](Container& container) -> std::pair<void*, ObjectId> {
+            T* made = factory ? factory(container) : nullptr;
+            if (!made)
+                return {nullptr, ObjectId{}};
+            return {static_cast<void*>(made), static_cast<const Object*>(made)->Id()};
+        };
+        Add(typeid(T), id, std::move(binding));
+    }
+
+    // Marks a binding made when its context starts (in the order marked) instead of on first resolve.
+    template <class T>
+    void NonLazy(const std::string& id = {}) {
+        eager_.emplace_back(typeid(T), id);
+    }
+    // Makes every binding marked NonLazy that is not made yet; the context calls it after its installers.
+    void MakeEager();
+
     // The instance bound to T under `id` here or in a parent, made now for a single not made yet;
     // null and an error line when there is none.
     template <class T>
@@ -127,6 +150,7 @@ public:
 private:
     struct Binding {
         std::function<std::shared_ptr<void>(Container&)> make;
+        std::function<std::pair<void*, ObjectId>(Container&)> makeObject;
         std::shared_ptr<void> owned;
         void* instance = nullptr;
         ObjectId object{};
@@ -138,11 +162,13 @@ private:
     void Add(std::type_index type, const std::string& id, Binding binding);
     void* Find(std::type_index type, const std::string& id, bool report);
     void* Make(Binding& binding, std::type_index type, const std::string& id);
+    void* MakeObject(Binding& binding, std::type_index type, const std::string& id);
     bool Has(std::type_index type, const std::string& id) const;
     void RunInject(const std::function<void()>& inject);
     static void NullInstance(std::type_index type, const std::string& id);
 
     std::map<Key, Binding> bindings_;
+    std::vector<Key> eager_;
     // Owned instances in the order they were made, released in reverse.
     std::vector<std::shared_ptr<void>> owned_;
     std::weak_ptr<Container> parent_;

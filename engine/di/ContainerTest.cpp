@@ -224,5 +224,37 @@ TEST(Container, InjectGameObjectReachesInactiveDescendants) {
     EXPECT_EQ(plain.settings, &settings);
 }
 
+TEST(Container, NonLazyBindingsAreMadeInTheOrderMarkedAndComponentsAreHeldWeakly) {
+    testing::TestEngine t;
+    Container c;
+    std::vector<std::string> made;
+    c.BindComponent<Consumer>("first", [&](Container&) {
+        made.push_back("first");
+        return GameObject::Create("First")->AddComponent<Consumer>();
+    });
+    c.BindComponent<Consumer>("lazy", [&](Container&) {
+        made.push_back("lazy");
+        return GameObject::Create("Lazy")->AddComponent<Consumer>();
+    });
+    c.BindComponent<Consumer>("second", [&](Container&) {
+        made.push_back("second");
+        return GameObject::Create("Second")->AddComponent<Consumer>();
+    });
+    c.NonLazy<Consumer>("second");
+    c.NonLazy<Consumer>("first");
+    c.MakeEager();
+    EXPECT_EQ(made, (std::vector<std::string>{"second", "first"}));
+
+    Consumer* first = c.Resolve<Consumer>("first");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject()->name(), "First");
+    EXPECT_EQ(made.size(), 2u) << "made once";
+
+    testing::LogCapture log;
+    Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(c.Resolve<Consumer>("first"), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "is destroyed"));
+}
+
 }  // namespace
 }  // namespace engine::di

@@ -38,6 +38,7 @@ void Context::Run(std::shared_ptr<Container> parent) {
             Debug::LogException(std::current_exception());
         }
     }
+    container_->MakeEager();
     InjectServed();
 }
 

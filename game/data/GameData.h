@@ -12,6 +12,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "game/core/time/DateTime.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
@@ -193,13 +194,13 @@ public:
     // critical error the splash hides its waiting indicator, the message box shows a critical message whose
     // closing ends the application (unset, the text is logged as an error) and the server chooser forgets
     // the chosen region. The profile resets its last-visit and last-save times when the clock starts.
-    static inline std::function<std::string(std::string_view key)> getText;
-    static inline std::function<void()> hideSplashWaitingIndicator;
-    static inline std::function<void(const std::string& text)> showCriticalMessage;
-    static inline std::function<void()> clearServerChoice;
-    static inline std::function<void()> resetProfileVisitTimes;
+    static inline core::Hook<std::string(std::string_view key)> getText{"GameData::getText"};
+    static inline core::Hook<void()> hideSplashWaitingIndicator{"GameData::hideSplashWaitingIndicator"};
+    static inline core::Hook<void(const std::string& text)> showCriticalMessage{"GameData::showCriticalMessage"};
+    static inline core::Hook<void()> clearServerChoice{"GameData::clearServerChoice"};
+    static inline core::Hook<void()> resetProfileVisitTimes{"GameData::resetProfileVisitTimes"};
     // The options request of the server link, started once the server region is chosen.
-    static inline std::function<void()> receiveServerData;
+    static inline core::Hook<void()> receiveServerData{"GameData::receiveServerData"};
     // True once the options request has ended with its data taken, or at a forced update.
     static bool ServerDataReceived() { return serverDataReceived; }
     static void SetServerDataReceived(bool value) { serverDataReceived = value; }
@@ -209,14 +210,14 @@ public:
         engine::ui::UICamera* guiCamera = nullptr;
         engine::ui::UICamera* tk2dGuiCamera = nullptr;
     };
-    static inline std::function<std::optional<SceneGui>()> hangarGui;
-    static inline std::function<std::optional<SceneGui>()> battleGui;
-    static inline std::function<std::optional<SceneGui>()> loadingGui;
+    static inline core::Hook<std::optional<SceneGui>()> hangarGui{"GameData::hangarGui"};
+    static inline core::Hook<std::optional<SceneGui>()> battleGui{"GameData::battleGui"};
+    static inline core::Hook<std::optional<SceneGui>()> loadingGui{"GameData::loadingGui"};
     // The input-mapping library's name for its manager object; its copy keeps the template's name while
     // empty.
     static std::string& inputManagerName;
     // The device's clock.
-    static inline std::function<core::DateTime()> deviceUtcNow = &core::DateTime::UtcNow;
+    static inline core::Hook<core::DateTime()> deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 
     static GameMode Mode();
     // An unknown or disabled mode becomes the first enabled one (Deathmatch when none is); a change is

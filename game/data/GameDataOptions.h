@@ -13,6 +13,7 @@
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 
@@ -232,7 +233,7 @@ public:
     static core::JsonNode& platoonSettings;
 
     // Where the page navigator connects: a dynamic page the options switch off.
-    static inline std::function<void(std::string_view page)> disableDynamicPage;
+    static inline core::Hook<void(std::string_view page)> disableDynamicPage{"GameDataOptions::disableDynamicPage"};
 
     static float BattleDuration() { return battleDuration; }
     static void SetBattleDuration(float value) { battleDuration = value; }

@@ -15,6 +15,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/League.h"
 
 class ConsumableProfileData;
@@ -230,14 +231,14 @@ public:
 
     // Where later subsystems answer the profile's questions; each answers no, none or 0 while unset.
     // The vehicle shop follows the installed vehicle while its page is not the one shown.
-    static inline std::function<void(int32_t vehicleId)> selectVehicleInShop;
+    static inline core::Hook<void(int32_t vehicleId)> selectVehicleInShop{"ProfileInfo::selectVehicleInShop"};
     // The lifetime statistic "BattlesCount" of the battle statistics.
-    static inline std::function<int32_t()> battlesCount;
+    static inline core::Hook<int32_t()> battlesCount{"ProfileInfo::battlesCount"};
     // Whether the advertising service of that name exists and has a rewarded video ready.
-    static inline std::function<bool(const std::string& platform)> hasRewardedVideo;
-    static inline std::function<int32_t()> availableSocialServicesCount;
+    static inline core::Hook<bool(const std::string& platform)> hasRewardedVideo{"ProfileInfo::hasRewardedVideo"};
+    static inline core::Hook<int32_t()> availableSocialServicesCount{"ProfileInfo::availableSocialServicesCount"};
     // The name of the request manager's server region.
-    static inline std::function<std::string()> serverRegionName;
+    static inline core::Hook<std::string()> serverRegionName{"ProfileInfo::serverRegionName"};
 
     // Identity.
     static const std::string& PlayerName() { return playerName; }
@@ -393,13 +394,12 @@ public:
     using SaveCallback = std::function<void(const SaveAnswer& answer, bool isSuccess)>;
     // Posts "/player/save" with the document and both stamps, then answers once through SaveSucceeded or
     // SaveFailed. Unset, every save fails at once.
-    static inline std::function<void(const std::string& document, int64_t timestamp, int64_t lastTimestamp)>
-        sendSave;
+    static inline core::Hook<void(const std::string& document, int64_t timestamp, int64_t lastTimestamp)> sendSave{"ProfileInfo::sendSave"};
     // The lifetime battle statistics as a JSON object text; "{}" while unset.
-    static inline std::function<std::string()> overallBattleStatsJson;
+    static inline core::Hook<std::string()> overallBattleStatsJson{"ProfileInfo::overallBattleStatsJson"};
     // The localiser's default language, and the switch to the language a loaded profile names.
-    static inline std::function<int32_t()> defaultLanguage;
-    static inline std::function<void(int32_t languageIndex)> applyLanguage;
+    static inline core::Hook<int32_t()> defaultLanguage{"ProfileInfo::defaultLanguage"};
+    static inline core::Hook<void(int32_t languageIndex)> applyLanguage{"ProfileInfo::applyLanguage"};
 
     // Start-up: the stored device id, then a fresh player.
     static void Load();

@@ -12,6 +12,7 @@
 #include "engine/di/Container.h"
 #include "engine/object/Script.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/net/HttpError.h"
 
 namespace HV {
@@ -81,14 +82,14 @@ public:
     // a refusal for it; a reply's profile changes handed over, then the analytics' user data refreshed; the
     // player's id in the platform game service while signed in; the linked social network's
     // authentication fields; the games-centre session data.
-    static inline std::function<std::string()> getAppGuid;
-    static inline std::function<void(const std::string& guid)> setAppGuid;
-    static inline std::function<void()> clearEula;
-    static inline std::function<void(const core::JsonNode& changes)> applyProfileChanges;
-    static inline std::function<void()> refreshAnalyticsUser;
-    static inline std::function<std::optional<std::string>()> platformGameServiceUserId;
-    static inline std::function<std::vector<std::pair<std::string, std::string>>()> socialAuthParams;
-    static inline std::function<std::optional<MailRuData>()> mailRuData;
+    static inline core::Hook<std::string()> getAppGuid{"Http::Manager::getAppGuid"};
+    static inline core::Hook<void(const std::string& guid)> setAppGuid{"Http::Manager::setAppGuid"};
+    static inline core::Hook<void()> clearEula{"Http::Manager::clearEula"};
+    static inline core::Hook<void(const core::JsonNode& changes)> applyProfileChanges{"Http::Manager::applyProfileChanges"};
+    static inline core::Hook<void()> refreshAnalyticsUser{"Http::Manager::refreshAnalyticsUser"};
+    static inline core::Hook<std::optional<std::string>()> platformGameServiceUserId{"Http::Manager::platformGameServiceUserId"};
+    static inline core::Hook<std::vector<std::pair<std::string, std::string>>()> socialAuthParams{"Http::Manager::socialAuthParams"};
+    static inline core::Hook<std::optional<MailRuData>()> mailRuData{"Http::Manager::mailRuData"};
 
     // The "http" channel the manager was given; before that, a channel of its own at the standard level.
     static const HV::ILogger& Logger();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/routine/Routine.h"
+#include "game/core/tools/Hook.h"
 #include "game/ui/MessageBox.h"
 
 namespace Http {
@@ -30,9 +31,9 @@ public:
 
     // Where later layers connect. Unset: a key stands for its text, the localiser's own flag tells whether
     // the texts are loaded, and the profile counts as loaded.
-    static inline std::function<std::string(std::string_view key)> getText;
-    static inline std::function<bool()> localizationLoaded;
-    static inline std::function<bool()> profileLoaded;
+    static inline core::Hook<std::string(std::string_view key)> getText{"Http::OptionsRequest::getText"};
+    static inline core::Hook<bool()> localizationLoaded{"Http::OptionsRequest::localizationLoaded"};
+    static inline core::Hook<bool()> profileLoaded{"Http::OptionsRequest::profileLoaded"};
 
     static void ResetForTests();
 

@@ -14,6 +14,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/Hook.h"
 
 namespace engine::ui {
 struct FontData;
@@ -53,12 +54,12 @@ public:
     // is no localisation stamp, no server, no device language code, no Russian-speaking social network,
     // the options have not arrived and the bundles are ready. `deviceLanguageCode` gives the device's
     // ISO 639-2 code and throws when the platform cannot tell it.
-    static inline std::function<std::string()> localizationStamp;
-    static inline std::function<std::string(const std::string& path)> serverUrl;
-    static inline std::function<bool()> isServerDataReceived;
-    static inline std::function<bool()> isBundlesLoaded;
-    static inline std::function<std::string()> deviceLanguageCode;
-    static inline std::function<bool()> isRussianSocialNetwork;
+    static inline core::Hook<std::string()> localizationStamp{"Localizer::localizationStamp"};
+    static inline core::Hook<std::string(const std::string& path)> serverUrl{"Localizer::serverUrl"};
+    static inline core::Hook<bool()> isServerDataReceived{"Localizer::isServerDataReceived"};
+    static inline core::Hook<bool()> isBundlesLoaded{"Localizer::isBundlesLoaded"};
+    static inline core::Hook<std::string()> deviceLanguageCode{"Localizer::deviceLanguageCode"};
+    static inline core::Hook<bool()> isRussianSocialNetwork{"Localizer::isRussianSocialNetwork"};
     // The title's resources folder, which holds the shared font.
     static std::string& resourcesFolder;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/Script.h"
+#include "game/core/tools/Hook.h"
 
 namespace engine {
 class GameObject;
@@ -57,8 +58,8 @@ public:
     static Answer& automaticAnswer;
     // Where the splash screen connects: its interface camera, and hiding it so that it does not cover a
     // message.
-    static inline std::function<engine::ui::UICamera*()> splashCamera;
-    static inline std::function<void()> hideSplash;
+    static inline core::Hook<engine::ui::UICamera*()> splashCamera{"MessageBox::splashCamera"};
+    static inline core::Hook<void()> hideSplash{"MessageBox::hideSplash"};
 
     engine::Ref<engine::ui::Label> textMesh;
     engine::Ref<engine::GameObject> okButton;

@@ -2,7 +2,7 @@
 
 #include "game/core/text/StringFormat.h"
 
-std::function<std::string(int consumableId)> VehicleEffect::consumableIconLookup;
+core::Hook<std::string(int consumableId)> VehicleEffect::consumableIconLookup{"VehicleEffect::consumableIconLookup"};
 
 VehicleEffect::VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration,
                              double startTime, BonusItem::BonusType source, IECell::IEIcon icon, int consumableId)

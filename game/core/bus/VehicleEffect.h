@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/EnumNames.h"
+#include "game/core/tools/Hook.h"
 
 namespace BonusItem {
 enum class BonusType : int32_t {
@@ -74,7 +75,7 @@ public:
     static int GetNewId() { return ++currentId; }
     static void Init() { currentId = 0; }
     // The consumable catalogue names the icon of a consumable's effects; game data sets this.
-    static std::function<std::string(int consumableId)> consumableIconLookup;
+    static core::Hook<std::string(int consumableId)> consumableIconLookup;
 
     int Id() const { return id; }
     void SetId(int value) { id = value; }

@@ -9,7 +9,7 @@
 
 namespace HV::Logger {
 
-std::function<core::DateTime()> EngineLogger::clock = &core::DateTime::Now;
+core::Hook<core::DateTime()> EngineLogger::clock{"HV::Logger::EngineLogger::clock", &core::DateTime::Now};
 
 EngineLogger::EngineLogger(ChannelOptions& channel) {
     subscriptions.Add(channel.level.Subscribe([this](const LogLevel& value) { level = value; }));

@@ -6,6 +6,7 @@
 
 #include "engine/rx/Disposable.h"
 #include "game/core/debug/ILogger.h"
+#include "game/core/tools/Hook.h"
 
 namespace core {
 class DateTime;
@@ -20,7 +21,7 @@ struct ChannelOptions;
 class EngineLogger final : public ILogger {
 public:
     // The local time of the lines; the device's clock unless a test sets another.
-    static std::function<core::DateTime()> clock;
+    static core::Hook<core::DateTime()> clock;
 
     explicit EngineLogger(ChannelOptions& channel);
 

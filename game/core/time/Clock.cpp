@@ -20,7 +20,7 @@ decltype(Clock::hoursTitle) Clock::hoursTitle = engine::LiveState<Clock::State>:
 decltype(Clock::minutesTitle) Clock::minutesTitle = engine::LiveState<Clock::State>::live.minutesTitle;
 decltype(Clock::secondsTitle) Clock::secondsTitle = engine::LiveState<Clock::State>::live.secondsTitle;
 
-std::function<std::string(std::string_view)> Clock::getText;
+core::Hook<std::string(std::string_view key)> Clock::getText{"Clock::getText"};
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/tools/Hook.h"
+
 namespace core {
 class DateTime;
 }
@@ -27,7 +29,7 @@ public:
     static std::string& secondsTitle;
 
     // Where the localiser connects: the text of a key. Until it is set the unit texts are empty.
-    static std::function<std::string(std::string_view key)> getText;
+    static core::Hook<std::string(std::string_view key)> getText;
 
     // Marked UTC, to the millisecond. Beyond the calendar's range throws std::out_of_range.
     static core::DateTime UnixTimeStampToDateTime(double seconds);

@@ -37,10 +37,10 @@ decltype(HalvoTimer::handlersByTime) HalvoTimer::handlersByTime =
     engine::LiveState<HalvoTimer::State>::live.handlersByTime;
 decltype(HalvoTimer::lastTime) HalvoTimer::lastTime = engine::LiveState<HalvoTimer::State>::live.lastTime;
 
-std::function<double()> HalvoTimer::correctedCurrentTimeStamp = [] {
+core::Hook<double()> HalvoTimer::correctedCurrentTimeStamp{"HalvoTimer::correctedCurrentTimeStamp", [] {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
-};
+}};
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
+#include "game/core/tools/Hook.h"
 
 // The one-second tick of the client (TimerTick to local handlers) and the alarms set for absolute
 // server times in Unix seconds. The alarm table is static and outlives scene changes; only the tick
@@ -19,7 +20,7 @@ public:
 
     // The server's current Unix time in seconds. The game data connects its corrected server clock;
     // until then it is the device's clock.
-    static std::function<double()> correctedCurrentTimeStamp;
+    static core::Hook<double()> correctedCurrentTimeStamp;
 
     static HalvoTimer* Instance() { return instance; }
     static bool ShowLogs() { return instance && instance->showLogs; }

@@ -25,7 +25,7 @@ protected:
     // Four frames a second, so each TickAt is exactly one tick of the timer.
     engine::testing::TestEngine t{0.25};
     Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
-    std::function<double()> savedClock = HalvoTimer::correctedCurrentTimeStamp;
+    std::function<double()> savedClock = HalvoTimer::correctedCurrentTimeStamp.Get();
     double now = static_cast<double>(T0);
     int ticks = 0;
     std::vector<std::string> calls;

@@ -16,6 +16,7 @@
 #include "engine/math/fwd.h"
 #include "game/core/debug/DT.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
+#include "game/core/tools/Hook.h"
 
 namespace engine {
 class Transform;
@@ -124,7 +125,7 @@ private:
     static std::string TypeName(const std::type_info& type);
 
     static std::string& m_currentGame;
-    static inline std::function<std::string()> interfaceNameSource;
+    static inline core::Hook<std::string()> interfaceNameSource{"HelpTools::interfaceNameSource"};
 };
 
 template <engine::NamedEnum T>

@@ -34,4 +34,24 @@ Installer* Installer::InstallTemplate(const std::string& path, bool (*matches)(I
     return nullptr;
 }
 
+GameObject* Installer::NewInactiveObject(const std::string& name, Transform* parent) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->SetActive(false);
+    return object;
+}
+
+GameObject* Installer::CopyOfResource(const std::string& path, Transform* parent) {
+    Template* original = Resources::Load<Template>(path);
+    if (!original) {
+        Debug::LogError("Installer: no template at resources path '" + path + "'.");
+        return nullptr;
+    }
+    return Instantiate(original, parent);
+}
+
+void Installer::MissingComponent(const std::string& path, GameObject& copy) {
+    Debug::LogError("Installer: the template '" + path + "' holds no component of the asked type.");
+    Object::Destroy(&copy);
+}
+
 }  // namespace engine::di

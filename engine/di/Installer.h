@@ -1,12 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 
 namespace engine::di {
-
-class Container;
 
 // A component that adds bindings to its context's container. The context calls InstallBindings
 // once, in the order of the installers on its object, before it injects anything.
@@ -27,7 +28,46 @@ protected:
             path, [](Installer* installer) { return dynamic_cast<T*>(installer) != nullptr; }));
     }
 
+    // One component of type T on a new object of its own, named `objectName`, under `parent` (the
+    // active scene's root when null); it is injected before it wakes. Eager bindings are made when the
+    // context starts.
+    template <class T>
+    void BindComponentOnNewObject(const std::string& objectName, Transform* parent, bool eager) {
+        container().BindComponent<T>({}, [objectName, parent](Container& c) -> T* {
+            GameObject* object = NewInactiveObject(objectName, parent);
+            T* component = object->AddComponent<T>();
+            c.Inject(*component);
+            object->SetActive(true);
+            return component;
+        });
+        if (eager)
+            container().NonLazy<T>();
+    }
+    // The component of type T on a copy of the template at the resources path, under `parent`.
+    template <class T>
+    void BindComponentFromResource(const std::string& path, Transform* parent, bool eager) {
+        container().BindComponent<T>({}, [path, parent](Container& c) -> T* {
+            GameObject* object = CopyOfResource(path, parent);
+            if (!object)
+                return nullptr;
+            T* component = object->GetComponent<T>();
+            if (!component) {
+                MissingComponent(path, *object);
+                return nullptr;
+            }
+            c.Inject(*component);
+            return component;
+        });
+        if (eager)
+            container().NonLazy<T>();
+    }
+
 private:
+    // Inactive until injected, so that its components wake with their dependencies in place.
+    static GameObject* NewInactiveObject(const std::string& name, Transform* parent);
+    static GameObject* CopyOfResource(const std::string& path, Transform* parent);
+    static void MissingComponent(const std::string& path, GameObject& copy);
+
     Installer* InstallTemplate(const std::string& path, bool (*matches)(Installer*));
 
     Container* container_ = nullptr;

@@ -24,10 +24,6 @@ void ConnectServices() {
     };
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
-    Http::Manager::applyProfileChanges = &ProfileInfo::ApplyProfileChanges;
-    Http::Manager::getAppGuid = [] { return ProfileInfo::AppGuid(); };
-    Http::Manager::setAppGuid = [](const std::string& guid) { ProfileInfo::SetAppGuid(guid); };
-    Http::Manager::clearEula = [] { ProfileInfo::EULA = false; };
     ProfileInfo::defaultLanguage = [] { return static_cast<int32_t>(Localizer::GetDefaultLanguage()); };
     ProfileInfo::applyLanguage = [](int32_t languageIndex) {
         Localizer::SetLanguage(static_cast<Localizer::LocalizationLanguage>(languageIndex));

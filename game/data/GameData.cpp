@@ -386,8 +386,8 @@ void GameData::InitTime() {
     }
     timeStamp = MiscTools::ConvertToUnixTimestamp(serverTime);
     currentTimeStamp = timeStamp;
-    if (resetProfileVisitTimes)
-        resetProfileVisitTimes();
+    ProfileInfo::lastVisit = 0;
+    ProfileInfo::lastProfileSaveTimestamp = 0;
     timeGettingError = false;
 }
 
@@ -427,7 +427,6 @@ void GameData::ResetForTests() {
     hideSplashWaitingIndicator = nullptr;
     showCriticalMessage = nullptr;
     clearServerChoice = nullptr;
-    resetProfileVisitTimes = nullptr;
     hangarGui = nullptr;
     battleGui = nullptr;
     loadingGui = nullptr;

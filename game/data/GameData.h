@@ -193,12 +193,11 @@ public:
     // Where later layers connect. The localiser gives texts (unset, a key stands for its text). For the
     // critical error the splash hides its waiting indicator, the message box shows a critical message whose
     // closing ends the application (unset, the text is logged as an error) and the server chooser forgets
-    // the chosen region. The profile resets its last-visit and last-save times when the clock starts.
+    // the chosen region.
     static inline core::Hook<std::string(std::string_view key)> getText{"GameData::getText"};
     static inline core::Hook<void()> hideSplashWaitingIndicator{"GameData::hideSplashWaitingIndicator"};
     static inline core::Hook<void(const std::string& text)> showCriticalMessage{"GameData::showCriticalMessage"};
     static inline core::Hook<void()> clearServerChoice{"GameData::clearServerChoice"};
-    static inline core::Hook<void()> resetProfileVisitTimes{"GameData::resetProfileVisitTimes"};
     // The options request of the server link, started once the server region is chosen.
     static inline core::Hook<void()> receiveServerData{"GameData::receiveServerData"};
     // True once the options request has ended with its data taken, or at a forced update.

@@ -112,8 +112,8 @@ TEST_F(GameDataStartTest, SpriteResolutionIsChosenOncePerProcess) {
 }
 
 TEST_F(GameDataStartTest, ClockFollowsRealTimeFromTheServerTime) {
-    int profileResets = 0;
-    GameData::resetProfileVisitTimes = [&] { ++profileResets; };
+    ProfileInfo::lastVisit = 5;
+    ProfileInfo::lastProfileSaveTimestamp = 7;
     GameData* gameData = Wake();
     EXPECT_FALSE(GameData::TimeLoaded());
     EXPECT_TRUE(GameData::TimeGettingError());
@@ -125,7 +125,8 @@ TEST_F(GameDataStartTest, ClockFollowsRealTimeFromTheServerTime) {
     EXPECT_TRUE(GameData::TimeLoaded());
     EXPECT_FALSE(GameData::TimeGettingError());
     EXPECT_EQ(GameData::ServerTime(), Utc(2023, 11, 14, 22, 13, 20));
-    EXPECT_EQ(profileResets, 1);
+    EXPECT_EQ(ProfileInfo::lastVisit, 0) << "the clock start resets the profile's visit times";
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 0);
     EXPECT_EQ(GameData::CurrentTimeStamp(), 1'668'464'000.0);
 
     TickTo(20.5);

@@ -164,10 +164,6 @@ void Manager::ResetForTests() {
     Manager* live = instance;
     engine::LiveState<State>::live = State{};
     instance = live;
-    getAppGuid = nullptr;
-    setAppGuid = nullptr;
-    clearEula = nullptr;
-    applyProfileChanges = nullptr;
     refreshAnalyticsUser = nullptr;
     platformGameServiceUserId = nullptr;
     socialAuthParams = nullptr;

@@ -77,15 +77,9 @@ public:
     // cannot be read or holds no key.
     static bool SetAuthenticationKeyFromFile(const std::string& path);
 
-    // Where the profile, the social layer and the analytics connect; each may stay unset. The device id
-    // (empty when there is none) and its change to an id the server assigned; the licence flag cleared on
-    // a refusal for it; a reply's profile changes handed over, then the analytics' user data refreshed; the
-    // player's id in the platform game service while signed in; the linked social network's
-    // authentication fields; the games-centre session data.
-    static inline core::Hook<std::string()> getAppGuid{"Http::Manager::getAppGuid"};
-    static inline core::Hook<void(const std::string& guid)> setAppGuid{"Http::Manager::setAppGuid"};
-    static inline core::Hook<void()> clearEula{"Http::Manager::clearEula"};
-    static inline core::Hook<void(const core::JsonNode& changes)> applyProfileChanges{"Http::Manager::applyProfileChanges"};
+    // Where the social layer and the analytics connect: the analytics' user data refreshed after a reply's
+    // profile changes; the player's id in the platform game service while signed in; the linked social
+    // network's authentication fields; the games-centre session data.
     static inline core::Hook<void()> refreshAnalyticsUser{"Http::Manager::refreshAnalyticsUser"};
     static inline core::Hook<std::optional<std::string>()> platformGameServiceUserId{"Http::Manager::platformGameServiceUserId"};
     static inline core::Hook<std::vector<std::pair<std::string, std::string>>()> socialAuthParams{"Http::Manager::socialAuthParams"};

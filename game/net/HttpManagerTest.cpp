@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -23,6 +25,7 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/debug/LogsManager.h"
+#include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -67,8 +70,9 @@ protected:
     std::unique_ptr<gameserver::GameServer> server;
     engine::di::Container container;
     Http::Manager* manager = nullptr;
-    std::string storedGuid;
-    std::vector<std::string> assignedGuids;
+    // A device of its own for each test: fresh profile, settings file in the test's folder.
+    engine::ClientStates device;
+    engine::ClientStatesScope deviceScope{device};
 
     void SetUp() override {
         Http::Manager::ResetForTests();
@@ -88,11 +92,7 @@ protected:
 
         Http::Manager::SetCurrentServer(server->Url());
         Http::Manager::SetAuthenticationKey(key);
-        Http::Manager::getAppGuid = [this] { return storedGuid; };
-        Http::Manager::setAppGuid = [this](const std::string& guid) {
-            storedGuid = guid;
-            assignedGuids.push_back(guid);
-        };
+        engine::PlayerPrefs::SetFilePath((folder.path / "prefs.json").string());
     }
     void TearDown() override {
         server.reset();
@@ -217,17 +217,17 @@ TEST_F(HttpTest, TheTokenIsSentOnceKnownAndTheServersDeviceIdIsKept) {
     auto first = Send("/options/load");
     Finish(first);
     EXPECT_EQ(Field(server->Received()[0].body, "token"), "<absent>");
-    ASSERT_EQ(assignedGuids.size(), 1u) << "a device without an id gets one from the server";
-    EXPECT_FALSE(assignedGuids[0].empty());
+    const std::string assigned = ProfileInfo::AppGuid();
+    EXPECT_FALSE(assigned.empty()) << "a device without an id gets one from the server";
 
     Http::Manager::SetSessionToken(first->response().Prefs()->ValueString("token"));
     auto second = Send("/options/load");
     Finish(second);
     const std::string body = server->Received()[1].body;
-    EXPECT_EQ(Field(body, "device"), assignedGuids[0]);
+    EXPECT_EQ(Field(body, "device"), assigned);
     EXPECT_EQ(Field(body, "token"), Http::Manager::SessionToken());
     EXPECT_TRUE(body.ends_with("&token=" + Http::Manager::SessionToken() + "&requestNum=2")) << body;
-    EXPECT_EQ(assignedGuids.size(), 1u) << "a known device keeps its id";
+    EXPECT_EQ(ProfileInfo::AppGuid(), assigned) << "a known device keeps its id";
 }
 
 TEST_F(HttpTest, LinkedAccountsAndSessionDataJoinTheCommonFieldsInTheirPlaces) {
@@ -239,7 +239,7 @@ TEST_F(HttpTest, LinkedAccountsAndSessionDataJoinTheCommonFieldsInTheirPlaces) {
         return std::optional(Http::Manager::MailRuData{"mr-1", "otp-1", "RUB"});
     };
     Http::Manager::SetSessionToken("tok");
-    storedGuid = "dev-1";
+    ProfileInfo::appGUID = "dev-1";
     Finish(Send("/options/load"));
 
     const std::string body = server->Received()[0].body;
@@ -358,30 +358,25 @@ TEST_F(HttpTest, FailuresLogWhatWentWrong) {
 }
 
 TEST_F(HttpTest, ARefusalForTheLicenceClearsTheAcceptedFlag) {
-    int cleared = 0;
-    Http::Manager::clearEula = [&] { ++cleared; };
-    SetFault(Fault::Kind::Refuse, 4003);
-    Finish(Send("/options/load"));
-    EXPECT_EQ(cleared, 1);
+    ProfileInfo::EULA = true;
     SetFault(Fault::Kind::Refuse, 3000);
     Finish(Send("/options/load"));
-    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(ProfileInfo::EULA) << "another refusal leaves it";
+    SetFault(Fault::Kind::Refuse, 4003);
+    Finish(Send("/options/load"));
+    EXPECT_FALSE(ProfileInfo::EULA);
 }
 
 TEST_F(HttpTest, ASuccessHandsOnTheDeviceIdAndTheProfileChanges) {
-    std::vector<std::string> changes;
     int analyticsRefreshes = 0;
-    Http::Manager::applyProfileChanges = [&](const core::JsonNode& node) {
-        changes.push_back(core::WriteJson(node));
-    };
     Http::Manager::refreshAnalyticsUser = [&] { ++analyticsRefreshes; };
-    storedGuid = "kept";
+    ProfileInfo::appGUID = "kept";
 
-    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold":100,"Tanks":{"3":{}}})"));
+    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold":100})"));
     auto pushed = Send("/options/load");
     Finish(pushed);
     EXPECT_EQ(pushed->successes, 1);
-    EXPECT_EQ(changes, std::vector<std::string>{R"({"Gold":100,"Tanks":{"3":{}}})"});
+    EXPECT_EQ(ProfileInfo::Gold(), 100) << "the profile took the changes";
     EXPECT_EQ(analyticsRefreshes, 1);
 
     SetFault(Fault::Kind::Body, 0, R"({"status":1,"profileChanges":[1],"device":""})");
@@ -389,21 +384,20 @@ TEST_F(HttpTest, ASuccessHandsOnTheDeviceIdAndTheProfileChanges) {
     Finish(listed);
     EXPECT_EQ(listed->successes, 1) << "unreadable changes leave the answer a success";
     EXPECT_TRUE(LogContains(LogType::Warning, "Can't read profile changes from server answer"));
-    EXPECT_EQ(changes.size(), 1u);
-    EXPECT_TRUE(assignedGuids.empty()) << "an empty device id keeps the old one";
+    EXPECT_EQ(ProfileInfo::Gold(), 100);
+    EXPECT_EQ(analyticsRefreshes, 1);
+    EXPECT_EQ(ProfileInfo::AppGuid(), "kept") << "an empty device id keeps the old one";
 
     SetFault(Fault::Kind::Body, 0, R"({"status":2.5,"device":"new-id"})");
     auto other = Send("/options/load");
     Finish(other);
     EXPECT_EQ(other->successes, 1);
     EXPECT_EQ(other->response().status(), 2);
-    EXPECT_EQ(assignedGuids, std::vector<std::string>{"new-id"});
+    EXPECT_EQ(ProfileInfo::AppGuid(), "new-id");
 }
 
 TEST_F(HttpTest, AHookThatThrowsIsReportedAndTheAnswerStillArrives) {
-    Http::Manager::applyProfileChanges = [](const core::JsonNode&) {
-        throw std::runtime_error("profile broke");
-    };
+    Http::Manager::refreshAnalyticsUser = [] { throw std::runtime_error("profile broke"); };
     SetFault(Fault::Kind::Body, 0, R"({"status":1,"profileChanges":{"Gold":1}})");
     auto outcome = Send("/options/load");
     Finish(outcome);
@@ -549,7 +543,7 @@ TEST_F(HttpTest, TheProfileSaveGetsTheServersProfileOnlyWhileItsCopyIsStale) {
     ASSERT_TRUE(reply.Contains("profile/data/NickName"));
     const std::int64_t stamp = reply.ValueLong("profile/timestamp");
     EXPECT_EQ(reply.ValueLong("profile/playerId"), 1);
-    ASSERT_EQ(assignedGuids.size(), 1u);
+    ASSERT_FALSE(ProfileInfo::AppGuid().empty());
 
     auto current = Send("/player/save", {{"data", document},
                                          {"timestamp", std::to_string(stamp + 5)},

@@ -8,6 +8,7 @@
 #include "engine/web/WebRequest.h"
 #include "game/core/debug/ILogger.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 #include "game/net/HttpResponse.h"
 #include "game/net/Secrets.h"
 
@@ -59,7 +60,7 @@ bool Request::CreateRequest() {
     CommonFields common;
     common.Set("application", GameData::GetBundleId());
     common.Set("version", GameData::GetBundleVersion());
-    common.Set("device", Manager::getAppGuid ? Manager::getAppGuid() : std::string());
+    common.Set("device", ProfileInfo::AppGuid());
     if (!GameData::IsGame(Game::AmazonBuild) && Manager::platformGameServiceUserId) {
         if (std::optional<std::string> userId = Manager::platformGameServiceUserId())
             common.Set("googlePlus", std::move(*userId));

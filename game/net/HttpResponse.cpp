@@ -15,6 +15,7 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/Secrets.h"
 
@@ -230,8 +231,8 @@ void Response::Refused() {
             m_error += ", error: " + core::WriteJson(*errorValue) + " (not a code)";
         }
     }
-    if (m_serverError == Error::PlayerEulaNotAccepted && Manager::clearEula)
-        engine::Debug::Guard(Manager::clearEula);
+    if (m_serverError == Error::PlayerEulaNotAccepted)
+        ProfileInfo::EULA = false;
     if (m_serverError == Error::PlayerUnknownToken) {
         GameData::QuitGame();
         return;
@@ -244,9 +245,8 @@ void Response::Refused() {
 void Response::Succeeded() {
     m_haveErrors = false;
     auto device = m_data->find("device");
-    if (device != m_data->end() && device->is_string() && !device->get_ref<const std::string&>().empty() &&
-        Manager::setAppGuid)
-        engine::Debug::Guard([&] { Manager::setAppGuid(device->get_ref<const std::string&>()); });
+    if (device != m_data->end() && device->is_string() && !device->get_ref<const std::string&>().empty())
+        ProfileInfo::SetAppGuid(device->get_ref<const std::string&>());
 
     auto changes = m_data->find("profileChanges");
     if (changes == m_data->end())
@@ -255,8 +255,7 @@ void Response::Succeeded() {
         m_logger.Warning("Can't read profile changes from server answer");
         return;
     }
-    if (Manager::applyProfileChanges)
-        engine::Debug::Guard([&] { Manager::applyProfileChanges(*changes); });
+    engine::Debug::Guard([&] { ProfileInfo::ApplyProfileChanges(*changes); });
     if (Manager::refreshAnalyticsUser)
         engine::Debug::Guard(Manager::refreshAnalyticsUser);
 }

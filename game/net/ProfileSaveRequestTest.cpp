@@ -64,9 +64,6 @@ protected:
         container.Inject(*engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
         Http::Manager::SetCurrentServer(server->Url());
         Http::Manager::SetAuthenticationKey(key);
-        Http::Manager::getAppGuid = [] { return ProfileInfo::appGUID; };
-        Http::Manager::setAppGuid = [](const std::string& guid) { ProfileInfo::appGUID = guid; };
-        Http::Manager::applyProfileChanges = &ProfileInfo::ApplyProfileChanges;
         ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
         ProfileInfo::LoadDefaults();
     }

@@ -17,7 +17,6 @@ void ConnectServices() {
     auto text = [](std::string_view key) { return Localizer::GetText(key); };
     GameData::getText = text;
     Clock::getText = text;
-    Http::OptionsRequest::getText = text;
     GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
     GameData::showCriticalMessage = [](const std::string& message) {
         MessageBox::Show(MessageBox::Type::Critical, message, {}, -1);

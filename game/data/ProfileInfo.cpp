@@ -862,7 +862,6 @@ void ProfileInfo::ResetForTests() {
     availableSocialServicesCount = nullptr;
     serverRegionName = nullptr;
     sendSave = nullptr;
-    overallBattleStatsJson = nullptr;
     defaultLanguage = nullptr;
     applyLanguage = nullptr;
 }

@@ -235,8 +235,10 @@ public:
     // The lifetime statistic "BattlesCount" of the battle statistics.
     static inline core::Hook<int32_t()> battlesCount{"ProfileInfo::battlesCount"};
     // Whether the advertising service of that name exists and has a rewarded video ready.
-    static inline core::Hook<bool(const std::string& platform)> hasRewardedVideo{"ProfileInfo::hasRewardedVideo"};
-    static inline core::Hook<int32_t()> availableSocialServicesCount{"ProfileInfo::availableSocialServicesCount"};
+    static inline core::Hook<bool(const std::string& platform)> hasRewardedVideo{
+        "ProfileInfo::hasRewardedVideo"};
+    static inline core::Hook<int32_t()> availableSocialServicesCount{
+        "ProfileInfo::availableSocialServicesCount"};
     // The name of the request manager's server region.
     static inline core::Hook<std::string()> serverRegionName{"ProfileInfo::serverRegionName"};
 
@@ -394,9 +396,8 @@ public:
     using SaveCallback = std::function<void(const SaveAnswer& answer, bool isSuccess)>;
     // Posts "/player/save" with the document and both stamps, then answers once through SaveSucceeded or
     // SaveFailed. Unset, every save fails at once.
-    static inline core::Hook<void(const std::string& document, int64_t timestamp, int64_t lastTimestamp)> sendSave{"ProfileInfo::sendSave"};
-    // The lifetime battle statistics as a JSON object text; "{}" while unset.
-    static inline core::Hook<std::string()> overallBattleStatsJson{"ProfileInfo::overallBattleStatsJson"};
+    static inline core::Hook<void(const std::string& document, int64_t timestamp, int64_t lastTimestamp)>
+        sendSave{"ProfileInfo::sendSave"};
     // The localiser's default language, and the switch to the language a loaded profile names.
     static inline core::Hook<int32_t()> defaultLanguage{"ProfileInfo::defaultLanguage"};
     static inline core::Hook<void(int32_t languageIndex)> applyLanguage{"ProfileInfo::applyLanguage"};

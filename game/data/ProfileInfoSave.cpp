@@ -121,9 +121,7 @@ std::string ProfileInfo::PrepareForSave() {
     document["DoubleExpTanks"] = doubleExpVehicles;
     document["CompletedTutorials"] = std::move(tutorials);
     document["InitialAcceleration"] = std::move(acceleration);
-    if (overallBattleStatsJson)
-        document["OverallBattleStatisticsJson"] = overallBattleStatsJson();
-    else if (!overallBattleStatisticsJsonData.is_null())
+    if (!overallBattleStatisticsJsonData.is_null())
         document["OverallBattleStatisticsJson"] = overallBattleStatisticsJsonData;
     document["LaunchesCount"] = launchesCount;
     document["TutorialIndex"] = TutorialIndex();

@@ -72,7 +72,7 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
     ProfileInfo::consumableInventoryPanelItems = {5, -1};
     ProfileInfo::isPlayerVIP = true;
     ProfileInfo::SetLastSessionVipStatus(false);
-    ProfileInfo::overallBattleStatsJson = [] { return std::string(R"({"battles":3})"); };
+    ProfileInfo::overallBattleStatisticsJsonData = Parse(R"({"battles":3})");
 
     const std::string text = ProfileInfo::PrepareForSave();
     JsonNode written = Parse(text);

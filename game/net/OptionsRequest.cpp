@@ -26,16 +26,17 @@ namespace {
 
 constexpr const char* serverDataError = "Server data error";
 
+// Before the texts are loaded a key stands for its text.
 std::string Text(std::string_view key) {
-    return OptionsRequest::getText ? OptionsRequest::getText(key) : std::string(key);
+    return Localizer::Loaded() ? Localizer::GetText(key) : std::string(key);
 }
 
 bool LocalizationLoaded() {
-    return OptionsRequest::localizationLoaded ? OptionsRequest::localizationLoaded() : Localizer::Loaded();
+    return OptionsRequest::localizationLoaded();
 }
 
 bool ProfileLoaded() {
-    return !OptionsRequest::profileLoaded || OptionsRequest::profileLoaded();
+    return OptionsRequest::profileLoaded();
 }
 
 std::string Lower(std::string text) {
@@ -250,9 +251,8 @@ engine::Routine OptionsRequest::Run() {
 
 void OptionsRequest::ResetForTests() {
     engine::LiveState<State>::live = State{};
-    getText = {};
-    localizationLoaded = {};
-    profileLoaded = {};
+    localizationLoaded = &Localizer::Loaded;
+    profileLoaded = [] { return true; };
 }
 
 }  // namespace Http

@@ -6,6 +6,7 @@
 
 #include "engine/routine/Routine.h"
 #include "game/core/tools/Hook.h"
+#include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 
 namespace Http {
@@ -29,11 +30,12 @@ public:
     // The answer to the retry question; Uncertain while it is open.
     static MessageBox::Answer UserAnswer() { return userAnswer; }
 
-    // Where later layers connect. Unset: a key stands for its text, the localiser's own flag tells whether
-    // the texts are loaded, and the profile counts as loaded.
-    static inline core::Hook<std::string(std::string_view key)> getText{"Http::OptionsRequest::getText"};
-    static inline core::Hook<bool()> localizationLoaded{"Http::OptionsRequest::localizationLoaded"};
-    static inline core::Hook<bool()> profileLoaded{"Http::OptionsRequest::profileLoaded"};
+    // What the request waits for before it posts: the localiser's texts, and the start-up load of the
+    // profile (which ends within the call that starts it). Tests put their own answers here.
+    static inline core::Hook<bool()> localizationLoaded{"Http::OptionsRequest::localizationLoaded",
+                                                        &Localizer::Loaded};
+    static inline core::Hook<bool()> profileLoaded{"Http::OptionsRequest::profileLoaded",
+                                                   [] { return true; }};
 
     static void ResetForTests();
 

@@ -14,6 +14,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
+#include "game/data/GameData.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/LocalizationFontAgent.h"
 
@@ -145,7 +146,7 @@ bool Localizer::IsAsianFont(LocalizationLanguage language) {
 
 std::string Localizer::Fill(std::string_view key, std::span<const Parameter> parameters) {
     if (!loaded) {
-        if (isServerDataReceived && isServerDataReceived())
+        if (GameData::ServerDataReceived())
             engine::Debug::LogError("Localization is not loaded. Trying to get value for key '" +
                                     std::string(key) + "'");
         return {};
@@ -246,7 +247,7 @@ engine::Coroutine Localizer::LoadServerLocalization() {
 
 engine::Routine Localizer::ServerLocalization(LocalizationLanguage language,
                                               std::shared_ptr<Dictionary> target) {
-    const std::string stamp = localizationStamp ? localizationStamp() : std::string();
+    const std::string& stamp = GameData::localizationStamp;
     if (stamp.empty() || !serverUrl)
         co_return;
     auto request = engine::web::WebRequest::Get(serverUrl(LangToRemotePath(language)));
@@ -263,7 +264,7 @@ engine::Routine Localizer::ServerLocalization(LocalizationLanguage language,
 }
 
 std::string Localizer::LangToRemotePath(LocalizationLanguage language) {
-    const std::string stamp = localizationStamp ? localizationStamp() : std::string();
+    const std::string& stamp = GameData::localizationStamp;
     return "/translations/" + stamp + "/client." + ServerCode(language) + ".json";
 }
 
@@ -354,9 +355,7 @@ void Localizer::ResetForTests() {
     engine::LiveState<State>::live = State{};
     instance = live;
     currentFontData = nullptr;
-    localizationStamp = nullptr;
     serverUrl = nullptr;
-    isServerDataReceived = nullptr;
     isBundlesLoaded = nullptr;
     deviceLanguageCode = nullptr;
     isRussianSocialNetwork = nullptr;

@@ -50,13 +50,10 @@ public:
     // The content folder of the bundle "common/localization": one text file per language, named after it.
     static constexpr const char* LOCALIZATION_FOLDER = "bundles/common/localization/";
 
-    // Where the game data, the server link, the asset bundles and the social layer connect; unset, there
-    // is no localisation stamp, no server, no device language code, no Russian-speaking social network,
-    // the options have not arrived and the bundles are ready. `deviceLanguageCode` gives the device's
-    // ISO 639-2 code and throws when the platform cannot tell it.
-    static inline core::Hook<std::string()> localizationStamp{"Localizer::localizationStamp"};
+    // Where the server link, the asset bundles, the platform and the social layer connect: the address of a
+    // path on the chosen game server, whether the bundles are ready, the device's ISO 639-2 language code
+    // (throws when the platform cannot tell it), whether the linked social network is Russian-speaking.
     static inline core::Hook<std::string(const std::string& path)> serverUrl{"Localizer::serverUrl"};
-    static inline core::Hook<bool()> isServerDataReceived{"Localizer::isServerDataReceived"};
     static inline core::Hook<bool()> isBundlesLoaded{"Localizer::isBundlesLoaded"};
     static inline core::Hook<std::string()> deviceLanguageCode{"Localizer::deviceLanguageCode"};
     static inline core::Hook<bool()> isRussianSocialNetwork{"Localizer::isRussianSocialNetwork"};

@@ -12,6 +12,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
+#include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/LocalizationFontAgent.h"
 #include "game/ui/Localizer.h"
@@ -88,6 +90,9 @@ private:
 
 class LocalizerTest : public ::testing::Test {
 protected:
+    // A client of its own for each test, so the game data it sets ends with it.
+    engine::ClientStates client;
+    engine::ClientStatesScope clientScope{client};
     engine::testing::TestEngine t;
     engine::testing::TempContent content;
     Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
@@ -191,7 +196,7 @@ TEST_F(LocalizerTest, TextsAskedForBeforeTheFirstLoadAreEmpty) {
     EXPECT_FALSE(Localizer::ContainsKey("title"));
     EXPECT_EQ(log.Errors(), 0) << "quiet until the options have arrived";
 
-    Localizer::isServerDataReceived = [] { return true; };
+    GameData::SetServerDataReceived(true);
     EXPECT_EQ(Localizer::GetText("title"), "");
     EXPECT_TRUE(
         log.Contains(LogType::Error, "Localization is not loaded. Trying to get value for key 'title'"));
@@ -270,7 +275,7 @@ TEST_F(LocalizerTest, DefaultLanguageFollowsDeviceThenSocialNetworkThenSystem) {
 TEST_F(LocalizerTest, ServerTextsOverrideAndExtendTheFile) {
     TranslationServer server;
     server.Serve("/translations/7/client.en.json", R"({"title": "Server title", "new": "A\\B ", "n": 5})");
-    Localizer::localizationStamp = [] { return std::string("7"); };
+    GameData::localizationStamp = "7";
     Localizer::serverUrl = [&](const std::string& path) { return server.Url(path); };
     WriteTexts(Lang::English, "title=Fleet\nkept=Kept\n");
     engine::testing::LogCapture log;
@@ -297,7 +302,7 @@ TEST_F(LocalizerTest, ServerTextsLoadedOnTheirOwnMergeIntoThePublishedTexts) {
     EXPECT_FALSE(Localizer::LoadServerLocalization().IsRunning());
     EXPECT_EQ(server.hits, 0);
 
-    Localizer::localizationStamp = [] { return std::string("8"); };
+    GameData::localizationStamp = "8";
     engine::Coroutine load = Localizer::LoadServerLocalization();
     ASSERT_TRUE(TickUntil([&] { return !load.IsRunning(); }));
     EXPECT_EQ(Localizer::GetText("title"), "Later");
@@ -316,7 +321,7 @@ TEST_F(LocalizerTest, BadOrMissingServerTextsLeaveTheTextsAlone) {
     } cases[] = {{"1", true}, {"2", true}, {"3", false}};
     for (const auto& c : cases) {
         engine::testing::LogCapture log;
-        Localizer::localizationStamp = [stamp = std::string(c.stamp)] { return stamp; };
+        GameData::localizationStamp = c.stamp;
         engine::Coroutine load = Localizer::LoadServerLocalization();
         ASSERT_TRUE(TickUntil([&] { return !load.IsRunning(); }));
         EXPECT_EQ(Localizer::GetText("title"), "Fleet") << c.stamp;
@@ -327,7 +332,7 @@ TEST_F(LocalizerTest, BadOrMissingServerTextsLeaveTheTextsAlone) {
 }
 
 TEST_F(LocalizerTest, RemotePathCarriesStampAndServerCode) {
-    Localizer::localizationStamp = [] { return std::string("42"); };
+    GameData::localizationStamp = "42";
     EXPECT_EQ(Localizer::LangToRemotePath(Lang::Korean), "/translations/42/client.kr.json");
     EXPECT_EQ(Localizer::LangToRemotePath(Lang::Undefined), "/translations/42/client..json");
 }
@@ -337,7 +342,7 @@ TEST_F(LocalizerTest, SlowLoadOfAnAbandonedLanguageNeverPublishes) {
     server.Serve("/translations/5/client.en.json", R"({"title": "Fleet from server"})");
     server.Serve("/translations/5/client.ru.json", R"({"title": "Флот с сервера"})");
     server.Stall("/translations/5/client.en.json");
-    Localizer::localizationStamp = [] { return std::string("5"); };
+    GameData::localizationStamp = "5";
     Localizer::serverUrl = [&](const std::string& path) { return server.Url(path); };
     WriteTexts(Lang::English, "title=Fleet\n");
     WriteTexts(Lang::Russian, "title=Флот\n");

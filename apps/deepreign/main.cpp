@@ -4,22 +4,16 @@
 #include <thread>
 
 #include "apps/deepreign/ProgramOptions.h"
-#include "apps/deepreign/Road.h"
-#include "apps/deepreign/Services.h"
 #include "engine/app/Application.h"
 #include "engine/app/Debug.h"
 #include "engine/assets/Content.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/scene/SceneManager.h"
-#include "game/core/debug/LogsManager.h"
-#include "game/data/ProfileInfo.h"
-#include "game/net/HttpManager.h"
-#include "game/ui/MessageBox.h"
+#include "game/app/ClientRoot.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
-constexpr const char* kLoadingScene = "LoadingScene";
 constexpr int kFrameRate = 60;
 
 void PrintLine(engine::LogType type, const std::string& message) {
@@ -32,6 +26,17 @@ void PrintLine(engine::LogType type, const std::string& message) {
             break;
     }
     std::cout.flush();
+}
+
+deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& options) {
+    deepreign::ClientOptions client;
+    client.server = options.server;
+    client.authKeyFile = options.authKeyFile;
+    client.region = options.region;
+    client.answerYes = options.answerYes;
+    if (!options.logLevel.empty())
+        client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
+    return client;
 }
 }  // namespace
 
@@ -48,30 +53,18 @@ int main(int argc, char** argv) {
     }
     if (!options->content.empty())
         engine::Content::SetRoot(options->content);
-
     engine::Debug::AddSink(PrintLine);
-    deepreign::ConnectServices();
-    if (!options->logLevel.empty())
-        HV::Logger::LogsManager::SetAllLevels(engine::EnumParse<HV::Logger::LogLevel>(options->logLevel));
-    if (!options->region.empty())
-        ProfileInfo::serverRegionName = [region = options->region] { return region; };
-    MessageBox::automaticAnswer = options->answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
-    MessageBox::duplicateToConsole = true;
 
-    deepreign::LocalServer localServer;
+    deepreign::ClientOptions clientOptions = ClientOptionsOf(*options);
+    gameserver::LocalServer localServer;
     if (options->server.empty()) {
         if (!localServer.Start(std::filesystem::path(engine::Content::Root()) / "server" / "options.json",
                                error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }
-        Http::Manager::SetCurrentServer(localServer.Url());
-        Http::Manager::SetAuthenticationKey(localServer.Key());
-    } else {
-        Http::Manager::SetCurrentServer(options->server);
-        if (!options->authKeyFile.empty() &&
-            !Http::Manager::SetAuthenticationKeyFromFile(options->authKeyFile))
-            return 1;
+        clientOptions.server = localServer.Url();
+        clientOptions.authKey = localServer.Key();
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);
@@ -79,7 +72,11 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::Engine engine;
-        engine::SceneManager::LoadScene(kLoadingScene);
+        deepreign::ClientRoot root(std::move(clientOptions));
+        if (!root.Start(error)) {
+            engine::Debug::LogError("The client did not start: " + error);
+            return 1;
+        }
 
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
@@ -94,8 +91,7 @@ int main(int argc, char** argv) {
                 break;
             engine.Frame(std::chrono::duration<double>(now - last).count());
             last = now;
-            if (++frames == 1)
-                deepreign::StartRoad();
+            ++frames;
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frameTime));
         }
         engine.Quit();
@@ -103,7 +99,7 @@ int main(int argc, char** argv) {
         if (engine::Application::IsQuitRequested()) {
             exitCode = engine::Application::QuitExitCode();
             // Declining a retry quits normally, yet the road has failed.
-            if (exitCode == 0 && !deepreign::RoadCompleted()) {
+            if (exitCode == 0 && !root.RoadCompleted()) {
                 engine::Debug::LogError("The road ended before its summary.");
                 exitCode = 1;
             }

@@ -1,6 +1,7 @@
 #include "engine/loop/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/app/Debug.h"
 #include "engine/loop/EngineScenes.h"
@@ -182,6 +183,27 @@ void Engine::Pause(bool paused) {
 void Engine::Post(std::function<void()> work) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(work));
+}
+
+void Engine::BeginBackgroundWork() {
+    std::lock_guard lock(postedMutex_);
+    ++background_;
+}
+
+void Engine::PostFinished(std::function<void()> work) {
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+        if (background_ > 0)
+            --background_;
+    }
+    postedChanged_.notify_all();
+}
+
+bool Engine::WaitForBackgroundWork(double seconds) {
+    std::unique_lock lock(postedMutex_);
+    return postedChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [this] { return background_ == 0; });
 }
 
 int Engine::AddFrameHook(std::function<void()> hook) {

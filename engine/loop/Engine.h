@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,14 @@ public:
 
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work);
+    // Work handed to another thread that will post its result is counted from its start to its post, so
+    // that a test can wait for every answer before the next frame instead of guessing a number of frames.
+    void BeginBackgroundWork();
+    // Thread-safe: Post, ending one background work.
+    void PostFinished(std::function<void()> work);
+    // Blocks until every background work has posted its result, at most `seconds` of wall time; false
+    // when the time ran out first.
+    bool WaitForBackgroundWork(double seconds);
     // Runs every frame before the Update phase (room services deliver their events here).
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
@@ -124,7 +133,9 @@ private:
     };
     std::vector<PendingDestroy> destroyQueue_;
     std::mutex postedMutex_;
+    std::condition_variable postedChanged_;
     std::vector<std::function<void()>> posted_;
+    int background_ = 0;
     std::vector<std::pair<int, std::function<void()>>> hooks_;
     int nextHookId_ = 1;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;

@@ -162,6 +162,7 @@ Transport::~Transport() {
 void Transport::Start(std::shared_ptr<WebRequest> request, std::shared_ptr<Transfer> transfer) {
     const std::uint64_t id = nextId_++;
     inFlight_.emplace(id, std::pair(std::move(request), transfer));
+    engine_->BeginBackgroundWork();
     {
         std::lock_guard lock(mutex_);
         incoming_.emplace_back(id, std::move(transfer));
@@ -220,7 +221,7 @@ void Transport::Deliver(std::uint64_t id) {
     std::lock_guard lock(mutex_);
     if (stopping_)
         return;
-    engine_->Post([weak = self_, id] {
+    engine_->PostFinished([weak = self_, id] {
         if (auto transport = weak.lock())
             transport->Complete(id);
     });

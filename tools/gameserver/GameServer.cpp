@@ -179,6 +179,20 @@ struct GameServer::State {
         return id;
     }
 
+    void Translations(const httplib::Request& req, httplib::Response& res) const {
+        const std::filesystem::path file = options.optionsFile.parent_path() / "translations" /
+                                           req.matches[1].str() /
+                                           ("client." + req.matches[2].str() + ".json");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            res.status = 404;
+            return;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        res.set_content(text.str(), "application/json");
+    }
+
     bool LoadOptions(std::string& error) {
         std::ifstream in(options.optionsFile, std::ios::binary);
         if (!in) {
@@ -391,6 +405,10 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/options/load", route(&State::OptionsLoad));
     s.http.Post("/player/save", route(&State::PlayerSave));
     s.http.Post(".*", route(nullptr));
+    // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
+    // separators or dots of its own, so a request cannot reach outside the folder.
+    s.http.Get(R"(/translations/([0-9A-Za-z_-]{1,64})/client\.([a-z]{0,8})\.json)",
+               [&s](const httplib::Request& req, httplib::Response& res) { s.Translations(req, res); });
 
     s.port = s.options.port == 0
                  ? s.http.bind_to_any_port(s.options.host)

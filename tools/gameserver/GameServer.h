@@ -16,7 +16,8 @@ struct ServerOptions {
     std::string authKey;
     // Where the players are kept.
     std::filesystem::path dataDir;
-    // The options document; a minimal one is served while the file is missing.
+    // The options document; a minimal one is served while the file is missing. The server's text overrides
+    // are beside it: translations/<stamp>/client.<language code>.json.
     std::filesystem::path optionsFile;
     std::string host = "127.0.0.1";
     // 0 takes a free port.

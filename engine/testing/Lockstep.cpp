@@ -1,0 +1,56 @@
+#include "engine/testing/Lockstep.h"
+
+#include <string>
+
+#include "engine/app/Debug.h"
+
+namespace engine::testing {
+
+Lockstep::Lockstep(double frameSeconds, double answerSeconds)
+    : before_(&ClientStates::Current()), frameSeconds_(frameSeconds), answerSeconds_(answerSeconds) {}
+
+Lockstep::~Lockstep() {
+    for (std::size_t i = clients_.size(); i-- > 0;) {
+        MakeCurrent(i);
+        clients_[i].engine.reset();
+        before_->MakeCurrent();
+        clients_[i].states.reset();
+    }
+    before_->MakeCurrent();
+}
+
+std::size_t Lockstep::Add() {
+    Client client;
+    client.states = std::make_unique<ClientStates>();
+    client.states->MakeCurrent();
+    client.engine = std::make_unique<Engine>();
+    clients_.push_back(std::move(client));
+    current_ = clients_.size() - 1;
+    return current_;
+}
+
+void Lockstep::MakeCurrent(std::size_t client) {
+    Client& target = clients_.at(client);
+    target.states->MakeCurrent();
+    target.engine->MakeCurrent();
+    current_ = client;
+}
+
+bool Lockstep::Tick(int frames) {
+    const std::size_t previous = current_;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (std::size_t i = 0; i < clients_.size(); ++i) {
+            MakeCurrent(i);
+            if (!clients_[i].engine->WaitForBackgroundWork(answerSeconds_)) {
+                Debug::LogError("Lockstep: client " + std::to_string(i) + " waited in vain for its answers.");
+                MakeCurrent(previous);
+                return false;
+            }
+            clients_[i].engine->Frame(frameSeconds_);
+        }
+    }
+    MakeCurrent(previous);
+    return true;
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,59 @@
+#include "game/app/ClientRoot.h"
+
+#include <utility>
+
+#include "engine/base/ClientState.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/HeadlessPlayer.h"
+#include "game/core/debug/LogsManager.h"
+#include "game/net/HttpManager.h"
+#include "game/ui/MessageBox.h"
+
+namespace deepreign {
+namespace {
+
+struct Chosen {
+    std::string region;
+};
+const bool chosenRegistered = engine::RegisterClientState<Chosen>();
+
+}  // namespace
+
+ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
+
+bool ClientRoot::Start(std::string& error) {
+    Http::Manager::SetCurrentServer(options_.server);
+    if (!options_.authKey.empty()) {
+        Http::Manager::SetAuthenticationKey(options_.authKey);
+    } else if (!options_.authKeyFile.empty() && !Http::Manager::SetAuthenticationKeyFromFile(options_.authKeyFile)) {
+        error = "the key file '" + options_.authKeyFile + "' holds no key";
+        return false;
+    }
+    engine::Live<Chosen>().region = options_.region;
+    if (options_.logLevel)
+        HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
+    MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
+    MessageBox::duplicateToConsole = options_.messagesToLog;
+
+    engine::SceneManager::LoadScene(LOADING_SCENE);
+    auto* player = engine::GameObject::Create("Headless Player");
+    engine::Object::DontDestroyOnLoad(player);
+    player_ = player->AddComponent<HeadlessPlayer>();
+    return true;
+}
+
+HeadlessPlayer* ClientRoot::Player() const {
+    return player_.get();
+}
+
+bool ClientRoot::RoadCompleted() const {
+    const HeadlessPlayer* player = player_.get();
+    return player && player->RoadCompleted();
+}
+
+std::string ClientRoot::ChosenRegion() {
+    return engine::Live<Chosen>().region;
+}
+
+}  // namespace deepreign

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/Object.h"
+#include "game/core/debug/ILogger.h"
+
+namespace deepreign {
+
+class HeadlessPlayer;
+
+// What a person chooses when starting the client, and where its game server is.
+struct ClientOptions {
+    // The game server's address.
+    std::string server;
+    // The key shared with the server; when empty, the file below, else the environment's.
+    std::string authKey;
+    std::string authKeyFile;
+    // Stands in for the player's choice of server region.
+    std::string region;
+    // The answer given to questions nobody is there to answer.
+    bool answerYes = false;
+    // One level for every log channel.
+    std::optional<HV::Logger::LogLevel> logLevel;
+    // Message box texts are copied to the log, so that a headless run shows what a player would read.
+    bool messagesToLog = true;
+};
+
+// The composition root of one client, built in the current engine and client context: it applies the
+// options, loads the loading scene (whose scene context starts the project context, whose installer
+// creates the services and connects the subsystems) and puts the headless player on its road.
+class ClientRoot {
+public:
+    static constexpr const char* LOADING_SCENE = "LoadingScene";
+
+    explicit ClientRoot(ClientOptions options);
+
+    // False, with `error` saying why, when the options cannot be used (a key file that cannot be read).
+    bool Start(std::string& error);
+
+    // The player on the road; null before Start and once it is gone.
+    HeadlessPlayer* Player() const;
+    // Whether the player went the whole road.
+    bool RoadCompleted() const;
+
+    // The region the current client's player named; empty when none.
+    static std::string ChosenRegion();
+
+private:
+    ClientOptions options_;
+    engine::Ref<HeadlessPlayer> player_;
+};
+
+}  // namespace deepreign

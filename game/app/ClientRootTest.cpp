@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/base/Delegate.h"
+#include "engine/di/Context.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/ClientRoot.h"
+#include "game/app/HeadlessPlayer.h"
+#include "game/app/ProjectInstaller.h"
+#include "game/app/TestClients.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/tools/Hook.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/HttpManager.h"
+#include "game/ui/Localizer.h"
+
+namespace {
+
+using engine::LogType;
+using engine::testing::LogCapture;
+
+constexpr int kRoadFrames = 600;
+
+// What the loading scene asks of subsystems still to come, and nothing else, may fail.
+int UnexpectedErrors(const LogCapture& log) {
+    int errors = 0;
+    for (const auto& line : log.Lines()) {
+        const bool failure = line.type == LogType::Error || line.type == LogType::Exception;
+        if (failure && line.message.find("'Common/QualityManager'") == std::string::npos)
+            ++errors;
+    }
+    return errors;
+}
+
+std::vector<std::string> ChildNames(const engine::GameObject& object) {
+    std::vector<std::string> names;
+    for (int i = 0; i < object.transform()->childCount(); ++i)
+        names.push_back(object.transform()->GetChild(i)->gameObject()->name());
+    return names;
+}
+
+TEST(ClientRootTest, TheProjectContextMakesTheServicesInOrderAndConnectsEveryHook) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    ASSERT_TRUE(clients.Clients().Tick());
+
+    ASSERT_TRUE(engine::di::ProjectContext::HasInstance());
+    const engine::GameObject& project = *engine::di::ProjectContext::Instance().gameObject();
+    EXPECT_EQ(project.scene()->name(), "DontDestroyOnLoad");
+    EXPECT_EQ(ChildNames(project),
+              (std::vector<std::string>{"LoggersInstaller(Clone)", "Dispatcher(Clone)", "Localizer", "HTTP Manager"}));
+    EXPECT_NE(Dispatcher::Instance(), nullptr);
+    EXPECT_NE(Localizer::Instance(), nullptr);
+    EXPECT_NE(Http::Manager::Instance(), nullptr);
+
+    for (const core::HookBase* hook : core::HookBase::All())
+        EXPECT_TRUE(hook->Connected()) << hook->Name() << " is not connected";
+    EXPECT_FALSE(log.Contains(LogType::Error, "was called but nothing is connected"));
+}
+
+TEST(ClientRootTest, TheHeadlessPlayerGoesTheRoadToTheSavedProfile) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+    EXPECT_TRUE(log.Contains("Summary: server time ")) << log.Text();
+    EXPECT_TRUE(log.Contains("Load localization for English")) << "the server's text override was fetched";
+    EXPECT_EQ(Localizer::GetText("lblTeamMode"), "Team battle\n(two sides)");
+    std::vector<std::string> paths;
+    for (const auto& request : clients.Server().Received())
+        paths.push_back(request.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save"}));
+    EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+// Counts the events a client's bus delivers to it, with the payload's first value.
+class Listener : public engine::Script {
+public:
+    std::vector<int> values;
+    void Awake() override {
+        Dispatcher::Subscribe(EventId::TankKilled, engine::MakeDelegate(this, &Listener::OnKilled));
+    }
+    void OnDestroy() override {
+        Dispatcher::Unsubscribe(EventId::TankKilled, engine::MakeDelegate(this, &Listener::OnKilled));
+    }
+    void OnKilled(EventId, EventInfo* info) { values.push_back(static_cast<EventInfo_III*>(info)->int1); }
+};
+
+TEST(ClientRootTest, TwoClientsInOneProcessKeepTheirOwnProfilesAndMeetThroughTheRoom) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    auto& lockstep = clients.Clients();
+    const std::size_t first = clients.Add();
+    const std::size_t second = clients.Add();
+    auto done = [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); };
+    ASSERT_TRUE(lockstep.TickUntil(done, kRoadFrames)) << log.Text();
+
+    const auto firstId = lockstep.As(first, [] { return ProfileInfo::profileId; });
+    const auto secondId = lockstep.As(second, [] { return ProfileInfo::profileId; });
+    EXPECT_NE(firstId, secondId) << "each device has its own player";
+    EXPECT_NE(lockstep.As(first, [] { return ProfileInfo::AppGuid(); }),
+              lockstep.As(second, [] { return ProfileInfo::AppGuid(); }));
+    lockstep.As(first, [] { ProfileInfo::gold = 25; });
+    EXPECT_EQ(lockstep.As(first, [] { return ProfileInfo::Gold(); }), 25);
+    EXPECT_EQ(lockstep.As(second, [] { return ProfileInfo::Gold(); }), 0);
+
+    for (std::size_t client : {first, second})
+        lockstep.As(client, [&] { ASSERT_TRUE(clients.Room(client).JoinOrCreateRoom("battle")); });
+    ASSERT_TRUE(lockstep.Tick(3));
+    Listener* heard[2];
+    for (std::size_t client : {first, second})
+        heard[client] = lockstep.As(client, [] {
+            return engine::GameObject::Create("Listener")->AddComponent<Listener>();
+        });
+    lockstep.As(first, [] {
+        EventInfo_III info(7, 8, 9);
+        Dispatcher::Send(EventId::TankKilled, &info, Dispatcher::EventTargetType::ToAll);
+    });
+    ASSERT_TRUE(lockstep.Tick(3));
+    EXPECT_EQ(heard[first]->values, std::vector<int>{7}) << "the sender's own handlers run once, locally";
+    EXPECT_EQ(heard[second]->values, std::vector<int>{7}) << "the other client's handlers hear it through the room";
+    EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "game/app/ClientWiring.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/app/ClientRoot.h"
+#include "game/core/time/Clock.h"
+#include "game/core/time/HalvoTimer.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/HttpManager.h"
+#include "game/net/HttpRequest.h"
+#include "game/net/OptionsRequest.h"
+#include "game/net/ProfileSaveRequest.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
+
+namespace deepreign {
+namespace {
+
+std::string Text(std::string_view key) {
+    return Localizer::GetText(key);
+}
+
+void ConnectBuiltSubsystems() {
+    GameData::getText = &Text;
+    Clock::getText = &Text;
+    GameData::showCriticalMessage = [](const std::string& message) {
+        MessageBox::Show(MessageBox::Type::Critical, message, {}, -1);
+    };
+    GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
+    HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
+
+    ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
+    ProfileInfo::defaultLanguage = [] { return static_cast<int32_t>(Localizer::GetDefaultLanguage()); };
+    ProfileInfo::applyLanguage = [](int32_t languageIndex) {
+        Localizer::SetLanguage(static_cast<Localizer::LocalizationLanguage>(languageIndex));
+    };
+    // Until the server chooser exists, the region is the one the player named when the client started.
+    ProfileInfo::serverRegionName = [] { return ClientRoot::ChosenRegion(); };
+
+    Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
+}
+
+// The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
+// would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
+// no battle statistics, no shop page to open.
+void ConnectAbsentSubsystems() {
+    GameData::hideSplashWaitingIndicator = [] {};
+    GameData::clearServerChoice = [] {};
+    GameData::hangarGui = [] { return std::optional<GameData::SceneGui>(); };
+    GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
+    GameData::loadingGui = [] { return std::optional<GameData::SceneGui>(); };
+    GameDataOptions::disableDynamicPage = [](std::string_view) {};
+    MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
+    MessageBox::hideSplash = [] {};
+
+    Localizer::isBundlesLoaded = [] { return true; };
+    Localizer::deviceLanguageCode = [] { return std::string(); };
+    Localizer::isRussianSocialNetwork = [] { return false; };
+
+    ProfileInfo::selectVehicleInShop = [](int32_t) {};
+    ProfileInfo::battlesCount = [] { return 0; };
+    ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
+    ProfileInfo::availableSocialServicesCount = [] { return 0; };
+
+    Http::Manager::refreshAnalyticsUser = [] {};
+    Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
+    Http::Manager::socialAuthParams = [] { return std::vector<std::pair<std::string, std::string>>(); };
+    Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
+}
+
+}  // namespace
+
+void ConnectHooks() {
+    ConnectBuiltSubsystems();
+    ConnectAbsentSubsystems();
+}
+
+}  // namespace deepreign

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/object/Script.h"
+#include "game/core/bus/EventId.h"
+
+class EventInfo;
+
+namespace deepreign {
+
+// The person at the device, headless: goes the main road of the client as far as it is built (the profile
+// loaded, the server region chosen, the options and catalogues received, the profile saved), logs what a
+// player would see there and ends the application, with exit code 0 only when the road is done.
+class HeadlessPlayer : public engine::Script {
+public:
+    bool RoadCompleted() const { return completed_; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnServerDataReceived(EventId id, EventInfo* info);
+    void OnProfileSaved(bool isSuccess, const std::string& error);
+    void LogSummary() const;
+
+    bool completed_ = false;
+    bool subscribed_ = false;
+};
+
+}  // namespace deepreign

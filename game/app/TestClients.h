@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/assets/Content.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/testing/Lockstep.h"
+#include "engine/testing/TempFolder.h"
+#include "game/app/ClientRoot.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/tools/MiscTools.h"
+#include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
+
+namespace deepreign::testing {
+
+// Whole clients for tests: each a device of its own (engine, client state, settings file and data
+// folders), with a room client on one in-process room server, its bus raised through it, and its root
+// started against one stand-in game server that serves the title's options. They tick in lockstep.
+class TestClients {
+public:
+    TestClients() {
+        std::string error;
+        if (!server_.Start(std::filesystem::path(engine::Content::Root()) / "server" / "options.json", error))
+            throw std::runtime_error("the game server did not start: " + error);
+    }
+    ~TestClients() {
+        for (std::size_t i = devices_.size(); i-- > 0;) {
+            clients_.As(i, [&] {
+                Dispatcher::SetRoomClient(nullptr);
+                devices_[i].room.reset();
+            });
+        }
+    }
+    TestClients(const TestClients&) = delete;
+    TestClients& operator=(const TestClients&) = delete;
+
+    // A new client, current once added; its index. The options' server and key are the test server's.
+    std::size_t Add(ClientOptions options = {}) {
+        const std::size_t index = clients_.Add();
+        Device device;
+        device.folder = std::make_unique<engine::testing::TempFolder>("deepreign-client");
+        engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
+        engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
+        engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
+        MiscTools::random.Seed(static_cast<std::uint32_t>(index + 1));
+
+        device.room = std::make_unique<engine::rooms::RoomClient>();
+        device.room->Connect("DeepReign", "1", rooms_);
+        device.room->ServiceEveryFrame();
+        Dispatcher::SetRoomClient(device.room.get());
+
+        options.server = server_.Url();
+        options.authKey = server_.Key();
+        device.root = std::make_unique<ClientRoot>(std::move(options));
+        std::string error;
+        if (!device.root->Start(error))
+            throw std::runtime_error("the client did not start: " + error);
+        devices_.push_back(std::move(device));
+        return index;
+    }
+
+    engine::testing::Lockstep& Clients() { return clients_; }
+    ClientRoot& Root(std::size_t client) { return *devices_.at(client).root; }
+    engine::rooms::RoomClient& Room(std::size_t client) { return *devices_.at(client).room; }
+    gameserver::GameServer& Server() { return *server_.Server(); }
+
+private:
+    struct Device {
+        std::unique_ptr<engine::testing::TempFolder> folder;
+        std::unique_ptr<engine::rooms::RoomClient> room;
+        std::unique_ptr<ClientRoot> root;
+    };
+
+    gameserver::LocalServer server_;
+    engine::rooms::RoomServer rooms_;
+    engine::testing::Lockstep clients_;
+    std::vector<Device> devices_;
+};
+
+}  // namespace deepreign::testing

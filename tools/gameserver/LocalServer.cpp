@@ -1,0 +1,57 @@
+#include "tools/gameserver/LocalServer.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "tools/gameserver/GameServer.h"
+
+namespace gameserver {
+namespace {
+
+std::string RandomKey() {
+    std::random_device device;
+    std::string key;
+    for (int i = 0; i < 32; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xFF));
+        key += digits;
+    }
+    return key;
+}
+
+}  // namespace
+
+LocalServer::LocalServer() = default;
+
+LocalServer::~LocalServer() {
+    server.reset();
+    if (!dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+}
+
+bool LocalServer::Start(const std::filesystem::path& optionsFile, std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "deepreign-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a data folder for the game server";
+        return false;
+    }
+    dataDir = pattern;
+    key = RandomKey();
+    ServerOptions options;
+    options.authKey = key;
+    options.dataDir = dataDir;
+    options.optionsFile = optionsFile;
+    server = std::make_unique<GameServer>(std::move(options));
+    return server->Start(error);
+}
+
+std::string LocalServer::Url() const {
+    return server ? server->Url() : std::string();
+}
+
+}  // namespace gameserver

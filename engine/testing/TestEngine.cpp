@@ -9,7 +9,10 @@ TestEngine::TestEngine(double frameSeconds) : engine_(std::make_unique<Engine>()
 TestEngine::~TestEngine() = default;
 
 void TestEngine::Tick(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(frameSeconds_);
+    for (int i = 0; i < frames; ++i) {
+        engine_->WaitForBackgroundWork(answerSeconds_);
+        engine_->Frame(frameSeconds_);
+    }
 }
 
 void TestEngine::TickSeconds(double seconds) {

@@ -261,7 +261,9 @@ TEST_F(WebRequestTest, HandlerOfADestroyedOwnerIsSkipped) {
     auto request = WebRequest::Get(http.Url("/slow"));
     auto operation = request->SendWebRequest(owner, [&](WebRequest&) { called = true; });
     engine::Object::Destroy(owner);
+    t.SetAnswerSeconds(0);
     t.Tick();
+    t.SetAnswerSeconds(10);
     http.OpenGate();
     ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
     EXPECT_FALSE(called);
@@ -292,6 +294,7 @@ TEST(WebRequestShutdown, EngineEndingMidTransferDropsItAndTheNextEngineWorks) {
     std::shared_ptr<engine::AsyncOperation> operation;
     {
         engine::testing::TestEngine first;
+        first.SetAnswerSeconds(0);
         request = WebRequest::Get(http.Url("/slow"));
         operation = request->SendWebRequest(nullptr, [&](WebRequest&) { called = true; });
         first.Tick(3);

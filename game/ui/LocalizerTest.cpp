@@ -342,6 +342,7 @@ TEST_F(LocalizerTest, SlowLoadOfAnAbandonedLanguageNeverPublishes) {
     server.Serve("/translations/5/client.en.json", R"({"title": "Fleet from server"})");
     server.Serve("/translations/5/client.ru.json", R"({"title": "Флот с сервера"})");
     server.Stall("/translations/5/client.en.json");
+    t.SetAnswerSeconds(0);
     GameData::localizationStamp = "5";
     Localizer::serverUrl = [&](const std::string& path) { return server.Url(path); };
     WriteTexts(Lang::English, "title=Fleet\n");

@@ -580,6 +580,4 @@ int32_t GameDataCatalogues::GetTutorialMapId() {
 
 void GameDataCatalogues::ResetCataloguesForTests() {
     engine::LiveState<State>::live = State{};
-    GameData::vehicleInfos.clear();
-    GameData::consumableInfos.reset();
 }

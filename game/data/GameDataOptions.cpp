@@ -871,11 +871,5 @@ std::optional<ProfileInfo::Price> GameDataOptions::FullFuelPrice() {
 
 void GameDataOptions::ResetOptionsForTests() {
     engine::LiveState<State>::live = State{};
-    GameData::isPriceMultiplierEnabled = false;
-    GameData::priceMultipliers.reset();
-    GameData::socialActivationReward = Price::Gold(7);
-    GameData::gameModes.clear();
-    GameData::battleCountWithBuff = 5;
-    GameData::isNewYear = false;
     disableDynamicPage = nullptr;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 
 namespace engine {

@@ -2,11 +2,10 @@
 
 #include <string>
 
+#include "engine/di/fwd.h"
 #include "engine/object/Script.h"
 
 namespace engine::di {
-
-class Container;
 
 // A component that adds bindings to its context's container. The context calls InstallBindings
 // once, in the order of the installers on its object, before it injects anything.

@@ -2,26 +2,34 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
-#include "engine/scene/Document.h"
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
+// Live engines in the order they were made; the last one is current.
+std::vector<Engine*>& Live() {
+    static std::vector<Engine*> live;
+    return live;
+}
+
+Engine* Top() { return Live().empty() ? nullptr : Live().back(); }
 
 }  // namespace
+
+// Code below the loop that needs a world before any engine runs gets the fallback engine.
+const bool Engine::fallbackRegistered_ = (SetFallback([]() -> ObjectWorld& { return Current(); }), true);
 
 Engine::Engine() : Engine(Settings{}) {}
 
 Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     time_.maximumDeltaTime = settings.maximumDeltaTime;
-    previous_ = current;
-    current = this;
+    Live().push_back(this);
+    SetCurrent(this);
     auto untitled = std::make_unique<Scene>("Untitled", scenes_->nextHandle++);
     untitled->loaded_ = true;
     scenes_->active = untitled.get();
@@ -31,24 +39,45 @@ Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
 }
 
 Engine::~Engine() {
+    // What the objects do on their way out (OnDisable, OnDestroy) reaches this engine, even when
+    // another one was made after it and is still alive.
+    std::erase(Live(), this);
+    Live().push_back(this);
+    SetCurrent(this);
     Teardown();
     // Frame hooks may own background workers that post to the main-thread queue; they go
     // (and their threads stop) while the queue still exists.
     hooks_.clear();
-    if (current == this) current = previous_;
+    Live().pop_back();
+    SetCurrent(Top());
 }
 
 Engine& Engine::Current() {
-    if (!current) {
-        // Made once for code that runs without a program or test engine; never torn down,
-        // so nothing runs during static destruction.
-        static Engine* fallback = new Engine();
-        current = fallback;
-    }
-    return *current;
+    if (Engine* top = Top()) return *top;
+    // Made once for code that runs without a program or test engine; never torn down,
+    // so nothing runs during static destruction.
+    static Engine* fallback = new Engine();
+    return *fallback;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() { return Top() != nullptr; }
+
+Engine::System* Engine::FindSystem(std::type_index type) const {
+    for (const auto& [key, system] : systems_) {
+        if (key == type) return system.get();
+    }
+    return nullptr;
+}
+
+Scene* Engine::ActiveScene() { return scenes_->active; }
+
+std::vector<Scene*> Engine::SearchScenes() {
+    std::vector<Scene*> scenes;
+    scenes.reserve(scenes_->loaded.size() + 1);
+    for (auto& scene : scenes_->loaded) scenes.push_back(scene.get());
+    if (scenes_->dontDestroyOnLoad) scenes.push_back(scenes_->dontDestroyOnLoad.get());
+    return scenes;
+}
 
 void Engine::Teardown() {
     routines_.StopEverything();
@@ -58,7 +87,7 @@ void Engine::Teardown() {
     }
     for (auto& root : scenes_->dontDestroyOnLoad->roots_) roots.push_back(root.get());
     for (GameObject* root : roots) DestroyNow(root);
-    scenes_->loads.clear();
+    systems_.clear();
     scenes_->loaded.clear();
     scenes_->dontDestroyOnLoad.reset();
     scenes_->active = nullptr;
@@ -91,7 +120,7 @@ void Engine::Frame(double realDeltaSeconds) {
     clock_.time = time_.time;
     clock_.realtime = time_.realtime;
 
-    RunSceneLoads();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFrame();
     RunStarts();
 
     while (time_.fixedDeltaTime > 0 && time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
@@ -248,6 +277,23 @@ void Engine::Compact(int which) {
     }
     list.items.resize(out);
     list.holes = 0;
+}
+
+void Engine::Invoke(ObjectId host, std::string name, std::function<void()> call, float delay, float rate) {
+    invocations_.push_back({host, std::move(name), std::move(call), time_.time + delay, rate});
+}
+
+void Engine::CancelInvoke(ObjectId host, const std::string* name) {
+    for (auto& inv : invocations_) {
+        if (inv.host == host && (!name || inv.name == *name)) inv.cancelled = true;
+    }
+}
+
+bool Engine::IsInvoking(ObjectId host, const std::string& name) const {
+    for (const auto& inv : invocations_) {
+        if (inv.host == host && inv.name == name && !inv.cancelled) return true;
+    }
+    return false;
 }
 
 void Engine::RunInvocations() {

@@ -20,7 +20,7 @@
 #include <variant>
 
 #include "engine/app/Application.h"
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace engine {
 namespace {
@@ -41,7 +41,11 @@ struct State {
 };
 
 State& Prefs() {
-    static State state;
+    static State state = [] {
+        // Changes made before the quit, and by its handlers, are kept.
+        Application::AddQuitSave([] { PlayerPrefs::Save(); });
+        return State{};
+    }();
     return state;
 }
 

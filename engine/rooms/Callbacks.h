@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace engine::rooms {
 

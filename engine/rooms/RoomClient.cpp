@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/rooms/Messages.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/rooms/ServerCore.h"

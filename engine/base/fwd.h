@@ -15,5 +15,12 @@ template <class E>
 struct EnumEntry;
 class Debug;
 enum class LogType : int;
+class Connection;
+class ConnectionSource;
+class ScopedConnection;
+template <class Handler>
+class HandlerList;
+template <class... Args>
+class CallbackList;
 
 }  // namespace engine

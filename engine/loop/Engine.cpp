@@ -47,7 +47,7 @@ Engine::~Engine() {
     Teardown();
     // Frame hooks may own background workers that post to the main-thread queue; they go
     // (and their threads stop) while the queue still exists.
-    hooks_.clear();
+    hooks_.Clear();
     Live().pop_back();
     SetCurrent(Top());
 }
@@ -132,10 +132,7 @@ void Engine::Frame(double realDeltaSeconds) {
         time_.inFixedStep = false;
     }
 
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        auto hook = hooks_[i].second;
-        Debug::Guard(hook);
-    }
+    hooks_.Invoke();
     RunStarts();
     RunList(0, [](Script* s) { s->Update(); });
     RunInvocations();
@@ -186,15 +183,9 @@ void Engine::Post(std::function<void()> work) {
     posted_.push_back(std::move(work));
 }
 
-int Engine::AddFrameHook(std::function<void()> hook) {
-    int id = nextHookId_++;
-    hooks_.emplace_back(id, std::move(hook));
-    return id;
-}
+Connection Engine::AddFrameHook(std::function<void()> hook) { return hooks_.Add(std::move(hook)); }
 
-void Engine::RemoveFrameHook(int id) {
-    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
-}
+void Engine::RemoveFrameHook(const Connection& hook) { hooks_.Remove(hook); }
 
 void Engine::RunPosted() {
     std::vector<std::function<void()>> work;

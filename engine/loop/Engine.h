@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/CallbackList.h"
+#include "engine/base/Connection.h"
 #include "engine/base/Object.h"
 #include "engine/object/ObjectWorld.h"
 #include "engine/object/fwd.h"
@@ -44,9 +46,11 @@ public:
 
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work);
-    // Runs every frame before the Update phase (room services deliver their events here).
-    int AddFrameHook(std::function<void()> hook);
-    void RemoveFrameHook(int id);
+    // Runs every frame before the Update phase (room services deliver their events here), as long as
+    // the connection is connected and the engine lives.
+    Connection AddFrameHook(std::function<void()> hook);
+    // Disconnects a hook of this engine; a hook of another engine stays.
+    void RemoveFrameHook(const Connection& hook);
 
     CoroutineRunner& Routines() override { return routines_; }
 
@@ -139,8 +143,7 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
-    std::vector<std::pair<int, std::function<void()>>> hooks_;
-    int nextHookId_ = 1;
+    CallbackList<> hooks_;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     bool quitting_ = false;

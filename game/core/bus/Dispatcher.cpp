@@ -39,8 +39,7 @@ void Dispatcher::OnDestroy() {
 }
 
 void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
-    if (roomClient && roomEventHandler) roomClient->OnEvent().Remove(roomEventHandler);
-    roomEventHandler = 0;
+    roomEventHandler.Disconnect();
     roomClient = client;
     EventInfo_U::SetTypeRegistry(client ? &client->Types() : nullptr);
     if (!client) return;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
 #include "game/core/bus/EventId.h"
@@ -84,7 +85,7 @@ private:
 
     static inline Dispatcher* instance = nullptr;
     static inline engine::rooms::RoomClient* roomClient = nullptr;
-    static inline int roomEventHandler = 0;
+    static inline engine::ScopedConnection roomEventHandler;
     static inline std::unordered_map<int32_t, Lists> handlers;
     static inline int deliveryDepth = 0;
     static inline bool anyHoles = false;

@@ -5,7 +5,7 @@
 
 #include "apps/deepreign/ProgramOptions.h"
 #include "engine/app/Application.h"
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/assets/Content.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Engine.h"

@@ -1,10 +1,11 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "engine/base/ClientState.h"
-#include "engine/prefs/PlayerPrefs.h"
+#include "engine/base/Debug.h"
 
 namespace engine {
 namespace {
@@ -43,6 +44,11 @@ const bool stateRegistered = RegisterClientState<State>();
 
 // Each client runs as an application of its own device.
 State& App() { return Live<State>(); }
+
+std::vector<void (*)()>& QuitSaves() {
+    static std::vector<void (*)()> saves;
+    return saves;
+}
 
 }  // namespace
 
@@ -163,8 +169,14 @@ void Application::Quit(int exitCode) {
     state.quitRequested = true;
     state.quitExitCode = exitCode;
     state.quitting.Invoke();
-    // After the handlers, so what they store on the way out is kept too.
-    PlayerPrefs::Save();
+    // A store first used by a handler registers while they run; indices keep that one too.
+    auto& saves = QuitSaves();
+    for (size_t i = 0; i < saves.size(); ++i) Debug::Guard(saves[i]);
+}
+
+void Application::AddQuitSave(void (*save)()) {
+    auto& saves = QuitSaves();
+    if (save && std::find(saves.begin(), saves.end(), save) == saves.end()) saves.push_back(save);
 }
 
 bool Application::IsQuitRequested() {

@@ -187,9 +187,13 @@ public:
     static bool isFocused();
     static void SetIsFocused(bool value);
 
-    // The first request is recorded, raises quitting and then saves PlayerPrefs; later requests,
+    // The first request is recorded, raises quitting and then runs the quit saves; later requests,
     // including those made by quitting handlers, are ignored.
     static void Quit(int exitCode = 0);
+    // A store that must keep what it holds when the application quits (PlayerPrefs) registers its save
+    // here; the saves run after the quitting handlers, so what those store is kept too. Registering the
+    // same save again changes nothing; ResetForTests keeps them.
+    static void AddQuitSave(void (*save)());
     static bool IsQuitRequested();
     static int QuitExitCode();
     static Event<>& quitting();

@@ -49,6 +49,26 @@ TEST_F(ApplicationTest, ThrowingQuittingHandlerIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log.Contains(LogType::Exception, "save failed")) << log.Text();
 }
 
+std::vector<std::string>* quitJournal = nullptr;
+void NoteQuitSave() {
+    if (quitJournal) quitJournal->push_back("save");
+}
+
+TEST_F(ApplicationTest, QuitSavesRunOnceAfterTheHandlersAndOutliveReset) {
+    std::vector<std::string> journal;
+    quitJournal = &journal;
+    Application::AddQuitSave(&NoteQuitSave);
+    Application::AddQuitSave(&NoteQuitSave);
+    Application::ResetForTests();
+    Application::quitting() += [&] { journal.push_back("handler"); };
+
+    Application::Quit();
+    Application::Quit();
+    quitJournal = nullptr;
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"handler", "save"}));
+}
+
 TEST_F(ApplicationTest, PlatformDecidesMobileAndEditor) {
     const std::set<RuntimePlatform> mobile = {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer};
     const std::set<RuntimePlatform> editors = {RuntimePlatform::OSXEditor, RuntimePlatform::WindowsEditor,

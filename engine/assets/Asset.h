@@ -31,19 +31,18 @@ private:
     std::string text_;
 };
 
-// An object tree to instantiate: a document with one root object.
+// An object tree to instantiate: a document with one root object (see scene/Document.h).
 class Template final : public Asset {
 public:
-    struct Document;
-    Template(std::string name, std::unique_ptr<Document> document);
+    Template(std::string name, std::string document);
     ~Template() override;
-    const Document& document() const { return *document_; }
+    const std::string& document() const { return document_; }
 
-    // Parses a template document; null (and an error line naming `name`) when it is malformed.
+    // Checks a template document; null (and an error line naming `name`) when it is malformed.
     static std::unique_ptr<Template> Parse(const std::string& name, const std::string& text);
 
 private:
-    std::unique_ptr<Document> document_;
+    std::string document_;
 };
 
 }  // namespace engine

@@ -73,9 +73,9 @@ TEST(Event, RemovesWhatWasAddedAndSurvivesChangesDuringInvoke) {
     chain += Delegate<void(int)>([&](int) { chain -= Delegate<void(int)>(&FreeHit); });
     chain += &FreeHit;
     chain.Invoke(3);
-    EXPECT_EQ(freeHits, 3) << "the running invocation works on a snapshot";
+    EXPECT_EQ(freeHits, 0) << "a handler removed while the event runs is not called";
     chain.Invoke(3);
-    EXPECT_EQ(freeHits, 3);
+    EXPECT_EQ(freeHits, 0);
 }
 
 TEST(Event, ThrowingHandlerIsLoggedAndOthersRun) {

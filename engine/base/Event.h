@@ -1,28 +1,28 @@
 #pragma once
 
-#include <algorithm>
-#include <vector>
-
-#include "engine/app/Debug.h"
+#include "engine/base/CallbackList.h"
+#include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
 
 namespace engine {
 
-// Multicast callback list. Invocation works on a snapshot, so handlers may add or remove
-// handlers; handlers of destroyed objects are skipped, and a throwing handler is logged
-// without stopping the others.
+// Multicast delegates under the HandlerList contract: handlers may add or remove handlers while the
+// event is raised, handlers of destroyed objects are skipped, and a throwing handler is logged
+// without stopping the others. Subscribe gives a Connection; Remove finds an equal delegate.
 template <class... Args>
 class Event {
 public:
     using Handler = Delegate<void(Args...)>;
 
-    void Add(Handler handler) {
-        if (handler) handlers_.push_back(std::move(handler));
+    // An empty handler is not added; its connection reads as disconnected.
+    Connection Subscribe(Handler handler) {
+        if (!handler) return {};
+        return handlers_.Add(std::move(handler));
     }
+    void Add(Handler handler) { Subscribe(std::move(handler)); }
     // Removes the last equal handler, as multicast removal does.
     void Remove(const Handler& handler) {
-        auto it = std::find(handlers_.rbegin(), handlers_.rend(), handler);
-        if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
+        handlers_.RemoveLast([&](const Handler& added) { return added == handler; });
     }
     Event& operator+=(Handler handler) {
         Add(std::move(handler));
@@ -32,30 +32,21 @@ public:
         Remove(handler);
         return *this;
     }
-    void Clear() { handlers_.clear(); }
+    void Clear() { handlers_.Clear(); }
     bool Empty() const {
-        return std::none_of(handlers_.begin(), handlers_.end(), [](const Handler& h) { return bool(h); });
+        return !handlers_.Any([](const Handler& h) { return bool(h); });
     }
-    size_t Count() const { return handlers_.size(); }
+    size_t Count() const { return handlers_.Count(); }
 
     void Invoke(const Args&... args) const {
-        if (handlers_.empty()) return;
-        auto snapshot = handlers_;
-        for (const auto& handler : snapshot) {
-            if (!handler) continue;
-            try {
-                handler(args...);
-            } catch (const std::exception& e) {
-                Debug::LogException(e);
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
-        }
+        handlers_.Deliver([&](const Handler& handler) {
+            if (handler) handler(args...);
+        });
     }
     void operator()(const Args&... args) const { Invoke(args...); }
 
 private:
-    std::vector<Handler> handlers_;
+    HandlerList<Handler> handlers_;
 };
 
 }  // namespace engine

@@ -48,4 +48,16 @@ Object::Object(std::string name) : name_(std::move(name)), instanceId_(nextInsta
 
 Object::~Object() { ObjectTable::Remove(id_); }
 
+void Object::Destroy(Object* object, float delay) {
+    if (object) object->RequestDestroy(delay, false);
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (object) object->RequestDestroy(0.0f, true);
+}
+
+void Object::DontDestroyOnLoad(Object* object) {
+    if (object) object->RequestKeepAcrossLoads();
+}
+
 }  // namespace engine

@@ -57,6 +57,12 @@ public:
     static void DestroyImmediate(Object* object);
     static void DontDestroyOnLoad(Object* object);
 
+protected:
+    // The three above reach whatever owns the object through these: game objects and components pass them
+    // to their world. Other objects (assets, owned by their cache) are not destroyed that way.
+    virtual void RequestDestroy(float /*delay*/, bool /*immediate*/) {}
+    virtual void RequestKeepAcrossLoads() {}
+
 private:
     std::string name_;
     ObjectId id_;

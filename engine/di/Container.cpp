@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 
 namespace engine::di {

@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-
-namespace engine {
-class GameObject;
-}
+#include "engine/di/fwd.h"
+#include "engine/object/fwd.h"
 
 namespace engine::di {
-
-class Container;
 
 // A type that takes its dependencies from a container. Components that implement it are injected
 // when their context starts; plain objects through Container::Inject, and a single built by the

@@ -2,15 +2,15 @@
 
 #include <exception>
 
-#include "engine/app/Debug.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/di/Container.h"
 #include "engine/di/Installer.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
-#include "engine/scene/Scene.h"
 
 namespace engine::di {
 namespace {

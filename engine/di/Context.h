@@ -2,16 +2,10 @@
 
 #include <memory>
 
-#include "engine/base/Object.h"
+#include "engine/di/fwd.h"
 #include "engine/object/Script.h"
 
-namespace engine {
-class GameObject;
-}
-
 namespace engine::di {
-
-class Container;
 
 // Owns a container: when it starts it makes the container, runs the installers on its own
 // object in order and then injects the objects it serves.

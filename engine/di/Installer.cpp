@@ -1,7 +1,7 @@
 #include "engine/di/Installer.h"
 
-#include "engine/app/Debug.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Document.h"
 

@@ -3,31 +3,34 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
-#include "engine/scene/Document.h"
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
-// Every engine in the order made, so that the one current at the end of another has a successor.
-std::vector<Engine*>& Engines() {
-    static std::vector<Engine*> engines;
-    return engines;
+// Live engines in the order they were made; the last one is current.
+std::vector<Engine*>& Live() {
+    static std::vector<Engine*> live;
+    return live;
 }
 
+Engine* Top() { return Live().empty() ? nullptr : Live().back(); }
+
 }  // namespace
+
+// Code below the loop that needs a world before any engine runs gets the fallback engine.
+const bool Engine::fallbackRegistered_ = (SetFallback([]() -> ObjectWorld& { return Current(); }), true);
 
 Engine::Engine() : Engine(Settings{}) {}
 
 Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     time_.maximumDeltaTime = settings.maximumDeltaTime;
-    Engines().push_back(this);
-    current = this;
+    Live().push_back(this);
+    SetCurrent(this);
     auto untitled = std::make_unique<Scene>("Untitled", scenes_->nextHandle++);
     untitled->loaded_ = true;
     scenes_->active = untitled.get();
@@ -37,46 +40,61 @@ Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
 }
 
 Engine::~Engine() {
+    // What the objects do on their way out (OnDisable, OnDestroy) reaches this engine, even when
+    // another one was made after it and is still alive.
+    std::erase(Live(), this);
+    Live().push_back(this);
+    SetCurrent(this);
     Teardown();
     // Frame hooks may own background workers that post to the main-thread queue; they go
     // (and their threads stop) while the queue still exists.
-    hooks_.clear();
-    auto& engines = Engines();
-    engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
-    if (current == this)
-        current = engines.empty() ? nullptr : engines.back();
-}
-
-void Engine::MakeCurrent() {
-    current = this;
+    hooks_.Clear();
+    Live().pop_back();
+    SetCurrent(Top());
 }
 
 Engine& Engine::Current() {
-    if (!current) {
-        // Made once for code that runs without a program or test engine; never torn down,
-        // so nothing runs during static destruction.
-        static Engine* fallback = new Engine();
-        current = fallback;
-    }
-    return *current;
+    if (Engine* top = Top()) return *top;
+    // Made once for code that runs without a program or test engine; never torn down,
+    // so nothing runs during static destruction.
+    static Engine* fallback = new Engine();
+    return *fallback;
 }
 
-bool Engine::Exists() {
-    return current != nullptr;
+bool Engine::Exists() { return Top() != nullptr; }
+
+void Engine::MakeCurrent() {
+    std::erase(Live(), this);
+    Live().push_back(this);
+    SetCurrent(this);
+}
+
+Engine::System* Engine::FindSystem(std::type_index type) const {
+    for (const auto& [key, system] : systems_) {
+        if (key == type) return system.get();
+    }
+    return nullptr;
+}
+
+Scene* Engine::ActiveScene() { return scenes_->active; }
+
+std::vector<Scene*> Engine::SearchScenes() {
+    std::vector<Scene*> scenes;
+    scenes.reserve(scenes_->loaded.size() + 1);
+    for (auto& scene : scenes_->loaded) scenes.push_back(scene.get());
+    if (scenes_->dontDestroyOnLoad) scenes.push_back(scenes_->dontDestroyOnLoad.get());
+    return scenes;
 }
 
 void Engine::Teardown() {
     routines_.StopEverything();
     std::vector<GameObject*> roots;
     for (auto& scene : scenes_->loaded) {
-        for (auto& root : scene->roots_)
-            roots.push_back(root.get());
+        for (auto& root : scene->roots_) roots.push_back(root.get());
     }
-    for (auto& root : scenes_->dontDestroyOnLoad->roots_)
-        roots.push_back(root.get());
-    for (GameObject* root : roots)
-        DestroyNow(root);
-    scenes_->loads.clear();
+    for (auto& root : scenes_->dontDestroyOnLoad->roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) DestroyNow(root);
+    systems_.clear();
     scenes_->loaded.clear();
     scenes_->dontDestroyOnLoad.reset();
     scenes_->active = nullptr;
@@ -94,13 +112,10 @@ Object* Engine::KeepAsset(const std::string& key, std::unique_ptr<Object> asset)
     return slot.get();
 }
 
-void Engine::UnloadAssets() {
-    assets_.clear();
-}
+void Engine::UnloadAssets() { assets_.clear(); }
 
 void Engine::Frame(double realDeltaSeconds) {
-    if (realDeltaSeconds < 0)
-        realDeltaSeconds = 0;
+    if (realDeltaSeconds < 0) realDeltaSeconds = 0;
     ++time_.frameCount;
     const double scaled = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
     time_.deltaTime = scaled;
@@ -112,7 +127,7 @@ void Engine::Frame(double realDeltaSeconds) {
     clock_.time = time_.time;
     clock_.realtime = time_.realtime;
 
-    RunSceneLoads();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFrame();
     RunStarts();
 
     while (time_.fixedDeltaTime > 0 && time_.fixedTime + time_.fixedDeltaTime <= time_.time + 1e-9) {
@@ -124,10 +139,7 @@ void Engine::Frame(double realDeltaSeconds) {
         time_.inFixedStep = false;
     }
 
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        auto hook = hooks_[i].second;
-        Debug::Guard(hook);
-    }
+    hooks_.Invoke();
     RunStarts();
     RunList(0, [](Script* s) { s->Update(); });
     RunInvocations();
@@ -146,37 +158,30 @@ std::vector<ObjectId> Engine::AllScripts() const {
     std::vector<ObjectId> scripts;
     auto collect = [&](auto& self, GameObject* o) -> void {
         for (auto& c : o->components_) {
-            if (dynamic_cast<Script*>(c.get()))
-                scripts.push_back(c->Id());
+            if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
         }
-        for (auto& child : o->children_)
-            self(self, child.get());
+        for (auto& child : o->children_) self(self, child.get());
     };
     for (auto& scene : scenes_->loaded) {
-        for (auto& root : scene->roots_)
-            collect(collect, root.get());
+        for (auto& root : scene->roots_) collect(collect, root.get());
     }
-    for (auto& root : scenes_->dontDestroyOnLoad->roots_)
-        collect(collect, root.get());
+    for (auto& root : scenes_->dontDestroyOnLoad->roots_) collect(collect, root.get());
     return scripts;
 }
 
 void Engine::Quit() {
-    if (quitting_)
-        return;
+    if (quitting_) return;
     quitting_ = true;
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_)
-            Debug::Guard([&] { s->OnApplicationQuit(); });
+        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationQuit(); });
     }
 }
 
 void Engine::Pause(bool paused) {
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_)
-            Debug::Guard([&] { s->OnApplicationPause(paused); });
+        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationPause(paused); });
     }
 }
 
@@ -202,19 +207,12 @@ void Engine::PostFinished(std::function<void()> work) {
 
 bool Engine::WaitForBackgroundWork(double seconds) {
     std::unique_lock lock(postedMutex_);
-    return postedChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
-                                   [this] { return background_ == 0; });
+    return postedChanged_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return background_ == 0; });
 }
 
-int Engine::AddFrameHook(std::function<void()> hook) {
-    int id = nextHookId_++;
-    hooks_.emplace_back(id, std::move(hook));
-    return id;
-}
+Connection Engine::AddFrameHook(std::function<void()> hook) { return hooks_.Add(std::move(hook)); }
 
-void Engine::RemoveFrameHook(int id) {
-    std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
-}
+void Engine::RemoveFrameHook(const Connection& hook) { hooks_.Remove(hook); }
 
 void Engine::RunPosted() {
     std::vector<std::function<void()>> work;
@@ -222,13 +220,11 @@ void Engine::RunPosted() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& w : work)
-        Debug::Guard(w);
+    for (auto& w : work) Debug::Guard(w);
 }
 
 void Engine::QueueStart(Script* script) {
-    if (script->startQueued_)
-        return;
+    if (script->startQueued_) return;
     script->startQueued_ = true;
     pendingStarts_.push_back(script);
 }
@@ -238,24 +234,20 @@ void Engine::RunStarts() {
         std::vector<Script*> batch;
         batch.swap(pendingStarts_);
         for (Script* s : batch) {
-            if (!s)
-                continue;
+            if (!s) continue;
             s->startQueued_ = false;
-            if (s->started_ || !s->enableCalled_)
-                continue;
+            if (s->started_ || !s->enableCalled_) continue;
             s->started_ = true;
             ObjectId id = s->Id();
             Debug::Guard([&] { s->Start(); });
-            if (ObjectTable::Find(id) && s->enableCalled_)
-                AddToLists(s);
+            if (ObjectTable::Find(id) && s->enableCalled_) AddToLists(s);
         }
     }
 }
 
 void Engine::AddToLists(Script* script) {
     for (int i = 0; i < 3; ++i) {
-        if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0)
-            continue;
+        if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0) continue;
         script->listIndex_[i] = static_cast<int>(lists_[i].items.size());
         lists_[i].items.push_back(script);
     }
@@ -264,8 +256,7 @@ void Engine::AddToLists(Script* script) {
 void Engine::RemoveFromLists(Script* script) {
     for (int i = 0; i < 3; ++i) {
         int index = script->listIndex_[i];
-        if (index < 0)
-            continue;
+        if (index < 0) continue;
         lists_[i].items[index] = nullptr;
         ++lists_[i].holes;
         script->listIndex_[i] = -1;
@@ -274,8 +265,7 @@ void Engine::RemoveFromLists(Script* script) {
 
 void Engine::ForgetScript(Script* script) {
     RemoveFromLists(script);
-    if (script->startQueued_)
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), script, (Script*)nullptr);
+    if (script->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), script, (Script*)nullptr);
     routines_.StopAll(script->Id());
 }
 
@@ -285,24 +275,21 @@ void Engine::RunList(int which, Call call) {
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i) {
         Script* s = list.items[i];
-        if (!s)
-            continue;
+        if (!s) continue;
         try {
             call(s);
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
     }
-    if (list.holes)
-        Compact(which);
+    if (list.holes) Compact(which);
 }
 
 void Engine::Compact(int which) {
     auto& list = lists_[which];
     size_t out = 0;
     for (Script* s : list.items) {
-        if (!s)
-            continue;
+        if (!s) continue;
         s->listIndex_[which] = static_cast<int>(out);
         list.items[out++] = s;
     }
@@ -310,17 +297,32 @@ void Engine::Compact(int which) {
     list.holes = 0;
 }
 
+void Engine::Invoke(ObjectId host, std::string name, std::function<void()> call, float delay, float rate) {
+    invocations_.push_back({host, std::move(name), std::move(call), time_.time + delay, rate});
+}
+
+void Engine::CancelInvoke(ObjectId host, const std::string* name) {
+    for (auto& inv : invocations_) {
+        if (inv.host == host && (!name || inv.name == *name)) inv.cancelled = true;
+    }
+}
+
+bool Engine::IsInvoking(ObjectId host, const std::string& name) const {
+    for (const auto& inv : invocations_) {
+        if (inv.host == host && inv.name == name && !inv.cancelled) return true;
+    }
+    return false;
+}
+
 void Engine::RunInvocations() {
     const size_t count = invocations_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (invocations_[i].cancelled)
-            continue;
+        if (invocations_[i].cancelled) continue;
         if (!ObjectTable::Find(invocations_[i].host)) {
             invocations_[i].cancelled = true;
             continue;
         }
-        if (time_.time + 1e-9 < invocations_[i].at)
-            continue;
+        if (time_.time + 1e-9 < invocations_[i].at) continue;
         auto call = invocations_[i].call;
         if (invocations_[i].rate > 0) {
             invocations_[i].at += invocations_[i].rate;
@@ -333,19 +335,16 @@ void Engine::RunInvocations() {
 }
 
 void Engine::QueueDestroy(Object* object, float delay) {
-    if (!object)
-        return;
+    if (!object) return;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        if (delay <= 0)
-            go->destroyQueued_ = true;
+        if (delay <= 0) go->destroyQueued_ = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Debug::LogError("Destroying a transform is not permitted; destroy its game object instead ('" +
                             c->gameObject()->name() + "').");
             return;
         }
-        if (delay <= 0)
-            c->destroyQueued_ = true;
+        if (delay <= 0) c->destroyQueued_ = true;
     }
     destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay)});
 }
@@ -359,11 +358,9 @@ void Engine::RunDestroyQueue(bool all) {
             (all || p.at <= time_.time + 1e-9 ? ready : later).push_back(p);
         }
         destroyQueue_.swap(later);
-        if (ready.empty())
-            break;
+        if (ready.empty()) break;
         for (auto& p : ready) {
-            if (Object* o = ObjectTable::Find(p.id))
-                DestroyNow(o);
+            if (Object* o = ObjectTable::Find(p.id)) DestroyNow(o);
         }
     }
 }
@@ -376,22 +373,18 @@ void Engine::DestroyNow(Object* object) {
         std::vector<ObjectId> scripts;
         auto collect = [&](auto& self, GameObject* o) -> void {
             for (auto& c : o->components_) {
-                if (dynamic_cast<Script*>(c.get()))
-                    scripts.push_back(c->Id());
+                if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
             }
-            for (auto& child : o->children_)
-                self(self, child.get());
+            for (auto& child : o->children_) self(self, child.get());
         };
         collect(collect, go);
         for (ObjectId sid : scripts) {
             auto* s = static_cast<Script*>(ObjectTable::Find(sid));
-            if (s && s->enableCalled_)
-                s->gameObject()->DisableScript(s);
+            if (s && s->enableCalled_) s->gameObject()->DisableScript(s);
         }
         for (ObjectId sid : scripts) {
             auto* s = static_cast<Script*>(ObjectTable::Find(sid));
-            if (!s)
-                continue;
+            if (!s) continue;
             ForgetScript(s);
             if (s->awoken_) {
                 s->awoken_ = false;
@@ -399,8 +392,7 @@ void Engine::DestroyNow(Object* object) {
             }
         }
         go = static_cast<GameObject*>(ObjectTable::Find(id));
-        if (!go)
-            return;
+        if (!go) return;
         std::unique_ptr<GameObject> owned;
         if (GameObject* parent = go->Parent()) {
             owned = parent->DetachChild(go);
@@ -411,22 +403,18 @@ void Engine::DestroyNow(Object* object) {
         return;
     }
     auto* component = dynamic_cast<Component*>(object);
-    if (!component || dynamic_cast<Transform*>(component))
-        return;
+    if (!component || dynamic_cast<Transform*>(component)) return;
     GameObject* owner = component->gameObject();
     if (auto* s = dynamic_cast<Script*>(component)) {
         ObjectId id = s->Id();
-        if (s->enableCalled_)
-            owner->DisableScript(s);
-        if (!ObjectTable::Find(id))
-            return;
+        if (s->enableCalled_) owner->DisableScript(s);
+        if (!ObjectTable::Find(id)) return;
         ForgetScript(s);
         if (s->awoken_) {
             s->awoken_ = false;
             Debug::Guard([&] { s->OnDestroy(); });
         }
-        if (!ObjectTable::Find(id))
-            return;
+        if (!ObjectTable::Find(id)) return;
     }
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
@@ -437,16 +425,14 @@ void Engine::DestroyNow(Object* object) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
-    if (!object)
-        return;
+    if (!object) return;
     if (object->Parent()) {
         Debug::LogWarning("DontDestroyOnLoad: '" + object->name() +
                           "' is not a root object; only root objects are kept across scene loads.");
         return;
     }
     Scene* target = scenes_->dontDestroyOnLoad.get();
-    if (object->scene_ == target || !object->scene_)
-        return;
+    if (object->scene_ == target || !object->scene_) return;
     auto owned = object->scene_->DetachRoot(object);
     object->SetSceneRecursive(target);
     target->AdoptRoot(std::move(owned));

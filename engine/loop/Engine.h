@@ -5,26 +5,25 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/base/CallbackList.h"
+#include "engine/base/Connection.h"
 #include "engine/base/Object.h"
+#include "engine/object/ObjectWorld.h"
+#include "engine/object/fwd.h"
 #include "engine/routine/CoroutineRunner.h"
 
 namespace engine {
 
-class Script;
-class Scene;
-class GameObject;
-class Component;
-class AsyncOperation;
-enum class LoadSceneMode;
-
 // Runs frames: fixed steps, Start of new scripts, Update, routines, LateUpdate, end of
 // frame, destruction, then the work other threads handed to the main thread.
-// One engine is current at a time; the program and each test make their own. A new engine becomes
-// current; when the current one ends, the most recently made other one takes over.
-class Engine {
+// One engine is current at a time: the one made or made current last of those still alive. The program
+// and each test make their own.
+class Engine final : public ObjectWorld {
 public:
     struct Settings {
         float fixedDeltaTime = 0.02f;
@@ -58,11 +57,13 @@ public:
     // Blocks until every background work has posted its result, at most `seconds` of wall time; false
     // when the time ran out first.
     bool WaitForBackgroundWork(double seconds);
-    // Runs every frame before the Update phase (room services deliver their events here).
-    int AddFrameHook(std::function<void()> hook);
-    void RemoveFrameHook(int id);
+    // Runs every frame before the Update phase (room services deliver their events here), as long as
+    // the connection is connected and the engine lives.
+    Connection AddFrameHook(std::function<void()> hook);
+    // Disconnects a hook of this engine; a hook of another engine stays.
+    void RemoveFrameHook(const Connection& hook);
 
-    CoroutineRunner& Routines() { return routines_; }
+    CoroutineRunner& Routines() override { return routines_; }
 
     // The asset cache: loaded assets live until unloaded or the engine ends.
     Object* FindAsset(const std::string& key) const;
@@ -77,21 +78,42 @@ public:
     };
     TimeState& TimeNow() { return time_; }
 
-    // Scene bookkeeping used by SceneManager.
+    // The loaded scenes, the active one and the DontDestroyOnLoad scene; SceneManager keeps them.
     struct Scenes;
     Scenes& SceneState() { return *scenes_; }
 
-    // Object lifetime, used by Object and GameObject.
-    void QueueDestroy(Object* object, float delay);
-    void DestroyNow(Object* object);
-    void DontDestroyOnLoad(GameObject* object);
+    // State that a layer above the loop keeps per engine (scene loads): made on first use from the
+    // engine, told when each frame begins, destroyed with the engine once its objects are gone.
+    class System {
+    public:
+        virtual ~System() = default;
+        // Before the new scripts of the frame start.
+        virtual void BeginFrame() {}
+    };
+    template <class T>
+    T& GetSystem() {
+        if (System* found = FindSystem(typeid(T))) return static_cast<T&>(*found);
+        auto made = std::make_unique<T>(*this);
+        T& system = *made;
+        systems_.emplace_back(typeid(T), std::move(made));
+        return system;
+    }
 
-    // Script bookkeeping, used by GameObject and Script.
-    void QueueStart(Script* script);
-    void AddToLists(Script* script);
-    void RemoveFromLists(Script* script);
-    void ForgetScript(Script* script);
+    // The object world.
+    Scene* ActiveScene() override;
+    std::vector<Scene*> SearchScenes() override;
+    void QueueDestroy(Object* object, float delay) override;
+    void DestroyNow(Object* object) override;
+    void DontDestroyOnLoad(GameObject* object) override;
+    void QueueStart(Script* script) override;
+    void AddToLists(Script* script) override;
+    void RemoveFromLists(Script* script) override;
+    void ForgetScript(Script* script) override;
+    void Invoke(ObjectId host, std::string name, std::function<void()> call, float delay, float rate) override;
+    void CancelInvoke(ObjectId host, const std::string* name) override;
+    bool IsInvoking(ObjectId host, const std::string& name) const override;
 
+private:
     struct Invocation {
         ObjectId host;
         std::string name;
@@ -100,15 +122,13 @@ public:
         double rate;
         bool cancelled = false;
     };
-    std::vector<Invocation>& Invocations() { return invocations_; }
 
-private:
+    static const bool fallbackRegistered_;
+    System* FindSystem(std::type_index type) const;
     void RunStarts();
     void RunInvocations();
     void RunDestroyQueue(bool all);
     void RunPosted();
-    void RunSceneLoads();
-    void UnloadScene(Scene* scene);
     void Teardown();
     std::vector<ObjectId> AllScripts() const;
 
@@ -136,9 +156,9 @@ private:
     std::condition_variable postedChanged_;
     std::vector<std::function<void()>> posted_;
     int background_ = 0;
-    std::vector<std::pair<int, std::function<void()>>> hooks_;
-    int nextHookId_ = 1;
+    CallbackList<> hooks_;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
     bool quitting_ = false;
 };
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/object/fwd.h"
 
 namespace engine {
 
-class GameObject;
-class Transform;
+// The field binding that documents and copies go through (scene/Fields.h); a component only names it.
 class FieldVisitor;
 
 // Something attached to a game object. The object owns it.
@@ -35,6 +35,8 @@ public:
 
 protected:
     Component() = default;
+    void RequestDestroy(float delay, bool immediate) override;
+    void RequestKeepAcrossLoads() override;
 
 private:
     friend class GameObject;

@@ -1,8 +1,7 @@
 #include "engine/object/Find.h"
 
-#include "engine/loop/Engine.h"
-#include "engine/loop/EngineScenes.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/ObjectWorld.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 namespace {
@@ -32,12 +31,10 @@ bool VisitScene(const Scene* scene, bool includeInactive, const std::function<bo
 }  // namespace
 
 void VisitSceneObjects(bool includeInactive, const std::function<bool(GameObject*)>& visit) {
-    auto& state = Engine::Current().SceneState();
-    for (const auto& scene : state.loaded) {
-        if (VisitScene(scene.get(), includeInactive, visit))
+    for (const Scene* scene : ObjectWorld::Current().SearchScenes()) {
+        if (VisitScene(scene, includeInactive, visit))
             return;
     }
-    VisitScene(state.dontDestroyOnLoad.get(), includeInactive, visit);
 }
 
 }  // namespace engine

@@ -2,23 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
-#include "engine/loop/Engine.h"
-#include "engine/loop/EngineScenes.h"
+#include "engine/base/Debug.h"
+#include "engine/object/ObjectWorld.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/routine/CoroutineRunner.h"
 
 namespace engine {
 namespace {
 
-std::vector<Scene*> SearchScenes() {
-    auto& state = Engine::Current().SceneState();
-    std::vector<Scene*> scenes;
-    for (auto& s : state.loaded) scenes.push_back(s.get());
-    scenes.push_back(state.dontDestroyOnLoad.get());
-    return scenes;
-}
+std::vector<Scene*> SearchScenes() { return ObjectWorld::Current().SearchScenes(); }
 
 template <class Visit>
 bool VisitActive(GameObject* o, Visit& visit) {
@@ -46,7 +39,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Scene* scene = parent ? parent->gameObject()->scene_ : SceneManager::GetActiveScene();
+    Scene* scene = parent ? parent->gameObject()->scene_ : ObjectWorld::Current().ActiveScene();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene));
     GameObject* raw = object.get();
     if (parent) {
@@ -110,7 +103,7 @@ void GameObject::Deactivate() {
     for (ObjectId id : ids) {
         auto* s = dynamic_cast<Script*>(static_cast<Component*>(ObjectTable::Find(id)));
         if (!s) continue;
-        Engine::Current().Routines().StopAll(s->Id());
+        ObjectWorld::Current().Routines().StopAll(s->Id());
         if (s->enableCalled_) DisableScript(s);
     }
     if (!ObjectTable::Find(self)) return;
@@ -140,15 +133,15 @@ void GameObject::EnableScript(Script* s) {
     Debug::Guard([&] { s->OnEnable(); });
     if (!ObjectTable::Find(id) || !s->enableCalled_) return;
     if (!s->started_) {
-        Engine::Current().QueueStart(s);
+        ObjectWorld::Current().QueueStart(s);
     } else {
-        Engine::Current().AddToLists(s);
+        ObjectWorld::Current().AddToLists(s);
     }
 }
 
 void GameObject::DisableScript(Script* s) {
     s->enableCalled_ = false;
-    Engine::Current().RemoveFromLists(s);
+    ObjectWorld::Current().RemoveFromLists(s);
     Debug::Guard([&] { s->OnDisable(); });
 }
 
@@ -224,17 +217,14 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     return out;
 }
 
-void Object::Destroy(Object* object, float delay) {
-    if (object) Engine::Current().QueueDestroy(object, delay);
+void GameObject::RequestDestroy(float delay, bool immediate) {
+    if (immediate) {
+        ObjectWorld::Current().DestroyNow(this);
+    } else {
+        ObjectWorld::Current().QueueDestroy(this, delay);
+    }
 }
 
-void Object::DestroyImmediate(Object* object) {
-    if (object) Engine::Current().DestroyNow(object);
-}
-
-void Object::DontDestroyOnLoad(Object* object) {
-    if (auto* c = dynamic_cast<Component*>(object)) object = c->gameObject();
-    Engine::Current().DontDestroyOnLoad(dynamic_cast<GameObject*>(object));
-}
+void GameObject::RequestKeepAcrossLoads() { ObjectWorld::Current().DontDestroyOnLoad(this); }
 
 }  // namespace engine

@@ -7,11 +7,9 @@
 #include "engine/base/Object.h"
 #include "engine/object/Component.h"
 #include "engine/object/Script.h"
+#include "engine/object/fwd.h"
 
 namespace engine {
-
-class Scene;
-class Transform;
 
 // A node of a scene: name, activity, layer, tag, a transform and components. Its parent
 // (or, for a root, its scene) owns it; it owns its components and children.
@@ -95,11 +93,14 @@ public:
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
+protected:
+    void RequestDestroy(float delay, bool immediate) override;
+    void RequestKeepAcrossLoads() override;
+
 private:
     friend class Transform;
     friend class Scene;
     friend class Engine;
-    friend class Object;
     friend class DocumentBuilderImpl;
     friend class Script;
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
-#include "engine/scene/Scene.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 

@@ -1,13 +1,14 @@
 #include "engine/object/Script.h"
 
-#include "engine/app/Debug.h"
-#include "engine/loop/Engine.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/ObjectWorld.h"
+#include "engine/routine/CoroutineRunner.h"
 
 namespace engine {
 
 Script::~Script() {
-    if (Engine::Exists()) Engine::Current().ForgetScript(this);
+    if (ObjectWorld::Exists()) ObjectWorld::Current().ForgetScript(this);
 }
 
 void Script::OnEnabledChanged() {
@@ -27,40 +28,25 @@ Coroutine Script::StartCoroutine(Routine routine) {
         return {};
     }
     if (!routine) return {};
-    return Engine::Current().Routines().Start(Id(), std::move(routine));
+    return ObjectWorld::Current().Routines().Start(Id(), std::move(routine));
 }
 
-void Script::StopCoroutine(const Coroutine& coroutine) { Engine::Current().Routines().Stop(coroutine); }
+void Script::StopCoroutine(const Coroutine& coroutine) { ObjectWorld::Current().Routines().Stop(coroutine); }
 
-void Script::StopAllCoroutines() { Engine::Current().Routines().StopAll(Id()); }
+void Script::StopAllCoroutines() { ObjectWorld::Current().Routines().StopAll(Id()); }
 
 void Script::Invoke(const std::string& name, std::function<void()> call, float delay) {
-    auto& engine = Engine::Current();
-    engine.Invocations().push_back({Id(), name, std::move(call), engine.TimeNow().time + delay, 0.0});
+    ObjectWorld::Current().Invoke(Id(), name, std::move(call), delay, 0.0f);
 }
 
 void Script::InvokeRepeating(const std::string& name, std::function<void()> call, float delay, float rate) {
-    auto& engine = Engine::Current();
-    engine.Invocations().push_back({Id(), name, std::move(call), engine.TimeNow().time + delay, rate});
+    ObjectWorld::Current().Invoke(Id(), name, std::move(call), delay, rate);
 }
 
-void Script::CancelInvoke() {
-    for (auto& inv : Engine::Current().Invocations()) {
-        if (inv.host == Id()) inv.cancelled = true;
-    }
-}
+void Script::CancelInvoke() { ObjectWorld::Current().CancelInvoke(Id(), nullptr); }
 
-void Script::CancelInvoke(const std::string& name) {
-    for (auto& inv : Engine::Current().Invocations()) {
-        if (inv.host == Id() && inv.name == name) inv.cancelled = true;
-    }
-}
+void Script::CancelInvoke(const std::string& name) { ObjectWorld::Current().CancelInvoke(Id(), &name); }
 
-bool Script::IsInvoking(const std::string& name) const {
-    for (const auto& inv : Engine::Current().Invocations()) {
-        if (inv.host == Id() && inv.name == name && !inv.cancelled) return true;
-    }
-    return false;
-}
+bool Script::IsInvoking(const std::string& name) const { return ObjectWorld::Current().IsInvoking(Id(), name); }
 
 }  // namespace engine

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-class Engine;
 
 // Base of the game's components. The engine calls the lifecycle methods: Awake once when the
 // object is first active, OnEnable/OnDisable as it turns on and off, Start once before its

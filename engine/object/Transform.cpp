@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 namespace {

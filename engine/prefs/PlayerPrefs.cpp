@@ -20,8 +20,8 @@
 #include <variant>
 
 #include "engine/app/Application.h"
-#include "engine/app/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 
 namespace engine {
 namespace {
@@ -45,6 +45,9 @@ const bool stateRegistered = RegisterClientState<State>();
 
 // Each client is a device of its own, with its own settings file.
 State& Prefs() { return Live<State>(); }
+
+// Changes made before the quit, and by its handlers, are kept.
+const bool quitSaveRegistered = (Application::AddQuitSave([] { PlayerPrefs::Save(); }), true);
 
 // Whether the JSON writer accepts the text, so that Save can never fail on a stored string.
 bool IsUtf8(std::string_view text) {

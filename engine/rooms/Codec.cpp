@@ -4,7 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace engine::rooms {
 namespace {

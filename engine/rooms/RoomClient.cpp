@@ -1,11 +1,10 @@
 #include "engine/rooms/RoomClient.h"
 
-#include "engine/loop/Engine.h"
-
 #include <algorithm>
 #include <variant>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
+#include "engine/loop/Engine.h"
 #include "engine/rooms/Messages.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/rooms/ServerCore.h"
@@ -91,14 +90,14 @@ struct ClientMessageHandler {
 RoomClient::RoomClient() : inbox_(std::make_shared<Inbox>()) {}
 
 RoomClient::~RoomClient() {
-    if (frameHook_ && Engine::Exists()) Engine::Current().RemoveFrameHook(frameHook_);
+    frameHook_.Disconnect();
     if (auto server = server_.lock()) {
         server->Disconnect(connection_);
     }
 }
 
 void RoomClient::ServiceEveryFrame() {
-    if (frameHook_) return;
+    if (frameHook_.Connected()) return;
     frameHook_ = Engine::Current().AddFrameHook([this] { Service(); });
 }
 

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/rooms/Callbacks.h"
+#include "engine/base/CallbackList.h"
+#include "engine/base/Connection.h"
 #include "engine/rooms/Codec.h"
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomTypes.h"
@@ -75,6 +76,8 @@ public:
     // layer runs it; the hook goes with the client.
     void ServiceEveryFrame();
 
+    // Each registration gives a connection; the handlers run in Service().
+
     CallbackList<const EventData&>& OnEvent() { return onEvent_; }
     CallbackList<>& OnJoinedRoom() { return onJoinedRoom_; }
     CallbackList<JoinError, const std::string&>& OnJoinRoomFailed() { return onJoinRoomFailed_; }
@@ -85,7 +88,6 @@ public:
 
 private:
     friend struct ClientMessageHandler;
-    int frameHook_ = 0;
 
     void Attach(std::string appId, std::string appVersion, RoomServer& server);
     // The server, or nullptr when disconnected; notices a server that is gone.
@@ -110,6 +112,7 @@ private:
     CallbackList<const Player&> onPlayerLeftRoom_;
     CallbackList<const Player&> onMasterClientSwitched_;
     CallbackList<DisconnectCause> onDisconnected_;
+    ScopedConnection frameHook_;
 };
 
 }  // namespace engine::rooms

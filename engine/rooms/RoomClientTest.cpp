@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -500,7 +499,7 @@ TEST_F(RoomsTest, NickNamesChangedInARoomReachTheOthers) {
 TEST_F(RoomsTest, WhatHandlersCauseDuringServiceWaitsForTheNextService) {
     JoinAll();
     int calls = 0;
-    int echo = b.client.OnEvent().Add([&](const EventData& e) {
+    Connection echo = b.client.OnEvent().Add([&](const EventData& e) {
         if (++calls < 10) {
             b.client.RaiseEvent(static_cast<std::uint8_t>(e.Code + 1), 0, {ReceiverGroup::All});
         }
@@ -510,7 +509,9 @@ TEST_F(RoomsTest, WhatHandlersCauseDuringServiceWaitsForTheNextService) {
     EXPECT_EQ(calls, 1);
     b.client.Service();
     EXPECT_EQ(calls, 2);
-    EXPECT_TRUE(b.client.OnEvent().Remove(echo));
+    EXPECT_TRUE(echo.Connected());
+    echo.Disconnect();
+    EXPECT_FALSE(echo.Connected());
     b.client.Service();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(b.Codes(), (std::vector<int>{1, 2, 3}));
@@ -558,36 +559,36 @@ TEST(OfflineRoomsTest, AnOfflineClientIsTheOnlyPlayerAndMasterOfItsRoom) {
     EXPECT_TRUE(client.Connect("app", "1.0", server));
 }
 
-TEST(CallbackListTest, RemovalsDuringInvokeTakeEffectAndAdditionsWait) {
-    CallbackList<int> list;
-    std::vector<std::string> calls;
-    int second = 0;
-    list.Add([&](int) {
-        calls.push_back("first");
-        list.Remove(second);
-        list.Add([&](int) { calls.push_back("added"); });
-    });
-    second = list.Add([&](int) { calls.push_back("second"); });
-    list.Invoke(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
-}
-
-TEST(CallbackListTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
-    CallbackList<> list;
-    int calls = 0;
-    list.Add([] { throw std::runtime_error("handler failed"); });
-    list.Add([&] { ++calls; });
-    LogCapture log;
-    list.Invoke();
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(log.Contains(LogType::Exception, "handler failed"));
-}
-
 }  // namespace
 }  // namespace engine::rooms
 
 namespace engine::rooms {
 namespace {
+
+TEST(RoomsOnTheEngine, AClientEndingWhileAnotherEngineIsCurrentTakesOnlyItsOwnFrameHook) {
+    RoomServer server;
+    auto older = std::make_unique<testing::TestEngine>();
+    auto gone = std::make_unique<RoomClient>();
+    ASSERT_TRUE(gone->Connect("app", "1.0", server));
+    gone->ServiceEveryFrame();
+    testing::TestEngine newer;
+    RoomClient kept, sender;
+    for (RoomClient* c : {&kept, &sender}) {
+        ASSERT_TRUE(c->Connect("app", "1.0", server));
+        ASSERT_TRUE(c->JoinOrCreateRoom("r"));
+    }
+    kept.ServiceEveryFrame();
+    sender.Service();
+    newer.Tick();
+
+    gone.reset();
+    older->Tick();
+    std::vector<int> got;
+    kept.OnEvent().Add([&](const EventData& e) { got.push_back(e.Content.AsInt()); });
+    ASSERT_TRUE(sender.RaiseEvent(7, Value(5)));
+    newer.Tick();
+    EXPECT_EQ(got, std::vector<int>{5}) << "the other engine still services its client";
+}
 
 TEST(RoomsOnTheEngine, WhatOneClientRaisesReachesTheOtherAtItsNextFrame) {
     testing::TestEngine t;

@@ -1,6 +1,6 @@
 #include "engine/routine/Routine.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/routine/CoroutineRunner.h"
 
 namespace engine {

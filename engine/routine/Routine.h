@@ -6,12 +6,11 @@
 #include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
+
+#include "engine/routine/fwd.h"
 
 namespace engine {
-
-class Routine;
-class AsyncOperation;
-struct CoroutineRecord;
 
 // Wait instructions a routine yields. `co_yield nullptr` waits for the next frame.
 struct WaitForNextFrame {};

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/rx/Disposable.h"
 

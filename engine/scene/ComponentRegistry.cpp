@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace engine {
 namespace {

@@ -9,8 +9,6 @@
 
 namespace engine {
 
-class Component;
-
 // Component types by the name documents use for them.
 class ComponentRegistry {
 public:

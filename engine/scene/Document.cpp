@@ -2,43 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Debug.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
 
 using Json = nlohmann::ordered_json;
-
-struct Template::Document {
-    Json root;
-};
-
-Template::Template(std::string name, std::unique_ptr<Document> document)
-    : Asset(std::move(name)), document_(std::move(document)) {}
-Template::~Template() = default;
-
-std::unique_ptr<Template> Template::Parse(const std::string& name, const std::string& text) {
-    auto doc = std::make_unique<Document>();
-    try {
-        doc->root = Json::parse(text);
-    } catch (const std::exception& e) {
-        Debug::LogError("Template '" + name + "': malformed document: " + e.what());
-        return nullptr;
-    }
-    if (!doc->root.is_object()) {
-        Debug::LogError("Template '" + name + "': the document is not an object.");
-        return nullptr;
-    }
-    return std::make_unique<Template>(name, std::move(doc));
-}
-
 
 namespace fields_detail {
 Object* ComponentOn(GameObject* object, bool (*matches)(Object*)) {
@@ -536,7 +512,8 @@ std::vector<GameObject*> DocumentBuilder::Roots(const DocumentBuild& build) {
 }
 
 GameObject* DocumentBuilder::Instantiate(const Template& original, Transform* parent) {
-    return DocumentBuilderImpl::InstantiateJson(original.document().root, original.name(), parent, nullptr, nullptr);
+    return DocumentBuilderImpl::InstantiateJson(Json::parse(original.document()), original.name(), parent, nullptr,
+                                                nullptr);
 }
 
 GameObject* DocumentBuilder::Instantiate(const GameObject& original, Transform* parent) {
@@ -551,8 +528,8 @@ GameObject* Instantiate(const Template* original, Transform* parent) {
 GameObject* Instantiate(const Template* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
     if (!original) return nullptr;
-    return DocumentBuilderImpl::InstantiateJson(original->document().root, original->name(), parent, &position,
-                                                &rotation);
+    return DocumentBuilderImpl::InstantiateJson(Json::parse(original->document()), original->name(), parent,
+                                                &position, &rotation);
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {

@@ -4,17 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector.h"
+#include "engine/math/fwd.h"
+#include "engine/object/fwd.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
-
-class GameObject;
-class Scene;
-class Template;
-class Transform;
 
 // Builds object trees from scene and template documents:
 //   {"name": "Canvas", "active": true, "layer": 5, "tag": "Untagged",

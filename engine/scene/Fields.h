@@ -6,15 +6,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/object/fwd.h"
 
 namespace engine {
-
-class GameObject;
-class Asset;
 
 // Binds a component's editor-set fields to documents, in both directions: loading fills
 // them from a scene or template, saving writes them out (cloning a live object goes

@@ -2,20 +2,54 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
 #include "engine/assets/Content.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Document.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
+
+// The scene loads of one engine, run at the start of its frames.
+struct SceneManager::Loads final : Engine::System {
+    explicit Loads(Engine& owner) : engine(owner) {}
+
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> operation;
+        bool async = false;
+        int stage = 0;
+        std::string document;
+        std::unique_ptr<Scene> scene;
+        std::unique_ptr<DocumentBuild> build;
+    };
+    struct PendingUnload {
+        std::string name;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+
+    Engine& engine;
+    std::vector<PendingLoad> loads;
+    std::vector<PendingUnload> unloads;
+    std::vector<std::pair<int, SceneManager::Source>> sources;
+    int nextSourceId = 1;
+    Event<Scene*, LoadSceneMode> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+    Event<Scene*, Scene*> activeSceneChanged;
+
+    void BeginFrame() override;
+    void Unload(Scene* scene);
+};
+
 namespace {
 Engine::Scenes& S() { return Engine::Current().SceneState(); }
+SceneManager::Loads& L() { return Engine::Current().GetSystem<SceneManager::Loads>(); }
 
 bool ReadSceneDocument(const std::string& name, std::string& document) {
-    auto& sources = S().sources;
+    auto& sources = L().sources;
     for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
         if (it->second(name, document)) return true;
     }
@@ -27,14 +61,9 @@ void SetActive(Scene* scene) {
     if (s.active == scene) return;
     Scene* previous = s.active;
     s.active = scene;
-    s.activeSceneChanged.Invoke(previous, scene);
+    L().activeSceneChanged.Invoke(previous, scene);
 }
 }  // namespace
-
-Engine::Scenes::PendingLoad::PendingLoad() = default;
-Engine::Scenes::PendingLoad::~PendingLoad() = default;
-Engine::Scenes::PendingLoad::PendingLoad(PendingLoad&&) noexcept = default;
-Engine::Scenes::PendingLoad& Engine::Scenes::PendingLoad::operator=(PendingLoad&&) noexcept = default;
 
 Scene* SceneManager::GetActiveScene() { return S().active; }
 
@@ -60,8 +89,8 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 int SceneManager::sceneCount() { return static_cast<int>(S().loaded.size()); }
 
-static std::shared_ptr<AsyncOperation> QueueLoad(const std::string& name, LoadSceneMode mode, bool async) {
-    Engine::Scenes::PendingLoad load;
+std::shared_ptr<AsyncOperation> SceneManager::QueueLoad(const std::string& name, LoadSceneMode mode, bool async) {
+    Loads::PendingLoad load;
     if (!ReadSceneDocument(name, load.document)) {
         Debug::LogError("Scene '" + name + "' could not be loaded: no scene of that name in content or loaded bundles.");
         return nullptr;
@@ -71,7 +100,7 @@ static std::shared_ptr<AsyncOperation> QueueLoad(const std::string& name, LoadSc
     load.async = async;
     load.operation = std::make_shared<AsyncOperation>();
     auto operation = load.operation;
-    S().loads.push_back(std::move(load));
+    L().loads.push_back(std::move(load));
     return operation;
 }
 
@@ -87,7 +116,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
         return nullptr;
     }
     auto operation = std::make_shared<AsyncOperation>();
-    S().unloads.push_back({name, operation});
+    L().unloads.push_back({name, operation});
     return operation;
 }
 
@@ -101,53 +130,53 @@ Scene* SceneManager::CreateScene(const std::string& name) {
 }
 
 int SceneManager::AddSource(Source source) {
-    auto& s = S();
-    int id = s.nextSourceId++;
-    s.sources.emplace_back(id, std::move(source));
+    auto& l = L();
+    int id = l.nextSourceId++;
+    l.sources.emplace_back(id, std::move(source));
     return id;
 }
 
 void SceneManager::RemoveSource(int id) {
-    std::erase_if(S().sources, [id](const auto& p) { return p.first == id; });
+    std::erase_if(L().sources, [id](const auto& p) { return p.first == id; });
 }
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return S().sceneLoaded; }
-Event<Scene*>& SceneManager::sceneUnloaded() { return S().sceneUnloaded; }
-Event<Scene*, Scene*>& SceneManager::activeSceneChanged() { return S().activeSceneChanged; }
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return L().sceneLoaded; }
+Event<Scene*>& SceneManager::sceneUnloaded() { return L().sceneUnloaded; }
+Event<Scene*, Scene*>& SceneManager::activeSceneChanged() { return L().activeSceneChanged; }
 
-void Engine::UnloadScene(Scene* scene) {
-    auto& s = *scenes_;
+void SceneManager::Loads::Unload(Scene* scene) {
+    auto& s = engine.SceneState();
     std::vector<GameObject*> roots = scene->GetRootGameObjects();
-    for (GameObject* root : roots) DestroyNow(root);
+    for (GameObject* root : roots) engine.DestroyNow(root);
     auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
     if (it == s.loaded.end()) return;
     std::unique_ptr<Scene> owned = std::move(*it);
     s.loaded.erase(it);
     owned->loaded_ = false;
     if (s.active == scene) s.active = nullptr;
-    s.sceneUnloaded.Invoke(owned.get());
+    sceneUnloaded.Invoke(owned.get());
 }
 
-void Engine::RunSceneLoads() {
-    auto& s = *scenes_;
-    auto unloads = std::move(s.unloads);
-    s.unloads.clear();
-    for (auto& unload : unloads) {
+void SceneManager::Loads::BeginFrame() {
+    auto& s = engine.SceneState();
+    auto pendingUnloads = std::move(unloads);
+    unloads.clear();
+    for (auto& unload : pendingUnloads) {
         Scene* scene = SceneManager::GetSceneByName(unload.name);
         Scene* previous = s.active;
-        if (scene) UnloadScene(scene);
+        if (scene) Unload(scene);
         if (!s.active && !s.loaded.empty()) {
             s.active = s.loaded.front().get();
-            s.activeSceneChanged.Invoke(previous, s.active);
+            activeSceneChanged.Invoke(previous, s.active);
         }
         unload.operation->Complete();
     }
 
     // Loads queued while these run (a sceneLoaded handler loading the next scene) wait a frame.
-    const size_t count = s.loads.size();
+    const size_t count = loads.size();
     size_t done = 0;
     for (size_t i = 0; i < count; ++i) {
-        auto& load = s.loads[i];
+        auto& load = loads[i];
         if (load.stage == 0) {
             load.scene = std::make_unique<Scene>(load.name, s.nextHandle++);
             load.build = DocumentBuilder::BeginScene(load.name, load.document, load.scene.get());
@@ -167,7 +196,7 @@ void Engine::RunSceneLoads() {
         if (mode == LoadSceneMode::Single) {
             std::vector<Scene*> old;
             for (auto& scene : s.loaded) old.push_back(scene.get());
-            for (Scene* scene : old) UnloadScene(scene);
+            for (Scene* scene : old) Unload(scene);
         }
         Scene* previous = s.active;
         Scene* scene = owned.get();
@@ -178,15 +207,15 @@ void Engine::RunSceneLoads() {
         const bool activate = mode == LoadSceneMode::Single || !s.active;
         if (activate) {
             s.active = scene;
-            if (previous != scene) s.activeSceneChanged.Invoke(previous, scene);
+            if (previous != scene) activeSceneChanged.Invoke(previous, scene);
         }
         DocumentBuilder::Finish(*build);
         build.reset();
-        s.sceneLoaded.Invoke(scene, mode);
+        sceneLoaded.Invoke(scene, mode);
         operation->Complete();
     }
     if (done) {
-        std::erase_if(s.loads, [](const Scenes::PendingLoad& l) { return l.stage == 2; });
+        std::erase_if(loads, [](const PendingLoad& l) { return l.stage == 2; });
     }
 }
 

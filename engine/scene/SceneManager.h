@@ -4,11 +4,10 @@
 #include <string>
 
 #include "engine/base/Event.h"
+#include "engine/object/fwd.h"
+#include "engine/routine/fwd.h"
 
 namespace engine {
-
-class Scene;
-class AsyncOperation;
 
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
@@ -41,6 +40,11 @@ public:
     static Event<Scene*, LoadSceneMode>& sceneLoaded();
     static Event<Scene*>& sceneUnloaded();
     static Event<Scene*, Scene*>& activeSceneChanged();
+
+    struct Loads;
+
+private:
+    static std::shared_ptr<AsyncOperation> QueueLoad(const std::string& name, LoadSceneMode mode, bool async);
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace engine::testing {
 

@@ -2,10 +2,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/object/Script.h"
-
-namespace engine {
-class GameObject;
-}
+#include "engine/object/fwd.h"
 
 namespace engine::ui {
 

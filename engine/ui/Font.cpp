@@ -3,8 +3,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Debug.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Debug.h"
 
 namespace engine::ui {
 namespace {

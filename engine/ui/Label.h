@@ -7,10 +7,9 @@
 #include "engine/base/Event.h"
 #include "engine/ui/InlineText.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/fwd.h"
 
 namespace engine::ui {
-
-struct FontData;
 
 // A text mesh: text in a named font, colour, and (when inlineStyling is on) inline colour codes.
 // Layout is estimated from the font's character width and line height.

@@ -1,6 +1,6 @@
 #include "engine/ui/Sprite.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

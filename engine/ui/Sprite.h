@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/ui/Widget.h"
+#include "engine/ui/fwd.h"
 
 namespace engine::ui {
-
-class SpriteCollection;
-struct SpriteDefinition;
 
 // A sprite of a named collection. A collection that is not registered when the sprite wakes is
 // loaded from the resources path of that name.

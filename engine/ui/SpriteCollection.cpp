@@ -4,8 +4,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Debug.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Debug.h"
 
 namespace engine::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/web/WebRequest.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/routine/Routine.h"
 #include "engine/web/WWWForm.h"
 #include "engine/web/WebTransport.h"

@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-
-namespace engine {
-class AsyncOperation;
-}
+#include "engine/routine/fwd.h"
+#include "engine/web/fwd.h"
 
 namespace engine::web {
-
-class WWWForm;
-class Transport;
-struct Transfer;
 
 // One HTTP request: a GET or a url-encoded form POST with its own headers and timeout. The transfer runs
 // on the engine's web worker thread; its result arrives on the main thread during a later frame, when the

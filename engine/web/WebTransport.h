@@ -9,11 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/loop/fwd.h"
 #include "engine/web/WebRequest.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::web {
 

@@ -8,7 +8,7 @@
 #include "engine/di/Context.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"

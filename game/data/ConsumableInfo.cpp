@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"

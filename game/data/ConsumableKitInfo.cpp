@@ -1,6 +1,6 @@
 #include "game/data/ConsumableKitInfo.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"

@@ -1,6 +1,6 @@
 #include "game/data/CrewInfo.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/EnumText.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/time/Clock.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/text/Conversions.h"

@@ -1,6 +1,6 @@
 #include "game/data/Entity.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/time/Clock.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/text/Conversions.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"

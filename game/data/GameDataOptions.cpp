@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/core/bus/Dispatcher.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/EnumText.h"
 #include "game/core/json/Json.h"

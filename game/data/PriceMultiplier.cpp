@@ -1,6 +1,6 @@
 #include "game/data/PriceMultiplier.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
 
 PriceMultiplier::PriceMultiplier(const core::JsonNode& dictionary) {

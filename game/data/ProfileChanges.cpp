@@ -1,4 +1,4 @@
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/bus/Dispatcher.h"

@@ -1,7 +1,7 @@
 #include <charconv>
 #include <memory>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

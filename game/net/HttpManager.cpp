@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"

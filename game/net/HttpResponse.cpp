@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/debug/ILogger.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"

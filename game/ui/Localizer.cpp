@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/app/Application.h"
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/assets/Content.h"
 #include "engine/base/ClientState.h"
 #include "engine/scene/ComponentRegistry.h"

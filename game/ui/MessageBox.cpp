@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/app/Application.h"
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"

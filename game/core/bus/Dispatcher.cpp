@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/rooms/Codec.h"
@@ -17,7 +17,7 @@ ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
-    int roomEventHandler = 0;
+    engine::ScopedConnection roomEventHandler;
     std::unordered_map<int32_t, Lists> handlers;
     int deliveryDepth = 0;
     bool anyHoles = false;
@@ -65,9 +65,7 @@ void Dispatcher::OnDestroy() {
 }
 
 void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
-    if (roomClient && roomEventHandler)
-        roomClient->OnEvent().Remove(roomEventHandler);
-    roomEventHandler = 0;
+    roomEventHandler.Disconnect();
     roomClient = client;
     EventInfo_U::SetTypeRegistry(client ? &client->Types() : nullptr);
     if (!client)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
 #include "game/core/bus/EventId.h"
@@ -93,7 +94,7 @@ private:
 
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
-    static int& roomEventHandler;
+    static engine::ScopedConnection& roomEventHandler;
     static std::unordered_map<int32_t, Lists>& handlers;
     static int& deliveryDepth;
     static bool& anyHoles;

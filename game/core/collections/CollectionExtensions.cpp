@@ -3,7 +3,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/bus/ByteStream.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/json/Json.h"

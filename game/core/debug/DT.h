@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/text/StringFormat.h"
 
 namespace engine {

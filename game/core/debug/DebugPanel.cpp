@@ -1,6 +1,6 @@
 #include "game/core/debug/DebugPanel.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"

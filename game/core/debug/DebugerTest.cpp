@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"

@@ -1,6 +1,6 @@
 #include "game/core/debug/EngineLogger.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/math/Color.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/time/DateTimeExtensions.h"

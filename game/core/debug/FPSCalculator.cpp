@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"

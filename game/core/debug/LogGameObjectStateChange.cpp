@@ -1,6 +1,6 @@
 #include "game/core/debug/LogGameObjectStateChange.h"
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/core/text/StringFormat.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"

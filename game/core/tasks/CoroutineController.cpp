@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/object/Script.h"
 #include "game/core/text/StringFormat.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
-#include "engine/scene/Scene.h"
+#include "engine/object/Scene.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/tasks/CoroutineHelper.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/Object.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

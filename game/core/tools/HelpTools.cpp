@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace core {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/GameObject.h"

@@ -1,4 +1,4 @@
-#include "engine/app/Debug.h"
+#include "engine/base/Debug.h"
 
 #include <cxxabi.h>
 

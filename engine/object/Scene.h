@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/object/fwd.h"
 
-class GameObject;
+namespace engine {
 
 // A loaded scene: it owns its root objects.
 class Scene {

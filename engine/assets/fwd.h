@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+class Asset;
+class TextAsset;
+class Template;
+class Content;
+class Resources;
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/loop/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/ObjectWorld.h"
+
+namespace engine {
+namespace {
+
+struct Counts {
+    int updates = 0;
+    int disabled = 0;
+    int destroyed = 0;
+};
+
+struct Counter : Script {
+    Counts* counts = nullptr;
+    void Update() override { ++counts->updates; }
+    void OnDisable() override { ++counts->disabled; }
+    void OnDestroy() override { ++counts->destroyed; }
+};
+
+Counter* MakeCounter(const char* name, Counts& counts) {
+    auto* counter = GameObject::Create(name)->AddComponent<Counter>();
+    counter->counts = &counts;
+    return counter;
+}
+
+TEST(EngineLifetime, TheLastLiveEngineIsCurrentInWhateverOrderTheyEnd) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(&Engine::Current(), second.get());
+    EXPECT_EQ(&ObjectWorld::Current(), second.get());
+
+    first.reset();
+    EXPECT_EQ(&Engine::Current(), second.get()) << "an older engine ending leaves the newer one current";
+    EXPECT_EQ(&ObjectWorld::Current(), second.get());
+
+    second.reset();
+    EXPECT_FALSE(Engine::Exists());
+    EXPECT_FALSE(ObjectWorld::Exists());
+    Engine third;
+    EXPECT_EQ(&Engine::Current(), &third);
+}
+
+TEST(EngineLifetime, AnEngineEndingWhileAnotherIsCurrentTearsDownOnlyItsOwnObjects) {
+    Counts oldCounts, keptCounts;
+    auto older = std::make_unique<Engine>();
+    // Each engine's only script sits first in its engine's update list.
+    Ref<Counter> old = MakeCounter("old", oldCounts);
+    older->Frame(0.02);
+    Engine newer;
+    MakeCounter("kept", keptCounts);
+    newer.Frame(0.02);
+
+    older.reset();
+
+    EXPECT_FALSE(old);
+    EXPECT_EQ(oldCounts.disabled, 1);
+    EXPECT_EQ(oldCounts.destroyed, 1);
+    newer.Frame(0.02);
+    EXPECT_EQ(keptCounts.updates, 2) << "the newer engine's update list is untouched";
+    EXPECT_EQ(keptCounts.disabled, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+class Engine;
+class Time;
+
+}  // namespace engine

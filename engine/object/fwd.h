@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+
+class Component;
+class Behaviour;
+class GameObject;
+class Script;
+class Transform;
+class Scene;
+class LayerMask;
+class ObjectWorld;
+
+}  // namespace engine

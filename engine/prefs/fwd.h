@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+class PlayerPrefs;
+
+}  // namespace engine

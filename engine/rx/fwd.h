@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine::rx {
+
+class Disposable;
+class CompositeDisposable;
+template <class T>
+class ReactiveProperty;
+
+}  // namespace engine::rx

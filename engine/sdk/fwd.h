@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine::sdk {
+
+class AndroidBridge;
+
+}  // namespace engine::sdk

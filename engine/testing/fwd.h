@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine::testing {
+
+class LogCapture;
+class TempContent;
+class TestEngine;
+
+}  // namespace engine::testing

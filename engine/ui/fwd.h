@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine::ui {
+
+enum class AnchorPoint : int;
+class Widget;
+class Label;
+class TextInput;
+class Button;
+class Sprite;
+class SlicedSprite;
+struct SpriteDefinition;
+class SpriteCollection;
+class SpriteCollections;
+class UICamera;
+class Anchor;
+struct FontData;
+class Fonts;
+struct ColorRun;
+struct StyledText;
+struct TextExtent;
+
+}  // namespace engine::ui

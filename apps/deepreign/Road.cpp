@@ -50,9 +50,8 @@ void LogSummary() {
         ", gold " + std::to_string(ProfileInfo::Gold()));
 }
 
-void OnServerDataReceived(EventId, EventInfo*) {
-    Dispatcher::Unsubscribe(EventId::ServerDataReceived,
-                            Dispatcher::EventSubscribeHandler(&OnServerDataReceived));
+void OnServerDataReceived(EventInfo_SimpleEvent&) {
+    Dispatcher::Unsubscribe<EventId::ServerDataReceived>(&OnServerDataReceived);
     ProfileInfo::SaveToServer([](const ProfileInfo::SaveAnswer& answer, bool isSuccess) {
         if (!isSuccess) {
             engine::Debug::LogError("The profile was not saved: " + answer.error);
@@ -102,10 +101,8 @@ bool RoadCompleted() {
 
 void StartRoad() {
     ProfileInfo::Load();
-    Dispatcher::Subscribe(EventId::ServerDataReceived,
-                          Dispatcher::EventSubscribeHandler(&OnServerDataReceived));
-    EventInfo_SimpleEvent info;
-    Dispatcher::Send(EventId::ProfileServerChoosed, &info, Dispatcher::EventTargetType::Local);
+    Dispatcher::Subscribe<EventId::ServerDataReceived>(&OnServerDataReceived);
+    Dispatcher::Send<EventId::ProfileServerChoosed>();
 }
 
 }  // namespace deepreign

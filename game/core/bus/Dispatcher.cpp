@@ -1,6 +1,7 @@
 #include "game/core/bus/Dispatcher.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/app/Debug.h"
 #include "engine/base/ClientState.h"
@@ -36,6 +37,69 @@ decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatch
 decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
     engine::LiveState<Dispatcher::State>::live.deliveryDepth;
 decltype(Dispatcher::anyHoles) Dispatcher::anyHoles = engine::LiveState<Dispatcher::State>::live.anyHoles;
+
+struct Dispatcher::NamedClass {
+    const std::type_info* type = nullptr;
+    const char* name = "";
+    Deliverer deliver = nullptr;
+};
+
+namespace {
+
+#define EVENT_ID_VALUE(name, value, Payload) value,
+constexpr int32_t MAX_EVENT_ID = std::max({EVENT_ID_LIST(EVENT_ID_VALUE)});
+#undef EVENT_ID_VALUE
+
+template <class Payload, class... Classes>
+constexpr size_t IndexIn(EventInfoClassList<Classes...>) {
+    constexpr bool same[] = {std::is_same_v<Payload, Classes>...};
+    return static_cast<size_t>(std::find(std::begin(same), std::end(same), true) - std::begin(same));
+}
+
+// For each number up to the largest id: 1 + the index in EventInfoClasses of the class the list names
+// for it, 0 for a number outside the list.
+constexpr auto classNumbers = [] {
+    std::array<uint8_t, MAX_EVENT_ID + 1> numbers{};
+#define EVENT_ID_CLASS(name, value, Payload) numbers[value] = 1 + IndexIn<Payload>(EventInfoClasses{});
+    EVENT_ID_LIST(EVENT_ID_CLASS)
+#undef EVENT_ID_CLASS
+    return numbers;
+}();
+
+}  // namespace
+
+const Dispatcher::NamedClass* Dispatcher::ClassOf(EventId id) {
+    static constexpr auto classes = [] {
+        auto named = []<class... Payloads>(EventInfoClassList<Payloads...>) {
+            return std::array<NamedClass, sizeof...(Payloads)>{
+                NamedClass{&typeid(Payloads), "", &DeliverAs<Payloads>}...};
+        }(EventInfoClasses{});
+#define EVENT_ID_CLASS_NAME(event, number, Payload) \
+    named[IndexIn<Payload>(EventInfoClasses{})].name = #Payload;
+        EVENT_ID_LIST(EVENT_ID_CLASS_NAME)
+#undef EVENT_ID_CLASS_NAME
+        return named;
+    }();
+    const auto number = static_cast<int32_t>(id);
+    if (number < 0 || number > MAX_EVENT_ID || classNumbers[number] == 0)
+        return nullptr;
+    return &classes[classNumbers[number] - 1];
+}
+
+bool Dispatcher::Fits(EventId id, EventInfo*& payload, EventInfo_SimpleEvent& none) {
+    const NamedClass* named = ClassOf(id);
+    if (!named)
+        return true;
+    if (payload ? typeid(*payload) == *named->type : *named->type == typeid(EventInfo_SimpleEvent)) {
+        if (!payload)
+            payload = &none;
+        return true;
+    }
+    engine::Debug::LogError(
+        core::Format("Dispatcher: event ({0}) carries {1}; a payload of another class is dropped",
+                     engine::EnumName(id), named->name));
+    return false;
+}
 
 std::function<bool()> Dispatcher::isMasterClient = [] {
     auto* client = Dispatcher::RoomClient();
@@ -81,24 +145,37 @@ void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
+    Add(id, Entry(std::in_place_index<0>, std::move(handler)), order);
+}
+
+void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
+    Remove(id, Entry(std::in_place_index<0>, handler));
+}
+
+void Dispatcher::Add(EventId id, Entry entry, int order) {
     if (order < 0 || order >= PRIORITY_COUNT) {
         engine::Debug::LogError(core::Format("Dispatcher: incorrect subscribe priority ({0})!", order));
         return;
     }
-    handlers[static_cast<int32_t>(id)].byPriority[order].push_back(std::move(handler));
+    Lists& lists = handlers[static_cast<int32_t>(id)];
+    if (!lists.deliver) {
+        const NamedClass* named = ClassOf(id);
+        lists.deliver = named ? named->deliver : &DeliverAs<EventInfo>;
+    }
+    lists.byPriority[order].push_back(std::move(entry));
 }
 
-void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
+void Dispatcher::Remove(EventId id, const Entry& entry) {
     auto it = handlers.find(static_cast<int32_t>(id));
     if (it == handlers.end())
         return;
     for (auto& list : it->second.byPriority) {
-        auto found = std::find(list.begin(), list.end(), handler);
+        auto found = std::find(list.begin(), list.end(), entry);
         if (found == list.end())
             continue;
         if (deliveryDepth > 0) {
             // Positions must not move under a running delivery; the hole is swept afterwards.
-            *found = EventSubscribeHandler();
+            *found = Entry();
             it->second.holes = true;
             anyHoles = true;
         } else {
@@ -112,7 +189,7 @@ void Dispatcher::CompactAll() {
         if (!lists.holes)
             continue;
         for (auto& list : lists.byPriority) {
-            std::erase_if(list, [](const EventSubscribeHandler& h) { return h == EventSubscribeHandler(); });
+            std::erase_if(list, [](const Entry& entry) { return entry == Entry(); });
         }
         lists.holes = false;
     }
@@ -125,7 +202,36 @@ bool Dispatcher::LogApplies(EventId id) {
                instance->eventsToLog.end();
 }
 
-void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
+template <class Payload>
+void Dispatcher::DeliverAs(Lists& lists, EventId id, EventInfo* payload) {
+    for (auto& list : lists.byPriority) {
+        for (size_t position = 0; position < list.size(); ++position) {
+            // A delegate reads its target before it calls, so a subscription that moves the
+            // list's storage during the call is harmless; the entry is not used after it.
+            const Entry& entry = list[position];
+            try {
+                const engine::Delegate<void(Payload&)>* typed = nullptr;
+                if constexpr (!std::is_same_v<Payload, EventInfo>)
+                    typed = std::get_if<engine::Delegate<void(Payload&)>>(&entry);
+                if (typed)
+                    (*typed)(static_cast<Payload&>(*payload));
+                else
+                    std::get<EventSubscribeHandler>(entry)(id, payload);
+            } catch (const std::exception& e) {
+                engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
+                                                     engine::EnumName(id), e.what(),
+                                                     engine::Debug::ExceptionTypeName(e)));
+            } catch (...) {
+                engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
+                                                     engine::EnumName(id), "unknown exception", ""));
+            }
+            if (payload && payload->Cancelled())
+                return;
+        }
+    }
+}
+
+void Dispatcher::Deliver(EventId id, EventInfo* payload) {
     if (LogApplies(id)) {
         engine::Debug::Log(core::Format(
             "<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>", engine::EnumName(id),
@@ -134,44 +240,31 @@ void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
     auto it = handlers.find(static_cast<int32_t>(id));
     if (it == handlers.end())
         return;
-    Lists& lists = it->second;
     ++deliveryDepth;
-    bool cancelled = false;
-    for (int priority = 0; priority < PRIORITY_COUNT && !cancelled; ++priority) {
-        auto& list = lists.byPriority[priority];
-        for (size_t position = 0; position < list.size(); ++position) {
-            // A delegate reads its target before it calls, so a subscription that moves the
-            // list's storage during the call is harmless; the reference is not used after it.
-            const EventSubscribeHandler& handler = list[position];
-            if (handler) {
-                try {
-                    handler(id, payload);
-                } catch (const std::exception& e) {
-                    engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                         engine::EnumName(id), e.what(),
-                                                         engine::Debug::ExceptionTypeName(e)));
-                } catch (...) {
-                    engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                         engine::EnumName(id), "unknown exception", ""));
-                }
-            }
-            if (payload && payload->Cancelled()) {
-                cancelled = true;
-                break;
-            }
-        }
-    }
+    it->second.deliver(it->second, id, payload);
     if (--deliveryDepth == 0 && anyHoles)
         CompactAll();
 }
 
+void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
+    EventInfo_SimpleEvent none;
+    if (Fits(id, payload, none))
+        Deliver(id, payload);
+}
+
 void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, int specificId) {
+    EventInfo_SimpleEvent none;
+    if (target != EventTargetType::ToNoone && Fits(id, payload, none))
+        Route(id, payload, target, specificId);
+}
+
+void Dispatcher::Route(EventId id, EventInfo* payload, EventTargetType target, int specificId) {
     switch (target) {
         case EventTargetType::Local:
-            SendLocalEvent(id, payload);
+            Deliver(id, payload);
             return;
         case EventTargetType::ToAll:
-            SendLocalEvent(id, payload);
+            Deliver(id, payload);
             [[fallthrough]];
         case EventTargetType::ToOthers: {
             Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})}, false,
@@ -186,7 +279,7 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
         case EventTargetType::ToSpecific: {
             auto* client = roomClient;
             if (client && client->InRoom() && specificId == client->LocalPlayer().ActorNumber()) {
-                SendLocalEvent(id, payload);
+                Deliver(id, payload);
                 return;
             }
             auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
@@ -207,7 +300,7 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
         }
         case EventTargetType::ToMaster:
             if (isMasterClient && isMasterClient()) {
-                SendLocalEvent(id, payload);
+                Deliver(id, payload);
             } else {
                 Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})},
                       true, 0);

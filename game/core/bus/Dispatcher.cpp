@@ -15,13 +15,22 @@
 
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 
+namespace {
+
+#define EVENT_ID_VALUE(name, value, Payload) value,
+constexpr int32_t MAX_EVENT_ID = std::max({EVENT_ID_LIST(EVENT_ID_VALUE)});
+#undef EVENT_ID_VALUE
+
+}  // namespace
+
 struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     int roomEventHandler = 0;
-    std::unordered_map<int32_t, Lists> handlers;
+    // By id: the lists of an id once something subscribed to it.
+    std::vector<std::unique_ptr<Lists>> handlers = std::vector<std::unique_ptr<Lists>>(MAX_EVENT_ID + 1);
     int deliveryDepth = 0;
-    bool anyHoles = false;
+    std::vector<Lists*> holed;
 };
 
 namespace {
@@ -36,7 +45,7 @@ decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler =
 decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatcher::State>::live.handlers;
 decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
     engine::LiveState<Dispatcher::State>::live.deliveryDepth;
-decltype(Dispatcher::anyHoles) Dispatcher::anyHoles = engine::LiveState<Dispatcher::State>::live.anyHoles;
+decltype(Dispatcher::holed) Dispatcher::holed = engine::LiveState<Dispatcher::State>::live.holed;
 
 struct Dispatcher::NamedClass {
     const std::type_info* type = nullptr;
@@ -45,10 +54,6 @@ struct Dispatcher::NamedClass {
 };
 
 namespace {
-
-#define EVENT_ID_VALUE(name, value, Payload) value,
-constexpr int32_t MAX_EVENT_ID = std::max({EVENT_ID_LIST(EVENT_ID_VALUE)});
-#undef EVENT_ID_VALUE
 
 template <class Payload, class... Classes>
 constexpr size_t IndexIn(EventInfoClassList<Classes...>) {
@@ -116,8 +121,9 @@ void Dispatcher::Awake() {
     if (onWake)
         onWake();
     SetRoomClient(roomClient);
-    handlers.clear();
-    handlers.reserve(32);
+    for (auto& lists : handlers)
+        lists.reset();
+    holed.clear();
 #ifdef NDEBUG
     showEventSent = false;
 #endif
@@ -157,27 +163,38 @@ void Dispatcher::Add(EventId id, Entry entry, int order) {
         engine::Debug::LogError(core::Format("Dispatcher: incorrect subscribe priority ({0})!", order));
         return;
     }
-    Lists& lists = handlers[static_cast<int32_t>(id)];
-    if (!lists.deliver) {
-        const NamedClass* named = ClassOf(id);
-        lists.deliver = named ? named->deliver : &DeliverAs<EventInfo>;
+    const auto number = static_cast<uint32_t>(id);
+    if (number >= handlers.size()) {
+        engine::Debug::LogError(core::Format("Dispatcher: unknown event id ({0})", static_cast<int32_t>(id)));
+        return;
     }
-    lists.byPriority[order].push_back(std::move(entry));
+    if (!handlers[number]) {
+        const NamedClass* named = ClassOf(id);
+        handlers[number] = std::make_unique<Lists>();
+        handlers[number]->deliver = named ? named->deliver : &DeliverAs<EventInfo>;
+    }
+    handlers[number]->byPriority[order].push_back(std::move(entry));
+}
+
+Dispatcher::Lists* Dispatcher::Find(EventId id) {
+    const auto number = static_cast<uint32_t>(id);
+    return number < handlers.size() ? handlers[number].get() : nullptr;
 }
 
 void Dispatcher::Remove(EventId id, const Entry& entry) {
-    auto it = handlers.find(static_cast<int32_t>(id));
-    if (it == handlers.end())
+    Lists* lists = Find(id);
+    if (!lists)
         return;
-    for (auto& list : it->second.byPriority) {
+    for (auto& list : lists->byPriority) {
         auto found = std::find(list.begin(), list.end(), entry);
         if (found == list.end())
             continue;
         if (deliveryDepth > 0) {
             // Positions must not move under a running delivery; the hole is swept afterwards.
             *found = Entry();
-            it->second.holes = true;
-            anyHoles = true;
+            if (!lists->holes)
+                holed.push_back(lists);
+            lists->holes = true;
         } else {
             list.erase(found);
         }
@@ -185,15 +202,13 @@ void Dispatcher::Remove(EventId id, const Entry& entry) {
 }
 
 void Dispatcher::CompactAll() {
-    for (auto& [id, lists] : handlers) {
-        if (!lists.holes)
-            continue;
-        for (auto& list : lists.byPriority) {
+    for (Lists* lists : holed) {
+        for (auto& list : lists->byPriority) {
             std::erase_if(list, [](const Entry& entry) { return entry == Entry(); });
         }
-        lists.holes = false;
+        lists->holes = false;
     }
-    anyHoles = false;
+    holed.clear();
 }
 
 bool Dispatcher::LogApplies(EventId id) {
@@ -237,12 +252,12 @@ void Dispatcher::Deliver(EventId id, EventInfo* payload) {
             "<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>", engine::EnumName(id),
             payload ? payload->ToString() : std::string(), engine::Time::realtimeSinceStartup()));
     }
-    auto it = handlers.find(static_cast<int32_t>(id));
-    if (it == handlers.end())
+    Lists* lists = Find(id);
+    if (!lists)
         return;
     ++deliveryDepth;
-    it->second.deliver(it->second, id, payload);
-    if (--deliveryDepth == 0 && anyHoles)
+    lists->deliver(*lists, id, payload);
+    if (--deliveryDepth == 0 && !holed.empty())
         CompactAll();
 }
 

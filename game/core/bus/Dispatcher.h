@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -134,6 +133,7 @@ private:
     static void DeliverAs(Lists& lists, EventId id, EventInfo* payload);
     static void Add(EventId id, Entry entry, int order);
     static void Remove(EventId id, const Entry& entry);
+    static Lists* Find(EventId id);
     static void Route(EventId id, EventInfo* payload, EventTargetType target, int specificId);
     static void Deliver(EventId id, EventInfo* payload);
     static bool LogApplies(EventId id);
@@ -143,7 +143,7 @@ private:
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static int& roomEventHandler;
-    static std::unordered_map<int32_t, Lists>& handlers;
+    static std::vector<std::unique_ptr<Lists>>& handlers;
     static int& deliveryDepth;
-    static bool& anyHoles;
+    static std::vector<Lists*>& holed;
 };

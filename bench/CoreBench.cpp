@@ -29,7 +29,7 @@ namespace {
 
 struct Counter {
     long hits = 0;
-    void OnEvent(EventId, EventInfo* info) { hits += static_cast<EventInfo_I*>(info)->int1; }
+    void OnEvent(EventInfo_I& info) { hits += info.int1; }
 };
 
 void BusDelivery(benchmark::State& state) {
@@ -37,11 +37,13 @@ void BusDelivery(benchmark::State& state) {
     engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
     std::vector<Counter> counters(state.range(0));
     for (auto& c : counters) {
-        Dispatcher::Subscribe(EventId::TimerTick, Dispatcher::EventSubscribeHandler::Bind(&c, &Counter::OnEvent));
+        Dispatcher::Subscribe<EventId::FuelUpdated>(
+            Dispatcher::Handler<EventId::FuelUpdated>::Bind(&c, &Counter::OnEvent));
     }
     EventInfo_I info(1);
     const long before = allocations.load();
-    for (auto _ : state) Dispatcher::SendLocalEvent(EventId::TimerTick, &info);
+    for (auto _ : state)
+        Dispatcher::Send<EventId::FuelUpdated>(info);
     state.counters["allocations_per_send"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(counters.data());
@@ -49,13 +51,14 @@ void BusDelivery(benchmark::State& state) {
 
 void FunctionLoop(benchmark::State& state) {
     std::vector<Counter> counters(state.range(0));
-    std::vector<std::function<void(EventId, EventInfo*)>> calls;
+    std::vector<std::function<void(EventInfo_I&)>> calls;
     for (auto& c : counters) {
-        calls.emplace_back([&c](EventId id, EventInfo* info) { c.OnEvent(id, info); });
+        calls.emplace_back([&c](EventInfo_I& info) { c.OnEvent(info); });
     }
     EventInfo_I info(1);
     for (auto _ : state) {
-        for (auto& call : calls) call(EventId::TimerTick, &info);
+        for (auto& call : calls)
+            call(info);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(counters.data());

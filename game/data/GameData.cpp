@@ -408,8 +408,7 @@ void GameData::SetMode(GameMode value) {
     if (value == gameMode)
         return;
     gameMode = value;
-    EventInfo_SimpleEvent info;
-    Dispatcher::Send(EventId::GameModeChanged, &info, Dispatcher::EventTargetType::Local);
+    Dispatcher::Send<EventId::GameModeChanged>();
 }
 
 std::string GameData::GameModeLocalizationKey() {
@@ -530,8 +529,8 @@ void GameData::Awake() {
         Destroy(gameObject());
         return;
     }
-    Dispatcher::Subscribe(EventId::AfterHangarInit,
-                          Dispatcher::EventSubscribeHandler::Bind(this, &GameData::OnHangarInit));
+    Dispatcher::Subscribe<EventId::AfterHangarInit>(
+        Dispatcher::Handler<EventId::AfterHangarInit>::Bind(this, &GameData::OnHangarInit));
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
     gameObject()->AddComponent<HalvoTimer>();
     ChooseSpriteResolution();
@@ -551,30 +550,30 @@ void GameData::Awake() {
     timeLoaded = false;
     InitLocale();
     core::Culture::SetCurrent(core::Culture::Invariant());
-    Dispatcher::Subscribe(EventId::ProfileServerChoosed,
-                          Dispatcher::EventSubscribeHandler::Bind(this, &GameData::StartInit), 1);
+    Dispatcher::Subscribe<EventId::ProfileServerChoosed>(
+        Dispatcher::Handler<EventId::ProfileServerChoosed>::Bind(this, &GameData::StartInit), 1);
 }
 
 void GameData::OnDestroy() {
     if (instance != this)
         return;
     deltaToRealTimeSinceStartup = currentTimeStamp - engine::Time::realtimeSinceStartupAsDouble();
-    Dispatcher::Unsubscribe(EventId::AfterHangarInit,
-                            Dispatcher::EventSubscribeHandler::Bind(this, &GameData::OnHangarInit));
-    Dispatcher::Unsubscribe(EventId::ProfileServerChoosed,
-                            Dispatcher::EventSubscribeHandler::Bind(this, &GameData::StartInit));
+    Dispatcher::Unsubscribe<EventId::AfterHangarInit>(
+        Dispatcher::Handler<EventId::AfterHangarInit>::Bind(this, &GameData::OnHangarInit));
+    Dispatcher::Unsubscribe<EventId::ProfileServerChoosed>(
+        Dispatcher::Handler<EventId::ProfileServerChoosed>::Bind(this, &GameData::StartInit));
     MiscTools::SetPlayerCulture(nullptr);
     instance = nullptr;
 }
 
-void GameData::StartInit(EventId, EventInfo*) {
+void GameData::StartInit(EventInfo_SimpleEvent&) {
     if (receiveServerData)
         receiveServerData();
     else
         engine::Debug::LogError("[GameData] no server link to load the options with");
 }
 
-void GameData::OnHangarInit(EventId, EventInfo*) {
+void GameData::OnHangarInit(EventInfo_SimpleEvent&) {
     if (pushNotifications)
         return;
     if (engine::GameObject* object = CreateFromResource("Common/PushNotifications", "PushNotifications")) {

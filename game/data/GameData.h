@@ -34,8 +34,7 @@ class UICamera;
 namespace core {
 struct Culture;
 }
-enum class EventId : int32_t;
-class EventInfo;
+class EventInfo_SimpleEvent;
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
@@ -258,8 +257,8 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
-    void OnHangarInit(EventId id, EventInfo* info);
-    void StartInit(EventId id, EventInfo* info);
+    void OnHangarInit(EventInfo_SimpleEvent& info);
+    void StartInit(EventInfo_SimpleEvent& info);
     void InitLocale();
     static void ChooseSpriteResolution();
     static std::string Localized(std::string_view key);

@@ -36,7 +36,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("Fuel")) {
         fuel = prefs.ValueDouble("Fuel", fuel);
         EventInfo_I info(core::TruncateToInt32(fuel));
-        Dispatcher::Send(EventId::FuelUpdated, &info, Dispatcher::EventTargetType::Local);
+        Dispatcher::Send<EventId::FuelUpdated>(info);
     }
     if (present("MaxFuel"))
         maxFuel = prefs.ValueInt("MaxFuel", maxFuel);

@@ -42,10 +42,6 @@ constexpr int32_t MAX_LEVEL = 50;
 // The corrected clock reads below this until the server time has arrived.
 constexpr int32_t FIRST_SERVER_SECOND = 31536001;
 
-void Send(EventId id, EventInfo* info = nullptr) {
-    Dispatcher::Send(id, info, Dispatcher::EventTargetType::Local);
-}
-
 std::map<Tutorials, bool> NoTutorialsDone() {
     std::map<Tutorials, bool> steps;
     for (const auto& entry : EnumNameTable(Tutorials{}))
@@ -236,7 +232,7 @@ int32_t* ProfileInfo::Balance(PriceCurrency currency) {
 
 void ProfileInfo::SendMoneyChange() {
     EventInfo_II info(gold, silver);
-    Dispatcher::Send(EventId::ProfileMoneyChange, &info, Dispatcher::EventTargetType::Local);
+    Dispatcher::Send<EventId::ProfileMoneyChange>(info);
 }
 
 struct ProfileInfo::State {
@@ -560,7 +556,7 @@ decltype(ProfileInfo::m_saveTimestamp) ProfileInfo::m_saveTimestamp =
 
 void ProfileInfo::SetPlayerName(std::string value) {
     playerName = std::move(value);
-    Send(EventId::NickNameChanged);
+    Dispatcher::Send<EventId::NickNameChanged>();
 }
 
 void ProfileInfo::SetCountryCode(const std::string& value) {
@@ -584,7 +580,7 @@ void ProfileInfo::SetClan(const std::optional<HV::Models::Clan>& value) {
     if (clan && value && *clan == *value)
         return;
     clan = value;
-    Send(EventId::ClanChanged);
+    Dispatcher::Send<EventId::ClanChanged>();
 }
 
 void ProfileInfo::SetExperience(int32_t value) {
@@ -595,7 +591,7 @@ void ProfileInfo::SetExperience(int32_t value) {
         return;
     if (GameData::isPriceMultiplierEnabled)
         currentGroupOfPriceMultiplier = PriceMultiplierGroup(experience);
-    Send(EventId::PlayerLevelChanged);
+    Dispatcher::Send<EventId::PlayerLevelChanged>();
 }
 
 int32_t ProfileInfo::LevelForExperience(int32_t experience) {
@@ -617,14 +613,14 @@ void ProfileInfo::CalcLevel() {
 void ProfileInfo::SetFuel(double value) {
     fuel = engine::Mathf::Clamp(core::ToSingle(value), 0.0F, static_cast<float>(maxFuel));
     EventInfo_I info(core::TruncateToInt32(fuel));
-    Send(EventId::FuelUpdated, &info);
+    Dispatcher::Send<EventId::FuelUpdated>(info);
 }
 
 void ProfileInfo::SetMaxFuel(int32_t value) {
     maxFuel = engine::Mathf::Clamp(value, MIN_MAX_FUEL, MAX_MAX_FUEL);
     fuel = engine::Mathf::Clamp(core::ToSingle(fuel), 0.0F, static_cast<float>(maxFuel));
     EventInfo_I info(maxFuel);
-    Send(EventId::MaxFuelUpdated, &info);
+    Dispatcher::Send<EventId::MaxFuelUpdated>(info);
 }
 
 void ProfileInfo::SetIsPlayerVIP(bool value) {
@@ -632,7 +628,7 @@ void ProfileInfo::SetIsPlayerVIP(bool value) {
         return;
     isPlayerVIP = value;
     EventInfo_B info(value);
-    Send(EventId::VipStatusUpdated, &info);
+    Dispatcher::Send<EventId::VipStatusUpdated>(info);
     SetMaxFuel(value ? GameData::MAX_GAME_FUEL_AMOUNT : START_MAX_FUEL);
 }
 
@@ -655,7 +651,7 @@ void ProfileInfo::SetInstalledVehicle(int32_t id) {
     if (!GameData::vehicleInfos.empty())
         installedUserVehicle.emplace(id, OwnedState(id));
     EventInfo_I info(id);
-    Send(EventId::VehicleSelected, &info);
+    Dispatcher::Send<EventId::VehicleSelected>(info);
     if (selectVehicleInShop)
         selectVehicleInShop(id);
 }
@@ -850,7 +846,7 @@ bool ProfileInfo::RemoveExpiredDecalDirectly(int32_t vehicleId, int32_t decalId,
         return false;
     upgrades->OwnedDecals().erase(decal);
     EventInfo_II info(vehicleId, decalId);
-    Send(EventId::DecalExpired, &info);
+    Dispatcher::Send<EventId::DecalExpired>(info);
     return true;
 }
 

@@ -377,8 +377,8 @@ void ProfileInfo::NotifyAboutChanges(bool tanksChanged) {
     CalcLevel();
     SendMoneyChange();
     if (tanksChanged)
-        Dispatcher::Send(EventId::ShopInfoLoadedFromServer, nullptr, Dispatcher::EventTargetType::Local);
-    Dispatcher::Send(EventId::ProfileInfoLoadedFromServer, nullptr, Dispatcher::EventTargetType::Local);
+        Dispatcher::Send<EventId::ShopInfoLoadedFromServer>();
+    Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
 }
 
 void ProfileInfo::GetVehiclesFromDict(const JsonNode* vehicles) {

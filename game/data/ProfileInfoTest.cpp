@@ -266,7 +266,7 @@ private:
             text += "(" + std::to_string(ii->int1) + "," + std::to_string(ii->int2) + ")";
         else if (auto* b = dynamic_cast<EventInfo_B*>(info))
             text += b->bool1 ? "(true)" : "(false)";
-        else if (info != nullptr)
+        else if (!dynamic_cast<EventInfo_SimpleEvent*>(info))
             text += "(?)";
         sent.push_back(text);
     }

@@ -246,7 +246,7 @@ engine::Routine OptionsRequest::Run() {
     if (Manager* manager = Manager::Instance())
         manager->StartCoroutine(TimerTicks());
     GameData::SetServerDataReceived(true);
-    Dispatcher::SendLocalEvent(EventId::ServerDataReceived, nullptr);
+    Dispatcher::Send<EventId::ServerDataReceived>();
 }
 
 void OptionsRequest::ResetForTests() {

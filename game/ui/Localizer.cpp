@@ -304,8 +304,7 @@ engine::Routine Localizer::DictionaryLoad(LocalizationLanguage language, std::ui
     loaded = true;
     co_yield nullptr;
     InformAgents();
-    EventInfo_SimpleEvent changed;
-    Dispatcher::Send(EventId::OnLanguageChange, &changed);
+    Dispatcher::Send<EventId::OnLanguageChange>();
 }
 
 void Localizer::AddLabelAgent(LabelLocalizationAgent* agent) {

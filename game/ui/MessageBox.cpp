@@ -189,7 +189,7 @@ void MessageBox::SetUp(const Data& message) {
 void MessageBox::SetActive(bool shown) {
     Shown()->SetActive(shown);
     EventInfo_B visibility(shown);
-    Dispatcher::Send(EventId::MessageBoxChangeVisibility, &visibility);
+    Dispatcher::Send<EventId::MessageBoxChangeVisibility>(visibility);
 }
 
 engine::GameObject* MessageBox::Shown() const {

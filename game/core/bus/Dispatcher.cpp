@@ -1,6 +1,7 @@
 #include "game/core/bus/Dispatcher.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
@@ -14,13 +15,22 @@
 
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 
+namespace {
+
+#define EVENT_ID_VALUE(name, value, Payload) value,
+constexpr int32_t MAX_EVENT_ID = std::max({EVENT_ID_LIST(EVENT_ID_VALUE)});
+#undef EVENT_ID_VALUE
+
+}  // namespace
+
 struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    std::unordered_map<int32_t, Lists> handlers;
+    // By id: the lists of an id once something subscribed to it.
+    std::vector<std::unique_ptr<Lists>> handlers = std::vector<std::unique_ptr<Lists>>(MAX_EVENT_ID + 1);
     int deliveryDepth = 0;
-    bool anyHoles = false;
+    std::vector<Lists*> holed;
 };
 
 namespace {
@@ -35,7 +45,66 @@ decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler =
 decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatcher::State>::live.handlers;
 decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
     engine::LiveState<Dispatcher::State>::live.deliveryDepth;
-decltype(Dispatcher::anyHoles) Dispatcher::anyHoles = engine::LiveState<Dispatcher::State>::live.anyHoles;
+decltype(Dispatcher::holed) Dispatcher::holed = engine::LiveState<Dispatcher::State>::live.holed;
+
+struct Dispatcher::NamedClass {
+    const std::type_info* type = nullptr;
+    const char* name = "";
+    Deliverer deliver = nullptr;
+};
+
+namespace {
+
+template <class Payload, class... Classes>
+constexpr size_t IndexIn(EventInfoClassList<Classes...>) {
+    constexpr bool same[] = {std::is_same_v<Payload, Classes>...};
+    return static_cast<size_t>(std::find(std::begin(same), std::end(same), true) - std::begin(same));
+}
+
+// For each number up to the largest id: 1 + the index in EventInfoClasses of the class the list names
+// for it, 0 for a number outside the list.
+constexpr auto classNumbers = [] {
+    std::array<uint8_t, MAX_EVENT_ID + 1> numbers{};
+#define EVENT_ID_CLASS(name, value, Payload) numbers[value] = 1 + IndexIn<Payload>(EventInfoClasses{});
+    EVENT_ID_LIST(EVENT_ID_CLASS)
+#undef EVENT_ID_CLASS
+    return numbers;
+}();
+
+}  // namespace
+
+const Dispatcher::NamedClass* Dispatcher::ClassOf(EventId id) {
+    static constexpr auto classes = [] {
+        auto named = []<class... Payloads>(EventInfoClassList<Payloads...>) {
+            return std::array<NamedClass, sizeof...(Payloads)>{
+                NamedClass{&typeid(Payloads), "", &DeliverAs<Payloads>}...};
+        }(EventInfoClasses{});
+#define EVENT_ID_CLASS_NAME(event, number, Payload) \
+    named[IndexIn<Payload>(EventInfoClasses{})].name = #Payload;
+        EVENT_ID_LIST(EVENT_ID_CLASS_NAME)
+#undef EVENT_ID_CLASS_NAME
+        return named;
+    }();
+    const auto number = static_cast<int32_t>(id);
+    if (number < 0 || number > MAX_EVENT_ID || classNumbers[number] == 0)
+        return nullptr;
+    return &classes[classNumbers[number] - 1];
+}
+
+bool Dispatcher::Fits(EventId id, EventInfo*& payload, EventInfo_SimpleEvent& none) {
+    const NamedClass* named = ClassOf(id);
+    if (!named)
+        return true;
+    if (payload ? typeid(*payload) == *named->type : *named->type == typeid(EventInfo_SimpleEvent)) {
+        if (!payload)
+            payload = &none;
+        return true;
+    }
+    engine::Debug::LogError(
+        core::Format("Dispatcher: event ({0}) carries {1}; a payload of another class is dropped",
+                     engine::EnumName(id), named->name));
+    return false;
+}
 
 std::function<bool()> Dispatcher::isMasterClient = [] {
     auto* client = Dispatcher::RoomClient();
@@ -52,8 +121,9 @@ void Dispatcher::Awake() {
     if (onWake)
         onWake();
     SetRoomClient(roomClient);
-    handlers.clear();
-    handlers.reserve(32);
+    for (auto& lists : handlers)
+        lists.reset();
+    holed.clear();
 #ifdef NDEBUG
     showEventSent = false;
 #endif
@@ -79,26 +149,50 @@ void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
+    Add(id, Entry(std::in_place_index<0>, std::move(handler)), order);
+}
+
+void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
+    Remove(id, Entry(std::in_place_index<0>, handler));
+}
+
+void Dispatcher::Add(EventId id, Entry entry, int order) {
     if (order < 0 || order >= PRIORITY_COUNT) {
         engine::Debug::LogError(core::Format("Dispatcher: incorrect subscribe priority ({0})!", order));
         return;
     }
-    handlers[static_cast<int32_t>(id)].byPriority[order].push_back(std::move(handler));
+    const auto number = static_cast<uint32_t>(id);
+    if (number >= handlers.size()) {
+        engine::Debug::LogError(core::Format("Dispatcher: unknown event id ({0})", static_cast<int32_t>(id)));
+        return;
+    }
+    if (!handlers[number]) {
+        const NamedClass* named = ClassOf(id);
+        handlers[number] = std::make_unique<Lists>();
+        handlers[number]->deliver = named ? named->deliver : &DeliverAs<EventInfo>;
+    }
+    handlers[number]->byPriority[order].push_back(std::move(entry));
 }
 
-void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
-    auto it = handlers.find(static_cast<int32_t>(id));
-    if (it == handlers.end())
+Dispatcher::Lists* Dispatcher::Find(EventId id) {
+    const auto number = static_cast<uint32_t>(id);
+    return number < handlers.size() ? handlers[number].get() : nullptr;
+}
+
+void Dispatcher::Remove(EventId id, const Entry& entry) {
+    Lists* lists = Find(id);
+    if (!lists)
         return;
-    for (auto& list : it->second.byPriority) {
-        auto found = std::find(list.begin(), list.end(), handler);
+    for (auto& list : lists->byPriority) {
+        auto found = std::find(list.begin(), list.end(), entry);
         if (found == list.end())
             continue;
         if (deliveryDepth > 0) {
             // Positions must not move under a running delivery; the hole is swept afterwards.
-            *found = EventSubscribeHandler();
-            it->second.holes = true;
-            anyHoles = true;
+            *found = Entry();
+            if (!lists->holes)
+                holed.push_back(lists);
+            lists->holes = true;
         } else {
             list.erase(found);
         }
@@ -106,15 +200,13 @@ void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
 }
 
 void Dispatcher::CompactAll() {
-    for (auto& [id, lists] : handlers) {
-        if (!lists.holes)
-            continue;
-        for (auto& list : lists.byPriority) {
-            std::erase_if(list, [](const EventSubscribeHandler& h) { return h == EventSubscribeHandler(); });
+    for (Lists* lists : holed) {
+        for (auto& list : lists->byPriority) {
+            std::erase_if(list, [](const Entry& entry) { return entry == Entry(); });
         }
-        lists.holes = false;
+        lists->holes = false;
     }
-    anyHoles = false;
+    holed.clear();
 }
 
 bool Dispatcher::LogApplies(EventId id) {
@@ -123,53 +215,69 @@ bool Dispatcher::LogApplies(EventId id) {
                instance->eventsToLog.end();
 }
 
-void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
+template <class Payload>
+void Dispatcher::DeliverAs(Lists& lists, EventId id, EventInfo* payload) {
+    for (auto& list : lists.byPriority) {
+        for (size_t position = 0; position < list.size(); ++position) {
+            // A delegate reads its target before it calls, so a subscription that moves the
+            // list's storage during the call is harmless; the entry is not used after it.
+            const Entry& entry = list[position];
+            try {
+                const engine::Delegate<void(Payload&)>* typed = nullptr;
+                if constexpr (!std::is_same_v<Payload, EventInfo>)
+                    typed = std::get_if<engine::Delegate<void(Payload&)>>(&entry);
+                if (typed)
+                    (*typed)(static_cast<Payload&>(*payload));
+                else
+                    std::get<EventSubscribeHandler>(entry)(id, payload);
+            } catch (const std::exception& e) {
+                engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
+                                                     engine::EnumName(id), e.what(),
+                                                     engine::Debug::ExceptionTypeName(e)));
+            } catch (...) {
+                engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
+                                                     engine::EnumName(id), "unknown exception", ""));
+            }
+            if (payload && payload->Cancelled())
+                return;
+        }
+    }
+}
+
+void Dispatcher::Deliver(EventId id, EventInfo* payload) {
     if (LogApplies(id)) {
         engine::Debug::Log(core::Format(
             "<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>", engine::EnumName(id),
             payload ? payload->ToString() : std::string(), engine::Time::realtimeSinceStartup()));
     }
-    auto it = handlers.find(static_cast<int32_t>(id));
-    if (it == handlers.end())
+    Lists* lists = Find(id);
+    if (!lists)
         return;
-    Lists& lists = it->second;
     ++deliveryDepth;
-    bool cancelled = false;
-    for (int priority = 0; priority < PRIORITY_COUNT && !cancelled; ++priority) {
-        auto& list = lists.byPriority[priority];
-        for (size_t position = 0; position < list.size(); ++position) {
-            // A delegate reads its target before it calls, so a subscription that moves the
-            // list's storage during the call is harmless; the reference is not used after it.
-            const EventSubscribeHandler& handler = list[position];
-            if (handler) {
-                try {
-                    handler(id, payload);
-                } catch (const std::exception& e) {
-                    engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                         engine::EnumName(id), e.what(),
-                                                         engine::Debug::ExceptionTypeName(e)));
-                } catch (...) {
-                    engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                         engine::EnumName(id), "unknown exception", ""));
-                }
-            }
-            if (payload && payload->Cancelled()) {
-                cancelled = true;
-                break;
-            }
-        }
-    }
-    if (--deliveryDepth == 0 && anyHoles)
+    lists->deliver(*lists, id, payload);
+    if (--deliveryDepth == 0 && !holed.empty())
         CompactAll();
 }
 
+void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {
+    EventInfo_SimpleEvent none;
+    if (Fits(id, payload, none))
+        Deliver(id, payload);
+}
+
 void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, int specificId) {
+    EventInfo_SimpleEvent none;
+    if (target != EventTargetType::ToNoone && Fits(id, payload, none))
+        Route(id, payload, target, specificId);
+}
+
+void Dispatcher::Route(EventId id, EventInfo* payload, EventTargetType target, int specificId) {
     switch (target) {
         case EventTargetType::Local:
-            SendLocalEvent(id, payload);
+            Deliver(id, payload);
             return;
         case EventTargetType::ToAll:
-            SendLocalEvent(id, payload);
+            Deliver(id, payload);
             [[fallthrough]];
         case EventTargetType::ToOthers: {
             Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})}, false,
@@ -184,7 +292,7 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
         case EventTargetType::ToSpecific: {
             auto* client = roomClient;
             if (client && client->InRoom() && specificId == client->LocalPlayer().ActorNumber()) {
-                SendLocalEvent(id, payload);
+                Deliver(id, payload);
                 return;
             }
             auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
@@ -205,7 +313,7 @@ void Dispatcher::Send(EventId id, EventInfo* payload, EventTargetType target, in
         }
         case EventTargetType::ToMaster:
             if (isMasterClient && isMasterClient()) {
-                SendLocalEvent(id, payload);
+                Deliver(id, payload);
             } else {
                 Raise({static_cast<int32_t>(id), std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})},
                       true, 0);

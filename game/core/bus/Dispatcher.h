@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/base/Connection.h"
@@ -45,6 +47,9 @@ public:
     static constexpr uint8_t ADAPTER_TYPE_CODE = 65;
 
     using EventSubscribeHandler = engine::Delegate<void(EventId, EventInfo*)>;
+    // A handler of one event, called with the payload class the id list names for it.
+    template <EventId id>
+    using Handler = engine::Delegate<void(EventInfoOf<id>&)>;
 
     // The wire wrapper of one event: custom room type 65.
     struct PhotonEventAdapter {
@@ -55,6 +60,29 @@ public:
         static std::optional<PhotonEventAdapter> DeserializeAdapter(std::span<const uint8_t> buffer);
     };
 
+    template <EventId id>
+    static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
+        Add(id, Entry(std::in_place_type<Handler<id>>, std::move(handler)), order);
+    }
+    template <EventId id>
+    static void Unsubscribe(const Handler<id>& handler) {
+        Remove(id, Entry(std::in_place_type<Handler<id>>, handler));
+    }
+    template <EventId id>
+    static void Send(EventInfoOf<id>& payload, EventTargetType target = EventTargetType::Local,
+                     int specificId = 0) {
+        Route(id, &payload, target, specificId);
+    }
+    // An event whose class carries nothing is sent without a payload.
+    template <EventId id>
+    requires std::same_as<EventInfoOf<id>, EventInfo_SimpleEvent>
+    static void Send(EventTargetType target = EventTargetType::Local, int specificId = 0) {
+        EventInfo_SimpleEvent payload;
+        Route(id, &payload, target, specificId);
+    }
+
+    // The untyped forms, for the wire and for code that treats many ids alike. A payload of another
+    // class than its id names is refused with an error; none stands for an EventInfo_SimpleEvent.
     static void Subscribe(EventId id, EventSubscribeHandler handler, int order = NORMAL_PRIORITY);
     static void Unsubscribe(EventId id, const EventSubscribeHandler& handler);
     static void Send(EventId id, EventInfo* payload, EventTargetType target = EventTargetType::Local,
@@ -83,11 +111,32 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    struct Lists {
-        std::array<std::vector<EventSubscribeHandler>, PRIORITY_COUNT> byPriority;
-        bool holes = false;
+    template <class Classes>
+    struct EntryOf;
+    template <class... Payloads>
+    struct EntryOf<EventInfoClassList<Payloads...>> {
+        using type = std::variant<EventSubscribeHandler, engine::Delegate<void(Payloads&)>...>;
     };
+    // One subscription: untyped, or typed with its id's payload class.
+    using Entry = typename EntryOf<EventInfoClasses>::type;
+    struct Lists;
+    using Deliverer = void (*)(Lists& lists, EventId id, EventInfo* payload);
+    struct Lists {
+        std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
+        bool holes = false;
+        Deliverer deliver = nullptr;
+    };
+    struct NamedClass;
 
+    static const NamedClass* ClassOf(EventId id);
+    static bool Fits(EventId id, EventInfo*& payload, EventInfo_SimpleEvent& none);
+    template <class Payload>
+    static void DeliverAs(Lists& lists, EventId id, EventInfo* payload);
+    static void Add(EventId id, Entry entry, int order);
+    static void Remove(EventId id, const Entry& entry);
+    static Lists* Find(EventId id);
+    static void Route(EventId id, EventInfo* payload, EventTargetType target, int specificId);
+    static void Deliver(EventId id, EventInfo* payload);
     static bool LogApplies(EventId id);
     static void Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor);
     static void CompactAll();
@@ -95,7 +144,7 @@ private:
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    static std::unordered_map<int32_t, Lists>& handlers;
+    static std::vector<std::unique_ptr<Lists>>& handlers;
     static int& deliveryDepth;
-    static bool& anyHoles;
+    static std::vector<Lists*>& holed;
 };

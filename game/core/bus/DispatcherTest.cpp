@@ -104,8 +104,8 @@ TEST_F(DispatcherTest, CancelStopsTheRestAndExceptionsDoNot) {
     Dispatcher::Subscribe(EventId::TimerTick, Record("after cancel"), 1);
     Dispatcher::Subscribe(EventId::TimerTick, Record("p2"), 2);
     engine::testing::LogCapture log;
-    EventInfo_I info(1);
-    Dispatcher::Send(EventId::TimerTick, &info);
+    EventInfo_SimpleEvent tick;
+    Dispatcher::Send(EventId::TimerTick, &tick);
     EXPECT_EQ(calls, (std::vector<std::string>{"thrower", "p0", "canceller"}));
     EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher event exception (TimerTick).\nhandler bug"));
 }
@@ -113,7 +113,8 @@ TEST_F(DispatcherTest, CancelStopsTheRestAndExceptionsDoNot) {
 TEST_F(DispatcherTest, NestedSendsAreDeliveredDepthFirst) {
     Dispatcher::Subscribe(EventId::TimerTick, Handler([&](EventId, EventInfo*) {
                               calls.push_back("tick");
-                              Dispatcher::Send(EventId::FuelUpdated, nullptr);
+                              EventInfo_I fuel(1);
+                              Dispatcher::Send(EventId::FuelUpdated, &fuel);
                               calls.push_back("tick done");
                           }));
     Dispatcher::Subscribe(EventId::FuelUpdated, Record("fuel"));
@@ -133,6 +134,93 @@ TEST_F(DispatcherTest, HandlerOfDestroyedComponentIsSkipped) {
     engine::Object::Destroy(listener->gameObject());
     t.Tick();
     Dispatcher::Send(EventId::TimerTick, nullptr);
+}
+
+// The id names the payload class: a send or a handler of another class does not compile.
+template <EventId id, class Payload>
+concept Sendable = requires(Payload& payload) {
+    Dispatcher::Send<id>(payload);
+};
+template <EventId id>
+concept SendableWithoutPayload = requires {
+    Dispatcher::Send<id>();
+};
+template <EventId id, class Function>
+concept Subscribable = requires(Function handler) {
+    Dispatcher::Subscribe<id>(handler);
+};
+static_assert(Sendable<EventId::FuelUpdated, EventInfo_I>);
+static_assert(!Sendable<EventId::FuelUpdated, EventInfo_B>);
+static_assert(!Sendable<EventId::FuelUpdated, EventInfo>);
+static_assert(SendableWithoutPayload<EventId::TimerTick>);
+static_assert(!SendableWithoutPayload<EventId::FuelUpdated>);
+static_assert(Subscribable<EventId::FuelUpdated, void (*)(EventInfo_I&)>);
+static_assert(!Subscribable<EventId::FuelUpdated, void (*)(EventInfo_II&)>);
+
+TEST_F(DispatcherTest, TypedHandlersShareOrderPrioritiesAndRemovalWithUntypedOnes) {
+    struct Listener : engine::Script {
+        std::vector<std::string>* calls = nullptr;
+        void OnFuel(EventInfo_I& info) { calls->push_back("bound " + std::to_string(info.int1)); }
+    };
+    auto* listener = engine::GameObject::Create("l")->AddComponent<Listener>();
+    listener->calls = &calls;
+    using FuelHandler = Dispatcher::Handler<EventId::FuelUpdated>;
+    Dispatcher::Subscribe<EventId::FuelUpdated>(
+        [&](EventInfo_I& info) { calls.push_back("typed " + std::to_string(info.int1)); });
+    Dispatcher::Subscribe(EventId::FuelUpdated, Record("untyped"));
+    Dispatcher::Subscribe<EventId::FuelUpdated>(FuelHandler::Bind(listener, &Listener::OnFuel), 0);
+    Dispatcher::Subscribe<EventId::FuelUpdated>([&](EventInfo_I& info) { info.CancelForNextPriority(); }, 4);
+    Dispatcher::Subscribe(EventId::FuelUpdated, Record("after cancel"), 4);
+    EventInfo_I fuel(7);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"bound 7", "typed 7", "untyped"}));
+
+    calls.clear();
+    Dispatcher::Unsubscribe<EventId::FuelUpdated>(FuelHandler::Bind(listener, &Listener::OnFuel));
+    EventInfo_I untyped(8);
+    Dispatcher::SendLocalEvent(EventId::FuelUpdated, &untyped);
+    EXPECT_EQ(calls, (std::vector<std::string>{"typed 8", "untyped"})) << "an equal binding removes it";
+}
+
+TEST_F(DispatcherTest, AnEventWithoutPayloadIsDeliveredAsASimpleEvent) {
+    Dispatcher::Subscribe<EventId::TimerTick>([&](EventInfo_SimpleEvent&) { calls.push_back("typed"); });
+    Dispatcher::Subscribe(
+        EventId::TimerTick, Handler([&](EventId, EventInfo* info) {
+            calls.push_back(dynamic_cast<EventInfo_SimpleEvent*>(info) ? "simple" : "other");
+        }));
+    Dispatcher::Send<EventId::TimerTick>();
+    Dispatcher::Send(EventId::TimerTick, nullptr);
+    Dispatcher::SendLocalEvent(EventId::TimerTick, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"typed", "simple", "typed", "simple", "typed", "simple"}));
+}
+
+TEST_F(DispatcherTest, UntypedPayloadsOfAnotherClassThanTheirIdNamesAreRefused) {
+    int typed = 0;
+    Dispatcher::Subscribe<EventId::FuelUpdated>([&](EventInfo_I&) { ++typed; });
+    Dispatcher::Subscribe<EventId::TimerTick>([&](EventInfo_SimpleEvent&) { ++typed; });
+    Dispatcher::Subscribe(EventId::FuelUpdated, Record("untyped"));
+    Dispatcher::Subscribe(EventId::TimerTick, Record("untyped"));
+    EventInfo_B flag(true);
+    EventInfo_I number(1);
+    const struct {
+        EventId id;
+        EventInfo* payload;
+        const char* line;
+    } cases[] = {
+        {EventId::FuelUpdated, &flag, "Dispatcher: event (FuelUpdated) carries EventInfo_I; a payload of"},
+        {EventId::FuelUpdated, nullptr, "Dispatcher: event (FuelUpdated) carries EventInfo_I; a payload of"},
+        {EventId::TimerTick, &number,
+         "Dispatcher: event (TimerTick) carries EventInfo_SimpleEvent; a payload"},
+    };
+    for (const auto& c : cases) {
+        engine::testing::LogCapture log;
+        Dispatcher::Send(c.id, c.payload);
+        Dispatcher::SendLocalEvent(c.id, c.payload);
+        EXPECT_EQ(log.Count(LogType::Error), 2) << c.line;
+        EXPECT_TRUE(log.Contains(LogType::Error, c.line));
+    }
+    EXPECT_EQ(typed, 0);
+    EXPECT_TRUE(calls.empty());
 }
 
 // Two room members on one server: this process's bus on `local`, a plain client as the peer.
@@ -222,6 +310,60 @@ TEST_F(DispatcherRoomTest, RemoteEventsReachLocalHandlersAndUnknownIdsAreDropped
     ServiceAll();
     EXPECT_EQ(calls, (std::vector<std::string>{"decoded"}));
     EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: unknown event id (10002)"));
+}
+
+TEST_F(DispatcherRoomTest, RemotePayloadsReachTypedHandlersOnlyInTheirIdsClass) {
+    std::vector<std::string> got;
+    Dispatcher::Subscribe<EventId::FuelUpdated>([&](EventInfo_I& info) { got.push_back(info.ToString()); });
+    Dispatcher::Subscribe<EventId::DecalExpired>([&](EventInfo_II& info) { got.push_back(info.ToString()); });
+    EventInfo_I fuel(5);
+    EventInfo_II decal(1, 2);
+    const auto raise = [&](EventId id, EventInfo& info) {
+        peer.RaiseEvent(
+            1, engine::rooms::Value::Custom(
+                   65, Dispatcher::PhotonEventAdapter{static_cast<int32_t>(id),
+                                                      std::shared_ptr<EventInfo>(&info, [](EventInfo*) {})}));
+    };
+    raise(EventId::FuelUpdated, fuel);
+    raise(EventId::DecalExpired, decal);
+    engine::testing::LogCapture log;
+    ServiceAll();
+    EXPECT_EQ(got, (std::vector<std::string>{"EventInfo_I: int1 = 5"}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: event (DecalExpired) carries EventInfo_II"))
+        << "its range decodes an EventInfo_I";
+}
+
+TEST_F(DispatcherRoomTest, NumbersOutsideTheListReachOnlyTheirOwnUntypedHandlers) {
+    const auto unlisted = static_cast<EventId>(1650);
+    Dispatcher::Subscribe(unlisted, Record("unlisted"));
+    engine::testing::LogCapture log;
+    Dispatcher::Subscribe(static_cast<EventId>(20000), Record("beyond the table"));
+    Dispatcher::Subscribe(static_cast<EventId>(-5), Record("negative"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: unknown event id (20000)"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: unknown event id (-5)"));
+    EventInfo_I number(1);
+    EventInfo_U values(engine::rooms::Array{1});
+    for (auto [id, info] : {std::pair<int32_t, EventInfo*>{-5, &number}, {1650, &values}, {20000, &values}}) {
+        peer.RaiseEvent(1, engine::rooms::Value::Custom(
+                               65, Dispatcher::PhotonEventAdapter{
+                                       id, std::shared_ptr<EventInfo>(info, [](EventInfo*) {})}));
+    }
+    ServiceAll();
+    Dispatcher::SendLocalEvent(static_cast<EventId>(-5), &number);
+    Dispatcher::SendLocalEvent(static_cast<EventId>(20000), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"unlisted"}));
+}
+
+TEST_F(DispatcherRoomTest, TypedSendsTravelAndMisfitsStayHome) {
+    EventInfo_III kill(4, 5, 6);
+    Dispatcher::Send<EventId::TankKilled>(kill, Target::ToOthers);
+    EventInfo_I misfit(1);
+    engine::testing::LogCapture log;
+    Dispatcher::Send(EventId::TankKilled, &misfit, Target::ToOthers);
+    ServiceAll();
+    ASSERT_EQ(peerGot.size(), 1u);
+    EXPECT_EQ(peerGot[0].second, "EventInfo_III: int1 = 4, int2 = 5, int3 = 6 ");
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: event (TankKilled) carries EventInfo_III"));
 }
 
 TEST_F(DispatcherRoomTest, SimpleEventTravelsAsItsIdAlone) {

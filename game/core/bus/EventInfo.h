@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -245,3 +246,38 @@ public:
 private:
     static inline const engine::rooms::TypeRegistry* typeRegistry = nullptr;
 };
+
+// The payload class of each event id, as EVENT_ID_LIST names it.
+template <EventId id>
+struct EventInfoFor;
+#define EVENT_INFO_FOR(name, value, Payload) \
+    template <>                              \
+    struct EventInfoFor<EventId::name> {     \
+        using type = Payload;                \
+    };
+EVENT_ID_LIST(EVENT_INFO_FOR)
+#undef EVENT_INFO_FOR
+
+template <EventId id>
+using EventInfoOf = typename EventInfoFor<id>::type;
+
+template <class... Payloads>
+struct EventInfoClassList {};
+
+namespace event_info_detail {
+template <class Seen, class... Rest>
+struct Unique {
+    using type = Seen;
+};
+template <class... Seen, class First, class... Rest>
+struct Unique<EventInfoClassList<Seen...>, First, Rest...>
+    : Unique<std::conditional_t<(std::is_same_v<Seen, First> || ...), EventInfoClassList<Seen...>,
+                                EventInfoClassList<Seen..., First>>,
+             Rest...> {};
+#define EVENT_INFO_CLASS(name, value, Payload) , Payload
+using AllClasses = typename Unique<EventInfoClassList<> EVENT_ID_LIST(EVENT_INFO_CLASS)>::type;
+#undef EVENT_INFO_CLASS
+}  // namespace event_info_detail
+
+// Every payload class once, in the order the id list first names it.
+using EventInfoClasses = event_info_detail::AllClasses;

@@ -91,7 +91,7 @@ void HalvoTimer::ResetForTests() {
 }
 
 void HalvoTimer::Tick() {
-    Dispatcher::Send(EventId::TimerTick, nullptr, Dispatcher::EventTargetType::Local);
+    Dispatcher::Send<EventId::TimerTick>();
     const double now = correctedCurrentTimeStamp ? correctedCurrentTimeStamp() : 0.0;
     lastTime = core::TruncateToInt64(std::ceil(now));
     if (handlersByTime.empty())

@@ -26,7 +26,8 @@ bool ClientRoot::Start(std::string& error) {
     Http::Manager::SetCurrentServer(options_.server);
     if (!options_.authKey.empty()) {
         Http::Manager::SetAuthenticationKey(options_.authKey);
-    } else if (!options_.authKeyFile.empty() && !Http::Manager::SetAuthenticationKeyFromFile(options_.authKeyFile)) {
+    } else if (!options_.authKeyFile.empty() &&
+               !Http::Manager::SetAuthenticationKeyFromFile(options_.authKeyFile)) {
         error = "the key file '" + options_.authKeyFile + "' holds no key";
         return false;
     }

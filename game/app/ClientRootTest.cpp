@@ -7,8 +7,8 @@
 #include "engine/base/Delegate.h"
 #include "engine/di/Context.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
 #include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
@@ -55,8 +55,8 @@ TEST(ClientRootTest, TheProjectContextMakesTheServicesInOrderAndConnectsEveryHoo
     ASSERT_TRUE(engine::di::ProjectContext::HasInstance());
     const engine::GameObject& project = *engine::di::ProjectContext::Instance().gameObject();
     EXPECT_EQ(project.scene()->name(), "DontDestroyOnLoad");
-    EXPECT_EQ(ChildNames(project),
-              (std::vector<std::string>{"LoggersInstaller(Clone)", "Dispatcher(Clone)", "Localizer", "HTTP Manager"}));
+    EXPECT_EQ(ChildNames(project), (std::vector<std::string>{"LoggersInstaller(Clone)", "Dispatcher(Clone)",
+                                                             "Localizer", "HTTP Manager"}));
     EXPECT_NE(Dispatcher::Instance(), nullptr);
     EXPECT_NE(Localizer::Instance(), nullptr);
     EXPECT_NE(Http::Manager::Instance(), nullptr);
@@ -90,12 +90,12 @@ class Listener : public engine::Script {
 public:
     std::vector<int> values;
     void Awake() override {
-        Dispatcher::Subscribe(EventId::TankKilled, engine::MakeDelegate(this, &Listener::OnKilled));
+        Dispatcher::Subscribe<EventId::TankKilled>(engine::MakeDelegate(this, &Listener::OnKilled));
     }
     void OnDestroy() override {
-        Dispatcher::Unsubscribe(EventId::TankKilled, engine::MakeDelegate(this, &Listener::OnKilled));
+        Dispatcher::Unsubscribe<EventId::TankKilled>(engine::MakeDelegate(this, &Listener::OnKilled));
     }
-    void OnKilled(EventId, EventInfo* info) { values.push_back(static_cast<EventInfo_III*>(info)->int1); }
+    void OnKilled(EventInfo_III& info) { values.push_back(info.int1); }
 };
 
 TEST(ClientRootTest, TwoClientsInOneProcessKeepTheirOwnProfilesAndMeetThroughTheRoom) {
@@ -121,16 +121,16 @@ TEST(ClientRootTest, TwoClientsInOneProcessKeepTheirOwnProfilesAndMeetThroughThe
     ASSERT_TRUE(lockstep.Tick(3));
     Listener* heard[2];
     for (std::size_t client : {first, second})
-        heard[client] = lockstep.As(client, [] {
-            return engine::GameObject::Create("Listener")->AddComponent<Listener>();
-        });
+        heard[client] = lockstep.As(
+            client, [] { return engine::GameObject::Create("Listener")->AddComponent<Listener>(); });
     lockstep.As(first, [] {
         EventInfo_III info(7, 8, 9);
-        Dispatcher::Send(EventId::TankKilled, &info, Dispatcher::EventTargetType::ToAll);
+        Dispatcher::Send<EventId::TankKilled>(info, Dispatcher::EventTargetType::ToAll);
     });
     ASSERT_TRUE(lockstep.Tick(3));
     EXPECT_EQ(heard[first]->values, std::vector<int>{7}) << "the sender's own handlers run once, locally";
-    EXPECT_EQ(heard[second]->values, std::vector<int>{7}) << "the other client's handlers hear it through the room";
+    EXPECT_EQ(heard[second]->values, std::vector<int>{7})
+        << "the other client's handlers hear it through the room";
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 std::string TimeText(const core::DateTime& time) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", time.Year(), time.Month(), time.Day(),
-                  time.Hour(), time.Minute(), time.Second());
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", time.Year(), time.Month(),
+                  time.Day(), time.Hour(), time.Minute(), time.Second());
     return text;
 }
 
@@ -30,22 +30,21 @@ std::string TimeText(const core::DateTime& time) {
 // load, then the region choice that starts the options request.
 void HeadlessPlayer::Start() {
     ProfileInfo::Load();
-    Dispatcher::Subscribe(EventId::ServerDataReceived,
-                          engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
+    Dispatcher::Subscribe<EventId::ServerDataReceived>(
+        engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
     subscribed_ = true;
-    EventInfo_SimpleEvent info;
-    Dispatcher::Send(EventId::ProfileServerChoosed, &info, Dispatcher::EventTargetType::Local);
+    Dispatcher::Send<EventId::ProfileServerChoosed>();
 }
 
 void HeadlessPlayer::OnDestroy() {
     if (subscribed_)
-        Dispatcher::Unsubscribe(EventId::ServerDataReceived,
-                                engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
+        Dispatcher::Unsubscribe<EventId::ServerDataReceived>(
+            engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
 }
 
-void HeadlessPlayer::OnServerDataReceived(EventId, EventInfo*) {
-    Dispatcher::Unsubscribe(EventId::ServerDataReceived,
-                            engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
+void HeadlessPlayer::OnServerDataReceived(EventInfo_SimpleEvent&) {
+    Dispatcher::Unsubscribe<EventId::ServerDataReceived>(
+        engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
     subscribed_ = false;
     engine::Ref<HeadlessPlayer> self(this);
     ProfileInfo::SaveToServer([self](const ProfileInfo::SaveAnswer& answer, bool isSuccess) {
@@ -67,13 +66,13 @@ void HeadlessPlayer::OnProfileSaved(bool isSuccess, const std::string& error) {
 
 void HeadlessPlayer::LogSummary() const {
     const std::size_t offers = GameData::bankOffers.size() + GameData::vipOffers.size();
-    engine::Debug::Log("Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
-                       std::to_string(ProfileInfo::profileId) + ", ships " +
-                       std::to_string(GameData::vehicleInfos.size()) + ", modules " +
-                       std::to_string(GameData::moduleInfos.size()) + ", maps " +
-                       std::to_string(GameData::allMapsDic.size()) + ", offers " + std::to_string(offers) +
-                       ", level " + std::to_string(ProfileInfo::Level()) + ", silver " +
-                       std::to_string(ProfileInfo::Silver()) + ", gold " + std::to_string(ProfileInfo::Gold()));
+    engine::Debug::Log(
+        "Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
+        std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos.size()) +
+        ", modules " + std::to_string(GameData::moduleInfos.size()) + ", maps " +
+        std::to_string(GameData::allMapsDic.size()) + ", offers " + std::to_string(offers) + ", level " +
+        std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
+        ", gold " + std::to_string(ProfileInfo::Gold()));
 }
 
 }  // namespace deepreign

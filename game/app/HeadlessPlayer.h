@@ -3,7 +3,7 @@
 #include "engine/object/Script.h"
 #include "game/core/bus/EventId.h"
 
-class EventInfo;
+class EventInfo_SimpleEvent;
 
 namespace deepreign {
 
@@ -18,7 +18,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnServerDataReceived(EventId id, EventInfo* info);
+    void OnServerDataReceived(EventInfo_SimpleEvent& info);
     void OnProfileSaved(bool isSuccess, const std::string& error);
     void LogSummary() const;
 

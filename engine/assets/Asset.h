@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/object/fwd.h"
 
 namespace engine {
 
@@ -31,18 +32,25 @@ private:
     std::string text_;
 };
 
-// An object tree to instantiate: a document with one root object (see scene/Document.h).
+// An object tree to instantiate: a document with one root object (see scene/Document.h). Copies are
+// made from its prototype, the tree built once from the document, which never wakes and is in no scene.
 class Template final : public Asset {
 public:
     Template(std::string name, std::string document);
     ~Template() override;
     const std::string& document() const { return document_; }
 
+    // Null until the first copy is made.
+    const GameObject* prototype() const { return prototype_.get(); }
+    void SetPrototype(std::unique_ptr<GameObject> prototype) const;
+
     // Checks a template document; null (and an error line naming `name`) when it is malformed.
     static std::unique_ptr<Template> Parse(const std::string& name, const std::string& text);
 
 private:
     std::string document_;
+    // Built on first use from the document, which does not change.
+    mutable std::unique_ptr<GameObject> prototype_;
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ public:
     }
 
     Connection Add(Handler handler) {
-        if (!state_) state_ = std::make_shared<State>();
+        if (!state_)
+            state_ = std::make_shared<State>();
         const std::uint64_t id = state_->nextId++;
         state_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler)}));
         return Connection(state_, id);
@@ -44,7 +45,8 @@ public:
     // Removes the last connected handler that `matches`; false when there is none.
     template <class Matches>
     bool RemoveLast(Matches&& matches) {
-        if (!state_) return false;
+        if (!state_)
+            return false;
         auto& entries = state_->entries;
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             if ((*it)->id != 0 && matches((*it)->handler)) {
@@ -57,24 +59,28 @@ public:
 
     // Disconnects the connection when it is one of this list's; a connection of another list stays.
     void Remove(const Connection& connection) {
-        if (!state_ || !connection.IsFrom(state_.get())) return;
+        if (!state_ || !connection.IsFrom(state_.get()))
+            return;
         Connection(connection).Disconnect();
     }
 
     void Clear() {
-        if (state_) state_->DisconnectAll();
+        if (state_)
+            state_->DisconnectAll();
     }
 
     // Connected handlers.
     std::size_t Count() const {
-        if (!state_) return 0;
+        if (!state_)
+            return 0;
         return std::count_if(state_->entries.begin(), state_->entries.end(),
                              [](const auto& entry) { return entry->id != 0; });
     }
 
     template <class Matches>
     bool Any(Matches&& matches) const {
-        if (!state_) return false;
+        if (!state_)
+            return false;
         return std::any_of(state_->entries.begin(), state_->entries.end(),
                            [&](const auto& entry) { return entry->id != 0 && matches(entry->handler); });
     }
@@ -82,17 +88,20 @@ public:
     // Calls `call(handler)` for each handler connected when the delivery starts, as the contract says.
     template <class Call>
     void Deliver(Call&& call) const {
-        if (!state_) return;
+        if (!state_)
+            return;
         // Holds the entries while a handler destroys the list or adds to it.
         const std::shared_ptr<State> state = state_;
         const std::size_t count = state->entries.size();
         ++state->delivering;
         for (std::size_t i = 0; i < count; ++i) {
             Entry* entry = state->entries[i].get();
-            if (entry->id == 0) continue;
+            if (entry->id == 0)
+                continue;
             Debug::Guard([&] { call(entry->handler); });
         }
-        if (--state->delivering == 0 && state->holes) state->Compact();
+        if (--state->delivering == 0 && state->holes)
+            state->Compact();
     }
 
 private:
@@ -111,9 +120,12 @@ private:
         bool holes = false;
 
         void Disconnect(std::uint64_t id) override {
-            if (id == 0) return;
-            auto it = std::find_if(entries.begin(), entries.end(), [id](const auto& e) { return e->id == id; });
-            if (it == entries.end()) return;
+            if (id == 0)
+                return;
+            auto it =
+                std::find_if(entries.begin(), entries.end(), [id](const auto& e) { return e->id == id; });
+            if (it == entries.end())
+                return;
             if (delivering > 0) {
                 (*it)->id = 0;
                 holes = true;
@@ -131,7 +143,8 @@ private:
 
         void DisconnectAll() {
             if (delivering > 0) {
-                for (auto& entry : entries) entry->id = 0;
+                for (auto& entry : entries)
+                    entry->id = 0;
                 holes = true;
                 return;
             }
@@ -142,14 +155,16 @@ private:
         void Compact() {
             std::vector<std::unique_ptr<Entry>> doomed;
             std::vector<std::unique_ptr<Entry>> kept;
-            for (auto& entry : entries) (entry->id != 0 ? kept : doomed).push_back(std::move(entry));
+            for (auto& entry : entries)
+                (entry->id != 0 ? kept : doomed).push_back(std::move(entry));
             entries = std::move(kept);
             holes = false;
         }
     };
 
     void Release() {
-        if (state_) state_->DisconnectAll();
+        if (state_)
+            state_->DisconnectAll();
         state_.reset();
     }
 
@@ -164,7 +179,8 @@ public:
 
     // An empty handler is not added; its connection reads as disconnected.
     Connection Add(Handler handler) {
-        if (!handler) return {};
+        if (!handler)
+            return {};
         return handlers_.Add(std::move(handler));
     }
     void Remove(const Connection& connection) { handlers_.Remove(connection); }

@@ -22,10 +22,12 @@ public:
 class Connection {
 public:
     Connection() = default;
-    Connection(std::weak_ptr<ConnectionSource> source, std::uint64_t id) : source_(std::move(source)), id_(id) {}
+    Connection(std::weak_ptr<ConnectionSource> source, std::uint64_t id)
+        : source_(std::move(source)), id_(id) {}
 
     void Disconnect() {
-        if (auto source = source_.lock()) source->Disconnect(id_);
+        if (auto source = source_.lock())
+            source->Disconnect(id_);
         source_.reset();
     }
     bool Connected() const {

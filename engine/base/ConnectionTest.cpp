@@ -19,7 +19,9 @@ namespace {
 // Every source of connections keeps the same contract; each test runs on each of them.
 struct EventSource {
     Event<> event;
-    Connection Add(std::function<void()> handler) { return event.Subscribe(Delegate<void()>(std::move(handler))); }
+    Connection Add(std::function<void()> handler) {
+        return event.Subscribe(Delegate<void()>(std::move(handler)));
+    }
     void Deliver() { event.Invoke(); }
 };
 

@@ -102,6 +102,7 @@ private:
     friend class Scene;
     friend class Engine;
     friend class DocumentBuilderImpl;
+    friend class ObjectClonerImpl;
     friend class Script;
 
     GameObject(std::string name, Scene* scene);

@@ -11,16 +11,24 @@ ObjectWorld& (*fallback)() = nullptr;
 }  // namespace
 
 ObjectWorld& ObjectWorld::Current() {
-    if (current) return *current;
-    if (fallback) return fallback();
+    if (current)
+        return *current;
+    if (fallback)
+        return fallback();
     Debug::LogError("No engine runs, and none can be made: the program does not link the loop.");
     std::abort();
 }
 
-bool ObjectWorld::Exists() { return current != nullptr; }
+bool ObjectWorld::Exists() {
+    return current != nullptr;
+}
 
-void ObjectWorld::SetCurrent(ObjectWorld* world) { current = world; }
+void ObjectWorld::SetCurrent(ObjectWorld* world) {
+    current = world;
+}
 
-void ObjectWorld::SetFallback(ObjectWorld& (*make)()) { fallback = make; }
+void ObjectWorld::SetFallback(ObjectWorld& (*make)()) {
+    fallback = make;
+}
 
 }  // namespace engine

@@ -39,7 +39,8 @@ public:
     virtual CoroutineRunner& Routines() = 0;
 
     // Delayed (rate 0) and repeating calls of a script by name, on game time, while the host lives.
-    virtual void Invoke(ObjectId host, std::string name, std::function<void()> call, float delay, float rate) = 0;
+    virtual void Invoke(ObjectId host, std::string name, std::function<void()> call, float delay,
+                        float rate) = 0;
     // The host's calls of that name, or all of its calls when `name` is null.
     virtual void CancelInvoke(ObjectId host, const std::string* name) = 0;
     virtual bool IsInvoking(ObjectId host, const std::string& name) const = 0;

@@ -29,6 +29,7 @@ private:
     friend class Transform;
     friend class Engine;
     friend class DocumentBuilderImpl;
+    friend class ObjectClonerImpl;
 
     void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
     std::unique_ptr<GameObject> DetachRoot(GameObject* object);

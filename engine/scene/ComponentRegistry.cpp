@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 struct Tables {
     std::unordered_map<std::string, ComponentRegistry::Entry> byName;
-    std::unordered_map<std::type_index, std::string> nameOf;
+    // Entries stay where they are in byName as it grows.
+    std::unordered_map<std::type_index, const ComponentRegistry::Entry*> byType;
 };
 Tables& T() {
     static Tables tables;
@@ -17,15 +18,17 @@ Tables& T() {
 }  // namespace
 
 void ComponentRegistry::Register(const std::string& name, std::type_index type,
-                                 std::function<std::unique_ptr<Component>()> create, uint8_t scriptCallbacks) {
+                                 std::function<std::unique_ptr<Component>()> create, uint8_t scriptCallbacks,
+                                 Clone clone) {
     auto& t = T();
-    auto existing = t.nameOf.find(type);
-    if (t.byName.count(name) && (existing == t.nameOf.end() || existing->second != name)) {
+    auto existing = t.byType.find(type);
+    if (t.byName.count(name) && (existing == t.byType.end() || existing->second->name != name)) {
         Debug::LogError("Component type name '" + name + "' is registered twice.");
         return;
     }
-    t.byName[name] = Entry{name, std::move(create), scriptCallbacks};
-    t.nameOf[type] = name;
+    Entry& entry = t.byName[name];
+    entry = Entry{name, std::move(create), clone, scriptCallbacks};
+    t.byType[type] = &entry;
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name) {
@@ -36,8 +39,8 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name)
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::type_index type) {
     auto& t = T();
-    auto it = t.nameOf.find(type);
-    return it == t.nameOf.end() ? nullptr : Find(it->second);
+    auto it = t.byType.find(type);
+    return it == t.byType.end() ? nullptr : it->second;
 }
 
 }  // namespace engine

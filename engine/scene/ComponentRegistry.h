@@ -6,20 +6,26 @@
 #include <typeindex>
 
 #include "engine/object/Script.h"
+#include "engine/scene/Clone.h"
 
 namespace engine {
 
-// Component types by the name documents use for them.
+// Component types by the name documents use for them, with what makes one and what copies one.
 class ComponentRegistry {
 public:
+    // Fills `copy`, made by `create`, as a copy of `original` (see CloneFields).
+    using Clone = void (*)(const Component& original, Component& copy, const CloneMap& map);
+
     struct Entry {
         std::string name;
         std::function<std::unique_ptr<Component>()> create;
+        Clone clone = nullptr;
         uint8_t scriptCallbacks = 0;
     };
 
     static void Register(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> create,
-                         uint8_t scriptCallbacks);
+                         uint8_t scriptCallbacks, Clone clone = &CloneFields);
+    // A type is copied field by field, through the same binding that documents fill.
     template <class T>
     static bool Register(const std::string& name) {
         uint8_t callbacks = 0;

@@ -8,9 +8,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Clone.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -122,11 +122,6 @@ public:
         if (!j) return;
         if (j->is_string()) {
             build_.fixups.push_back({j->get<std::string>(), binding, where_ + ": field '" + Name(name) + "'"});
-        } else if (j->is_object() && j->contains("object") && (*j)["object"].is_array() &&
-                   (*j)["object"].size() == 2 && (*j)["object"][0].is_number_unsigned() &&
-                   (*j)["object"][1].is_number_unsigned()) {
-            ObjectId id{(*j)["object"][0].get<uint32_t>(), (*j)["object"][1].get<uint32_t>()};
-            binding.assignDirect(ObjectTable::Find(id));
         } else {
             Fail(name, "an object path");
         }
@@ -228,121 +223,13 @@ private:
     std::vector<Frame> stack_;
 };
 
-class JsonWriter final : public FieldVisitor {
-public:
-    explicit JsonWriter(const GameObject& subtree) : subtree_(subtree) { stack_.push_back(&out_); }
-    Json Take() { return std::move(out_); }
-
-    bool Loading() const override { return false; }
-    void Value(const char* name, bool& v) override { Put(name, v); }
-    void Value(const char* name, int32_t& v) override { Put(name, v); }
-    void Value(const char* name, int64_t& v) override { Put(name, v); }
-    void Value(const char* name, float& v) override { Put(name, v); }
-    void Value(const char* name, double& v) override { Put(name, v); }
-    void Value(const char* name, std::string& v) override { Put(name, v); }
-    void Value(const char* name, Vector2& v) override { Put(name, Json::array({v.x, v.y})); }
-    void Value(const char* name, Vector3& v) override { Put(name, Json::array({v.x, v.y, v.z})); }
-    void Value(const char* name, Vector4& v) override { Put(name, Json::array({v.x, v.y, v.z, v.w})); }
-    void Value(const char* name, Quaternion& v) override { Put(name, Json::array({v.x, v.y, v.z, v.w})); }
-    void Value(const char* name, Color& v) override { Put(name, Json::array({v.r, v.g, v.b, v.a})); }
-    void Reference(const char* name, const ObjectBinding& binding) override {
-        if (!binding.current) {
-            Put(name, nullptr);
-            return;
-        }
-        GameObject* target = dynamic_cast<GameObject*>(binding.current);
-        if (!target) {
-            if (auto* c = dynamic_cast<Component*>(binding.current)) target = c->gameObject();
-        }
-        if (target && target->transform()->IsChildOf(subtree_.transform())) {
-            std::string path = target->transform()->Path();
-            const std::string prefix = subtree_.transform()->Path();
-            // Paths in a document start at its top-level object.
-            Put(name, subtree_.name() + path.substr(prefix.size()));
-        } else {
-            ObjectId id = binding.current->Id();
-            Put(name, Json{{"object", Json::array({id.index, id.generation})}});
-        }
-    }
-    void AssetReference(const char* name, const AssetBinding& binding) override {
-        if (binding.current) {
-            Put(name, binding.current->source());
-        } else {
-            Put(name, nullptr);
-        }
-    }
-    bool BeginArray(const char* name, size_t&) override {
-        Json* array = Put(name, Json::array());
-        stack_.push_back(array);
-        return true;
-    }
-    void EndArray() override { stack_.pop_back(); }
-    bool BeginRecord(const char* name) override {
-        Json* record = Put(name, Json::object());
-        stack_.push_back(record);
-        return true;
-    }
-    void EndRecord() override { stack_.pop_back(); }
-
-private:
-    Json* Put(const char* name, Json value) {
-        Json& top = *stack_.back();
-        if (name) {
-            top[name] = std::move(value);
-            return &top[name];
-        }
-        top.push_back(std::move(value));
-        return &top.back();
-    }
-
-    const GameObject& subtree_;
-    Json out_ = Json::object();
-    std::vector<Json*> stack_;
-};
-
-Json Serialize(const GameObject& object, const GameObject& subtree) {
-    Json j = Json::object();
-    j["name"] = object.name();
-    j["active"] = object.activeSelf();
-    j["layer"] = object.layer();
-    j["tag"] = object.tag();
-    Transform* t = object.transform();
-    Vector3 p = t->localPosition();
-    Quaternion q = t->localRotation();
-    Vector3 s = t->localScale();
-    j["position"] = Json::array({p.x, p.y, p.z});
-    j["rotation"] = Json::array({q.x, q.y, q.z, q.w});
-    j["scale"] = Json::array({s.x, s.y, s.z});
-    Json components = Json::array();
-    for (const auto& c : object.Components()) {
-        if (c.get() == t) continue;
-        const Component& component = *c;
-        const auto* entry = ComponentRegistry::Find(typeid(component));
-        if (!entry) {
-            Debug::LogError("Cannot copy a component of an unregistered type on '" + t->Path() + "'.");
-            continue;
-        }
-        Json cj = Json::object();
-        cj["type"] = entry->name;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) cj["enabled"] = b->enabled();
-        JsonWriter writer(subtree);
-        c->Fields(writer);
-        cj["fields"] = writer.Take();
-        components.push_back(std::move(cj));
-    }
-    j["components"] = std::move(components);
-    Json children = Json::array();
-    for (const auto& child : object.Children()) children.push_back(Serialize(*child, subtree));
-    j["children"] = std::move(children);
-    return j;
-}
-
 }  // namespace
 
 class DocumentBuilderImpl {
 public:
+    // Under `parent`, else a root of `scene`, else (for a prototype) handed to `detached`.
     static GameObject* Build(const Json& j, Scene* scene, Transform* parent, bool top, DocumentBuild& build,
-                             const std::string& parentPath) {
+                             const std::string& parentPath, std::unique_ptr<GameObject>* detached = nullptr) {
         if (!j.is_object()) {
             Debug::LogError("Document '" + build.documentName + "': an entry under '" + parentPath +
                             "' is not an object.");
@@ -358,6 +245,8 @@ public:
         object->constructing_ = top;
         if (parent) {
             parent->gameObject()->AdoptChild(std::move(owned));
+        } else if (detached) {
+            *detached = std::move(owned);
         } else {
             scene->AdoptRoot(std::move(owned));
         }
@@ -423,6 +312,16 @@ public:
     }
 
     static void Finish(DocumentBuild& build) {
+        ResolveReferences(build);
+        for (ObjectId id : build.roots) {
+            auto* root = static_cast<GameObject*>(ObjectTable::Find(id));
+            if (!root) continue;
+            root->constructing_ = false;
+            root->UpdateActivity(root->ParentActive());
+        }
+    }
+
+    static void ResolveReferences(DocumentBuild& build) {
         for (auto& fixup : build.fixups) {
             GameObject* target = Resolve(build, fixup.path);
             if (!target) {
@@ -432,12 +331,6 @@ public:
             fixup.binding.assignFromObject(target);
         }
         build.fixups.clear();
-        for (ObjectId id : build.roots) {
-            auto* root = static_cast<GameObject*>(ObjectTable::Find(id));
-            if (!root) continue;
-            root->constructing_ = false;
-            root->UpdateActivity(root->ParentActive());
-        }
     }
 
     static GameObject* Resolve(const DocumentBuild& build, const std::string& path) {
@@ -452,32 +345,24 @@ public:
         return nullptr;
     }
 
-    static GameObject* InstantiateJson(const Json& j, const std::string& documentName, Transform* parent,
-                                       const Vector3* position, const Quaternion* rotation) {
-        DocumentBuild build;
-        build.documentName = documentName;
-        Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::GetActiveScene();
-        GameObject* root = Build(j, scene, parent, true, build, "");
-        if (!root) return nullptr;
-        // Paths in the document name the original; the copy takes its new name afterwards.
-        Finish(build, root, position, rotation);
-        return root;
-    }
-
-    static void Finish(DocumentBuild& build, GameObject* root, const Vector3* position, const Quaternion* rotation) {
-        for (auto& fixup : build.fixups) {
-            GameObject* target = Resolve(build, fixup.path);
-            if (target) {
-                fixup.binding.assignFromObject(target);
-            } else {
-                Debug::LogError(fixup.where + ": no object at '" + fixup.path + "'.");
-            }
+    // The template's tree, built on first use; it keeps its references and never wakes.
+    static const GameObject* Prototype(const Template& original) {
+        if (const GameObject* prototype = original.prototype()) return prototype;
+        Json j;
+        try {
+            j = Json::parse(original.document());
+        } catch (const std::exception& e) {
+            Debug::LogError("Template '" + original.name() + "': malformed document: " + e.what());
+            return nullptr;
         }
-        build.fixups.clear();
-        root->SetName(root->name() + "(Clone)");
-        if (position) root->transform()->SetPosition(*position);
-        if (rotation) root->transform()->SetRotation(*rotation);
-        Finish(build);
+        DocumentBuild build;
+        build.documentName = original.name();
+        std::unique_ptr<GameObject> root;
+        Build(j, nullptr, nullptr, true, build, "", &root);
+        if (!root) return nullptr;
+        ResolveReferences(build);
+        original.SetPrototype(std::move(root));
+        return original.prototype();
     }
 };
 
@@ -512,13 +397,12 @@ std::vector<GameObject*> DocumentBuilder::Roots(const DocumentBuild& build) {
 }
 
 GameObject* DocumentBuilder::Instantiate(const Template& original, Transform* parent) {
-    return DocumentBuilderImpl::InstantiateJson(Json::parse(original.document()), original.name(), parent, nullptr,
-                                                nullptr);
+    const GameObject* prototype = DocumentBuilderImpl::Prototype(original);
+    return prototype ? ObjectCloner::Instantiate(*prototype, parent, nullptr, nullptr) : nullptr;
 }
 
 GameObject* DocumentBuilder::Instantiate(const GameObject& original, Transform* parent) {
-    return DocumentBuilderImpl::InstantiateJson(Serialize(original, original), original.name(), parent, nullptr,
-                                                nullptr);
+    return ObjectCloner::Instantiate(original, parent, nullptr, nullptr);
 }
 
 GameObject* Instantiate(const Template* original, Transform* parent) {
@@ -527,9 +411,8 @@ GameObject* Instantiate(const Template* original, Transform* parent) {
 
 GameObject* Instantiate(const Template* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    if (!original) return nullptr;
-    return DocumentBuilderImpl::InstantiateJson(Json::parse(original->document()), original->name(), parent,
-                                                &position, &rotation);
+    const GameObject* prototype = original ? DocumentBuilderImpl::Prototype(*original) : nullptr;
+    return prototype ? ObjectCloner::Instantiate(*prototype, parent, &position, &rotation) : nullptr;
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
@@ -538,9 +421,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    if (!original) return nullptr;
-    return DocumentBuilderImpl::InstantiateJson(Serialize(*original, *original), original->name(), parent, &position,
-                                                &rotation);
+    return original ? ObjectCloner::Instantiate(*original, parent, &position, &rotation) : nullptr;
 }
 
 }  // namespace engine

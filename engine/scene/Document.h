@@ -45,6 +45,8 @@ public:
     static GameObject* Instantiate(const GameObject& original, Transform* parent);
 };
 
+// Copies, made directly (scene/Clone.h): a template's come from its prototype, built from the document once.
+// References into the copied tree follow the copy; references elsewhere keep their target.
 GameObject* Instantiate(const Template* original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);

@@ -15,9 +15,9 @@
 
 namespace engine {
 
-// Binds a component's editor-set fields to documents, in both directions: loading fills
-// them from a scene or template, saving writes them out (cloning a live object goes
-// through both). A component lists its fields once:
+// Binds a component's editor-set fields, in both directions: loading fills them (from a scene or
+// template document, or from the original when a copy is made), the other direction reads them out.
+// A component lists its fields once:
 //     void Fields(FieldVisitor& f) override { f("labelTitle", labelTitle); f("speed", speed); }
 class FieldVisitor {
 public:
@@ -32,6 +32,8 @@ public:
         Asset* current = nullptr;
         // Loads the asset named by a document and stores it.
         std::function<bool(const std::string& path)> assignFromPath;
+        // Stores an asset of the field's type (a copy takes the original's).
+        std::function<void(Asset*)> assignDirect;
     };
 
     virtual ~FieldVisitor() = default;
@@ -102,6 +104,7 @@ void FieldVisitor::operator()(const char* name, T& value) {
                 if (ok) value = Ref<U>(static_cast<U*>(asset));
                 return ok;
             };
+            binding.assignDirect = [&value](Asset* asset) { value = Ref<U>(static_cast<U*>(asset)); };
             AssetReference(name, binding);
         } else {
             ObjectBinding binding;

@@ -2,10 +2,12 @@
 
 namespace engine {
 
+class CloneMap;
 class ComponentRegistry;
 class DocumentBuild;
 class DocumentBuilder;
 class FieldVisitor;
+class ObjectCloner;
 class SceneManager;
 enum class LoadSceneMode;
 

@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -52,6 +53,9 @@ public:
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop that comes before the accept loop runs is lost, and the loop would never end.
+        for (int i = 0; i < 10'000 && !server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~TranslationServer() {
         OpenGate();

@@ -75,7 +75,9 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
-concept Record = requires(T& t, FieldVisitor& f) { t.Fields(f); };
+concept Record = requires(T& t, FieldVisitor& f) {
+    t.Fields(f);
+};
 
 Object* ComponentOn(GameObject* object, bool (*matches)(Object*));
 bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*));
@@ -92,7 +94,8 @@ void FieldVisitor::operator()(const char* name, T& value) {
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
         int64_t v = static_cast<int64_t>(value);
         Value(name, v);
-        if (Loading()) value = static_cast<T>(v);
+        if (Loading())
+            value = static_cast<T>(v);
     } else if constexpr (IsRef<T>::value) {
         using U = typename IsRef<T>::Target;
         if constexpr (std::is_base_of_v<Asset, U>) {
@@ -101,10 +104,11 @@ void FieldVisitor::operator()(const char* name, T& value) {
             binding.assignFromPath = [&value](const std::string& path) {
                 Asset* asset = nullptr;
                 bool ok = LoadAsset(path, asset, [](Asset* a) { return dynamic_cast<U*>(a) != nullptr; });
-                if (ok) value = Ref<U>(static_cast<U*>(asset));
+                if (ok)
+                    value = Ref<U>(static_cast<U*>(asset));
                 return ok;
             };
-            binding.assignDirect = [&value](Asset* asset) { value = Ref<U>(static_cast<U*>(asset)); };
+            binding.assignDirect = [&value](Asset* a) { value = Ref<U>(dynamic_cast<U*>(a)); };
             AssetReference(name, binding);
         } else {
             ObjectBinding binding;
@@ -122,12 +126,16 @@ void FieldVisitor::operator()(const char* name, T& value) {
         }
     } else if constexpr (IsVector<T>::value) {
         size_t size = value.size();
-        if (!BeginArray(name, size)) return;
-        if (Loading()) value.resize(size);
-        for (auto& element : value) (*this)(nullptr, element);
+        if (!BeginArray(name, size))
+            return;
+        if (Loading())
+            value.resize(size);
+        for (auto& element : value)
+            (*this)(nullptr, element);
         EndArray();
     } else if constexpr (Record<T>) {
-        if (!BeginRecord(name)) return;
+        if (!BeginRecord(name))
+            return;
         value.Fields(*this);
         EndRecord();
     } else {

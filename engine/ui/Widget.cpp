@@ -38,6 +38,7 @@ Bounds Widget::WorldBounds() const {
 void Widget::Fields(FieldVisitor& f) {
     f("color", color_);
     f("depth", depth_);
+    f("sortingOrder", sortingOrder_);
     f("pivot", pivot_);
     f("scale", scale_);
 }

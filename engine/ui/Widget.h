@@ -53,6 +53,10 @@ public:
     int depth() const { return depth_; }
     void SetDepth(int depth) { depth_ = depth; }
 
+    // The renderer's place among others of its layer; drawn after lower orders.
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
     AnchorPoint pivot() const { return pivot_; }
     void SetPivot(AnchorPoint pivot) { pivot_ = pivot; }
 
@@ -69,6 +73,7 @@ public:
 private:
     Color color_ = Color::white();
     int depth_ = 0;
+    int sortingOrder_ = 0;
     AnchorPoint pivot_ = AnchorPoint::MiddleCenter;
     Vector3 scale_ = Vector3::one();
 };

@@ -7,6 +7,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -31,6 +32,12 @@ void ConnectBuiltSubsystems() {
     };
     GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
+    MiscTools::curInterface = [] { return static_cast<int32_t>(GameData::CurInterface()); };
+    MiscTools::isFreeSandboxRespawn = [] { return GameDataOptions::isFreeSandboxRespawn; };
+    MiscTools::playerSandboxLevel = [] { return GameDataOptions::playerSandboxLevel; };
+    MiscTools::playerLevel = &ProfileInfo::Level;
+    MiscTools::isPlayerVIP = &ProfileInfo::IsPlayerVIP;
+    MiscTools::curSceneGuiCamera = &GameData::CurSceneGuiCamera;
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
     ProfileInfo::defaultLanguage = [] { return static_cast<int32_t>(Localizer::GetDefaultLanguage()); };

@@ -2,23 +2,44 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/base/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+#include "engine/routine/Routine.h"
 #include "game/core/math/Random.h"
+#include "game/core/tools/Hook.h"
+#include "game/core/tools/InterfaceElement.h"
 
 namespace engine {
 class Bounds;
+class Component;
 class GameObject;
 class Transform;
 }  // namespace engine
+
+namespace engine::ui {
+class Label;
+class SlicedSprite;
+class Sprite;
+class UICamera;
+class Widget;
+}  // namespace engine::ui
+
+class IActivated;
 
 namespace core {
 struct Culture;
@@ -97,6 +118,83 @@ public:
     static engine::Bounds SumBounds(const engine::Bounds& a, const engine::Bounds& b);
     static bool IsDeviceAppleIphone() { return false; }
 
+    // Routines for a component to run; only the delayed action ends by itself, the others when stopped
+    // or when their element is gone. Waits are in scaled game time.
+    // Swings the alpha of a label or sprite between the minimum and 1.
+    static engine::Routine FadingRoutine(engine::ui::Widget* element, float interval, float minAlpha);
+    // 1 - (1 - m) / 2 + (1 - m) / 2 * cos(2 * (t / T - t0) + 1) at the game time t.
+    static float GetFadingAlpha(float interval, float minAlpha, float startTime);
+    // Alpha 0 and 1 in turn, each for the interval, starting hidden.
+    static engine::Routine BlinkingRoutine(engine::ui::Widget* element, float interval);
+    static engine::Routine BlinkingRoutine(std::unique_ptr<InterfaceElement> element, float interval);
+    // Inactive and active in turn, starting inactive.
+    static engine::Routine BlinkingRoutine(engine::GameObject* object, float interval);
+    static engine::Routine DelayedExecuteRoutine(std::function<void()> action, float delay);
+    static engine::Routine DelayedExecuteRoutine(std::function<void(int32_t)> action, int32_t value,
+                                                 float delay);
+
+    // Switches the present objects whose own flag differs; in the NovaRidge interface an object named
+    // "GunSightCross" is only ever switched off.
+    static void SetObjectsActivity(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active);
+    static void SetObjectsActivity(bool active, std::initializer_list<engine::GameObject*> objects);
+    // The objects of the present components, with no name exception.
+    template <class T>
+    requires std::is_base_of_v<engine::Component, T>
+    static void SetObjectsActivity(const std::vector<engine::Ref<T>>& components, bool active) {
+        for (T* component : components)
+            SetOwnActivity(component ? component->gameObject() : nullptr, active);
+    }
+    template <class T>
+    requires std::is_base_of_v<engine::Component, T>
+    static void SetObjectsActivityByComponents(const std::vector<engine::Ref<T>>& components, bool active) {
+        SetObjectsActivity(components, active);
+    }
+    static void SetActiveActivatedObjectsCollection(std::span<IActivated* const> elements, bool active);
+    // Shows the first objects and hides the second while the player is in the newbie sandbox, and the
+    // other way round; a null list is skipped.
+    static void CheckNewbieSandboxState(const std::vector<engine::Ref<engine::GameObject>>* shownInSandbox,
+                                        const std::vector<engine::Ref<engine::GameObject>>* hiddenInSandbox);
+    static void CheckBtnVipState(const std::vector<engine::Ref<engine::GameObject>>* shownForVip,
+                                 const std::vector<engine::Ref<engine::GameObject>>* hiddenForVip);
+
+    // Keeps red, green and blue; missing sprites are skipped.
+    static void SetSpritesAlpha(const std::vector<engine::Ref<engine::ui::Sprite>>& sprites, float alpha);
+    // A label that reads colour codes turns white (the custom alpha, or its own for -1) and its text
+    // leads with the currency's colour code, in place of a code it already leads with.
+    template <class Price>
+    static void SetMoneySpecificColorForLabelIfCan(engine::ui::Label* label, const Price* price,
+                                                   float customAlpha) {
+        if (!label || !price) {
+            ReportMissingMoneyLabel();
+            return;
+        }
+        SetMoneyColor(*label, price->MoneySpecificColor(), customAlpha);
+    }
+    template <class Price>
+    static void SetMoneySpecificColorIfCan(engine::ui::Label* label, const Price* price, float customAlpha) {
+        SetMoneySpecificColorForLabelIfCan(label, price, customAlpha);
+    }
+    // A label adapter when the object has a label, else a sprite adapter when it has a sprite, else the
+    // transform's.
+    static std::unique_ptr<InterfaceElementBase> GetGameObjectInterfaceElement(
+        engine::GameObject* gameObject);
+    // Fits the sprite inside its size to its texture's proportions, not beyond the texture's own size
+    // unless stretchToMax, and drops its borders. A sprite without a texture size is left alone.
+    static void ResizeSlicedSpriteAccordingToTextureProportions(engine::ui::SlicedSprite* sprite,
+                                                                bool stretchToMax);
+    static void ResizeSlicedSpriteAccordingToTextureProportions(engine::ui::SlicedSprite* sprite,
+                                                                engine::Vector2 maxSize, bool stretchToMax);
+    // The sprite's bounds in pixels of the scene's interface camera; the zero rectangle without either.
+    static engine::Rect GetScreenRectOfSprite(const engine::ui::Sprite* sprite);
+
+    // What the interface half asks of the game data and the profile.
+    static inline core::Hook<int32_t()> curInterface{"MiscTools::curInterface"};
+    static inline core::Hook<bool()> isFreeSandboxRespawn{"MiscTools::isFreeSandboxRespawn"};
+    static inline core::Hook<int32_t()> playerSandboxLevel{"MiscTools::playerSandboxLevel"};
+    static inline core::Hook<int32_t()> playerLevel{"MiscTools::playerLevel"};
+    static inline core::Hook<bool()> isPlayerVIP{"MiscTools::isPlayerVIP"};
+    static inline core::Hook<engine::ui::UICamera*()> curSceneGuiCamera{"MiscTools::curSceneGuiCamera"};
+
     // Keeps its values in ascending order; equal values in the order they were added.
     template <class T>
     class OrderedLinkedList {
@@ -118,6 +216,11 @@ public:
     };
 
 private:
+    static void SetOwnActivity(engine::GameObject* object, bool active);
+    static void ShowExactly(const std::vector<engine::Ref<engine::GameObject>>* objects, bool shown);
+    static void ReportMissingMoneyLabel();
+    static void SetMoneyColor(engine::ui::Label& label, engine::Color currencyColor, float customAlpha);
+
     // Running sums of the weights; the last is the total.
     static std::vector<std::int64_t> RunningSums(std::span<const int> weights);
 };

@@ -1,0 +1,5 @@
+#include "game/ui/StateVisualizer.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(StateVisualizer, "StateVisualizer");

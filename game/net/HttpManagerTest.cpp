@@ -447,7 +447,8 @@ TEST_F(HttpTest, AKeyTheServerDoesNotShareIsRefusedAndItsReplyFailsTheCheck) {
     Finish(outcome);
     EXPECT_FALSE(server->Received()[0].signatureValid);
     EXPECT_EQ(outcome->failures, 1);
-    EXPECT_EQ(outcome->response().error(), "Wrong check answer signature. May be HACK!");
+    EXPECT_EQ(outcome->response().error(), "Response doesn't contain header 'X-SIGNATURE'")
+        << "the server signs nothing for a request it cannot verify";
 }
 
 TEST_F(HttpTest, SecretsNeverReachTheLog) {

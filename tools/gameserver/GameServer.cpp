@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -14,7 +16,10 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/gameserver/ProfileStore.h"
+#include "tools/gameserver/RateLimit.h"
+#include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/Signature.h"
+#include "tools/gameserver/SignedForm.h"
 
 namespace gameserver {
 namespace {
@@ -24,12 +29,18 @@ using Json = nlohmann::ordered_json;
 constexpr std::int64_t clientClockOffset = 31'536'000;
 constexpr size_t receivedKept = 100;
 constexpr size_t maxBodyBytes = 4 * 1024 * 1024;
+// Room for the request line, the headers and a chunked body's framing.
+constexpr size_t maxRequestBytes = maxBodyBytes + 64 * 1024;
+constexpr size_t maxDeviceIdBytes = 64;
+constexpr size_t sessionsKept = 10'000;
+constexpr std::chrono::seconds newPlayerInterval{3};
 
 // The codes this server sends.
 constexpr int invalidParameters = 1000;
 constexpr int internalServerError = 1002;
 constexpr int deploying = 1503;
 constexpr int playerBanned = 4000;
+constexpr int unknownToken = 4001;
 
 // What the client's start-up requires of the options: every section it cannot do without.
 Json MinimalOptions() {
@@ -52,8 +63,12 @@ std::string_view ReasonPhrase(int status) {
     switch (status) {
         case 200:
             return "OK";
+        case 400:
+            return "Bad Request";
         case 404:
             return "Not Found";
+        case 413:
+            return "Payload Too Large";
         case 502:
             return "Bad Gateway";
         case 503:
@@ -100,38 +115,47 @@ Json ParseObject(const std::string& text) {
     return Json::parse(text, nullptr, false);
 }
 
-// The fields of a url-encoded form, in their order.
-class FormFields {
-public:
-    explicit FormFields(const std::string& body) {
-        std::size_t start = 0;
-        while (start <= body.size()) {
-            std::size_t end = body.find('&', start);
-            if (end == std::string::npos)
-                end = body.size();
-            const std::string pair = body.substr(start, end - start);
-            if (!pair.empty()) {
-                const std::size_t equals = pair.find('=');
-                fields.emplace_back(httplib::detail::decode_url(pair.substr(0, equals), true),
-                                    equals == std::string::npos
-                                        ? std::string()
-                                        : httplib::detail::decode_url(pair.substr(equals + 1), true));
-            }
-            start = end + 1;
-        }
-    }
-    // The first value of that name; empty when there is none.
-    std::string Get(std::string_view name) const {
-        for (const auto& [fieldName, value] : fields) {
-            if (fieldName == name)
-                return value;
-        }
-        return {};
-    }
+// Printable ASCII, so that it can be stored and logged as it is.
+bool IsDeviceId(std::string_view device) {
+    return device.size() <= maxDeviceIdBytes &&
+           std::all_of(device.begin(), device.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
 
-private:
-    std::vector<std::pair<std::string, std::string>> fields;
-};
+// Outside input goes into log lines: a line break or a terminal control in it must not pass as the server's
+// own. Every byte outside printable ASCII is escaped, so no encoding can smuggle one in.
+std::string EscapeControls(std::string_view line) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            escaped += "\\x";
+            escaped += hex[byte >> 4];
+            escaped += hex[byte & 0x0F];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::uint64_t> ParseLength(const std::string& text) {
+    std::uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Empty when the form has no field of that name.
+const std::string& Field(const SignedForm& form, std::string_view name) {
+    static const std::string none;
+    const std::string* value = form.Find(name);
+    return value ? *value : none;
+}
 
 Json Refusal(int code) {
     return Json{{"status", 0}, {"error", code}};
@@ -140,8 +164,18 @@ Json Refusal(int code) {
 }  // namespace
 
 struct GameServer::State {
+    using Handler = Json (State::*)(const SignedForm& form, const std::string& device);
+    struct Route {
+        // Null for a path that is not served.
+        Handler handler = nullptr;
+        // The options load opens sessions: a token it does not know is one kept from an earlier run of the
+        // server, which the new session replaces.
+        bool opensSession = false;
+    };
+
     ServerOptions options;
-    httplib::Server http;
+    GuardedHttpServer server;
+    httplib::Server& http;
     std::thread thread;
     int port = 0;
     bool started = false;
@@ -152,14 +186,19 @@ struct GameServer::State {
     Fault fault;
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
+    Sessions sessions{sessionsKept};
+    RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
 
     explicit State(ServerOptions o)
-        : options(std::move(o)), store(options.dataDir / GameServer::profilesFileName) {}
+        : options(std::move(o)),
+          server(options.limits, maxRequestBytes),
+          http(server.Http()),
+          store(options.dataDir / GameServer::profilesFileName) {}
 
     void Log(const std::string& line) const {
         if (options.log)
-            options.log(line);
+            options.log(EscapeControls(line));
     }
     std::int64_t UnixNow() const {
         if (options.clock)
@@ -216,18 +255,22 @@ struct GameServer::State {
         return true;
     }
 
-    void Send(httplib::Response& res, int status, const std::string& body,
-              const std::string& requestSignature, bool signIt = true, bool spoil = false) const {
+    static void SendUnsigned(httplib::Response& res, int status, const std::string& body) {
         res.status = status;
         res.set_header("STATUS",
                        "HTTP/1.1 " + std::to_string(status) + " " + std::string(ReasonPhrase(status)));
-        if (signIt) {
-            std::string signature = Sha512Hex(options.authKey + requestSignature + body);
-            if (spoil)
-                signature.back() = signature.back() == '0' ? '1' : '0';
-            res.set_header("X-SIGNATURE", signature);
-        }
         res.set_content(body, "application/json; charset=utf-8");
+    }
+
+    // Signed for the request whose signature was checked: the client verifies the key, its own signature
+    // and the body.
+    void SendSigned(httplib::Response& res, int status, const std::string& body,
+                    const std::string& requestSignature, bool spoil = false) const {
+        SendUnsigned(res, status, body);
+        std::string signature = Sha512Hex(options.authKey + requestSignature + body);
+        if (spoil)
+            signature.back() = signature.back() == '0' ? '1' : '0';
+        res.set_header("X-SIGNATURE", signature);
     }
 
     void Play(const Fault& played, httplib::Response& res, const std::string& requestSignature) const {
@@ -239,37 +282,37 @@ struct GameServer::State {
                                          [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
             case Kind::BadGateway:
-                Send(res, 502, "Bad Gateway", requestSignature);
+                SendSigned(res, 502, "Bad Gateway", requestSignature);
                 return;
             case Kind::Unavailable:
-                Send(res, 503, Refusal(deploying).dump(), requestSignature);
+                SendSigned(res, 503, Refusal(deploying).dump(), requestSignature);
                 return;
             case Kind::UnavailableWithMessage: {
                 Json body = Refusal(deploying);
                 body["message"] = "The server is being updated. Please come back in a few minutes.";
-                Send(res, 503, body.dump(), requestSignature);
+                SendSigned(res, 503, body.dump(), requestSignature);
                 return;
             }
             case Kind::NoSignature:
-                Send(res, 200, Json{{"status", 1}}.dump(), requestSignature, false);
+                SendUnsigned(res, 200, Json{{"status", 1}}.dump());
                 return;
             case Kind::WrongSignature:
-                Send(res, 200, Json{{"status", 1}}.dump(), requestSignature, true, true);
+                SendSigned(res, 200, Json{{"status", 1}}.dump(), requestSignature, true);
                 return;
             case Kind::NotJson:
-                Send(res, 200, "Internal error", requestSignature);
+                SendSigned(res, 200, "Internal error", requestSignature);
                 return;
             case Kind::Refuse:
-                Send(res, 200, Refusal(played.errorCode).dump(), requestSignature);
+                SendSigned(res, 200, Refusal(played.errorCode).dump(), requestSignature);
                 return;
             case Kind::Banned: {
                 Json body = Refusal(playerBanned);
                 body["banned"] = true;
-                Send(res, 200, body.dump(), requestSignature);
+                SendSigned(res, 200, body.dump(), requestSignature);
                 return;
             }
             case Kind::Body:
-                Send(res, 200, played.body, requestSignature);
+                SendSigned(res, 200, played.body, requestSignature);
                 return;
             case Kind::None:
                 return;
@@ -286,62 +329,168 @@ struct GameServer::State {
         return played;
     }
 
-    using Route = Json (State::*)(const FormFields& form, const std::string& device);
+    // Bodies are read by the form routes alone, and only up to the limit: a body anywhere else, or one
+    // announced larger, is answered before a byte of it is read.
+    bool Admit(const httplib::Request& req, httplib::Response& res) const {
+        std::optional<std::uint64_t> length;
+        if (req.has_header("Content-Length")) {
+            length = ParseLength(req.get_header_value("Content-Length"));
+            if (!length) {
+                SendUnsigned(res, 400, Refusal(invalidParameters).dump());
+                return false;
+            }
+        }
+        if (req.method != "POST" && (req.has_header("Transfer-Encoding") || length.value_or(0) != 0)) {
+            SendUnsigned(res, 400, Refusal(invalidParameters).dump());
+            return false;
+        }
+        if (length.value_or(0) > maxBodyBytes) {
+            Log("refused " + req.path + ": a body of " + std::to_string(*length) + " bytes");
+            SendUnsigned(res, 413, Refusal(invalidParameters).dump());
+            return false;
+        }
+        return true;
+    }
 
-    // The library reads form bodies only up to a few kilobytes; profiles are longer, so the body is read
-    // here.
-    void Handle(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
-                Route route) {
+    // The body up to the limit; null, with the answer given, when it is larger or does not arrive whole.
+    std::optional<std::string> ReadBody(const httplib::Request& req, httplib::Response& res,
+                                        const httplib::ContentReader& reader) const {
         std::string body;
-        reader([&body](const char* data, size_t length) {
+        bool tooLarge = false;
+        const bool whole = reader([&body, &tooLarge](const char* data, size_t length) {
+            if (length > maxBodyBytes - body.size()) {
+                tooLarge = true;
+                return false;
+            }
             body.append(data, length);
             return true;
         });
-        std::lock_guard lock(mutex);
-        const std::string signature = req.get_header_value("X-SIGNATURE");
-        const bool signatureValid = ConstantTimeEquals(signature, Sha512Hex(options.authKey + body));
+        if (tooLarge) {
+            Log("refused " + req.path + ": a body of more than " + std::to_string(maxBodyBytes) + " bytes");
+            SendUnsigned(res, 413, Refusal(invalidParameters).dump());
+            return std::nullopt;
+        }
+        if (!whole) {
+            SendUnsigned(res, 400, Refusal(invalidParameters).dump());
+            return std::nullopt;
+        }
+        return body;
+    }
+
+    void Remember(const std::string& path, const std::string& body, const std::string& signature,
+                  bool signatureValid) {
         if (received.size() == receivedKept)
             received.erase(received.begin());
-        received.push_back({req.path, body, signature, signatureValid});
+        received.push_back({path, body.substr(0, ReceivedRequest::bodyKept), signature, signatureValid});
+    }
 
+    // The code to refuse the request with when its token does not admit it: a token remembers the highest
+    // request number it has carried, so a request sent again, or one older than the last, is refused.
+    std::optional<int> SessionRefusal(const std::string& path, const SignedForm& form, const Route& route) {
+        const std::string* token = form.Find("token");
+        if (!token)
+            return std::nullopt;
+        switch (sessions.See(*token, form.requestNum)) {
+            case Sessions::Verdict::Fresh:
+                return std::nullopt;
+            case Sessions::Verdict::Replayed:
+                Log("refused " + path + ": request number " + std::to_string(form.requestNum) +
+                    " is not above the last of its session");
+                return invalidParameters;
+            case Sessions::Verdict::Unknown:
+                if (route.opensSession)
+                    return std::nullopt;
+                Log("refused " + path + ": its token was not issued by this server");
+                return unknownToken;
+        }
+        return std::nullopt;
+    }
+
+    // The request's device, given a player when it has none yet; null, with the refusal's code, when the
+    // id cannot be taken or the player cannot be made.
+    std::optional<std::string> DeviceOf(const std::string& path, const SignedForm& form, int& refusal) {
+        const std::string* given = form.Find("device");
+        std::string device = given ? *given : std::string();
+        if (!IsDeviceId(device)) {
+            Log("refused " + path + ": the device id is not printable ASCII of at most " +
+                std::to_string(maxDeviceIdBytes) + " bytes");
+            refusal = invalidParameters;
+            return std::nullopt;
+        }
+        if (device.empty())
+            device = RandomId();
+        if (store.Has(device))
+            return device;
+        if (!newPlayers.Admit(RateLimit::Clock::now())) {
+            Log("refused " + path + ": too many new players in a short time");
+            refusal = internalServerError;
+            return std::nullopt;
+        }
+        std::string error;
+        if (!store.Ensure(device, UnixNow() - clientClockOffset, error)) {
+            Log("refused " + path + ": " + error);
+            refusal = internalServerError;
+            return std::nullopt;
+        }
+        return device;
+    }
+
+    // The library reads form bodies only up to a few kilobytes; profiles are longer, so the body is read
+    // here. Nothing reaches a handler unless its signature verifies and its body is one an honest client
+    // builds; until then nothing is signed, so a reply is never signed for a request the server did not
+    // take as genuine.
+    void Handle(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader,
+                Route route) {
+        const std::optional<std::string> body = ReadBody(req, res, reader);
+        if (!body)
+            return;
+        const std::string signature = req.get_header_value("X-SIGNATURE");
+        const bool signatureValid = SignatureMatches(options.authKey, *body, signature);
+        std::string reason = "the request signature is missing or does not match its body";
+        const std::optional<SignedForm> form =
+            signatureValid ? ReadSignedForm(*body, reason) : std::optional<SignedForm>();
+
+        std::lock_guard lock(mutex);
+        Remember(req.path, *body, signature, signatureValid);
+        if (!form) {
+            Log("refused " + req.path + ": " + reason);
+            SendUnsigned(res, 200, Refusal(invalidParameters).dump());
+            return;
+        }
         if (std::optional<Fault> played = TakeFault()) {
             Play(*played, res, signature);
             return;
         }
-        if (!signatureValid) {
-            Log("refused " + req.path + ": the request signature does not match its body");
-            Send(res, 200, Refusal(invalidParameters).dump(), signature);
+        if (!route.handler) {
+            SendSigned(res, 404, Refusal(invalidParameters).dump(), signature);
             return;
         }
-        if (!route) {
-            Send(res, 404, Refusal(invalidParameters).dump(), signature);
+        if (std::optional<int> refusal = SessionRefusal(req.path, *form, route)) {
+            SendSigned(res, 200, Refusal(*refusal).dump(), signature);
             return;
         }
-
-        const FormFields form(body);
-        std::string device = form.Get("device");
-        const bool newDevice = device.empty();
-        if (newDevice)
-            device = RandomId();
-        std::string error;
-        if (!store.Ensure(device, UnixNow() - clientClockOffset, error)) {
-            Log("refused " + req.path + ": " + error);
-            Send(res, 200, Refusal(internalServerError).dump(), signature);
+        int refusal = 0;
+        const std::optional<std::string> device = DeviceOf(req.path, *form, refusal);
+        if (!device) {
+            SendSigned(res, 200, Refusal(refusal).dump(), signature);
             return;
         }
-        Json reply = (this->*route)(form, device);
+        Json reply = (this->*route.handler)(*form, *device);
         if (reply.value("status", 0) != 0) {
-            if (newDevice)
-                reply["device"] = device;
+            const std::string* given = form->Find("device");
+            if (!given || given->empty())
+                reply["device"] = *device;
             if (!pendingChanges.empty()) {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
         }
-        Send(res, 200, reply.dump(), signature);
+        SendSigned(res, 200, reply.dump(), signature);
     }
 
-    Json OptionsLoad(const FormFields&, const std::string& device) {
+    Json OptionsLoad(const SignedForm& form, const std::string& device) {
+        const std::string token = RandomId();
+        sessions.Open(token, form.requestNum);
         return Json{
             {"status", 1},
             {"version", Json{{"version", "0"}, {"important", 0}, {"market", ""}}},
@@ -349,17 +498,17 @@ struct GameServer::State {
             {"location", Json{{"country_code", "DE"}}},
             {"playerId", store.PlayerId(device)},
             {"playerPrivilege", 0},
-            {"token", RandomId()},
+            {"token", token},
             {"options", optionsDocument},
         };
     }
 
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken.
-    Json PlayerSave(const FormFields& form, const std::string& device) {
-        std::optional<std::int64_t> timestamp = ParseInt64(form.Get("timestamp"));
-        std::optional<std::int64_t> lastTimestamp = ParseInt64(form.Get("lastTimestamp"));
-        Json document = ParseObject(form.Get("data"));
+    Json PlayerSave(const SignedForm& form, const std::string& device) {
+        std::optional<std::int64_t> timestamp = ParseInt64(Field(form, "timestamp"));
+        std::optional<std::int64_t> lastTimestamp = ParseInt64(Field(form, "lastTimestamp"));
+        Json document = ParseObject(Field(form, "data"));
         if (!timestamp || !lastTimestamp || !document.is_object()) {
             Log("refused /player/save: \"data\", \"timestamp\" or \"lastTimestamp\" is unreadable");
             return Refusal(invalidParameters);
@@ -395,24 +544,35 @@ bool GameServer::Start(std::string& error) {
     if (!s.store.Load(error) || !s.LoadOptions(error))
         return false;
 
-    auto route = [&s](State::Route handler) {
-        return [&s, handler](const httplib::Request& req, httplib::Response& res,
-                             const httplib::ContentReader& reader) { s.Handle(req, res, reader, handler); };
+    auto route = [&s](State::Route route) {
+        return [&s, route](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { s.Handle(req, res, reader, route); };
     };
     s.http.set_payload_max_length(maxBodyBytes);
-    // One request per connection: a stop would otherwise wait for idle connections to time out.
-    s.http.set_keep_alive_max_count(1);
-    s.http.Post("/options/load", route(&State::OptionsLoad));
-    s.http.Post("/player/save", route(&State::PlayerSave));
-    s.http.Post(".*", route(nullptr));
+    s.http.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
+        return s.Admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
+                                 : httplib::Server::HandlerResponse::Handled;
+    });
+    s.http.set_exception_handler(
+        [&s](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& failure) {
+                s.Log("failed " + req.path + ": " + failure.what());
+            } catch (...) {
+                s.Log("failed " + req.path);
+            }
+            State::SendUnsigned(res, 500, Refusal(internalServerError).dump());
+        });
+    s.http.Post("/options/load", route({&State::OptionsLoad, true}));
+    s.http.Post("/player/save", route({&State::PlayerSave, false}));
+    s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.
     s.http.Get(R"(/translations/([0-9A-Za-z_-]{1,64})/client\.([a-z]{0,8})\.json)",
                [&s](const httplib::Request& req, httplib::Response& res) { s.Translations(req, res); });
 
-    s.port = s.options.port == 0
-                 ? s.http.bind_to_any_port(s.options.host)
-                 : (s.http.bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
+    s.port = s.server.Bind(s.options.host, s.options.port);
     if (s.port <= 0) {
         error = "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
         s.port = 0;
@@ -429,7 +589,7 @@ void GameServer::Stop() {
     State& s = *state_;
     if (!s.thread.joinable())
         return;
-    s.http.stop();
+    s.server.Stop();
     s.thread.join();
 }
 

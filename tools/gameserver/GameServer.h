@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/gameserver/Fault.h"
+#include "tools/gameserver/GuardedHttpServer.h"
 
 namespace gameserver {
 
@@ -24,13 +25,18 @@ struct ServerOptions {
     int port = 0;
     // Unix seconds; the system clock when unset.
     std::function<std::int64_t()> clock;
-    // The server's own lines; dropped when unset. Called from the server's threads, one line at a time.
+    // The server's own lines, with control characters escaped; dropped when unset. Called from the server's
+    // threads, one line at a time.
     std::function<void(const std::string&)> log;
+    ConnectionLimits limits;
 };
 
 // A request as it arrived.
 struct ReceivedRequest {
+    static constexpr std::size_t bodyKept = 16 * 1024;
+
     std::string path;
+    // Its first `bodyKept` bytes.
     std::string body;
     std::string signature;
     bool signatureValid = false;
@@ -40,6 +46,8 @@ struct ReceivedRequest {
 class GameServer {
 public:
     static constexpr const char* profilesFileName = "profiles.json";
+    // New players made in a burst; after it, one more every few seconds.
+    static constexpr int newPlayersAtOnce = 20;
 
     explicit GameServer(ServerOptions options);
     // Stops serving.

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,14 +19,20 @@
 
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/RateLimit.h"
+#include "tools/gameserver/RawConnection.h"
+#include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/Signature.h"
+#include "tools/gameserver/SignedForm.h"
 
 namespace {
 
 using gameserver::Fault;
 using gameserver::GameServer;
+using gameserver::testing::RawConnection;
 using Json = nlohmann::ordered_json;
 using Fields = std::vector<std::pair<std::string, std::string>>;
+using std::chrono::milliseconds;
 
 constexpr const char* key = "server-test-key";
 constexpr std::int64_t unixNow = 1'700'000'000;
@@ -47,6 +60,23 @@ public:
     std::filesystem::path path;
 };
 
+std::string Sign(const std::string& body, const std::string& signingKey = key) {
+    return gameserver::Sha512Hex(signingKey + body);
+}
+
+// What SHA-512 appends to a message of `length` bytes: whoever holds a digest can go on hashing from there,
+// so the digest of key, body, this padding and more bytes is known without the key.
+std::string Sha512Padding(std::size_t length) {
+    std::string padding(1, '\x80');
+    while ((length + padding.size()) % 128 != 112)
+        padding += '\0';
+    padding.append(8, '\0');
+    const std::uint64_t bits = length * 8;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        padding += static_cast<char>((bits >> shift) & 0xFF);
+    return padding;
+}
+
 struct Reply {
     int status = 0;
     std::string body;
@@ -54,13 +84,42 @@ struct Reply {
     std::string statusHeader;
     bool hasSignature = false;
     Json json;
+    // The X-SIGNATURE the request carried.
+    std::string requestSignature;
+};
+
+// The server's lines, written from its threads.
+class LogLines {
+public:
+    void Add(const std::string& line) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+    }
+    std::vector<std::string> All() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    bool Contains(const std::string& fragment) const {
+        for (const std::string& line : All()) {
+            if (line.find(fragment) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
 };
 
 class GameServerTest : public ::testing::Test {
 protected:
     TempFolder folder;
-    std::vector<std::string> logLines;
+    LogLines logLines;
     std::unique_ptr<GameServer> server;
+    // Numbers the honest requests, as the client's counter does.
+    int requestNum = 0;
+    milliseconds clientTimeout{5'000};
 
     void SetUp() override { StartServer(); }
 
@@ -70,25 +129,38 @@ protected:
         options.dataDir = folder.path / "data";
         options.optionsFile = folder.path / "options.json";
         options.clock = [] { return unixNow; };
-        options.log = [this](const std::string& line) { logLines.push_back(line); };
+        options.log = [this](const std::string& line) { logLines.Add(line); };
         return options;
     }
-    void StartServer() {
+    void StartServer(std::optional<gameserver::ConnectionLimits> limits = std::nullopt) {
         server.reset();
-        server = std::make_unique<GameServer>(Options());
+        gameserver::ServerOptions options = Options();
+        if (limits)
+            options.limits = *limits;
+        server = std::make_unique<GameServer>(std::move(options));
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
     }
+    std::filesystem::path StoreFile() const { return folder.path / "data" / GameServer::profilesFileName; }
 
-    // Posts the fields signed with `signingKey` over `signedBody` (the body itself by default).
-    Reply Post(const std::string& path, const Fields& fields, std::string signingKey = key,
-               std::optional<std::string> signedBody = std::nullopt) {
+    // Posts the fields as an honest client does: "requestNum" last (added when missing), signed with the key.
+    Reply Post(const std::string& path, Fields fields) {
+        if (fields.empty() || fields.back().first != "requestNum")
+            fields.emplace_back("requestNum", std::to_string(++requestNum));
         const std::string body = Encode(fields);
+        return PostBody(path, body, Sign(body));
+    }
+    // Posts the body as it is, with that X-SIGNATURE (none when null).
+    Reply PostBody(const std::string& path, const std::string& body, std::optional<std::string> signature) {
         httplib::Client client("127.0.0.1", server->Port());
-        httplib::Headers headers{
-            {"X-SIGNATURE", gameserver::Sha512Hex(signingKey + signedBody.value_or(body))}};
+        client.set_read_timeout(clientTimeout);
+        client.set_connection_timeout(clientTimeout);
+        httplib::Headers headers;
+        if (signature)
+            headers.emplace("X-SIGNATURE", *signature);
         auto result = client.Post(path.c_str(), headers, body, "application/x-www-form-urlencoded");
         Reply reply;
+        reply.requestSignature = signature.value_or("");
         if (!result)
             return reply;
         reply.status = result->status;
@@ -100,9 +172,9 @@ protected:
         return reply;
     }
     // A reply is signed over the key, the request's signature and the body.
-    static bool SignedFor(const Reply& reply, const std::string& requestBody) {
-        const std::string requestSignature = gameserver::Sha512Hex(key + requestBody);
-        return reply.signature == gameserver::Sha512Hex(key + requestSignature + reply.body);
+    static bool Signed(const Reply& reply) {
+        return reply.hasSignature &&
+               reply.signature == gameserver::Sha512Hex(key + reply.requestSignature + reply.body);
     }
     Fields Save(const std::string& device, const Json& document, std::int64_t timestamp,
                 std::int64_t lastTimestamp) {
@@ -111,7 +183,17 @@ protected:
                 {"lastTimestamp", std::to_string(lastTimestamp)},
                 {"device", device}};
     }
+    static Fields WithToken(Fields fields, const std::string& token) {
+        fields.emplace_back("token", token);
+        return fields;
+    }
+    Json StoredDevices() const {
+        std::ifstream in(StoreFile());
+        return Json::parse(in, nullptr, false).value("devices", Json::object());
+    }
 };
+
+const Json refusedParameters = Json::parse(R"({"status":0,"error":1000})");
 
 TEST(SignatureTest, DigestIsLowerCaseHexOfSha512) {
     EXPECT_EQ(gameserver::Sha512Hex(""),
@@ -131,7 +213,7 @@ TEST_F(GameServerTest, OptionsLoadAnswersTheEnvelopeSignedWithAMinimalDocumentWh
 
     ASSERT_EQ(reply.status, 200);
     EXPECT_EQ(reply.statusHeader, "HTTP/1.1 200 OK");
-    EXPECT_TRUE(SignedFor(reply, Encode(fields)));
+    EXPECT_TRUE(Signed(reply));
     ASSERT_TRUE(reply.json.is_object()) << reply.body;
     std::vector<std::string> keys;
     for (const auto& [name, value] : reply.json.items())
@@ -149,8 +231,8 @@ TEST_F(GameServerTest, OptionsLoadAnswersTheEnvelopeSignedWithAMinimalDocumentWh
           "Chat", "ProfileInfo", "Maps", "ClanSettings", "DonateCatalog"})
         EXPECT_TRUE(reply.json["options"].contains(section)) << section;
     EXPECT_TRUE(reply.json["options"]["MatchmakerSettings"].contains("rules"));
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("minimal"), std::string::npos) << logLines[0];
+    ASSERT_EQ(logLines.All().size(), 1u);
+    EXPECT_NE(logLines.All()[0].find("minimal"), std::string::npos) << logLines.All()[0];
 
     const std::string device = reply.json["device"];
     Reply again = Post("/options/load", {{"device", device}});
@@ -172,31 +254,407 @@ TEST_F(GameServerTest, OptionsDocumentComesFromItsFile) {
     EXPECT_NE(error.find("options.json"), std::string::npos) << error;
 }
 
-TEST_F(GameServerTest, RequestsWhoseSignatureDoesNotMatchTheirBodyAreRefused) {
-    const Fields fields{{"device", "d1"}, {"requestNum", "1"}};
+TEST_F(GameServerTest, RequestsNotSignedForTheirBodyAreAnsweredUnsignedAndReachNoHandler) {
+    // A fault would sign whatever it plays: it must wait for a genuine request.
+    Fault body;
+    body.kind = Fault::Kind::Body;
+    body.body = R"({"status":1,"played":true})";
+    body.times = 1;
+    server->SetFault(body);
+
+    const std::string forged = "SystemInfo=%7B%7D&device=&requestNum=1";
+    const std::string right = Sign(forged);
+    std::string upperCase = right;
+    for (char& c : upperCase)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     struct Case {
         const char* name;
-        std::string signingKey;
-        std::optional<std::string> signedBody;
+        std::string path;
+        std::optional<std::string> signature;
     } cases[] = {
-        {"another key", "other-key", std::nullopt},
-        {"a body changed by one byte after signing", key, "device=d1&requestNum=2"},
+        {"no signature", "/options/load", std::nullopt},
+        {"an empty signature", "/options/load", ""},
+        {"the captured signature of another body", "/options/load", Sign("device=victim&requestNum=7")},
+        {"signed with another key", "/options/load", Sign(forged, "other-key")},
+        {"the right digest in upper case", "/options/load", upperCase},
+        {"the right digest cut short", "/options/load", right.substr(0, 127)},
+        {"the right digest and a byte more", "/options/load", right + "0"},
+        {"a path that is not served", "/shop/nothing", Sign("device=victim&requestNum=7")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reply reply = Post("/options/load", fields, c.signingKey, c.signedBody);
+        Reply reply = PostBody(c.path, forged, c.signature);
         EXPECT_EQ(reply.status, 200);
-        EXPECT_EQ(reply.json, Json::parse(R"({"status":0,"error":1000})"));
-        const std::string received = server->Received().back().signature;
-        EXPECT_EQ(reply.signature, gameserver::Sha512Hex(key + received + reply.body))
-            << "refusals are signed";
+        EXPECT_EQ(reply.json, refusedParameters) << reply.body;
+        EXPECT_FALSE(reply.hasSignature) << "a reply signed for a chosen X-SIGNATURE would be valid for "
+                                            "the request that signature belongs to";
+        ASSERT_FALSE(server->Received().empty());
         EXPECT_FALSE(server->Received().back().signatureValid);
     }
+    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "no player was made";
+    EXPECT_TRUE(
+        logLines.Contains("refused /options/load: the request signature is missing or does not match"));
 
-    httplib::Client client("127.0.0.1", server->Port());
-    auto bare = client.Post("/options/load", "device=d1", "application/x-www-form-urlencoded");
-    ASSERT_TRUE(bare);
-    EXPECT_EQ(Json::parse(bare->body), Json::parse(R"({"status":0,"error":1000})"));
+    Reply genuine = PostBody("/options/load", forged, right);
+    EXPECT_TRUE(Signed(genuine));
+    EXPECT_EQ(genuine.json["played"], true) << "the fault was kept for the first genuine request";
+}
+
+TEST_F(GameServerTest, BodiesNoHonestClientBuildsAreRefusedUnsignedEvenWhenTheSignatureVerifies) {
+    const std::string captured = "device=dev-a&requestNum=1";
+    const std::string lengthened =
+        captured + Sha512Padding(std::string(key).size() + captured.size()) + "&device=dev-b&requestNum=2";
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"lengthened past a captured body", lengthened},
+        {"a raw byte above ASCII", "device=d\xC3\xA9&requestNum=1"},
+        {"a raw control byte", "device=d\n&requestNum=1"},
+        {"a field twice", "device=a&device=b&requestNum=1"},
+        {"a field twice once decoded", "device=a&devic%65=b&requestNum=1"},
+        {"a field after requestNum", "device=a&requestNum=1&token=t"},
+        {"requestNum twice", "requestNum=1&requestNum=2"},
+        {"no requestNum", "device=a"},
+        {"requestNum not a number", "device=a&requestNum=1x"},
+        {"requestNum negative", "device=a&requestNum=-1"},
+        {"requestNum with a sign", "device=a&requestNum=+1"},
+        {"requestNum empty", "device=a&requestNum="},
+        {"a field without a value", "device&requestNum=1"},
+        {"an empty field", "device=a&&requestNum=1"},
+        {"an escape cut short", "device=a%2&requestNum=1"},
+        {"an escape of no hex", "device=%u0041&requestNum=1"},
+        {"an empty body", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply reply = PostBody("/options/load", c.body, Sign(c.body));
+        EXPECT_EQ(reply.json, refusedParameters) << reply.body;
+        EXPECT_FALSE(reply.hasSignature);
+        EXPECT_TRUE(server->Received().back().signatureValid);
+    }
+    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "no player was made";
+    EXPECT_TRUE(logLines.Contains("refused /options/load: a field comes twice"));
+}
+
+TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
+    Reply load = Post("/options/load", {{"device", "dev-a"}});
+    const std::string token = load.json.value("token", "");
+    ASSERT_FALSE(token.empty()) << load.body;
+
+    const Fields first = WithToken(Save("dev-a", Json{{"Gold", 12}}, clientNow + 60, clientNow), token);
+    const std::string firstBody = Encode(first) + "&requestNum=5";
+    Reply taken = PostBody("/player/save", firstBody, Sign(firstBody));
+    ASSERT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
+    const Fields second = WithToken(Save("dev-a", Json{{"Gold", 20}}, clientNow + 90, clientNow + 60), token);
+    const std::string secondBody = Encode(second) + "&requestNum=6";
+    ASSERT_EQ(PostBody("/player/save", secondBody, Sign(secondBody)).json["status"], 1);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        Fields fields;
+        int requestNum;
+        Json expected;
+    } cases[] = {
+        {"the same request again", "/player/save", first, 5, refusedParameters},
+        {"a number below the last", "/player/save", second, 5, refusedParameters},
+        {"the last number with another body", "/player/save",
+         WithToken(Save("dev-a", Json{{"Gold", 1}}, clientNow + 95, clientNow + 90), token), 6,
+         refusedParameters},
+        {"a token never issued", "/player/save",
+         WithToken(Save("dev-a", Json{{"Gold", 1}}, clientNow + 95, clientNow + 90), "forged"), 99,
+         Json::parse(R"({"status":0,"error":4001})")},
+        {"an options load with its session's last number", "/options/load",
+         WithToken({{"device", "dev-a"}}, token), 6, refusedParameters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = Encode(c.fields) + "&requestNum=" + std::to_string(c.requestNum);
+        Reply reply = PostBody(c.path, body, Sign(body));
+        EXPECT_EQ(reply.json, c.expected) << reply.body;
+        EXPECT_TRUE(Signed(reply)) << "an honest client reads the code";
+    }
+    EXPECT_TRUE(
+        logLines.Contains("refused /player/save: request number 5 is not above the last of its session"));
+    EXPECT_TRUE(logLines.Contains("refused /player/save: its token was not issued by this server"));
+
+    requestNum = 6;
+    Reply stale = Post("/player/save", WithToken(Save("dev-a", Json::object(), clientNow + 99, 0), token));
+    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 20) << "a higher number is taken; nothing replayed was";
+    Reply tokenless = Post("/player/save", Save("dev-a", Json::object(), clientNow + 99, 0));
+    EXPECT_EQ(tokenless.json["status"], 1) << "a client sends no token before its first options load";
+    Reply kept = Post("/options/load", WithToken({{"device", "dev-a"}}, "from-an-earlier-run"));
+    EXPECT_EQ(kept.json["status"], 1) << "an options load opens a new session whatever token it carries";
+    EXPECT_NE(kept.json["token"], token);
+
+    StartServer();
+    Reply afterRestart =
+        Post("/player/save", WithToken(Save("dev-a", Json::object(), clientNow + 99, 0), token));
+    EXPECT_EQ(afterRestart.json, Json::parse(R"({"status":0,"error":4001})"));
+}
+
+TEST_F(GameServerTest, DeviceIdsThatCannotBeStoredAsTheyAreAreRefusedAndSavesGoOn) {
+    const std::string longest(64, 'd');
+    for (const std::string& bad : {std::string("\xC3"), std::string("caf\xC3\xA9"), std::string("a\nb"),
+                                   std::string("a\x7F"), std::string(65, 'd')}) {
+        SCOPED_TRACE(testing::PrintToString(bad));
+        Reply reply = Post("/options/load", {{"device", bad}});
+        EXPECT_EQ(reply.json, refusedParameters) << reply.body;
+        EXPECT_TRUE(Signed(reply));
+    }
+    EXPECT_TRUE(
+        logLines.Contains("refused /options/load: the device id is not printable ASCII of at most 64"));
+
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 3}}, clientNow, 0)).json["status"], 1);
+    EXPECT_EQ(Post("/options/load", {{"device", longest}}).json["status"], 1);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 4}}, clientNow + 1, clientNow)).json,
+              Json::parse(R"({"status":1})"))
+        << "saves go on after the refusals";
+    Json devices = StoredDevices();
+    ASSERT_TRUE(devices.contains("dev-a")) << devices.dump();
+    EXPECT_EQ(devices["dev-a"]["data"]["Gold"], 4);
+    EXPECT_EQ(devices.size(), 2u) << "only the ids that were taken";
+    EXPECT_EQ(devices[longest]["playerId"], 2) << "refused ids took no player number";
+}
+
+TEST_F(GameServerTest, AStoreThatCannotBeWrittenIsUndoneInMemoryAndLogged) {
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
+    const auto data = folder.path / "data";
+    std::filesystem::rename(data, folder.path / "moved");
+    std::ofstream(data) << "a file where the folder was";
+
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 99}}, clientNow + 1, clientNow)).json,
+              Json::parse(R"({"status":0,"error":1002})"));
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-b"}}).json, Json::parse(R"({"status":0,"error":1002})"));
+    EXPECT_TRUE(logLines.Contains("refused /player/save: cannot create a file beside"));
+    EXPECT_TRUE(logLines.Contains("refused /options/load: cannot create a file beside"));
+
+    std::filesystem::remove(data);
+    std::filesystem::rename(folder.path / "moved", data);
+    Reply stale = Post("/player/save", Save("dev-a", Json::object(), clientNow + 2, 0));
+    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12) << "the failed change was undone";
+    EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow);
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-b"}}).json["playerId"], 2)
+        << "the player that could not be stored was not kept";
+}
+
+TEST_F(GameServerTest, TheStoreIsReplacedThroughAFileOfItsOwn) {
+    std::filesystem::create_directories(folder.path / "data");
+    const auto outside = folder.path / "outside.txt";
+    std::ofstream(outside) << "keep";
+    std::filesystem::create_symlink(outside, StoreFile().string() + ".tmp");
+
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json["status"],
+              1);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep")
+        << "nothing was written through the link";
+    EXPECT_FALSE(std::filesystem::is_symlink(StoreFile()));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 12);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path / "data"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"profiles.json", "profiles.json.tmp"}))
+        << "no file left behind";
+}
+
+TEST_F(GameServerTest, NewPlayersComeOnePerRequestAtABoundedRate) {
+    std::vector<std::string> devices;
+    for (int i = 0; i < GameServer::newPlayersAtOnce; ++i) {
+        Reply reply = Post("/options/load", {{"device", ""}});
+        ASSERT_EQ(reply.json["playerId"], i + 1) << reply.body;
+        devices.push_back(reply.json["device"]);
+    }
+    EXPECT_EQ(StoredDevices().size(), devices.size()) << "one player per request";
+
+    EXPECT_EQ(Post("/options/load", {{"device", ""}}).json, Json::parse(R"({"status":0,"error":1002})"));
+    EXPECT_EQ(Post("/options/load", {{"device", "one-more"}}).json["error"], 1002);
+    EXPECT_TRUE(logLines.Contains("refused /options/load: too many new players in a short time"));
+    EXPECT_EQ(Post("/options/load", {{"device", devices.front()}}).json["playerId"], 1)
+        << "players already made are served";
+    EXPECT_EQ(StoredDevices().size(), devices.size());
+}
+
+TEST(RateLimitTest, AdmitsABurstAndThenOnePerInterval) {
+    using Clock = gameserver::RateLimit::Clock;
+    gameserver::RateLimit limit(3, std::chrono::seconds(10));
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(limit.Admit(start));
+    EXPECT_TRUE(limit.Admit(start));
+    EXPECT_TRUE(limit.Admit(start + std::chrono::seconds(1)));
+    EXPECT_FALSE(limit.Admit(start + std::chrono::seconds(2)));
+    EXPECT_FALSE(limit.Admit(start + std::chrono::seconds(9)));
+    EXPECT_TRUE(limit.Admit(start + std::chrono::seconds(10)));
+    EXPECT_FALSE(limit.Admit(start + std::chrono::seconds(11)));
+
+    const Clock::time_point later = start + std::chrono::hours(1);
+    int admitted = 0;
+    for (int i = 0; i < 10; ++i)
+        admitted += limit.Admit(later) ? 1 : 0;
+    EXPECT_EQ(admitted, 3) << "a long pause allows no more than the burst";
+}
+
+TEST(SessionsTest, ATokenTakesEachNumberOnceAndInOrder) {
+    gameserver::Sessions sessions(2);
+    using Verdict = gameserver::Sessions::Verdict;
+    sessions.Open("a", 4);
+    EXPECT_EQ(sessions.See("a", 4), Verdict::Replayed) << "the number that opened it";
+    EXPECT_EQ(sessions.See("a", 6), Verdict::Fresh) << "numbers may skip: other requests went elsewhere";
+    EXPECT_EQ(sessions.See("a", 6), Verdict::Replayed);
+    EXPECT_EQ(sessions.See("a", 5), Verdict::Replayed);
+    EXPECT_EQ(sessions.See("b", 1), Verdict::Unknown);
+
+    sessions.Open("b", 1);
+    sessions.Open("a", 0);
+    EXPECT_EQ(sessions.See("a", 6), Verdict::Replayed) << "opening a known token again changes nothing";
+    sessions.Open("c", 1);
+    EXPECT_EQ(sessions.See("a", 7), Verdict::Unknown) << "the oldest gives way";
+    EXPECT_EQ(sessions.See("b", 2), Verdict::Fresh);
+    EXPECT_EQ(sessions.See("c", 2), Verdict::Fresh);
+}
+
+TEST(SignedFormTest, FieldsAreDecodedAsAFormEncoderWroteThem) {
+    std::string reason;
+    std::optional<gameserver::SignedForm> form =
+        gameserver::ReadSignedForm("nick=Sea+Wolf&note=a%26b%3d%C3%A9&eq=x=y&empty=&requestNum=12", reason);
+    ASSERT_TRUE(form) << reason;
+    EXPECT_EQ(form->fields, (Fields{{"nick", "Sea Wolf"},
+                                    {"note", "a&b=\xC3\xA9"},
+                                    {"eq", "x=y"},
+                                    {"empty", ""},
+                                    {"requestNum", "12"}}));
+    EXPECT_EQ(form->requestNum, 12);
+    ASSERT_NE(form->Find("empty"), nullptr);
+    EXPECT_EQ(form->Find("absent"), nullptr);
+    EXPECT_FALSE(gameserver::ReadSignedForm("requestNum=99999999999999999999", reason)) << "out of range";
+
+    const std::string body = "device=a&requestNum=1";
+    EXPECT_TRUE(gameserver::SignatureMatches(key, body, Sign(body)));
+    EXPECT_FALSE(gameserver::SignatureMatches(key, body + " ", Sign(body)));
+    EXPECT_FALSE(gameserver::SignatureMatches(key, body, ""));
+}
+
+TEST_F(GameServerTest, BodiesPastTheLimitAreRefusedAsSoonAsTheyPassIt) {
+    constexpr std::size_t limit = 4 * 1024 * 1024;
+    const std::string head = "POST /player/save HTTP/1.1\r\nHost: test\r\n";
+    auto chunked = [&](std::size_t size, bool ended) {
+        std::string request = head + "Transfer-Encoding: chunked\r\n\r\n";
+        const std::string piece(64 * 1024, 'x');
+        for (std::size_t sent = 0; sent < size;) {
+            const std::size_t length = std::min(piece.size(), size - sent);
+            char header[32];
+            std::snprintf(header, sizeof header, "%zx\r\n", length);
+            request += header + piece.substr(0, length) + "\r\n";
+            sent += length;
+        }
+        return ended ? request + "0\r\n\r\n" : request;
+    };
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+    } cases[] = {
+        {"chunked up to the limit", chunked(limit, true), 200},
+        {"chunked past the limit, the rest never sent", chunked(limit + 1, false), 413},
+        {"a length past the limit, the body never sent", head + "Content-Length: 4194305\r\n\r\n", 413},
+        {"a length that is no number", head + "Content-Length: 12x\r\n\r\n", 400},
+        {"a body on a GET",
+         "GET /translations/1/client.en.json HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(server->Port());
+        ASSERT_TRUE(connection.Connected());
+        ASSERT_TRUE(connection.Send(c.request));
+        EXPECT_EQ(connection.Status(milliseconds(2'000)), c.status)
+            << "answered before the connection's read timeout";
+    }
+    EXPECT_TRUE(logLines.Contains("refused /player/save: a body of more than 4194304 bytes"));
+    EXPECT_EQ(Post("/options/load", {{"device", "d1"}}).json["status"], 1);
+}
+
+TEST_F(GameServerTest, SlowPeersCannotKeepAnHonestClientWaiting) {
+    // Peers of their own addresses, each with more connections than one peer is served, all trickling a
+    // body that never ends.
+    const char* peers[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+    constexpr int perPeer = 12;
+    const int served = gameserver::ConnectionLimits{}.connectionsPerPeer;
+    std::vector<std::vector<RawConnection>> slow(std::size(peers));
+    for (std::size_t peer = 0; peer < std::size(peers); ++peer) {
+        for (int i = 0; i < perPeer; ++i) {
+            RawConnection& connection = slow[peer].emplace_back(server->Port(), peers[peer]);
+            ASSERT_TRUE(connection.Connected()) << peers[peer];
+            connection.Send("POST /player/save HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\ndata=");
+        }
+    }
+
+    clientTimeout = milliseconds(2'000);
+    EXPECT_EQ(Post("/options/load", {{"device", "d1"}}).json["status"], 1) << "served at once";
+    const auto until = std::chrono::steady_clock::now() + milliseconds(300);
+    for (std::size_t peer = 0; peer < std::size(peers); ++peer) {
+        SCOPED_TRACE(peers[peer]);
+        EXPECT_EQ(gameserver::testing::CountClosedBy(slow[peer], until), perPeer - served)
+            << "a peer's connections past its share are closed unread";
+    }
+
+    const auto stopping = std::chrono::steady_clock::now();
+    server.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2))
+        << "a stop ends the connections it serves";
+}
+
+TEST_F(GameServerTest, EachKindOfSlowPeerLetsGoOfTheOneWorkerInTime) {
+    gameserver::ConnectionLimits limits;
+    limits.readTimeout = milliseconds(200);
+    limits.writeTimeout = milliseconds(200);
+    limits.workers = 1;
+    const std::string head = "POST /player/save HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\n";
+    const std::string unread = "GET /translations/1/client.en.json HTTP/1.1\r\nHost: test\r\n\r\n";
+    std::filesystem::create_directories(folder.path / "translations" / "1");
+    std::ofstream(folder.path / "translations" / "1" / "client.en.json") << std::string(6 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string first;
+        // Sent a byte each 50 ms, so that no read waits as long as the read timeout.
+        std::string trickled;
+        milliseconds connectionTime;
+        // A reply larger than the socket buffers, for a peer that reads nothing.
+        bool largeReply;
+    } cases[] = {
+        {"silent after connecting", "", "", milliseconds(30'000), false},
+        {"stopping in the headers", "POST /player/save HTTP/1.1\r\nHost:", "", milliseconds(30'000), false},
+        {"trickling the headers", "", std::string(4'000, 'x'), milliseconds(600), false},
+        {"trickling the body", head, std::string(1'000, 'x'), milliseconds(600), false},
+        {"never reading a large reply", unread, "", milliseconds(30'000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        limits.connectionTime = c.connectionTime;
+        StartServer(limits);
+        RawConnection slow(server->Port(), "127.0.0.1", c.largeReply ? 4'096 : 0);
+        ASSERT_TRUE(slow.Connected());
+        slow.Send(c.first);
+        std::atomic<bool> done{false};
+        std::thread trickle([&] {
+            for (char byte : c.trickled) {
+                if (done || !slow.Send(std::string(1, byte)))
+                    return;
+                std::this_thread::sleep_for(milliseconds(50));
+            }
+        });
+        clientTimeout = milliseconds(3'000);
+        EXPECT_EQ(Post("/options/load", {{"device", "d2"}}).json["status"], 1) << "served after the slow one";
+        done = true;
+        trickle.join();
+        std::optional<std::size_t> received = slow.BytesUntilClosed(milliseconds(1'000));
+        ASSERT_TRUE(received) << "the slow connection was ended";
+        if (c.largeReply) {
+            EXPECT_LT(*received, std::size_t{6 << 20}) << "the reply was cut off, not waited for";
+        }
+    }
 }
 
 TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOne) {
@@ -232,10 +690,11 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
     EXPECT_EQ(other.json["profile"]["playerId"], 2) << "one player per device";
 }
 
-TEST_F(GameServerTest, AProfileOfManyKilobytesIsTaken) {
+TEST_F(GameServerTest, AProfileOfManyKilobytesIsTakenAndNotKeptWholeAsAReceivedRequest) {
     const Json large{{"OverallBattleStatisticsJson", std::string(64 * 1024, 'x')}};
     Reply first = Post("/player/save", Save("dev-a", large, clientNow, 0));
     ASSERT_EQ(first.json["status"], 1) << first.status << " " << first.body.substr(0, 200);
+    EXPECT_EQ(server->Received().back().body.size(), gameserver::ReceivedRequest::bodyKept);
     Reply taken = Post("/player/save", Save("dev-a", large, clientNow + 1, clientNow));
     EXPECT_EQ(taken.json, Json::parse(R"({"status":1})"));
     Reply stale = Post("/player/save", Save("dev-a", Json::object(), clientNow + 2, 0));
@@ -260,8 +719,8 @@ TEST_F(GameServerTest, UnreadableSavesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reply reply = Post("/player/save", c.fields);
-        EXPECT_EQ(reply.json, Json::parse(R"({"status":0,"error":1000})"))
-            << reply.status << " " << reply.body;
+        EXPECT_EQ(reply.json, refusedParameters) << reply.status << " " << reply.body;
+        EXPECT_TRUE(Signed(reply));
     }
 }
 
@@ -316,7 +775,20 @@ TEST_F(GameServerTest, UnknownPathsAreNotFound) {
     Reply reply = Post("/shop/nothing", {{"device", "d1"}});
     EXPECT_EQ(reply.status, 404);
     EXPECT_EQ(reply.statusHeader, "HTTP/1.1 404 Not Found");
-    EXPECT_TRUE(SignedFor(reply, "device=d1"));
+    EXPECT_TRUE(Signed(reply));
+}
+
+TEST_F(GameServerTest, ControlCharactersInPathsReachTheLogEscaped) {
+    PostBody("/x%1B[2J%07%7F%C3%09\\", "device=a&requestNum=1", std::nullopt);
+    const std::vector<std::string> lines = logLines.All();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        for (char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << line;
+    }
+    EXPECT_EQ(lines[1],
+              "refused /x\\x1b[2J\\x07\\x7f\\xc3\\x09\\\\: the request signature is missing or does not "
+              "match its body");
 }
 
 TEST(FaultTest, CommandLineFormsNameEachKind) {

@@ -1,8 +1,14 @@
 #include "tools/gameserver/ProfileStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +40,59 @@ Json FreshProfile(std::int64_t playerId, std::int64_t now) {
         {"LaunchesCount", 0},
         {"EULA", false},
     };
+}
+
+std::string Failure(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int file, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(file, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool FlushFolder(const std::filesystem::path& folder, std::string& error) {
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = handle >= 0 && ::fsync(handle) == 0;
+    if (!flushed)
+        error = Failure("cannot flush the folder", folder);
+    if (handle >= 0)
+        ::close(handle);
+    return flushed;
+}
+
+// A name of its own for the new file (created only if it does not exist, so never through a link planted
+// there), the bytes on disk before the rename, and the rename on disk before success is reported.
+bool ReplaceDurably(const std::filesystem::path& file, std::string_view text, std::string& error) {
+    std::string temporary = file.string() + ".XXXXXX";
+    const int handle = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (handle < 0) {
+        error = Failure("cannot create a file beside", file);
+        return false;
+    }
+    bool written = WriteAll(handle, text) && ::fsync(handle) == 0;
+    if (!written)
+        error = Failure("cannot write", temporary);
+    if (::close(handle) != 0 && written) {
+        error = Failure("cannot write", temporary);
+        written = false;
+    }
+    if (written && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = Failure("cannot replace", file);
+        written = false;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return FlushFolder(file.parent_path(), error);
 }
 
 }  // namespace
@@ -79,6 +138,10 @@ bool ProfileStore::Load(std::string& error) {
     return true;
 }
 
+bool ProfileStore::Has(const std::string& device) const {
+    return players_->byDevice.contains(device);
+}
+
 bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::string& error) {
     if (players_->byDevice.contains(device))
         return true;
@@ -118,32 +181,21 @@ bool ProfileStore::Take(const std::string& device, const Json& document, std::in
 }
 
 bool ProfileStore::Store(std::string& error) const {
-    Json devices = Json::object();
-    for (const auto& [device, player] : players_->byDevice) {
-        devices[device] =
-            Json{{"playerId", player.playerId}, {"timestamp", player.timestamp}, {"data", player.data}};
-    }
-    const Json stored{{"nextPlayerId", nextPlayerId_}, {"devices", std::move(devices)}};
-
-    std::error_code failure;
-    std::filesystem::create_directories(file_.parent_path(), failure);
-    std::filesystem::path temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << stored.dump(2);
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            return false;
+    std::string text;
+    try {
+        Json devices = Json::object();
+        for (const auto& [device, player] : players_->byDevice) {
+            devices[device] =
+                Json{{"playerId", player.playerId}, {"timestamp", player.timestamp}, {"data", player.data}};
         }
-    }
-    std::filesystem::rename(temporary, file_, failure);
-    if (failure) {
-        error = "cannot replace " + file_.string() + ": " + failure.message();
+        text = Json{{"nextPlayerId", nextPlayerId_}, {"devices", std::move(devices)}}.dump(2);
+    } catch (const Json::exception& e) {
+        error = std::string("cannot write the players as JSON: ") + e.what();
         return false;
     }
-    return true;
+    std::error_code failure;
+    std::filesystem::create_directories(file_.parent_path(), failure);
+    return ReplaceDurably(file_, text, error);
 }
 
 }  // namespace gameserver

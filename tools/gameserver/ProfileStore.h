@@ -10,7 +10,8 @@
 namespace gameserver {
 
 // The players the server knows, one per device, kept in one JSON file. Every change replaces the file whole
-// (written beside it, then renamed over it), so a crash leaves the old file or the new one, never a mix.
+// (written to a fresh file beside it, flushed to disk, renamed over it and the folder flushed), so a crash
+// leaves the old file or the new one, never a mix. A change that cannot be stored is undone in memory too.
 class ProfileStore {
 public:
     using Json = nlohmann::ordered_json;
@@ -23,6 +24,7 @@ public:
     // A missing file is an empty store; an unreadable one is an error, and the store is then not used.
     bool Load(std::string& error);
 
+    bool Has(const std::string& device) const;
     // Gives a new device a player with a fresh profile stamped `now` and stores it.
     bool Ensure(const std::string& device, std::int64_t now, std::string& error);
     // The next two and Envelope are for a device passed to Ensure.

@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "game/app/ClientRoot.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -31,6 +33,11 @@ void ConnectBuiltSubsystems() {
     };
     GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
+    // Effects take their icon from the catalogue entry of their consumable.
+    VehicleEffect::consumableIconLookup = [](int consumableId) {
+        const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
+        return info ? info->icon : std::string();
+    };
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
     ProfileInfo::defaultLanguage = [] { return static_cast<int32_t>(Localizer::GetDefaultLanguage()); };

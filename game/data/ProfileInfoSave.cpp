@@ -472,7 +472,7 @@ void ProfileInfo::GetSocialActivity(const JsonNode* list) {
         if (action && !engine::FindEnumName(*action).empty())
             socialActivity.push_back(*action);
         else
-            engine::Debug::Log("cant parse socialactivity: " + text);
+            engine::Debug::Log("cant parse socialactivity: " + core::Excerpt(text));
     }
 }
 

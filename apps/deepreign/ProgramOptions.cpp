@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/web/WebRequest.h"
+
 namespace deepreign {
 namespace {
 bool ParseNumber(const std::string& text, double& out) {
@@ -28,6 +30,13 @@ std::string Usage() {
            "  --auth-key-file PATH  the key shared with --server (else $DEEPREIGN_AUTH_KEY)\n"
            "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
+           "  --data DIR       the user's data folder (else $XDG_DATA_HOME or ~/.local/share)\n"
+           "  --timeout S      seconds a transfer may take (default " +
+           std::to_string(engine::web::WebRequest::defaultTimeoutSeconds) +
+           ")\n"
+           "  --connect-timeout S  seconds a connection may take (default " +
+           std::to_string(engine::web::WebRequest::defaultConnectTimeoutSeconds) +
+           ")\n"
            "  --help           show this text\n";
 }
 
@@ -92,6 +101,19 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.logLevel = text;
+        } else if (arg == "--data") {
+            if (!value(options.dataFolder))
+                return std::nullopt;
+        } else if (arg == "--timeout" || arg == "--connect-timeout") {
+            long seconds = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseCount(text, seconds) || seconds < 1 || seconds > 3600) {
+                error = arg + " takes a whole number of seconds from 1 to 3600, not '" + text + "'";
+                return std::nullopt;
+            }
+            (arg == "--timeout" ? options.transferTimeout : options.connectTimeout) =
+                static_cast<int>(seconds);
         } else {
             error = "unknown option '" + arg + "'";
             return std::nullopt;

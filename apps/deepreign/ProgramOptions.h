@@ -18,6 +18,12 @@ struct ProgramOptions {
     bool answerYes = false;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
+    // The user's data folder, in place of the XDG data home; the client keeps its settings in a folder of
+    // its own there.
+    std::string dataFolder;
+    // Whole seconds a transfer may take, and its connection alone; the client's defaults when unset.
+    std::optional<int> transferTimeout;
+    std::optional<int> connectTimeout;
     bool help = false;
 };
 

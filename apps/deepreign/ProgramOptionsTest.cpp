@@ -9,7 +9,8 @@ TEST(ProgramOptions, ReadsEveryOption) {
     std::string error;
     auto options = ParseOptions(
         {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
-         "--region", "Europe", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose"},
+         "--region", "Europe", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
+         "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
@@ -20,6 +21,9 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->authKeyFile, "/tmp/key");
     EXPECT_TRUE(options->answerYes);
     EXPECT_EQ(options->logLevel, "Verbose");
+    EXPECT_EQ(options->dataFolder, "/home/sailor/data");
+    EXPECT_EQ(options->transferTimeout, 45);
+    EXPECT_EQ(options->connectTimeout, 5);
     EXPECT_FALSE(options->help);
 }
 
@@ -33,6 +37,9 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_FALSE(options->answerYes);
     EXPECT_TRUE(options->logLevel.empty());
     EXPECT_TRUE(options->server.empty());
+    EXPECT_TRUE(options->dataFolder.empty());
+    EXPECT_FALSE(options->transferTimeout) << "the client's own limits hold";
+    EXPECT_FALSE(options->connectTimeout);
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -52,6 +59,11 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--log", "verbose"}, "Verbose, Log, Warning or Error"},
         {{"--region"}, "needs a value"},
         {{"--auth-key-file"}, "needs a value"},
+        {{"--data"}, "needs a value"},
+        {{"--timeout", "0"}, "whole number of seconds from 1 to 3600"},
+        {{"--timeout", "2.5"}, "whole number of seconds from 1 to 3600"},
+        {{"--connect-timeout", "3601"}, "whole number of seconds from 1 to 3600"},
+        {{"--connect-timeout", "-1"}, "whole number of seconds from 1 to 3600"},
     };
     for (const auto& c : cases) {
         std::string error;

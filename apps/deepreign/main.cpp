@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "apps/deepreign/ProgramOptions.h"
@@ -36,7 +38,17 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.answerYes = options.answerYes;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
+    if (options.transferTimeout)
+        client.transferLimits.timeoutSeconds = *options.transferTimeout;
+    if (options.connectTimeout)
+        client.transferLimits.connectTimeoutSeconds = *options.connectTimeout;
     return client;
+}
+
+std::string SecondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
 }
 }  // namespace
 
@@ -53,6 +65,9 @@ int main(int argc, char** argv) {
     }
     if (!options->content.empty())
         engine::Content::SetRoot(options->content);
+    if (!options->dataFolder.empty())
+        engine::Application::SetPersistentDataPath(
+            engine::Application::PersistentDataPathIn(options->dataFolder));
     engine::Debug::AddSink(PrintLine);
 
     deepreign::ClientOptions clientOptions = ClientOptionsOf(*options);
@@ -83,12 +98,17 @@ int main(int argc, char** argv) {
         const auto frameTime = std::chrono::duration<double>(1.0 / kFrameRate);
         auto last = start;
         long frames = 0;
+        std::string timeLimit;
         while (!engine::Application::IsQuitRequested()) {
-            if (options->frames && frames >= *options->frames)
+            if (options->frames && frames >= *options->frames) {
+                timeLimit = "--frames " + std::to_string(*options->frames);
                 break;
+            }
             const auto now = Clock::now();
-            if (options->seconds && std::chrono::duration<double>(now - start).count() >= *options->seconds)
+            if (options->seconds && std::chrono::duration<double>(now - start).count() >= *options->seconds) {
+                timeLimit = "--seconds " + SecondsText(*options->seconds);
                 break;
+            }
             engine.Frame(std::chrono::duration<double>(now - last).count());
             last = now;
             ++frames;
@@ -96,7 +116,11 @@ int main(int argc, char** argv) {
         }
         engine.Quit();
         engine::PlayerPrefs::Save();
-        if (engine::Application::IsQuitRequested()) {
+        if (!timeLimit.empty()) {
+            engine::Debug::LogError("The run reached its time limit (" + timeLimit +
+                                    ") before the road ended, " + root.Whereabouts() + ".");
+            exitCode = 1;
+        } else {
             exitCode = engine::Application::QuitExitCode();
             // Declining a retry quits normally, yet the road has failed.
             if (exitCode == 0 && !root.RoadCompleted()) {

@@ -1,6 +1,10 @@
 #include "engine/app/Application.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -18,13 +22,39 @@ std::string DefaultPath(const char* leaf) {
     return (base / "deepreign" / leaf).string();
 }
 
+std::string AbsoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+// The user's data folder: XDG data home, else .local/share in the home folder; empty without a home.
+std::string UserDataHome() {
+    if (std::string dataHome = AbsoluteVariable("XDG_DATA_HOME"); !dataHome.empty())
+        return dataHome;
+    std::string home = AbsoluteVariable("HOME");
+    if (home.empty()) {
+        passwd entry{};
+        passwd* found = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir &&
+            found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    return home.empty() ? std::string() : (std::filesystem::path(home) / ".local" / "share").string();
+}
+
+std::string DefaultPersistentDataPath() {
+    const std::string dataHome = UserDataHome();
+    return dataHome.empty() ? std::string() : Application::PersistentDataPathIn(dataHome);
+}
+
 struct State {
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string version = "1.0.0";
     std::string identifier = "com.deepreign.game";
     std::string productName = "DeepReign";
     std::string companyName = "DeepReign";
-    std::string persistentDataPath = DefaultPath("persistent");
+    std::string persistentDataPath = DefaultPersistentDataPath();
     std::string temporaryCachePath = DefaultPath("cache");
     std::string dataPath = DefaultPath("data");
     std::string streamingAssetsPath = DefaultPath("streaming");
@@ -104,6 +134,9 @@ const std::string& Application::persistentDataPath() {
 }
 void Application::SetPersistentDataPath(std::string value) {
     App().persistentDataPath = std::move(value);
+}
+std::string Application::PersistentDataPathIn(const std::string& dataFolder) {
+    return (std::filesystem::path(dataFolder) / "deepreign").string();
 }
 const std::string& Application::temporaryCachePath() {
     return App().temporaryCachePath;

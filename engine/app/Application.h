@@ -164,8 +164,12 @@ public:
     static const std::string& companyName();
     static void SetCompanyName(std::string value);
 
+    // The client's own folder for what it keeps (its settings): by default in the user's data folder (XDG
+    // data home, else ~/.local/share); empty when the user has no home folder.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string value);
+    // The client's own folder in a user's data folder.
+    static std::string PersistentDataPathIn(const std::string& dataFolder);
     static const std::string& temporaryCachePath();
     static void SetTemporaryCachePath(std::string value);
     static const std::string& dataPath();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/testing/LogCapture.h"
@@ -108,14 +111,60 @@ TEST_F(ApplicationTest, ResetRestoresDefaultsAndForgetsQuitUrlsAndHandlers) {
     EXPECT_EQ(oldHandlerCalls, 1);
 }
 
-TEST_F(ApplicationTest, DefaultPathsAreDistinctFoldersUnderTheTemporaryFolder) {
+TEST_F(ApplicationTest, DefaultPathsAreDistinctFoldersAndOnlyTheKeptDataIsOutsideTheTemporaryFolder) {
     const std::filesystem::path temp = std::filesystem::temp_directory_path();
     const std::vector<std::string> paths = {Application::persistentDataPath(),
                                             Application::temporaryCachePath(), Application::dataPath(),
                                             Application::streamingAssetsPath()};
     EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), paths.size());
-    for (const auto& path : paths)
-        EXPECT_EQ(path.rfind(temp.string(), 0), 0u) << path;
+    EXPECT_NE(paths[0].rfind(temp.string(), 0), 0u) << "settings never live in the shared folder";
+    for (std::size_t i = 1; i < paths.size(); ++i)
+        EXPECT_EQ(paths[i].rfind(temp.string(), 0), 0u) << paths[i];
+}
+
+// Sets environment variables for one test and puts the old values back.
+class Environment {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Environment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ApplicationTest, KeptDataGoesToAFolderOfItsOwnInTheUsersDataFolder) {
+    const struct {
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/data/home", "/home/sailor", "/data/home/deepreign"},
+        {nullptr, "/home/sailor", "/home/sailor/.local/share/deepreign"},
+        {"relative/is/ignored", "/home/sailor", "/home/sailor/.local/share/deepreign"},
+        {"", "/home/sailor", "/home/sailor/.local/share/deepreign"},
+    };
+    for (const auto& c : cases) {
+        Environment environment;
+        environment.Set("XDG_DATA_HOME", c.dataHome);
+        environment.Set("HOME", c.home);
+        Application::ResetForTests();
+        EXPECT_EQ(Application::persistentDataPath(), c.expected) << (c.dataHome ? c.dataHome : "unset");
+    }
+    EXPECT_EQ(Application::PersistentDataPathIn("/run/data"), "/run/data/deepreign") << "as --data names it";
 }
 
 }  // namespace

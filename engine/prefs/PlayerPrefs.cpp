@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -134,25 +134,79 @@ void ReportUnreadable(const std::string& path, std::string_view reason) {
                     "); starting with no stored settings");
 }
 
+// Why the folder or the file may not hold this user's settings; empty when they may. Someone who can put
+// a link or a file of their own there could read the settings or choose them.
+std::string Untrusted(const std::string& path, bool folder) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return {};
+    const char* what = folder ? "the folder " : "";
+    if (S_ISLNK(status.st_mode))
+        return std::string(what) + "is a symbolic link";
+    if (status.st_uid != ::geteuid())
+        return std::string(what) + "belongs to another user";
+    return {};
+}
+
+std::string FolderOf(const std::string& path) {
+    return fs::path(path).parent_path().string();
+}
+
+// Reads the whole file without following a link put in its place.
+std::optional<std::string> ReadAll(const std::string& path, std::string& failure) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failure = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 Values ReadFile(const std::string& path) {
+    if (path.empty())
+        return {};
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found)
         return {};
     if (error) {
         ReportUnreadable(path, error.message());
         return {};
     }
+    std::string untrusted = Untrusted(FolderOf(path), true);
+    if (untrusted.empty())
+        untrusted = Untrusted(path, false);
+    if (!untrusted.empty()) {
+        ReportUnreadable(path, untrusted);
+        return {};
+    }
     if (status.type() != fs::file_type::regular) {
         ReportUnreadable(path, "not a regular file");
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) {
-        ReportUnreadable(path, std::strerror(errno));
+    std::string failure;
+    const std::optional<std::string> read = ReadAll(path, failure);
+    if (!read) {
+        ReportUnreadable(path, failure);
         return {};
     }
+    const std::string& text = *read;
     const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         ReportUnreadable(path, text.empty() ? "empty file" : "not valid JSON");
@@ -227,15 +281,39 @@ void SyncDirectory(const fs::path& directory) {
     ::close(fd);
 }
 
+// The settings' own folder: made with mode 0700 where missing, else tightened to it; what is wrong, or empty.
+std::string MakePrivateFolder(const fs::path& directory) {
+    std::error_code error;
+    if (directory.has_parent_path())
+        fs::create_directories(directory.parent_path(), error);
+    if (error)
+        return "cannot create the folder: " + error.message();
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        return ErrnoText("cannot create the folder");
+    if (std::string untrusted = Untrusted(directory.string(), true); !untrusted.empty())
+        return untrusted;
+    struct stat status {};
+    if (::lstat(directory.c_str(), &status) != 0)
+        return ErrnoText("cannot find the folder");
+    if (!S_ISDIR(status.st_mode))
+        return "cannot create the folder: a file is in its place";
+    if ((status.st_mode & 0077) != 0 && ::chmod(directory.c_str(), 0700) != 0)
+        return ErrnoText("cannot make the folder private");
+    return {};
+}
+
 // Returns what went wrong, or an empty text once the new file is in place.
 std::string WriteAtomically(const std::string& path, const std::string& text,
                             const PlayerPrefs::SaveHook& hook) {
+    if (path.empty())
+        return "there is no folder for the settings";
     const fs::path directory = fs::path(path).parent_path();
-    std::error_code error;
-    if (!directory.empty())
-        fs::create_directories(directory, error);
-    if (error)
-        return "cannot create the folder: " + error.message();
+    if (!directory.empty()) {
+        if (std::string failure = MakePrivateFolder(directory); !failure.empty())
+            return failure;
+    }
+    if (std::string untrusted = Untrusted(path, false); !untrusted.empty())
+        return untrusted;
 
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
@@ -347,7 +425,9 @@ std::string PlayerPrefs::FilePath() {
         return state.path;
     if (!state.chosenPath.empty())
         return state.chosenPath;
-    return (fs::path(Application::persistentDataPath()) / "prefs.json").string();
+    // Without a folder of its own the client keeps no settings, rather than leave them where it runs.
+    const std::string& folder = Application::persistentDataPath();
+    return folder.empty() ? std::string() : (fs::path(folder) / "prefs.json").string();
 }
 
 void PlayerPrefs::Reload() {

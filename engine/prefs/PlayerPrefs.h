@@ -8,6 +8,8 @@ namespace engine {
 
 // Stored key-value settings in one file, read on first access and written by Save (and when the
 // application quits). A key holds one value of one type; reading it as another type gives the default.
+// The file's folder is private (mode 0700, made so when it is saved); a file or folder that is a symbolic
+// link or belongs to another user is neither read nor written.
 class PlayerPrefs {
 public:
     PlayerPrefs() = delete;
@@ -28,7 +30,8 @@ public:
     static bool Save();
 
     // Saves pending changes to the current file, then switches; the new file is read on next access.
-    // Until set, the file is prefs.json under Application::persistentDataPath().
+    // Until set, the file is prefs.json under Application::persistentDataPath(); none (nothing is read,
+    // and saves fail) when that is empty.
     static void SetFilePath(std::string path);
     static std::string FilePath();
     // Drops unsaved changes; the file is read again on next access.

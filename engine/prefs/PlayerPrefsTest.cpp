@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -256,6 +257,73 @@ TEST_F(PlayerPrefsTest, PathThatIsAFolderIsReportedAndNeverReplaced) {
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_TRUE(fs::is_directory(fs::path(path_) / "inside"));
     EXPECT_EQ(FileNames(dir_), std::vector<std::string>{"prefs.json"});
+}
+
+fs::perms Permissions(const fs::path& path) {
+    return fs::symlink_status(path).permissions() & fs::perms::all;
+}
+
+TEST_F(PlayerPrefsTest, TheSettingsFolderIsPrivateWhetherItIsMadeOrFound) {
+    const fs::path made = dir_ / "data" / "deepreign";
+    const fs::path found = dir_ / "found";
+    fs::create_directories(found);
+    fs::permissions(found, fs::perms::all);
+    for (const fs::path& folder : {made, found}) {
+        PlayerPrefs::SetFilePath((folder / "prefs.json").string());
+        PlayerPrefs::SetInt("level", 3);
+        ASSERT_TRUE(PlayerPrefs::Save()) << folder;
+        EXPECT_EQ(Permissions(folder), fs::perms::owner_all) << folder;
+        EXPECT_EQ(Permissions(folder / "prefs.json"), fs::perms::owner_read | fs::perms::owner_write)
+            << folder;
+    }
+}
+
+TEST_F(PlayerPrefsTest, ALinkInPlaceOfTheFolderOrTheFileIsNeitherReadNorWritten) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string planted = R"({"level": {"int": 9}})";
+    WriteText(elsewhere / "prefs.json", planted);
+    fs::create_directory_symlink(elsewhere, dir_ / "linked-folder");
+    fs::create_directories(dir_ / "real");
+    fs::create_symlink(elsewhere / "prefs.json", dir_ / "real" / "prefs.json");
+    for (const fs::path& path : {dir_ / "linked-folder" / "prefs.json", dir_ / "real" / "prefs.json"}) {
+        SCOPED_TRACE(path.string());
+        PlayerPrefs::SetFilePath(path.string());
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1) << "a planted file is not read";
+        EXPECT_TRUE(log.Contains(LogType::Error, "symbolic link")) << log.Text();
+        PlayerPrefs::SetInt("level", 4);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(ReadText(elsewhere / "prefs.json"), planted) << "nothing is written through the link";
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path.parent_path())) ||
+                    fs::is_symlink(fs::symlink_status(path)))
+            << "the link stays in its place";
+        EXPECT_EQ(FileNames(elsewhere), std::vector<std::string>{"prefs.json"});
+        PlayerPrefs::Reload();
+    }
+}
+
+TEST_F(PlayerPrefsTest, WithoutAFolderOfItsOwnNothingIsStoredWhereTheProgramRuns) {
+    PlayerPrefs::ResetForTests();
+    Application::SetPersistentDataPath("");
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(dir_);
+    PlayerPrefs::SetInt("level", 3);
+    LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+    fs::current_path(workingFolder);
+    EXPECT_TRUE(log.Contains(LogType::Error, "there is no folder for the settings")) << log.Text();
+    EXPECT_TRUE(FileNames(dir_).empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3) << "the change stays pending";
+}
+
+TEST_F(PlayerPrefsTest, AFileOfAnotherUserIsNotRead) {
+    WriteText(path_, R"({"level": {"int": 9}})");
+    if (::geteuid() != 0 || ::chown(path_.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only the superuser can give a file away";
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
+    EXPECT_TRUE(log.Contains(LogType::Error, "belongs to another user")) << log.Text();
 }
 
 TEST_F(PlayerPrefsTest, BadEntriesAreReportedAndSkippedWhileGoodOnesLoad) {

@@ -1,5 +1,6 @@
 #include "engine/web/WebRequest.h"
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/routine/Routine.h"
 #include "engine/web/WWWForm.h"
@@ -26,12 +27,54 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+struct State {
+    WebRequest::Limits limits;
+};
+
+const bool stateRegistered = RegisterClientState<State>();
+
+// Each client sets the limits of its own requests.
+State& Web() {
+    return Live<State>();
+}
+
+int AtLeastOne(int value) {
+    return value < 1 ? 1 : value;
+}
+
 }  // namespace
 
+const WebRequest::Limits& WebRequest::DefaultLimits() {
+    return Web().limits;
+}
+
+void WebRequest::SetDefaultLimits(Limits limits) {
+    limits.connectTimeoutSeconds = AtLeastOne(limits.connectTimeoutSeconds);
+    limits.timeoutSeconds = AtLeastOne(limits.timeoutSeconds);
+    limits.maxResponseBytes = limits.maxResponseBytes == 0 ? 1 : limits.maxResponseBytes;
+    Web().limits = limits;
+}
+
 WebRequest::WebRequest(std::string url, std::string method)
-    : url_(std::move(url)), method_(std::move(method)) {}
+    : url_(std::move(url)),
+      method_(std::move(method)),
+      timeout_(DefaultLimits().timeoutSeconds),
+      connectTimeout_(DefaultLimits().connectTimeoutSeconds),
+      maxResponseBytes_(DefaultLimits().maxResponseBytes) {}
 
 WebRequest::~WebRequest() = default;
+
+void WebRequest::SetTimeout(int seconds) {
+    timeout_ = AtLeastOne(seconds);
+}
+
+void WebRequest::SetConnectTimeout(int seconds) {
+    connectTimeout_ = AtLeastOne(seconds);
+}
+
+void WebRequest::SetMaxResponseBytes(std::size_t bytes) {
+    maxResponseBytes_ = bytes == 0 ? 1 : bytes;
+}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "GET"));
@@ -76,8 +119,20 @@ std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest() {
     transfer->body = requestBody_;
     transfer->headers = requestHeaders_;
     transfer->timeoutSeconds = timeout_;
-    Transport::ForCurrentEngine().Start(shared_from_this(), std::move(transfer));
+    transfer->connectTimeoutSeconds = connectTimeout_;
+    transfer->maxResponseBytes = maxResponseBytes_;
+    transfer->redirectLimit = redirectLimit_;
+    Transport& transport = Transport::ForCurrentEngine();
+    transport_ = transport.Self();
+    transferId_ = transport.Start(shared_from_this(), std::move(transfer));
     return operation_;
+}
+
+void WebRequest::Abort() {
+    if (!operation_ || isDone())
+        return;
+    if (std::shared_ptr<Transport> transport = transport_.lock())
+        transport->Abort(transferId_);
 }
 
 std::shared_ptr<AsyncOperation> WebRequest::SendWebRequest(const Object* owner, Completed completed) {

@@ -16,6 +16,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/testing/RawHttpPeer.h"
 
 namespace {
 
@@ -84,6 +85,14 @@ int UnusedPort() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     close(fd);
     return ntohs(address.sin_port);
+}
+
+// Header lines of at least `bytes` in all.
+std::string ManyHeaders(std::size_t bytes) {
+    std::string headers;
+    for (std::size_t i = 0; headers.size() <= bytes; ++i)
+        headers += "X-" + std::to_string(i) + ": " + std::string(100, 'v') + "\r\n";
+    return headers;
 }
 
 class WebRequestTest : public ::testing::Test {
@@ -206,6 +215,140 @@ TEST_F(WebRequestTest, TimeoutEndsAStalledTransfer) {
     ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
     EXPECT_EQ(request->result(), Result::ConnectionError);
     EXPECT_EQ(request->error(), "Request timeout");
+}
+
+TEST(WebRequestLimits, NewRequestsTakeTheClientsLimitsAndEveryLimitHasAnEnd) {
+    const std::string url = "http://127.0.0.1:1/";
+    auto request = WebRequest::Get(url);
+    EXPECT_EQ(request->timeout(), WebRequest::defaultTimeoutSeconds);
+    EXPECT_EQ(request->connectTimeout(), WebRequest::defaultConnectTimeoutSeconds);
+    EXPECT_EQ(request->maxResponseBytes(), WebRequest::defaultMaxResponseBytes);
+    EXPECT_EQ(request->redirectLimit(), 32);
+    request->SetTimeout(0);
+    request->SetConnectTimeout(-5);
+    request->SetMaxResponseBytes(0);
+    request->SetRedirectLimit(-1);
+    EXPECT_EQ(request->timeout(), 1) << "no transfer waits without end";
+    EXPECT_EQ(request->connectTimeout(), 1);
+    EXPECT_EQ(request->maxResponseBytes(), 1u);
+    EXPECT_EQ(request->redirectLimit(), 0);
+
+    WebRequest::SetDefaultLimits({.connectTimeoutSeconds = 3, .timeoutSeconds = 0, .maxResponseBytes = 4096});
+    auto later = WebRequest::Post(url, WWWForm());
+    EXPECT_EQ(later->connectTimeout(), 3);
+    EXPECT_EQ(later->timeout(), 1);
+    EXPECT_EQ(later->maxResponseBytes(), 4096u);
+    EXPECT_EQ(request->maxResponseBytes(), 1u) << "a request made earlier keeps its own";
+}
+
+TEST_F(WebRequestTest, ARequestToAPeerThatNeverAnswersEndsAtItsTimeLimit) {
+    engine::web::testing::RawHttpPeer silent(engine::web::testing::RawHttpPeer::Script::Silent);
+    WebRequest::SetDefaultLimits({.connectTimeoutSeconds = 1, .timeoutSeconds = 1});
+    auto request = WebRequest::Post(silent.Url("/save"), WWWForm());
+    auto operation = request->SendWebRequest();
+    ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_EQ(request->error(), "Request timeout");
+    EXPECT_TRUE(silent.WaitForClose(5)) << "the connection is not left open";
+}
+
+TEST_F(WebRequestTest, AResponseBeyondTheCapIsCutOffAndKeepsNoBody) {
+    using engine::web::testing::RawHttpPeer;
+    const std::size_t cap = 256 << 10;
+    WebRequest::SetDefaultLimits({.maxResponseBytes = cap});
+    const struct {
+        const char* name;
+        RawHttpPeer::Script script;
+        std::string reply;
+    } cases[] = {
+        {"a body without end", RawHttpPeer::Script::Endless,
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"},
+        {"a length announced beyond the cap", RawHttpPeer::Script::Reply,
+         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(2 * cap) + "\r\n\r\n" +
+             std::string(1000, 'x')},
+        {"headers beyond the cap", RawHttpPeer::Script::Reply, "HTTP/1.1 200 OK\r\n" + ManyHeaders(cap)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawHttpPeer peer(c.script, c.reply);
+        auto request = WebRequest::Get(peer.Url("/big"));
+        auto operation = request->SendWebRequest();
+        ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
+        EXPECT_EQ(request->result(), Result::ConnectionError);
+        EXPECT_EQ(request->error(), "Response larger than " + std::to_string(cap) + " bytes");
+        EXPECT_EQ(request->text(), "");
+        EXPECT_TRUE(peer.WaitForClose(5)) << "the transfer is cut off, not left downloading";
+    }
+
+    http.server.Get("/fits", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(cap / 2, 'f'), "text/plain");
+    });
+    auto fits = WebRequest::Get(http.Url("/fits"));
+    auto operation = fits->SendWebRequest();
+    ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
+    EXPECT_EQ(fits->result(), Result::Success);
+    EXPECT_EQ(fits->text().size(), cap / 2);
+}
+
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyWithinTheLimit) {
+    int arrived = 0;
+    std::string formSeen;
+    http.server.Post("/from", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", http.Url("/to"));
+    });
+    http.server.Post("/to", [&](const httplib::Request& req, httplib::Response& res) {
+        ++arrived;
+        formSeen = req.body;
+        res.set_content("moved here", "text/plain");
+    });
+    WWWForm form;
+    form.AddField("token", "secret");
+    const struct {
+        int limit;
+        Result result;
+        std::string error;
+        int arrived;
+    } cases[] = {
+        {32, Result::Success, "", 1},
+        {0, Result::ProtocolError, "Redirect limit exceeded", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        arrived = 0;
+        formSeen.clear();
+        auto request = WebRequest::Post(http.Url("/from"), form);
+        request->SetRedirectLimit(c.limit);
+        auto operation = request->SendWebRequest();
+        ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
+        EXPECT_EQ(request->result(), c.result);
+        EXPECT_EQ(request->error(), c.error);
+        EXPECT_EQ(arrived, c.arrived);
+        EXPECT_EQ(formSeen, c.arrived ? "token=secret" : "");
+    }
+}
+
+TEST_F(WebRequestTest, AbortClosesTheConnectionAndCompletesOnceAsAborted) {
+    engine::web::testing::RawHttpPeer silent(engine::web::testing::RawHttpPeer::Script::Silent);
+    t.SetAnswerSeconds(0);
+    auto request = WebRequest::Get(silent.Url("/slow"));
+    request->Abort();
+    int calls = 0;
+    auto operation = request->SendWebRequest(nullptr, [&](WebRequest&) { ++calls; });
+    ASSERT_TRUE(TickUntil(t, [&] { return !silent.Requests().empty(); }));
+    EXPECT_FALSE(operation->isDone());
+
+    request->Abort();
+    t.SetAnswerSeconds(10);
+    ASSERT_TRUE(TickUntil(t, [&] { return operation->isDone(); }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(request->result(), Result::ConnectionError);
+    EXPECT_EQ(request->error(), "Request aborted");
+    EXPECT_TRUE(silent.WaitForClose(5)) << "the aborted transfer let go of its connection";
+    request->Abort();
+    t.Tick(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(silent.Connections(), 1);
 }
 
 TEST_F(WebRequestTest, MalformedHeadersAndLateChangesAreRefused) {

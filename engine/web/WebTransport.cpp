@@ -34,13 +34,28 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Counts the bytes against the cap; false once they pass it, which makes the callback fail the transfer.
+bool Take(Transfer& transfer, size_t bytes) {
+    if (bytes > transfer.maxResponseBytes - transfer.received) {
+        transfer.tooLarge = true;
+        return false;
+    }
+    transfer.received += bytes;
+    return true;
+}
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->responseBody.append(data, size * count);
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (!Take(transfer, size * count))
+        return 0;
+    transfer.responseBody.append(data, size * count);
     return size * count;
 }
 
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
+    if (!Take(transfer, size * count))
+        return 0;
     const std::string_view line = Trim(std::string_view(data, size * count));
     if (line.starts_with("HTTP/")) {
         // Each response of a redirect chain (or an interim 100) starts over.
@@ -71,15 +86,17 @@ std::unique_ptr<Active> Begin(std::uint64_t id, std::shared_ptr<Transfer> transf
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, t.redirectLimit);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    if (t.timeoutSeconds > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.timeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.connectTimeoutSeconds);
+    // A length announced beyond the cap ends the transfer before the body; the callbacks catch the rest.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxResponseBytes));
     if (t.method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
@@ -93,12 +110,28 @@ std::unique_ptr<Active> Begin(std::uint64_t id, std::shared_ptr<Transfer> transf
     return active;
 }
 
+// A failed transfer hands on no part of its body.
+void Fail(Transfer& t, std::string error) {
+    t.result = WebRequest::Result::ConnectionError;
+    t.error = std::move(error);
+    std::string().swap(t.responseBody);
+}
+
 void Conclude(Active& active, CURLcode code) {
     Transfer& t = *active.transfer;
     long status = 0;
     if (active.easy)
         curl_easy_getinfo(active.easy, CURLINFO_RESPONSE_CODE, &status);
     t.responseCode = status;
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        Fail(t, "Response larger than " + std::to_string(t.maxResponseBytes) + " bytes");
+        return;
+    }
+    if (code == CURLE_TOO_MANY_REDIRECTS) {
+        t.result = WebRequest::Result::ProtocolError;
+        t.error = "Redirect limit exceeded";
+        return;
+    }
     if (code == CURLE_OK) {
         if (status >= 400) {
             t.result = WebRequest::Result::ProtocolError;
@@ -108,19 +141,18 @@ void Conclude(Active& active, CURLcode code) {
         }
         return;
     }
-    t.result = WebRequest::Result::ConnectionError;
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
-            t.error = "Request timeout";
+            Fail(t, "Request timeout");
             break;
         case CURLE_COULDNT_CONNECT:
-            t.error = "Cannot connect to destination host";
+            Fail(t, "Cannot connect to destination host");
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
-            t.error = "Cannot resolve destination host";
+            Fail(t, "Cannot resolve destination host");
             break;
         default:
-            t.error = active.errorBuffer[0] ? active.errorBuffer : curl_easy_strerror(code);
+            Fail(t, active.errorBuffer[0] ? active.errorBuffer : curl_easy_strerror(code));
             break;
     }
 }
@@ -159,13 +191,22 @@ Transport::~Transport() {
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-void Transport::Start(std::shared_ptr<WebRequest> request, std::shared_ptr<Transfer> transfer) {
+std::uint64_t Transport::Start(std::shared_ptr<WebRequest> request, std::shared_ptr<Transfer> transfer) {
     const std::uint64_t id = nextId_++;
     inFlight_.emplace(id, std::pair(std::move(request), transfer));
     engine_->BeginBackgroundWork();
     {
         std::lock_guard lock(mutex_);
         incoming_.emplace_back(id, std::move(transfer));
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return id;
+}
+
+void Transport::Abort(std::uint64_t id) {
+    {
+        std::lock_guard lock(mutex_);
+        aborted_.push_back(id);
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
@@ -175,11 +216,13 @@ void Transport::Run() {
     std::vector<std::unique_ptr<Active>> active;
     for (;;) {
         std::vector<std::pair<std::uint64_t, std::shared_ptr<Transfer>>> arrived;
+        std::vector<std::uint64_t> aborted;
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
                 break;
             arrived.swap(incoming_);
+            aborted.swap(aborted_);
         }
         for (auto& [id, transfer] : arrived) {
             auto started = Begin(id, std::move(transfer));
@@ -191,6 +234,16 @@ void Transport::Run() {
             }
             curl_multi_add_handle(multi, started->easy);
             active.push_back(std::move(started));
+        }
+        // Transfers that ended before their abort arrived have been delivered already.
+        for (std::uint64_t id : aborted) {
+            auto it = std::find_if(active.begin(), active.end(), [&](const auto& a) { return a->id == id; });
+            if (it == active.end())
+                continue;
+            curl_multi_remove_handle(multi, (*it)->easy);
+            Fail(*(*it)->transfer, "Request aborted");
+            active.erase(it);
+            Deliver(id);
         }
 
         int running = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,10 @@ struct Transfer {
     std::string method;
     std::string body;
     std::vector<WebRequest::Header> headers;
-    long timeoutSeconds = 0;
+    long timeoutSeconds = WebRequest::defaultTimeoutSeconds;
+    long connectTimeoutSeconds = WebRequest::defaultConnectTimeoutSeconds;
+    std::size_t maxResponseBytes = WebRequest::defaultMaxResponseBytes;
+    long redirectLimit = 32;
 
     WebRequest::Result result = WebRequest::Result::InProgress;
     long responseCode = 0;
@@ -30,6 +34,9 @@ struct Transfer {
     std::string error;
     std::vector<WebRequest::Header> responseHeaders;
     std::string responseBody;
+    // Bytes of response taken in so far, and whether the response passed the cap.
+    std::size_t received = 0;
+    bool tooLarge = false;
 };
 
 // The web worker of one engine: a thread that runs every transfer of that engine and posts each outcome
@@ -45,7 +52,11 @@ public:
     Transport(const Transport&) = delete;
     Transport& operator=(const Transport&) = delete;
 
-    void Start(std::shared_ptr<WebRequest> request, std::shared_ptr<Transfer> transfer);
+    std::weak_ptr<Transport> Self() const { return self_; }
+    // The transfer's id.
+    std::uint64_t Start(std::shared_ptr<WebRequest> request, std::shared_ptr<Transfer> transfer);
+    // Ends the transfer if it is still running; it is delivered as aborted.
+    void Abort(std::uint64_t id);
 
 private:
     void Run();
@@ -59,6 +70,7 @@ private:
     std::mutex mutex_;
     bool stopping_ = false;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<Transfer>>> incoming_;
+    std::vector<std::uint64_t> aborted_;
 
     // Main thread only.
     std::unordered_map<std::uint64_t, std::pair<std::shared_ptr<WebRequest>, std::shared_ptr<Transfer>>>

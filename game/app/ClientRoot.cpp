@@ -36,6 +36,7 @@ bool ClientRoot::Start(std::string& error) {
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
     MessageBox::duplicateToConsole = options_.messagesToLog;
+    engine::web::WebRequest::SetDefaultLimits(options_.transferLimits);
 
     engine::SceneManager::LoadScene(LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");
@@ -51,6 +52,11 @@ HeadlessPlayer* ClientRoot::Player() const {
 bool ClientRoot::RoadCompleted() const {
     const HeadlessPlayer* player = player_.get();
     return player && player->RoadCompleted();
+}
+
+std::string ClientRoot::Whereabouts() const {
+    const HeadlessPlayer* player = player_.get();
+    return player ? player->Whereabouts() : "starting the client";
 }
 
 std::string ClientRoot::ChosenRegion() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
+#include "engine/web/WebRequest.h"
 #include "game/core/debug/ILogger.h"
 
 namespace deepreign {
@@ -25,6 +26,8 @@ struct ClientOptions {
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
     bool messagesToLog = true;
+    // What every transfer of the client is held to.
+    engine::web::WebRequest::Limits transferLimits;
 };
 
 // The composition root of one client, built in the current engine and client context: it applies the
@@ -41,8 +44,9 @@ public:
 
     // The player on the road; null before Start and once it is gone.
     HeadlessPlayer* Player() const;
-    // Whether the player went the whole road.
+    // Whether the player went the whole road, and where on it the player is.
     bool RoadCompleted() const;
+    std::string Whereabouts() const;
 
     // The region the current client's player named; empty when none.
     static std::string ChosenRegion();

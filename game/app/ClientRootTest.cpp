@@ -16,10 +16,13 @@
 #include "game/app/TestClients.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/time/DateTime.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 
@@ -83,6 +86,32 @@ TEST(ClientRootTest, TheHeadlessPlayerGoesTheRoadToTheSavedProfile) {
         paths.push_back(request.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save"}));
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+TEST(ClientRootTest, AfterACriticalErrorNothingMoreIsSavedAndNoSummaryIsLogged) {
+    LogCapture log;
+    // A device clock ahead of the server's time fails the clock check at the end of start-up.
+    struct DeviceClock {
+        core::Hook<core::DateTime()>::Function kept = GameData::deviceUtcNow.Get();
+        ~DeviceClock() { GameData::deviceUtcNow = kept; }
+    } deviceClock;
+    GameData::deviceUtcNow = [] { return core::DateTime(3000, 1, 1); };
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
+        << log.Text();
+    clients.Clients().Tick(3);
+
+    EXPECT_EQ(engine::Application::QuitExitCode(), MessageBox::CRITICAL_EXIT_CODE);
+    EXPECT_TRUE(log.Contains("Message Box: The game server's time could not be read")) << log.Text();
+    EXPECT_FALSE(log.Contains("Summary: "));
+    EXPECT_FALSE(clients.Root(0).RoadCompleted());
+    std::vector<std::string> paths;
+    for (const auto& request : clients.Server().Received())
+        paths.push_back(request.path);
+    EXPECT_EQ(paths, std::vector<std::string>{"/options/load"})
+        << "no profile save follows the critical error";
 }
 
 // Counts the events a client's bus delivers to it, with the payload's first value.

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "game/app/ClientRoot.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -38,6 +40,11 @@ void ConnectBuiltSubsystems() {
     MiscTools::playerLevel = &ProfileInfo::Level;
     MiscTools::isPlayerVIP = &ProfileInfo::IsPlayerVIP;
     MiscTools::curSceneGuiCamera = &GameData::CurSceneGuiCamera;
+    // Effects take their icon from the catalogue entry of their consumable.
+    VehicleEffect::consumableIconLookup = [](int consumableId) {
+        const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
+        return info ? info->icon : std::string();
+    };
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
     ProfileInfo::defaultLanguage = [] { return static_cast<int32_t>(Localizer::GetDefaultLanguage()); };

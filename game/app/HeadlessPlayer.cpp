@@ -29,6 +29,7 @@ std::string TimeText(const core::DateTime& time) {
 // Until the loading scene's start-up sequence exists, the player starts it by hand: the profile's start-up
 // load, then the region choice that starts the options request.
 void HeadlessPlayer::Start() {
+    whereabouts_ = "waiting for the server's options";
     ProfileInfo::Load();
     Dispatcher::Subscribe<EventId::ServerDataReceived>(
         engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
@@ -46,6 +47,7 @@ void HeadlessPlayer::OnServerDataReceived(EventInfo_SimpleEvent&) {
     Dispatcher::Unsubscribe<EventId::ServerDataReceived>(
         engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
     subscribed_ = false;
+    whereabouts_ = "saving the profile";
     engine::Ref<HeadlessPlayer> self(this);
     ProfileInfo::SaveToServer([self](const ProfileInfo::SaveAnswer& answer, bool isSuccess) {
         if (HeadlessPlayer* player = self.get())
@@ -54,6 +56,9 @@ void HeadlessPlayer::OnServerDataReceived(EventInfo_SimpleEvent&) {
 }
 
 void HeadlessPlayer::OnProfileSaved(bool isSuccess, const std::string& error) {
+    // The critical message ends the run; what the road reached no longer counts.
+    if (GameData::HadCriticalError())
+        return;
     if (!isSuccess) {
         engine::Debug::LogError("The profile was not saved: " + error);
         engine::Application::Quit(1);
@@ -61,6 +66,7 @@ void HeadlessPlayer::OnProfileSaved(bool isSuccess, const std::string& error) {
     }
     LogSummary();
     completed_ = true;
+    whereabouts_ = "at the road's end";
     engine::Application::Quit(0);
 }
 

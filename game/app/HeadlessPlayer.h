@@ -13,6 +13,8 @@ namespace deepreign {
 class HeadlessPlayer : public engine::Script {
 public:
     bool RoadCompleted() const { return completed_; }
+    // Where on the road the player is, as a person would say it ("waiting for the server's options").
+    const char* Whereabouts() const { return whereabouts_; }
 
     void Start() override;
     void OnDestroy() override;
@@ -24,6 +26,7 @@ private:
 
     bool completed_ = false;
     bool subscribed_ = false;
+    const char* whereabouts_ = "starting the client";
 };
 
 }  // namespace deepreign

@@ -99,7 +99,7 @@ std::string BodykitData::GetBonusesText() const {
         const std::string key = VehicleInfo::GetParameterLocKey(parameter);
         const std::string name = GameData::getText ? GameData::getText(key) : key;
         const double percent = core::RoundHalfToEven(gain * 100.0F);
-        text += core::Format("{0}+{1}% {2}", text.empty() ? "" : "\n", static_cast<int32_t>(percent), name);
+        text += core::Format("{0}+{1}% {2}", text.empty() ? "" : "\n", core::TruncateToInt32(percent), name);
     }
     return text;
 }

@@ -107,6 +107,7 @@ TEST_F(CatalogueRecordsTest, BodyKitBonusesListThePositiveGainsInParameterOrder)
              Case{R"({"rofGain": 0.15, "ircmRofGain": 0.02, "damageGain": -0.1})",
                   "+15% ForROFGain\n+2% ForROFGain"},
              Case{R"({})", ""},
+             Case{R"({"armorGain": 1e30})", "+2147483647% ForArmorGain"},
          }) {
         EXPECT_EQ(DecalData(JsonPrefs(c.gains)).GetBonusesText(), c.text) << c.gains;
     }

@@ -15,15 +15,6 @@ using core::JsonDictRef;
 using core::JsonListRef;
 using core::JsonNode;
 
-// Effects take their icon from the catalogue entry of their consumable.
-static const bool consumableIconLookupSet [[maybe_unused]] = [] {
-    VehicleEffect::consumableIconLookup = [](int consumableId) {
-        const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
-        return info ? info->icon : std::string();
-    };
-    return true;
-}();
-
 namespace {
 
 // The parameter by which a battle item's power scales, as the server names it.

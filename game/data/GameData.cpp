@@ -139,6 +139,7 @@ struct GameData::State {
     float timeCorrection = 0;
     bool timeGettingError = true;
     bool serverDataReceived = false;
+    bool criticalError = false;
 };
 
 namespace {
@@ -187,6 +188,8 @@ decltype(GameData::timeGettingError) GameData::timeGettingError =
     engine::LiveState<GameData::State>::live.timeGettingError;
 decltype(GameData::serverDataReceived) GameData::serverDataReceived =
     engine::LiveState<GameData::State>::live.serverDataReceived;
+decltype(GameData::criticalError) GameData::criticalError =
+    engine::LiveState<GameData::State>::live.criticalError;
 
 const std::map<Game, int> GameData::freeVehicleIds = ForEveryTitle(6);
 const std::map<Game, int> GameData::freeVehicleCamos = ForEveryTitle(11);
@@ -444,6 +447,7 @@ void GameData::Init() {
 }
 
 void GameData::CriticalError(const std::string& text) {
+    criticalError = true;
     if (hideSplashWaitingIndicator)
         hideSplashWaitingIndicator();
     if (showCriticalMessage)

@@ -169,8 +169,9 @@ public:
     // The one-time start, run by the bus's wake-up or the loading driver, whichever comes first.
     static void Init();
     // Ends start-up: the splash stops waiting, a critical message is shown and the server region is asked
-    // again at the next start.
+    // again at the next start. From then on the client only waits to quit: nothing more is saved.
     static void CriticalError(const std::string& text);
+    static bool HadCriticalError() { return criticalError; }
     static void QuitGame();
     static std::optional<std::string> GetForcedGUID();
     static bool IsHangarScene();
@@ -284,6 +285,7 @@ private:
     static float& timeCorrection;
     static bool& timeGettingError;
     static bool& serverDataReceived;
+    static bool& criticalError;
 
     bool pauseStarted = false;
 };

@@ -24,24 +24,28 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("EULA"))
         EULA = prefs.ValueBool("EULA", false);
     if (present("Gold"))
-        gold = prefs.ValueInt("Gold", 0);
+        gold = ReadCount(prefs, "Gold").value_or(gold);
     if (present("Silver"))
-        silver = prefs.ValueInt("Silver", 0);
+        silver = ReadCount(prefs, "Silver").value_or(silver);
     if (present("NickName"))
         SetPlayerName(prefs.ValueString("NickName", playerName));
     if (present("Email"))
         playerEmail = prefs.ValueString("Email", playerEmail);
-    if (present("Experience"))
-        SetExperience(prefs.ValueInt("Experience", experience));
+    if (present("Experience")) {
+        if (std::optional<int32_t> value = ReadCount(prefs, "Experience"))
+            SetExperience(*value);
+    }
     if (present("Fuel")) {
-        fuel = prefs.ValueDouble("Fuel", fuel);
-        EventInfo_I info(core::TruncateToInt32(fuel));
-        Dispatcher::Send<EventId::FuelUpdated>(info);
+        if (std::optional<double> value = ReadAmount(prefs, "Fuel")) {
+            fuel = *value;
+            EventInfo_I info(core::TruncateToInt32(fuel));
+            Dispatcher::Send<EventId::FuelUpdated>(info);
+        }
     }
     if (present("MaxFuel"))
-        maxFuel = prefs.ValueInt("MaxFuel", maxFuel);
+        maxFuel = ReadCount(prefs, "MaxFuel").value_or(maxFuel);
     if (present("LastVisit"))
-        lastVisit = prefs.ValueDouble("LastVisit", lastVisit);
+        lastVisit = ReadAmount(prefs, "LastVisit").value_or(lastVisit);
     ReadFlashSale(prefs);
     if (present("IsFuelForInviteAvailable", false))
         isFuelForInviteAvailable = prefs.ValueBool("IsFuelForInviteAvailable", true);
@@ -50,8 +54,10 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
         GetVehiclesFromDict(prefs.ValueObjectDict("Tanks", nullptr));
     const bool currentTank = present("CurrentTank");
     if (currentTank) {
-        SetInstalledVehicle(prefs.ValueInt("CurrentTank", currentVehicle));
-        UpdateInstalledUseVehicle();
+        if (std::optional<int32_t> value = ReadCount(prefs, "CurrentTank")) {
+            SetInstalledVehicle(*value);
+            UpdateInstalledUseVehicle();
+        }
     }
     const bool doubleExp = present("DoubleExpTanks");
     if (doubleExp)

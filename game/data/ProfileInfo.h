@@ -406,16 +406,18 @@ public:
     static void Load();
     static void LoadDefaults();
     // At most one save is in flight; asks made meanwhile are folded into one follow-up save, and their
-    // callbacks wait for its end.
+    // callbacks wait for its end. After a critical error every save fails at once.
     static void SaveToServer(SaveCallback finishCallback = {});
     static std::string PrepareForSave();
     static void SaveSucceeded(const SaveAnswer& answer);
     static void SaveFailed(const SaveAnswer& answer);
-    // An envelope {"data", "timestamp", "playerId"}. Everything readable is applied; false when a required
-    // value was missing or out of range, which then keeps its previous value.
+    // An envelope {"data", "timestamp", "playerId"}, refused when the stamp is beyond the 64-bit range.
+    // Everything readable is applied; false when a required value was missing or out of range, which then
+    // keeps its previous value.
     static bool LoadProfile(const core::JsonNode& profileData);
     static bool ApplyLoadedData(const core::JsonNode& document, int64_t timestamp);
-    // Only the members present change the profile.
+    // Only the members present change the profile; a balance, the experience, the fuel and the other values
+    // the load requires are refused as the load refuses them, and keep their value.
     static void ApplyProfileChanges(const core::JsonNode& changes);
     static void NotifyAboutChanges(bool tanksChanged);
     static bool IsSaveToServerActive() { return m_isSaveToServerActive; }
@@ -443,6 +445,11 @@ private:
     static void SendMoneyChange();
     static bool IsTutorialDone(Tutorials step);
     static void SaveFinished(const SaveAnswer& answer, bool isSuccess);
+    // A count or an amount the profile keeps, read alike from a loaded profile and from server changes:
+    // a whole number of the 32-bit range, or a finite number, never below 0. None, with an error line,
+    // for a value that is missing or does not pass, so that the value held stays.
+    static std::optional<int32_t> ReadCount(const JsonPrefs& prefs, const char* key);
+    static std::optional<double> ReadAmount(const JsonPrefs& prefs, const char* key);
     static void ReadFlashSale(const JsonPrefs& prefs);
     static void ReadHalvoOffers(const JsonPrefs& prefs);
 

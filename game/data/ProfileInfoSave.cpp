@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/base/Debug.h"
@@ -11,6 +14,7 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/EnumText.h"
+#include "game/core/text/Excerpt.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableProfileData.h"
@@ -45,12 +49,18 @@ const JsonNode* Member(const JsonNode& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 int32_t ToInt32(const JsonNode& value) {
     if (value.is_number_integer())
-        return static_cast<int32_t>(value.get<int64_t>());
+        return Saturated(value.get<int64_t>());
     if (value.is_number())
-        return static_cast<int32_t>(core::ConvertToInt64(value.get<double>()).value_or(0));
-    return core::ParseInt64(value.is_string() ? value.get<std::string>() : std::string()).value_or(0);
+        return core::TruncateToInt32(core::RoundHalfToEven(value.get<double>()));
+    return Saturated(
+        core::ParseInt64(value.is_string() ? value.get<std::string>() : std::string()).value_or(0));
 }
 
 void FillSlots(std::vector<int32_t>& slots, const JsonNode* list, int32_t capacity) {
@@ -160,8 +170,12 @@ void ProfileInfo::SaveToServer(SaveCallback finishCallback) {
     }
     m_isSaveToServerActive = true;
     m_saveCallback = std::move(finishCallback);
+    if (GameData::HadCriticalError()) {
+        SaveFailed({nullptr, {}, "the client stopped at a critical error"});
+        return;
+    }
     m_saveDocument = PrepareForSave();
-    m_saveTimestamp = static_cast<int64_t>(GameData::CurrentTimeStamp());
+    m_saveTimestamp = core::TruncateToInt64(GameData::CurrentTimeStamp());
     if (!sendSave) {
         SaveFailed({nullptr, {}, "no connection to the server"});
         return;
@@ -176,7 +190,7 @@ void ProfileInfo::SaveSucceeded(const SaveAnswer& answer) {
     if (profile) {
         engine::Debug::Log("Profile data load required");
         if (!LoadProfile(*profile)) {
-            engine::Debug::LogError("Can't load profile! result: " + answer.text);
+            engine::Debug::LogError("Can't load profile! result: " + core::Excerpt(answer.text));
             if (callback)
                 callback(answer, false);
             SaveFinished(answer, false);
@@ -227,11 +241,17 @@ bool ProfileInfo::LoadProfile(const JsonNode& profileData) {
         engine::Debug::LogError("Can't get 'data', 'timestamp' or 'playerId' from profile data for loading!");
         return false;
     }
+    const std::optional<int64_t> stamp = timestamp->is_number_integer()
+                                             ? timestamp->get<int64_t>()
+                                             : core::CastToInt64(timestamp->get<double>());
+    if (!stamp) {
+        engine::Debug::LogError("Can't read 'timestamp' from profile data for loading: " +
+                                core::Excerpt(timestamp->dump()));
+        return false;
+    }
     profileId = ToInt32(*playerId);
     engine::Debug::Log(core::Format("<color=yellow>Loaded profile ID: {0}</color>", profileId));
-    const int64_t stamp = timestamp->is_number_integer() ? timestamp->get<int64_t>()
-                                                         : static_cast<int64_t>(timestamp->get<double>());
-    return ApplyLoadedData(data->is_object() ? *data : JsonNode::object(), stamp);
+    return ApplyLoadedData(data->is_object() ? *data : JsonNode::object(), *stamp);
 }
 
 bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
@@ -245,31 +265,34 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
         }
         return readable;
     };
-    constexpr int32_t missing = -1;
+    auto counted = [&complete](auto value) {
+        complete = complete && value.has_value();
+        return value;
+    };
 
-    if (int32_t value = prefs.ValueInt("Gold", missing); required(value >= 0, "Gold"))
-        gold = value;
-    if (int32_t value = prefs.ValueInt("Silver", missing); required(value >= 0, "Silver"))
-        silver = value;
+    if (std::optional<int32_t> value = counted(ReadCount(prefs, "Gold")))
+        gold = *value;
+    if (std::optional<int32_t> value = counted(ReadCount(prefs, "Silver")))
+        silver = *value;
     if (std::string value = prefs.ValueString("NickName"); required(!value.empty(), "NickName"))
         SetPlayerName(std::move(value));
     playerEmail = prefs.ValueString("Email");
-    if (int32_t value = prefs.ValueInt("Experience", missing); required(value >= 0, "Experience"))
-        SetExperience(value);
-    if (double value = prefs.ValueDouble("Fuel", missing); required(value >= 0, "Fuel"))
-        fuel = value;
-    if (int32_t value = prefs.ValueInt("MaxFuel", missing); required(value >= 0, "MaxFuel"))
-        maxFuel = value;
-    if (double value = prefs.ValueDouble("LastVisit", missing); required(value >= 0, "LastVisit"))
-        lastVisit = value;
+    if (std::optional<int32_t> value = counted(ReadCount(prefs, "Experience")))
+        SetExperience(*value);
+    if (std::optional<double> value = counted(ReadAmount(prefs, "Fuel")))
+        fuel = *value;
+    if (std::optional<int32_t> value = counted(ReadCount(prefs, "MaxFuel")))
+        maxFuel = *value;
+    if (std::optional<double> value = counted(ReadAmount(prefs, "LastVisit")))
+        lastVisit = *value;
     isFuelForInviteAvailable = prefs.ValueBool("IsFuelForInviteAvailable", true);
     const JsonNode* tanks = prefs.ValueObjectDict("Tanks", nullptr);
     if (required(tanks && !tanks->empty(), "Tanks"))
         GetVehiclesFromDict(tanks);
     if (const JsonNode* crews = Member(document, "Crews"))
         crewsData = *crews;
-    if (int32_t value = prefs.ValueInt("CurrentTank", missing); required(value >= 0, "CurrentTank")) {
-        SetInstalledVehicle(value);
+    if (std::optional<int32_t> value = counted(ReadCount(prefs, "CurrentTank"))) {
+        SetInstalledVehicle(*value);
         UpdateInstalledUseVehicle();
     }
     isCheater = prefs.ValueBool("IsCheater", false);
@@ -373,6 +396,24 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     return true;
 }
 
+std::optional<int32_t> ProfileInfo::ReadCount(const JsonPrefs& prefs, const char* key) {
+    constexpr int32_t unreadable = -1;
+    const int32_t value = prefs.ValueInt(key, unreadable);
+    if (value >= 0)
+        return value;
+    engine::Debug::LogError(std::string("Can't read ") + key + " value");
+    return std::nullopt;
+}
+
+std::optional<double> ProfileInfo::ReadAmount(const JsonPrefs& prefs, const char* key) {
+    constexpr double unreadable = -1;
+    const double value = prefs.ValueDouble(key, unreadable);
+    if (std::isfinite(value) && value >= 0)
+        return value;
+    engine::Debug::LogError(std::string("Can't read ") + key + " value");
+    return std::nullopt;
+}
+
 void ProfileInfo::NotifyAboutChanges(bool tanksChanged) {
     CalcLevel();
     SendMoneyChange();
@@ -388,10 +429,10 @@ void ProfileInfo::GetVehiclesFromDict(const JsonNode* vehicles) {
     }
     std::map<int32_t, std::shared_ptr<VehicleUpgrades>> owned;
     for (const auto& [name, record] : vehicles->items()) {
-        std::optional<int64_t> id = core::ParseInt64(name);
+        std::optional<int32_t> id = core::ParseInt32(name);
         if (!id)
             continue;
-        owned[static_cast<int32_t>(*id)] = std::make_shared<VehicleUpgrades>(
+        owned[*id] = std::make_shared<VehicleUpgrades>(
             VehicleUpgrades::FromDictionary(record.is_object() ? &record : nullptr));
     }
     vehicleUpgrades = std::move(owned);
@@ -431,7 +472,7 @@ void ProfileInfo::GetSocialActivity(const JsonNode* list) {
         if (action && !engine::FindEnumName(*action).empty())
             socialActivity.push_back(*action);
         else
-            engine::Debug::Log("cant parse socialactivity: " + text);
+            engine::Debug::Log("cant parse socialactivity: " + core::Excerpt(text));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +259,78 @@ TEST_F(ProfileDocumentTest, EnvelopesWithoutTheirThreeMembersAreRefused) {
     EXPECT_TRUE(ProfileInfo::LoadProfile(envelope));
     EXPECT_EQ(ProfileInfo::profileId, 8);
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 123);
+}
+
+TEST_F(ProfileDocumentTest, AStampBeyondTheIntegerRangeRefusesTheEnvelope) {
+    for (const double stamp : {1e300, -1e300, 9.3e18}) {
+        ProfileInfo::lastProfileSaveTimestamp = 9;
+        ProfileInfo::profileId = 3;
+        JsonNode envelope = JsonNode::object();
+        envelope["data"] = GoodDocument();
+        envelope["timestamp"] = stamp;
+        envelope["playerId"] = 8;
+        log.Clear();
+        EXPECT_FALSE(ProfileInfo::LoadProfile(envelope)) << stamp;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Can't read 'timestamp'")) << stamp;
+        EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 9) << stamp;
+        EXPECT_EQ(ProfileInfo::profileId, 3) << stamp;
+    }
+    JsonNode envelope = JsonNode::object();
+    envelope["data"] = GoodDocument();
+    envelope["timestamp"] = 1700000000.75;
+    envelope["playerId"] = 1e300;
+    EXPECT_TRUE(ProfileInfo::LoadProfile(envelope));
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 1700000000) << "a stamp is cut to its whole seconds";
+    EXPECT_EQ(ProfileInfo::profileId, std::numeric_limits<int32_t>::max()) << "an id saturates";
+}
+
+TEST_F(ProfileDocumentTest, AChangeTheLoadWouldRefuseKeepsTheValueHeldAndIsNeverSavedBack) {
+    struct Case {
+        const char* key;
+        JsonNode bad;
+    };
+    const std::vector<Case> cases = {
+        {"Gold", -1},        {"Gold", "lots"},
+        {"Gold", 3e9},       {"Gold", JsonNode::array()},
+        {"Silver", -200},    {"Silver", "9999999999"},
+        {"Experience", -5},  {"Experience", 1e300},
+        {"Fuel", -2.5},      {"Fuel", "a lot"},
+        {"MaxFuel", -1},     {"MaxFuel", 5e9},
+        {"LastVisit", -1},   {"LastVisit", JsonNode::object()},
+        {"CurrentTank", -3},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.key) + "=" + c.bad.dump();
+        ProfileInfo::ResetForTests();
+        ProfileInfo::LoadDefaults();
+        ProfileInfo::gold = 40;
+        ProfileInfo::silver = 500;
+        ProfileInfo::SetExperience(700);
+        ProfileInfo::fuel = 3;
+        ProfileInfo::maxFuel = 10;
+        ProfileInfo::lastVisit = 100;
+        const std::string before = ProfileInfo::PrepareForSave();
+        log.Clear();
+        JsonNode changes = JsonNode::object();
+        changes[c.key] = c.bad;
+        ProfileInfo::ApplyProfileChanges(changes);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Can't read ") + c.key + " value"))
+            << what;
+        EXPECT_EQ(ProfileInfo::gold, 40) << what;
+        EXPECT_EQ(ProfileInfo::silver, 500) << what;
+        EXPECT_EQ(ProfileInfo::experience, 700) << what;
+        EXPECT_EQ(ProfileInfo::fuel, 3) << what;
+        EXPECT_EQ(ProfileInfo::maxFuel, 10) << what;
+        EXPECT_EQ(ProfileInfo::lastVisit, 100) << what;
+        EXPECT_EQ(ProfileInfo::currentVehicle, 1) << what;
+        EXPECT_EQ(ProfileInfo::PrepareForSave(), before) << what;
+    }
+    ProfileInfo::ApplyProfileChanges(
+        Parse(R"({"Gold": 0, "Silver": "12", "Fuel": 0.5, "Experience": 1000})"));
+    EXPECT_EQ(ProfileInfo::gold, 0) << "a readable value of 0 or more is taken";
+    EXPECT_EQ(ProfileInfo::silver, 12);
+    EXPECT_EQ(ProfileInfo::fuel, 0.5);
+    EXPECT_EQ(ProfileInfo::experience, 1000);
 }
 
 TEST_F(ProfileDocumentTest, InventoryEntriesAreReadOneByOne) {

@@ -21,10 +21,11 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
-#include "game/core/json/Json.h"
-#include "game/core/json/JsonPrefs.h"
+#include "engine/web/testing/RawHttpPeer.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/debug/LogsManager.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -518,6 +519,67 @@ TEST_F(HttpTest, AServerThatIsGoneIsATransportFailure) {
     EXPECT_FALSE(outcome->response().error().empty());
     EXPECT_TRUE(outcome->response().Headers().empty());
     EXPECT_TRUE(outcome->response().IsNetworkError());
+}
+
+TEST_F(HttpTest, ARedirectIsRefusedAndTheSignedFormNeverReachesTheAddressItNames) {
+    using engine::web::testing::RawHttpPeer;
+    Http::Manager::SetSessionToken("session-token");
+    for (const char* status :
+         {"301 Moved Permanently", "302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
+        SCOPED_TRACE(status);
+        RawHttpPeer redirecting(RawHttpPeer::Script::Reply, std::string("HTTP/1.1 ") + status +
+                                                                "\r\nLocation: " + server->Url() +
+                                                                "/options/load\r\n"
+                                                                "Content-Length: 0\r\n\r\n");
+        Http::Manager::SetCurrentServer(redirecting.Url(""));
+        auto outcome = Send("/options/load");
+        Finish(outcome);
+        EXPECT_EQ(outcome->failures, 1);
+        EXPECT_EQ(outcome->response().ServerError(), Error::InternalServerError);
+        EXPECT_EQ(outcome->response().error(), "Redirect limit exceeded");
+        EXPECT_EQ(outcome->response().Reason(),
+                  "The game server answered with a redirect, which signed requests never follow.");
+        EXPECT_EQ(redirecting.Requests().size(), 1u);
+        EXPECT_TRUE(server->Received().empty())
+            << "the form, the token and the device id stay where they were sent";
+    }
+}
+
+TEST_F(HttpTest, AReplyBeyondTheCapFailsAsATransportErrorAndKeepsNothing) {
+    using engine::web::testing::RawHttpPeer;
+    RawHttpPeer endless(RawHttpPeer::Script::Endless,
+                        "HTTP/1.1 200 OK\r\nX-SIGNATURE: none\r\nTransfer-Encoding: chunked\r\n\r\n");
+    Http::Manager::SetCurrentServer(endless.Url(""));
+    auto outcome = Send("/options/load");
+    Finish(outcome);
+    EXPECT_EQ(outcome->failures, 1);
+    const Http::Response& response = outcome->response();
+    EXPECT_EQ(response.ServerError(), Error::InternalServerError);
+    EXPECT_EQ(response.error(), "Response larger than 16777216 bytes") << "the client's cap, 16 MiB";
+    EXPECT_EQ(response.Reason(),
+              "The connection to the game server failed (Response larger than 16777216 bytes).");
+    EXPECT_TRUE(response.text().empty());
+    EXPECT_TRUE(response.IsNetworkError());
+    EXPECT_TRUE(endless.WaitForClose(5)) << "the transfer is cut off where it passes the cap";
+}
+
+TEST_F(HttpTest, LogLinesQuoteAtMostTheFirstTwoKilobytesOfAReply) {
+    const std::string tail = "END-OF-REPLY";
+    const std::string large = std::string(100'000, 'p') + tail;
+    const std::string bodies[] = {
+        R"({"status": 1, "padding": ")" + large + R"("})",
+        "not json " + large,
+        R"({"status": 0, "error": {"padding": ")" + large + R"("}})",
+    };
+    for (const std::string& body : bodies) {
+        log.Clear();
+        SetFault(Fault::Kind::Body, 0, body);
+        Finish(Send("/options/load"));
+        ASSERT_TRUE(LogContains(LogType::Log, "Response body: ")) << "the verbose log quotes the reply";
+        for (const auto& line : log.Lines())
+            EXPECT_LE(line.message.size(), 2300u) << line.message.substr(0, 80);
+        EXPECT_FALSE(log.Contains(tail)) << body.substr(0, 20);
+    }
 }
 
 TEST_F(HttpTest, WithoutAManagerTheRequestFailsAtOnce) {

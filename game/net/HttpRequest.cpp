@@ -87,6 +87,8 @@ bool Request::CreateRequest() {
     LogFields();
 
     m_request = engine::web::WebRequest::Post(m_url, m_form);
+    // The signed form, the token and the device id go to the chosen server and to no address it names.
+    m_request->SetRedirectLimit(0);
     for (const auto& [name, value] : m_headers)
         m_request->SetRequestHeader(name, value);
     m_notSent.clear();

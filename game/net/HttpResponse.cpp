@@ -9,10 +9,11 @@
 
 #include "engine/base/Debug.h"
 #include "engine/web/WebRequest.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/debug/ILogger.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/Excerpt.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -72,6 +73,13 @@ std::size_t SkipBlanks(std::string_view text, std::size_t i) {
     return i;
 }
 
+std::string TransportReason(const engine::web::WebRequest& web) {
+    if (web.result() != engine::web::WebRequest::Result::ProtocolError)
+        return "The connection to the game server failed (" + web.error() + ").";
+    if (web.responseCode() >= 300 && web.responseCode() < 400)
+        return "The game server answered with a redirect, which signed requests never follow.";
+    return "The game server answered " + web.error() + ".";
+}
 
 }  // namespace
 
@@ -81,8 +89,9 @@ Response::Response(Request& request, const HV::ILogger& logger) : m_request(requ
 
 Response::~Response() = default;
 
-void Response::Fail(std::string error) {
+void Response::Fail(std::string error, std::string reason) {
     m_error = std::move(error);
+    m_reason = std::move(reason);
     m_serverError = Error::InternalServerError;
     m_logger.Warning(m_error);
 }
@@ -106,21 +115,22 @@ bool Response::HasHeader(std::string_view name) const {
 void Response::Check() {
     const engine::web::WebRequest* web = m_request.m_request.get();
     if (!web) {
-        Fail(m_request.m_notSent);
+        Fail(m_request.m_notSent, m_request.m_notSent + ".");
         return;
     }
     if (!web->isDone()) {
-        Fail("Request for " + m_request.Url() + " has not ended");
+        Fail("Request for " + m_request.Url() + " has not ended", "The request has not ended.");
         return;
     }
     m_text = web->text();
     m_headers = web->GetResponseHeaders();
     if (m_logger.IsLogEnabled())
-        m_logger.Log("Response body: " + MaskSecrets(m_text));
+        m_logger.Log("Response body: " + Quote(m_text));
 
     ReadStatusLine(web->responseCode());
     if (web->result() != engine::web::WebRequest::Result::Success) {
         m_error = web->error();
+        m_reason = TransportReason(*web);
         m_serverError = Error::InternalServerError;
         m_logger.Warning("Request '{0}' error: {1}", m_request.Url(), m_error);
         if (m_httpStatusCode == 503)
@@ -128,7 +138,8 @@ void Response::Check() {
         return;
     }
     if (!HasHeader(Manager::signatureHeader)) {
-        Fail("Response doesn't contain header 'X-SIGNATURE'");
+        Fail("Response doesn't contain header 'X-SIGNATURE'",
+             "The game server's reply is not signed, so it cannot be trusted.");
         return;
     }
     if (!CheckSignature() || !ParseBody())
@@ -137,13 +148,14 @@ void Response::Check() {
     const JsonNode& data = *m_data;
     auto status = data.find("status");
     if (status == data.end()) {
-        Fail("JSON result doesn't contain key 'status'");
+        Fail("JSON result doesn't contain key 'status'", "The game server's reply has no status.");
         return;
     }
     std::string reason;
     std::optional<std::int64_t> value = ToInt64(*status, reason);
     if (!value) {
         m_logger.Error("Can't convert 'status' value to int64 value, error: " + reason);
+        m_reason = "The game server's reply has a status that is not a number.";
         m_serverError = Error::InternalServerError;
         return;
     }
@@ -185,7 +197,7 @@ void Response::ReadDeployingVerdict() {
         !message->is_string() || message->get_ref<const std::string&>().empty())
         return;
     m_serverError = static_cast<Error>(error);
-    m_logger.Error(message->get_ref<const std::string&>());
+    m_logger.Error(core::Excerpt(message->get_ref<const std::string&>()));
 }
 
 bool Response::CheckSignature() {
@@ -195,8 +207,10 @@ bool Response::CheckSignature() {
     if (received.size() == expected.size() &&
         CRYPTO_memcmp(received.data(), expected.data(), expected.size()) == 0)
         return true;
-    Fail("Wrong check answer signature. May be HACK!");
-    m_logger.Log("Signatures: in='" + received + "', computed='" + expected + "'");
+    Fail("Wrong check answer signature. May be HACK!",
+         "The game server's reply carries a wrong signature: it was changed on the way, or the server does "
+         "not share this client's key.");
+    m_logger.Log("Signatures: in='" + core::Excerpt(received) + "', computed='" + expected + "'");
     return false;
 }
 
@@ -204,11 +218,15 @@ bool Response::ParseBody() {
     JsonNode body;
     std::string parseError;
     if (!core::ParseJson(m_text, body, parseError)) {
-        Fail("JSON parse error: " + parseError + ", text: " + MaskSecrets(m_text));
+        // The parser's message ends with the bytes it read last; the quote below shows the reply once.
+        const std::string where = parseError.substr(0, parseError.find("; last read:"));
+        Fail("JSON parse error: " + where + ", text: " + Quote(m_text),
+             "The game server's reply is not valid JSON.");
         return false;
     }
     if (!body.is_object()) {
-        Fail("JSON parse result is NULL, text: " + MaskSecrets(m_text));
+        Fail("JSON parse result is NULL, text: " + Quote(m_text),
+             "The game server's reply is not a JSON object.");
         return false;
     }
     m_data = std::make_shared<const JsonNode>(std::move(body));
@@ -226,11 +244,15 @@ void Response::Refused() {
             *code <= std::numeric_limits<std::int32_t>::max()) {
             m_serverError = static_cast<Error>(*code);
             m_error += core::Format(", error: {0} ({1})", *code, engine::EnumName(m_serverError));
+            m_reason = core::Format("The game server refused the request with error {0} ({1}).", *code,
+                                    engine::EnumName(m_serverError));
         } else {
             m_serverError = Error::InternalServerError;
-            m_error += ", error: " + core::WriteJson(*errorValue) + " (not a code)";
+            m_error += ", error: " + Quote(core::WriteJson(*errorValue)) + " (not a code)";
         }
     }
+    if (m_reason.empty())
+        m_reason = "The game server refused the request.";
     if (m_serverError == Error::PlayerEulaNotAccepted)
         ProfileInfo::EULA = false;
     if (m_serverError == Error::PlayerUnknownToken) {
@@ -297,6 +319,10 @@ std::string Response::MaskSecrets(std::string_view text) {
     }
     shown.append(text.substr(std::min(i, text.size())));
     return shown;
+}
+
+std::string Response::Quote(std::string_view text) {
+    return core::Excerpt(MaskSecrets(text));
 }
 
 }  // namespace Http

@@ -35,6 +35,8 @@ public:
     Request& request() const { return m_request; }
     bool HaveErrors() const { return m_haveErrors; }
     const std::string& error() const { return m_error; }
+    // Why the answer failed, in a sentence for the person at the device; empty when it did not.
+    const std::string& Reason() const { return m_reason; }
     Error ServerError() const { return m_serverError; }
     // The body's "status"; -1 until read.
     std::int64_t status() const { return m_status; }
@@ -53,6 +55,8 @@ public:
 
     // The text with the values of the keys that hold secrets replaced, for log lines.
     static std::string MaskSecrets(std::string_view text);
+    // A reply as log lines quote it: secrets masked, at most the first 2 KB.
+    static std::string Quote(std::string_view text);
 
 private:
     void Check();
@@ -63,7 +67,7 @@ private:
     bool ParseBody();
     void Refused();
     void Succeeded();
-    void Fail(std::string error);
+    void Fail(std::string error, std::string reason);
 
     Request& m_request;
     const HV::ILogger& m_logger;
@@ -73,6 +77,7 @@ private:
     std::string m_text;
     bool m_haveErrors = true;
     std::string m_error;
+    std::string m_reason;
     std::int64_t m_status = -1;
     int m_httpStatusCode = 0;
     std::string m_httpStatusMessage;

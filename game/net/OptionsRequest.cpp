@@ -14,6 +14,8 @@
 #include "game/core/bus/EventId.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/Excerpt.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -52,7 +54,7 @@ bool Require(const JsonPrefs& prefs, const char* key, const Response& response) 
     if (prefs.Contains(key))
         return true;
     engine::Debug::LogError(std::string("'") + key + "' key in loaded options not found, options: " +
-                            Response::MaskSecrets(response.text()));
+                            Response::Quote(response.text()));
     GameData::CriticalError(serverDataError);
     return false;
 }
@@ -66,7 +68,7 @@ Verdict ReadEnvelope(Response& response) {
     }
     if (!prefs->Contains("version")) {
         engine::Debug::LogError("'Version' key in loaded options not found, options: " +
-                                Response::MaskSecrets(response.text()));
+                                Response::Quote(response.text()));
         GameData::CriticalError(serverDataError);
         return Verdict::Stop;
     }
@@ -76,6 +78,10 @@ Verdict ReadEnvelope(Response& response) {
     ProfileInfo::SetMarketURL(prefs->ValueString("version/market"));
     if (ProfileInfo::ImportantUpdate()) {
         GameData::SetServerDataReceived(true);
+        // The client has no update prompt: start-up ends with the update message, not in a silent wait.
+        engine::Debug::LogError("Version " + ProfileInfo::Version() + " is required to play; it is at '" +
+                                ProfileInfo::MarketURL() + "'");
+        GameData::CriticalError(Text("lblNewVersionUpdate"));
         return Verdict::ForcedUpdate;
     }
     if (!Require(*prefs, "time", response))
@@ -95,15 +101,17 @@ Verdict ReadEnvelope(Response& response) {
     bool parsed = GameData::LoadServerOptions(*prefs);
     prefs->EndGroup();
     if (!parsed) {
-        engine::Debug::LogError("'options' load error, options: " + Response::MaskSecrets(response.text()));
+        engine::Debug::LogError("'options' load error, options: " + Response::Quote(response.text()));
         GameData::CriticalError(serverDataError);
         return Verdict::Stop;
     }
     return Verdict::Go;
 }
 
-// The checks before the envelope; false when one of them ended start-up.
+// The checks before the envelope; false when one of them ended start-up, with its reason in the log.
 bool CheckReply(Response& response) {
+    if (response.HaveErrors())
+        engine::Debug::LogError("The server's options could not be loaded. " + response.Reason());
     if (response.HttpStatusCode() == 502) {
         GameData::CriticalError(Text("ServerUnavailable"));
         return false;
@@ -112,7 +120,7 @@ bool CheckReply(Response& response) {
         JsonPrefs body(response.text());
         std::string message = body.ValueString("message");
         if (body.ValueLong("status", -1) == 0 && body.ValueLong("error", -1) > 0 && !message.empty())
-            GameData::CriticalError(message);
+            GameData::CriticalError(core::Excerpt(message));
         else
             GameData::CriticalError(Text("ServerUnavailable"));
         return false;
@@ -214,8 +222,14 @@ engine::Routine OptionsRequest::Run() {
         if (web->isDone() && web->result() != engine::web::WebRequest::Result::ConnectionError)
             break;
 
-        engine::Debug::LogError(web->isDone() ? web->error()
-                                              : request->Url() + ": no answer within the attempt's time");
+        if (web->isDone()) {
+            engine::Debug::LogError("The connection to the game server failed (" + web->error() + ").");
+        } else {
+            // The attempt is over: its transfer must not go on beside the next one.
+            web->Abort();
+            engine::Debug::LogError(core::Format("The game server did not answer {0} within {1} seconds.",
+                                                 request->Url(), attemptSeconds));
+        }
         userAnswer = MessageBox::Answer::Uncertain;
         MessageBox::Show(MessageBox::Type::Question, Text("RetryConnectQuestion"),
                          [](MessageBox::Answer answer) { userAnswer = answer; });
@@ -243,6 +257,8 @@ engine::Routine OptionsRequest::Run() {
         co_yield texts;
     if (GameData* data = GameData::Instance())
         data->InitTime();
+    if (GameData::HadCriticalError())
+        co_return;
     if (Manager* manager = Manager::Instance())
         manager->StartCoroutine(TimerTicks());
     GameData::SetServerDataReceived(true);

@@ -17,10 +17,11 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/core/time/DateTime.h"
+#include "engine/web/testing/RawHttpPeer.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventId.h"
 #include "game/core/debug/LoggersInstaller.h"
+#include "game/core/time/DateTime.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -264,7 +265,7 @@ TEST_F(OptionsRequestTest, AMissingTimeIsLoggedWithoutTheToken) {
     EXPECT_FALSE(log.Contains(engine::LogType::Error, "secret-session"));
 }
 
-TEST_F(OptionsRequestTest, AForcedUpdateEndsWithTheFlagAndNoEvent) {
+TEST_F(OptionsRequestTest, AForcedUpdateEndsWithTheFlagTheUpdateMessageAndNoEvent) {
     SetFault(Fault::Kind::Body,
              Envelope({{"version", Json{{"version", "2.0"}, {"important", 1}, {"market", "store://x"}}}},
                       {"time", "options"}));
@@ -275,8 +276,88 @@ TEST_F(OptionsRequestTest, AForcedUpdateEndsWithTheFlagAndNoEvent) {
     EXPECT_EQ(ProfileInfo::Version(), "2.0");
     EXPECT_EQ(ProfileInfo::MarketURL(), "store://x");
     EXPECT_EQ(received, 0);
-    EXPECT_TRUE(criticals.empty());
+    EXPECT_EQ(criticals, std::vector<std::string>{"lblNewVersionUpdate"})
+        << "start-up does not wait in silence";
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "Version 2.0 is required to play; it is at 'store://x'"));
     EXPECT_FALSE(GameData::TimeLoaded());
+}
+
+TEST_F(OptionsRequestTest, TheReasonOfAFailedLoadReachesTheLogInASentence) {
+    const struct {
+        Fault::Kind kind;
+        std::int32_t code;
+        std::string body;
+        std::string reason;
+    } cases[] = {
+        {Fault::Kind::WrongSignature,
+         0,
+         {},
+         "The game server's reply carries a wrong signature: it was changed on the way, or the server does "
+         "not "
+         "share this client's key."},
+        {Fault::Kind::NoSignature, 0, {}, "The game server's reply is not signed, so it cannot be trusted."},
+        {Fault::Kind::NotJson, 0, {}, "The game server's reply is not valid JSON."},
+        {Fault::Kind::Body, 0, "[1]", "The game server's reply is not a JSON object."},
+        {Fault::Kind::Body, 0, R"({"ok": 1})", "The game server's reply has no status."},
+        {Fault::Kind::Body, 0, R"({"status": "high"})",
+         "The game server's reply has a status that is not a number."},
+        {Fault::Kind::Refuse,
+         1000,
+         {},
+         "The game server refused the request with error 1000 (InternalInvalidParameters)."},
+        {Fault::Kind::BadGateway, 0, {}, "The game server answered HTTP/1.1 502 Bad Gateway."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        GameData::ResetForTests();
+        GameData::showCriticalMessage = [this](const std::string& text) { criticals.push_back(text); };
+        GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
+        criticals.clear();
+        log.Clear();
+        SetFault(c.kind, c.body, -1, c.code);
+        ASSERT_TRUE(RunStartUp());
+        EXPECT_EQ(criticals.size(), 1u);
+        EXPECT_TRUE(
+            log.Contains(engine::LogType::Error, "The server's options could not be loaded. " + c.reason))
+            << log.Text();
+    }
+}
+
+TEST_F(OptionsRequestTest, ALogLineQuotesAtMostTheFirstTwoKilobytesOfAReply) {
+    SetFault(Fault::Kind::Body,
+             Envelope({{"padding", std::string(100'000, 'p') + "END-OF-REPLY"}}, {"time"}));
+    ASSERT_TRUE(RunStartUp());
+    ASSERT_TRUE(log.Contains(engine::LogType::Error, "'time' key in loaded options not found, options: "));
+    for (const auto& line : log.Lines())
+        EXPECT_LE(line.message.size(), 2300u) << line.message.substr(0, 80);
+    EXPECT_FALSE(log.Contains("END-OF-REPLY"));
+    EXPECT_TRUE(log.Contains("(100"));
+}
+
+TEST_F(OptionsRequestTest, AClockTheServerTimeCannotSetEndsStartUpWithoutTheEvent) {
+    GameData::deviceUtcNow = [] { return core::DateTime(3000, 1, 1); };
+    ASSERT_TRUE(RunStartUp());
+    t.Tick(5);
+    EXPECT_EQ(criticals, std::vector<std::string>{"NTPConnectionError"});
+    EXPECT_EQ(received, 0) << "nothing goes on the road after a critical error";
+    EXPECT_TRUE(GameData::HadCriticalError());
+}
+
+TEST_F(OptionsRequestTest, AnAttemptWithoutAnswerIsAbortedBeforeTheRetryQuestion) {
+    engine::web::testing::RawHttpPeer silent(engine::web::testing::RawHttpPeer::Script::Silent);
+    Http::Manager::SetCurrentServer(silent.Url(""));
+    MessageBox::automaticAnswer = MessageBox::Answer::No;
+    // Game time passes in large frames, and no frame waits for the answer that never comes.
+    t.SetFrameSeconds(0.25);
+    t.SetAnswerSeconds(0);
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_TRUE(silent.WaitForClose(5)) << "the attempt's transfer does not go on downloading";
+    EXPECT_EQ(silent.Connections(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "did not answer " + silent.Url("/options/load") + " within 10 seconds"))
+        << log.Text();
 }
 
 TEST_F(OptionsRequestTest, ACutTransportAsksAndYesRetries) {

@@ -17,9 +17,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/web/WebRequest.h"
+#include "engine/web/testing/RawHttpPeer.h"
 #include "game/core/bus/Dispatcher.h"
-#include "game/core/json/Json.h"
 #include "game/core/debug/LoggersInstaller.h"
+#include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -140,6 +142,49 @@ TEST_F(ProfileSaveRequestTest, ProfileChangesAreAppliedBeforeTheCallback) {
     EXPECT_EQ(calls[1], "changes:ok");
     EXPECT_EQ(goldSeen, 777);
     EXPECT_EQ(ProfileInfo::dailyBonusDay, 4);
+}
+
+TEST_F(ProfileSaveRequestTest, AHungSaveEndsAtItsTimeLimitAndTheNextSaveGoesThrough) {
+    engine::web::testing::RawHttpPeer hung(engine::web::testing::RawHttpPeer::Script::Silent);
+    engine::web::WebRequest::SetDefaultLimits({.connectTimeoutSeconds = 1, .timeoutSeconds = 1});
+    Http::Manager::SetCurrentServer(hung.Url(""));
+    ProfileInfo::SaveToServer(Record("hung"));
+    ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"hung:failed"}));
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Save profile data fail: Request timeout"));
+
+    Http::Manager::SetCurrentServer(server->Url());
+    ProfileInfo::SaveToServer(Record("next"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls[1], "next:ok");
+    EXPECT_EQ(Saves(), 1u);
+}
+
+TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBack) {
+    ProfileInfo::SaveToServer(Record("fresh"));
+    ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
+    ProfileInfo::gold = 25;
+    ProfileInfo::silver = 4000;
+    ProfileInfo::fuel = 3;
+    ProfileInfo::maxFuel = 10;
+    ASSERT_TRUE(server->PushProfileChanges(
+        R"({"Gold": -500, "Silver": "lots", "Fuel": -1, "MaxFuel": 5e9, "Experience": 1e300})"));
+    ProfileInfo::SaveToServer(Record("changed"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
+    ProfileInfo::SaveToServer(Record("after"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls[2], "after:ok");
+
+    EXPECT_EQ(ProfileInfo::gold, 25);
+    EXPECT_EQ(ProfileInfo::silver, 4000);
+    EXPECT_EQ(ProfileInfo::fuel, 3);
+    EXPECT_EQ(ProfileInfo::maxFuel, 10);
+    for (const char* key : {"Gold", "Silver", "Fuel", "MaxFuel", "Experience"})
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Can't read ") + key + " value")) << key;
+    const std::string saved = server->Received().back().body;
+    EXPECT_NE(saved.find("%22Gold%22%3A25%2C%22Silver%22%3A4000%2C"), std::string::npos) << saved;
 }
 
 TEST_F(ProfileSaveRequestTest, ATransportFailureFailsTheSaveAndKeepsTheStamp) {

@@ -14,6 +14,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/Excerpt.h"
 #include "game/data/GameData.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/LocalizationFontAgent.h"
@@ -222,7 +223,8 @@ void Localizer::Parse(std::string_view text, LocalizationLanguage language, Dict
 
 void Localizer::MergeServerTexts(std::string_view json, Dictionary* target) {
     auto fail = [](const std::string& error) {
-        engine::Debug::LogError(core::Format("Can't decode server localization, error: {0}", error));
+        engine::Debug::LogError(
+            core::Format("Can't decode server localization, error: {0}", core::Excerpt(error)));
     };
     core::JsonNode document;
     std::string error;

@@ -4,8 +4,9 @@
 #include <optional>
 
 #include "engine/base/Debug.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/Excerpt.h"
 #include "game/core/text/StringFormat.h"
 
 using core::JsonNode;
@@ -136,11 +137,11 @@ JsonPrefs::JsonPrefs(std::string_view jsonText) : m_root(nullptr) {
     auto tree = std::make_shared<JsonNode>();
     std::string error;
     if (!core::ParseJson(jsonText, *tree, error)) {
-        engine::Debug::LogError("JsonPrefs: Can't deserialize JSON data, error: " + error);
+        engine::Debug::LogError("JsonPrefs: Can't deserialize JSON data, error: " + core::Excerpt(error));
         *tree = nullptr;
     }
     if (tree->is_null())
-        engine::Debug::LogWarning("JsonPrefs: Deserialized data is null, " + std::string(jsonText));
+        engine::Debug::LogWarning("JsonPrefs: Deserialized data is null, " + core::Excerpt(jsonText));
     m_data = std::move(tree);
     m_root = m_data.get();
 }

@@ -208,6 +208,12 @@ std::int64_t TruncateToInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
+std::optional<std::int64_t> CastToInt64(double value) {
+    if (!(value >= -TwoTo63 && value < TwoTo63))
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
 float ToSingle(double value) {
     // Halfway between the largest float and 2^128: from there on the value rounds to infinity.
     constexpr double overflow = 0x1.ffffffp127;

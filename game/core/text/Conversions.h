@@ -19,6 +19,9 @@ std::optional<std::uint64_t> ConvertToUInt64(double value);
 // A C++ cast would be undefined beyond the range: these saturate there and give 0 for NaN.
 std::int32_t TruncateToInt32(double value);
 std::int64_t TruncateToInt64(double value);
+// The cast's value where the cast is defined; none beyond the range and for NaN, for a number that is
+// refused rather than saturated.
+std::optional<std::int64_t> CastToInt64(double value);
 // The float nearest to the value; beyond the float range, infinity of the value's sign.
 float ToSingle(double value);
 

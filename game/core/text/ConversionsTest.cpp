@@ -39,6 +39,18 @@ TEST(ConversionsTest, TruncationSaturatesWhereACastWouldBeUndefined) {
     EXPECT_EQ(ToSingle(3.4028235e38), std::numeric_limits<float>::max());
 }
 
+TEST(ConversionsTest, ACheckedCastTruncatesInRangeAndRefusesBeyond) {
+    struct Case {
+        double value;
+        std::optional<std::int64_t> expected;
+    };
+    for (Case c :
+         {Case{1700000000.9, 1700000000}, Case{-2.9, -2}, Case{-9223372036854775808.0, INT64_MIN},
+          Case{9223372036854775807.0, std::nullopt}, Case{1e300, std::nullopt}, Case{-1e300, std::nullopt},
+          Case{std::nan(""), std::nullopt}, Case{INFINITY, std::nullopt}})
+        EXPECT_EQ(CastToInt64(c.value), c.expected) << c.value;
+}
+
 TEST(ConversionsTest, IntegerTexts) {
     struct Case {
         const char* text;

@@ -16,7 +16,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
 #include "engine/web/WebRequest.h"
-#include "engine/web/testing/RawHttpPeer.h"
+#include "engine/testing/RawHttpPeer.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ TEST(WebRequestLimits, NewRequestsTakeTheClientsLimitsAndEveryLimitHasAnEnd) {
 }
 
 TEST_F(WebRequestTest, ARequestToAPeerThatNeverAnswersEndsAtItsTimeLimit) {
-    engine::web::testing::RawHttpPeer silent(engine::web::testing::RawHttpPeer::Script::Silent);
+    engine::testing::RawHttpPeer silent(engine::testing::RawHttpPeer::Script::Silent);
     WebRequest::SetDefaultLimits({.connectTimeoutSeconds = 1, .timeoutSeconds = 1});
     auto request = WebRequest::Post(silent.Url("/save"), WWWForm());
     auto operation = request->SendWebRequest();
@@ -253,7 +253,7 @@ TEST_F(WebRequestTest, ARequestToAPeerThatNeverAnswersEndsAtItsTimeLimit) {
 }
 
 TEST_F(WebRequestTest, AResponseBeyondTheCapIsCutOffAndKeepsNoBody) {
-    using engine::web::testing::RawHttpPeer;
+    using engine::testing::RawHttpPeer;
     const std::size_t cap = 256 << 10;
     WebRequest::SetDefaultLimits({.maxResponseBytes = cap});
     const struct {
@@ -329,7 +329,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedOnlyWithinTheLimit) {
 }
 
 TEST_F(WebRequestTest, AbortClosesTheConnectionAndCompletesOnceAsAborted) {
-    engine::web::testing::RawHttpPeer silent(engine::web::testing::RawHttpPeer::Script::Silent);
+    engine::testing::RawHttpPeer silent(engine::testing::RawHttpPeer::Script::Silent);
     t.SetAnswerSeconds(0);
     auto request = WebRequest::Get(silent.Url("/slow"));
     request->Abort();

@@ -21,7 +21,7 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
-#include "engine/web/testing/RawHttpPeer.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/json/Json.h"
@@ -522,7 +522,7 @@ TEST_F(HttpTest, AServerThatIsGoneIsATransportFailure) {
 }
 
 TEST_F(HttpTest, ARedirectIsRefusedAndTheSignedFormNeverReachesTheAddressItNames) {
-    using engine::web::testing::RawHttpPeer;
+    using engine::testing::RawHttpPeer;
     Http::Manager::SetSessionToken("session-token");
     for (const char* status :
          {"301 Moved Permanently", "302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
@@ -546,7 +546,7 @@ TEST_F(HttpTest, ARedirectIsRefusedAndTheSignedFormNeverReachesTheAddressItNames
 }
 
 TEST_F(HttpTest, AReplyBeyondTheCapFailsAsATransportErrorAndKeepsNothing) {
-    using engine::web::testing::RawHttpPeer;
+    using engine::testing::RawHttpPeer;
     RawHttpPeer endless(RawHttpPeer::Script::Endless,
                         "HTTP/1.1 200 OK\r\nX-SIGNATURE: none\r\nTransfer-Encoding: chunked\r\n\r\n");
     Http::Manager::SetCurrentServer(endless.Url(""));

@@ -17,7 +17,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/web/testing/RawHttpPeer.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventId.h"
 #include "game/core/debug/LoggersInstaller.h"
@@ -345,7 +345,7 @@ TEST_F(OptionsRequestTest, AClockTheServerTimeCannotSetEndsStartUpWithoutTheEven
 }
 
 TEST_F(OptionsRequestTest, AnAttemptWithoutAnswerIsAbortedBeforeTheRetryQuestion) {
-    engine::web::testing::RawHttpPeer silent(engine::web::testing::RawHttpPeer::Script::Silent);
+    engine::testing::RawHttpPeer silent(engine::testing::RawHttpPeer::Script::Silent);
     Http::Manager::SetCurrentServer(silent.Url(""));
     MessageBox::automaticAnswer = MessageBox::Answer::No;
     // Game time passes in large frames, and no frame waits for the answer that never comes.

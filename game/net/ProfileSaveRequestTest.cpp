@@ -18,7 +18,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WebRequest.h"
-#include "engine/web/testing/RawHttpPeer.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/json/Json.h"
@@ -145,7 +145,7 @@ TEST_F(ProfileSaveRequestTest, ProfileChangesAreAppliedBeforeTheCallback) {
 }
 
 TEST_F(ProfileSaveRequestTest, AHungSaveEndsAtItsTimeLimitAndTheNextSaveGoesThrough) {
-    engine::web::testing::RawHttpPeer hung(engine::web::testing::RawHttpPeer::Script::Silent);
+    engine::testing::RawHttpPeer hung(engine::testing::RawHttpPeer::Script::Silent);
     engine::web::WebRequest::SetDefaultLimits({.connectTimeoutSeconds = 1, .timeoutSeconds = 1});
     Http::Manager::SetCurrentServer(hung.Url(""));
     ProfileInfo::SaveToServer(Record("hung"));

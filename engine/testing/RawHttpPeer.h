@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine::web::testing {
+namespace engine::testing {
 
 // A loopback HTTP peer for tests of what a plain server cannot do: on every connection it reads the
 // request (head, and a body of the announced length), then plays its script. Silent never answers; Reply
@@ -172,4 +172,4 @@ private:
     int closed_ = 0;
 };
 
-}  // namespace engine::web::testing
+}  // namespace engine::testing

@@ -11,6 +11,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/ClientRoot.h"
+#include "game/core/debug/ILogger.h"
 #include "tools/gameserver/LocalServer.h"
 
 namespace {

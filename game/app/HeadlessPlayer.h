@@ -1,9 +1,7 @@
 #pragma once
 
 #include "engine/object/Script.h"
-#include "game/core/bus/EventId.h"
-
-class EventInfo;
+#include "game/core/bus/fwd.h"
 
 namespace deepreign {
 

@@ -11,6 +11,9 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
+#include "engine/rooms/fwd.h"
+#include "game/core/bus/fwd.h"
+#include "game/core/text/fwd.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/CrewInfo.h"
@@ -25,17 +28,9 @@
 namespace engine {
 class Template;
 }
-namespace engine::rooms {
-class RoomClient;
-}
 namespace engine::ui {
 class UICamera;
 }
-namespace core {
-struct Culture;
-}
-enum class EventId : int32_t;
-class EventInfo;
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.

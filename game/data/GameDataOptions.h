@@ -16,14 +16,7 @@
 #include "game/core/tools/Hook.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
-
-class DailyBonusInfo;
-class LevelUpBonus;
-class RoulettItemInfo;
-class VIPRenewal;
-namespace Halvo::Offers {
-class GameOffer;
-}
+#include "game/data/fwd.h"
 
 // The settings that the server's options document gives at every start, with their values before it
 // arrives. GameData derives from this class, so the rest of the game reads them as GameData::name.

@@ -11,18 +11,11 @@
 #include "engine/base/Delegate.h"
 #include "engine/di/Container.h"
 #include "engine/object/Script.h"
-#include "game/core/json/JsonFwd.h"
+#include "game/core/debug/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/net/HttpError.h"
-
-namespace HV {
-class ILogger;
-}
+#include "game/net/fwd.h"
 
 namespace Http {
-
-class Request;
-class Response;
 
 // Receives the answer of a request. Bound to an engine object it is skipped once the object is gone.
 using ResponseCallback = engine::Delegate<void(Response&)>;

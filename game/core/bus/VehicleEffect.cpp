@@ -1,6 +1,7 @@
 #include "game/core/bus/VehicleEffect.h"
 
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/Hook.h"
 
 core::Hook<std::string(int consumableId)> VehicleEffect::consumableIconLookup{"VehicleEffect::consumableIconLookup"};
 

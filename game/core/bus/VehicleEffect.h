@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/tools/Hook.h"
+#include "game/core/tools/fwd.h"
 
 namespace BonusItem {
 enum class BonusType : int32_t {

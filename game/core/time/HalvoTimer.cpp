@@ -19,6 +19,7 @@
 #include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/time/DateTimeExtensions.h"
+#include "game/core/tools/Hook.h"
 
 ENGINE_REGISTER_COMPONENT(HalvoTimer, "HalvoTimer");
 

@@ -12,18 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/fwd.h"
 #include "game/core/math/Random.h"
+#include "game/core/text/fwd.h"
+#include "game/core/time/fwd.h"
 
 namespace engine {
-class Bounds;
 class GameObject;
 class Transform;
 }  // namespace engine
-
-namespace core {
-struct Culture;
-class DateTime;
-}  // namespace core
 
 class MiscTools {
 public:

@@ -31,6 +31,10 @@
 #include "game/core/time/DateTime.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/IConsumableInfo.h"
+#include "game/data/PriceMultiplier.h"
+#include "game/data/VehicleInfo.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
 
@@ -187,6 +191,8 @@ decltype(GameData::timeGettingError) GameData::timeGettingError =
     engine::LiveState<GameData::State>::live.timeGettingError;
 decltype(GameData::serverDataReceived) GameData::serverDataReceived =
     engine::LiveState<GameData::State>::live.serverDataReceived;
+
+core::Hook<core::DateTime()> GameData::deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 
 const std::map<Game, int> GameData::freeVehicleIds = ForEveryTitle(6);
 const std::map<Game, int> GameData::freeVehicleCamos = ForEveryTitle(11);
@@ -366,6 +372,10 @@ core::DateTime GameData::CurrentDateTime() {
 
 core::DateTime GameData::CorrectedDateTime() {
     return Clock::UnixTimeStampToDateTime(CorrectedCurrentTimeStamp());
+}
+
+core::DateTime GameData::ServerTime() {
+    return serverTime;
 }
 
 void GameData::ReceiveServerTime(std::int64_t unixSeconds) {

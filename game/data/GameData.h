@@ -14,16 +14,13 @@
 #include "engine/rooms/fwd.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/text/fwd.h"
-#include "game/core/time/DateTime.h"
+#include "game/core/time/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/data/CrewInfo.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
-#include "game/data/IConsumableInfo.h"
-#include "game/data/PriceMultiplier.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/Titles.h"
-#include "game/data/VehicleInfo.h"
+#include "game/data/fwd.h"
 
 namespace engine {
 class Template;
@@ -152,7 +149,7 @@ public:
     static core::DateTime CurrentDateTime();
     static core::DateTime CorrectedDateTime();
     // The server time of the options reply; the smallest date-time until one arrived.
-    static core::DateTime ServerTime() { return serverTime; }
+    static core::DateTime ServerTime();
     static bool TimeLoaded() { return timeLoaded; }
     // True until the clock has started from a valid server time.
     static bool TimeGettingError() { return timeGettingError; }
@@ -210,8 +207,8 @@ public:
     // The input-mapping library's name for its manager object; its copy keeps the template's name while
     // empty.
     static std::string& inputManagerName;
-    // The device's clock.
-    static inline core::Hook<core::DateTime()> deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
+    // The device's clock; defined with the statics, so that this header needs only a declaration of DateTime.
+    static core::Hook<core::DateTime()> deviceUtcNow;
 
     static GameMode Mode();
     // An unknown or disabled mode becomes the first enabled one (Deathmatch when none is); a change is

@@ -25,6 +25,7 @@
 #include "game/data/MapInfo.h"
 #include "game/data/ModuleData.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"

@@ -8,10 +8,6 @@
 #include <vector>
 
 #include "game/core/json/fwd.h"
-#include "game/data/MapId.h"
-#include "game/data/ModuleType.h"
-#include "game/data/OrderedMap.h"
-#include "game/data/ShopItemType.h"
 #include "game/data/fwd.h"
 
 // The shop catalogues and the map list of the options document, and the questions the hangar and the shops

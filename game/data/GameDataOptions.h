@@ -9,14 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Event.h"
-#include "game/core/bus/VehicleEffect.h"
-#include "game/core/json/JsonFwd.h"
-#include "game/core/json/JsonPrefs.h"
+#include "game/core/bus/fwd.h"
+#include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/fwd.h"
+
+namespace engine {
+template <class... Args>
+class Event;
+}
 
 // The settings that the server's options document gives at every start, with their values before it
 // arrives. GameData derives from this class, so the rest of the game reads them as GameData::name.

@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vector.h"
+#include "engine/math/fwd.h"
 #include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/data/League.h"
 #include "game/data/fwd.h"
 
 // The hangar tutorial steps, in the order they are done.

@@ -20,6 +20,7 @@
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/KitAwardData.h"
+#include "game/data/PriceMultiplier.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"

@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/text/Culture.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/core/tools/MiscTools.h"
+#include "game/core/text/Culture.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/Clan.h"
 #include "game/data/GameData.h"
 #include "game/data/PriceMultiplier.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +18,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
-#include "game/core/json/Json.h"
-#include "game/core/json/JsonPrefs.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/debug/LogsManager.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -41,18 +41,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* key = "net-test-signing-key";
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("net-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
 // One request's answer as its caller sees it.
 struct Outcome {
     std::shared_ptr<Http::Request> request;
@@ -66,7 +54,7 @@ class HttpTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    TempFolder folder;
+    engine::testing::TempFolder folder{"net-test"};
     std::unique_ptr<gameserver::GameServer> server;
     engine::di::Container container;
     Http::Manager* manager = nullptr;
@@ -92,7 +80,7 @@ protected:
 
         Http::Manager::SetCurrentServer(server->Url());
         Http::Manager::SetAuthenticationKey(key);
-        engine::PlayerPrefs::SetFilePath((folder.path / "prefs.json").string());
+        engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
     }
     void TearDown() override {
         server.reset();
@@ -104,8 +92,8 @@ protected:
     gameserver::ServerOptions ServerOptions(std::string signingKey) {
         gameserver::ServerOptions options;
         options.authKey = std::move(signingKey);
-        options.dataDir = folder.path / "data";
-        options.optionsFile = folder.path / "options.json";
+        options.dataDir = folder.path() / "data";
+        options.optionsFile = folder.path() / "options.json";
         options.clock = [] { return std::int64_t{1'700'000'000}; };
         return options;
     }
@@ -428,15 +416,15 @@ TEST_F(HttpTest, TheKeyComesFromTheProgramOrTheEnvironment) {
     ::setenv(Http::Manager::authKeyVariable, "from-env", 1);
     EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-env");
 
-    const auto file = folder.path / "key.txt";
+    const auto file = folder.path() / "key.txt";
     std::ofstream(file) << "from-file\n";
     EXPECT_TRUE(Http::Manager::SetAuthenticationKeyFromFile(file.string()));
     EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-file") << "the program's key comes first";
     ::unsetenv(Http::Manager::authKeyVariable);
 
-    std::ofstream(folder.path / "empty.txt") << "\r\n";
-    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path / "empty.txt").string()));
-    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path / "missing.txt").string()));
+    std::ofstream(folder.path() / "empty.txt") << "\r\n";
+    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path() / "empty.txt").string()));
+    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path() / "missing.txt").string()));
     EXPECT_EQ(log.Errors(), 2);
     EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-file") << "a failed read keeps the key";
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,13 +13,14 @@
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/core/time/DateTime.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventId.h"
 #include "game/core/debug/LoggersInstaller.h"
+#include "game/core/time/DateTime.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -34,18 +34,6 @@ using gameserver::Fault;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* key = "options-test-signing-key";
-
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("options-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 // A good reply with some members changed or left out.
 std::string Envelope(Json changes, const std::vector<std::string>& without = {}) {
@@ -66,7 +54,7 @@ protected:
     // Frames short enough that a transfer on loopback never outlasts an attempt.
     engine::testing::TestEngine t{1e-6};
     engine::testing::LogCapture log;
-    TempFolder folder;
+    engine::testing::TempFolder folder{"options-test"};
     std::unique_ptr<gameserver::GameServer> server;
     engine::di::Container container;
     std::vector<std::string> criticals;
@@ -81,10 +69,10 @@ protected:
 
         gameserver::ServerOptions options;
         options.authKey = key;
-        options.dataDir = folder.path / "data";
+        options.dataDir = folder.path() / "data";
         const char* content = std::getenv("DEEPREIGN_CONTENT_DIR");
         options.optionsFile = content ? std::filesystem::path(content) / "server" / "options.json"
-                                      : folder.path / "options.json";
+                                      : folder.path() / "options.json";
         options.clock = [] { return std::int64_t{1'700'000'000}; };
         server = std::make_unique<gameserver::GameServer>(options);
         std::string error;

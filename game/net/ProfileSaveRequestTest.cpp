@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,10 +13,11 @@
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
-#include "game/core/json/Json.h"
 #include "game/core/debug/LoggersInstaller.h"
+#include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -33,16 +31,12 @@ class ProfileSaveRequestTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    std::filesystem::path folder;
+    engine::testing::TempFolder folder{"profile-save-test"};
     std::unique_ptr<gameserver::GameServer> server;
     engine::di::Container container;
     std::vector<std::string> calls;
 
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("profile-save-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
         Http::Manager::ResetForTests();
         engine::Application::ResetForTests();
         GameData::ResetForTests();
@@ -50,8 +44,8 @@ protected:
 
         gameserver::ServerOptions options;
         options.authKey = key;
-        options.dataDir = folder / "data";
-        options.optionsFile = folder / "options.json";
+        options.dataDir = folder.path() / "data";
+        options.optionsFile = folder.path() / "options.json";
         options.clock = [] { return std::int64_t{1'700'000'000}; };
         server = std::make_unique<gameserver::GameServer>(options);
         std::string error;
@@ -73,7 +67,6 @@ protected:
         GameData::ResetForTests();
         Http::Manager::ResetForTests();
         engine::Application::ResetForTests();
-        std::filesystem::remove_all(folder);
     }
 
     ProfileInfo::SaveCallback Record(std::string name) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/TempFolder.h"
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/Signature.h"
@@ -35,18 +35,6 @@ std::string Encode(const Fields& fields) {
     return body;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("gameserver-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
 struct Reply {
     int status = 0;
     std::string body;
@@ -58,7 +46,7 @@ struct Reply {
 
 class GameServerTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    engine::testing::TempFolder folder{"gameserver-test"};
     std::vector<std::string> logLines;
     std::unique_ptr<GameServer> server;
 
@@ -67,8 +55,8 @@ protected:
     gameserver::ServerOptions Options() {
         gameserver::ServerOptions options;
         options.authKey = key;
-        options.dataDir = folder.path / "data";
-        options.optionsFile = folder.path / "options.json";
+        options.dataDir = folder.path() / "data";
+        options.optionsFile = folder.path() / "options.json";
         options.clock = [] { return unixNow; };
         options.log = [this](const std::string& line) { logLines.push_back(line); };
         return options;
@@ -160,12 +148,12 @@ TEST_F(GameServerTest, OptionsLoadAnswersTheEnvelopeSignedWithAMinimalDocumentWh
 }
 
 TEST_F(GameServerTest, OptionsDocumentComesFromItsFile) {
-    std::ofstream(folder.path / "options.json") << R"({"GameData":{"maxPlayers":8},"Maps":[1]})";
+    std::ofstream(folder.path() / "options.json") << R"({"GameData":{"maxPlayers":8},"Maps":[1]})";
     StartServer();
     Reply reply = Post("/options/load", {{"device", "d1"}});
     EXPECT_EQ(reply.json["options"], Json::parse(R"({"GameData":{"maxPlayers":8},"Maps":[1]})"));
 
-    std::ofstream(folder.path / "options.json") << "not json";
+    std::ofstream(folder.path() / "options.json") << "not json";
     GameServer broken(Options());
     std::string error;
     EXPECT_FALSE(broken.Start(error));
@@ -267,8 +255,8 @@ TEST_F(GameServerTest, UnreadableSavesAreRefused) {
 
 TEST_F(GameServerTest, AnUnreadableStoreStopsTheStartAndIsLeftAsItIs) {
     server.reset();
-    std::filesystem::create_directories(folder.path / "data");
-    const auto file = folder.path / "data" / GameServer::profilesFileName;
+    std::filesystem::create_directories(folder.path() / "data");
+    const auto file = folder.path() / "data" / GameServer::profilesFileName;
     std::ofstream(file) << "{\"devices\": 3}";
     GameServer broken(Options());
     std::string error;
@@ -379,8 +367,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
 }
 
 TEST(CommandLineTest, TheKeyComesFromItsFileOrElseTheEnvironment) {
-    TempFolder folder;
-    const auto file = folder.path / "key";
+    engine::testing::TempFolder folder{"gameserver-test"};
+    const auto file = folder.path() / "key";
     std::ofstream(file) << "file-key\r\n";
     std::string error;
     EXPECT_EQ(gameserver::ReadAuthKey(file.string(), error), "file-key");
@@ -390,7 +378,7 @@ TEST(CommandLineTest, TheKeyComesFromItsFileOrElseTheEnvironment) {
     ::unsetenv(gameserver::authKeyVariable);
     EXPECT_FALSE(gameserver::ReadAuthKey("", error));
     EXPECT_NE(error.find(gameserver::authKeyVariable), std::string::npos);
-    EXPECT_FALSE(gameserver::ReadAuthKey((folder.path / "none").string(), error));
+    EXPECT_FALSE(gameserver::ReadAuthKey((folder.path() / "none").string(), error));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     deepreign::ClientOptions clientOptions = ClientOptionsOf(*options);
     gameserver::LocalServer localServer;
     if (options->server.empty()) {
-        if (!localServer.Start(std::filesystem::path(engine::Content::Root()) / "server" / "options.json",
-                               error)) {
+        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+        if (!localServer.Start({.optionsFile = optionsFile}, error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }

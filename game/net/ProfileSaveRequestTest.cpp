@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +11,6 @@
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
-#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
@@ -22,17 +19,15 @@
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
-
-constexpr const char* key = "profile-save-test-key";
 
 class ProfileSaveRequestTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    engine::testing::TempFolder folder{"profile-save-test"};
-    std::unique_ptr<gameserver::GameServer> server;
+    gameserver::LocalServer server;
     engine::di::Container container;
     std::vector<std::string> calls;
 
@@ -42,27 +37,20 @@ protected:
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
 
-        gameserver::ServerOptions options;
-        options.authKey = key;
-        options.dataDir = folder.path() / "data";
-        options.optionsFile = folder.path() / "options.json";
-        options.clock = [] { return std::int64_t{1'700'000'000}; };
-        server = std::make_unique<gameserver::GameServer>(options);
         std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(server.Start({.clock = [] { return std::int64_t{1'700'000'000}; }}, error)) << error;
 
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         auto* loggers = engine::GameObject::Create("Loggers");
         loggers->SetActive(false);
         loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
         container.Inject(*engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
-        Http::Manager::SetCurrentServer(server->Url());
-        Http::Manager::SetAuthenticationKey(key);
+        Http::Manager::SetCurrentServer(server.Url());
+        Http::Manager::SetAuthenticationKey(server.Key());
         ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
         ProfileInfo::LoadDefaults();
     }
     void TearDown() override {
-        server.reset();
         ProfileInfo::ResetForTests();
         GameData::ResetForTests();
         Http::Manager::ResetForTests();
@@ -85,7 +73,7 @@ protected:
     }
     std::size_t Saves() const {
         std::size_t count = 0;
-        for (const gameserver::ReceivedRequest& request : server->Received())
+        for (const gameserver::ReceivedRequest& request : server.Server()->Received())
             count += request.path == "/player/save" ? 1 : 0;
         return count;
     }
@@ -123,7 +111,7 @@ TEST_F(ProfileSaveRequestTest, AsksWhileASaveRunsAreFoldedIntoOneFollowUpRequest
 TEST_F(ProfileSaveRequestTest, ProfileChangesAreAppliedBeforeTheCallback) {
     ProfileInfo::SaveToServer(Record("fresh"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
-    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold": 777, "DailyBattleBonus": {"day": 4}})"));
+    ASSERT_TRUE(server.Server()->PushProfileChanges(R"({"Gold": 777, "DailyBattleBonus": {"day": 4}})"));
     int32_t goldSeen = -1;
     ProfileInfo::SaveToServer([&](const ProfileInfo::SaveAnswer&, bool ok) {
         goldSeen = ProfileInfo::gold;
@@ -136,7 +124,7 @@ TEST_F(ProfileSaveRequestTest, ProfileChangesAreAppliedBeforeTheCallback) {
 }
 
 TEST_F(ProfileSaveRequestTest, ATransportFailureFailsTheSaveAndKeepsTheStamp) {
-    server.reset();
+    server.Server()->Stop();
     ProfileInfo::SaveToServer(Record("gone"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<std::string>{"gone:failed"}));

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/testing/TempFolder.h"
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 #include "tools/gameserver/Signature.h"
 
 namespace {
@@ -379,6 +381,47 @@ TEST(CommandLineTest, TheKeyComesFromItsFileOrElseTheEnvironment) {
     EXPECT_FALSE(gameserver::ReadAuthKey("", error));
     EXPECT_NE(error.find(gameserver::authKeyVariable), std::string::npos);
     EXPECT_FALSE(gameserver::ReadAuthKey((folder.path() / "none").string(), error));
+}
+
+TEST(LocalServerTest, RunsOnTheCallersClockLogAndOptionsWithAKeyAndAFolderOfItsOwn) {
+    engine::testing::TempFolder folder{"gameserver-test"};
+    folder.Write("options.json", R"({"Maps":[1]})");
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::filesystem::path ownFolder;
+    {
+        gameserver::LocalServer withFile;
+        gameserver::LocalServer withoutFile;
+        gameserver::LocalServerOptions chosen{.optionsFile = folder.path() / "options.json",
+                                              .clock = [] { return unixNow; }};
+        gameserver::LocalServerOptions logged{.log = [&](const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        }};
+        std::string error;
+        ASSERT_TRUE(withFile.Start(std::move(chosen), error)) << error;
+        ASSERT_TRUE(withoutFile.Start(std::move(logged), error)) << error;
+        EXPECT_NE(withFile.Key(), withoutFile.Key()) << "every server makes its own key";
+
+        const std::string body = Encode({{"device", "d1"}});
+        const httplib::Headers headers{{"X-SIGNATURE", gameserver::Sha512Hex(withFile.Key() + body)}};
+        httplib::Client client("127.0.0.1", withFile.Server()->Port());
+        auto result = client.Post("/options/load", headers, body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(result);
+        const Json reply = Json::parse(result->body, nullptr, false);
+        EXPECT_EQ(reply["time"], unixNow);
+        EXPECT_EQ(reply["options"], Json::parse(R"({"Maps":[1]})"));
+
+        // Without a document the server looks in its own folder, finds none and serves the minimal one.
+        std::lock_guard lock(mutex);
+        const std::string prefix = "no options document at ";
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+        ownFolder = std::filesystem::path(lines[0].substr(prefix.size(), lines[0].find(';') - prefix.size()))
+                        .parent_path();
+        EXPECT_TRUE(std::filesystem::is_directory(ownFolder)) << ownFolder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(ownFolder)) << "removed when the server ends";
 }
 
 }  // namespace

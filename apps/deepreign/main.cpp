@@ -7,12 +7,13 @@
 
 #include "apps/deepreign/ProgramOptions.h"
 #include "engine/app/Application.h"
-#include "engine/base/Debug.h"
 #include "engine/assets/Content.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/ClientRoot.h"
+#include "game/core/debug/ILogger.h"
 #include "tools/gameserver/LocalServer.h"
 
 namespace {
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
     deepreign::ClientOptions clientOptions = ClientOptionsOf(*options);
     gameserver::LocalServer localServer;
     if (options->server.empty()) {
-        if (!localServer.Start(std::filesystem::path(engine::Content::Root()) / "server" / "options.json",
-                               error)) {
+        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+        if (!localServer.Start({.optionsFile = optionsFile}, error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }

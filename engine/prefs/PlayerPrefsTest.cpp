@@ -17,6 +17,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -46,10 +47,6 @@ std::vector<std::string> FileNames(const fs::path& directory) {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "prefs.json").string();
         PlayerPrefs::ResetForTests();
         Application::ResetForTests();
         PlayerPrefs::SetFilePath(path_);
@@ -58,11 +55,11 @@ protected:
     void TearDown() override {
         PlayerPrefs::ResetForTests();
         Application::ResetForTests();
-        fs::remove_all(dir_);
     }
 
-    fs::path dir_;
-    std::string path_;
+    testing::TempFolder folder_{"prefs-test"};
+    const fs::path dir_ = folder_.path();
+    const std::string path_ = (dir_ / "prefs.json").string();
 };
 
 TEST_F(PlayerPrefsTest, ExtremeValuesSurviveSaveAndReload) {

@@ -5,11 +5,11 @@
 
 #include "engine/base/Object.h"
 #include "engine/web/WebRequest.h"
+#include "game/app/fwd.h"
 #include "game/core/debug/ILogger.h"
+#include "game/core/debug/fwd.h"
 
 namespace deepreign {
-
-class HeadlessPlayer;
 
 // What a person chooses when starting the client, and where its game server is.
 struct ClientOptions {

@@ -11,6 +11,7 @@
 #include "game/core/time/DateTime.h"
 #include "game/data/BankOffer.h"
 #include "game/data/GameData.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VIPOffer.h"
 

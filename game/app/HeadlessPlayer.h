@@ -4,6 +4,7 @@
 #include "game/core/bus/EventId.h"
 
 class EventInfo_SimpleEvent;
+#include "game/core/bus/fwd.h"
 
 namespace deepreign {
 

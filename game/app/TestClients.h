@@ -28,7 +28,8 @@ class TestClients {
 public:
     TestClients() {
         std::string error;
-        if (!server_.Start(std::filesystem::path(engine::Content::Root()) / "server" / "options.json", error))
+        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+        if (!server_.Start({.optionsFile = optionsFile}, error))
             throw std::runtime_error("the game server did not start: " + error);
     }
     ~TestClients() {

@@ -3,9 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/core/json/fwd.h"
 #include "game/data/ProfileInfo.h"
-
-class JsonPrefs;
 
 // More currency for the same bank pack while the offers run.
 class BankOffer {

@@ -7,6 +7,7 @@
 
 #include "game/data/EntityData.h"
 #include "game/data/PurchasedPattern.h"
+#include "game/data/ShopItemType.h"
 #include "game/data/VehicleInfo.h"
 
 // A rentable camouflage or decal: a price per vehicle group, a rental lifetime and parameter gains.

@@ -19,6 +19,7 @@
 #include "game/data/JsonView.h"
 #include "game/data/LevelUpBonus.h"
 #include "game/data/ModuleData.h"
+#include "game/data/PriceMultiplier.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"

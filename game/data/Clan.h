@@ -5,9 +5,8 @@
 #include <string>
 
 #include "engine/base/EnumNames.h"
+#include "game/core/json/fwd.h"
 #include "game/data/League.h"
-
-class JsonPrefs;
 
 namespace HV::Models {
 

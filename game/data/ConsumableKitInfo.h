@@ -6,6 +6,7 @@
 
 #include "game/data/Entity.h"
 #include "game/data/EntityData.h"
+#include "game/data/ShopItemType.h"
 
 // A bundle of awards sold as one shop item.
 class ConsumableKitInfo : public EntityData {

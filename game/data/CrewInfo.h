@@ -10,6 +10,7 @@
 #include "engine/base/EnumNames.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/data/EntityData.h"
+#include "game/data/ShopItemType.h"
 #include "game/data/VehicleInfo.h"
 
 // The catalogue entry of one crew.

@@ -5,9 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/core/json/fwd.h"
 #include "game/data/PurchasedDecoration.h"
-
-class JsonPrefs;
 
 // The owned state of one crew. The level-up time is on the game clock's scale (from 1971).
 class CrewUpgrades {

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
+#include "game/core/json/fwd.h"
 #include "game/data/ProfileInfo.h"
-
-class JsonPrefs;
 
 namespace Halvo {
 

@@ -8,8 +8,7 @@
 #include "game/core/json/JsonFwd.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/SimplePrice.h"
-
-class IConsumableInfo;
+#include "game/data/fwd.h"
 
 namespace Halvo {
 

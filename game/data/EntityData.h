@@ -4,11 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "game/core/json/fwd.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/IShopItemData.h"
 #include "game/data/ProfileInfo.h"
-
-class JsonPrefs;
 
 // The base of every shop catalogue entry.
 class EntityData : public IShopItemData {

@@ -13,6 +13,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/ShopItemType.h"
 
 namespace {
 

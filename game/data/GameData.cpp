@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "engine/app/Application.h"
-#include "engine/base/Debug.h"
 #include "engine/app/Screen.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -31,6 +31,10 @@
 #include "game/core/time/DateTime.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/IConsumableInfo.h"
+#include "game/data/PriceMultiplier.h"
+#include "game/data/VehicleInfo.h"
 
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
 
@@ -190,6 +194,8 @@ decltype(GameData::serverDataReceived) GameData::serverDataReceived =
     engine::LiveState<GameData::State>::live.serverDataReceived;
 decltype(GameData::criticalError) GameData::criticalError =
     engine::LiveState<GameData::State>::live.criticalError;
+
+core::Hook<core::DateTime()> GameData::deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 
 const std::map<Game, int> GameData::freeVehicleIds = ForEveryTitle(6);
 const std::map<Game, int> GameData::freeVehicleCamos = ForEveryTitle(11);
@@ -369,6 +375,10 @@ core::DateTime GameData::CurrentDateTime() {
 
 core::DateTime GameData::CorrectedDateTime() {
     return Clock::UnixTimeStampToDateTime(CorrectedCurrentTimeStamp());
+}
+
+core::DateTime GameData::ServerTime() {
+    return serverTime;
 }
 
 void GameData::ReceiveServerTime(std::int64_t unixSeconds) {

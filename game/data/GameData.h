@@ -11,30 +11,23 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
-#include "game/core/time/DateTime.h"
+#include "engine/rooms/fwd.h"
+#include "game/core/bus/fwd.h"
+#include "game/core/text/fwd.h"
+#include "game/core/time/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/data/CrewInfo.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
-#include "game/data/IConsumableInfo.h"
-#include "game/data/PriceMultiplier.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/Titles.h"
-#include "game/data/VehicleInfo.h"
+#include "game/data/fwd.h"
 
 namespace engine {
 class Template;
 }
-namespace engine::rooms {
-class RoomClient;
-}
 namespace engine::ui {
 class UICamera;
 }
-namespace core {
-struct Culture;
-}
-class EventInfo_SimpleEvent;
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
@@ -156,7 +149,7 @@ public:
     static core::DateTime CurrentDateTime();
     static core::DateTime CorrectedDateTime();
     // The server time of the options reply; the smallest date-time until one arrived.
-    static core::DateTime ServerTime() { return serverTime; }
+    static core::DateTime ServerTime();
     static bool TimeLoaded() { return timeLoaded; }
     // True until the clock has started from a valid server time.
     static bool TimeGettingError() { return timeGettingError; }
@@ -196,7 +189,8 @@ public:
     // the chosen region.
     static inline core::Hook<std::string(std::string_view key)> getText{"GameData::getText"};
     static inline core::Hook<void()> hideSplashWaitingIndicator{"GameData::hideSplashWaitingIndicator"};
-    static inline core::Hook<void(const std::string& text)> showCriticalMessage{"GameData::showCriticalMessage"};
+    static inline core::Hook<void(const std::string& text)> showCriticalMessage{
+        "GameData::showCriticalMessage"};
     static inline core::Hook<void()> clearServerChoice{"GameData::clearServerChoice"};
     // The options request of the server link, started once the server region is chosen.
     static inline core::Hook<void()> receiveServerData{"GameData::receiveServerData"};
@@ -215,8 +209,8 @@ public:
     // The input-mapping library's name for its manager object; its copy keeps the template's name while
     // empty.
     static std::string& inputManagerName;
-    // The device's clock.
-    static inline core::Hook<core::DateTime()> deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
+    // The device's clock; defined with the statics, so that this header needs only a declaration of DateTime.
+    static core::Hook<core::DateTime()> deviceUtcNow;
 
     static GameMode Mode();
     // An unknown or disabled mode becomes the first enabled one (Deathmatch when none is); a change is

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
@@ -25,6 +25,7 @@
 #include "game/data/MapInfo.h"
 #include "game/data/ModuleData.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"

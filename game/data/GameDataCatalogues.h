@@ -7,24 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/json/JsonFwd.h"
-#include "game/data/MapId.h"
-#include "game/data/ModuleType.h"
-#include "game/data/OrderedMap.h"
-#include "game/data/ShopItemType.h"
-
-class BankOffer;
-class ConsumableKitInfo;
-class DecalData;
-class EntityData;
-class HalvoProduct;
-class JsonPrefs;
-class ModuleData;
-class NonConsumableInfo;
-class PatternData;
-class VehicleInfo;
-class VIPOffer;
-struct MapInfo;
+#include "game/core/json/fwd.h"
+#include "game/data/fwd.h"
 
 // The shop catalogues and the map list of the options document, and the questions the hangar and the shops
 // ask of them. GameData derives from this class, so they read as GameData::name.

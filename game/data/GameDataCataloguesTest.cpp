@@ -15,6 +15,7 @@
 #include "game/data/MapInfo.h"
 #include "game/data/ModuleData.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleInfo.h"

@@ -6,8 +6,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Event.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -19,6 +20,7 @@
 #include "game/data/GameOffer.h"
 #include "game/data/JsonView.h"
 #include "game/data/LevelUpBonus.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/PriceMultiplier.h"
 #include "game/data/RoulettItemInfo.h"
 #include "game/data/VIPRenewal.h"

@@ -9,20 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Event.h"
-#include "game/core/bus/VehicleEffect.h"
-#include "game/core/json/JsonFwd.h"
-#include "game/core/json/JsonPrefs.h"
+#include "game/core/bus/fwd.h"
+#include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/fwd.h"
 
-class DailyBonusInfo;
-class LevelUpBonus;
-class RoulettItemInfo;
-class VIPRenewal;
-namespace Halvo::Offers {
-class GameOffer;
+namespace engine {
+template <class... Args>
+class Event;
 }
 
 // The settings that the server's options document gives at every start, with their values before it
@@ -233,7 +228,8 @@ public:
     static core::JsonNode& platoonSettings;
 
     // Where the page navigator connects: a dynamic page the options switch off.
-    static inline core::Hook<void(std::string_view page)> disableDynamicPage{"GameDataOptions::disableDynamicPage"};
+    static inline core::Hook<void(std::string_view page)> disableDynamicPage{
+        "GameDataOptions::disableDynamicPage"};
 
     static float BattleDuration() { return battleDuration; }
     static void SetBattleDuration(float value) { battleDuration = value; }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Event.h"
 #include "engine/testing/LogCapture.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/BankOffer.h"
@@ -22,6 +24,7 @@
 #include "game/data/MapInfo.h"
 #include "game/data/ModuleData.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/RoulettItemInfo.h"
 #include "game/data/VIPOffer.h"

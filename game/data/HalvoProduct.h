@@ -6,9 +6,8 @@
 #include <string>
 
 #include "engine/base/EnumNames.h"
+#include "game/core/json/fwd.h"
 #include "game/data/ProfileInfo.h"
-
-class JsonPrefs;
 
 // A product of the bank sold for real money: a currency pack, a VIP period or a bundle kit.
 class HalvoProduct {

@@ -4,9 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "game/data/DiscountInfo.h"
 #include "game/data/ProfileInfo.h"
-#include "game/data/ShopItemType.h"
+#include "game/data/fwd.h"
 
 // What the shop cells, action boxes and sale queries see of a shop entity.
 class IShopItemData {

@@ -6,6 +6,7 @@
 #include "game/core/json/JsonFwd.h"
 #include "game/data/EntityData.h"
 #include "game/data/ModuleType.h"
+#include "game/data/ShopItemType.h"
 #include "game/data/VehicleInfo.h"
 
 // The catalogue entry of one module type, shared by every vehicle: which parameters its levels raise and

@@ -1,11 +1,12 @@
 #include "engine/base/Debug.h"
-#include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/Conversions.h"
 #include "game/data/JsonView.h"
+#include "game/data/League.h"
 #include "game/data/ProfileInfo.h"
 
 using core::JsonNode;

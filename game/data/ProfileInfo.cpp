@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/ClientState.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/bus/Dispatcher.h"
@@ -26,6 +27,7 @@
 #include "game/data/FlashSale.h"
 #include "game/data/GameData.h"
 #include "game/data/KitAwardData.h"
+#include "game/data/PriceMultiplier.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"

@@ -12,26 +12,10 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
-#include "engine/math/Color.h"
-#include "engine/math/Vector.h"
-#include "game/core/json/JsonFwd.h"
+#include "engine/math/fwd.h"
+#include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/data/League.h"
-
-class ConsumableProfileData;
-class CrewInfo;
-class CrewUpgrades;
-class FlashSale;
-class UserVehicle;
-class VehicleInfo;
-class VehicleUpgrades;
-class JsonPrefs;
-namespace BankKits {
-class KitAwardData;
-}
-namespace HV::Models {
-class Clan;
-}
+#include "game/data/fwd.h"
 
 // The hangar tutorial steps, in the order they are done.
 enum class Tutorials : int32_t {

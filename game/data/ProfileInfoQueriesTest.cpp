@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
@@ -20,13 +20,13 @@
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/KitAwardData.h"
+#include "game/data/PriceMultiplier.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Price = ProfileInfo::Price;
 using engine::LogType;
 
@@ -155,17 +155,13 @@ TEST_F(ProfileQueriesTest, FlagSpriteIsTheLowerCaseCountryOrTheUnknownFlag) {
 
 class StoredSettingsTest : public ProfileQueriesTest {
 protected:
-    fs::path folder = fs::temp_directory_path() / ("profile-queries-" + std::to_string(::getpid()));
+    engine::testing::TempFolder folder{"profile-queries"};
 
     StoredSettingsTest() {
-        fs::create_directories(folder);
         engine::PlayerPrefs::ResetForTests();
-        engine::PlayerPrefs::SetFilePath((folder / "prefs.json").string());
+        engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
     }
-    ~StoredSettingsTest() override {
-        engine::PlayerPrefs::ResetForTests();
-        fs::remove_all(folder);
-    }
+    ~StoredSettingsTest() override { engine::PlayerPrefs::ResetForTests(); }
 };
 
 TEST_F(StoredSettingsTest, WasInBattleTrustsTheStoredSettingOverTheStatistics) {

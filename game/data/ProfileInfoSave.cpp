@@ -16,6 +16,7 @@
 #include "game/core/text/EnumText.h"
 #include "game/core/text/Excerpt.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/DateTime.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/FlashSale.h"
@@ -23,6 +24,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/JsonView.h"
 #include "game/data/KitAwardData.h"
+#include "game/data/League.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 

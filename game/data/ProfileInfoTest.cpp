@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -13,15 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/text/Culture.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/core/tools/MiscTools.h"
+#include "game/core/text/Culture.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/Clan.h"
 #include "game/data/GameData.h"
 #include "game/data/PriceMultiplier.h"
@@ -506,11 +506,9 @@ TEST_F(ProfileModelTest, InstallingAVehicleSharesItsOwnedStateAndThenLetsTheShop
 }
 
 TEST_F(ProfileModelTest, TheDeviceIdIsStoredPerServerRegion) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("profile-guid-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    engine::testing::TempFolder folder("profile-guid");
     engine::PlayerPrefs::ResetForTests();
-    engine::PlayerPrefs::SetFilePath((folder / "prefs.json").string());
+    engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
     ProfileInfo::serverRegionName = [] { return std::string("Asia"); };
 
     ProfileInfo::SetAppGuid("device-42");
@@ -519,7 +517,6 @@ TEST_F(ProfileModelTest, TheDeviceIdIsStoredPerServerRegion) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("GUID_Asia"), "device-42") << "saved to the file";
 
     engine::PlayerPrefs::ResetForTests();
-    fs::remove_all(folder);
 }
 
 TEST_F(ProfileModelTest, ResetGivesTheStartValues) {

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-class VehicleInfo;
-class VehicleUpgrades;
+#include "game/data/fwd.h"
 
 // A vehicle of the player with its owned state. The state is shared with the profile's owned-vehicle map,
 // so a change made through either shows in both.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-class JsonPrefs;
+#include "game/core/json/fwd.h"
 
 // More VIP days for the same pack while the offers run.
 class VIPOffer {

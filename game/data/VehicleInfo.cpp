@@ -3,11 +3,12 @@
 #include <cctype>
 
 #include "engine/base/Debug.h"
-#include "game/core/text/EnumText.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/EnumText.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/JsonView.h"
+#include "game/data/ModuleType.h"
 #include "game/data/ProfileInfo.h"
 
 namespace {

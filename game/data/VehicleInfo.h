@@ -11,7 +11,8 @@
 #include "engine/base/EnumNames.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/data/EntityData.h"
-#include "game/data/ModuleType.h"
+#include "game/data/ShopItemType.h"
+#include "game/data/fwd.h"
 
 // The catalogue entry of one vehicle model.
 class VehicleInfo : public EntityData {

@@ -10,9 +10,7 @@
 #include "game/data/ModuleType.h"
 #include "game/data/PurchasedDecoration.h"
 #include "game/data/PurchasedPattern.h"
-#include "game/data/ShopItemType.h"
-
-class VehicleInfo;
+#include "game/data/fwd.h"
 
 // The owned state of one vehicle as the profile keeps it. Times are on the game clock's scale (from 1971).
 class VehicleUpgrades {

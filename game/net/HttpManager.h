@@ -11,18 +11,11 @@
 #include "engine/base/Delegate.h"
 #include "engine/di/Container.h"
 #include "engine/object/Script.h"
-#include "game/core/json/JsonFwd.h"
+#include "game/core/debug/fwd.h"
 #include "game/core/tools/Hook.h"
-#include "game/net/HttpError.h"
-
-namespace HV {
-class ILogger;
-}
+#include "game/net/fwd.h"
 
 namespace Http {
-
-class Request;
-class Response;
 
 // Receives the answer of a request. Bound to an engine object it is skipped once the object is gone.
 using ResponseCallback = engine::Delegate<void(Response&)>;
@@ -81,8 +74,10 @@ public:
     // profile changes; the player's id in the platform game service while signed in; the linked social
     // network's authentication fields; the games-centre session data.
     static inline core::Hook<void()> refreshAnalyticsUser{"Http::Manager::refreshAnalyticsUser"};
-    static inline core::Hook<std::optional<std::string>()> platformGameServiceUserId{"Http::Manager::platformGameServiceUserId"};
-    static inline core::Hook<std::vector<std::pair<std::string, std::string>>()> socialAuthParams{"Http::Manager::socialAuthParams"};
+    static inline core::Hook<std::optional<std::string>()> platformGameServiceUserId{
+        "Http::Manager::platformGameServiceUserId"};
+    static inline core::Hook<std::vector<std::pair<std::string, std::string>>()> socialAuthParams{
+        "Http::Manager::socialAuthParams"};
     static inline core::Hook<std::optional<MailRuData>()> mailRuData{"Http::Manager::mailRuData"};
 
     // The "http" channel the manager was given; before that, a channel of its own at the standard level.

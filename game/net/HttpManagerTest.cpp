@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +17,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "engine/testing/TempContent.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WWWForm.h"
-#include "engine/testing/RawHttpPeer.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/json/Json.h"
@@ -32,6 +32,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/ui/Localizer.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
 
@@ -39,20 +40,6 @@ using engine::LogType;
 using gameserver::Fault;
 using Http::Error;
 using Json = nlohmann::ordered_json;
-
-constexpr const char* key = "net-test-signing-key";
-
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("net-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 // One request's answer as its caller sees it.
 struct Outcome {
@@ -67,8 +54,8 @@ class HttpTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    TempFolder folder;
-    std::unique_ptr<gameserver::GameServer> server;
+    engine::testing::TempFolder folder{"net-test"};
+    gameserver::LocalServer server;
     engine::di::Container container;
     Http::Manager* manager = nullptr;
     // A device of its own for each test: fresh profile, settings file in the test's folder.
@@ -81,9 +68,8 @@ protected:
         ::unsetenv(Http::Manager::authKeyVariable);
         HV::Logger::LogsManager::SetAllLevels(HV::Logger::LogLevel::Verbose);
 
-        server = std::make_unique<gameserver::GameServer>(ServerOptions(key));
         std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(server.Start({.clock = [] { return std::int64_t{1'700'000'000}; }}, error)) << error;
 
         auto* loggers = engine::GameObject::Create("Loggers");
         loggers->SetActive(false);
@@ -91,24 +77,14 @@ protected:
         manager = engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>();
         container.Inject(*manager);
 
-        Http::Manager::SetCurrentServer(server->Url());
-        Http::Manager::SetAuthenticationKey(key);
-        engine::PlayerPrefs::SetFilePath((folder.path / "prefs.json").string());
+        Http::Manager::SetCurrentServer(server.Url());
+        Http::Manager::SetAuthenticationKey(server.Key());
+        engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
     }
     void TearDown() override {
-        server.reset();
         HV::Logger::LogsManager::SetAllLevels(std::nullopt);
         Http::Manager::ResetForTests();
         engine::Application::ResetForTests();
-    }
-
-    gameserver::ServerOptions ServerOptions(std::string signingKey) {
-        gameserver::ServerOptions options;
-        options.authKey = std::move(signingKey);
-        options.dataDir = folder.path / "data";
-        options.optionsFile = folder.path / "options.json";
-        options.clock = [] { return std::int64_t{1'700'000'000}; };
-        return options;
     }
 
     std::shared_ptr<Outcome> Send(const std::string& path,
@@ -143,7 +119,7 @@ protected:
         fault.kind = kind;
         fault.errorCode = code;
         fault.body = std::move(body);
-        server->SetFault(fault);
+        server.Server()->SetFault(fault);
     }
     static std::string Field(const std::string& body, const std::string& name) {
         const std::string prefix = name + "=";
@@ -182,7 +158,7 @@ TEST_F(HttpTest, RequestsCarryTheCommonFieldsInOrderNumberedAndSignedOverTheBody
     Finish(first);
     Finish(second);
 
-    std::vector<gameserver::ReceivedRequest> received = server->Received();
+    std::vector<gameserver::ReceivedRequest> received = server.Server()->Received();
     ASSERT_EQ(received.size(), 2u);
     const auto& load = received[0].path == "/options/load" ? received[0] : received[1];
     const auto& other = received[0].path == "/options/load" ? received[1] : received[0];
@@ -195,7 +171,7 @@ TEST_F(HttpTest, RequestsCarryTheCommonFieldsInOrderNumberedAndSignedOverTheBody
     EXPECT_TRUE(other.body.ends_with("&requestNum=2")) << other.body;
     for (const auto& request : received) {
         EXPECT_TRUE(request.signatureValid) << request.path;
-        EXPECT_EQ(request.signature, Http::Manager::computeHash(key + request.body));
+        EXPECT_EQ(request.signature, Http::Manager::computeHash(server.Key() + request.body));
         EXPECT_EQ(request.signature.size(), 128u);
         EXPECT_EQ(request.signature.find_first_not_of("0123456789abcdef"), std::string::npos);
     }
@@ -217,14 +193,14 @@ TEST_F(HttpTest, RequestsCarryTheCommonFieldsInOrderNumberedAndSignedOverTheBody
 TEST_F(HttpTest, TheTokenIsSentOnceKnownAndTheServersDeviceIdIsKept) {
     auto first = Send("/options/load");
     Finish(first);
-    EXPECT_EQ(Field(server->Received()[0].body, "token"), "<absent>");
+    EXPECT_EQ(Field(server.Server()->Received()[0].body, "token"), "<absent>");
     const std::string assigned = ProfileInfo::AppGuid();
     EXPECT_FALSE(assigned.empty()) << "a device without an id gets one from the server";
 
     Http::Manager::SetSessionToken(first->response().Prefs()->ValueString("token"));
     auto second = Send("/options/load");
     Finish(second);
-    const std::string body = server->Received()[1].body;
+    const std::string body = server.Server()->Received()[1].body;
     EXPECT_EQ(Field(body, "device"), assigned);
     EXPECT_EQ(Field(body, "token"), Http::Manager::SessionToken());
     EXPECT_TRUE(body.ends_with("&token=" + Http::Manager::SessionToken() + "&requestNum=2")) << body;
@@ -243,7 +219,7 @@ TEST_F(HttpTest, LinkedAccountsAndSessionDataJoinTheCommonFieldsInTheirPlaces) {
     ProfileInfo::appGUID = "dev-1";
     Finish(Send("/options/load"));
 
-    const std::string body = server->Received()[0].body;
+    const std::string body = server.Server()->Received()[0].body;
     std::string names;
     for (std::size_t start = 0; start < body.size();) {
         const std::size_t end = std::min(body.find('&', start), body.size());
@@ -332,7 +308,7 @@ TEST_F(HttpTest, EveryFailureReachesTheFailureCallbackOnceWithItsCode) {
 TEST_F(HttpTest, FailuresLogWhatWentWrong) {
     SetFault(Fault::Kind::CutTransport);
     Finish(Send("/options/load"));
-    EXPECT_TRUE(LogContains(LogType::Warning, "Request '" + server->Url() + "/options/load' error: "));
+    EXPECT_TRUE(LogContains(LogType::Warning, "Request '" + server.Url() + "/options/load' error: "));
 
     SetFault(Fault::Kind::UnavailableWithMessage);
     Finish(Send("/options/load"));
@@ -373,7 +349,7 @@ TEST_F(HttpTest, ASuccessHandsOnTheDeviceIdAndTheProfileChanges) {
     Http::Manager::refreshAnalyticsUser = [&] { ++analyticsRefreshes; };
     ProfileInfo::appGUID = "kept";
 
-    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold":100})"));
+    ASSERT_TRUE(server.Server()->PushProfileChanges(R"({"Gold":100})"));
     auto pushed = Send("/options/load");
     Finish(pushed);
     EXPECT_EQ(pushed->successes, 1);
@@ -408,7 +384,7 @@ TEST_F(HttpTest, AHookThatThrowsIsReportedAndTheAnswerStillArrives) {
 
 TEST_F(HttpTest, WithoutAKeyNothingIsSentAndTheFailureComesInALaterFrame) {
     Http::Manager::ResetForTests();
-    Http::Manager::SetCurrentServer(server->Url());
+    Http::Manager::SetCurrentServer(server.Url());
     auto outcome = Send("/options/load");
     EXPECT_EQ(outcome->Calls(), 0) << "not inside the call that started it";
     t.Tick();
@@ -420,7 +396,7 @@ TEST_F(HttpTest, WithoutAKeyNothingIsSentAndTheFailureComesInALaterFrame) {
     EXPECT_EQ(outcome->request->Result(), nullptr);
     EXPECT_EQ(Http::Manager::RequestNum(), 0) << "nothing was built";
     EXPECT_TRUE(LogContains(LogType::Error, "No signing key"));
-    EXPECT_TRUE(server->Received().empty());
+    EXPECT_TRUE(server.Server()->Received().empty());
 }
 
 TEST_F(HttpTest, TheKeyComesFromTheProgramOrTheEnvironment) {
@@ -429,15 +405,15 @@ TEST_F(HttpTest, TheKeyComesFromTheProgramOrTheEnvironment) {
     ::setenv(Http::Manager::authKeyVariable, "from-env", 1);
     EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-env");
 
-    const auto file = folder.path / "key.txt";
+    const auto file = folder.path() / "key.txt";
     std::ofstream(file) << "from-file\n";
     EXPECT_TRUE(Http::Manager::SetAuthenticationKeyFromFile(file.string()));
     EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-file") << "the program's key comes first";
     ::unsetenv(Http::Manager::authKeyVariable);
 
-    std::ofstream(folder.path / "empty.txt") << "\r\n";
-    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path / "empty.txt").string()));
-    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path / "missing.txt").string()));
+    std::ofstream(folder.path() / "empty.txt") << "\r\n";
+    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path() / "empty.txt").string()));
+    EXPECT_FALSE(Http::Manager::SetAuthenticationKeyFromFile((folder.path() / "missing.txt").string()));
     EXPECT_EQ(log.Errors(), 2);
     EXPECT_EQ(Http::Manager::AuthenticationKey(), "from-file") << "a failed read keeps the key";
 }
@@ -446,7 +422,7 @@ TEST_F(HttpTest, AKeyTheServerDoesNotShareIsRefusedAndItsReplyFailsTheCheck) {
     Http::Manager::SetAuthenticationKey("not-the-servers-key");
     auto outcome = Send("/options/load");
     Finish(outcome);
-    EXPECT_FALSE(server->Received()[0].signatureValid);
+    EXPECT_FALSE(server.Server()->Received()[0].signatureValid);
     EXPECT_EQ(outcome->failures, 1);
     EXPECT_EQ(outcome->response().error(), "Response doesn't contain header 'X-SIGNATURE'")
         << "the server signs nothing for a request it cannot verify";
@@ -468,15 +444,15 @@ TEST_F(HttpTest, SecretsNeverReachTheLog) {
     const std::string text = log.Text();
     for (const std::string& secret :
          {std::string("hunter2"), std::string("session-secret"), std::string("otp-secret"),
-          std::string("reply-secret"), issued, std::string(key)})
+          std::string("reply-secret"), issued, server.Key()})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     EXPECT_TRUE(LogContains(LogType::Log, "password=***\nnick=Sea Wolf"));
     EXPECT_TRUE(LogContains(LogType::Log, "token=***\nrequestNum=1"));
     EXPECT_TRUE(LogContains(
-        LogType::Log, "Create UWR for " + server->Url() + "/options/load, form data: password=%2A%2A%2A"));
+        LogType::Log, "Create UWR for " + server.Url() + "/options/load, form data: password=%2A%2A%2A"));
     EXPECT_TRUE(LogContains(LogType::Log, "\"token\":\"***\""));
     EXPECT_TRUE(
-        LogContains(LogType::Log, "UWR wait done for " + server->Url() + "/options/load, completed for "));
+        LogContains(LogType::Log, "UWR wait done for " + server.Url() + "/options/load, completed for "));
 }
 
 TEST(HttpMaskTest, SecretValuesAreMaskedWhereverTheyStand) {
@@ -497,7 +473,7 @@ TEST(HttpMaskTest, SecretValuesAreMaskedWhereverTheyStand) {
 }
 
 TEST_F(HttpTest, ARequestWithoutCallbacksLogsThatNoneWasCalled) {
-    const std::string url = server->Url() + "/options/load";
+    const std::string url = server.Url() + "/options/load";
     Http::Manager::StartAsyncRequest(Http::Manager::CreateRequest("/options/load"));
     ASSERT_TRUE(TickUntil([&] { return LogContains(LogType::Warning, "No callback called for " + url); }));
     EXPECT_FALSE(LogContains(LogType::Error, "Request for " + url + " failed!"));
@@ -511,7 +487,7 @@ TEST_F(HttpTest, ARequestWithoutCallbacksLogsThatNoneWasCalled) {
 }
 
 TEST_F(HttpTest, AServerThatIsGoneIsATransportFailure) {
-    server.reset();
+    server.Server()->Stop();
     auto outcome = Send("/options/load");
     Finish(outcome);
     EXPECT_EQ(outcome->failures, 1);
@@ -528,7 +504,7 @@ TEST_F(HttpTest, ARedirectIsRefusedAndTheSignedFormNeverReachesTheAddressItNames
          {"301 Moved Permanently", "302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
         SCOPED_TRACE(status);
         RawHttpPeer redirecting(RawHttpPeer::Script::Reply, std::string("HTTP/1.1 ") + status +
-                                                                "\r\nLocation: " + server->Url() +
+                                                                "\r\nLocation: " + server.Url() +
                                                                 "/options/load\r\n"
                                                                 "Content-Length: 0\r\n\r\n");
         Http::Manager::SetCurrentServer(redirecting.Url(""));
@@ -540,7 +516,7 @@ TEST_F(HttpTest, ARedirectIsRefusedAndTheSignedFormNeverReachesTheAddressItNames
         EXPECT_EQ(outcome->response().Reason(),
                   "The game server answered with a redirect, which signed requests never follow.");
         EXPECT_EQ(redirecting.Requests().size(), 1u);
-        EXPECT_TRUE(server->Received().empty())
+        EXPECT_TRUE(server.Server()->Received().empty())
             << "the form, the token and the device id stay where they were sent";
     }
 }

@@ -7,18 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/json/JsonFwd.h"
+#include "game/core/debug/fwd.h"
+#include "game/core/json/fwd.h"
 #include "game/net/HttpError.h"
-
-class JsonPrefs;
-
-namespace HV {
-class ILogger;
-}
+#include "game/net/fwd.h"
 
 namespace Http {
-
-class Request;
 
 // The checked answer of a request. Making it runs every check in order: the status line, the transport,
 // the reply signature, the JSON body and its status; a reply that passes them all has no errors, and its

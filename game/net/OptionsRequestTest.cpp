@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,10 +13,10 @@
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/testing/RawHttpPeer.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventId.h"
 #include "game/core/debug/LoggersInstaller.h"
@@ -28,25 +27,12 @@
 #include "game/net/OptionsRequest.h"
 #include "game/ui/MessageBox.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
 
 using gameserver::Fault;
 using Json = nlohmann::ordered_json;
-
-constexpr const char* key = "options-test-signing-key";
-
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("options-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 // A good reply with some members changed or left out.
 std::string Envelope(Json changes, const std::vector<std::string>& without = {}) {
@@ -67,8 +53,7 @@ protected:
     // Frames short enough that a transfer on loopback never outlasts an attempt.
     engine::testing::TestEngine t{1e-6};
     engine::testing::LogCapture log;
-    TempFolder folder;
-    std::unique_ptr<gameserver::GameServer> server;
+    gameserver::LocalServer server;
     engine::di::Container container;
     std::vector<std::string> criticals;
     int received = 0;
@@ -80,24 +65,20 @@ protected:
         engine::Application::ResetForTests();
         ProfileInfo::countryCode.clear();
 
-        gameserver::ServerOptions options;
-        options.authKey = key;
-        options.dataDir = folder.path / "data";
-        const char* content = std::getenv("DEEPREIGN_CONTENT_DIR");
-        options.optionsFile = content ? std::filesystem::path(content) / "server" / "options.json"
-                                      : folder.path / "options.json";
+        gameserver::LocalServerOptions options;
+        if (const char* content = std::getenv("DEEPREIGN_CONTENT_DIR"))
+            options.optionsFile = std::filesystem::path(content) / "server" / "options.json";
         options.clock = [] { return std::int64_t{1'700'000'000}; };
-        server = std::make_unique<gameserver::GameServer>(options);
         std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(server.Start(std::move(options), error)) << error;
 
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         auto* loggers = engine::GameObject::Create("Loggers");
         loggers->SetActive(false);
         loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
         container.Inject(*engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
-        Http::Manager::SetCurrentServer(server->Url());
-        Http::Manager::SetAuthenticationKey(key);
+        Http::Manager::SetCurrentServer(server.Url());
+        Http::Manager::SetAuthenticationKey(server.Key());
         MakeMessageBox();
 
         GameData::deviceUtcNow = [] { return core::DateTime(2023, 6, 1); };
@@ -109,7 +90,6 @@ protected:
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++received; }));
     }
     void TearDown() override {
-        server.reset();
         MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
         Http::OptionsRequest::ResetForTests();
         GameData::ResetForTests();
@@ -147,7 +127,7 @@ protected:
         fault.errorCode = code;
         fault.body = std::move(body);
         fault.times = times;
-        server->SetFault(fault);
+        server.Server()->SetFault(fault);
     }
     // Chooses the region and runs frames until start-up has ended one way or another.
     bool RunStartUp() {
@@ -182,7 +162,7 @@ TEST_F(OptionsRequestTest, TakesTheEnvelopeFillsTheCataloguesStartsTheClockAndAn
     EXPECT_EQ(ProfileInfo::CountryCode(), "de");
     EXPECT_FALSE(GameData::vehicleInfos.empty());
 
-    std::vector<gameserver::ReceivedRequest> requests = server->Received();
+    std::vector<gameserver::ReceivedRequest> requests = server.Server()->Received();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/options/load");
     EXPECT_TRUE(requests[0].body.starts_with("SystemInfo=%7B%22deviceType%22%3A")) << requests[0].body;
@@ -194,7 +174,7 @@ TEST_F(OptionsRequestTest, ASecondRegionChoiceOnlyWarns) {
     Dispatcher::SendLocalEvent(EventId::ProfileServerChoosed, nullptr);
     t.Tick(5);
     EXPECT_EQ(received, 1);
-    EXPECT_EQ(server->Received().size(), 1u);
+    EXPECT_EQ(server.Server()->Received().size(), 1u);
     EXPECT_TRUE(
         log.Contains(engine::LogType::Warning, "Server data already received! Break double loading!"));
 }
@@ -208,10 +188,10 @@ TEST_F(OptionsRequestTest, WaitsForTheTextsAndTheProfile) {
     t.Tick(5);
     texts = true;
     t.Tick(5);
-    EXPECT_TRUE(server->Received().empty());
+    EXPECT_TRUE(server.Server()->Received().empty());
     profile = true;
     ASSERT_TRUE(RunUntilEnded());
-    EXPECT_EQ(server->Received().size(), 1u);
+    EXPECT_EQ(server.Server()->Received().size(), 1u);
 }
 
 struct FailureCase {
@@ -367,7 +347,7 @@ TEST_F(OptionsRequestTest, ACutTransportAsksAndYesRetries) {
     ASSERT_TRUE(RunStartUp());
     EXPECT_TRUE(criticals.empty()) << criticals.front();
     EXPECT_EQ(received, 1);
-    EXPECT_EQ(server->Received().size(), 2u);
+    EXPECT_EQ(server.Server()->Received().size(), 2u);
     EXPECT_EQ(Http::OptionsRequest::UserAnswer(), MessageBox::Answer::Yes);
 }
 
@@ -376,7 +356,7 @@ TEST_F(OptionsRequestTest, ACutTransportAnsweredNoQuits) {
     MessageBox::automaticAnswer = MessageBox::Answer::No;
     ASSERT_TRUE(RunStartUp());
     EXPECT_TRUE(engine::Application::IsQuitRequested());
-    EXPECT_EQ(server->Received().size(), 1u);
+    EXPECT_EQ(server.Server()->Received().size(), 1u);
     EXPECT_EQ(received, 0);
 }
 

@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +11,9 @@
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/web/WebRequest.h"
-#include "engine/testing/RawHttpPeer.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/json/Json.h"
@@ -26,56 +21,42 @@
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
-
-constexpr const char* key = "profile-save-test-key";
 
 class ProfileSaveRequestTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    std::filesystem::path folder;
-    std::unique_ptr<gameserver::GameServer> server;
+    gameserver::LocalServer server;
     engine::di::Container container;
     std::vector<std::string> calls;
 
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("profile-save-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
         Http::Manager::ResetForTests();
         engine::Application::ResetForTests();
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
 
-        gameserver::ServerOptions options;
-        options.authKey = key;
-        options.dataDir = folder / "data";
-        options.optionsFile = folder / "options.json";
-        options.clock = [] { return std::int64_t{1'700'000'000}; };
-        server = std::make_unique<gameserver::GameServer>(options);
         std::string error;
-        ASSERT_TRUE(server->Start(error)) << error;
+        ASSERT_TRUE(server.Start({.clock = [] { return std::int64_t{1'700'000'000}; }}, error)) << error;
 
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         auto* loggers = engine::GameObject::Create("Loggers");
         loggers->SetActive(false);
         loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
         container.Inject(*engine::GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
-        Http::Manager::SetCurrentServer(server->Url());
-        Http::Manager::SetAuthenticationKey(key);
+        Http::Manager::SetCurrentServer(server.Url());
+        Http::Manager::SetAuthenticationKey(server.Key());
         ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
         ProfileInfo::LoadDefaults();
     }
     void TearDown() override {
-        server.reset();
         ProfileInfo::ResetForTests();
         GameData::ResetForTests();
         Http::Manager::ResetForTests();
         engine::Application::ResetForTests();
-        std::filesystem::remove_all(folder);
     }
 
     ProfileInfo::SaveCallback Record(std::string name) {
@@ -94,7 +75,7 @@ protected:
     }
     std::size_t Saves() const {
         std::size_t count = 0;
-        for (const gameserver::ReceivedRequest& request : server->Received())
+        for (const gameserver::ReceivedRequest& request : server.Server()->Received())
             count += request.path == "/player/save" ? 1 : 0;
         return count;
     }
@@ -132,7 +113,7 @@ TEST_F(ProfileSaveRequestTest, AsksWhileASaveRunsAreFoldedIntoOneFollowUpRequest
 TEST_F(ProfileSaveRequestTest, ProfileChangesAreAppliedBeforeTheCallback) {
     ProfileInfo::SaveToServer(Record("fresh"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
-    ASSERT_TRUE(server->PushProfileChanges(R"({"Gold": 777, "DailyBattleBonus": {"day": 4}})"));
+    ASSERT_TRUE(server.Server()->PushProfileChanges(R"({"Gold": 777, "DailyBattleBonus": {"day": 4}})"));
     int32_t goldSeen = -1;
     ProfileInfo::SaveToServer([&](const ProfileInfo::SaveAnswer&, bool ok) {
         goldSeen = ProfileInfo::gold;
@@ -155,7 +136,7 @@ TEST_F(ProfileSaveRequestTest, AHungSaveEndsAtItsTimeLimitAndTheNextSaveGoesThro
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 0);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Save profile data fail: Request timeout"));
 
-    Http::Manager::SetCurrentServer(server->Url());
+    Http::Manager::SetCurrentServer(server.Url());
     ProfileInfo::SaveToServer(Record("next"));
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(calls[1], "next:ok");
@@ -169,7 +150,7 @@ TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBa
     ProfileInfo::silver = 4000;
     ProfileInfo::fuel = 3;
     ProfileInfo::maxFuel = 10;
-    ASSERT_TRUE(server->PushProfileChanges(
+    ASSERT_TRUE(server.Server()->PushProfileChanges(
         R"({"Gold": -500, "Silver": "lots", "Fuel": -1, "MaxFuel": 5e9, "Experience": 1e300})"));
     ProfileInfo::SaveToServer(Record("changed"));
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
@@ -183,12 +164,12 @@ TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBa
     EXPECT_EQ(ProfileInfo::maxFuel, 10);
     for (const char* key : {"Gold", "Silver", "Fuel", "MaxFuel", "Experience"})
         EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Can't read ") + key + " value")) << key;
-    const std::string saved = server->Received().back().body;
+    const std::string saved = server.Server()->Received().back().body;
     EXPECT_NE(saved.find("%22Gold%22%3A25%2C%22Silver%22%3A4000%2C"), std::string::npos) << saved;
 }
 
 TEST_F(ProfileSaveRequestTest, ATransportFailureFailsTheSaveAndKeepsTheStamp) {
-    server.reset();
+    server.Server()->Stop();
     ProfileInfo::SaveToServer(Record("gone"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
     EXPECT_EQ(calls, (std::vector<std::string>{"gone:failed"}));

@@ -15,13 +15,11 @@
 #include "engine/object/Script.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/Hook.h"
+#include "game/ui/fwd.h"
 
 namespace engine::ui {
 struct FontData;
 }
-
-class LabelLocalizationAgent;
-class LocalizationFontAgent;
 
 // The interface texts of the player's language by key, the font of that language, and the agents that keep
 // labels in step with both. One localiser lives for the whole run.

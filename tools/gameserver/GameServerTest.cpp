@@ -17,8 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/testing/TempFolder.h"
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/RawConnection.h"
 #include "tools/gameserver/Sessions.h"
@@ -47,18 +49,6 @@ std::string Encode(const Fields& fields) {
     }
     return body;
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("gameserver-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 std::string Sign(const std::string& body, const std::string& signingKey = key) {
     return gameserver::Sha512Hex(signingKey + body);
@@ -114,7 +104,7 @@ private:
 
 class GameServerTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    engine::testing::TempFolder folder{"gameserver-test"};
     LogLines logLines;
     std::unique_ptr<GameServer> server;
     // Numbers the honest requests, as the client's counter does.
@@ -126,8 +116,8 @@ protected:
     gameserver::ServerOptions Options() {
         gameserver::ServerOptions options;
         options.authKey = key;
-        options.dataDir = folder.path / "data";
-        options.optionsFile = folder.path / "options.json";
+        options.dataDir = folder.path() / "data";
+        options.optionsFile = folder.path() / "options.json";
         options.clock = [] { return unixNow; };
         options.log = [this](const std::string& line) { logLines.Add(line); };
         return options;
@@ -141,7 +131,7 @@ protected:
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
     }
-    std::filesystem::path StoreFile() const { return folder.path / "data" / GameServer::profilesFileName; }
+    std::filesystem::path StoreFile() const { return folder.path() / "data" / GameServer::profilesFileName; }
 
     // Posts the fields as an honest client does: "requestNum" last (added when missing), signed with the key.
     Reply Post(const std::string& path, Fields fields) {
@@ -242,12 +232,12 @@ TEST_F(GameServerTest, OptionsLoadAnswersTheEnvelopeSignedWithAMinimalDocumentWh
 }
 
 TEST_F(GameServerTest, OptionsDocumentComesFromItsFile) {
-    std::ofstream(folder.path / "options.json") << R"({"GameData":{"maxPlayers":8},"Maps":[1]})";
+    std::ofstream(folder.path() / "options.json") << R"({"GameData":{"maxPlayers":8},"Maps":[1]})";
     StartServer();
     Reply reply = Post("/options/load", {{"device", "d1"}});
     EXPECT_EQ(reply.json["options"], Json::parse(R"({"GameData":{"maxPlayers":8},"Maps":[1]})"));
 
-    std::ofstream(folder.path / "options.json") << "not json";
+    std::ofstream(folder.path() / "options.json") << "not json";
     GameServer broken(Options());
     std::string error;
     EXPECT_FALSE(broken.Start(error));
@@ -421,8 +411,8 @@ TEST_F(GameServerTest, DeviceIdsThatCannotBeStoredAsTheyAreAreRefusedAndSavesGoO
 TEST_F(GameServerTest, AStoreThatCannotBeWrittenIsUndoneInMemoryAndLogged) {
     ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json,
               Json::parse(R"({"status":1})"));
-    const auto data = folder.path / "data";
-    std::filesystem::rename(data, folder.path / "moved");
+    const auto data = folder.path() / "data";
+    std::filesystem::rename(data, folder.path() / "moved");
     std::ofstream(data) << "a file where the folder was";
 
     EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 99}}, clientNow + 1, clientNow)).json,
@@ -432,7 +422,7 @@ TEST_F(GameServerTest, AStoreThatCannotBeWrittenIsUndoneInMemoryAndLogged) {
     EXPECT_TRUE(logLines.Contains("refused /options/load: cannot create a file beside"));
 
     std::filesystem::remove(data);
-    std::filesystem::rename(folder.path / "moved", data);
+    std::filesystem::rename(folder.path() / "moved", data);
     Reply stale = Post("/player/save", Save("dev-a", Json::object(), clientNow + 2, 0));
     EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12) << "the failed change was undone";
     EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow);
@@ -441,8 +431,8 @@ TEST_F(GameServerTest, AStoreThatCannotBeWrittenIsUndoneInMemoryAndLogged) {
 }
 
 TEST_F(GameServerTest, TheStoreIsReplacedThroughAFileOfItsOwn) {
-    std::filesystem::create_directories(folder.path / "data");
-    const auto outside = folder.path / "outside.txt";
+    std::filesystem::create_directories(folder.path() / "data");
+    const auto outside = folder.path() / "outside.txt";
     std::ofstream(outside) << "keep";
     std::filesystem::create_symlink(outside, StoreFile().string() + ".tmp");
 
@@ -454,7 +444,7 @@ TEST_F(GameServerTest, TheStoreIsReplacedThroughAFileOfItsOwn) {
     EXPECT_FALSE(std::filesystem::is_symlink(StoreFile()));
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 12);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path / "data"))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "data"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"profiles.json", "profiles.json.tmp"}))
@@ -613,8 +603,8 @@ TEST_F(GameServerTest, EachKindOfSlowPeerLetsGoOfTheOneWorkerInTime) {
     limits.workers = 1;
     const std::string head = "POST /player/save HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\n";
     const std::string unread = "GET /translations/1/client.en.json HTTP/1.1\r\nHost: test\r\n\r\n";
-    std::filesystem::create_directories(folder.path / "translations" / "1");
-    std::ofstream(folder.path / "translations" / "1" / "client.en.json") << std::string(6 << 20, 'x');
+    std::filesystem::create_directories(folder.path() / "translations" / "1");
+    std::ofstream(folder.path() / "translations" / "1" / "client.en.json") << std::string(6 << 20, 'x');
     struct Case {
         const char* name;
         std::string first;
@@ -726,8 +716,8 @@ TEST_F(GameServerTest, UnreadableSavesAreRefused) {
 
 TEST_F(GameServerTest, AnUnreadableStoreStopsTheStartAndIsLeftAsItIs) {
     server.reset();
-    std::filesystem::create_directories(folder.path / "data");
-    const auto file = folder.path / "data" / GameServer::profilesFileName;
+    std::filesystem::create_directories(folder.path() / "data");
+    const auto file = folder.path() / "data" / GameServer::profilesFileName;
     std::ofstream(file) << "{\"devices\": 3}";
     GameServer broken(Options());
     std::string error;
@@ -851,8 +841,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
 }
 
 TEST(CommandLineTest, TheKeyComesFromItsFileOrElseTheEnvironment) {
-    TempFolder folder;
-    const auto file = folder.path / "key";
+    engine::testing::TempFolder folder{"gameserver-test"};
+    const auto file = folder.path() / "key";
     std::ofstream(file) << "file-key\r\n";
     std::string error;
     EXPECT_EQ(gameserver::ReadAuthKey(file.string(), error), "file-key");
@@ -862,7 +852,48 @@ TEST(CommandLineTest, TheKeyComesFromItsFileOrElseTheEnvironment) {
     ::unsetenv(gameserver::authKeyVariable);
     EXPECT_FALSE(gameserver::ReadAuthKey("", error));
     EXPECT_NE(error.find(gameserver::authKeyVariable), std::string::npos);
-    EXPECT_FALSE(gameserver::ReadAuthKey((folder.path / "none").string(), error));
+    EXPECT_FALSE(gameserver::ReadAuthKey((folder.path() / "none").string(), error));
+}
+
+TEST(LocalServerTest, RunsOnTheCallersClockLogAndOptionsWithAKeyAndAFolderOfItsOwn) {
+    engine::testing::TempFolder folder{"gameserver-test"};
+    folder.Write("options.json", R"({"Maps":[1]})");
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::filesystem::path ownFolder;
+    {
+        gameserver::LocalServer withFile;
+        gameserver::LocalServer withoutFile;
+        gameserver::LocalServerOptions chosen{.optionsFile = folder.path() / "options.json",
+                                              .clock = [] { return unixNow; }};
+        gameserver::LocalServerOptions logged{.log = [&](const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        }};
+        std::string error;
+        ASSERT_TRUE(withFile.Start(std::move(chosen), error)) << error;
+        ASSERT_TRUE(withoutFile.Start(std::move(logged), error)) << error;
+        EXPECT_NE(withFile.Key(), withoutFile.Key()) << "every server makes its own key";
+
+        const std::string body = Encode({{"device", "d1"}, {"requestNum", "1"}});
+        const httplib::Headers headers{{"X-SIGNATURE", gameserver::Sha512Hex(withFile.Key() + body)}};
+        httplib::Client client("127.0.0.1", withFile.Server()->Port());
+        auto result = client.Post("/options/load", headers, body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(result);
+        const Json reply = Json::parse(result->body, nullptr, false);
+        EXPECT_EQ(reply["time"], unixNow);
+        EXPECT_EQ(reply["options"], Json::parse(R"({"Maps":[1]})"));
+
+        // Without a document the server looks in its own folder, finds none and serves the minimal one.
+        std::lock_guard lock(mutex);
+        const std::string prefix = "no options document at ";
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+        ownFolder = std::filesystem::path(lines[0].substr(prefix.size(), lines[0].find(';') - prefix.size()))
+                        .parent_path();
+        EXPECT_TRUE(std::filesystem::is_directory(ownFolder)) << ownFolder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(ownFolder)) << "removed when the server ends";
 }
 
 }  // namespace

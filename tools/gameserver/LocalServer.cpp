@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "tools/gameserver/GameServer.h"
 
@@ -34,7 +35,7 @@ LocalServer::~LocalServer() {
     }
 }
 
-bool LocalServer::Start(const std::filesystem::path& optionsFile, std::string& error) {
+bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     std::string pattern = (std::filesystem::temp_directory_path() / "deepreign-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         error = "cannot make a data folder for the game server";
@@ -45,7 +46,9 @@ bool LocalServer::Start(const std::filesystem::path& optionsFile, std::string& e
     ServerOptions options;
     options.authKey = key;
     options.dataDir = dataDir;
-    options.optionsFile = optionsFile;
+    options.optionsFile = local.optionsFile.empty() ? dataDir / "options.json" : std::move(local.optionsFile);
+    options.clock = std::move(local.clock);
+    options.log = std::move(local.log);
     server = std::make_unique<GameServer>(std::move(options));
     return server->Start(error);
 }

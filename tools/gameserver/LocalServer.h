@@ -1,12 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace gameserver {
 
 class GameServer;
+
+// What a run chooses of the local server; the key and the data folder are the server's own. Every field has
+// an initialiser, so that a caller names only the fields it sets.
+struct LocalServerOptions {
+    // The options document and, beside it, the text overrides (see ServerOptions). Empty: a file in the
+    // server's own folder, where there is none, so the minimal document and no overrides are served.
+    std::filesystem::path optionsFile{};
+    // Unix seconds; the system clock when unset.
+    std::function<std::int64_t()> clock{};
+    // The server's own lines; dropped when unset. Called from the server's threads.
+    std::function<void(const std::string&)> log{};
+};
 
 // The stand-in game server run in this process: a free loopback port, a fresh random key and a data folder
 // of its own, removed when it stops.
@@ -18,7 +32,7 @@ public:
     LocalServer& operator=(const LocalServer&) = delete;
 
     // False, with `error`, when the folder or the server cannot be made.
-    bool Start(const std::filesystem::path& optionsFile, std::string& error);
+    bool Start(LocalServerOptions options, std::string& error);
     std::string Url() const;
     // Null before Start.
     GameServer* Server() const { return server.get(); }

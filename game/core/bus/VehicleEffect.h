@@ -2,11 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/tools/Hook.h"
+#include "game/core/tools/fwd.h"
 
 namespace BonusItem {
 enum class BonusType : int32_t {
@@ -27,16 +26,32 @@ enum class BonusType : int32_t {
 };
 constexpr auto EnumNameTable(BonusType) {
     using enum BonusType;
-    return std::to_array<engine::EnumEntry<BonusType>>(
-        {{None, "None"}, {Silver, "Silver"}, {Gold, "Gold"}, {Experience, "Experience"}, {Fuel, "Fuel"},
-         {Reload, "Reload"}, {Boost, "Boost"}, {Attack, "Attack"}, {Landmine, "Landmine"}, {Health, "Health"},
-         {GoldRush, "GoldRush"}, {MissileShell, "MissileShell"}, {ShellEffect, "ShellEffect"},
-         {Consumable, "Consumable"}});
+    return std::to_array<engine::EnumEntry<BonusType>>({{None, "None"},
+                                                        {Silver, "Silver"},
+                                                        {Gold, "Gold"},
+                                                        {Experience, "Experience"},
+                                                        {Fuel, "Fuel"},
+                                                        {Reload, "Reload"},
+                                                        {Boost, "Boost"},
+                                                        {Attack, "Attack"},
+                                                        {Landmine, "Landmine"},
+                                                        {Health, "Health"},
+                                                        {GoldRush, "GoldRush"},
+                                                        {MissileShell, "MissileShell"},
+                                                        {ShellEffect, "ShellEffect"},
+                                                        {Consumable, "Consumable"}});
 }
 }  // namespace BonusItem
 
 namespace IECell {
-enum class IEIcon : int32_t { None = 0, Bonus_Attack = 1, Bonus_ROF = 2, Boost = 3, Landmine = 4, Missile = 5 };
+enum class IEIcon : int32_t {
+    None = 0,
+    Bonus_Attack = 1,
+    Bonus_ROF = 2,
+    Boost = 3,
+    Landmine = 4,
+    Missile = 5
+};
 constexpr auto EnumNameTable(IEIcon) {
     using enum IEIcon;
     return std::to_array<engine::EnumEntry<IEIcon>>({{None, "None"},
@@ -69,8 +84,8 @@ public:
 
     VehicleEffect() = default;
     // An id below 1 takes a new one from GetNewId.
-    VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration, double startTime,
-                  BonusItem::BonusType source, IECell::IEIcon icon, int consumableId);
+    VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration,
+                  double startTime, BonusItem::BonusType source, IECell::IEIcon icon, int consumableId);
 
     static int GetNewId() { return ++currentId; }
     static void Init() { currentId = 0; }
@@ -131,7 +146,15 @@ constexpr auto EnumNameTable(VehicleEffect::ModifierType) {
 constexpr auto EnumNameTable(VehicleEffect::ParameterType) {
     using enum VehicleEffect::ParameterType;
     return std::to_array<engine::EnumEntry<VehicleEffect::ParameterType>>(
-        {{None, "None"}, {Armor, "Armor"}, {MaxArmor, "MaxArmor"}, {Attack, "Attack"}, {Speed, "Speed"},
-         {RoF, "RoF"}, {Regeneration, "Regeneration"}, {RocketAttack, "RocketAttack"}, {FlareRoF, "FlareRoF"},
-         {TakenDamageRatio, "TakenDamageRatio"}, {Shield, "Shield"}});
+        {{None, "None"},
+         {Armor, "Armor"},
+         {MaxArmor, "MaxArmor"},
+         {Attack, "Attack"},
+         {Speed, "Speed"},
+         {RoF, "RoF"},
+         {Regeneration, "Regeneration"},
+         {RocketAttack, "RocketAttack"},
+         {FlareRoF, "FlareRoF"},
+         {TakenDamageRatio, "TakenDamageRatio"},
+         {Shield, "Shield"}});
 }

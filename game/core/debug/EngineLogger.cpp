@@ -2,10 +2,11 @@
 
 #include "engine/base/Debug.h"
 #include "engine/math/Color.h"
-#include "game/core/time/DateTime.h"
-#include "game/core/time/DateTimeExtensions.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/DateTime.h"
+#include "game/core/time/DateTimeExtensions.h"
+#include "game/core/tools/Hook.h"
 
 namespace HV::Logger {
 

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/rx/Disposable.h"
 #include "game/core/debug/ILogger.h"
-#include "game/core/tools/Hook.h"
-
-namespace core {
-class DateTime;
-}
+#include "game/core/debug/fwd.h"
+#include "game/core/time/fwd.h"
+#include "game/core/tools/fwd.h"
 
 namespace HV::Logger {
-
-struct ChannelOptions;
 
 // The logger of a channel: writes "<HH:MM:SS> message" to the engine's log when the message's level
 // reaches the channel's current level. The channel must outlive the logger.

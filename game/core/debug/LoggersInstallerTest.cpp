@@ -9,10 +9,11 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/time/DateTime.h"
 #include "game/core/debug/EngineLogger.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/debug/LogsManager.h"
+#include "game/core/time/DateTime.h"
+#include "game/core/tools/Hook.h"
 
 namespace {
 

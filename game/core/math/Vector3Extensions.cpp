@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
+#include "game/core/math/Axis.h"
 
 engine::Vector3 Vector3Extensions::GetHorizontalIdentity(engine::Vector3 v) {
     return engine::Vector3(v.x, 0.0F, v.z).normalized();

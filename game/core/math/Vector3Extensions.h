@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector.h"
-#include "game/core/math/Axis.h"
+#include "game/core/math/fwd.h"
 
 class Vector3Extensions {
 public:

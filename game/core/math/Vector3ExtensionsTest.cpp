@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
+#include "game/core/math/Axis.h"
 #include "game/core/math/MathF.h"
 #include "game/core/math/MatrixExtensions.h"
 

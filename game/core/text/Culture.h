@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+#include "game/core/text/fwd.h"
+#include "game/core/time/fwd.h"
 
-class DateTime;
-struct DecimalDigits;
+namespace core {
 
 // The number, currency and date conventions of one culture, with the currency of its region.
 struct Culture {

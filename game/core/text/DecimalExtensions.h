@@ -5,11 +5,7 @@
 #include <string_view>
 
 #include "game/core/text/OrdinalIgnoreCase.h"
-
-namespace core {
-class Decimal;
-struct Culture;
-}  // namespace core
+#include "game/core/text/fwd.h"
 
 class DecimalExtensions {
 public:

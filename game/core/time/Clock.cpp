@@ -3,6 +3,7 @@
 #include "engine/base/ClientState.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/time/DateTime.h"
+#include "game/core/tools/Hook.h"
 
 struct Clock::State {
     std::string daysTitle;

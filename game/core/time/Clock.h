@@ -1,15 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "game/core/tools/Hook.h"
-
-namespace core {
-class DateTime;
-}
+#include "game/core/time/fwd.h"
+#include "game/core/tools/fwd.h"
 
 // Unix-time conversions (seconds from 1970-01-01 UTC) and the two-part remaining-time text.
 class Clock {

@@ -5,6 +5,7 @@
 
 #include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
+#include "game/core/tools/Hook.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 
 #include <string>
 
-namespace core {
-class DateTime;
-}
+#include "game/core/time/fwd.h"
 
 class DateTimeExtensions {
 public:

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/bus/Dispatcher.h"
@@ -19,6 +19,7 @@
 #include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/time/DateTimeExtensions.h"
+#include "game/core/tools/Hook.h"
 
 ENGINE_REGISTER_COMPONENT(HalvoTimer, "HalvoTimer");
 
@@ -37,10 +38,11 @@ decltype(HalvoTimer::handlersByTime) HalvoTimer::handlersByTime =
     engine::LiveState<HalvoTimer::State>::live.handlersByTime;
 decltype(HalvoTimer::lastTime) HalvoTimer::lastTime = engine::LiveState<HalvoTimer::State>::live.lastTime;
 
-core::Hook<double()> HalvoTimer::correctedCurrentTimeStamp{"HalvoTimer::correctedCurrentTimeStamp", [] {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}};
+core::Hook<double()> HalvoTimer::correctedCurrentTimeStamp{
+    "HalvoTimer::correctedCurrentTimeStamp", [] {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    }};
 
 namespace {
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
-#include "game/core/tools/Hook.h"
+#include "game/core/tools/fwd.h"
 
 // The one-second tick of the client (TimerTick to local handlers) and the alarms set for absolute
 // server times in Unix seconds. The alarm table is static and outlives scene changes; only the tick

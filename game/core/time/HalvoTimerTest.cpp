@@ -8,9 +8,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/time/Clock.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/Hook.h"
 
 namespace {
 

@@ -19,8 +19,11 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "engine/math/fwd.h"
 #include "engine/routine/Routine.h"
 #include "game/core/math/Random.h"
+#include "game/core/text/fwd.h"
+#include "game/core/time/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/core/tools/InterfaceElement.h"
 

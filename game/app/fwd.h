@@ -1,0 +1,13 @@
+#pragma once
+
+namespace deepreign {
+struct ClientOptions;
+class ClientRoot;
+class HeadlessPlayer;
+}  // namespace deepreign
+namespace deepreign::testing {
+class TestClients;
+}
+namespace HV::DI {
+class ProjectInstaller;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+struct IntPair;
+class ParamDict;
+
+namespace core {
+struct JsonListRef;
+struct JsonDictRef;
+}  // namespace core

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "game/core/json/JsonFwd.h"
+
+class JsonPrefs;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace core {
+class Random;
+}
+namespace Halvo {
+enum class Axis : int;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace core {
+struct Culture;
+struct DecimalDigits;
+class Decimal;
+class FormatArg;
+}  // namespace core

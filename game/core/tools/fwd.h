@@ -1,0 +1,7 @@
+#pragma once
+
+namespace core {
+class HookBase;
+template <class Signature>
+class Hook;
+}  // namespace core

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Http {
+enum class Error : std::int32_t;
+class Manager;
+class Request;
+class Response;
+}  // namespace Http

@@ -1,0 +1,6 @@
+#pragma once
+
+class Localizer;
+class MessageBox;
+class LabelLocalizationAgent;
+class LocalizationFontAgent;

@@ -35,11 +35,10 @@ struct Counter {
 void BusDelivery(benchmark::State& state) {
     engine::testing::TestEngine t;
     engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    using Handler = Dispatcher::Handler<EventId::FuelUpdated>;
     std::vector<Counter> counters(state.range(0));
-    for (auto& c : counters) {
-        Dispatcher::Subscribe<EventId::FuelUpdated>(
-            Dispatcher::Handler<EventId::FuelUpdated>::Bind(&c, &Counter::OnEvent));
-    }
+    for (auto& c : counters)
+        Dispatcher::Subscribe<EventId::FuelUpdated>(Handler::Bind(&c, &Counter::OnEvent));
     EventInfo_I info(1);
     const long before = allocations.load();
     for (auto _ : state)
@@ -47,6 +46,9 @@ void BusDelivery(benchmark::State& state) {
     state.counters["allocations_per_send"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(counters.data());
+    // Handlers outlive the bus object; the next run starts without these.
+    for (auto& c : counters)
+        Dispatcher::Unsubscribe<EventId::FuelUpdated>(Handler::Bind(&c, &Counter::OnEvent));
 }
 
 void FunctionLoop(benchmark::State& state) {

@@ -58,6 +58,7 @@ protected:
                                   }));
     }
     ~ProfileDocumentTest() override {
+        Dispatcher::ResetForTests();
         ProfileInfo::ResetForTests();
         GameData::ResetForTests();
     }

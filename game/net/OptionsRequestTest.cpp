@@ -108,6 +108,7 @@ protected:
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++received; }));
     }
     void TearDown() override {
+        Dispatcher::ResetForTests();
         server.reset();
         MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
         Http::OptionsRequest::ResetForTests();

@@ -117,16 +117,24 @@ void Dispatcher::Fields(engine::FieldVisitor& f) {
 }
 
 void Dispatcher::Awake() {
+    if (instance && instance != this) {
+        engine::Debug::LogError("Dispatcher: a second instance destroys itself.");
+        Destroy(this);
+        return;
+    }
     instance = this;
     if (onWake)
         onWake();
     SetRoomClient(roomClient);
-    for (auto& lists : handlers)
-        lists.reset();
-    holed.clear();
 #ifdef NDEBUG
     showEventSent = false;
 #endif
+}
+
+void Dispatcher::ResetForTests() {
+    for (auto& lists : handlers)
+        lists.reset();
+    holed.clear();
 }
 
 void Dispatcher::OnDestroy() {

@@ -95,12 +95,16 @@ public:
     static engine::rooms::RoomClient* RoomClient() { return roomClient; }
     // Whether this client is the room's master and connected; the battle layer may replace it.
     static std::function<bool()> isMasterClient;
-    // Runs when the bus wakes, before anything else subscribes (the game data's one-time start).
+    // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
     // A plain pointer: it is set by another library while the program starts, before or after
     // this one's own start-up code runs.
     static inline void (*onWake)() = nullptr;
 
+    // Set when the bus wakes, cleared when it is destroyed; a second bus logs an error and destroys
+    // itself, leaving the handlers alone. Handlers are never cleared by a bus waking.
     static Dispatcher* Instance() { return instance; }
+    // Forgets every handler. Handlers outlive the bus object, so a test that subscribes ends with this.
+    static void ResetForTests();
 
     std::vector<EventId> eventsToLog;
     bool showEventSent = false;

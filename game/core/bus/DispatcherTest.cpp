@@ -25,7 +25,10 @@ protected:
     Handler Record(const std::string& name) {
         return Handler([this, name](EventId, EventInfo*) { calls.push_back(name); });
     }
-    void TearDown() override { Dispatcher::SetRoomClient(nullptr); }
+    void TearDown() override {
+        Dispatcher::SetRoomClient(nullptr);
+        Dispatcher::ResetForTests();
+    }
 };
 
 TEST_F(DispatcherTest, PrioritiesRunInOrderAndTwiceSubscribedRunsTwice) {
@@ -134,6 +137,31 @@ TEST_F(DispatcherTest, HandlerOfDestroyedComponentIsSkipped) {
     engine::Object::Destroy(listener->gameObject());
     t.Tick();
     Dispatcher::Send(EventId::TimerTick, nullptr);
+}
+
+int wakes = 0;
+
+TEST(DispatcherWakeTest, HandlersSubscribedBeforeTheBusWakesSurviveItAndASecondBusLeavesThemAlone) {
+    engine::testing::TestEngine t;
+    const auto savedWake = Dispatcher::onWake;
+    Dispatcher::onWake = [] { ++wakes; };
+    std::vector<std::string> calls;
+    Dispatcher::Subscribe<EventId::TimerTick>(
+        [&](EventInfo_SimpleEvent&) { calls.push_back("before the bus"); });
+    auto* first = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    Dispatcher::Subscribe<EventId::TimerTick>(
+        [&](EventInfo_SimpleEvent&) { calls.push_back("after the bus"); });
+    engine::testing::LogCapture log;
+    engine::Ref<Dispatcher> second(engine::GameObject::Create("Dispatcher 2")->AddComponent<Dispatcher>());
+    t.Tick();
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: a second instance destroys itself."));
+    EXPECT_EQ(second.get(), nullptr);
+    EXPECT_EQ(Dispatcher::Instance(), first);
+    EXPECT_EQ(wakes, 1) << "only the first bus starts the game data";
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before the bus", "after the bus"}));
+    Dispatcher::onWake = savedWake;
+    Dispatcher::ResetForTests();
 }
 
 // The id names the payload class: a send or a handler of another class does not compile.

@@ -210,6 +210,63 @@ TEST_F(DispatcherTest, TypedHandlersShareOrderPrioritiesAndRemovalWithUntypedOne
     EXPECT_EQ(calls, (std::vector<std::string>{"typed 8", "untyped"})) << "an equal binding removes it";
 }
 
+TEST_F(DispatcherTest, AMemberNamedAtCompileTimeIsTheSameSubscriptionAsItsBinding) {
+    struct Listener : engine::Script {
+        std::vector<std::string>* calls = nullptr;
+        void OnFuel(EventInfo_I& info) {
+            calls->push_back(gameObject()->name() + " " + std::to_string(info.int1));
+        }
+    };
+    using FuelHandler = Dispatcher::Handler<EventId::FuelUpdated>;
+    auto* first = engine::GameObject::Create("first")->AddComponent<Listener>();
+    auto* second = engine::GameObject::Create("second")->AddComponent<Listener>();
+    first->calls = second->calls = &calls;
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(first);
+    Dispatcher::Subscribe<EventId::FuelUpdated>(FuelHandler::Bind(second, &Listener::OnFuel));
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(second, 0);
+    EventInfo_I fuel(1);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 1", "first 1", "second 1"}));
+
+    calls.clear();
+    Dispatcher::Unsubscribe<EventId::FuelUpdated>(FuelHandler::Bind(first, &Listener::OnFuel));
+    Dispatcher::Unsubscribe<EventId::FuelUpdated, &Listener::OnFuel>(second);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_TRUE(calls.empty()) << "a binding removes the member form, and the member form a binding";
+
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(first);
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(second);
+    engine::Object::Destroy(first->gameObject());
+    t.Tick();
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 1"})) << "a destroyed component is skipped";
+}
+
+TEST_F(DispatcherTest, HandlersAddedDuringDeliveryMayMoveTheListAndStillRunOnce) {
+    struct Listener : engine::Script {
+        std::vector<std::string>* calls = nullptr;
+        void OnTick(EventInfo_SimpleEvent&) { calls->push_back("member"); }
+    };
+    auto* listener = engine::GameObject::Create("l")->AddComponent<Listener>();
+    listener->calls = &calls;
+    int added = 0;
+    Handler adder([&](EventId, EventInfo*) {
+        calls.push_back("adder");
+        for (int i = 0; i < 40; ++i) {
+            Dispatcher::Subscribe(EventId::TimerTick, Handler([&](EventId, EventInfo*) { ++added; }));
+        }
+        Dispatcher::Unsubscribe(EventId::TimerTick, adder);
+    });
+    Dispatcher::Subscribe(EventId::TimerTick, adder);
+    Dispatcher::Subscribe<EventId::TimerTick, &Listener::OnTick>(listener);
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"adder", "member"}));
+    EXPECT_EQ(added, 40) << "added behind the running position, so in the same pass";
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"adder", "member", "member"}));
+    EXPECT_EQ(added, 80);
+}
+
 TEST_F(DispatcherTest, AnEventWithoutPayloadIsDeliveredAsASimpleEvent) {
     Dispatcher::Subscribe<EventId::TimerTick>([&](EventInfo_SimpleEvent&) { calls.push_back("typed"); });
     Dispatcher::Subscribe(

@@ -32,14 +32,14 @@ struct Counter {
     void OnEvent(EventInfo_I& info) { hits += info.int1; }
 };
 
-void BusDelivery(benchmark::State& state) {
+// Sends to counters subscribed with `subscribe` and counts the allocations per send.
+template <class Subscribe, class Unsubscribe>
+void Deliveries(benchmark::State& state, Subscribe subscribe, Unsubscribe unsubscribe) {
     engine::testing::TestEngine t;
     engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
     std::vector<Counter> counters(state.range(0));
-    for (auto& c : counters) {
-        Dispatcher::Subscribe<EventId::FuelUpdated>(
-            Dispatcher::Handler<EventId::FuelUpdated>::Bind(&c, &Counter::OnEvent));
-    }
+    for (auto& c : counters)
+        subscribe(c);
     EventInfo_I info(1);
     const long before = allocations.load();
     for (auto _ : state)
@@ -47,6 +47,26 @@ void BusDelivery(benchmark::State& state) {
     state.counters["allocations_per_send"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(counters.data());
+    // Handlers outlive the bus object; the next run starts without these.
+    for (auto& c : counters)
+        unsubscribe(c);
+}
+
+void BusDelivery(benchmark::State& state) {
+    Deliveries(
+        state, [](Counter& c) { Dispatcher::Subscribe<EventId::FuelUpdated, &Counter::OnEvent>(&c); },
+        [](Counter& c) { Dispatcher::Unsubscribe<EventId::FuelUpdated, &Counter::OnEvent>(&c); });
+}
+
+// The same members subscribed as delegates: each call goes through the delegate's own indirection.
+void BusDelegateDelivery(benchmark::State& state) {
+    using Handler = Dispatcher::Handler<EventId::FuelUpdated>;
+    Deliveries(
+        state,
+        [](Counter& c) { Dispatcher::Subscribe<EventId::FuelUpdated>(Handler::Bind(&c, &Counter::OnEvent)); },
+        [](Counter& c) {
+            Dispatcher::Unsubscribe<EventId::FuelUpdated>(Handler::Bind(&c, &Counter::OnEvent));
+        });
 }
 
 void FunctionLoop(benchmark::State& state) {
@@ -89,6 +109,7 @@ void JsonDirectReads(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BusDelivery)->Name("Bus/local_delivery")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BusDelegateDelivery)->Name("Bus/local_delivery_to_delegates")->Arg(10);
 BENCHMARK(FunctionLoop)->Name("PlainLoop/std_function_calls")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(JsonPathReads)->Name("Json/two_path_reads");
 BENCHMARK(JsonDirectReads)->Name("Json/two_direct_reads");
@@ -97,6 +118,7 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv,
                                 {{"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
                                  {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10"},
+                                 {"Bus/local_delivery_to_delegates/10", "PlainLoop/std_function_calls/10"},
                                  {"Bus/local_delivery/100", "PlainLoop/std_function_calls/100"},
                                  {"Json/two_path_reads", "Json/two_direct_reads"}});
 }

@@ -543,8 +543,7 @@ void GameData::Awake() {
         Destroy(gameObject());
         return;
     }
-    Dispatcher::Subscribe<EventId::AfterHangarInit>(
-        Dispatcher::Handler<EventId::AfterHangarInit>::Bind(this, &GameData::OnHangarInit));
+    Dispatcher::Subscribe<EventId::AfterHangarInit, &GameData::OnHangarInit>(this);
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
     gameObject()->AddComponent<HalvoTimer>();
     ChooseSpriteResolution();
@@ -564,18 +563,15 @@ void GameData::Awake() {
     timeLoaded = false;
     InitLocale();
     core::Culture::SetCurrent(core::Culture::Invariant());
-    Dispatcher::Subscribe<EventId::ProfileServerChoosed>(
-        Dispatcher::Handler<EventId::ProfileServerChoosed>::Bind(this, &GameData::StartInit), 1);
+    Dispatcher::Subscribe<EventId::ProfileServerChoosed, &GameData::StartInit>(this, 1);
 }
 
 void GameData::OnDestroy() {
     if (instance != this)
         return;
     deltaToRealTimeSinceStartup = currentTimeStamp - engine::Time::realtimeSinceStartupAsDouble();
-    Dispatcher::Unsubscribe<EventId::AfterHangarInit>(
-        Dispatcher::Handler<EventId::AfterHangarInit>::Bind(this, &GameData::OnHangarInit));
-    Dispatcher::Unsubscribe<EventId::ProfileServerChoosed>(
-        Dispatcher::Handler<EventId::ProfileServerChoosed>::Bind(this, &GameData::StartInit));
+    Dispatcher::Unsubscribe<EventId::AfterHangarInit, &GameData::OnHangarInit>(this);
+    Dispatcher::Unsubscribe<EventId::ProfileServerChoosed, &GameData::StartInit>(this);
     MiscTools::SetPlayerCulture(nullptr);
     instance = nullptr;
 }

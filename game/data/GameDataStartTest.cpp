@@ -61,6 +61,7 @@ protected:
     }
     ~GameDataStartTest() override { Reset(); }
     static void Reset() {
+        Dispatcher::ResetForTests();
         GameData::ResetForTests();
         AndroidBridge::ResetForTests();
         engine::Screen::ResetForTests();
@@ -274,6 +275,8 @@ TEST_F(GameDataStartTest, SecondObjectDestroysItself) {
 }
 
 TEST_F(GameDataStartTest, TheBusWakingStartsTheGameData) {
+    engine::Object::Destroy(Dispatcher::Instance()->gameObject());
+    frames.Tick();
     engine::GameObject::Create("Dispatcher 2")->AddComponent<Dispatcher>();
     EXPECT_TRUE(log.Contains(LogType::Warning, "<color=yellow>Game = DeepReign</color>"));
 }

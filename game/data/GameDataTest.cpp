@@ -44,6 +44,7 @@ protected:
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++modeEvents; }));
     }
     ~GameDataTest() override {
+        Dispatcher::ResetForTests();
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
         AndroidBridge::ResetForTests();

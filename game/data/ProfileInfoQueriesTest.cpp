@@ -59,6 +59,7 @@ protected:
                               }));
     }
     ~ProfileQueriesTest() override {
+        Dispatcher::ResetForTests();
         ProfileInfo::ResetForTests();
         GameData::ResetForTests();
     }

@@ -164,6 +164,7 @@ protected:
                               }));
     }
     ~ProfileMoneyTest() override {
+        Dispatcher::ResetForTests();
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
     }
@@ -290,6 +291,7 @@ protected:
         events = recorder.get();
     }
     ~ProfileModelTest() override {
+        Dispatcher::ResetForTests();
         ProfileInfo::ResetForTests();
         GameData::ResetForTests();
     }

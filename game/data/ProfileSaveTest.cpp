@@ -59,6 +59,7 @@ protected:
                                   }));
     }
     ~ProfileDocumentTest() override {
+        Dispatcher::ResetForTests();
         ProfileInfo::ResetForTests();
         GameData::ResetForTests();
     }

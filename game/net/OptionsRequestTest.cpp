@@ -90,6 +90,7 @@ protected:
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++received; }));
     }
     void TearDown() override {
+        Dispatcher::ResetForTests();
         MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
         Http::OptionsRequest::ResetForTests();
         GameData::ResetForTests();

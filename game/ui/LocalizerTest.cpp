@@ -110,6 +110,7 @@ protected:
             Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++languageChanges; }));
     }
     void TearDown() override {
+        Dispatcher::ResetForTests();
         Localizer::ResetForTests();
         engine::Application::ResetForTests();
     }

@@ -61,6 +61,7 @@ protected:
         root->SetActive(true);
     }
     void TearDown() override {
+        Dispatcher::ResetForTests();
         MessageBox::automaticAnswer = Answer::Uncertain;
         MessageBox::duplicateToConsole = false;
         Localizer::ResetForTests();

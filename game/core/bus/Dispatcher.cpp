@@ -15,20 +15,11 @@
 
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 
-namespace {
-
-#define EVENT_ID_VALUE(name, value, Payload) value,
-constexpr int32_t MAX_EVENT_ID = std::max({EVENT_ID_LIST(EVENT_ID_VALUE)});
-#undef EVENT_ID_VALUE
-
-}  // namespace
-
 struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    // By id: the lists of an id once something subscribed to it.
-    std::vector<std::unique_ptr<Lists>> handlers = std::vector<std::unique_ptr<Lists>>(MAX_EVENT_ID + 1);
+    std::array<std::unique_ptr<Lists>, MAX_EVENT_ID + 1> handlers;
     int deliveryDepth = 0;
     std::vector<Lists*> holed;
 };
@@ -61,19 +52,18 @@ constexpr size_t IndexIn(EventInfoClassList<Classes...>) {
     return static_cast<size_t>(std::find(std::begin(same), std::end(same), true) - std::begin(same));
 }
 
-// For each number up to the largest id: 1 + the index in EventInfoClasses of the class the list names
-// for it, 0 for a number outside the list.
-constexpr auto classNumbers = [] {
-    std::array<uint8_t, MAX_EVENT_ID + 1> numbers{};
-#define EVENT_ID_CLASS(name, value, Payload) numbers[value] = 1 + IndexIn<Payload>(EventInfoClasses{});
-    EVENT_ID_LIST(EVENT_ID_CLASS)
-#undef EVENT_ID_CLASS
-    return numbers;
-}();
-
 }  // namespace
 
 const Dispatcher::NamedClass* Dispatcher::ClassOf(EventId id) {
+    // For each number up to the largest id: 1 + the index in EventInfoClasses of the class the list
+    // names for it, 0 for a number outside the list.
+    static constexpr auto classNumbers = [] {
+        std::array<uint8_t, MAX_EVENT_ID + 1> numbers{};
+#define EVENT_ID_CLASS(name, value, Payload) numbers[value] = 1 + IndexIn<Payload>(EventInfoClasses{});
+        EVENT_ID_LIST(EVENT_ID_CLASS)
+#undef EVENT_ID_CLASS
+        return numbers;
+    }();
     static constexpr auto classes = [] {
         auto named = []<class... Payloads>(EventInfoClassList<Payloads...>) {
             return std::array<NamedClass, sizeof...(Payloads)>{
@@ -117,16 +107,24 @@ void Dispatcher::Fields(engine::FieldVisitor& f) {
 }
 
 void Dispatcher::Awake() {
+    if (instance && instance != this) {
+        engine::Debug::LogError("Dispatcher: a second instance destroys itself.");
+        Destroy(this);
+        return;
+    }
     instance = this;
     if (onWake)
         onWake();
     SetRoomClient(roomClient);
-    for (auto& lists : handlers)
-        lists.reset();
-    holed.clear();
 #ifdef NDEBUG
     showEventSent = false;
 #endif
+}
+
+void Dispatcher::ResetForTests() {
+    for (auto& lists : handlers)
+        lists.reset();
+    holed.clear();
 }
 
 void Dispatcher::OnDestroy() {
@@ -149,11 +147,11 @@ void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
-    Add(id, Entry(std::in_place_index<0>, std::move(handler)), order);
+    Add(id, Entry(Identity(std::in_place_index<0>, std::move(handler))), order);
 }
 
 void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
-    Remove(id, Entry(std::in_place_index<0>, handler));
+    Remove(id, Identity(std::in_place_index<0>, handler));
 }
 
 void Dispatcher::Add(EventId id, Entry entry, int order) {
@@ -172,19 +170,17 @@ void Dispatcher::Add(EventId id, Entry entry, int order) {
         handlers[number]->deliver = named ? named->deliver : &DeliverAs<EventInfo>;
     }
     handlers[number]->byPriority[order].push_back(std::move(entry));
+    handlers[number]->occupied |= 1u << order;
+    ++handlers[number]->changes;
 }
 
-Dispatcher::Lists* Dispatcher::Find(EventId id) {
-    const auto number = static_cast<uint32_t>(id);
-    return number < handlers.size() ? handlers[number].get() : nullptr;
-}
-
-void Dispatcher::Remove(EventId id, const Entry& entry) {
+void Dispatcher::Remove(EventId id, const Identity& identity) {
     Lists* lists = Find(id);
     if (!lists)
         return;
     for (auto& list : lists->byPriority) {
-        auto found = std::find(list.begin(), list.end(), entry);
+        auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const Entry& entry) { return entry.identity == identity; });
         if (found == list.end())
             continue;
         if (deliveryDepth > 0) {
@@ -195,15 +191,19 @@ void Dispatcher::Remove(EventId id, const Entry& entry) {
             lists->holes = true;
         } else {
             list.erase(found);
+            ++lists->changes;
         }
     }
+    lists->CountOccupied();
 }
 
 void Dispatcher::CompactAll() {
     for (Lists* lists : holed) {
         for (auto& list : lists->byPriority) {
-            std::erase_if(list, [](const Entry& entry) { return entry == Entry(); });
+            std::erase_if(list, [](const Entry& entry) { return entry.identity == Identity(); });
         }
+        lists->CountOccupied();
+        ++lists->changes;
         lists->holes = false;
     }
     holed.clear();
@@ -215,48 +215,29 @@ bool Dispatcher::LogApplies(EventId id) {
                instance->eventsToLog.end();
 }
 
-template <class Payload>
-void Dispatcher::DeliverAs(Lists& lists, EventId id, EventInfo* payload) {
-    for (auto& list : lists.byPriority) {
-        for (size_t position = 0; position < list.size(); ++position) {
-            // A delegate reads its target before it calls, so a subscription that moves the
-            // list's storage during the call is harmless; the entry is not used after it.
-            const Entry& entry = list[position];
-            try {
-                const engine::Delegate<void(Payload&)>* typed = nullptr;
-                if constexpr (!std::is_same_v<Payload, EventInfo>)
-                    typed = std::get_if<engine::Delegate<void(Payload&)>>(&entry);
-                if (typed)
-                    (*typed)(static_cast<Payload&>(*payload));
-                else
-                    std::get<EventSubscribeHandler>(entry)(id, payload);
-            } catch (const std::exception& e) {
-                engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                     engine::EnumName(id), e.what(),
-                                                     engine::Debug::ExceptionTypeName(e)));
-            } catch (...) {
-                engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
-                                                     engine::EnumName(id), "unknown exception", ""));
-            }
-            if (payload && payload->Cancelled())
-                return;
-        }
+void Dispatcher::LogHandlerFailure(EventId id) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
+                                             engine::EnumName(id), e.what(),
+                                             engine::Debug::ExceptionTypeName(e)));
+    } catch (...) {
+        engine::Debug::LogError(core::Format("Dispatcher event exception ({0}).\n{1}\n{2}",
+                                             engine::EnumName(id), "unknown exception", ""));
     }
 }
 
-void Dispatcher::Deliver(EventId id, EventInfo* payload) {
-    if (LogApplies(id)) {
-        engine::Debug::Log(core::Format(
-            "<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>", engine::EnumName(id),
-            payload ? payload->ToString() : std::string(), engine::Time::realtimeSinceStartup()));
-    }
-    Lists* lists = Find(id);
-    if (!lists)
+void Dispatcher::LogLocalSend(EventId id, EventInfo* payload) {
+    if (!LogApplies(id))
         return;
-    ++deliveryDepth;
-    lists->deliver(*lists, id, payload);
-    if (--deliveryDepth == 0 && !holed.empty())
-        CompactAll();
+    engine::Debug::Log(core::Format("<color=\"green\">Sending Event ({0}). EventInfo = {1} at {2}</color>",
+                                    engine::EnumName(id), payload ? payload->ToString() : std::string(),
+                                    engine::Time::realtimeSinceStartup()));
+}
+
+void Dispatcher::Deliver(EventId id, EventInfo* payload) {
+    DeliverWith(id, payload, [&](Lists& lists) { lists.deliver(lists, id, payload); });
 }
 
 void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -62,23 +64,45 @@ public:
 
     template <EventId id>
     static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
-        Add(id, Entry(std::in_place_type<Handler<id>>, std::move(handler)), order);
+        Add(id, Entry(Identity(std::in_place_type<Handler<id>>, std::move(handler))), order);
     }
     template <EventId id>
     static void Unsubscribe(const Handler<id>& handler) {
-        Remove(id, Entry(std::in_place_type<Handler<id>>, handler));
+        Remove(id, Identity(std::in_place_type<Handler<id>>, handler));
+    }
+    // A member function named at compile time: the same subscription as Handler<id>::Bind(target,
+    // Method), called directly rather than through the delegate.
+    template <EventId id, auto Method, class T>
+    static void Subscribe(T* target, int order = NORMAL_PRIORITY) {
+        Entry entry(Identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method)));
+        if (target) {
+            entry.call = &CallMember<id, T, Method>;
+            entry.target = target;
+            if constexpr (std::is_base_of_v<engine::Object, T>) {
+                entry.owner = target->Id();
+                entry.weak = true;
+            }
+        }
+        Add(id, std::move(entry), order);
+    }
+    template <EventId id, auto Method, class T>
+    static void Unsubscribe(T* target) {
+        Unsubscribe<id>(Handler<id>::Bind(target, Method));
     }
     template <EventId id>
     static void Send(EventInfoOf<id>& payload, EventTargetType target = EventTargetType::Local,
                      int specificId = 0) {
-        Route(id, &payload, target, specificId);
+        if (target == EventTargetType::Local)
+            DeliverWith(id, &payload, [&](Lists& lists) { DeliverAs<EventInfoOf<id>>(lists, id, &payload); });
+        else
+            Route(id, &payload, target, specificId);
     }
     // An event whose class carries nothing is sent without a payload.
     template <EventId id>
     requires std::same_as<EventInfoOf<id>, EventInfo_SimpleEvent>
     static void Send(EventTargetType target = EventTargetType::Local, int specificId = 0) {
         EventInfo_SimpleEvent payload;
-        Route(id, &payload, target, specificId);
+        Send<id>(payload, target, specificId);
     }
 
     // The untyped forms, for the wire and for code that treats many ids alike. A payload of another
@@ -96,12 +120,16 @@ public:
     static engine::rooms::RoomClient* RoomClient() { return roomClient; }
     // Whether this client is the room's master and connected; the battle layer may replace it.
     static std::function<bool()> isMasterClient;
-    // Runs when the bus wakes, before anything else subscribes (the game data's one-time start).
+    // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
     // A plain pointer: it is set by another library while the program starts, before or after
     // this one's own start-up code runs.
     static inline void (*onWake)() = nullptr;
 
+    // Set when the bus wakes, cleared when it is destroyed; a second bus logs an error and destroys
+    // itself, leaving the handlers alone. Handlers are never cleared by a bus waking.
     static Dispatcher* Instance() { return instance; }
+    // Forgets every handler. Handlers outlive the bus object, so a test that subscribes ends with this.
+    static void ResetForTests();
 
     std::vector<EventId> eventsToLog;
     bool showEventSent = false;
@@ -112,39 +140,134 @@ public:
 
 private:
     template <class Classes>
-    struct EntryOf;
+    struct IdentityOf;
     template <class... Payloads>
-    struct EntryOf<EventInfoClassList<Payloads...>> {
+    struct IdentityOf<EventInfoClassList<Payloads...>> {
         using type = std::variant<EventSubscribeHandler, engine::Delegate<void(Payloads&)>...>;
     };
-    // One subscription: untyped, or typed with its id's payload class.
-    using Entry = typename EntryOf<EventInfoClasses>::type;
+    // What a subscription is compared by: its delegate, untyped or typed with its id's payload class.
+    using Identity = typename IdentityOf<EventInfoClasses>::type;
+    struct Entry {
+        explicit Entry(Identity identity = {}) : identity(std::move(identity)) {}
+        // For a member named at compile time: called on `target` directly, unless `weak` and its
+        // owner is destroyed (as the identity's delegate would skip it).
+        void (*call)(void* target, EventInfo& payload) = nullptr;
+        void* target = nullptr;
+        engine::ObjectId owner;
+        bool weak = false;
+        Identity identity;
+    };
+    template <EventId id, class T, auto Method>
+    static void CallMember(void* target, EventInfo& payload) {
+        (static_cast<T*>(target)->*Method)(static_cast<EventInfoOf<id>&>(payload));
+    }
     struct Lists;
     using Deliverer = void (*)(Lists& lists, EventId id, EventInfo* payload);
     struct Lists {
         std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
+        // A bit for each priority whose list is not empty, so that a delivery skips the empty ones.
+        unsigned occupied = 0;
+        // Counts the changes that may move a list's storage or its end, which a delivery looks for.
+        uint64_t changes = 0;
         bool holes = false;
         Deliverer deliver = nullptr;
+
+        void CountOccupied() {
+            occupied = 0;
+            for (int priority = 0; priority < PRIORITY_COUNT; ++priority)
+                occupied |= byPriority[priority].empty() ? 0u : 1u << priority;
+        }
     };
     struct NamedClass;
 
     static const NamedClass* ClassOf(EventId id);
     static bool Fits(EventId id, EventInfo*& payload, EventInfo_SimpleEvent& none);
-    template <class Payload>
-    static void DeliverAs(Lists& lists, EventId id, EventInfo* payload);
     static void Add(EventId id, Entry entry, int order);
-    static void Remove(EventId id, const Entry& entry);
-    static Lists* Find(EventId id);
+    static void Remove(EventId id, const Identity& identity);
     static void Route(EventId id, EventInfo* payload, EventTargetType target, int specificId);
     static void Deliver(EventId id, EventInfo* payload);
+    static void LogLocalSend(EventId id, EventInfo* payload);
+    // Logs the exception being handled, as a handler's failure.
+    static void LogHandlerFailure(EventId id);
     static bool LogApplies(EventId id);
     static void Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor);
     static void CompactAll();
 
+    // The largest id of the list, which sizes the table of handlers.
+    static constexpr int32_t MAX_EVENT_ID = [] {
+        int32_t largest = 0;
+#define EVENT_ID_LARGEST(name, value, Payload) largest = value > largest ? value : largest;
+        EVENT_ID_LIST(EVENT_ID_LARGEST)
+#undef EVENT_ID_LARGEST
+        return largest;
+    }();
+    // The local path stays in the header, so that a typed send compiles into its caller.
+    static Lists* Find(EventId id) {
+        const auto number = static_cast<uint32_t>(id);
+        return number < handlers.size() ? handlers[number].get() : nullptr;
+    }
+    // Runs a delivery on the id's lists; removals during it leave holes, swept when the outermost ends.
+    template <class Run>
+    static void DeliverWith(EventId id, EventInfo* payload, Run run) {
+        if (instance && instance->showEventSent) [[unlikely]]
+            LogLocalSend(id, payload);
+        Lists* lists = Find(id);
+        if (!lists)
+            return;
+        ++deliveryDepth;
+        run(*lists);
+        if (--deliveryDepth == 0 && !holed.empty()) [[unlikely]]
+            CompactAll();
+    }
+    template <class Payload>
+    static void DeliverAs(Lists& lists, EventId id, EventInfo* payload) {
+        // The occupied bits are read again after each list: a handler may fill a later one.
+        for (int priority = 0; (lists.occupied >> priority) != 0; ++priority) {
+            priority += std::countr_zero(lists.occupied >> priority);
+            auto& list = lists.byPriority[priority];
+            // A handler may subscribe and so move the list's storage: positions stay valid, and the
+            // storage is looked up again after a change. The entry is not read after its call starts,
+            // and a delegate reads its target before it calls.
+            const Entry* entries = list.data();
+            const Entry* end = entries + list.size();
+            uint64_t seen = lists.changes;
+            for (size_t position = 0; entries + position < end; ++position) {
+                const Entry& entry = entries[position];
+                try {
+                    if (entry.call) {
+                        if (!entry.weak || engine::ObjectTable::Find(entry.owner))
+                            entry.call(entry.target, *payload);
+                    } else if (const auto* typed = TypedOf<Payload>(entry)) {
+                        (*typed)(static_cast<Payload&>(*payload));
+                    } else {
+                        std::get<EventSubscribeHandler>(entry.identity)(id, payload);
+                    }
+                } catch (...) {
+                    LogHandlerFailure(id);
+                }
+                if (payload && payload->Cancelled())
+                    return;
+                if (lists.changes != seen) [[unlikely]] {
+                    seen = lists.changes;
+                    entries = list.data();
+                    end = entries + list.size();
+                }
+            }
+        }
+    }
+    template <class Payload>
+    static const engine::Delegate<void(Payload&)>* TypedOf(const Entry& entry) {
+        if constexpr (std::is_same_v<Payload, EventInfo>)
+            return nullptr;
+        else
+            return std::get_if<engine::Delegate<void(Payload&)>>(&entry.identity);
+    }
+
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    static std::vector<std::unique_ptr<Lists>>& handlers;
+    // By id: the lists of an id once something subscribed to it.
+    static std::array<std::unique_ptr<Lists>, MAX_EVENT_ID + 1>& handlers;
     static int& deliveryDepth;
     static std::vector<Lists*>& holed;
 };

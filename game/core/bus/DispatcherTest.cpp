@@ -25,7 +25,10 @@ protected:
     Handler Record(const std::string& name) {
         return Handler([this, name](EventId, EventInfo*) { calls.push_back(name); });
     }
-    void TearDown() override { Dispatcher::SetRoomClient(nullptr); }
+    void TearDown() override {
+        Dispatcher::SetRoomClient(nullptr);
+        Dispatcher::ResetForTests();
+    }
 };
 
 TEST_F(DispatcherTest, PrioritiesRunInOrderAndTwiceSubscribedRunsTwice) {
@@ -136,6 +139,31 @@ TEST_F(DispatcherTest, HandlerOfDestroyedComponentIsSkipped) {
     Dispatcher::Send(EventId::TimerTick, nullptr);
 }
 
+int wakes = 0;
+
+TEST(DispatcherWakeTest, HandlersSubscribedBeforeTheBusWakesSurviveItAndASecondBusLeavesThemAlone) {
+    engine::testing::TestEngine t;
+    const auto savedWake = Dispatcher::onWake;
+    Dispatcher::onWake = [] { ++wakes; };
+    std::vector<std::string> calls;
+    Dispatcher::Subscribe<EventId::TimerTick>(
+        [&](EventInfo_SimpleEvent&) { calls.push_back("before the bus"); });
+    auto* first = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    Dispatcher::Subscribe<EventId::TimerTick>(
+        [&](EventInfo_SimpleEvent&) { calls.push_back("after the bus"); });
+    engine::testing::LogCapture log;
+    engine::Ref<Dispatcher> second(engine::GameObject::Create("Dispatcher 2")->AddComponent<Dispatcher>());
+    t.Tick();
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: a second instance destroys itself."));
+    EXPECT_EQ(second.get(), nullptr);
+    EXPECT_EQ(Dispatcher::Instance(), first);
+    EXPECT_EQ(wakes, 1) << "only the first bus starts the game data";
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before the bus", "after the bus"}));
+    Dispatcher::onWake = savedWake;
+    Dispatcher::ResetForTests();
+}
+
 // The id names the payload class: a send or a handler of another class does not compile.
 template <EventId id, class Payload>
 concept Sendable = requires(Payload& payload) {
@@ -180,6 +208,63 @@ TEST_F(DispatcherTest, TypedHandlersShareOrderPrioritiesAndRemovalWithUntypedOne
     EventInfo_I untyped(8);
     Dispatcher::SendLocalEvent(EventId::FuelUpdated, &untyped);
     EXPECT_EQ(calls, (std::vector<std::string>{"typed 8", "untyped"})) << "an equal binding removes it";
+}
+
+TEST_F(DispatcherTest, AMemberNamedAtCompileTimeIsTheSameSubscriptionAsItsBinding) {
+    struct Listener : engine::Script {
+        std::vector<std::string>* calls = nullptr;
+        void OnFuel(EventInfo_I& info) {
+            calls->push_back(gameObject()->name() + " " + std::to_string(info.int1));
+        }
+    };
+    using FuelHandler = Dispatcher::Handler<EventId::FuelUpdated>;
+    auto* first = engine::GameObject::Create("first")->AddComponent<Listener>();
+    auto* second = engine::GameObject::Create("second")->AddComponent<Listener>();
+    first->calls = second->calls = &calls;
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(first);
+    Dispatcher::Subscribe<EventId::FuelUpdated>(FuelHandler::Bind(second, &Listener::OnFuel));
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(second, 0);
+    EventInfo_I fuel(1);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 1", "first 1", "second 1"}));
+
+    calls.clear();
+    Dispatcher::Unsubscribe<EventId::FuelUpdated>(FuelHandler::Bind(first, &Listener::OnFuel));
+    Dispatcher::Unsubscribe<EventId::FuelUpdated, &Listener::OnFuel>(second);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_TRUE(calls.empty()) << "a binding removes the member form, and the member form a binding";
+
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(first);
+    Dispatcher::Subscribe<EventId::FuelUpdated, &Listener::OnFuel>(second);
+    engine::Object::Destroy(first->gameObject());
+    t.Tick();
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 1"})) << "a destroyed component is skipped";
+}
+
+TEST_F(DispatcherTest, HandlersAddedDuringDeliveryMayMoveTheListAndStillRunOnce) {
+    struct Listener : engine::Script {
+        std::vector<std::string>* calls = nullptr;
+        void OnTick(EventInfo_SimpleEvent&) { calls->push_back("member"); }
+    };
+    auto* listener = engine::GameObject::Create("l")->AddComponent<Listener>();
+    listener->calls = &calls;
+    int added = 0;
+    Handler adder([&](EventId, EventInfo*) {
+        calls.push_back("adder");
+        for (int i = 0; i < 40; ++i) {
+            Dispatcher::Subscribe(EventId::TimerTick, Handler([&](EventId, EventInfo*) { ++added; }));
+        }
+        Dispatcher::Unsubscribe(EventId::TimerTick, adder);
+    });
+    Dispatcher::Subscribe(EventId::TimerTick, adder);
+    Dispatcher::Subscribe<EventId::TimerTick, &Listener::OnTick>(listener);
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"adder", "member"}));
+    EXPECT_EQ(added, 40) << "added behind the running position, so in the same pass";
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"adder", "member", "member"}));
+    EXPECT_EQ(added, 80);
 }
 
 TEST_F(DispatcherTest, AnEventWithoutPayloadIsDeliveredAsASimpleEvent) {

@@ -38,6 +38,7 @@ protected:
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo*) { ++ticks; }));
     }
     void TearDown() override {
+        Dispatcher::ResetForTests();
         HalvoTimer::correctedCurrentTimeStamp = savedClock;
         HalvoTimer::ResetForTests();
     }

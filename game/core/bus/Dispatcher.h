@@ -61,6 +61,8 @@ public:
         static std::optional<PhotonEventAdapter> DeserializeAdapter(std::span<const uint8_t> buffer);
     };
 
+    // The typed forms: the id list names each id's payload class, so a payload or a handler of another
+    // class does not compile.
     template <EventId id>
     static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
         Add(id, Entry(Identity(std::in_place_type<Handler<id>>, std::move(handler))), order);
@@ -250,7 +252,8 @@ private:
                     if (entry.call) {
                         if (!entry.weak || engine::ObjectTable::Find(entry.owner))
                             entry.call(entry.target, *payload);
-                    } else if (const auto* typed = TypedOf<Payload>(entry)) {
+                    } else if (const auto* typed =
+                                   std::get_if<engine::Delegate<void(Payload&)>>(&entry.identity)) {
                         (*typed)(static_cast<Payload&>(*payload));
                     } else {
                         std::get<EventSubscribeHandler>(entry.identity)(id, payload);
@@ -267,10 +270,6 @@ private:
                 }
             }
         }
-    }
-    template <class Payload>
-    static const engine::Delegate<void(Payload&)>* TypedOf(const Entry& entry) {
-        return std::get_if<engine::Delegate<void(Payload&)>>(&entry.identity);
     }
 
     static Dispatcher*& instance;

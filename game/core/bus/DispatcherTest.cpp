@@ -144,6 +144,7 @@ int wakes = 0;
 TEST(DispatcherWakeTest, HandlersSubscribedBeforeTheBusWakesSurviveItAndASecondBusLeavesThemAlone) {
     engine::testing::TestEngine t;
     const auto savedWake = Dispatcher::onWake;
+    wakes = 0;
     Dispatcher::onWake = [] { ++wakes; };
     std::vector<std::string> calls;
     Dispatcher::Subscribe<EventId::TimerTick>(

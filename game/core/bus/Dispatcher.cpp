@@ -19,7 +19,7 @@ struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    std::array<std::unique_ptr<Lists>, MAX_EVENT_ID + 1> handlers;
+    std::array<Lists, EVENT_ID_COUNT> handlers;
     int deliveryDepth = 0;
     std::vector<Lists*> holed;
 };
@@ -46,6 +46,10 @@ struct Dispatcher::NamedClass {
 
 namespace {
 
+#define EVENT_ID_VALUE(name, value, Payload) value,
+constexpr int32_t MAX_EVENT_ID = std::max({EVENT_ID_LIST(EVENT_ID_VALUE)});
+#undef EVENT_ID_VALUE
+
 template <class Payload, class... Classes>
 constexpr size_t IndexIn(EventInfoClassList<Classes...>) {
     constexpr bool same[] = {std::is_same_v<Payload, Classes>...};
@@ -54,15 +58,30 @@ constexpr size_t IndexIn(EventInfoClassList<Classes...>) {
 
 }  // namespace
 
+size_t Dispatcher::PositionOfNumber(EventId id) {
+    // For each number up to the largest id, the position of its id in the list.
+    static constexpr auto positions = [] {
+        std::array<uint16_t, MAX_EVENT_ID + 1> numbers{};
+        numbers.fill(EVENT_ID_COUNT);
+#define EVENT_ID_AT(name, value, Payload) numbers[value] = PositionOf(EventId::name);
+        EVENT_ID_LIST(EVENT_ID_AT)
+#undef EVENT_ID_AT
+        return numbers;
+    }();
+    static_assert(EVENT_ID_COUNT < UINT16_MAX);
+    const auto number = static_cast<uint32_t>(id);
+    return number <= static_cast<uint32_t>(MAX_EVENT_ID) ? positions[number] : EVENT_ID_COUNT;
+}
+
 const Dispatcher::NamedClass* Dispatcher::ClassOf(EventId id) {
-    // For each number up to the largest id: 1 + the index in EventInfoClasses of the class the list
-    // names for it, 0 for a number outside the list.
-    static constexpr auto classNumbers = [] {
-        std::array<uint8_t, MAX_EVENT_ID + 1> numbers{};
-#define EVENT_ID_CLASS(name, value, Payload) numbers[value] = 1 + IndexIn<Payload>(EventInfoClasses{});
+    // For each position in the list: the index in EventInfoClasses of the class the list names there.
+    static constexpr auto classIndices = [] {
+        std::array<uint8_t, EVENT_ID_COUNT> indices{};
+#define EVENT_ID_CLASS(name, value, Payload) \
+    indices[PositionOf(EventId::name)] = IndexIn<Payload>(EventInfoClasses{});
         EVENT_ID_LIST(EVENT_ID_CLASS)
 #undef EVENT_ID_CLASS
-        return numbers;
+        return indices;
     }();
     static constexpr auto classes = [] {
         auto named = []<class... Payloads>(EventInfoClassList<Payloads...>) {
@@ -75,10 +94,8 @@ const Dispatcher::NamedClass* Dispatcher::ClassOf(EventId id) {
 #undef EVENT_ID_CLASS_NAME
         return named;
     }();
-    const auto number = static_cast<int32_t>(id);
-    if (number < 0 || number > MAX_EVENT_ID || classNumbers[number] == 0)
-        return nullptr;
-    return &classes[classNumbers[number] - 1];
+    const size_t position = PositionOfNumber(id);
+    return position < EVENT_ID_COUNT ? &classes[classIndices[position]] : nullptr;
 }
 
 bool Dispatcher::Fits(EventId id, EventInfo*& payload, EventInfo_SimpleEvent& none) {
@@ -123,7 +140,7 @@ void Dispatcher::Awake() {
 
 void Dispatcher::ResetForTests() {
     for (auto& lists : handlers)
-        lists.reset();
+        lists = Lists();
     holed.clear();
 }
 
@@ -159,19 +176,14 @@ void Dispatcher::Add(EventId id, Entry entry, int order) {
         engine::Debug::LogError(core::Format("Dispatcher: incorrect subscribe priority ({0})!", order));
         return;
     }
-    const auto number = static_cast<uint32_t>(id);
-    if (number >= handlers.size()) {
+    Lists* lists = Find(id);
+    if (!lists) {
         engine::Debug::LogError(core::Format("Dispatcher: unknown event id ({0})", static_cast<int32_t>(id)));
         return;
     }
-    if (!handlers[number]) {
-        const NamedClass* named = ClassOf(id);
-        handlers[number] = std::make_unique<Lists>();
-        handlers[number]->deliver = named ? named->deliver : &DeliverAs<EventInfo>;
-    }
-    handlers[number]->byPriority[order].push_back(std::move(entry));
-    handlers[number]->occupied |= 1u << order;
-    ++handlers[number]->changes;
+    lists->byPriority[order].push_back(std::move(entry));
+    lists->occupied |= 1u << order;
+    ++lists->changes;
 }
 
 void Dispatcher::Remove(EventId id, const Identity& identity) {
@@ -237,7 +249,9 @@ void Dispatcher::LogLocalSend(EventId id, EventInfo* payload) {
 }
 
 void Dispatcher::Deliver(EventId id, EventInfo* payload) {
-    DeliverWith(id, payload, [&](Lists& lists) { lists.deliver(lists, id, payload); });
+    // An id with lists is in the list, so it names a class.
+    const NamedClass* named = ClassOf(id);
+    DeliverWith(Find(id), id, payload, [&](Lists& lists) { named->deliver(lists, id, payload); });
 }
 
 void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {

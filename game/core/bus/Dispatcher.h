@@ -62,6 +62,8 @@ public:
         static std::optional<PhotonEventAdapter> DeserializeAdapter(std::span<const uint8_t> buffer);
     };
 
+    // The typed forms: the id list names each id's payload class, so a payload or a handler of another
+    // class does not compile.
     template <EventId id>
     static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
         Add(id, Entry(Identity(std::in_place_type<Handler<id>>, std::move(handler))), order);
@@ -93,7 +95,8 @@ public:
     static void Send(EventInfoOf<id>& payload, EventTargetType target = EventTargetType::Local,
                      int specificId = 0) {
         if (target == EventTargetType::Local)
-            DeliverWith(id, &payload, [&](Lists& lists) { DeliverAs<EventInfoOf<id>>(lists, id, &payload); });
+            DeliverWith(&handlers[POSITION<id>], id, &payload,
+                        [&](Lists& lists) { DeliverAs<EventInfoOf<id>>(lists, id, &payload); });
         else
             Route(id, &payload, target, specificId);
     }
@@ -161,8 +164,6 @@ private:
     static void CallMember(void* target, EventInfo& payload) {
         (static_cast<T*>(target)->*Method)(static_cast<EventInfoOf<id>&>(payload));
     }
-    struct Lists;
-    using Deliverer = void (*)(Lists& lists, EventId id, EventInfo* payload);
     struct Lists {
         std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
         // A bit for each priority whose list is not empty, so that a delivery skips the empty ones.
@@ -170,7 +171,6 @@ private:
         // Counts the changes that may move a list's storage or its end, which a delivery looks for.
         uint64_t changes = 0;
         bool holes = false;
-        Deliverer deliver = nullptr;
 
         void CountOccupied() {
             occupied = 0;
@@ -178,6 +178,7 @@ private:
                 occupied |= byPriority[priority].empty() ? 0u : 1u << priority;
         }
     };
+    using Deliverer = void (*)(Lists& lists, EventId id, EventInfo* payload);
     struct NamedClass;
 
     static const NamedClass* ClassOf(EventId id);
@@ -193,25 +194,40 @@ private:
     static void Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor);
     static void CompactAll();
 
-    // The largest id of the list, which sizes the table of handlers.
-    static constexpr int32_t MAX_EVENT_ID = [] {
-        int32_t largest = 0;
-#define EVENT_ID_LARGEST(name, value, Payload) largest = value > largest ? value : largest;
-        EVENT_ID_LIST(EVENT_ID_LARGEST)
-#undef EVENT_ID_LARGEST
-        return largest;
-    }();
-    // The local path stays in the header, so that a typed send compiles into its caller.
-    static Lists* Find(EventId id) {
-        const auto number = static_cast<uint32_t>(id);
-        return number < handlers.size() ? handlers[number].get() : nullptr;
+    // The position of an id in the list, which indexes the table of lists; the count for a number
+    // outside it.
+    static constexpr size_t PositionOf(EventId id) {
+        size_t position = 0;
+#define EVENT_ID_POSITION(name, value, Payload) \
+    if (id == EventId::name)                    \
+        return position;                        \
+    ++position;
+        EVENT_ID_LIST(EVENT_ID_POSITION)
+#undef EVENT_ID_POSITION
+        return position;
     }
-    // Runs a delivery on the id's lists; removals during it leave holes, swept when the outermost ends.
+    static constexpr size_t EVENT_ID_COUNT = [] {
+        size_t count = 0;
+#define EVENT_ID_COUNTED(name, value, Payload) ++count;
+        EVENT_ID_LIST(EVENT_ID_COUNTED)
+#undef EVENT_ID_COUNTED
+        return count;
+    }();
+    template <EventId id>
+    static constexpr size_t POSITION = PositionOf(id);
+    // The same for any number, through a table; the count for a number outside the list.
+    static size_t PositionOfNumber(EventId id);
+    static Lists* Find(EventId id) {
+        const size_t position = PositionOfNumber(id);
+        return position < EVENT_ID_COUNT ? &handlers[position] : nullptr;
+    }
+
+    // The local path stays in the header, so that a typed send finds its lists at a fixed place and
+    // compiles into its caller. Removals during a delivery leave holes, swept when the outermost ends.
     template <class Run>
-    static void DeliverWith(EventId id, EventInfo* payload, Run run) {
+    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload, Run run) {
         if (instance && instance->showEventSent) [[unlikely]]
             LogLocalSend(id, payload);
-        Lists* lists = Find(id);
         if (!lists)
             return;
         ++deliveryDepth;
@@ -237,7 +253,8 @@ private:
                     if (entry.call) {
                         if (!entry.weak || engine::ObjectTable::Find(entry.owner))
                             entry.call(entry.target, *payload);
-                    } else if (const auto* typed = TypedOf<Payload>(entry)) {
+                    } else if (const auto* typed =
+                                   std::get_if<engine::Delegate<void(Payload&)>>(&entry.identity)) {
                         (*typed)(static_cast<Payload&>(*payload));
                     } else {
                         std::get<EventSubscribeHandler>(entry.identity)(id, payload);
@@ -255,19 +272,12 @@ private:
             }
         }
     }
-    template <class Payload>
-    static const engine::Delegate<void(Payload&)>* TypedOf(const Entry& entry) {
-        if constexpr (std::is_same_v<Payload, EventInfo>)
-            return nullptr;
-        else
-            return std::get_if<engine::Delegate<void(Payload&)>>(&entry.identity);
-    }
 
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    // By id: the lists of an id once something subscribed to it.
-    static std::array<std::unique_ptr<Lists>, MAX_EVENT_ID + 1>& handlers;
+    // By the position of its id in the list.
+    static std::array<Lists, EVENT_ID_COUNT>& handlers;
     static int& deliveryDepth;
     static std::vector<Lists*>& holed;
 };

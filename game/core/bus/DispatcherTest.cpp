@@ -144,6 +144,7 @@ int wakes = 0;
 TEST(DispatcherWakeTest, HandlersSubscribedBeforeTheBusWakesSurviveItAndASecondBusLeavesThemAlone) {
     engine::testing::TestEngine t;
     const auto savedWake = Dispatcher::onWake;
+    wakes = 0;
     Dispatcher::onWake = [] { ++wakes; };
     std::vector<std::string> calls;
     Dispatcher::Subscribe<EventId::TimerTick>(
@@ -418,17 +419,18 @@ TEST_F(DispatcherRoomTest, RemotePayloadsReachTypedHandlersOnlyInTheirIdsClass) 
         << "its range decodes an EventInfo_I";
 }
 
-TEST_F(DispatcherRoomTest, NumbersOutsideTheListReachOnlyTheirOwnUntypedHandlers) {
-    const auto unlisted = static_cast<EventId>(1650);
-    Dispatcher::Subscribe(unlisted, Record("unlisted"));
+TEST_F(DispatcherRoomTest, NumbersOutsideTheListCannotBeSubscribedAndReachNothing) {
+    Dispatcher::Subscribe(EventId::SecondaryWeaponUsedHL, Record("listed"));
     engine::testing::LogCapture log;
-    Dispatcher::Subscribe(static_cast<EventId>(20000), Record("beyond the table"));
-    Dispatcher::Subscribe(static_cast<EventId>(-5), Record("negative"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: unknown event id (20000)"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "Dispatcher: unknown event id (-5)"));
+    for (int32_t number : {1650, 20000, -5}) {
+        Dispatcher::Subscribe(static_cast<EventId>(number), Record("unlisted"));
+        EXPECT_TRUE(
+            log.Contains(LogType::Error, "Dispatcher: unknown event id (" + std::to_string(number) + ")"));
+    }
     EventInfo_I number(1);
     EventInfo_U values(engine::rooms::Array{1});
-    for (auto [id, info] : {std::pair<int32_t, EventInfo*>{-5, &number}, {1650, &values}, {20000, &values}}) {
+    for (auto [id, info] :
+         {std::pair<int32_t, EventInfo*>{-5, &number}, {1650, &values}, {20000, &values}, {1516, &values}}) {
         peer.RaiseEvent(1, engine::rooms::Value::Custom(
                                65, Dispatcher::PhotonEventAdapter{
                                        id, std::shared_ptr<EventInfo>(info, [](EventInfo*) {})}));
@@ -436,7 +438,7 @@ TEST_F(DispatcherRoomTest, NumbersOutsideTheListReachOnlyTheirOwnUntypedHandlers
     ServiceAll();
     Dispatcher::SendLocalEvent(static_cast<EventId>(-5), &number);
     Dispatcher::SendLocalEvent(static_cast<EventId>(20000), nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"unlisted"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"listed"}));
 }
 
 TEST_F(DispatcherRoomTest, TypedSendsTravelAndMisfitsStayHome) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -329,10 +331,19 @@ TEST_F(OptionsRequestTest, AnAttemptWithoutAnswerIsAbortedBeforeTheRetryQuestion
     engine::testing::RawHttpPeer silent(engine::testing::RawHttpPeer::Script::Silent);
     Http::Manager::SetCurrentServer(silent.Url(""));
     MessageBox::automaticAnswer = MessageBox::Answer::No;
-    // Game time passes in large frames, and no frame waits for the answer that never comes.
-    t.SetFrameSeconds(0.25);
+    // No frame waits for the answer that never comes. The attempt's limit is game time, so the request
+    // reaches the peer first (at most 5 s of game time in small frames), then game time passes in large ones.
     t.SetAnswerSeconds(0);
-    ASSERT_TRUE(RunStartUp());
+    Dispatcher::SendLocalEvent(EventId::ProfileServerChoosed, nullptr);
+    for (int i = 0; i < 300 && silent.Requests().empty(); ++i) {
+        t.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 5000 && silent.Requests().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(silent.Requests().size(), 1u) << "the request reached the peer";
+    t.SetFrameSeconds(0.25);
+    ASSERT_TRUE(RunUntilEnded());
     EXPECT_TRUE(engine::Application::IsQuitRequested());
     EXPECT_TRUE(silent.WaitForClose(5)) << "the attempt's transfer does not go on downloading";
     EXPECT_EQ(silent.Connections(), 1);

@@ -16,6 +16,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
@@ -60,7 +61,8 @@ void ConnectBuiltSubsystems() {
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
-// no battle statistics, no shop page to open, no mixer, no quality manager, no battle.
+// no battle statistics, no shop page to open, no mixer, no quality manager, no battle,
+// no hangar controller.
 void ConnectAbsentSubsystems() {
     GameData::hideSplashWaitingIndicator = [] {};
     GameData::clearServerChoice = [] {};
@@ -88,6 +90,8 @@ void ConnectAbsentSubsystems() {
     };
     Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
     Settings::currentMapName = [] { return std::string(); };
+
+    HangarPage::isHangarControllerInitialized = [] { return false; };
 
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };

@@ -18,6 +18,7 @@ enum class RuntimePlatform : int {
     LinuxPlayer = 13,
     LinuxEditor = 16,
     WebGLPlayer = 17,
+    WSAPlayerARM = 20,
 };
 
 constexpr auto EnumNameTable(RuntimePlatform) {
@@ -32,6 +33,7 @@ constexpr auto EnumNameTable(RuntimePlatform) {
         {LinuxPlayer, "LinuxPlayer"},
         {LinuxEditor, "LinuxEditor"},
         {WebGLPlayer, "WebGLPlayer"},
+        {WSAPlayerARM, "WSAPlayerARM"},
     });
 }
 

@@ -16,8 +16,10 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/Settings.h"
 
 namespace deepreign {
 namespace {
@@ -59,7 +61,8 @@ void ConnectBuiltSubsystems() {
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
-// no battle statistics, no shop page to open.
+// no battle statistics, no shop page to open, no mixer, no quality manager, no battle,
+// no hangar controller.
 void ConnectAbsentSubsystems() {
     GameData::hideSplashWaitingIndicator = [] {};
     GameData::clearServerChoice = [] {};
@@ -78,6 +81,17 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::battlesCount = [] { return 0; };
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
+
+    Settings::setMixerVolume = [](const std::string&, float) { return false; };
+    Settings::setQualityLevel = [](int32_t) {};
+    Settings::objectMaterialsChanging = [](engine::GameObject*,
+                                           std::shared_ptr<Settings::CancellationSource>) {
+        return Settings::MaterialsTask::Finished();
+    };
+    Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
+    Settings::currentMapName = [] { return std::string(); };
+
+    HangarPage::isHangarControllerInitialized = [] { return false; };
 
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };

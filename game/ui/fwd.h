@@ -4,3 +4,7 @@ class Localizer;
 class MessageBox;
 class LabelLocalizationAgent;
 class LocalizationFontAgent;
+class Settings;
+class HangarPage;
+class ShowHideGUIPage;
+class StateActiveChangeNotifier;

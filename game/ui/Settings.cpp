@@ -1,0 +1,277 @@
+#include "game/ui/Settings.h"
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/app/Application.h"
+#include "engine/app/SystemInfo.h"
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/DT.h"
+#include "game/core/tasks/CoroutineHelper.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/ui/LabelLocalizationAgent.h"
+
+ENGINE_REGISTER_COMPONENT(Settings, "Settings");
+
+struct Settings::State {
+    Settings* instance = nullptr;
+    float soundVolume = 0.0f;
+    float musicvolume = 0.0f;
+    int32_t graphicsLevel = 0;
+    std::vector<Localizer::LocalizationLanguage> languagesList;
+    int32_t languageIndex = 0;
+    engine::Ref<engine::GameObject> levelObject;
+    bool isCalibrating = false;
+    std::shared_ptr<MaterialsTask> changingObjectMaterialTask;
+    std::shared_ptr<CancellationSource> cts;
+    std::string playerName;
+    engine::Vector3 initialAcceleration;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<Settings::State>();
+
+using Live = engine::LiveState<Settings::State>;
+
+constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
+constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
+constexpr const char* TRANSFERABLE_SEPARATOR = ", ";
+constexpr int LANGUAGES_CAPACITY = 20;
+// The ARM Windows-store player keeps the materials it was built with.
+constexpr auto NO_MATERIAL_SWITCH_PLATFORM = engine::RuntimePlatform::WSAPlayerARM;
+}  // namespace
+
+decltype(Settings::instance) Settings::instance = Live::live.instance;
+decltype(Settings::soundVolume) Settings::soundVolume = Live::live.soundVolume;
+decltype(Settings::musicvolume) Settings::musicvolume = Live::live.musicvolume;
+decltype(Settings::graphicsLevel) Settings::graphicsLevel = Live::live.graphicsLevel;
+decltype(Settings::languagesList) Settings::languagesList = Live::live.languagesList;
+decltype(Settings::languageIndex) Settings::languageIndex = Live::live.languageIndex;
+decltype(Settings::levelObject) Settings::levelObject = Live::live.levelObject;
+decltype(Settings::isCalibrating) Settings::isCalibrating = Live::live.isCalibrating;
+decltype(Settings::changingObjectMaterialTask) Settings::changingObjectMaterialTask =
+    Live::live.changingObjectMaterialTask;
+decltype(Settings::cts) Settings::cts = Live::live.cts;
+decltype(Settings::playerName) Settings::playerName = Live::live.playerName;
+decltype(Settings::initialAcceleration) Settings::initialAcceleration = Live::live.initialAcceleration;
+
+std::shared_ptr<Settings::MaterialsTask> Settings::MaterialsTask::Finished() {
+    auto task = std::make_shared<MaterialsTask>();
+    task->status = Status::Completed;
+    return task;
+}
+
+void Settings::Fields(engine::FieldVisitor& f) {
+    f("lblLanguage", lblLanguage);
+    f("qualityLabel", qualityLabel);
+}
+
+void Settings::Awake() {
+    instance = this;
+}
+
+void Settings::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void Settings::SetMusicVolume(float value) {
+    musicvolume = value;
+    setMixerVolume(MUSIC_VOLUME_PARAMETER, value);
+}
+
+float Settings::SoundVolume() {
+    if (instance)
+        return soundVolume;
+    if (std::optional<float> battleVolume = battleSettingsSoundVolume())
+        return *battleVolume;
+    return 0.0f;
+}
+
+void Settings::SetSoundVolume(float value) {
+    if (std::fabs(value - soundVolume) >= 0.000001f)
+        Dispatcher::Send<EventId::SoundVolumeChanged>();
+    soundVolume = value;
+    setMixerVolume(SFX_VOLUME_PARAMETER, value);
+}
+
+void Settings::DefaultGraphicsLevel() {
+    const engine::DeviceType device = engine::SystemInfo::deviceType();
+    const int memory = engine::SystemInfo::systemMemorySize();
+    if (device == engine::DeviceType::Console || device == engine::DeviceType::Desktop)
+        graphicsLevel = 3;
+    else if (memory > 2000)
+        graphicsLevel = 2;
+    else if (memory > 700)
+        graphicsLevel = 1;
+    else
+        graphicsLevel = 0;
+}
+
+bool Settings::isDeviceForUltraQuality() const {
+    const engine::DeviceType device = engine::SystemInfo::deviceType();
+    return device == engine::DeviceType::Console || device == engine::DeviceType::Desktop;
+}
+
+void Settings::SetQuality() {
+    engine::Coroutine started = CoroutineHelper::Play(SetQualityRoutine());
+    if (!started && instance)
+        started = instance->StartCoroutine(SetQualityRoutine());
+    if (!started)
+        engine::Debug::LogError("Settings: no routine host, the quality level is not applied.");
+}
+
+engine::Routine Settings::SetQualityRoutine() {
+    if (engine::Application::platform() != NO_MATERIAL_SWITCH_PLATFORM) {
+        std::shared_ptr<MaterialsTask> task = ChangeLevelMaterials();
+        co_yield engine::WaitUntil([task] { return task->Done(); });
+        if (task->status == MaterialsTask::Status::Cancelled)
+            throw std::runtime_error("The material switch was cancelled.");
+        if (task->status == MaterialsTask::Status::Faulted)
+            throw std::runtime_error(task->error);
+    }
+    setQualityLevel(graphicsLevel);
+    Dispatcher::Send<EventId::QualitySettingsChanged>();
+}
+
+std::shared_ptr<Settings::MaterialsTask> Settings::ChangeLevelMaterials() {
+    if (changingObjectMaterialTask) {
+        if (cts)
+            cts->Cancel();
+        changingObjectMaterialTask = nullptr;
+    }
+    std::string name;
+    if (GameData::IsHangarScene()) {
+        name = core::Format("Hangar_{0}_{1}",
+                            engine::EnumName(GameData::ClearGameFlags(GameData::CurrentGame())),
+                            ProfileInfo::IsPlayerVIP() ? "Premium" : "Standart");
+    } else {
+        std::string map = currentMapName();
+        for (std::string::size_type at = map.find("scnb_"); at != std::string::npos; at = map.find("scnb_"))
+            map.erase(at, 5);
+        name = core::Format("{0}_{1}", LEVEL_OBJECT_PREFIX, map);
+    }
+    engine::GameObject* found = engine::GameObject::Find(name);
+    if (!found)
+        found = engine::GameObject::Find(LEVEL_OBJECT_PREFIX);
+    levelObject = engine::Ref<engine::GameObject>(found);
+    if (!found) {
+        engine::Debug::LogWarning("Level wrapper object not found! Skipping materials changing.");
+        return MaterialsTask::Finished();
+    }
+    cts = std::make_shared<CancellationSource>();
+    std::shared_ptr<MaterialsTask> task = objectMaterialsChanging(found, cts);
+    if (!task)
+        task = MaterialsTask::Finished();
+    changingObjectMaterialTask = task;
+    return task;
+}
+
+engine::GameObject* Settings::LevelObject() {
+    return levelObject.get();
+}
+
+void Settings::SetQualityLabelKey() {
+    LabelLocalizationAgent* agent = qualityLabel.get();
+    if (!agent)
+        return;
+    switch (graphicsLevel) {
+        case 0:
+            agent->key = "lblLowQuality";
+            break;
+        case 1:
+            agent->key = "lblMediumQuality";
+            break;
+        case 3:
+            agent->key = "lblHighQuality";
+            break;
+        case 4:
+            agent->key = "lblUltraQuality";
+            break;
+        default:
+            agent->key = "lblNormalQuality";
+            break;
+    }
+    agent->LocalizeLabel();
+}
+
+void Settings::NextQualityLevel() {
+    if (++graphicsLevel > 4)
+        graphicsLevel = 0;
+    SetQuality();
+    SetQualityLabelKey();
+}
+
+void Settings::PreviousQualityLevel() {
+    if (--graphicsLevel < 0)
+        graphicsLevel = 4;
+    SetQuality();
+    SetQualityLabelKey();
+}
+
+void Settings::SetLanguage() {
+    languagesList.clear();
+    languagesList.reserve(LANGUAGES_CAPACITY);
+    for (const auto& entry : EnumNameTable(Localizer::LocalizationLanguage{}))
+        languagesList.push_back(entry.value);
+    languageIndex = ProfileInfo::languageIndex;
+    // A negative index from the server is as wrong as one past the end.
+    if (languageIndex < 0 || languageIndex > static_cast<int32_t>(languagesList.size()) - 1) {
+        DT::LogError("Wrong languageIndex <{0}> was received from server! Set Language To English!",
+                     languageIndex);
+        languageIndex = static_cast<int32_t>(Localizer::LocalizationLanguage::English);
+    }
+    ShowLanguage();
+}
+
+void Settings::NextLanguage() {
+    if (languagesList.empty())
+        return;
+    if (++languageIndex >= static_cast<int32_t>(languagesList.size()))
+        languageIndex = 1;
+    ShowLanguage();
+}
+
+void Settings::PreviousLanguage() {
+    if (languagesList.empty())
+        return;
+    if (--languageIndex < 1)
+        languageIndex = static_cast<int32_t>(languagesList.size()) - 1;
+    ShowLanguage();
+}
+
+void Settings::ShowLanguage() {
+    const Localizer::LocalizationLanguage language = languagesList[languageIndex];
+    if (engine::ui::Label* label = lblLanguage.get())
+        label->SetText(engine::EnumName(language));
+    Localizer::SetLanguage(language);
+}
+
+int32_t Settings::DefaultTurretControlType() {
+    return GameData::ClearGameFlags(GameData::CurrentGame()) == Game::DeepReign ? 1 : 0;
+}
+
+std::string Settings::SerializedTransferableSettings() {
+    return ProfileInfo::PlayerName() + TRANSFERABLE_SEPARATOR +
+           (ProfileInfo::isHideMyFlag ? "True" : "False");
+}
+
+std::optional<Settings::TransferableSettings> Settings::DeserializeTransferableSettings(
+    std::string_view text) {
+    const std::string_view::size_type at = text.rfind(TRANSFERABLE_SEPARATOR);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view flag = text.substr(at + std::string_view(TRANSFERABLE_SEPARATOR).size());
+    if (flag != "True" && flag != "False")
+        return std::nullopt;
+    return TransferableSettings{std::string(text.substr(0, at)), flag == "True"};
+}

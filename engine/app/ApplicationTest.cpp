@@ -117,9 +117,12 @@ TEST_F(ApplicationTest, DefaultPathsAreDistinctFoldersAndOnlyTheKeptDataIsOutsid
                                             Application::temporaryCachePath(), Application::dataPath(),
                                             Application::streamingAssetsPath()};
     EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), paths.size());
-    EXPECT_NE(paths[0].rfind(temp.string(), 0), 0u) << "settings never live in the shared folder";
+    // The checkout, and so the data folder the tests are given, may itself lie under the temporary folder;
+    // what must never hold the settings is the shared folder the other defaults use.
+    const std::string shared = (temp / "deepreign").string();
+    EXPECT_NE(paths[0].rfind(shared, 0), 0u) << "settings never live in the shared folder";
     for (std::size_t i = 1; i < paths.size(); ++i)
-        EXPECT_EQ(paths[i].rfind(temp.string(), 0), 0u) << paths[i];
+        EXPECT_EQ(paths[i].rfind(shared, 0), 0u) << paths[i];
 }
 
 // Sets environment variables for one test and puts the old values back.

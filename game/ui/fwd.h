@@ -8,3 +8,5 @@ class Settings;
 class HangarPage;
 class ShowHideGUIPage;
 class StateActiveChangeNotifier;
+class GUIPager;
+class IQueueablePage;

@@ -10,3 +10,7 @@ class ShowHideGUIPage;
 class StateActiveChangeNotifier;
 class GUIPager;
 class IQueueablePage;
+class ContextMenuItem;
+namespace HV {
+class ContextMenu;
+}

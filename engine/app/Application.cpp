@@ -64,6 +64,7 @@ struct State {
     bool runInBackground = false;
     bool isPlaying = true;
     bool isFocused = true;
+    bool isDevelopmentBuild = false;
     bool quitRequested = false;
     int quitExitCode = 0;
     std::vector<std::string> openedURLs;
@@ -73,7 +74,9 @@ struct State {
 const bool stateRegistered = RegisterClientState<State>();
 
 // Each client runs as an application of its own device.
-State& App() { return Live<State>(); }
+State& App() {
+    return Live<State>();
+}
 
 std::vector<void (*)()>& QuitSaves() {
     static std::vector<void (*)()> saves;
@@ -87,6 +90,13 @@ RuntimePlatform Application::platform() {
 }
 void Application::SetPlatform(RuntimePlatform value) {
     App().platform = value;
+}
+
+bool Application::isDevelopmentBuild() {
+    return App().isDevelopmentBuild;
+}
+void Application::SetIsDevelopmentBuild(bool value) {
+    App().isDevelopmentBuild = value;
 }
 
 bool Application::isEditor() {
@@ -204,12 +214,14 @@ void Application::Quit(int exitCode) {
     state.quitting.Invoke();
     // A store first used by a handler registers while they run; indices keep that one too.
     auto& saves = QuitSaves();
-    for (size_t i = 0; i < saves.size(); ++i) Debug::Guard(saves[i]);
+    for (size_t i = 0; i < saves.size(); ++i)
+        Debug::Guard(saves[i]);
 }
 
 void Application::AddQuitSave(void (*save)()) {
     auto& saves = QuitSaves();
-    if (save && std::find(saves.begin(), saves.end(), save) == saves.end()) saves.push_back(save);
+    if (save && std::find(saves.begin(), saves.end(), save) == saves.end())
+        saves.push_back(save);
 }
 
 bool Application::IsQuitRequested() {

@@ -156,6 +156,9 @@ public:
     static void SetPlatform(RuntimePlatform value);
     static bool isEditor();
     static bool isMobilePlatform();
+    // A development build: it writes the diagnostic lines that a release build leaves out. Off by default.
+    static bool isDevelopmentBuild();
+    static void SetIsDevelopmentBuild(bool value);
 
     static const std::string& version();
     static void SetVersion(std::string value);

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIItem.h"
 
 namespace engine::ui {
 namespace {
@@ -60,6 +61,20 @@ TEST(Button, HandlerMayDestroyTheButtonsObject) {
     EXPECT_EQ(later, 1);
     t.Tick();
     EXPECT_FALSE(ref);
+}
+
+TEST(UIItem, HoverNotificationsNameTheItemAndSkipAnInactiveOne) {
+    testing::TestEngine t;
+    auto* object = GameObject::Create("ChatBan");
+    auto* item = object->AddComponent<UIItem>();
+    std::vector<std::string> seen;
+    item->hoverOver() += [&](UIItem* over) { seen.push_back("over " + over->gameObject()->name()); };
+    item->hoverOut() += [&](UIItem* out) { seen.push_back("out " + out->gameObject()->name()); };
+    EXPECT_TRUE(item->HoverOver());
+    EXPECT_TRUE(item->HoverOut());
+    object->SetActive(false);
+    EXPECT_FALSE(item->HoverOver());
+    EXPECT_EQ(seen, (std::vector<std::string>{"over ChatBan", "out ChatBan"}));
 }
 
 }  // namespace

@@ -24,12 +24,17 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
+    // Whether touches beyond the first reach the interface.
+    bool multiTouchEnabled() const { return multiTouchEnabled_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
+
     void OnEnable() override;
     void OnDisable() override;
     void Fields(FieldVisitor& f) override;
 
 private:
     float orthographicSize_ = 1.0F;
+    bool multiTouchEnabled_ = true;
 };
 
 }  // namespace engine::ui

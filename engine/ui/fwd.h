@@ -13,6 +13,7 @@ struct SpriteDefinition;
 class SpriteCollection;
 class SpriteCollections;
 class UICamera;
+class UIItem;
 class Anchor;
 struct FontData;
 class Fonts;

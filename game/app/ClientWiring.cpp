@@ -16,6 +16,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -56,6 +57,10 @@ void ConnectBuiltSubsystems() {
     // Until the server chooser exists, the region is the one the player named when the client started.
     ProfileInfo::serverRegionName = [] { return ClientRoot::ChosenRegion(); };
 
+    GameDataOptions::disableDynamicPage = [](std::string_view page) {
+        GUIPager::DisabledDynamicPages().emplace(page);
+    };
+
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
 }
 
@@ -69,7 +74,6 @@ void ConnectAbsentSubsystems() {
     GameData::hangarGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::loadingGui = [] { return std::optional<GameData::SceneGui>(); };
-    GameDataOptions::disableDynamicPage = [](std::string_view) {};
     MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
     MessageBox::hideSplash = [] {};
 
@@ -92,6 +96,9 @@ void ConnectAbsentSubsystems() {
     Settings::currentMapName = [] { return std::string(); };
 
     HangarPage::isHangarControllerInitialized = [] { return false; };
+    GUIPager::hangarControllerExists = [] { return false; };
+    GUIPager::logScreen = [](const std::string&, const std::string&) {};
+    GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };

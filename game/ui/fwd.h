@@ -8,3 +8,9 @@ class Settings;
 class HangarPage;
 class ShowHideGUIPage;
 class StateActiveChangeNotifier;
+class GUIPager;
+class IQueueablePage;
+class ContextMenuItem;
+namespace HV {
+class ContextMenu;
+}

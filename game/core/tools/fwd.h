@@ -5,3 +5,5 @@ class HookBase;
 template <class Signature>
 class Hook;
 }  // namespace core
+
+class ScreenExtensions;

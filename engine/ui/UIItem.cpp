@@ -1,0 +1,23 @@
+#include "engine/ui/UIItem.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine::ui {
+
+bool UIItem::HoverOver() {
+    if (!isActiveAndEnabled())
+        return false;
+    hoverOver_.Invoke(this);
+    return true;
+}
+
+bool UIItem::HoverOut() {
+    if (!isActiveAndEnabled())
+        return false;
+    hoverOut_.Invoke(this);
+    return true;
+}
+
+ENGINE_REGISTER_COMPONENT(UIItem, "UIItem");
+
+}  // namespace engine::ui

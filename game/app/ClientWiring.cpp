@@ -66,8 +66,7 @@ void ConnectBuiltSubsystems() {
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
-// no battle statistics, no shop page to open, no mixer, no quality manager, no battle,
-// no hangar controller.
+// no shop page to open, no mixer, no quality manager, no battle, no hangar controller.
 void ConnectAbsentSubsystems() {
     GameData::hideSplashWaitingIndicator = [] {};
     GameData::clearServerChoice = [] {};

@@ -8,6 +8,7 @@
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
@@ -37,6 +38,7 @@ void ConnectBuiltSubsystems() {
     };
     GameData::receiveServerData = &Http::OptionsRequest::ReceiveServerData;
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
+    HelpTools::SetInterfaceNameSource([] { return std::string(engine::EnumName(GameData::CurInterface())); });
     MiscTools::curInterface = [] { return static_cast<int32_t>(GameData::CurInterface()); };
     MiscTools::isFreeSandboxRespawn = [] { return GameDataOptions::isFreeSandboxRespawn; };
     MiscTools::playerSandboxLevel = [] { return GameDataOptions::playerSandboxLevel; };

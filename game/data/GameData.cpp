@@ -2,7 +2,6 @@
 
 #include "engine/base/ClientState.h"
 #include "game/core/bus/Dispatcher.h"
-#include "game/core/tools/HelpTools.h"
 
 #include <algorithm>
 #include <array>
@@ -39,8 +38,7 @@
 ENGINE_REGISTER_COMPONENT(GameData, "GameData");
 
 // Core names the title's bundles and wakes the game data with the bus; both are known here.
-static const bool interfaceNameSourceSet [[maybe_unused]] = [] {
-    HelpTools::SetInterfaceNameSource([] { return engine::EnumName(GameData::CurInterface()); });
+static const bool onWakeSet [[maybe_unused]] = [] {
     Dispatcher::onWake = &GameData::Init;
     return true;
 }();

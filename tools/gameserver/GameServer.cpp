@@ -579,9 +579,15 @@ bool GameServer::Start(std::string& error) {
         return false;
     }
     s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-    // A stop that comes before the accept loop runs would be lost, and the loop would never end.
-    while (!s.http.is_running())
+    // A stop that comes before the accept loop runs would be lost, and the loop would never end. A loop
+    // that never runs (the listener failed at once) is a failed start, not a wait for ever.
+    for (int waited = 0; waited < 5'000 && !s.http.is_running(); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!s.http.is_running()) {
+        error = "the accept loop on " + s.options.host + ":" + std::to_string(s.port) + " did not start";
+        Stop();
+        return false;
+    }
     return true;
 }
 

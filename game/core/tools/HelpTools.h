@@ -32,7 +32,7 @@ public:
     // This client's share of the statics below.
     struct State;
     // The member name of the build's Interface value ("DeepReign"). Core cannot ask the game data for it,
-    // so the game data hands it over.
+    // so the client's root hands it over.
     static void SetInterfaceNameSource(std::function<std::string()> source);
     // "deepreign/" followed by the name as given. The prefix is made on the first call and kept; asked
     // before the game data has handed over the title, it logs an error and gives the name alone.

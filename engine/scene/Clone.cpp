@@ -53,24 +53,34 @@ struct Node {
         value;
 };
 
+// Hands every plain value to the visitor's one templated handler, Plain(name, value).
+template <class Derived>
+class PlainValues : public FieldVisitor {
+public:
+    void Value(const char* name, bool& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, int32_t& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, int64_t& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, float& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, double& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, std::string& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, Vector2& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, Vector3& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, Vector4& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, Quaternion& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+    void Value(const char* name, Color& v) override { static_cast<Derived*>(this)->Plain(name, v); }
+};
+
 // Reads a component's fields out, as they are.
-class FieldRecorder final : public FieldVisitor {
+class FieldRecorder final : public PlainValues<FieldRecorder> {
 public:
     FieldRecorder() { stack_.push_back(&root_); }
     Group Take() { return std::move(root_); }
 
     bool Loading() const override { return false; }
-    void Value(const char* name, bool& v) override { Put(name, v); }
-    void Value(const char* name, int32_t& v) override { Put(name, v); }
-    void Value(const char* name, int64_t& v) override { Put(name, v); }
-    void Value(const char* name, float& v) override { Put(name, v); }
-    void Value(const char* name, double& v) override { Put(name, v); }
-    void Value(const char* name, std::string& v) override { Put(name, v); }
-    void Value(const char* name, Vector2& v) override { Put(name, v); }
-    void Value(const char* name, Vector3& v) override { Put(name, v); }
-    void Value(const char* name, Vector4& v) override { Put(name, v); }
-    void Value(const char* name, Quaternion& v) override { Put(name, v); }
-    void Value(const char* name, Color& v) override { Put(name, v); }
+    template <class T>
+    void Plain(const char* name, T& v) {
+        Put(name, v);
+    }
     void Reference(const char* name, const ObjectBinding& binding) override {
         Put(name, ObjectValue{binding.current});
     }
@@ -107,24 +117,17 @@ private:
 };
 
 // Fills a new component's fields from what a recorder read out of the original.
-class FieldPlayer final : public FieldVisitor {
+class FieldPlayer final : public PlainValues<FieldPlayer> {
 public:
     FieldPlayer(Group fields, const CloneMap& map) : fields_(std::move(fields)), map_(map) {
         stack_.push_back({&fields_, 0});
     }
 
     bool Loading() const override { return true; }
-    void Value(const char* name, bool& v) override { Take(name, v); }
-    void Value(const char* name, int32_t& v) override { Take(name, v); }
-    void Value(const char* name, int64_t& v) override { Take(name, v); }
-    void Value(const char* name, float& v) override { Take(name, v); }
-    void Value(const char* name, double& v) override { Take(name, v); }
-    void Value(const char* name, std::string& v) override { Take(name, v); }
-    void Value(const char* name, Vector2& v) override { Take(name, v); }
-    void Value(const char* name, Vector3& v) override { Take(name, v); }
-    void Value(const char* name, Vector4& v) override { Take(name, v); }
-    void Value(const char* name, Quaternion& v) override { Take(name, v); }
-    void Value(const char* name, Color& v) override { Take(name, v); }
+    template <class T>
+    void Plain(const char* name, T& v) {
+        Take(name, v);
+    }
     void Reference(const char* name, const ObjectBinding& binding) override {
         ObjectValue value{nullptr};
         if (Take(name, value))

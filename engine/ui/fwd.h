@@ -20,5 +20,11 @@ class Fonts;
 struct ColorRun;
 struct StyledText;
 struct TextExtent;
+class ToggleButton;
+class ToggleButtonGroup;
+class Layout;
+class LayoutContainer;
+class ScrollArea;
+class ScrollBar;
 
 }  // namespace engine::ui

@@ -30,8 +30,8 @@ void LayoutContainer::InsertLayout(int index, Layout* layout, bool fixedSize) {
 }
 
 bool LayoutContainer::RemoveLayout(Layout* layout) {
-    const auto found =
-        std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.layout.get() == layout; });
+    const auto found = std::find_if(items_.begin(), items_.end(),
+                                    [&](const Item& item) { return item.layout.get() == layout; });
     if (found == items_.end())
         return false;
     items_.erase(found);

@@ -45,7 +45,9 @@ public:
     const std::vector<Item>& items() const { return items_; }
     // An index past the end appends; a negative one inserts first.
     void InsertLayout(int index, Layout* layout, bool fixedSize);
-    void AddLayout(Layout* layout, bool fixedSize) { InsertLayout(static_cast<int>(items_.size()), layout, fixedSize); }
+    void AddLayout(Layout* layout, bool fixedSize) {
+        InsertLayout(static_cast<int>(items_.size()), layout, fixedSize);
+    }
     // False when the layout is not an item.
     bool RemoveLayout(Layout* layout);
     // Places the items and takes their extent as the container's bounds.

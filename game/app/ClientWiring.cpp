@@ -21,6 +21,8 @@
 #include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/PanelBtnsSwitcher.h"
+#include "game/ui/PanelSwitch.h"
 #include "game/ui/Settings.h"
 
 namespace deepreign {
@@ -68,7 +70,8 @@ void ConnectBuiltSubsystems() {
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
-// no shop page to open, no mixer, no quality manager, no battle, no hangar controller.
+// no shop page to open, no interface sounds, no leaderboard, no mixer, no quality manager, no battle, no
+// hangar controller.
 void ConnectAbsentSubsystems() {
     GameData::hideSplashWaitingIndicator = [] {};
     GameData::clearServerChoice = [] {};
@@ -97,6 +100,9 @@ void ConnectAbsentSubsystems() {
     Settings::currentMapName = [] { return std::string(); };
 
     HangarPage::isHangarControllerInitialized = [] { return false; };
+    PanelSwitch::playClip = [](const std::string&) {};
+    PanelSwitch::isScoresReceived = [] { return false; };
+    PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
     GUIPager::hangarControllerExists = [] { return false; };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};

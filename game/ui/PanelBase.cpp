@@ -1,0 +1,44 @@
+#include "game/ui/PanelBase.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Sprite.h"
+#include "game/core/bus/Dispatcher.h"
+
+ENGINE_REGISTER_COMPONENT(PanelBase, "PanelBase");
+
+void PanelBase::Fields(engine::FieldVisitor& f) {
+    f("spriteBase", spriteBase);
+}
+
+void PanelBase::Create() {
+    Dispatcher::Subscribe(EventId::ProfileInfoLoadedFromServer,
+                          engine::MakeDelegate(this, &PanelBase::OnEventTrigger));
+    UpdateElements();
+}
+
+void PanelBase::Destroy() {
+    Dispatcher::Unsubscribe(EventId::ProfileInfoLoadedFromServer,
+                            engine::MakeDelegate(this, &PanelBase::OnEventTrigger));
+}
+
+void PanelBase::OnEventTrigger(EventId, EventInfo*) {
+    UpdateElements();
+}
+
+void PanelBase::UpdateElements() {
+    const int32_t newId = GetNewID();
+    if (newId == currentId)
+        return;
+    currentId = newId;
+    engine::ui::Sprite* sprite = spriteBase.get();
+    if (!sprite)
+        return;
+    if (!IsAvailable(currentId)) {
+        sprite->gameObject()->SetActive(false);
+        return;
+    }
+    sprite->gameObject()->SetActive(true);
+    sprite->SetSprite(GetSprite(currentId));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/object/Script.h"
+#include "engine/ui/fwd.h"
+#include "game/core/tools/Hook.h"
+
+// A hangar button that can be made unpressable and shown through the dark layer.
+class UIButton : public engine::Script {
+public:
+    // Takes the presses; switched off, the button ignores them.
+    engine::Ref<engine::ui::Button> uiItem;
+    engine::Ref<engine::GameObject> depthMask;
+
+    void Fields(engine::FieldVisitor& f) override;
+};
+
+// A hangar field that can be shown through the dark layer.
+class UIField : public engine::Script {
+public:
+    engine::Ref<engine::GameObject> depthmask;
+
+    void Fields(engine::FieldVisitor& f) override;
+};
+
+// Enables, disables and unmasks the hangar's buttons and fields by name.
+class PanelBtnsSwitcher : public engine::Script {
+public:
+    // This client's share of the statics below.
+    struct State;
+
+    // Where the leaderboard connects: the press of its panel's arrow button switched with the others.
+    static inline core::Hook<void(bool on)> setScoresArrowActive{"PanelBtnsSwitcher::setScoresArrowActive"};
+
+    engine::Ref<engine::GameObject> mainMenuWrapper;
+    engine::Ref<engine::ui::SlicedSprite> topPanelCover;
+    std::vector<engine::Ref<UIButton>> hangarBtnsList;
+    std::vector<engine::Ref<UIField>> hangarFieldsList;
+
+    static PanelBtnsSwitcher* Instance() { return instance; }
+
+    static void SetActiveBtn(const std::string& name, bool on);
+    static void SetFieldVisibleThruBlackLayer(const std::string& name, bool on);
+    static void SetActiveAllBtns(bool on);
+    static void SetActiveJustThisBtn(const std::string& name, bool on);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    UIButton* FindButton(const std::string& name) const;
+    UIField* FindField(const std::string& name) const;
+
+    std::vector<std::pair<std::string, engine::Ref<UIButton>>> hangarBtnsDict;
+    std::vector<std::pair<std::string, engine::Ref<UIField>>> hangarFieldsDict;
+
+    static PanelBtnsSwitcher*& instance;
+};

@@ -56,8 +56,11 @@ void Label::Fields(FieldVisitor& f) {
 }
 
 void TextInput::SetText(std::string text) {
+    if (text == text_)
+        return;
     text_ = std::move(text);
     Refresh();
+    textChanged_.Invoke(this);
 }
 
 void TextInput::SetEmptyDisplayText(std::string text) {

@@ -54,7 +54,9 @@ private:
 class TextInput : public Script {
 public:
     const std::string& text() const { return text_; }
+    // Raises textChanged when the text differs from the current one.
     void SetText(std::string text);
+    Event<TextInput*>& textChanged() { return textChanged_; }
     const std::string& emptyDisplayText() const { return emptyDisplayText_; }
     void SetEmptyDisplayText(std::string text);
     Label* label() const { return label_.get(); }
@@ -69,6 +71,7 @@ private:
     std::string text_;
     std::string emptyDisplayText_;
     Ref<Label> label_;
+    Event<TextInput*> textChanged_;
 };
 
 }  // namespace engine::ui

@@ -152,8 +152,12 @@ TEST(TextInput, LabelShowsTextOrEmptyDisplayText) {
     input->SetLabel(label);
     input->SetEmptyDisplayText("Enter name");
     EXPECT_EQ(label->text(), "Enter name");
+    std::vector<std::string> typed;
+    input->textChanged() += [&](TextInput* changed) { typed.push_back(changed->text()); };
+    input->SetText("Captain");
     input->SetText("Captain");
     EXPECT_EQ(label->text(), "Captain");
+    EXPECT_EQ(typed, (std::vector<std::string>{"Captain"}));
     input->SetText("");
     EXPECT_EQ(label->text(), "Enter name");
     EXPECT_EQ(input->label(), label);

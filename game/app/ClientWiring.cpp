@@ -15,6 +15,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
+#include "game/net/HttpResponse.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
 #include "game/ui/GUIPager.h"
@@ -65,13 +66,23 @@ void ConnectBuiltSubsystems() {
         GUIPager::DisabledDynamicPages().emplace(page);
     };
 
+    Settings::changeNickName = [](const std::string& nick, std::function<void()> onSuccess,
+                                  std::function<void(int32_t, const std::string&)> onFailure) {
+        Http::Manager::ChangeNickName(
+            nick, [onSuccess](Http::Response&) { onSuccess(); },
+            [onFailure](Http::Response& response) {
+                onFailure(static_cast<int32_t>(response.ServerError()),
+                          std::string(engine::EnumName(response.ServerError())));
+            });
+    };
+
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
-// no shop page to open, no interface sounds, no leaderboard, no mixer, no quality manager, no battle, no
-// hangar controller.
+// no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
+// leaderboard, no mixer, no quality manager, no battle, no hangar controller.
 void ConnectAbsentSubsystems() {
     GameData::hideSplashWaitingIndicator = [] {};
     GameData::clearServerChoice = [] {};
@@ -98,6 +109,14 @@ void ConnectAbsentSubsystems() {
     };
     Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
     Settings::currentMapName = [] { return std::string(); };
+    // One game server: the one the client was started with.
+    Settings::availableServersCount = [] { return 1; };
+    Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
+    Settings::setMusicBoxVolume = [](float) {};
+    Settings::goToBank = [](int32_t, bool, bool) {};
+    Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
+    Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
+    Settings::openAccountManagementWebPage = [] {};
 
     HangarPage::isHangarControllerInitialized = [] { return false; };
     PanelSwitch::playClip = [](const std::string&) {};

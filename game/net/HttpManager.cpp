@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/debug/EngineLogger.h"
@@ -83,6 +83,13 @@ void Manager::StartAsyncRequest(std::shared_ptr<Request> request, ResponseCallba
     }
     instance->StartCoroutine(
         Request::Call(std::move(request), std::move(successCallback), std::move(failCallback)));
+}
+
+void Manager::ChangeNickName(const std::string& nick, ResponseCallback successCallback,
+                             ResponseCallback failCallback) {
+    std::shared_ptr<Request> request = CreateRequest("/player/changeNickName");
+    request->Form().AddField("nick", nick);
+    StartAsyncRequest(std::move(request), std::move(successCallback), std::move(failCallback));
 }
 
 std::string Manager::computeHash(std::string_view data) {

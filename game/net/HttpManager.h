@@ -47,6 +47,10 @@ public:
     static void StartAsyncRequest(std::shared_ptr<Request> request, ResponseCallback successCallback = {},
                                   ResponseCallback failCallback = {});
 
+    // Asks the server to change the player's nickname ("/player/changeNickName", field "nick"); exactly one
+    // of the callbacks gets the response.
+    static void ChangeNickName(const std::string& nick, ResponseCallback successCallback,
+                               ResponseCallback failCallback);
     // Lower-case hex SHA-512 of the bytes, 128 characters.
     static std::string computeHash(std::string_view data);
     // The player's text for a server error code.

@@ -70,20 +70,6 @@ std::shared_ptr<Settings::MaterialsTask> Settings::MaterialsTask::Finished() {
     return task;
 }
 
-void Settings::Fields(engine::FieldVisitor& f) {
-    f("lblLanguage", lblLanguage);
-    f("qualityLabel", qualityLabel);
-}
-
-void Settings::Awake() {
-    instance = this;
-}
-
-void Settings::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
-}
-
 void Settings::SetMusicVolume(float value) {
     musicvolume = value;
     setMixerVolume(MUSIC_VOLUME_PARAMETER, value);

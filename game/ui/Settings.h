@@ -7,24 +7,34 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
+
+#include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
-#include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/fwd.h"
+#include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/fwd.h"
 
-namespace engine::ui {
-class Label;
-}
+class PriceRenderer;
 
 // The device settings every subsystem reads (volumes, graphics level, language, calibration, the last
-// nickname), kept in statics so they outlive the settings page, which is this class while it exists.
-class Settings : public engine::Script {
+// nickname), kept in statics so they outlive the settings page, which is this class while it exists: the
+// hangar page "Settings" that shows them on five tabs, stores the device settings and the profile's, and
+// changes the nickname.
+class Settings : public HangarPage {
 public:
     // This client's share of the statics below.
     struct State;
+
+    // The page's tabs, by index in its tab group.
+    enum class Tab : int32_t { Main = 0, Configuration = 1, Notifications = 2, Graphics = 3, Hyroscope = 4 };
+    // What a nickname change tells the analytics.
+    enum class NicknameAction : int32_t { ClosedWindow = 1, NotEnoughMoney = 3, Succeed = 5 };
 
     // Asked of a material swap while it runs; set by whoever started it to make it stop.
     struct CancellationSource {
@@ -69,6 +79,30 @@ public:
     static inline core::Hook<std::optional<float>()> battleSettingsSoundVolume{
         "Settings::battleSettingsSoundVolume"};
     static inline core::Hook<std::string()> currentMapName{"Settings::currentMapName"};
+    // Where the server link, the audio, the bank, the analytics, the input and the clans connect: how many
+    // game servers the player may choose from; the nickname change, answering exactly one of its handlers
+    // (a refusal with the server's error code and its name); whether the language has voice-overs,
+    // answered later; the music player's volume; the bank opened on a tab; an analytics event of the
+    // nickname change (category NicknameChanging, labelled with the player's level, valued at the gold);
+    // the device's acceleration; the account management web page.
+    static inline core::Hook<int32_t()> availableServersCount{"Settings::availableServersCount"};
+    static inline core::Hook<void(const std::string& nick, std::function<void()> onSuccess,
+                                  std::function<void(int32_t error, const std::string& errorName)> onFailure)>
+        changeNickName{"Settings::changeNickName"};
+    static inline core::Hook<void(std::function<void(bool available)> answer)> voiceAvailabilityChecking{
+        "Settings::voiceAvailabilityChecking"};
+    static inline core::Hook<void(float volume)> setMusicBoxVolume{"Settings::setMusicBoxVolume"};
+    static inline core::Hook<void(int32_t tab, bool addToHistory, bool voiceRequest)> goToBank{
+        "Settings::goToBank"};
+    static inline core::Hook<void(NicknameAction action, int32_t playerLevel, int64_t gold)> logNicknameEvent{
+        "Settings::logNicknameEvent"};
+    static inline core::Hook<engine::Vector3()> deviceAcceleration{"Settings::deviceAcceleration"};
+    static inline core::Hook<void()> openAccountManagementWebPage{"Settings::openAccountManagementWebPage"};
+
+    static constexpr int32_t BANK_GOLD_TAB = 0;
+    static constexpr int32_t BANK_VOICE_EVENT = 37;
+    static constexpr int32_t SHOW_ONLY_AVATARS = 3;
+    static constexpr int32_t GYROSCOPE_CONTROL = 1;
 
     static Settings* Instance() { return instance; }
 
@@ -96,7 +130,33 @@ public:
 
     static bool& isCalibrating;
 
+    engine::Ref<engine::ui::ToggleButtonGroup> tabs;
+    std::vector<engine::Ref<engine::GameObject>> pages;
+    engine::Ref<engine::GameObject> btnOpenLinkAccountPage;
+    std::vector<engine::Ref<engine::GameObject>> objectsOnlyForHandheldDevices;
     engine::Ref<engine::ui::Label> lblLanguage;
+    engine::Ref<engine::GameObject> btnLanguageNext;
+    engine::Ref<engine::GameObject> btnLanguagePrev;
+    engine::Ref<engine::ui::Label> lblPlayerId;
+    engine::Ref<engine::ui::ScrollBar> musicVolumeScrollbar;
+    engine::Ref<engine::ui::ScrollBar> soundVolumeScrollbar;
+    engine::Ref<engine::ui::TextInput> nickTextInput;
+    engine::Ref<PriceRenderer> nickChangePrice;
+    engine::Ref<engine::ui::ToggleButtonGroup> avatarAndFlagBtnGroup;
+    engine::Ref<engine::GameObject> btnAccountManagement;
+    engine::Ref<engine::ui::ToggleButton> invert;
+    engine::Ref<engine::ui::ToggleButton> sliderControl;
+    engine::Ref<engine::ui::ToggleButton> fireOnDoubleTap;
+    engine::Ref<engine::ui::ToggleButton> hideMyFlag;
+    engine::Ref<engine::ui::ToggleButton> voiceDisabled;
+    engine::Ref<engine::ui::ToggleButton> reverseControls;
+    engine::Ref<engine::ui::ToggleButton> activatedTurretCenterButton;
+    engine::Ref<engine::ui::ToggleButtonGroup> controlOptionBtnGroup;
+    engine::Ref<engine::ui::Button> calibrateBtn;
+    engine::Ref<engine::ui::ToggleButton> pushForDailyBonus;
+    engine::Ref<engine::ui::ToggleButton> pushForUpgrade;
+    engine::Ref<engine::ui::ToggleButton> pushForFuel;
+    engine::Ref<engine::ui::ToggleButtonGroup> graphicsOptionsBtnGroup;
     engine::Ref<LabelLocalizationAgent> qualityLabel;
 
     bool isDeviceForUltraQuality() const;
@@ -107,13 +167,53 @@ public:
     void NextLanguage();
     void PreviousLanguage();
 
-    void Awake() override;
-    void OnDestroy() override;
+    // The page's steps, called by the hangar page base.
+    void Create() override;
+    void Destroy() override;
+    void Init() override;
+    void Show() override;
+    void Hide() override;
+    void ProfileChanged() override;
+
+    // The handlers the page's controls call.
+    void OnTabChanged(engine::ui::ToggleButtonGroup* group);
+    void Submit();
+    void SubmitForAdvancedInput();
+    void OnClick(engine::GameObject* item);
+    void OnChooseServerClicked();
+
+    // Selects the tab when it is not selected already.
+    void SetTab(Tab tab);
+    int32_t CurrentTab() const;
+    // Asks the server for the nickname; successCallback runs once it is accepted.
+    void SetNickName(const std::string& nick, std::function<void()> successCallback, bool withAnalytic);
+    // The controls show the stored values again; unsaved changes are lost.
+    void ResetSettings() { Init(); }
+
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     static engine::Routine SetQualityRoutine();
+    static void OnSettingsSubmited(EventInfo_SimpleEvent&);
     void ShowLanguage();
+    void SetCalibrateBtnActivity(engine::ui::ToggleButtonGroup* group);
+    void SaveParams();
+    void ApplySettings();
+    // Everything a submit applies except the return to the main menu.
+    void SendSettings();
+    void SetNickName(const std::string& nick, std::function<void()> successCallback, bool withAnalytic,
+                     std::function<void()> afterRefusal);
+    void SetPlayerIdLbl();
+    void CheckVoiceDisabling();
+    void OnLanguageChange(EventId id, EventInfo* payload);
+    void OnNickChanged(engine::ui::TextInput* input);
+    void OnMusicVolumeScroll(engine::ui::ScrollBar* bar);
+    void OnSoundVolumeScroll(engine::ui::ScrollBar* bar);
+    void OnLanguageNextClick(engine::GameObject*) { NextLanguage(); }
+    void OnLanguagePrevClick(engine::GameObject*) { PreviousLanguage(); }
+    void LogNicknameEvent(NicknameAction action) const;
+
+    bool serverDataSubscribed = false;
 
     static Settings*& instance;
     static float& soundVolume;
@@ -127,3 +227,12 @@ private:
     static std::string& playerName;
     static engine::Vector3& initialAcceleration;
 };
+
+constexpr auto EnumNameTable(Settings::Tab) {
+    using enum Settings::Tab;
+    return std::to_array<engine::EnumEntry<Settings::Tab>>({{Main, "Main"},
+                                                            {Configuration, "Configuration"},
+                                                            {Notifications, "Notifications"},
+                                                            {Graphics, "Graphics"},
+                                                            {Hyroscope, "Hyroscope"}});
+}

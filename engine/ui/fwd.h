@@ -9,6 +9,8 @@ class TextInput;
 class Button;
 class Sprite;
 class SlicedSprite;
+class TiledSprite;
+class ClippedSprite;
 struct SpriteDefinition;
 class SpriteCollection;
 class SpriteCollections;
@@ -20,5 +22,7 @@ class Fonts;
 struct ColorRun;
 struct StyledText;
 struct TextExtent;
+class Tweener;
+class Tweens;
 
 }  // namespace engine::ui

@@ -17,6 +17,7 @@ class SpriteCollections;
 class UICamera;
 class UIItem;
 class Anchor;
+class Layout;
 struct FontData;
 class Fonts;
 struct ColorRun;

@@ -11,6 +11,9 @@ class StateActiveChangeNotifier;
 class GUIPager;
 class IQueueablePage;
 class ContextMenuItem;
+class GUIController;
+class Fullscreen;
+class MenuBehaviour;
 namespace HV {
 class ContextMenu;
 }

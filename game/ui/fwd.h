@@ -14,6 +14,9 @@ class ContextMenuItem;
 class GUIController;
 class Fullscreen;
 class MenuBehaviour;
+class Tween;
+class TweenBase;
+class TouchableAreaChanger;
 namespace HV {
 class ContextMenu;
 }

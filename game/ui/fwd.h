@@ -17,6 +17,8 @@ class MenuBehaviour;
 class Tween;
 class TweenBase;
 class TouchableAreaChanger;
+class Indicator;
+class ProgressBar;
 namespace HV {
 class ContextMenu;
 }

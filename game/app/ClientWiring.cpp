@@ -22,6 +22,7 @@
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
+#include "game/ui/WaitingIndicator.h"
 
 namespace deepreign {
 namespace {
@@ -77,6 +78,7 @@ void ConnectAbsentSubsystems() {
     GameData::loadingGui = [] { return std::optional<GameData::SceneGui>(); };
     MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
     MessageBox::hideSplash = [] {};
+    WaitingIndicatorBase::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
 
     Localizer::isBundlesLoaded = [] { return true; };
     Localizer::deviceLanguageCode = [] { return std::string(); };

@@ -19,6 +19,8 @@ class TweenBase;
 class TouchableAreaChanger;
 class Indicator;
 class ProgressBar;
+class WaitingIndicatorBase;
+class WaitingIndicatorWrapper;
 namespace HV {
 class ContextMenu;
 }

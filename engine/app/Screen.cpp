@@ -10,6 +10,8 @@ namespace {
 struct State {
     int width = 1920;
     int height = 1080;
+    int displayWidth = 1920;
+    int displayHeight = 1080;
     float dpi = 420.0f;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
     bool fullScreen = true;
@@ -40,6 +42,17 @@ void Screen::SetResolution(int width, int height, bool fullscreen) {
     state.width = width;
     state.height = height;
     state.fullScreen = fullscreen;
+}
+
+int Screen::currentResolutionWidth() {
+    return Display().displayWidth;
+}
+int Screen::currentResolutionHeight() {
+    return Display().displayHeight;
+}
+void Screen::SetCurrentResolution(int width, int height) {
+    Display().displayWidth = width;
+    Display().displayHeight = height;
 }
 
 float Screen::dpi() {

@@ -37,6 +37,10 @@ public:
     static int height();
     // Sizes that are not positive are refused with an error and leave the resolution as it was.
     static void SetResolution(int width, int height, bool fullscreen);
+    // The display's own size in pixels, whatever the window's is.
+    static int currentResolutionWidth();
+    static int currentResolutionHeight();
+    static void SetCurrentResolution(int width, int height);
     static float dpi();
     static void SetDpi(float value);
     static ScreenOrientation orientation();

@@ -65,6 +65,7 @@ void UICamera::OnDisable() {
 
 void UICamera::Fields(FieldVisitor& f) {
     f("orthographicSize", orthographicSize_);
+    f("nativeResolution", nativeResolution_);
 }
 
 ENGINE_REGISTER_COMPONENT(UICamera, "UICamera");

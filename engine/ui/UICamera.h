@@ -17,6 +17,10 @@ public:
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
 
+    // The screen size in pixels the interface was laid out for.
+    Vector2 nativeResolution() const { return nativeResolution_; }
+    void SetNativeResolution(Vector2 resolution) { nativeResolution_ = resolution; }
+
     // World units per screen pixel.
     float UnitsPerPixel() const;
     // The view's width and height in world units.
@@ -35,6 +39,7 @@ public:
 private:
     float orthographicSize_ = 1.0F;
     bool multiTouchEnabled_ = true;
+    Vector2 nativeResolution_{960.0F, 640.0F};
 };
 
 }  // namespace engine::ui

@@ -9,12 +9,15 @@ class TextInput;
 class Button;
 class Sprite;
 class SlicedSprite;
+class TiledSprite;
+class ClippedSprite;
 struct SpriteDefinition;
 class SpriteCollection;
 class SpriteCollections;
 class UICamera;
 class UIItem;
 class Anchor;
+class Layout;
 struct FontData;
 class Fonts;
 struct ColorRun;
@@ -26,5 +29,7 @@ class Layout;
 class LayoutContainer;
 class ScrollArea;
 class ScrollBar;
+class Tweener;
+class Tweens;
 
 }  // namespace engine::ui

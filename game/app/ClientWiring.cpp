@@ -25,6 +25,7 @@
 #include "game/ui/PanelBtnsSwitcher.h"
 #include "game/ui/PanelSwitch.h"
 #include "game/ui/Settings.h"
+#include "game/ui/WaitingIndicator.h"
 
 namespace deepreign {
 namespace {
@@ -91,6 +92,7 @@ void ConnectAbsentSubsystems() {
     GameData::loadingGui = [] { return std::optional<GameData::SceneGui>(); };
     MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
     MessageBox::hideSplash = [] {};
+    WaitingIndicatorBase::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
 
     Localizer::isBundlesLoaded = [] { return true; };
     Localizer::deviceLanguageCode = [] { return std::string(); };

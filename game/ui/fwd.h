@@ -11,6 +11,16 @@ class StateActiveChangeNotifier;
 class GUIPager;
 class IQueueablePage;
 class ContextMenuItem;
+class GUIController;
+class Fullscreen;
+class MenuBehaviour;
+class Tween;
+class TweenBase;
+class TouchableAreaChanger;
+class Indicator;
+class ProgressBar;
+class WaitingIndicatorBase;
+class WaitingIndicatorWrapper;
 namespace HV {
 class ContextMenu;
 }

@@ -1,0 +1,47 @@
+#include "engine/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+// Records what its Update saw.
+class TouchWatcher : public Script {
+public:
+    void Update() override {
+        counts.push_back(Input::touchCount());
+        if (Input::touchCount() > 0)
+            first = Input::GetTouch(0).position;
+    }
+    std::vector<int> counts;
+    Vector2 first;
+};
+
+TEST(InputTest, ATouchLastsTheFrameAfterItsInjectionOnly) {
+    testing::TestEngine engine;
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<TouchWatcher>();
+    engine.Tick();
+    Input::InjectTouch({0, Vector2(10, 20)});
+    Input::InjectTouch({1, Vector2(30, 40)});
+    EXPECT_EQ(Input::touchCount(), 0) << "injected touches wait for the next frame";
+    engine.Tick();
+    EXPECT_EQ(watcher->first, Vector2(10, 20));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    Input::InjectTouch({0, Vector2(12, 22)});
+    engine.Tick();
+    EXPECT_EQ(watcher->first, Vector2(12, 22));
+    engine.Tick();
+    EXPECT_EQ(watcher->counts, (std::vector<int>{0, 2, 1, 0}));
+
+    testing::LogCapture log;
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2());
+    EXPECT_TRUE(log.Contains(LogType::Error, "index 0 out of bounds"));
+}
+
+}  // namespace
+}  // namespace engine

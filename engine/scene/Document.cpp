@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ Object* ComponentOn(GameObject* object, bool (*matches)(Object*)) {
 
 bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*)) {
     out = Resources::LoadAny(path, matches);
+    if (!out) {
+        Asset* data = DataAssets::Load(path);
+        out = data && matches(data) ? data : nullptr;
+    }
     return out != nullptr;
 }
 }  // namespace fields_detail
@@ -403,6 +408,20 @@ GameObject* DocumentBuilder::Instantiate(const Template& original, Transform* pa
 
 GameObject* DocumentBuilder::Instantiate(const GameObject& original, Transform* parent) {
     return ObjectCloner::Instantiate(original, parent, nullptr, nullptr);
+}
+
+void DocumentBuilder::ReadAssetFields(const std::string& where, const std::string& fieldsText, DataAsset& asset) {
+    const Json fields = Json::parse(fieldsText, nullptr, false);
+    if (!fields.is_object()) {
+        Debug::LogError(where + ": \"fields\" expects a record.");
+        return;
+    }
+    DocumentBuild build;
+    build.documentName = where;
+    JsonReader reader(fields, build, where);
+    asset.Fields(reader);
+    for (const DocumentBuild::Fixup& fixup : build.fixups)
+        Debug::LogError(fixup.where + ": a data asset names no objects ('" + fixup.path + "').");
 }
 
 GameObject* Instantiate(const Template* original, Transform* parent) {

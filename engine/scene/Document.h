@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class DataAsset;
+
 // Builds object trees from scene and template documents:
 //   {"name": "Canvas", "active": true, "layer": 5, "tag": "Untagged",
 //    "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
@@ -43,6 +45,10 @@ public:
 
     static GameObject* Instantiate(const Template& original, Transform* parent);
     static GameObject* Instantiate(const GameObject& original, Transform* parent);
+
+    // Fills a data asset from the text of its "fields" object; `where` names it in error lines. Object paths
+    // have no tree to resolve against there: they are reported and left unset.
+    static void ReadAssetFields(const std::string& where, const std::string& fieldsText, DataAsset& asset);
 };
 
 // Copies, made directly (scene/Clone.h): a template's come from its prototype, built from the document once.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,10 @@ const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
 
 bool ClientRoot::Start(std::string& error) {
+    if (!engine::ProjectLayers::Load()) {
+        error = "the project's layer table cannot be read";
+        return false;
+    }
     Http::Manager::SetCurrentServer(options_.server);
     if (!options_.authKey.empty()) {
         Http::Manager::SetAuthenticationKey(options_.authKey);

@@ -39,7 +39,8 @@ public:
 
     explicit ClientRoot(ClientOptions options);
 
-    // False, with `error` saying why, when the options cannot be used (a key file that cannot be read).
+    // False, with `error` saying why, when the options cannot be used (a key file that cannot be read) or the
+    // content lacks the project's layer table.
     bool Start(std::string& error);
 
     // The player on the road; null before Start and once it is gone.

@@ -7,6 +7,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/di/Context.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -19,6 +20,7 @@
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/GameData.h"
+#include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/Localizer.h"
@@ -63,6 +65,7 @@ TEST(ClientRootTest, TheProjectContextMakesTheServicesInOrderAndConnectsEveryHoo
     EXPECT_NE(Dispatcher::Instance(), nullptr);
     EXPECT_NE(Localizer::Instance(), nullptr);
     EXPECT_NE(Http::Manager::Instance(), nullptr);
+    EXPECT_GE(engine::LayerMask::NameToLayer(Halvo::Constants::Layer::PLAYER), 0) << "the project's layers";
 
     for (const core::HookBase* hook : core::HookBase::All())
         EXPECT_TRUE(hook->Connected()) << hook->Name() << " is not connected";

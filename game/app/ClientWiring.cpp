@@ -6,10 +6,12 @@
 
 #include "game/app/ClientRoot.h"
 #include "game/core/bus/VehicleEffect.h"
+#include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/core/tools/TransformValidate.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -77,6 +79,8 @@ void ConnectBuiltSubsystems() {
             });
     };
 
+    TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
+
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
 }
 
@@ -128,6 +132,7 @@ void ConnectAbsentSubsystems() {
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
+    AnalyticsErrorParameters::logError = [](const AnalyticsErrorParameters&) {};
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
     Http::Manager::socialAuthParams = [] { return std::vector<std::pair<std::string, std::string>>(); };

@@ -182,7 +182,7 @@ private:
         SetColor(cr_, Color{0, 0, 0, 1}, 0.35 * Clamp01(sprite.color().a));
         cairo_set_line_width(cr_, scale_);
         cairo_stroke(cr_);
-        Name(sprite.spriteName(), box, ContrastOf(sprite.color()), true);
+        Name(sprite.spriteName(), box, ContrastOf(sprite.color()));
         cairo_restore(cr_);
     }
 
@@ -196,7 +196,7 @@ private:
         cairo_set_line_width(cr_, line);
         cairo_rectangle(cr_, box.x0 + line / 2, box.y0 + line / 2, box.width() - line, box.height() - line);
         cairo_stroke(cr_);
-        Name(sprite.spriteName(), box, Color{1, 1, 1, 0.8F}, false);
+        Name(sprite.spriteName(), box, Color{1, 1, 1, 0.8F});
         cairo_restore(cr_);
     }
 
@@ -211,22 +211,20 @@ private:
         cairo_restore(cr_);
     }
 
-    // A sprite's name, centred on a filled sprite, in the upper left corner of a frame.
-    void Name(const std::string& name, const Box& box, Color color, bool centred) {
+    // In the upper left corner, where it keeps clear of the labels, which are centred as a rule.
+    void Name(const std::string& name, const Box& box, Color color) {
         if (name.empty())
             return;
         cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         const double pad = 3 * scale_;
         const double size =
             FittingSize(cr_, name, std::min(12 * scale_, box.height() * 0.5), box.width() - 2 * pad);
-        if (size < 6 * scale_ || size < 5)
+        if (size < 6 * scale_)
             return;
         cairo_font_extents_t font;
         cairo_font_extents(cr_, &font);
-        const double width = TextWidth(cr_, name);
-        const double x = centred ? box.x0 + (box.width() - width) / 2 : box.x0 + pad;
-        const double y = centred ? box.y0 + (box.height() - font.ascent - font.descent) / 2 + font.ascent
-                                 : box.y0 + pad + font.ascent;
+        const double x = box.x0 + pad;
+        const double y = box.y0 + pad + font.ascent;
         cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
         cairo_clip(cr_);
         SetColor(cr_, color);

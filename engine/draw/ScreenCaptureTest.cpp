@@ -111,9 +111,9 @@ TEST_F(ScreenCaptureTest, SpritesAreDrawnBackToFrontBySortingOrderThenDepth) {
     EXPECT_EQ(picture.width(), 200);
     EXPECT_EQ(picture.height(), 100);
     // red spans x 60..100, green 80..120, blue 100..140, all y 40..60.
-    EXPECT_TRUE(Near(picture.At(64, 43), kRed));
-    EXPECT_TRUE(Near(picture.At(90, 43), kGreen)) << "the deeper green lies over red";
-    EXPECT_TRUE(Near(picture.At(110, 43), kBlue)) << "a higher sorting order beats depth";
+    EXPECT_TRUE(Near(picture.At(76, 57), kRed));
+    EXPECT_TRUE(Near(picture.At(96, 57), kGreen)) << "the deeper green lies over red";
+    EXPECT_TRUE(Near(picture.At(136, 57), kBlue)) << "a higher sorting order beats depth";
     EXPECT_TRUE(Near(picture.At(100, 90), kBackground));
     EXPECT_TRUE(Near(picture.At(100, 10), kBackground));
 }
@@ -123,13 +123,13 @@ TEST_F(ScreenCaptureTest, OnlyActiveEnabledWidgetsSeenThroughAnEnabledCameraAreD
     MakeSprite("switched off", Vector3(50, 0, 0), Color(1, 0, 0), 0)->SetEnabled(false);
     MakeSprite("shown", Vector3(0, 0, 0), Color(0, 1, 0), 0);
     Picture shown = Capture("shown.png");
-    EXPECT_TRUE(Near(shown.At(50, 43), kBackground));
-    EXPECT_TRUE(Near(shown.At(150, 43), kBackground));
-    EXPECT_TRUE(Near(shown.At(84, 43), kGreen));
+    EXPECT_TRUE(Near(shown.At(50, 57), kBackground));
+    EXPECT_TRUE(Near(shown.At(150, 57), kBackground));
+    EXPECT_TRUE(Near(shown.At(116, 57), kGreen));
 
     camera_->SetEnabled(false);
     Picture withoutInterface = Capture("without.png", 1, "MainMenu");
-    EXPECT_TRUE(Near(withoutInterface.At(84, 43), kBackground)) << "no camera, no interface";
+    EXPECT_TRUE(Near(withoutInterface.At(116, 57), kBackground)) << "no camera, no interface";
     EXPECT_FALSE(Near(withoutInterface.At(2, 2), kBackground)) << "the caption is drawn all the same";
 }
 
@@ -138,7 +138,7 @@ TEST_F(ScreenCaptureTest, SuperSizeMultipliesThePicture) {
     const Picture picture = Capture("double.png", 2);
     EXPECT_EQ(picture.width(), 400);
     EXPECT_EQ(picture.height(), 200);
-    EXPECT_TRUE(Near(picture.At(166, 86), kGreen));
+    EXPECT_TRUE(Near(picture.At(232, 114), kGreen));
     EXPECT_TRUE(Near(picture.At(150, 86), kBackground));
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/core/tools/ScreenShoot.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -58,6 +59,8 @@ void ConnectBuiltSubsystems() {
     };
     // Until the server chooser exists, the region is the one the player named when the client started.
     ProfileInfo::serverRegionName = [] { return ClientRoot::ChosenRegion(); };
+
+    ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
     GameDataOptions::disableDynamicPage = [](std::string_view page) {
         GUIPager::DisabledDynamicPages().emplace(page);

@@ -37,6 +37,8 @@ std::string Usage() {
            "  --connect-timeout S  seconds a connection may take (default " +
            std::to_string(engine::web::WebRequest::defaultConnectTimeoutSeconds) +
            ")\n"
+           "  --screenshots DIR  a picture of the screen at each page change and at the end of the run,\n"
+           "                   as PNG files in DIR\n"
            "  --help           show this text\n";
 }
 
@@ -104,6 +106,13 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
         } else if (arg == "--data") {
             if (!value(options.dataFolder))
                 return std::nullopt;
+        } else if (arg == "--screenshots") {
+            if (!value(options.screenshots))
+                return std::nullopt;
+            if (options.screenshots.empty()) {
+                error = "--screenshots takes a folder, not an empty text";
+                return std::nullopt;
+            }
         } else if (arg == "--timeout" || arg == "--connect-timeout") {
             long seconds = 0;
             if (!value(text))

@@ -24,6 +24,8 @@ struct ProgramOptions {
     // Whole seconds a transfer may take, and its connection alone; the client's defaults when unset.
     std::optional<int> transferTimeout;
     std::optional<int> connectTimeout;
+    // Where the pictures of the run go: one at each page change and one at its end; none when empty.
+    std::string screenshots;
     bool help = false;
 };
 

@@ -7,11 +7,31 @@ namespace {
 
 TEST(ProgramOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParseOptions(
-        {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
-         "--region", "Europe", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
-         "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5"},
-        error);
+    auto options = ParseOptions({"--server",
+                                 "http://127.0.0.1:8080",
+                                 "--seconds",
+                                 "2.5",
+                                 "--frames",
+                                 "30",
+                                 "--content",
+                                 "/tmp/c",
+                                 "--region",
+                                 "Europe",
+                                 "--auth-key-file",
+                                 "/tmp/key",
+                                 "--answer",
+                                 "yes",
+                                 "--log",
+                                 "Verbose",
+                                 "--data",
+                                 "/home/sailor/data",
+                                 "--timeout",
+                                 "45",
+                                 "--connect-timeout",
+                                 "5",
+                                 "--screenshots",
+                                 "/tmp/shots"},
+                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
     EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
@@ -24,6 +44,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->dataFolder, "/home/sailor/data");
     EXPECT_EQ(options->transferTimeout, 45);
     EXPECT_EQ(options->connectTimeout, 5);
+    EXPECT_EQ(options->screenshots, "/tmp/shots");
     EXPECT_FALSE(options->help);
 }
 
@@ -40,6 +61,7 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_TRUE(options->dataFolder.empty());
     EXPECT_FALSE(options->transferTimeout) << "the client's own limits hold";
     EXPECT_FALSE(options->connectTimeout);
+    EXPECT_TRUE(options->screenshots.empty()) << "no pictures unless asked for";
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -64,6 +86,8 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--timeout", "2.5"}, "whole number of seconds from 1 to 3600"},
         {{"--connect-timeout", "3601"}, "whole number of seconds from 1 to 3600"},
         {{"--connect-timeout", "-1"}, "whole number of seconds from 1 to 3600"},
+        {{"--screenshots"}, "needs a value"},
+        {{"--screenshots", ""}, "takes a folder"},
     };
     for (const auto& c : cases) {
         std::string error;

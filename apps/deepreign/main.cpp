@@ -43,6 +43,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
         client.transferLimits.timeoutSeconds = *options.transferTimeout;
     if (options.connectTimeout)
         client.transferLimits.connectTimeoutSeconds = *options.connectTimeout;
+    client.screenshots = options.screenshots;
     return client;
 }
 

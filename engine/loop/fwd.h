@@ -4,5 +4,7 @@ namespace engine {
 
 class Engine;
 class Time;
+enum class KeyCode : int;
+class Keyboard;
 
 }  // namespace engine

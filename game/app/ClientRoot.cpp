@@ -4,10 +4,13 @@
 
 #include "engine/assets/ProjectLayers.h"
 #include "engine/base/ClientState.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/HeadlessPlayer.h"
+#include "game/app/RunPictures.h"
 #include "game/core/debug/LogsManager.h"
+#include "game/core/tools/ScreenShoot.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/MessageBox.h"
 
@@ -47,6 +50,12 @@ bool ClientRoot::Start(std::string& error) {
     auto* player = engine::GameObject::Create("Headless Player");
     engine::Object::DontDestroyOnLoad(player);
     player_ = player->AddComponent<HeadlessPlayer>();
+    if (!options_.screenshots.empty()) {
+        engine::draw::ScreenCapture::SetFolder(options_.screenshots);
+        auto* pictures = engine::GameObject::Create("Screenshots");
+        pictures->AddComponent<ScreenShoot>();
+        pictures->AddComponent<RunPictures>();
+    }
     return true;
 }
 

@@ -28,6 +28,9 @@ struct ClientOptions {
     bool messagesToLog = true;
     // What every transfer of the client is held to.
     engine::web::WebRequest::Limits transferLimits;
+    // The folder that gets a picture of the screen at each page change and at the end of the run; no
+    // pictures when empty.
+    std::string screenshots;
 };
 
 // The composition root of one client, built in the current engine and client context: it applies the

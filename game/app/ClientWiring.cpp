@@ -11,6 +11,7 @@
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/core/tools/ScreenShoot.h"
 #include "game/core/tools/TransformValidate.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
@@ -64,6 +65,8 @@ void ConnectBuiltSubsystems() {
     };
     // Until the server chooser exists, the region is the one the player named when the client started.
     ProfileInfo::serverRegionName = [] { return ClientRoot::ChosenRegion(); };
+
+    ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
     GameDataOptions::disableDynamicPage = [](std::string_view page) {
         GUIPager::DisabledDynamicPages().emplace(page);

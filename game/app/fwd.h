@@ -4,6 +4,7 @@ namespace deepreign {
 struct ClientOptions;
 class ClientRoot;
 class HeadlessPlayer;
+class RunPictures;
 }  // namespace deepreign
 namespace deepreign::testing {
 class TestClients;

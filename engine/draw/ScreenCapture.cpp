@@ -1,0 +1,397 @@
+#include "engine/draw/ScreenCapture.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UICamera.h"
+
+namespace engine::draw {
+namespace {
+
+struct State {
+    std::string folder;
+};
+const bool stateRegistered = RegisterClientState<State>();
+
+// Past this a picture would take gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr const char* kFace = "sans-serif";
+// What lies behind the interface: the scene, which is not drawn.
+constexpr Color kBackground{0.11F, 0.13F, 0.16F, 1.0F};
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double width() const { return x1 - x0; }
+    double height() const { return y1 - y0; }
+    bool empty() const { return width() <= 0 || height() <= 0; }
+    void Encapsulate(const Box& other) {
+        if (other.empty())
+            return;
+        if (empty()) {
+            *this = other;
+            return;
+        }
+        x0 = std::min(x0, other.x0);
+        y0 = std::min(y0, other.y0);
+        x1 = std::max(x1, other.x1);
+        y1 = std::max(y1, other.y1);
+    }
+};
+
+double Clamp01(float value) {
+    return std::clamp(static_cast<double>(value), 0.0, 1.0);
+}
+
+void SetColor(cairo_t* cr, Color color, double alpha = 1.0) {
+    cairo_set_source_rgba(cr, Clamp01(color.r), Clamp01(color.g), Clamp01(color.b), Clamp01(color.a) * alpha);
+}
+
+// Dark text on light, opaque colours; light text otherwise, where the dark background shows through.
+Color ContrastOf(Color color) {
+    const double luminance = 0.299 * Clamp01(color.r) + 0.587 * Clamp01(color.g) + 0.114 * Clamp01(color.b);
+    return luminance > 0.5 && color.a >= 0.5F ? Color{0.05F, 0.05F, 0.05F, 1.0F} : Color{1, 1, 1, 1};
+}
+
+double TextWidth(cairo_t* cr, const std::string& text) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// The font size at which `text` is at most `maxWidth` wide, `size` at most.
+double FittingSize(cairo_t* cr, const std::string& text, double size, double maxWidth) {
+    cairo_set_font_size(cr, size);
+    const double width = TextWidth(cr, text);
+    if (width > maxWidth && width > 0)
+        size *= maxWidth / width;
+    cairo_set_font_size(cr, size);
+    return size;
+}
+
+struct Line {
+    size_t start = 0;
+    size_t length = 0;
+};
+
+std::vector<Line> LinesOf(std::string_view text) {
+    std::vector<Line> lines;
+    if (text.empty())
+        return lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        lines.push_back({start, (end == std::string_view::npos ? text.size() : end) - start});
+        if (end == std::string_view::npos)
+            return lines;
+        start = end + 1;
+    }
+}
+
+class Painter {
+public:
+    Painter(cairo_t* cr, const ui::UICamera& camera, double scale)
+        : cr_(cr), camera_(camera), scale_(scale) {}
+
+    Box ToPicture(const Bounds& world) const {
+        const Vector3 a = camera_.WorldToScreenPoint(world.min());
+        const Vector3 b = camera_.WorldToScreenPoint(world.max());
+        const double height = Screen::height();
+        return {std::min(a.x, b.x) * scale_, (height - std::max(a.y, b.y)) * scale_,
+                std::max(a.x, b.x) * scale_, (height - std::min(a.y, b.y)) * scale_};
+    }
+
+    void Widget(const ui::Widget& widget) {
+        const Box box = ToPicture(widget.WorldBounds());
+        if (auto* label = dynamic_cast<const ui::Label*>(&widget)) {
+            Label(*label, box);
+        } else if (box.empty()) {
+            return;
+        } else if (auto* sliced = dynamic_cast<const ui::SlicedSprite*>(&widget)) {
+            Frame(*sliced, box);
+        } else if (auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
+            Sprite(*sprite, box);
+        } else {
+            Outline(widget, box);
+        }
+    }
+
+    void Button(const ui::Button& button) {
+        Box box;
+        for (const ui::Widget* widget : button.gameObject()->GetComponentsInChildren<ui::Widget>())
+            if (widget->enabled())
+                box.Encapsulate(ToPicture(widget->WorldBounds()));
+        const double pad = 3 * scale_;
+        if (box.empty()) {
+            const Vector3 at = camera_.WorldToScreenPoint(button.transform()->position());
+            const double x = at.x * scale_;
+            const double y = (Screen::height() - at.y) * scale_;
+            box = {x - 8 * scale_, y - 8 * scale_, x + 8 * scale_, y + 8 * scale_};
+        } else {
+            box = {box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad};
+        }
+        const bool on = button.enabled();
+        const Color color = on ? Color{0.30F, 0.85F, 0.40F, 1.0F} : Color{0.60F, 0.60F, 0.60F, 1.0F};
+        cairo_save(cr_);
+        SetColor(cr_, color);
+        cairo_set_line_width(cr_, 2 * scale_);
+        if (!on) {
+            const double dash = 6 * scale_;
+            cairo_set_dash(cr_, &dash, 1, 0);
+        }
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_stroke(cr_);
+        cairo_set_dash(cr_, nullptr, 0, 0);
+        const std::string tag = on ? "button" : "button (off)";
+        cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr_, 11 * scale_);
+        const double width = TextWidth(cr_, tag) + 6 * scale_;
+        const double height = 14 * scale_;
+        cairo_rectangle(cr_, box.x0, box.y0 - height, width, height);
+        cairo_fill(cr_);
+        SetColor(cr_, Color{0.05F, 0.05F, 0.05F, 1.0F});
+        cairo_move_to(cr_, box.x0 + 3 * scale_, box.y0 - 3 * scale_);
+        cairo_show_text(cr_, tag.c_str());
+        cairo_restore(cr_);
+    }
+
+private:
+    void Sprite(const ui::Sprite& sprite, const Box& box) {
+        cairo_save(cr_);
+        SetColor(cr_, sprite.color());
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_fill_preserve(cr_);
+        SetColor(cr_, Color{0, 0, 0, 1}, 0.35 * Clamp01(sprite.color().a));
+        cairo_set_line_width(cr_, scale_);
+        cairo_stroke(cr_);
+        Name(sprite.spriteName(), box, ContrastOf(sprite.color()));
+        cairo_restore(cr_);
+    }
+
+    void Frame(const ui::SlicedSprite& sprite, const Box& box) {
+        cairo_save(cr_);
+        SetColor(cr_, sprite.color(), 0.12);
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_fill(cr_);
+        const double line = 2 * scale_;
+        SetColor(cr_, sprite.color());
+        cairo_set_line_width(cr_, line);
+        cairo_rectangle(cr_, box.x0 + line / 2, box.y0 + line / 2, box.width() - line, box.height() - line);
+        cairo_stroke(cr_);
+        Name(sprite.spriteName(), box, Color{1, 1, 1, 0.8F});
+        cairo_restore(cr_);
+    }
+
+    void Outline(const ui::Widget& widget, const Box& box) {
+        cairo_save(cr_);
+        SetColor(cr_, widget.color());
+        cairo_set_line_width(cr_, scale_);
+        const double dash = 4 * scale_;
+        cairo_set_dash(cr_, &dash, 1, 0);
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+    }
+
+    // In the upper left corner, where it keeps clear of the labels, which are centred as a rule.
+    void Name(const std::string& name, const Box& box, Color color) {
+        if (name.empty())
+            return;
+        cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        const double pad = 3 * scale_;
+        const double size =
+            FittingSize(cr_, name, std::min(12 * scale_, box.height() * 0.5), box.width() - 2 * pad);
+        if (size < 6 * scale_)
+            return;
+        cairo_font_extents_t font;
+        cairo_font_extents(cr_, &font);
+        const double x = box.x0 + pad;
+        const double y = box.y0 + pad + font.ascent;
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr_);
+        SetColor(cr_, color);
+        cairo_move_to(cr_, x, y);
+        cairo_show_text(cr_, name.c_str());
+        cairo_reset_clip(cr_);
+    }
+
+    // The lines fill the label's estimated box, each placed by the pivot's horizontal side; a line
+    // wider than the estimate shrinks the label's text so that it stays inside.
+    void Label(const ui::Label& label, const Box& box) {
+        const std::string plain = label.PlainText();
+        const std::vector<Line> lines = LinesOf(plain);
+        if (lines.empty() || box.empty())
+            return;
+        const std::vector<ui::ColorRun> runs = label.ColorRuns();
+        cairo_save(cr_);
+        cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        const double lineHeight = box.height() / static_cast<double>(lines.size());
+        double size = lineHeight * 0.8;
+        cairo_set_font_size(cr_, size);
+        double widest = 0;
+        for (const Line& line : lines)
+            widest = std::max(widest, TextWidth(cr_, plain.substr(line.start, line.length)));
+        if (widest > box.width())
+            size *= box.width() / widest;
+        cairo_set_font_size(cr_, size);
+        cairo_font_extents_t font;
+        cairo_font_extents(cr_, &font);
+        const double side = ui::AnchorFraction(label.pivot()).x;
+        const double shadow = std::max(1.0, size / 14);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& line = lines[i];
+            const std::string text = plain.substr(line.start, line.length);
+            const double width = TextWidth(cr_, text);
+            const double x = box.x0 + side * (box.width() - width);
+            const double baseline = box.y0 + lineHeight * static_cast<double>(i) +
+                                    (lineHeight - font.ascent - font.descent) / 2 + font.ascent;
+            cairo_set_source_rgba(cr_, 0, 0, 0, 0.6 * Clamp01(label.color().a));
+            cairo_move_to(cr_, x + shadow, baseline + shadow);
+            cairo_show_text(cr_, text.c_str());
+            cairo_move_to(cr_, x, baseline);
+            for (const ui::ColorRun& run : runs) {
+                const size_t from = std::max(run.start, line.start);
+                const size_t to = std::min(run.start + run.length, line.start + line.length);
+                if (from >= to)
+                    continue;
+                SetColor(cr_, run.color);
+                cairo_show_text(cr_, plain.substr(from, to - from).c_str());
+            }
+        }
+        cairo_restore(cr_);
+    }
+
+    cairo_t* cr_;
+    const ui::UICamera& camera_;
+    double scale_;
+};
+
+// Back to front: the renderers' sorting order, then depth; ties keep the tree's order.
+std::vector<const ui::Widget*> WidgetsInDrawingOrder() {
+    std::vector<const ui::Widget*> widgets;
+    for (const ui::Widget* widget : FindObjectsOfType<ui::Widget>())
+        if (widget->enabled())
+            widgets.push_back(widget);
+    std::stable_sort(widgets.begin(), widgets.end(), [](const ui::Widget* a, const ui::Widget* b) {
+        if (a->sortingOrder() != b->sortingOrder())
+            return a->sortingOrder() < b->sortingOrder();
+        return a->depth() < b->depth();
+    });
+    return widgets;
+}
+
+// Says which picture this is, over everything.
+void Caption(cairo_t* cr, double scale, const std::string& caption) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 22 * scale);
+    const double pad = 8 * scale;
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+    cairo_rectangle(cr, 0, 0, TextWidth(cr, caption) + 2 * pad, font.height + 2 * pad);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 0.85, 0.3, 1);
+    cairo_move_to(cr, pad, pad + font.ascent);
+    cairo_show_text(cr, caption.c_str());
+    cairo_restore(cr);
+}
+
+void Paint(cairo_t* cr, double scale, const std::string& caption) {
+    cairo_set_source_rgb(cr, kBackground.r, kBackground.g, kBackground.b);
+    cairo_paint(cr);
+    if (const ui::UICamera* camera = ui::UICamera::Main()) {
+        Painter painter(cr, *camera, scale);
+        for (const ui::Widget* widget : WidgetsInDrawingOrder())
+            painter.Widget(*widget);
+        for (const ui::Button* button : FindObjectsOfType<ui::Button>())
+            painter.Button(*button);
+    }
+    if (!caption.empty())
+        Caption(cr, scale, caption);
+}
+
+cairo_status_t WritePart(void* file, const unsigned char* data, unsigned int length) {
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                 : CAIRO_STATUS_WRITE_ERROR;
+}
+
+std::filesystem::path Resolve(const std::string& filename) {
+    std::filesystem::path path(filename);
+    if (path.is_relative()) {
+        const std::string& base =
+            Live<State>().folder.empty() ? Application::persistentDataPath() : Live<State>().folder;
+        if (!base.empty())
+            path = std::filesystem::path(base) / path;
+    }
+    return path;
+}
+
+bool Fail(const std::filesystem::path& path, const std::string& why) {
+    Debug::LogError("Screen capture '" + path.string() + "' not written: " + why + ".");
+    return false;
+}
+
+}  // namespace
+
+const std::string& ScreenCapture::folder() {
+    return Live<State>().folder;
+}
+
+void ScreenCapture::SetFolder(std::string folder) {
+    Live<State>().folder = std::move(folder);
+}
+
+bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize,
+                                      const std::string& caption) {
+    const std::filesystem::path path = Resolve(filename);
+    if (filename.empty())
+        return Fail(path, "no file name");
+    const int scale = std::max(1, superSize);
+    if (Screen::width() > kMaxSide / scale || Screen::height() > kMaxSide / scale)
+        return Fail(path, "a picture of " + std::to_string(scale) + " times the screen is too large");
+    std::error_code error;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    if (error)
+        return Fail(path, error.message());
+
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Screen::width() * scale, Screen::height() * scale),
+        &cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+    Paint(cr.get(), scale, caption);
+    cairo_surface_flush(surface.get());
+
+    // Opened only when no such file exists, so an earlier picture is never replaced.
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (!file)
+        return Fail(path, errno == EEXIST ? "the file exists already" : std::strerror(errno));
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), &WritePart, file);
+    const bool closed = std::fclose(file) == 0;
+    if (status != CAIRO_STATUS_SUCCESS || !closed) {
+        std::filesystem::remove(path, error);
+        return Fail(path, status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "closing failed");
+    }
+    return true;
+}
+
+}  // namespace engine::draw

@@ -1,0 +1,210 @@
+#include "engine/draw/ScreenCapture.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/app/Screen.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
+#include "engine/ui/UICamera.h"
+
+namespace engine::draw {
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A written picture, read back.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& path)
+        : surface_(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy) {}
+
+    bool valid() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_.get()); }
+    int height() const { return cairo_image_surface_get_height(surface_.get()); }
+    Rgb At(int x, int y) const {
+        const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+        const int stride = cairo_image_surface_get_stride(surface_.get());
+        const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+        return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF)};
+    }
+    // Pixels of a rectangle (inclusive) for which `match` holds.
+    template <class Match>
+    int Count(int x0, int y0, int x1, int y1, Match match) const {
+        int count = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                count += match(At(x, y)) ? 1 : 0;
+        return count;
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
+
+bool Near(Rgb pixel, Rgb expected) {
+    return std::abs(pixel.r - expected.r) <= 8 && std::abs(pixel.g - expected.g) <= 8 &&
+           std::abs(pixel.b - expected.b) <= 8;
+}
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+constexpr Rgb kBackground{28, 33, 41};
+
+// A 200 x 100 screen whose interface camera shows one world unit per pixel, the origin at its centre:
+// world (x, y) is picture pixel (100 + x, 50 - y).
+class ScreenCaptureTest : public ::testing::Test {
+protected:
+    ScreenCaptureTest() {
+        Screen::SetResolution(200, 100, true);
+        ui::SpriteCollections::Register(ui::SpriteCollection("CaptureTest", {{"block", {40, 20}}}));
+        auto* camera = GameObject::Create("Camera")->AddComponent<ui::UICamera>();
+        camera->SetOrthographicSize(50);
+        camera_ = camera;
+        ScreenCapture::SetFolder(folder_.path().string());
+    }
+
+    ui::Sprite* MakeSprite(const char* name, Vector3 position, Color color, int depth, int order = 0) {
+        auto* object = GameObject::Create(name);
+        object->transform()->SetPosition(position);
+        auto* sprite = object->AddComponent<ui::Sprite>();
+        sprite->SetCollection("CaptureTest");
+        sprite->SetSprite("block");
+        sprite->SetColor(color);
+        sprite->SetDepth(depth);
+        sprite->SetSortingOrder(order);
+        return sprite;
+    }
+
+    Picture Capture(const std::string& name, int superSize = 1, const std::string& caption = {}) {
+        EXPECT_TRUE(ScreenCapture::CaptureScreenshot(name, superSize, caption));
+        return Picture(folder_.path() / name);
+    }
+
+    testing::TestEngine engine_;
+    testing::TempFolder folder_{"capture-test"};
+    Ref<ui::UICamera> camera_;
+};
+
+TEST_F(ScreenCaptureTest, SpritesAreDrawnBackToFrontBySortingOrderThenDepth) {
+    // Made in the opposite of their drawing order, so the tree's order would get it wrong.
+    MakeSprite("blue", Vector3(20, 0, 0), Color(0, 0, 1), -10, 1);
+    MakeSprite("green", Vector3(0, 0, 0), Color(0, 1, 0), 5);
+    MakeSprite("red", Vector3(-20, 0, 0), Color(1, 0, 0), 1);
+    const Picture picture = Capture("order.png");
+    ASSERT_TRUE(picture.valid());
+    EXPECT_EQ(picture.width(), 200);
+    EXPECT_EQ(picture.height(), 100);
+    // red spans x 60..100, green 80..120, blue 100..140, all y 40..60.
+    EXPECT_TRUE(Near(picture.At(76, 57), kRed));
+    EXPECT_TRUE(Near(picture.At(96, 57), kGreen)) << "the deeper green lies over red";
+    EXPECT_TRUE(Near(picture.At(136, 57), kBlue)) << "a higher sorting order beats depth";
+    EXPECT_TRUE(Near(picture.At(100, 90), kBackground));
+    EXPECT_TRUE(Near(picture.At(100, 10), kBackground));
+}
+
+TEST_F(ScreenCaptureTest, OnlyActiveEnabledWidgetsSeenThroughAnEnabledCameraAreDrawn) {
+    MakeSprite("hidden", Vector3(-50, 0, 0), Color(1, 0, 0), 0)->gameObject()->SetActive(false);
+    MakeSprite("switched off", Vector3(50, 0, 0), Color(1, 0, 0), 0)->SetEnabled(false);
+    MakeSprite("shown", Vector3(0, 0, 0), Color(0, 1, 0), 0);
+    Picture shown = Capture("shown.png");
+    EXPECT_TRUE(Near(shown.At(50, 57), kBackground));
+    EXPECT_TRUE(Near(shown.At(150, 57), kBackground));
+    EXPECT_TRUE(Near(shown.At(116, 57), kGreen));
+
+    camera_->SetEnabled(false);
+    Picture withoutInterface = Capture("without.png", 1, "MainMenu");
+    EXPECT_TRUE(Near(withoutInterface.At(116, 57), kBackground)) << "no camera, no interface";
+    EXPECT_FALSE(Near(withoutInterface.At(2, 2), kBackground)) << "the caption is drawn all the same";
+}
+
+TEST_F(ScreenCaptureTest, SuperSizeMultipliesThePicture) {
+    MakeSprite("green", Vector3(0, 0, 0), Color(0, 1, 0), 0);
+    const Picture picture = Capture("double.png", 2);
+    EXPECT_EQ(picture.width(), 400);
+    EXPECT_EQ(picture.height(), 200);
+    EXPECT_TRUE(Near(picture.At(232, 114), kGreen));
+    EXPECT_TRUE(Near(picture.At(150, 86), kBackground));
+}
+
+TEST_F(ScreenCaptureTest, SlicedSpritesAreFramesAndLabelsTheirTextInTheirColours) {
+    auto* frameObject = GameObject::Create("frame");
+    frameObject->transform()->SetPosition(Vector3(-50, 0, 0));
+    auto* frame = frameObject->AddComponent<ui::SlicedSprite>();
+    frame->SetCollection("CaptureTest");
+    frame->SetSprite("block");
+    frame->SetDimensions(Vector2(60, 60));
+    frame->SetColor(Color(0, 0, 1));
+    // The frame spans x 20..80, y 20..80.
+    const Picture framed = Capture("frame.png");
+    EXPECT_TRUE(Near(framed.At(20, 50), kBlue));
+    EXPECT_TRUE(Near(framed.At(50, 79), kBlue));
+    EXPECT_LT(framed.At(50, 60).b, 100) << "the inside is left open";
+
+    auto* labelObject = GameObject::Create("label");
+    labelObject->transform()->SetPosition(Vector3(50, 0, 0));
+    auto* label = labelObject->AddComponent<ui::Label>();
+    label->SetInlineStyling(true);
+    label->SetText("Sail ^CFF0000FFaway");
+    // 9 characters of the default 10 x 20 font: x 105..195, y 40..60.
+    const Picture labelled = Capture("label.png");
+    auto white = [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto red = [](Rgb p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    EXPECT_GT(labelled.Count(105, 40, 195, 60, white), 20) << "the label's own colour";
+    EXPECT_GT(labelled.Count(105, 40, 195, 60, red), 20) << "the coloured run";
+    EXPECT_EQ(labelled.Count(105, 40, 140, 60, red), 0) << "the plain start keeps the label's colour";
+    EXPECT_EQ(labelled.Count(0, 0, 199, 38, white) + labelled.Count(0, 62, 199, 99, white), 0)
+        << "text stays inside its estimated box";
+}
+
+TEST_F(ScreenCaptureTest, ButtonsAreOutlinedWithTheirState) {
+    auto* on = MakeSprite("on", Vector3(-50, 0, 0), Color(0.2F, 0.2F, 0.2F), 0);
+    on->gameObject()->AddComponent<ui::Button>();
+    auto* off = MakeSprite("off", Vector3(50, 0, 0), Color(0.2F, 0.2F, 0.2F), 0);
+    off->gameObject()->AddComponent<ui::Button>()->SetEnabled(false);
+    // Each button's sprite spans y 40..60 and x 30..70 or 130..170; its tag sits above the outline.
+    const Picture picture = Capture("buttons.png");
+    const Rgb onTag = picture.At(28, 30);
+    const Rgb offTag = picture.At(128, 30);
+    EXPECT_GT(onTag.g, 180);
+    EXPECT_LT(onTag.r, 120);
+    EXPECT_TRUE(Near(offTag, Rgb{153, 153, 153}));
+}
+
+TEST_F(ScreenCaptureTest, PicturesGoInTheFolderAndNeverReplaceAnEarlierFile) {
+    MakeSprite("green", Vector3(0, 0, 0), Color(0, 1, 0), 0);
+    EXPECT_TRUE(ScreenCapture::CaptureScreenshot("run/one.png"));
+    EXPECT_TRUE(Picture(folder_.path() / "run" / "one.png").valid()) << "missing folders are made";
+
+    folder_.Write("kept.png", "earlier");
+    testing::LogCapture log;
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot("kept.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "kept.png' not written: the file exists already"));
+    std::ifstream kept(folder_.path() / "kept.png");
+    std::stringstream text;
+    text << kept.rdbuf();
+    EXPECT_EQ(text.str(), "earlier");
+
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot(""));
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot("huge.png", 1000));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "huge.png"));
+    EXPECT_EQ(log.Errors(), 3);
+}
+
+}  // namespace
+}  // namespace engine::draw

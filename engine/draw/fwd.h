@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine::draw {
+
+class ScreenCapture;
+
+}  // namespace engine::draw

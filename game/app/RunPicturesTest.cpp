@@ -1,0 +1,121 @@
+#include "game/app/RunPictures.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Engine.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
+#include "engine/ui/UICamera.h"
+#include "game/app/TestClients.h"
+#include "game/core/tools/ScreenShoot.h"
+#include "game/ui/GUIPager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+GameObject* Child(GameObject* parent, const char* name, Vector3 position) {
+    GameObject* object = GameObject::Create(name, parent ? parent->transform() : nullptr);
+    object->transform()->SetLocalPosition(position);
+    return object;
+}
+
+engine::ui::Label* LabelOn(GameObject* object, const char* text, engine::Color color, float scale) {
+    auto* label = object->AddComponent<engine::ui::Label>();
+    label->SetText(text);
+    label->SetColor(color);
+    label->SetScale(Vector3(scale, scale, 1));
+    return label;
+}
+
+// A hangar's interface as pages will build it: one interface camera (a world unit per pixel of the 1920 x
+// 1080 screen) and a pager of two pages, each a frame with a title, a button and a sprite.
+void BuildHangarInterface() {
+    engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
+        "HangarAtlas", {{"frame", {64, 64}}, {"btnGreen", {360, 96}}, {"icoShip", {160, 160}}}));
+    Child(nullptr, "GUI Camera", Vector3())->AddComponent<engine::ui::UICamera>()->SetOrthographicSize(540);
+
+    GameObject* pagerObject = GameObject::Create("Pager");
+    pagerObject->SetActive(false);
+    auto* pager = pagerObject->AddComponent<GUIPager>();
+    for (const char* name : {"MainMenu", "Settings"}) {
+        GameObject* page = Child(nullptr, name, Vector3());
+        auto* frame = page->AddComponent<engine::ui::SlicedSprite>();
+        frame->SetCollection("HangarAtlas");
+        frame->SetSprite("frame");
+        frame->SetDimensions(Vector2(1400, 800));
+        frame->SetColor(engine::Color(0.4F, 0.7F, 1.0F));
+        LabelOn(Child(page, "lblTitle", Vector3(0, 330, 0)), name, engine::Color(1, 1, 1), 2.5F);
+        GameObject* button = Child(page, "btnAction", Vector3(0, -280, 0));
+        auto* sprite = button->AddComponent<engine::ui::Sprite>();
+        sprite->SetCollection("HangarAtlas");
+        sprite->SetSprite("btnGreen");
+        sprite->SetColor(engine::Color(0.2F, 0.6F, 0.3F));
+        button->AddComponent<engine::ui::Button>();
+        LabelOn(Child(button, "Caption", Vector3(0, 0, 0)),
+                std::string(name) == "MainMenu" ? "To battle" : "Apply", engine::Color(1, 1, 0.6F), 2.0F)
+            ->SetDepth(1);
+        auto* icon = Child(page, "icoShip", Vector3(-450, 0, 0))->AddComponent<engine::ui::Sprite>();
+        icon->SetCollection("HangarAtlas");
+        icon->SetSprite("icoShip");
+        icon->SetColor(engine::Color(0.9F, 0.5F, 0.2F));
+        LabelOn(Child(page, "lblText", Vector3(200, 0, 0)), "Line one\n^CFFD040FFGold^CFFFFFFFF and silver",
+                engine::Color(1, 1, 1), 2.0F)
+            ->SetInlineStyling(true);
+        GUIPager::Page entry;
+        entry.name = name;
+        entry.objects.emplace_back(page);
+        pager->pages.push_back(std::move(entry));
+    }
+    pagerObject->SetActive(true);
+}
+
+TEST(RunPicturesTest, AClientGivenAFolderPicturesEachPageItOpensAndTheEndOfItsRun) {
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder("run-pictures");
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.screenshots = (folder.path() / "shots").string();
+    clients.Add(options);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, 600))
+        << log.Text();
+    ASSERT_NE(ScreenShoot::Instance(), nullptr);
+
+    BuildHangarInterface();
+    GUIPager::SetActivePage("MainMenu", false, -1);
+    ASSERT_TRUE(clients.Clients().Tick());
+    GUIPager::SetActivePage("Settings", true, -1);
+    EXPECT_EQ(ScreenShoot::activePageName(), "Settings") << "the corner names the page shown";
+    ASSERT_TRUE(clients.Clients().Tick());
+    clients.Clients().EngineOf(0).Quit();
+
+    const ScreenShoot& tool = *ScreenShoot::Instance();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "shots")) {
+        names.push_back(entry.path().filename().string());
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> picture(
+            cairo_image_surface_create_from_png(entry.path().c_str()), &cairo_surface_destroy);
+        EXPECT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS) << entry.path();
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{tool.FileName(1), tool.FileName(2), tool.FileName(3)}))
+        << "two page changes and the end";
+    EXPECT_TRUE(log.Contains(tool.FileName(3) + " taken!"));
+}
+
+}  // namespace

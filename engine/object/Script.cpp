@@ -33,6 +33,8 @@ Coroutine Script::StartCoroutine(Routine routine) {
 
 void Script::StopCoroutine(const Coroutine& coroutine) { ObjectWorld::Current().Routines().Stop(coroutine); }
 
+void Script::StopCoroutine(RoutineId routine) { ObjectWorld::Current().Routines().Stop(Id(), routine); }
+
 void Script::StopAllCoroutines() { ObjectWorld::Current().Routines().StopAll(Id()); }
 
 void Script::Invoke(const std::string& name, std::function<void()> call, float delay) {

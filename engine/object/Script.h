@@ -32,6 +32,8 @@ public:
 
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(const Coroutine& coroutine);
+    // Stops the routine of that id that this script started.
+    void StopCoroutine(RoutineId routine);
     void StopAllCoroutines();
 
     // Delayed and repeating calls by name, run on game time while the script lives.

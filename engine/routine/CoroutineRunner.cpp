@@ -9,6 +9,7 @@ namespace engine {
 Coroutine CoroutineRunner::Start(ObjectId host, Routine routine) {
     auto record = std::make_shared<CoroutineRecord>();
     record->host = host;
+    record->root = routine.Id();
     record->stack.push_back(std::move(routine));
     records_.push_back(record);
     Step(*record);
@@ -27,6 +28,13 @@ void CoroutineRunner::Finish(CoroutineRecord& record) {
 
 void CoroutineRunner::Stop(const Coroutine& coroutine) {
     if (coroutine.Record()) Finish(*coroutine.Record());
+}
+
+void CoroutineRunner::Stop(ObjectId host, RoutineId routine) {
+    if (!routine) return;
+    for (auto& record : records_) {
+        if (record->host == host && record->root == routine) Finish(*record);
+    }
 }
 
 void CoroutineRunner::StopAll(ObjectId host) {

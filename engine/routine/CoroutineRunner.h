@@ -13,6 +13,8 @@ struct CoroutineRecord {
     enum class Slot { Frame, FixedUpdate, EndOfFrame };
 
     ObjectId host;
+    // The routine it was started with.
+    RoutineId root;
     std::vector<Routine> stack;
     YieldInstruction wait;
     Slot slot = Slot::Frame;
@@ -39,6 +41,8 @@ public:
     // Runs the routine's first step at once, as a start does.
     Coroutine Start(ObjectId host, Routine routine);
     void Stop(const Coroutine& coroutine);
+    // Stops what the host runs of the routine with that id, as started.
+    void Stop(ObjectId host, RoutineId routine);
     void StopAll(ObjectId host);
     void StopEverything();
 

@@ -1,9 +1,16 @@
 #include "engine/routine/Routine.h"
 
+#include <atomic>
+
 #include "engine/base/Debug.h"
 #include "engine/routine/CoroutineRunner.h"
 
 namespace engine {
+
+RoutineId Routine::NextId() {
+    static std::atomic<std::uint64_t> last{0};
+    return RoutineId{++last};
+}
 
 bool Routine::MoveNext() {
     if (Done()) return false;

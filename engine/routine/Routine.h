@@ -1,6 +1,8 @@
 #pragma once
 
+#include <compare>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -51,6 +53,13 @@ using YieldInstruction = std::variant<WaitForNextFrame, WaitForSeconds, WaitForS
                                       WaitForFixedUpdate, WaitUntil, WaitWhile, std::unique_ptr<Routine>, Coroutine,
                                       std::shared_ptr<AsyncOperation>>;
 
+// Names one routine for its whole life, from its making to the end of its last step; 0 names none.
+struct RoutineId {
+    std::uint64_t value = 0;
+    friend auto operator<=>(RoutineId, RoutineId) = default;
+    explicit operator bool() const { return value != 0; }
+};
+
 // A resumable routine: a coroutine generator of wait instructions. It can be driven by the
 // engine (Script::StartCoroutine) or stepped by hand with MoveNext.
 class Routine {
@@ -58,6 +67,7 @@ public:
     struct promise_type {
         YieldInstruction current;
         std::exception_ptr error;
+        RoutineId id = NextId();
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -96,6 +106,8 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(handle_); }
     bool Done() const { return !handle_ || handle_.done(); }
+    // Stays the same when the routine is moved; none once it has ended.
+    RoutineId Id() const { return handle_ ? handle_.promise().id : RoutineId{}; }
 
     // Runs the routine to its next yield. False when it has ended; an exception raised
     // inside the routine is rethrown here and ends it.
@@ -104,6 +116,7 @@ public:
     YieldInstruction TakeCurrent() { return std::exchange(handle_.promise().current, WaitForNextFrame{}); }
 
 private:
+    static RoutineId NextId();
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     void Reset() {
         if (handle_) handle_.destroy();

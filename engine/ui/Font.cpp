@@ -1,17 +1,30 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/Resources.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
+#include "engine/object/Find.h"
+#include "engine/ui/Label.h"
 
 namespace engine::ui {
 namespace {
 
+// The map's nodes stay put when a client's state is parked, so pointers to fonts stay valid.
+struct FontTable {
+    std::map<std::string, FontData, std::less<>> fonts;
+    // The names of the fonts loaded from resources, which may be released.
+    std::set<std::string, std::less<>> loaded;
+};
+
+const bool stateRegistered = RegisterClientState<FontTable>();
+
 std::map<std::string, FontData, std::less<>>& Table() {
-    static std::map<std::string, FontData, std::less<>> table;
-    return table;
+    return Live<FontTable>().fonts;
 }
 
 bool ReadMetric(const nlohmann::ordered_json& doc, const char* key, float& out) {
@@ -27,6 +40,7 @@ bool ReadMetric(const nlohmann::ordered_json& doc, const char* key, float& out) 
 }  // namespace
 
 const FontData& Fonts::Register(FontData font) {
+    Live<FontTable>().loaded.erase(font.name);
     FontData& slot = Table()[font.name];
     slot = std::move(font);
     return slot;
@@ -54,7 +68,29 @@ const FontData* Fonts::Load(const std::string& path) {
                         "with positive numbers.");
         return nullptr;
     }
-    return &Register(std::move(font));
+    const FontData& registered = Register(std::move(font));
+    Live<FontTable>().loaded.insert(path);
+    return &registered;
+}
+
+void Fonts::UnloadUnused(std::initializer_list<const FontData*> held) {
+    std::set<std::string, std::less<>> named;
+    VisitSceneObjects(true, [&](GameObject* object) {
+        for (const Label* label : object->GetComponents<Label>())
+            named.insert(label->font());
+        return false;
+    });
+    FontTable& table = Live<FontTable>();
+    for (auto it = table.loaded.begin(); it != table.loaded.end();) {
+        auto font = table.fonts.find(*it);
+        const bool isHeld = std::find(held.begin(), held.end(), &font->second) != held.end();
+        if (isHeld || named.contains(*it)) {
+            ++it;
+            continue;
+        }
+        table.fonts.erase(font);
+        it = table.loaded.erase(it);
+    }
 }
 
 const FontData& Fonts::Default() {

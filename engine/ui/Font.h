@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace engine::ui {
@@ -11,8 +12,9 @@ struct FontData {
     float lineHeight = 20.0F;
 };
 
-// The fonts labels name, registered by code or loaded from resources. A registered font stays
-// for the run; registering a name again changes that font in place.
+// The fonts labels name, registered by code or loaded from resources; each client has its own. A
+// registered font stays for the run; registering a name again changes that font in place. A loaded font
+// stays until it is released as unused.
 class Fonts {
 public:
     Fonts() = delete;
@@ -23,6 +25,9 @@ public:
     // registered under the path. Null when there is no such resource; null with an error line
     // when it is malformed.
     static const FontData* Load(const std::string& path);
+    // Releases every loaded font that no label of the loaded scenes names (inactive ones included) and that
+    // is not one of `held`, the fonts the caller keeps pointers to.
+    static void UnloadUnused(std::initializer_list<const FontData*> held);
     // The metrics of a label whose font is unknown.
     static const FontData& Default();
 };

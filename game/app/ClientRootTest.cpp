@@ -10,6 +10,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
+#include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
@@ -89,6 +90,32 @@ TEST(ClientRootTest, TheHeadlessPlayerGoesTheRoadToTheSavedProfile) {
         paths.push_back(request.path);
     EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save"}));
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+TEST(ClientRootTest, TheLanguageFollowsThePlatformsLocaleWhereThereIsOne) {
+    struct Bridge {
+        ~Bridge() { engine::sdk::AndroidBridge::ResetForTests(); }
+    } bridge;
+    const struct {
+        const char* language;
+        Localizer::LocalizationLanguage expected;
+    } cases[] = {
+        {"uk", Localizer::LocalizationLanguage::Russian},
+        {"es", Localizer::LocalizationLanguage::Spanish},
+        {"nl", Localizer::LocalizationLanguage::English},
+        {"", Localizer::LocalizationLanguage::English},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        engine::sdk::AndroidBridge::ResetForTests();
+        engine::sdk::AndroidBridge::SetPackageName("com.deepreign.test");
+        engine::sdk::AndroidBridge::SetDefaultLocale(c.language, "XX");
+        deepreign::testing::TestClients clients;
+        clients.Add();
+        ASSERT_TRUE(clients.Clients().Tick());
+        EXPECT_EQ(Localizer::Language(), c.expected) << c.language;
+        EXPECT_EQ(log.Contains("Can`t get default language: "), *c.language == '\0') << c.language;
+    }
 }
 
 TEST(ClientRootTest, AfterACriticalErrorNothingMoreIsSavedAndNoSummaryIsLogged) {

@@ -1,8 +1,13 @@
 #include "game/app/ClientWiring.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/app/Application.h"
+#include "engine/sdk/AndroidBridge.h"
+#include "engine/sdk/LanguageCodes.h"
 
 #include "game/app/ClientRoot.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -35,6 +40,20 @@ namespace {
 
 std::string Text(std::string_view key) {
     return Localizer::GetText(key);
+}
+
+// The language of the platform's default locale, as its three-letter code; throws as the platform does
+// when it cannot tell (off the device there is no activity to ask).
+std::string DeviceLanguageCode() {
+    if (engine::Application::platform() != engine::RuntimePlatform::Android)
+        return {};
+    const auto locale = engine::sdk::AndroidBridge::GetDefaultLocale();
+    if (!locale)
+        throw std::runtime_error("the platform has no current activity");
+    const auto code = engine::sdk::ThreeLetterLanguageCode(locale->language);
+    if (!code)
+        throw std::runtime_error("Couldn't find 3-letter language code for " + locale->language);
+    return *code;
 }
 
 void ConnectBuiltSubsystems() {
@@ -85,6 +104,7 @@ void ConnectBuiltSubsystems() {
     TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
+    Localizer::deviceLanguageCode = &DeviceLanguageCode;
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
@@ -102,7 +122,6 @@ void ConnectAbsentSubsystems() {
     WaitingIndicatorBase::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
 
     Localizer::isBundlesLoaded = [] { return true; };
-    Localizer::deviceLanguageCode = [] { return std::string(); };
     Localizer::isRussianSocialNetwork = [] { return false; };
 
     ProfileInfo::selectVehicleInShop = [](int32_t) {};

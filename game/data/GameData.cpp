@@ -466,8 +466,8 @@ void GameData::CriticalError(const std::string& text) {
         clearServerChoice();
 }
 
-void GameData::QuitGame() {
-    engine::Application::Quit();
+void GameData::QuitGame(int exitCode) {
+    engine::Application::Quit(exitCode);
 }
 
 std::optional<std::string> GameData::GetForcedGUID() {

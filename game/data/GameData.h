@@ -165,7 +165,8 @@ public:
     // again at the next start. From then on the client only waits to quit: nothing more is saved.
     static void CriticalError(const std::string& text);
     static bool HadCriticalError() { return criticalError; }
-    static void QuitGame();
+    // Ends the application; the exit code tells the program's caller how the run ended.
+    static void QuitGame(int exitCode = 0);
     static std::optional<std::string> GetForcedGUID();
     static bool IsHangarScene();
     static engine::ui::UICamera* CurSceneGuiCamera();

@@ -99,6 +99,8 @@ void LabelLocalizationAgent::Awake() {
         return;
     }
     Localizer::AddLabelAgent(this);
+    if (Localizer::Loaded())
+        LocalizeLabel();
 }
 
 void LabelLocalizationAgent::OnDestroy() {

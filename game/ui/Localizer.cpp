@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "engine/app/Application.h"
-#include "engine/base/Debug.h"
 #include "engine/assets/Content.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Font.h"
 #include "engine/web/WebRequest.h"
@@ -27,6 +27,7 @@ struct Localizer::State {
     std::vector<engine::Ref<LabelLocalizationAgent>> agents;
     std::vector<engine::Ref<LocalizationFontAgent>> fontAgents;
     std::string loadedFontData;
+    const engine::ui::FontData* currentFontData = nullptr;
     Localizer* instance = nullptr;
     bool loaded = false;
     std::uint64_t loadGeneration = 0;
@@ -44,6 +45,8 @@ decltype(Localizer::agents) Localizer::agents = engine::LiveState<Localizer::Sta
 decltype(Localizer::fontAgents) Localizer::fontAgents = engine::LiveState<Localizer::State>::live.fontAgents;
 decltype(Localizer::loadedFontData) Localizer::loadedFontData =
     engine::LiveState<Localizer::State>::live.loadedFontData;
+decltype(Localizer::currentFontData) Localizer::currentFontData =
+    engine::LiveState<Localizer::State>::live.currentFontData;
 decltype(Localizer::instance) Localizer::instance = engine::LiveState<Localizer::State>::live.instance;
 decltype(Localizer::loaded) Localizer::loaded = engine::LiveState<Localizer::State>::live.loaded;
 decltype(Localizer::loadGeneration) Localizer::loadGeneration =
@@ -110,10 +113,10 @@ void Localizer::SetLanguage(LocalizationLanguage value) {
         engine::Debug::LogError("Localizer: the language is set before the localizer exists.");
         return;
     }
-    if (value == LocalizationLanguage::Undefined)
-        value = GetDefaultLanguage();
     if (value == instance->language)
         return;
+    if (value == LocalizationLanguage::Undefined)
+        value = GetDefaultLanguage();
     instance->language = value;
     LoadFont(value);
     LoadDictionaryAsync();
@@ -161,8 +164,8 @@ std::string Localizer::Fill(std::string_view key, std::span<const Parameter> par
     if (parameters.empty() || !parameters.front())
         return text;
 
-    // One pass over the placeholders, each read with all its digits, so that "%%10" is the eleventh
-    // parameter and never the second followed by a zero; parameter texts are not searched again.
+    // One pass over the text: a placeholder takes its parameter's text once, and parameter texts are never
+    // searched for placeholders themselves (a player's name may hold "%%1").
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -170,23 +173,27 @@ std::string Localizer::Fill(std::string_view key, std::span<const Parameter> par
         const size_t mark = text.find("%%", i);
         if (mark == std::string::npos)
             break;
-        size_t end = mark + 2;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
-            ++end;
-        const std::string_view digits(text.data() + mark + 2, end - mark - 2);
-        size_t index = 0;
-        bool known = !digits.empty() && digits.size() < 10 && (digits.size() == 1 || digits[0] != '0');
-        for (char d : digits)
-            index = index * 10 + static_cast<size_t>(d - '0');
-        known = known && index < parameters.size();
         out.append(text, i, mark - i);
-        if (known) {
-            out += parameters[index].value_or(std::string());
-            i = end;
-        } else {
-            out += "%%";
-            i = mark + 2;
+        const size_t digits = mark + 2;
+        size_t index = 0;
+        size_t end = digits;
+        // The longest run of digits naming a parameter; no index goes on after a leading zero.
+        for (size_t at = digits, value = 0; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            value = value * 10 + static_cast<size_t>(text[at] - '0');
+            if (value >= parameters.size())
+                break;
+            index = value;
+            end = at + 1;
+            if (value == 0)
+                break;
         }
+        if (end == digits) {
+            out += '%';
+            i = mark + 1;
+            continue;
+        }
+        out += parameters[index].value_or(std::string());
+        i = end;
     }
     out.append(text, i, std::string::npos);
     return out;
@@ -278,6 +285,7 @@ void Localizer::LoadFont(LocalizationLanguage language) {
     const std::string folder = asian ? std::string("Common") : resourcesFolder;
     currentFontData = engine::ui::Fonts::Load(folder + "/Fonts/" + fontName);
     InformFontAgents();
+    engine::ui::Fonts::UnloadUnused({currentFontData});
     loadedFontData = fontName;
 }
 
@@ -355,7 +363,6 @@ void Localizer::ResetForTests() {
     Localizer* live = instance;
     engine::LiveState<State>::live = State{};
     instance = live;
-    currentFontData = nullptr;
     serverUrl = nullptr;
     isBundlesLoaded = nullptr;
     deviceLanguageCode = nullptr;

@@ -65,6 +65,8 @@ public:
     static LocalizationLanguage GetDefaultLanguage();
 
     // The text of the key with "%%" + index placeholders filled by the parameters; "" when there is none.
+    // A placeholder names the parameter of its longest run of digits that is an index ("%%10" is the
+    // eleventh when there is one, else the second followed by "0"); a leading zero ends the index.
     static std::string GetText(std::string_view key) { return Fill(key, {}); }
     template <class... Args>
     requires(sizeof...(Args) > 0) static std::string
@@ -127,7 +129,7 @@ private:
     static std::vector<engine::Ref<LocalizationFontAgent>>& fontAgents;
     static std::string& loadedFontData;
     static Localizer*& instance;
-    static inline const engine::ui::FontData* currentFontData = nullptr;
+    static const engine::ui::FontData*& currentFontData;
     static bool& loaded;
     // Counts dictionary loads; only the newest may publish.
     static std::uint64_t& loadGeneration;

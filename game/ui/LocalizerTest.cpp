@@ -2,8 +2,8 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -175,19 +175,32 @@ TEST_F(LocalizerTest, PlaceholdersAreFilledByWholeIndex) {
                "many=%%0 %%1 %%2 %%3 %%4 %%5 %%6 %%7 %%8 %%9 %%10\n"
                "first=%%1 then %%10\n"
                "gap=%%0 and %%3\n"
-               "twice=%%0%%0\n");
+               "zero=%%01 %%00 %%05\n"
+               "marks=%%%1 %% %%x 100%%\n"
+               "pair=%%0 and %%1\n");
     CreateLocalizer();
     EXPECT_EQ(Localizer::GetText("coins", 5), "You have 5 coins");
     EXPECT_EQ(Localizer::GetText("coins", nullptr, "x"), "You have %%0 coins") << "a null first parameter";
     EXPECT_EQ(Localizer::GetText("coins"), "You have %%0 coins");
+    EXPECT_EQ(Localizer::GetText("coins", 2.5), "You have 2.5 coins");
+    EXPECT_EQ(Localizer::GetText("coins", std::string("many")), "You have many coins");
     EXPECT_EQ(Localizer::GetText("many", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"),
               "a b c d e f g h i j k");
     EXPECT_EQ(Localizer::GetText("first", 0, "one", 2, 3, 4, 5, 6, 7, 8, 9, "ten"), "one then ten");
-    EXPECT_EQ(Localizer::GetText("first", 0, "one"), "one then %%10") << "no eleventh parameter: kept";
-    EXPECT_EQ(Localizer::GetText("gap", "x"), "x and %%3");
-    EXPECT_EQ(Localizer::GetText("twice", "%%0"), "%%0%%0") << "parameter texts are not searched again";
-    EXPECT_EQ(Localizer::GetText("coins", 2.5), "You have 2.5 coins");
-    EXPECT_EQ(Localizer::GetText("coins", std::string("many")), "You have many coins");
+    // Without the parameters they would name, placeholders are read as the plain replacement reads them.
+    const struct {
+        const char* key;
+        std::string filled;
+    } cases[] = {
+        {"first", "one then one0"},
+        {"gap", "x and %%3"},
+        {"zero", "x1 x0 x5"},
+        {"marks", "%one %% %%x 100%%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Localizer::GetText(c.key, "x", "one"), c.filled) << c.key;
+    EXPECT_EQ(Localizer::GetText("pair", "%%1", "b"), "%%1 and b")
+        << "parameter texts are not searched again";
 }
 
 TEST_F(LocalizerTest, TextsAskedForBeforeTheFirstLoadAreEmpty) {
@@ -241,6 +254,11 @@ TEST_F(LocalizerTest, LanguageChangePublishesTextsThenTellsAgentsAndTheBus) {
     EXPECT_EQ(Localizer::Language(), Lang::English) << "Undefined picks the default language";
     t.Tick();
     EXPECT_EQ(label->text(), "Fleet");
+    EXPECT_EQ(languageChanges, 3);
+
+    Localizer::SetLanguage(Lang::Undefined);
+    t.Tick();
+    EXPECT_EQ(languageChanges, 4) << "Undefined is compared before it becomes the default: it reloads";
 }
 
 TEST_F(LocalizerTest, DefaultLanguageFollowsDeviceThenSocialNetworkThenSystem) {
@@ -391,6 +409,36 @@ TEST_F(LocalizerTest, FontFollowsTheLanguageAndLoadsOnlyWhenItsNameChanges) {
     Localizer::SetLanguage(Lang::Korean);
     EXPECT_EQ(Localizer::CurrentFontData(), nullptr) << "no such font resource";
     EXPECT_EQ(label->font(), "Common/Fonts/fntChinese") << "agents keep their fonts";
+}
+
+TEST_F(LocalizerTest, AFontChangeReleasesTheFontsNoLabelNames) {
+    content.Write("resources/DeepReign/Fonts/fntShare.json", R"({"characterWidth": 10, "lineHeight": 20})");
+    content.Write("resources/Common/Fonts/fntChinese.json", R"({"characterWidth": 16, "lineHeight": 22})");
+    content.Write("resources/Common/Fonts/fntKorean.json", R"({"characterWidth": 14, "lineHeight": 22})");
+    engine::ui::Fonts::Register({"Coded", 8.0F, 16.0F});
+    WriteTexts(Lang::English, "title=Fleet\n");
+    CreateLocalizer();
+    auto* object = engine::GameObject::Create("Caption");
+    auto* agentLabel = object->AddComponent<engine::ui::Label>();
+    object->AddComponent<LocalizationFontAgent>();
+    auto* plain = engine::GameObject::Create("Plain");
+    plain->SetActive(false);
+    plain->AddComponent<engine::ui::Label>()->SetFont("DeepReign/Fonts/fntShare");
+
+    Localizer::SetLanguage(Lang::Chinese);
+    EXPECT_NE(engine::ui::Fonts::Find("DeepReign/Fonts/fntShare"), nullptr) << "an inactive label names it";
+    engine::Object::Destroy(plain);
+    t.Tick();
+    Localizer::SetLanguage(Lang::Korean);
+    EXPECT_EQ(agentLabel->font(), "Common/Fonts/fntKorean");
+    EXPECT_EQ(engine::ui::Fonts::Find("DeepReign/Fonts/fntShare"), nullptr);
+    EXPECT_EQ(engine::ui::Fonts::Find("Common/Fonts/fntChinese"), nullptr);
+    EXPECT_EQ(engine::ui::Fonts::Find("Common/Fonts/fntKorean"), Localizer::CurrentFontData());
+    EXPECT_NE(engine::ui::Fonts::Find("Coded"), nullptr) << "fonts registered by code stay";
+
+    Localizer::SetLanguage(Lang::English);
+    EXPECT_EQ(agentLabel->font(), "DeepReign/Fonts/fntShare") << "a released font loads again";
+    EXPECT_EQ(agentLabel->fontData().characterWidth, 10.0F);
 }
 
 TEST_F(LocalizerTest, SecondLocalizerRemovesItself) {

@@ -3,9 +3,8 @@
 #include <array>
 #include <exception>
 
-#include "engine/app/Application.h"
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(MessageBox, "MessageBox");
@@ -120,7 +120,7 @@ void MessageBox::OnButtonPushed(engine::GameObject* item) {
         return;
     Data& answered = queue.front();
     if (answered.type == Type::Critical) {
-        engine::Application::Quit(CRITICAL_EXIT_CODE);
+        GameData::QuitGame(CRITICAL_EXIT_CODE);
         return;
     }
     SetActive(false);

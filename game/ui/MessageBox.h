@@ -86,6 +86,8 @@ public:
     static MessageBox* Instance() { return instance; }
     // The messages waiting, the shown one first.
     const std::deque<Data>& Queue() const { return queue; }
+    // The message shown now, also while its handlers run; null once the queue is empty.
+    const Data* data() const { return queue.empty() ? nullptr : &queue.front(); }
 
     void Awake() override;
     void Update() override;

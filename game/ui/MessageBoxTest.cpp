@@ -169,13 +169,18 @@ TEST_F(MessageBoxTest, MessageShownByAHandlerWaitsForTheAnsweredOneToLeave) {
         MessageBox::Show(Type::Info, "Done", [&](Answer) { calls.push_back("info"); });
         EXPECT_EQ(box->Queue().size(), 2u);
         EXPECT_FALSE(MessageBox::IsShown());
+        ASSERT_NE(box->data(), nullptr);
+        EXPECT_EQ(box->data()->text, "Sure?") << "the answered message is the shown one until it leaves";
     });
     Click(yes);
     EXPECT_EQ(text->text(), "Done");
+    ASSERT_NE(box->data(), nullptr);
+    EXPECT_EQ(box->data()->type, Type::Info);
     EXPECT_EQ(box->Queue().size(), 1u);
     EXPECT_EQ(visibility, (std::vector<bool>{false, true, false, true})) << "shown once, not twice";
     Click(ok);
     EXPECT_EQ(calls, (std::vector<std::string>{"yes", "info"}));
+    EXPECT_EQ(box->data(), nullptr);
 }
 
 TEST_F(MessageBoxTest, ButtonsUseBuiltInLabelsUntilTheTextsAreLoaded) {

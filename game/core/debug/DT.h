@@ -22,6 +22,10 @@ public:
     static std::array<bool, 7>& debugsEnabled;
     static bool& useDebugPanelForLogging;
 
+    // Kept on a DT object for whoever set it; the facade does not read it.
+    int DebugId() const { return debugId; }
+    void SetDebugId(int value) { debugId = value; }
+
     template <class... Args>
     static void Log(std::string_view format, const Args&... args) {
         Write(engine::LogType::Log, core::Format(format, args...));
@@ -77,6 +81,8 @@ public:
     }
 
 private:
+    int debugId = 0;
+
     // An id outside 0 to 6 writes only while the filter is off.
     static bool Writes(int id);
     static void Write(engine::LogType type, const std::string& line);

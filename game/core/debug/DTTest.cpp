@@ -9,6 +9,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/debug/DebugPanel.h"
+#include "game/core/debug/VTest.h"
 
 namespace {
 
@@ -74,6 +75,17 @@ TEST_F(DTTest, LogColoredWrapsTheMessageInColourMarkUp) {
     DT::debugsEnabled[3] = false;
     DT3::LogColored("hidden", "red");
     EXPECT_EQ(Logged(), (Lines{"Log: <color=red>hello</color>", "Log: <color=#00ff00>hp 5</color>"}));
+}
+
+TEST_F(DTTest, TheVariableWatchHooksTakeWhatCallersPassAndShowNothing) {
+    engine::testing::LogCapture log;
+    auto* host = engine::GameObject::Create("host")->AddComponent<engine::Script>();
+    Halvo::VTest::Init(host, 10, 10, 300, 200, 1.5F);
+    Halvo::VTest::ShowG("battle", "hits", 3, 1, ": ");
+    Halvo::VTest::CounterG("battle", "shots");
+    Halvo::VTest::ResetCounterG();
+    Halvo::VTest::AddBtn("Reset", [] {});
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(DTTest, PanelLoggingWithoutAPanelGivesAnErrorPerLine) {

@@ -198,4 +198,34 @@ TEST_F(CoroutineHelperTest, OneHelperKeptAcrossScenesPlaysAndStops) {
     EXPECT_EQ(CoroutineHelper::Instance(), nullptr);
 }
 
+TEST_F(CoroutineHelperTest, ARoutineStopsByTheIdItWasStartedWith) {
+    engine::GameObject::Create("helper")->AddComponent<CoroutineHelper>();
+    int other = 0;
+    auto counting = [](int& n) -> engine::Routine {
+        for (;;) {
+            ++n;
+            co_yield nullptr;
+        }
+    };
+    engine::Routine routine = Counting();
+    const engine::RoutineId id = routine.Id();
+    engine::Coroutine handle = CoroutineHelper::Play(std::move(routine));
+    engine::Coroutine kept = CoroutineHelper::Play(counting(other));
+    // Another host's routine of the same id is not the helper's to stop.
+    auto* elsewhere = engine::GameObject::Create("elsewhere")->AddComponent<Host>();
+    engine::Routine foreign = counting(other);
+    const engine::RoutineId foreignId = foreign.Id();
+    engine::Coroutine foreignHandle = elsewhere->StartCoroutine(std::move(foreign));
+    t.Tick();
+    CoroutineHelper::Stop(id);
+    CoroutineHelper::Stop(foreignId);
+    CoroutineHelper::Stop(engine::RoutineId{});
+    t.Tick(2);
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(kept.IsRunning());
+    EXPECT_TRUE(foreignHandle.IsRunning());
+    EXPECT_NE(id, foreignId);
+}
+
 }  // namespace

@@ -41,3 +41,8 @@ void CoroutineHelper::Stop(const engine::Coroutine& coroutine) {
     if (instance && coroutine)
         instance->StopCoroutine(coroutine);
 }
+
+void CoroutineHelper::Stop(engine::RoutineId routine) {
+    if (instance)
+        instance->StopCoroutine(routine);
+}

@@ -13,6 +13,8 @@ public:
     // Starts the routine on the helper; an empty handle when there is no helper.
     static engine::Coroutine Play(engine::Routine routine);
     static void Stop(const engine::Coroutine& coroutine);
+    // Stops the routine of that id, taken before it was handed to Play.
+    static void Stop(engine::RoutineId routine);
 
     void Awake() override;
     void OnDestroy() override;

@@ -45,7 +45,8 @@ T* MonoSingleton<T>::instance() {
             engine::Debug::LogError("Problem during the creation of " + typeName);
             return nullptr;
         }
-        // Its Awake has taken it and run Init; a second Init would initialise it twice.
+        // Its own wake took it and ran Init; a second Init would initialise the fresh object twice (an Init
+        // that subscribes would get every event twice). Instances found in the scenes are initialised here.
         if (m_Instance.get() == taken)
             return taken;
     }

@@ -14,6 +14,14 @@ public:
     int inits = 0;
 };
 
+// Wakes without taking the instance.
+class Music : public MonoSingleton<Music> {
+public:
+    void Awake() override {}
+    void Init() override { ++inits; }
+    int inits = 0;
+};
+
 using engine::LogType;
 
 class MonoSingletonTest : public ::testing::Test {
@@ -33,6 +41,14 @@ TEST_F(MonoSingletonTest, WithoutOneATemporaryInstanceIsMadeOnceAndInitialisedOn
     EXPECT_EQ(capture.Lines()[0].type, LogType::Log);
     EXPECT_EQ(capture.Lines()[0].message,
               "No instance of monosingleton_test::Sounds, a temporary one is created.");
+}
+
+TEST_F(MonoSingletonTest, AFreshInstanceIsInitialisedOnceWhoeverTakesIt) {
+    Music* made = Music::instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->inits, 1) << "its own wake took nothing: the lookup initialises it";
+    EXPECT_EQ(Music::instance(), made);
+    EXPECT_EQ(made->inits, 1);
 }
 
 TEST_F(MonoSingletonTest, TheFirstToWakeIsTheInstanceASecondStaysAndIsTakenWhenTheFirstIsGone) {

@@ -15,9 +15,20 @@ public:
     bool HoverOver();
     bool HoverOut();
 
+    // A touch pressing the item and letting it go.
+    Event<>& onDown() { return onDown_; }
+    Event<>& onUp() { return onUp_; }
+    bool isPressed() const { return pressed_; }
+    // The touch as a frame's input would give it; ignored (false) like the hover.
+    bool Press();
+    bool Release();
+
 private:
     Event<UIItem*> hoverOver_;
     Event<UIItem*> hoverOut_;
+    Event<> onDown_;
+    Event<> onUp_;
+    bool pressed_ = false;
 };
 
 }  // namespace engine::ui

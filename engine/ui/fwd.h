@@ -20,5 +20,11 @@ class Fonts;
 struct ColorRun;
 struct StyledText;
 struct TextExtent;
+class Layout;
+class LayoutContainer;
+class ScrollArea;
+class ScrollBar;
+class BaseItemControl;
+class UpDownButton;
 
 }  // namespace engine::ui

@@ -17,6 +17,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
@@ -98,6 +99,9 @@ void ConnectAbsentSubsystems() {
 
     HangarPage::isHangarControllerInitialized = [] { return false; };
     GUIPager::hangarControllerExists = [] { return false; };
+    ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
+        return static_cast<engine::ui::Widget*>(nullptr);
+    };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 

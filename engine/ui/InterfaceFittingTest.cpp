@@ -141,12 +141,16 @@ TEST_F(InterfaceFittingTest, AnUpDownButtonShowsThePressedLookWhileItsItemIsHeld
     EXPECT_FALSE(item->Release()) << "nothing to let go";
     EXPECT_TRUE(up->activeSelf());
 
+    item->Press();
+    item->SetEnabled(false);
+    EXPECT_FALSE(item->isPressed()) << "an item switched off while held is let go";
+    EXPECT_TRUE(up->activeSelf());
+    EXPECT_FALSE(item->Press());
+    item->SetEnabled(true);
+
     button->SetEnabled(false);
     item->Press();
     EXPECT_TRUE(up->activeSelf()) << "a switched-off button stops following its item";
-    item->Release();
-    item->SetEnabled(false);
-    EXPECT_FALSE(item->Press());
 }
 
 }  // namespace

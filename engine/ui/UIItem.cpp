@@ -34,6 +34,13 @@ bool UIItem::Release() {
     return true;
 }
 
+void UIItem::OnDisable() {
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    onUp_.Invoke();
+}
+
 ENGINE_REGISTER_COMPONENT(UIItem, "UIItem");
 
 }  // namespace engine::ui

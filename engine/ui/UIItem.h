@@ -19,9 +19,12 @@ public:
     Event<>& onDown() { return onDown_; }
     Event<>& onUp() { return onUp_; }
     bool isPressed() const { return pressed_; }
-    // The touch as a frame's input would give it; ignored (false) like the hover.
+    // The touch as a frame's input would give it; ignored (false) like the hover. An item switched off
+    // while held is let go.
     bool Press();
     bool Release();
+
+    void OnDisable() override;
 
 private:
     Event<UIItem*> hoverOver_;

@@ -14,9 +14,19 @@ void Label::SetText(std::string text) {
 }
 
 void Label::SetFont(const std::string& name) {
+    const bool changed = name != font_;
     font_ = name;
     if (!font_.empty() && !Fonts::Find(font_))
         Fonts::Load(font_);
+    if (changed)
+        fontChanged_.Invoke();
+}
+
+void Label::SetScale(Vector3 scale) {
+    if (scale == this->scale())
+        return;
+    Widget::SetScale(scale);
+    scaleChanged_.Invoke();
 }
 
 const FontData& Label::fontData() const {

@@ -23,6 +23,10 @@ public:
     const std::string& font() const { return font_; }
     // A font that is not registered is loaded from the resources path of that name.
     void SetFont(const std::string& name);
+    // Raised when the font or the scale changes; with textChanged, whenever the text's extent may.
+    Event<>& fontChanged() { return fontChanged_; }
+    Event<>& scaleChanged() { return scaleChanged_; }
+    void SetScale(Vector3 scale) override;
     // The label's font, or the default metrics when it is unknown.
     const FontData& fontData() const;
 
@@ -47,6 +51,8 @@ private:
     std::string font_;
     bool inlineStyling_ = false;
     Event<> textChanged_;
+    Event<> fontChanged_;
+    Event<> scaleChanged_;
 };
 
 // A text input field: its text, the text shown while it is empty, and the label that shows

@@ -17,6 +17,18 @@ void Layout::SetBounds(Vector2 min, Vector2 max) {
     reshaped_.Invoke(min_, max_);
 }
 
+Vector3 Layout::GetMinBounds() const {
+    return transform()->TransformPoint(Vector3(min_.x, min_.y, 0));
+}
+
+Vector3 Layout::GetMaxBounds() const {
+    return transform()->TransformPoint(Vector3(max_.x, max_.y, 0));
+}
+
+void Layout::Reshape(Vector3 dMin, Vector3 dMax) {
+    SetBounds(min_ + Vector2(dMin.x, dMin.y), max_ + Vector2(dMax.x, dMax.y));
+}
+
 void Layout::Fields(FieldVisitor& f) {
     f("boundsMin", min_);
     f("boundsMax", max_);

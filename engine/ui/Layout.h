@@ -19,6 +19,12 @@ public:
     // Raises reshaped when a corner changes.
     void SetBounds(Vector2 min, Vector2 max);
     Event<Vector2, Vector2>& reshaped() { return reshaped_; }
+    // The corners in world space.
+    Vector3 GetMinBounds() const;
+    Vector3 GetMaxBounds() const;
+    // Moves the corners by the changes (in local units); the parts laid out by it follow through
+    // reshaped.
+    void Reshape(Vector3 dMin, Vector3 dMax);
 
     void Fields(FieldVisitor& f) override;
 

@@ -13,7 +13,23 @@ void ScrollArea::SetValue(float value) {
     if (clamped == value_)
         return;
     value_ = clamped;
+    if (ScrollBar* bar = scrollBar_.get())
+        bar->SetValue(value_);
     scrolled_.Invoke(this);
+}
+
+void ScrollArea::SetScrollBar(ScrollBar* bar) {
+    if (ScrollBar* old = scrollBar_.get())
+        old->scrolled().Remove(MakeDelegate(this, &ScrollArea::OnBarScrolled));
+    scrollBar_ = bar;
+    if (bar) {
+        bar->scrolled().Add(MakeDelegate(this, &ScrollArea::OnBarScrolled));
+        bar->SetValue(value_);
+    }
+}
+
+void ScrollArea::OnBarScrolled(ScrollBar* bar) {
+    SetValue(bar->Value());
 }
 
 void ScrollArea::SetContentLength(float length) {
@@ -41,6 +57,8 @@ void ScrollArea::OnContentReshaped(Vector2 min, Vector2 max) {
 bool ScrollArea::PressBackground() {
     if (!isActiveAndEnabled())
         return false;
+    pressed_ = true;
+    swiping_ = false;
     backgroundPressed_.Invoke();
     return true;
 }
@@ -48,6 +66,7 @@ bool ScrollArea::PressBackground() {
 bool ScrollArea::Drag(float distance) {
     if (!isActiveAndEnabled())
         return false;
+    swiping_ = pressed_;
     const float hidden = contentLength_ - visibleLength_;
     if (hidden > 0)
         SetValue(value_ + distance / hidden);
@@ -57,17 +76,22 @@ bool ScrollArea::Drag(float distance) {
 bool ScrollArea::ReleaseBackground() {
     if (!isActiveAndEnabled())
         return false;
+    pressed_ = false;
+    swiping_ = false;
     backgroundReleased_.Invoke();
     return true;
 }
 
 void ScrollArea::Awake() {
     SetContentLayoutContainer(content_.get());
+    SetScrollBar(scrollBar_.get());
 }
 
 void ScrollArea::OnDestroy() {
     if (LayoutContainer* container = content_.get())
         container->reshaped().Remove(MakeDelegate(this, &ScrollArea::OnContentReshaped));
+    if (ScrollBar* bar = scrollBar_.get())
+        bar->scrolled().Remove(MakeDelegate(this, &ScrollArea::OnBarScrolled));
 }
 
 void ScrollArea::Fields(FieldVisitor& f) {
@@ -76,6 +100,7 @@ void ScrollArea::Fields(FieldVisitor& f) {
     f("contentLength", contentLength_);
     f("visibleAreaLength", visibleLength_);
     f("contentLayoutContainer", content_);
+    f("scrollBar", scrollBar_);
 }
 
 void ScrollBar::SetValue(float value) {

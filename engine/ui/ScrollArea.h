@@ -7,6 +7,8 @@
 
 namespace engine::ui {
 
+class ScrollBar;
+
 // A window of visibleLength over content of contentLength along one axis. The value (0 at the start, 1 at
 // the end) says how far it is scrolled; a drag moves it by the dragged distance over the hidden length.
 // With a content layout container, the content length follows the container's size.
@@ -26,6 +28,12 @@ public:
     LayoutContainer* contentLayoutContainer() const { return content_.get(); }
     void SetContentLayoutContainer(LayoutContainer* container);
 
+    // The bar that shows the value and moves it; the two follow each other.
+    ScrollBar* scrollBar() const { return scrollBar_.get(); }
+    void SetScrollBar(ScrollBar* bar);
+    // From the first drag after a press on the background until its release.
+    bool IsSwipeScrollingInProgress() const { return swiping_; }
+
     Event<ScrollArea*>& scrolled() { return scrolled_; }
     Event<>& backgroundPressed() { return backgroundPressed_; }
     Event<>& backgroundReleased() { return backgroundReleased_; }
@@ -43,11 +51,15 @@ public:
 
 private:
     void OnContentReshaped(Vector2 min, Vector2 max);
+    void OnBarScrolled(ScrollBar* bar);
 
     float value_ = 0;
     float contentLength_ = 0;
     float visibleLength_ = 0;
     Ref<LayoutContainer> content_;
+    Ref<ScrollBar> scrollBar_;
+    bool pressed_ = false;
+    bool swiping_ = false;
     Event<ScrollArea*> scrolled_;
     Event<> backgroundPressed_;
     Event<> backgroundReleased_;

@@ -35,7 +35,10 @@ bool Sprite::SetSprite(const std::string& spriteName) {
                         gameObject()->name() + "').");
         return false;
     }
-    sprite_ = spriteName;
+    if (spriteName != sprite_) {
+        sprite_ = spriteName;
+        spriteChanged_.Invoke(this);
+    }
     return true;
 }
 
@@ -47,7 +50,10 @@ bool Sprite::SetSprite(int spriteId) {
                         "' (on '" + gameObject()->name() + "').");
         return false;
     }
-    sprite_ = definition->name;
+    if (definition->name != sprite_) {
+        sprite_ = definition->name;
+        spriteChanged_.Invoke(this);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Event.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/fwd.h"
 
@@ -25,6 +26,8 @@ public:
     // collection lacks it.
     bool SetSprite(const std::string& spriteName);
     bool SetSprite(int spriteId);
+    // Raised when the sprite shows another frame of its collection.
+    Event<Sprite*>& spriteChanged() { return spriteChanged_; }
 
     // The sprite's texture size times the widget's scale.
     Vector2 Size() const override;
@@ -35,6 +38,7 @@ public:
 private:
     std::string collection_;
     std::string sprite_;
+    Event<Sprite*> spriteChanged_;
 };
 
 // A sprite stretched to its dimensions, with borders (in pixels of the texture) that keep their

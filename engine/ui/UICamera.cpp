@@ -29,8 +29,32 @@ UICamera* UICamera::Main() {
     return nullptr;
 }
 
+Vector2 UICamera::nativeResolution() const {
+    if (nativeResolution_.x > 0 && nativeResolution_.y > 0) return nativeResolution_;
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Vector2 UICamera::NativeViewSize() const {
+    const Vector2 native = nativeResolution();
+    return {2.0F * orthographicSize_ * native.x / native.y, 2.0F * orthographicSize_};
+}
+
 float UICamera::UnitsPerPixel() const {
+    if (scaleMode_ == ScaleMode::FitWidth)
+        return NativeViewSize().x / static_cast<float>(Screen::width());
     return 2.0F * orthographicSize_ / static_cast<float>(Screen::height());
+}
+
+Rect UICamera::ScreenExtents() const {
+    const Vector2 size = ViewSize();
+    const Vector3 at = transform()->position();
+    return {at.x - size.x * 0.5F, at.y - size.y * 0.5F, size.x, size.y};
+}
+
+Rect UICamera::NativeScreenExtents() const {
+    const Vector2 size = NativeViewSize();
+    const Vector3 at = transform()->position();
+    return {at.x - size.x * 0.5F, at.y - size.y * 0.5F, size.x, size.y};
 }
 
 Vector2 UICamera::ViewSize() const {
@@ -65,6 +89,7 @@ void UICamera::OnDisable() {
 
 void UICamera::Fields(FieldVisitor& f) {
     f("orthographicSize", orthographicSize_);
+    f("scaleMode", scaleMode_);
     f("nativeResolution", nativeResolution_);
 }
 

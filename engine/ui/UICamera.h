@@ -1,13 +1,15 @@
 #pragma once
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 
 namespace engine::ui {
 
 // The orthographic camera of the interface. Its view is centred on its transform, spans
-// 2 * orthographicSize world units from bottom to top and has the screen's aspect. Screen points
-// are in pixels from the lower left corner; z is the distance along the camera's forward axis.
+// 2 * orthographicSize world units from bottom to top and has the screen's aspect; fitting the width, it
+// spans the width the native resolution has at that size and its height follows the screen's shape. Screen
+// points are in pixels from the lower left corner; z is the distance along the camera's forward axis.
 class UICamera : public Script {
 public:
     // The first enabled camera of an active object (in the order they were enabled); null when
@@ -17,9 +19,17 @@ public:
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
 
-    // The screen size in pixels the interface was laid out for.
-    Vector2 nativeResolution() const { return nativeResolution_; }
-    void SetNativeResolution(Vector2 resolution) { nativeResolution_ = resolution; }
+    enum class ScaleMode : int { FitHeight = 0, FitWidth = 1 };
+    ScaleMode scaleMode() const { return scaleMode_; }
+    void SetScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+    // The design resolution in pixels; when none is set (zero), the current screen's.
+    Vector2 nativeResolution() const;
+    void SetNativeResolution(Vector2 pixels) { nativeResolution_ = pixels; }
+
+    // The view in world units, centred on the camera.
+    Rect ScreenExtents() const;
+    // The view the native resolution would give.
+    Rect NativeScreenExtents() const;
 
     // World units per screen pixel.
     float UnitsPerPixel() const;
@@ -37,9 +47,12 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    Vector2 NativeViewSize() const;
+
     float orthographicSize_ = 1.0F;
+    ScaleMode scaleMode_ = ScaleMode::FitHeight;
+    Vector2 nativeResolution_;
     bool multiTouchEnabled_ = true;
-    Vector2 nativeResolution_{960.0F, 640.0F};
 };
 
 }  // namespace engine::ui

@@ -18,6 +18,29 @@ bool UIItem::HoverOut() {
     return true;
 }
 
+bool UIItem::Press() {
+    if (!isActiveAndEnabled())
+        return false;
+    pressed_ = true;
+    onDown_.Invoke();
+    return true;
+}
+
+bool UIItem::Release() {
+    if (!isActiveAndEnabled() || !pressed_)
+        return false;
+    pressed_ = false;
+    onUp_.Invoke();
+    return true;
+}
+
+void UIItem::OnDisable() {
+    if (!pressed_)
+        return;
+    pressed_ = false;
+    onUp_.Invoke();
+}
+
 ENGINE_REGISTER_COMPONENT(UIItem, "UIItem");
 
 }  // namespace engine::ui

@@ -15,9 +15,23 @@ public:
     bool HoverOver();
     bool HoverOut();
 
+    // A touch pressing the item and letting it go.
+    Event<>& onDown() { return onDown_; }
+    Event<>& onUp() { return onUp_; }
+    bool isPressed() const { return pressed_; }
+    // The touch as a frame's input would give it; ignored (false) like the hover. An item switched off
+    // while held is let go.
+    bool Press();
+    bool Release();
+
+    void OnDisable() override;
+
 private:
     Event<UIItem*> hoverOver_;
     Event<UIItem*> hoverOut_;
+    Event<> onDown_;
+    Event<> onUp_;
+    bool pressed_ = false;
 };
 
 }  // namespace engine::ui

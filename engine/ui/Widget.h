@@ -61,7 +61,7 @@ public:
     void SetPivot(AnchorPoint pivot) { pivot_ = pivot; }
 
     Vector3 scale() const { return scale_; }
-    void SetScale(Vector3 scale) { scale_ = scale; }
+    virtual void SetScale(Vector3 scale) { scale_ = scale; }
 
     // The rectangle's size in the widget's local units, its own scale applied.
     virtual Vector2 Size() const = 0;

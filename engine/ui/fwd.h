@@ -31,5 +31,7 @@ class ScrollArea;
 class ScrollBar;
 class Tweener;
 class Tweens;
+class BaseItemControl;
+class UpDownButton;
 
 }  // namespace engine::ui

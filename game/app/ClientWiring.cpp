@@ -26,6 +26,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
@@ -151,6 +152,9 @@ void ConnectAbsentSubsystems() {
     PanelSwitch::isScoresReceived = [] { return false; };
     PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
     GUIPager::hangarControllerExists = [] { return false; };
+    ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
+        return static_cast<engine::ui::Widget*>(nullptr);
+    };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 

@@ -24,3 +24,6 @@ class WaitingIndicatorWrapper;
 namespace HV {
 class ContextMenu;
 }
+namespace AnimUI {
+class AnimUIController;
+}

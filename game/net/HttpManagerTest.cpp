@@ -607,4 +607,25 @@ TEST_F(HttpTest, ServerErrorTextsComeFromTheLocalisation) {
     Localizer::ResetForTests();
 }
 
+TEST_F(HttpTest, ANicknameChangeReachesTheServerAndItsAnswerRenamesThePlayer) {
+    ProfileInfo::SetPlayerName("Captain");
+    int accepted = 0;
+    std::vector<Http::Error> refused;
+    auto change = [&](const std::string& nick) {
+        Http::Manager::ChangeNickName(
+            nick, [&](Http::Response&) { ++accepted; },
+            [&](Http::Response& response) { refused.push_back(response.ServerError()); });
+        ASSERT_TRUE(TickUntil([&] { return accepted + refused.size() > 0; }));
+    };
+    change("");
+    EXPECT_EQ(refused, (std::vector<Http::Error>{Http::Error::InternalInvalidNickname}));
+    EXPECT_EQ(ProfileInfo::PlayerName(), "Captain");
+    refused.clear();
+    change("Drake");
+    EXPECT_EQ(accepted, 1);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(ProfileInfo::PlayerName(), "Drake");
+    EXPECT_EQ(Field(server.Server()->Received().back().body, "nick"), "Drake");
+}
+
 }  // namespace

@@ -39,6 +39,8 @@ constexpr std::chrono::seconds newPlayerInterval{3};
 constexpr int invalidParameters = 1000;
 constexpr int internalServerError = 1002;
 constexpr int deploying = 1503;
+constexpr int invalidNickname = 1001;
+constexpr int shopNotEnoughMoney = 3000;
 constexpr int playerBanned = 4000;
 constexpr int unknownToken = 4001;
 
@@ -159,6 +161,38 @@ const std::string& Field(const SignedForm& form, std::string_view name) {
 
 Json Refusal(int code) {
     return Json{{"status", 0}, {"error", code}};
+}
+
+// The client cuts a nickname to 14 characters; one of 1 to 14 characters of valid UTF-8 without control
+// characters is taken.
+bool IsValidNickname(const std::string& nick) {
+    constexpr std::size_t maxCharacters = 14;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < nick.size();) {
+        const auto lead = static_cast<unsigned char>(nick[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > nick.size() || lead < 0x20 || lead == 0x7F)
+            return false;
+        for (std::size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(nick[at + i]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+        ++characters;
+    }
+    return characters >= 1 && characters <= maxCharacters;
+}
+
+// A whole amount from a number or a decimal text; none otherwise.
+std::optional<std::int64_t> Amount(const Json& value) {
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_string())
+        return ParseInt64(value.get<std::string>());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -480,7 +514,7 @@ struct GameServer::State {
             const std::string* given = form->Find("device");
             if (!given || given->empty())
                 reply["device"] = *device;
-            if (!pendingChanges.empty()) {
+            if (!pendingChanges.empty() && !reply.contains("profileChanges")) {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
@@ -501,6 +535,34 @@ struct GameServer::State {
             {"token", token},
             {"options", optionsDocument},
         };
+    }
+
+    // The first name a player enters is free; a later change costs the options' "GameData/changeNickPrice",
+    // taken from the stored balance of its currency. The answer's profile changes carry the new name (and
+    // balance).
+    Json ChangeNickName(const SignedForm& form, const std::string& device) {
+        const std::string& nick = Field(form, "nick");
+        if (!IsValidNickname(nick)) {
+            Log("refused /player/changeNickName: the nickname is empty, too long or not plain text");
+            return Refusal(invalidNickname);
+        }
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        Json changes{{"NickName", nick}, {"NickEntered", true}};
+        const Json price = optionsDocument.value("GameData", Json::object()).value("changeNickPrice", Json());
+        if (profile.value("NickEntered", false) && price.is_object()) {
+            const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
+            const std::int64_t cost = Amount(price.value("value", Json())).value_or(0);
+            const std::int64_t balance = Amount(profile.value(currency, Json())).value_or(0);
+            if (balance < cost)
+                return Refusal(shopNotEnoughMoney);
+            changes[currency] = balance - cost;
+        }
+        std::string error;
+        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+            Log("refused /player/changeNickName: " + error);
+            return Refusal(internalServerError);
+        }
+        return Json{{"status", 1}, {"profileChanges", changes}};
     }
 
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
@@ -566,6 +628,7 @@ bool GameServer::Start(std::string& error) {
         });
     s.http.Post("/options/load", route({&State::OptionsLoad, true}));
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
+    s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.

@@ -897,3 +897,41 @@ TEST(LocalServerTest, RunsOnTheCallersClockLogAndOptionsWithAKeyAndAFolderOfItsO
 }
 
 }  // namespace
+
+TEST_F(GameServerTest, ANicknameChangeIsFreeFirstThenCostsTheOptionsPriceAndBadNamesAreRefused) {
+    std::ofstream(folder.path() / "options.json")
+        << R"({"GameData": {"changeNickPrice": {"currency": "Gold", "value": "10"}}})";
+    StartServer();
+    ASSERT_EQ(
+        Post("/player/save", Save("dev-a", Json{{"Gold", 15}, {"NickEntered", false}}, clientNow, clientNow))
+            .json,
+        Json::parse(R"({"status":1})"));
+    struct Case {
+        const char* nick;
+        Json expected;
+    };
+    const std::string fifteen = "Адмирал_Нельсон";
+    for (
+        const Case& c : {
+            Case{"", Json::parse(R"({"status":0,"error":1001})")},
+            Case{"tab\there", Json::parse(R"({"status":0,"error":1001})")},
+            Case{"\xC3", Json::parse(R"({"status":0,"error":1001})")},
+            Case{fifteen.c_str(), Json::parse(R"({"status":0,"error":1001})")},
+            Case{"Drake",
+                 Json::parse(R"({"status":1,"profileChanges":{"NickName":"Drake","NickEntered":true}})")},
+            Case{
+                "Адмирал_Нельсо",
+                Json::parse(
+                    R"({"status":1,"profileChanges":{"NickName":"Адмирал_Нельсо","NickEntered":true,"Gold":5}})")},
+            Case{"Nelson", Json::parse(R"({"status":0,"error":3000})")},
+        }) {
+        Reply reply = Post("/player/changeNickName", {{"nick", c.nick}, {"device", "dev-a"}});
+        EXPECT_EQ(reply.json, c.expected) << c.nick;
+        EXPECT_TRUE(Signed(reply));
+    }
+    const Json stored = StoredDevices()["dev-a"]["data"];
+    EXPECT_EQ(stored["NickName"], "Адмирал_Нельсо");
+    EXPECT_EQ(stored["Gold"], 5);
+    EXPECT_TRUE(logLines.Contains(
+        "refused /player/changeNickName: the nickname is empty, too long or not plain text"));
+}

@@ -80,7 +80,10 @@ protected:
                                           std::function<void(int32_t, const std::string&)> onFailure) {
             nickCalls.push_back({nick, std::move(onSuccess), std::move(onFailure)});
         };
-        Settings::voiceAvailabilityChecking = [this](std::function<void(bool)> answer) { answer(voices); };
+        Settings::voiceAvailabilityChecking = [this](std::function<void(bool)> answer) {
+            ++voiceChecks;
+            answer(voices);
+        };
         Settings::setMusicBoxVolume = [this](float volume) { musicBox.push_back(volume); };
         Settings::goToBank = [this](int32_t tab, bool history, bool voice) {
             banks.push_back(std::to_string(tab) + (history ? " history" : "") + (voice ? " voice" : ""));
@@ -214,6 +217,7 @@ protected:
     int submits = 0;
     int serverResets = 0;
     int accountPages = 0;
+    int voiceChecks = 0;
     std::vector<int32_t> qualityLevels;
     std::vector<NickCall> nickCalls;
     std::vector<float> musicBox;
@@ -330,7 +334,10 @@ TEST_F(SettingsPageTest, ASubmitStoresTheSettingsSavesTheProfileAndReturnsToTheM
     page->invert->SetIsOn(true);
     page->activatedTurretCenterButton->SetIsOn(false);
     page->avatarAndFlagBtnGroup->SetSelectedIndex(1);
+    const int checksBeforeSubmit = voiceChecks;
     page->Submit();
+    // The page's own language event is not answered.
+    EXPECT_EQ(voiceChecks, checksBeforeSubmit);
     EXPECT_EQ(analytics, (std::vector<Action>{Action::ClosedWindow}));
     EXPECT_TRUE(nickCalls.empty());
     EXPECT_EQ(saves.size(), 1u);
@@ -343,6 +350,10 @@ TEST_F(SettingsPageTest, ASubmitStoresTheSettingsSavesTheProfileAndReturnsToTheM
     t.Tick(2);
     EXPECT_EQ(qualityLevels.back(), 1);
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+    // A language loaded elsewhere checks the voice-overs again.
+    const int checks = voiceChecks;
+    Dispatcher::Send<EventId::OnLanguageChange>();
+    EXPECT_EQ(voiceChecks, checks + 1);
 
     // The stored values survive a new start of the store.
     PlayerPrefs::Reload();

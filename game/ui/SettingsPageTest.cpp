@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/app/SystemInfo.h"
+#include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TempFolder.h"
@@ -459,3 +461,35 @@ TEST_F(SettingsPageTest, ButtonsOpenTheirPagesAndPagesTheNavigatorLacksFallBackT
 }
 
 }  // namespace
+
+TEST(SettingsPageDocumentTest, APageTemplateBindsItsControlsByPath) {
+    engine::testing::TestEngine t;
+    auto prefab = engine::Template::Parse("SettingsPage", R"({"name": "Settings", "active": false,
+      "components": [{"type": "Settings", "fields": {
+        "tabs": "Settings/Wrapper/tabs", "pages": ["Settings/Wrapper/pageMain"],
+        "nickTextInput": "Settings/Wrapper/nick", "musicVolumeScrollbar": "Settings/Wrapper/music",
+        "invert": "Settings/Wrapper/invert", "nickChangePrice": "Settings/Wrapper/price",
+        "graphicsOptionsBtnGroup": "Settings/Wrapper/tabs", "calibrateBtn": "Settings/Wrapper/calibrate"}}],
+      "children": [{"name": "Wrapper", "children": [
+        {"name": "tabs", "components": [{"type": "ToggleButtonGroup"}]},
+        {"name": "pageMain"},
+        {"name": "nick", "components": [{"type": "TextInput"}]},
+        {"name": "music", "components": [{"type": "ScrollBar"}]},
+        {"name": "invert", "components": [{"type": "ToggleButton"}]},
+        {"name": "price", "components": [{"type": "PriceRenderer"}]},
+        {"name": "calibrate", "components": [{"type": "Button"}]}]}]})");
+    ASSERT_TRUE(prefab);
+    GameObject* copy = engine::Instantiate(prefab.get());
+    ASSERT_TRUE(copy);
+    auto* page = copy->GetComponent<Settings>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->tabs);
+    ASSERT_EQ(page->pages.size(), 1u);
+    EXPECT_EQ(page->pages[0]->name(), "pageMain");
+    EXPECT_TRUE(page->nickTextInput);
+    EXPECT_TRUE(page->musicVolumeScrollbar);
+    EXPECT_TRUE(page->invert);
+    EXPECT_TRUE(page->nickChangePrice);
+    EXPECT_TRUE(page->graphicsOptionsBtnGroup);
+    EXPECT_TRUE(page->calibrateBtn);
+}

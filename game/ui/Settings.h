@@ -205,7 +205,7 @@ private:
                      std::function<void()> afterRefusal);
     void SetPlayerIdLbl();
     void CheckVoiceDisabling();
-    void OnLanguageChange(EventId id, EventInfo* payload);
+    void OnLanguageChange(EventInfo_SimpleEvent&);
     void OnNickChanged(engine::ui::TextInput* input);
     void OnMusicVolumeScroll(engine::ui::ScrollBar* bar);
     void OnSoundVolumeScroll(engine::ui::ScrollBar* bar);
@@ -214,6 +214,7 @@ private:
     void LogNicknameEvent(NicknameAction action) const;
 
     bool serverDataSubscribed = false;
+    bool sendingLanguageChange = false;
 
     static Settings*& instance;
     static float& soundVolume;

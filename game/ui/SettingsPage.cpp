@@ -133,7 +133,7 @@ void Settings::Create() {
     serverDataSubscribed = true;
     Dispatcher::Subscribe<EventId::SettingsSubmited>(
         Dispatcher::Handler<EventId::SettingsSubmited>(&Settings::OnSettingsSubmited));
-    Dispatcher::Subscribe(EventId::OnLanguageChange, engine::MakeDelegate(this, &Settings::OnLanguageChange));
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &Settings::OnLanguageChange>(this);
     if (engine::Transform* server = TransformExtensions::FindInHierarchy(*transform(), "btnChooseServer"))
         server->gameObject()->SetActive(availableServersCount() > 1);
     if (engine::ui::TextInput* input = nickTextInput.get())
@@ -158,8 +158,7 @@ void Settings::Destroy() {
     if (serverDataSubscribed) {
         Dispatcher::Unsubscribe<EventId::SettingsSubmited>(
             Dispatcher::Handler<EventId::SettingsSubmited>(&Settings::OnSettingsSubmited));
-        Dispatcher::Unsubscribe(EventId::OnLanguageChange,
-                                engine::MakeDelegate(this, &Settings::OnLanguageChange));
+        Dispatcher::Unsubscribe<EventId::OnLanguageChange, &Settings::OnLanguageChange>(this);
         if (engine::ui::TextInput* input = nickTextInput.get())
             input->textChanged().Remove(engine::MakeDelegate(this, &Settings::OnNickChanged));
         if (engine::ui::ScrollBar* music = musicVolumeScrollbar.get())
@@ -365,8 +364,10 @@ void Settings::SendSettings() {
     SetQuality();
     SetQualityLabelKey();
     ProfileInfo::SaveToServer();
-    // Without a payload: the page's own language handler leaves it alone.
-    Dispatcher::Send(EventId::OnLanguageChange, nullptr);
+    // The page's own language handler leaves this one alone.
+    sendingLanguageChange = true;
+    Dispatcher::Send<EventId::OnLanguageChange>();
+    sendingLanguageChange = false;
 }
 
 void Settings::ApplySettings() {
@@ -441,8 +442,8 @@ void Settings::CheckVoiceDisabling() {
     });
 }
 
-void Settings::OnLanguageChange(EventId, EventInfo* payload) {
-    if (!payload)
+void Settings::OnLanguageChange(EventInfo_SimpleEvent&) {
+    if (sendingLanguageChange)
         return;
     CheckVoiceDisabling();
     SetPlayerIdLbl();

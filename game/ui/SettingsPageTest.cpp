@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/app/SystemInfo.h"
+#include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TempFolder.h"
@@ -80,7 +82,10 @@ protected:
                                           std::function<void(int32_t, const std::string&)> onFailure) {
             nickCalls.push_back({nick, std::move(onSuccess), std::move(onFailure)});
         };
-        Settings::voiceAvailabilityChecking = [this](std::function<void(bool)> answer) { answer(voices); };
+        Settings::voiceAvailabilityChecking = [this](std::function<void(bool)> answer) {
+            ++voiceChecks;
+            answer(voices);
+        };
         Settings::setMusicBoxVolume = [this](float volume) { musicBox.push_back(volume); };
         Settings::goToBank = [this](int32_t tab, bool history, bool voice) {
             banks.push_back(std::to_string(tab) + (history ? " history" : "") + (voice ? " voice" : ""));
@@ -214,6 +219,7 @@ protected:
     int submits = 0;
     int serverResets = 0;
     int accountPages = 0;
+    int voiceChecks = 0;
     std::vector<int32_t> qualityLevels;
     std::vector<NickCall> nickCalls;
     std::vector<float> musicBox;
@@ -330,7 +336,10 @@ TEST_F(SettingsPageTest, ASubmitStoresTheSettingsSavesTheProfileAndReturnsToTheM
     page->invert->SetIsOn(true);
     page->activatedTurretCenterButton->SetIsOn(false);
     page->avatarAndFlagBtnGroup->SetSelectedIndex(1);
+    const int checksBeforeSubmit = voiceChecks;
     page->Submit();
+    // The page's own language event is not answered.
+    EXPECT_EQ(voiceChecks, checksBeforeSubmit);
     EXPECT_EQ(analytics, (std::vector<Action>{Action::ClosedWindow}));
     EXPECT_TRUE(nickCalls.empty());
     EXPECT_EQ(saves.size(), 1u);
@@ -343,6 +352,10 @@ TEST_F(SettingsPageTest, ASubmitStoresTheSettingsSavesTheProfileAndReturnsToTheM
     t.Tick(2);
     EXPECT_EQ(qualityLevels.back(), 1);
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+    // A language loaded elsewhere checks the voice-overs again.
+    const int checks = voiceChecks;
+    Dispatcher::Send<EventId::OnLanguageChange>();
+    EXPECT_EQ(voiceChecks, checks + 1);
 
     // The stored values survive a new start of the store.
     PlayerPrefs::Reload();
@@ -448,3 +461,35 @@ TEST_F(SettingsPageTest, ButtonsOpenTheirPagesAndPagesTheNavigatorLacksFallBackT
 }
 
 }  // namespace
+
+TEST(SettingsPageDocumentTest, APageTemplateBindsItsControlsByPath) {
+    engine::testing::TestEngine t;
+    auto prefab = engine::Template::Parse("SettingsPage", R"({"name": "Settings", "active": false,
+      "components": [{"type": "Settings", "fields": {
+        "tabs": "Settings/Wrapper/tabs", "pages": ["Settings/Wrapper/pageMain"],
+        "nickTextInput": "Settings/Wrapper/nick", "musicVolumeScrollbar": "Settings/Wrapper/music",
+        "invert": "Settings/Wrapper/invert", "nickChangePrice": "Settings/Wrapper/price",
+        "graphicsOptionsBtnGroup": "Settings/Wrapper/tabs", "calibrateBtn": "Settings/Wrapper/calibrate"}}],
+      "children": [{"name": "Wrapper", "children": [
+        {"name": "tabs", "components": [{"type": "ToggleButtonGroup"}]},
+        {"name": "pageMain"},
+        {"name": "nick", "components": [{"type": "TextInput"}]},
+        {"name": "music", "components": [{"type": "ScrollBar"}]},
+        {"name": "invert", "components": [{"type": "ToggleButton"}]},
+        {"name": "price", "components": [{"type": "PriceRenderer"}]},
+        {"name": "calibrate", "components": [{"type": "Button"}]}]}]})");
+    ASSERT_TRUE(prefab);
+    GameObject* copy = engine::Instantiate(prefab.get());
+    ASSERT_TRUE(copy);
+    auto* page = copy->GetComponent<Settings>();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->tabs);
+    ASSERT_EQ(page->pages.size(), 1u);
+    EXPECT_EQ(page->pages[0]->name(), "pageMain");
+    EXPECT_TRUE(page->nickTextInput);
+    EXPECT_TRUE(page->musicVolumeScrollbar);
+    EXPECT_TRUE(page->invert);
+    EXPECT_TRUE(page->nickChangePrice);
+    EXPECT_TRUE(page->graphicsOptionsBtnGroup);
+    EXPECT_TRUE(page->calibrateBtn);
+}

@@ -7,9 +7,8 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIItem.h"
 
-ENGINE_REGISTER_COMPONENT(UIButton, "UIButton");
-ENGINE_REGISTER_COMPONENT(UIField, "UIField");
 ENGINE_REGISTER_COMPONENT(PanelBtnsSwitcher, "PanelBtnsSwitcher");
 
 struct PanelBtnsSwitcher::State {
@@ -27,15 +26,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
 
 decltype(PanelBtnsSwitcher::instance) PanelBtnsSwitcher::instance =
     engine::LiveState<PanelBtnsSwitcher::State>::live.instance;
-
-void UIButton::Fields(engine::FieldVisitor& f) {
-    f("uiItem", uiItem);
-    f("depthMask", depthMask);
-}
-
-void UIField::Fields(engine::FieldVisitor& f) {
-    f("depthmask", depthmask);
-}
 
 void PanelBtnsSwitcher::Fields(engine::FieldVisitor& f) {
     f("mainMenuWrapper", mainMenuWrapper);
@@ -86,7 +76,7 @@ void PanelBtnsSwitcher::SetActiveBtn(const std::string& name, bool on) {
     UIButton* button = instance->FindButton(name);
     if (!button)
         return;
-    if (engine::ui::Button* item = button->uiItem.get())
+    if (engine::ui::UIItem* item = button->uiItem.get())
         item->SetEnabled(on);
     SetActive(button->depthMask, on);
 }
@@ -103,7 +93,7 @@ void PanelBtnsSwitcher::SetActiveAllBtns(bool on) {
         return;
     for (const auto& entry : instance->hangarBtnsList)
         if (UIButton* button = entry.get())
-            if (engine::ui::Button* item = button->uiItem.get())
+            if (engine::ui::UIItem* item = button->uiItem.get())
                 item->SetEnabled(on);
     setScoresArrowActive(on);
 }

@@ -8,24 +8,7 @@
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
 #include "game/core/tools/Hook.h"
-
-// A hangar button that can be made unpressable and shown through the dark layer.
-class UIButton : public engine::Script {
-public:
-    // Takes the presses; switched off, the button ignores them.
-    engine::Ref<engine::ui::Button> uiItem;
-    engine::Ref<engine::GameObject> depthMask;
-
-    void Fields(engine::FieldVisitor& f) override;
-};
-
-// A hangar field that can be shown through the dark layer.
-class UIField : public engine::Script {
-public:
-    engine::Ref<engine::GameObject> depthmask;
-
-    void Fields(engine::FieldVisitor& f) override;
-};
+#include "game/ui/UpDownButtons.h"
 
 // Enables, disables and unmasks the hangar's buttons and fields by name.
 class PanelBtnsSwitcher : public engine::Script {

@@ -10,6 +10,7 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIItem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
@@ -306,7 +307,7 @@ TEST_F(PanelSwitchTest, TheHangarButtonSwitcherLeavesJustOneButtonPressableAndUn
     std::vector<UIButton*> buttons;
     for (const char* name : {"btnBattle", "btnShop"}) {
         auto* button = GameObject::Create(name)->AddComponent<UIButton>();
-        button->uiItem = button->gameObject()->AddComponent<engine::ui::Button>();
+        button->uiItem = button->gameObject()->AddComponent<engine::ui::UIItem>();
         button->depthMask = GameObject::Create(std::string(name) + "Mask");
         button->depthMask->SetActive(false);
         switcher->hangarBtnsList.emplace_back(button);
@@ -320,15 +321,15 @@ TEST_F(PanelSwitchTest, TheHangarButtonSwitcherLeavesJustOneButtonPressableAndUn
     ASSERT_EQ(PanelBtnsSwitcher::Instance(), switcher);
 
     PanelBtnsSwitcher::SetActiveJustThisBtn("btnShop", true);
-    EXPECT_FALSE(buttons[0]->uiItem->Click());
-    EXPECT_TRUE(buttons[1]->uiItem->Click());
+    EXPECT_FALSE(buttons[0]->uiItem->Press());
+    EXPECT_TRUE(buttons[1]->uiItem->Press());
     EXPECT_TRUE(buttons[1]->depthMask->activeSelf());
     EXPECT_FALSE(buttons[0]->depthMask->activeSelf());
     EXPECT_EQ(sounds, (std::vector<std::string>{"arrow off"}));
     PanelBtnsSwitcher::SetFieldVisibleThruBlackLayer("fldMoney", false);
     EXPECT_FALSE(field->depthmask->activeSelf());
     PanelBtnsSwitcher::SetActiveAllBtns(true);
-    EXPECT_TRUE(buttons[0]->uiItem->Click());
+    EXPECT_TRUE(buttons[0]->uiItem->Press());
     PanelBtnsSwitcher::setScoresArrowActive = nullptr;
 }
 

@@ -12,6 +12,7 @@ ENGINE_REGISTER_COMPONENT(ActivatedUpDownButton, "ActivatedUpDownButton");
 ENGINE_REGISTER_COMPONENT(VelmoraUpDownButton, "VelmoraUpDownButton");
 ENGINE_REGISTER_COMPONENT(UpDownBtnContent, "UpDownBtnContent");
 ENGINE_REGISTER_COMPONENT(UIButton, "UIButton");
+ENGINE_REGISTER_COMPONENT(UIField, "UIField");
 
 void ActivatedUpDownButton::SetAlphaForAllWidgets(engine::GameObject* object, float alpha) {
     if (!object)
@@ -129,4 +130,9 @@ void UpDownBtnContent::Fields(engine::FieldVisitor& f) {
 
 void UIButton::Fields(engine::FieldVisitor& f) {
     f("uiItem", uiItem);
+    f("depthMask", depthMask);
+}
+
+void UIField::Fields(engine::FieldVisitor& f) {
+    f("depthmask", depthmask);
 }

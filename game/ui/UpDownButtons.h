@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "engine/ui/UIItem.h"
 #include "engine/ui/UpDownButton.h"
 #include "engine/ui/fwd.h"
 
@@ -68,10 +69,20 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 };
 
-// A button's clickable item, found by object name by the panel switcher.
+// A hangar button, found by object name by the panel switcher: its clickable item (switched off, it
+// ignores presses) and the mask that lets it show through the dark layer.
 class UIButton : public engine::Script {
 public:
     engine::Ref<engine::ui::UIItem> uiItem;
+    engine::Ref<engine::GameObject> depthMask;
+
+    void Fields(engine::FieldVisitor& f) override;
+};
+
+// A hangar field that can be shown through the dark layer.
+class UIField : public engine::Script {
+public:
+    engine::Ref<engine::GameObject> depthmask;
 
     void Fields(engine::FieldVisitor& f) override;
 };

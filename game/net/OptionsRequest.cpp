@@ -4,9 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "engine/base/Debug.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Time.h"
 #include "engine/web/WebRequest.h"
@@ -35,10 +35,6 @@ std::string Text(std::string_view key) {
 
 bool LocalizationLoaded() {
     return OptionsRequest::localizationLoaded();
-}
-
-bool ProfileLoaded() {
-    return OptionsRequest::profileLoaded();
 }
 
 std::string Lower(std::string text) {
@@ -188,7 +184,13 @@ engine::Routine OptionsRequest::Run() {
         co_return;
     }
     co_yield engine::WaitUntil([] { return LocalizationLoaded(); });
-    co_yield engine::WaitUntil([] { return ProfileLoaded(); });
+    auto profileLoad = std::make_shared<ProfileInfo::LoadTask>();
+    co_yield ProfileInfo::Load(profileLoad);
+    if (profileLoad->exception) {
+        engine::Debug::LogException(profileLoad->exception);
+        GameData::CriticalError(Text("NTPConnectionError"));
+        co_return;
+    }
 
     std::shared_ptr<Request> request;
     for (;;) {
@@ -248,6 +250,7 @@ engine::Routine OptionsRequest::Run() {
         if (verdict != Verdict::Go)
             co_return;
     } catch (const std::exception& e) {
+        Manager::ReportException("GameData.ReceiveServerData", e);
         engine::Debug::LogException(e);
         GameData::CriticalError(serverDataError);
         co_return;
@@ -268,7 +271,6 @@ engine::Routine OptionsRequest::Run() {
 void OptionsRequest::ResetForTests() {
     engine::LiveState<State>::live = State{};
     localizationLoaded = &Localizer::Loaded;
-    profileLoaded = [] { return true; };
 }
 
 }  // namespace Http

@@ -132,6 +132,16 @@ bool CheckReply(Response& response) {
     return true;
 }
 
+// Whether a finished attempt goes on to the checks of its reply: when its transfer ended without an error, or
+// its reply is no network error, or the server answered one of the two statuses the checks name. Any other
+// failure is worth a retry.
+bool IsJudged(const engine::web::WebRequest& web, const Response& response) {
+    if (web.error().empty() || !response.IsNetworkError())
+        return true;
+    const int status = response.HttpStatusCode();
+    return status == 502 || status == 503;
+}
+
 engine::Routine TimerTicks() {
     for (;;) {
         if (GameData* data = GameData::Instance())
@@ -219,9 +229,7 @@ engine::Routine OptionsRequest::Run() {
                 break;
             co_yield nullptr;
         }
-        // Any reply the server sent, refusals and error statuses among them, is judged below; only a lost
-        // connection or no reply at all is worth a retry.
-        if (web->isDone() && web->result() != engine::web::WebRequest::Result::ConnectionError)
+        if (web->isDone() && IsJudged(*web, request->GetResponse()))
             break;
 
         if (web->isDone()) {

@@ -371,6 +371,17 @@ TEST_F(OptionsRequestTest, ACutTransportAsksAndYesRetries) {
     EXPECT_EQ(Http::OptionsRequest::UserAnswer(), MessageBox::Answer::Yes);
 }
 
+TEST_F(OptionsRequestTest, AnHttpStatusTheChecksDoNotNameAsksLikeALostConnection) {
+    Http::Manager::SetCurrentServer(server.Url() + "/gone");
+    MessageBox::automaticAnswer = MessageBox::Answer::No;
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_TRUE(criticals.empty()) << criticals.front();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "The connection to the game server failed (HTTP/1.1 404 Not Found)."))
+        << log.Text();
+}
+
 TEST_F(OptionsRequestTest, AnExceptionWhileReadingTheEnvelopeIsReportedToTheServersLog) {
     SetFault(Fault::Kind::Body, Envelope({{"time", 9'000'000'000'000'000'000}}), 1);
     ASSERT_TRUE(RunStartUp());

@@ -15,7 +15,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/fwd.h"
 #include "engine/math/fwd.h"
-#include "engine/routine/Routine.h"
+#include "engine/routine/fwd.h"
 #include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/fwd.h"
@@ -213,9 +213,9 @@ public:
     // The battle interface's movable layout, which its layout pages fill and keep.
     static std::vector<engine::Ref<BattleInterfaceAgent>>& battleInterfaceAgents;
     static HV::Broadcast::BroadcastMessenger& broadcastMessenger;
-    // The lifetime battle statistics as the text of a JSON object of counts, the empty object when none.
-    // The server keeps them and only the client adds battles to them, so every save writes them. Until the
-    // battle statistics exist, what is held is the text as loaded.
+    // The lifetime battle statistics as the text of a JSON object of counts; the empty object when a profile
+    // brought none. The server keeps them and only the client adds battles to them, so every save writes
+    // them. Until the battle statistics exist, what is held is the text as loaded.
     static std::string& overallBattleStatisticsJson;
 
     // Advertising.

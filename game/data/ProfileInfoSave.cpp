@@ -6,6 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/routine/Routine.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -469,16 +470,10 @@ void ProfileInfo::GetDoubleExpVehiclesList(const JsonNode* list) {
 }
 
 void ProfileInfo::ReadOverallBattleStatistics(const JsonNode* statistics) {
-    const std::string text = statistics && statistics->is_string() ? statistics->get<std::string>() : "";
-    JsonNode parsed;
-    std::string error;
-    if (text.empty() || !core::ParseJson(text, parsed, error) || !parsed.is_object()) {
-        if (!text.empty())
-            engine::Debug::LogError("Can't read OverallBattleStatisticsJson: " + core::Excerpt(text));
-        overallBattleStatisticsJson = "{}";
-        return;
-    }
-    overallBattleStatisticsJson = text;
+    // Kept as loaded even when it does not read: the next save hands the server its own text back rather
+    // than wiping its copy.
+    const bool given = statistics && statistics->is_string() && !statistics->get<std::string>().empty();
+    overallBattleStatisticsJson = given ? statistics->get<std::string>() : "{}";
 }
 
 void ProfileInfo::ParseKits(const JsonNode* kits) {

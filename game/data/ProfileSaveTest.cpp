@@ -265,11 +265,17 @@ TEST_F(ProfileDocumentTest, ADocumentWithoutThoseSectionsWritesTheEmptyStatistic
         EXPECT_FALSE(written.contains(key)) << key;
     EXPECT_EQ(written.size(), 28U);
     EXPECT_EQ(written["OverallBattleStatisticsJson"], "{}");
-    for (const char* unreadable : {"[1, 2]", "not json", ""}) {
+    const struct {
+        JsonNode loaded;
+        const char* held;
+    } cases[] = {
+        {"", "{}"}, {17, "{}"}, {JsonNode::object(), "{}"}, {"not json", "not json"}, {"[1]", "[1]"}};
+    for (const auto& c : cases) {
         JsonNode document = GoodDocument();
-        document["OverallBattleStatisticsJson"] = unreadable;
+        document["OverallBattleStatisticsJson"] = c.loaded;
         ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
-        EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["OverallBattleStatisticsJson"], "{}") << unreadable;
+        EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["OverallBattleStatisticsJson"], c.held) << c.loaded;
+        EXPECT_EQ(ProfileInfo::BattlesCount(), 0) << c.loaded;
     }
 }
 

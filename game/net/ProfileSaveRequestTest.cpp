@@ -112,8 +112,9 @@ core::JsonNode LastSavedDocument(const gameserver::GameServer& server) {
     std::optional<gameserver::SignedForm> form = gameserver::ReadSignedForm(body, reason);
     core::JsonNode document;
     std::string error;
-    if (!form || !form->Find("data") || !core::ParseJson(*form->Find("data"), document, error))
+    if (!form || !form->Find("data") || !core::ParseJson(*form->Find("data"), document, error)) {
         ADD_FAILURE() << "no readable save: " << reason << error;
+    }
     return document;
 }
 

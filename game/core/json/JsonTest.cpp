@@ -52,8 +52,9 @@ TEST(WriteJsonTest, EveryFiniteDoubleReadsBackAsItselfAndADoubleStaysADouble) {
         const std::string text = core::WriteJson(core::JsonNode(value));
         const core::JsonNode back = Parse(text);
         ASSERT_EQ(back.get<double>(), value) << text;
-        if (value < 1e15 && value > -1e15)
+        if (value < 1e15 && value > -1e15) {
             ASSERT_TRUE(back.is_number_float()) << text;
+        }
     }
 }
 

@@ -20,7 +20,8 @@ inline bool ReadJson(const std::uint8_t* data, std::size_t size, core::JsonNode&
 }
 
 // Runs `read` on a fresh client's default profile, then holds the profile to what the load accepts:
-// no negative or non-finite balances and amounts, and a save document that reads as a JSON object.
+// no negative or non-finite balances and amounts, and a save document that reads as a JSON object of its 28
+// members, whatever the server sent.
 template <class Read>
 void CheckProfileAfter(Read read) {
     engine::ClientStates client;
@@ -33,7 +34,8 @@ void CheckProfileAfter(Read read) {
         std::abort();
     core::JsonNode saved;
     std::string error;
-    if (!core::ParseJson(ProfileInfo::PrepareForSave(), saved, error) || !saved.is_object())
+    if (!core::ParseJson(ProfileInfo::PrepareForSave(), saved, error) || !saved.is_object() ||
+        saved.size() != 28)
         std::abort();
 }
 

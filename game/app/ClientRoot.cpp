@@ -2,15 +2,18 @@
 
 #include <utility>
 
+#include "engine/app/Application.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/base/ClientState.h"
 #include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AndroidBridge.h"
 #include "game/app/HeadlessPlayer.h"
 #include "game/app/RunPictures.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/tools/ScreenShoot.h"
+#include "game/data/GameData.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/MessageBox.h"
 
@@ -45,6 +48,10 @@ bool ClientRoot::Start(std::string& error) {
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
     MessageBox::duplicateToConsole = options_.messagesToLog;
     engine::web::WebRequest::SetDefaultLimits(options_.transferLimits);
+    // The headless device runs this program as the title's package, at the program's own version.
+    const std::string& package = GameData::androidBundleIds.at(GameData::CurrentGame());
+    engine::sdk::AndroidBridge::SetPackageName(package);
+    engine::sdk::AndroidBridge::InstallPackage(package, engine::Application::version());
 
     engine::SceneManager::LoadScene(LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");

@@ -118,6 +118,21 @@ TEST(ClientRootTest, TheLanguageFollowsThePlatformsLocaleWhereThereIsOne) {
     }
 }
 
+TEST(ClientRootTest, EveryRequestNamesTheProgramsVersionWhichTheLoadingSceneAlsoHolds) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    const std::string version = engine::Application::version();
+    ASSERT_FALSE(version.empty());
+    for (const auto& request : clients.Server().Received())
+        EXPECT_NE(request.body.find("&version=" + version + "&"), std::string::npos) << request.body;
+    ASSERT_NE(GameData::Instance(), nullptr);
+    EXPECT_EQ(GameData::Instance()->playerBundleVersion, version)
+        << "off the device, the version comes from the scene";
+}
+
 TEST(ClientRootTest, AfterACriticalErrorNothingMoreIsSavedAndNoSummaryIsLogged) {
     LogCapture log;
     // A device clock ahead of the server's time fails the clock check at the end of start-up.

@@ -79,6 +79,10 @@ void ConnectBuiltSubsystems() {
     };
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
+    ProfileInfo::reportStats = [](const std::string& location, const std::string& action,
+                                  const std::vector<std::pair<std::string, std::string>>& query) {
+        Http::Manager::ReportStats(location, action, {query.begin(), query.end()});
+    };
     ProfileInfo::defaultLanguage = [] { return static_cast<int32_t>(Localizer::GetDefaultLanguage()); };
     ProfileInfo::applyLanguage = [](int32_t languageIndex) {
         Localizer::SetLanguage(static_cast<Localizer::LocalizationLanguage>(languageIndex));
@@ -126,7 +130,9 @@ void ConnectAbsentSubsystems() {
     Localizer::isRussianSocialNetwork = [] { return false; };
 
     ProfileInfo::selectVehicleInShop = [](int32_t) {};
-    ProfileInfo::battlesCount = [] { return 0; };
+    ProfileInfo::hangarVehicle = [](int32_t) { return static_cast<engine::GameObject*>(nullptr); };
+    // Without a hangar there is no quit-time advert to show first.
+    ProfileInfo::quitGameFromHangar = &GameData::QuitGame;
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 

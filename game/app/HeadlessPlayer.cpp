@@ -27,11 +27,10 @@ std::string TimeText(const core::DateTime& time) {
 
 }  // namespace
 
-// Until the loading scene's start-up sequence exists, the player starts it by hand: the profile's start-up
-// load, then the region choice that starts the options request.
+// Until the loading scene's start-up sequence exists, the player starts it by hand with the region choice,
+// which starts the options request (and with it the profile's start-up load).
 void HeadlessPlayer::Start() {
     whereabouts_ = "waiting for the server's options";
-    ProfileInfo::Load();
     Dispatcher::Subscribe<EventId::ServerDataReceived>(
         engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
     subscribed_ = true;

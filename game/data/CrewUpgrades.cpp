@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "engine/base/Debug.h"
-#include "game/core/time/Clock.h"
 #include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/time/Clock.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 
@@ -35,6 +37,19 @@ CrewUpgrades::CrewUpgrades(const JsonPrefs& prefs, bool& parsed) {
     levelUpTime = readTime;
     ownedDecorations = PurchasedDecoration::GetDictionaryFromList(decorations.node ? *decorations.node
                                                                                    : core::JsonNode::array());
+}
+
+std::map<int32_t, CrewUpgrades> CrewUpgrades::GetCrewUpgradesDictFromJson(const core::JsonNode& crews) {
+    std::map<int32_t, CrewUpgrades> owned;
+    if (!crews.is_object())
+        return owned;
+    for (const core::JsonNode& record : crews) {
+        bool parsed = false;
+        CrewUpgrades crew(JsonPrefs(std::make_shared<const core::JsonNode>(record)), parsed);
+        if (parsed)
+            owned.insert_or_assign(crew.crewId, std::move(crew));
+    }
+    return owned;
 }
 
 double CrewUpgrades::LevelUpReadyTime() const {

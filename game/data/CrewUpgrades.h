@@ -24,6 +24,10 @@ public:
     // A crew at level 1 with nothing in training.
     explicit CrewUpgrades(int32_t crewId) : crewId(crewId) {}
 
+    // The owned crews of the profile's "Crews" object by crew id, in its order; a record that does not parse
+    // is left out. The crew manager's reader, kept with the record it reads until that manager exists.
+    static std::map<int32_t, CrewUpgrades> GetCrewUpgradesDictFromJson(const core::JsonNode& crews);
+
     int32_t Level() const { return level; }
     void SetLevel(int32_t value) { level = value; }
     void LevelUp() { ++level; }

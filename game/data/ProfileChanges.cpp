@@ -5,6 +5,8 @@
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/Conversions.h"
+#include "game/data/BroadcastMessenger.h"
+#include "game/data/CrewUpgrades.h"
 #include "game/data/JsonView.h"
 #include "game/data/League.h"
 #include "game/data/ProfileInfo.h"
@@ -48,11 +50,16 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("LastVisit"))
         lastVisit = ReadAmount(prefs, "LastVisit").value_or(lastVisit);
     ReadFlashSale(prefs);
+    broadcastMessenger.ParseBroadcastMessages(prefs);
     if (present("IsFuelForInviteAvailable", false))
         isFuelForInviteAvailable = prefs.ValueBool("IsFuelForInviteAvailable", true);
     const bool tanks = present("Tanks");
     if (tanks)
         GetVehiclesFromDict(prefs.ValueObjectDict("Tanks", nullptr));
+    if (present("Crews")) {
+        if (const JsonNode* crews = prefs.ValueObjectDict("Crews", nullptr))
+            crewUpgrades = CrewUpgrades::GetCrewUpgradesDictFromJson(*crews);
+    }
     const bool currentTank = present("CurrentTank");
     if (currentTank) {
         if (std::optional<int32_t> value = ReadCount(prefs, "CurrentTank")) {
@@ -69,7 +76,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("Kits")) {
         const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
         kitsDict = kits ? *kits : JsonNode::object();
-        kitsData = kitsDict;
+        ParseKits(&kitsDict);
     }
     if (present("KitsAwards"))
         ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));

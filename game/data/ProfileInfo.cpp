@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/ClientState.h"
+#include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,6 +21,8 @@
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/BankKit.h"
+#include "game/data/BroadcastMessenger.h"
 #include "game/data/Clan.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/CrewInfo.h"
@@ -73,10 +76,6 @@ int32_t PriceMultiplierGroup(int32_t experience) {
     if (band == bands->end())
         return static_cast<int32_t>(bands->size()) - 1;
     return static_cast<int32_t>(band - bands->begin());
-}
-
-int32_t BattlesCount() {
-    return ProfileInfo::battlesCount ? ProfileInfo::battlesCount() : 0;
 }
 
 bool HasRewardedVideo() {
@@ -290,10 +289,7 @@ struct ProfileInfo::State {
     bool showFlashSalePage = false;
     std::string bankKitsJSONObjectName = "Kits";
     core::JsonNode kitsDict;
-    core::JsonNode crewsData;
-    core::JsonNode kitsData;
-    core::JsonNode overallBattleStatisticsJsonData;
-    core::JsonNode broadcastMessagesData;
+    std::map<BankKits::Type, std::map<std::string, BankKits::Kit>> bankKits;
     std::deque<BankKits::KitAwardData> kitsAwards;
     std::map<std::string, HalvoOffersStates> halvoOffers;
     bool goldKitAwardIsObtained = true;
@@ -319,6 +315,9 @@ struct ProfileInfo::State {
     core::JsonNode myPlatoonsObjectList;
     std::string notificationsJsonObjectName = "Notifications";
     core::JsonNode notificationsList = JsonNode::array();
+    std::vector<engine::Ref<BattleInterfaceAgent>> battleInterfaceAgents;
+    HV::Broadcast::BroadcastMessenger broadcastMessenger;
+    std::string overallBattleStatisticsJson = "{}";
     bool mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;
     bool mustToShowBtnModuleDeliveryForAdsViewing = false;
     int32_t timeToShowBtnModuleDeliveryForAdsViewing = 0;
@@ -445,13 +444,7 @@ decltype(ProfileInfo::showFlashSalePage) ProfileInfo::showFlashSalePage =
 decltype(ProfileInfo::bankKitsJSONObjectName) ProfileInfo::bankKitsJSONObjectName =
     engine::LiveState<ProfileInfo::State>::live.bankKitsJSONObjectName;
 decltype(ProfileInfo::kitsDict) ProfileInfo::kitsDict = engine::LiveState<ProfileInfo::State>::live.kitsDict;
-decltype(ProfileInfo::crewsData) ProfileInfo::crewsData =
-    engine::LiveState<ProfileInfo::State>::live.crewsData;
-decltype(ProfileInfo::kitsData) ProfileInfo::kitsData = engine::LiveState<ProfileInfo::State>::live.kitsData;
-decltype(ProfileInfo::overallBattleStatisticsJsonData) ProfileInfo::overallBattleStatisticsJsonData =
-    engine::LiveState<ProfileInfo::State>::live.overallBattleStatisticsJsonData;
-decltype(ProfileInfo::broadcastMessagesData) ProfileInfo::broadcastMessagesData =
-    engine::LiveState<ProfileInfo::State>::live.broadcastMessagesData;
+decltype(ProfileInfo::bankKits) ProfileInfo::bankKits = engine::LiveState<ProfileInfo::State>::live.bankKits;
 decltype(ProfileInfo::kitsAwards) ProfileInfo::kitsAwards =
     engine::LiveState<ProfileInfo::State>::live.kitsAwards;
 decltype(ProfileInfo::halvoOffers) ProfileInfo::halvoOffers =
@@ -502,6 +495,12 @@ decltype(ProfileInfo::notificationsJsonObjectName) ProfileInfo::notificationsJso
     engine::LiveState<ProfileInfo::State>::live.notificationsJsonObjectName;
 decltype(ProfileInfo::notificationsList) ProfileInfo::notificationsList =
     engine::LiveState<ProfileInfo::State>::live.notificationsList;
+decltype(ProfileInfo::battleInterfaceAgents) ProfileInfo::battleInterfaceAgents =
+    engine::LiveState<ProfileInfo::State>::live.battleInterfaceAgents;
+decltype(ProfileInfo::broadcastMessenger) ProfileInfo::broadcastMessenger =
+    engine::LiveState<ProfileInfo::State>::live.broadcastMessenger;
+decltype(ProfileInfo::overallBattleStatisticsJson) ProfileInfo::overallBattleStatisticsJson =
+    engine::LiveState<ProfileInfo::State>::live.overallBattleStatisticsJson;
 decltype(ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen)
     ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen =
         engine::LiveState<ProfileInfo::State>::live.mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
@@ -593,6 +592,7 @@ void ProfileInfo::SetExperience(int32_t value) {
         return;
     if (GameData::isPriceMultiplierEnabled)
         currentGroupOfPriceMultiplier = PriceMultiplierGroup(experience);
+    GameData::UpdateAvailableMaps();
     Dispatcher::Send<EventId::PlayerLevelChanged>();
 }
 
@@ -768,6 +768,25 @@ bool ProfileInfo::GetTutorDefaultValue(Tutorials step) {
     return false;
 }
 
+int32_t ProfileInfo::BattlesCount() {
+    JsonNode statistics;
+    std::string error;
+    if (!core::ParseJson(overallBattleStatisticsJson, statistics, error) || !statistics.is_object())
+        return 0;
+    int32_t count = 0;
+    CollectionExtensions::Extract(statistics, "BattlesCount", count, false);
+    return count;
+}
+
+engine::GameObject* ProfileInfo::InstalledHangarVehicle() {
+    return hangarVehicle ? hangarVehicle(currentVehicle) : nullptr;
+}
+
+void ProfileInfo::AfterErrorInforming() {
+    if (quitGameFromHangar)
+        quitGameFromHangar();
+}
+
 bool ProfileInfo::IsNewbie() {
     return BattlesCount() < GameData::battleCountWithBuff;
 }
@@ -855,7 +874,9 @@ bool ProfileInfo::RemoveExpiredDecalDirectly(int32_t vehicleId, int32_t decalId,
 void ProfileInfo::ResetForTests() {
     engine::LiveState<State>::live = State{};
     selectVehicleInShop = nullptr;
-    battlesCount = nullptr;
+    hangarVehicle = nullptr;
+    quitGameFromHangar = nullptr;
+    reportStats = nullptr;
     hasRewardedVideo = nullptr;
     availableSocialServicesCount = nullptr;
     serverRegionName = nullptr;

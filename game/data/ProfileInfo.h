@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,10 +13,25 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
+#include "engine/base/fwd.h"
 #include "engine/math/fwd.h"
+#include "engine/routine/fwd.h"
 #include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/fwd.h"
+
+namespace engine {
+class GameObject;
+}
+namespace HV::Broadcast {
+class BroadcastMessenger;
+}
+namespace BankKits {
+enum class Type : int32_t;
+class Kit;
+}  // namespace BankKits
+// A movable element of the battle interface's layout.
+class BattleInterfaceAgent;
 
 // The hangar tutorial steps, in the order they are done.
 enum class Tutorials : int32_t {
@@ -157,14 +173,11 @@ public:
     // Offers, kits and awards.
     static bool& showFlashSalePage;
     static std::string& bankKitsJSONObjectName;
-    // Null until a document carries kits.
+    // The kits object of the last document, or of the last change that carried one; null after a change
+    // without.
     static core::JsonNode& kitsDict;
-    // Sections of the server's document this client does not interpret yet, held as received (null when
-    // absent) so that a save hands them back instead of dropping them.
-    static core::JsonNode& crewsData;
-    static core::JsonNode& kitsData;
-    static core::JsonNode& overallBattleStatisticsJsonData;
-    static core::JsonNode& broadcastMessagesData;
+    // The kits of that object that the catalogue sells, by type and product id.
+    static std::map<BankKits::Type, std::map<std::string, BankKits::Kit>>& bankKits;
     static std::deque<BankKits::KitAwardData>& kitsAwards;
     static std::map<std::string, HalvoOffersStates>& halvoOffers;
     static bool& goldKitAwardIsObtained;
@@ -197,6 +210,13 @@ public:
     static core::JsonNode& myPlatoonsObjectList;
     static std::string& notificationsJsonObjectName;
     static core::JsonNode& notificationsList;
+    // The battle interface's movable layout, which its layout pages fill and keep.
+    static std::vector<engine::Ref<BattleInterfaceAgent>>& battleInterfaceAgents;
+    static HV::Broadcast::BroadcastMessenger& broadcastMessenger;
+    // The lifetime battle statistics as the text of a JSON object of counts; the empty object when a profile
+    // brought none. The server keeps them and only the client adds battles to them, so every save writes
+    // them. Until the battle statistics exist, what is held is the text as loaded.
+    static std::string& overallBattleStatisticsJson;
 
     // Advertising.
     static bool& mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
@@ -216,8 +236,11 @@ public:
     // Where later subsystems answer the profile's questions; each answers no, none or 0 while unset.
     // The vehicle shop follows the installed vehicle while its page is not the one shown.
     static inline core::Hook<void(int32_t vehicleId)> selectVehicleInShop{"ProfileInfo::selectVehicleInShop"};
-    // The lifetime statistic "BattlesCount" of the battle statistics.
-    static inline core::Hook<int32_t()> battlesCount{"ProfileInfo::battlesCount"};
+    // The hangar's podium model of a vehicle; null outside the hangar.
+    static inline core::Hook<engine::GameObject*(int32_t vehicleId)> hangarVehicle{
+        "ProfileInfo::hangarVehicle"};
+    // The hangar's way out of the application, answered Yes.
+    static inline core::Hook<void()> quitGameFromHangar{"ProfileInfo::quitGameFromHangar"};
     // Whether the advertising service of that name exists and has a rewarded video ready.
     static inline core::Hook<bool(const std::string& platform)> hasRewardedVideo{
         "ProfileInfo::hasRewardedVideo"};
@@ -328,6 +351,8 @@ public:
     // False without an owned installed crew.
     static bool IsWaitingForLevelUpForInstalledCrew();
     static bool IsOwnFreeVehicle();
+    // The hangar's model of the installed vehicle; null outside the hangar.
+    static engine::GameObject* InstalledHangarVehicle();
 
     // Tutorial progress: the number of leading completed steps.
     static int32_t TutorialIndex();
@@ -350,6 +375,10 @@ public:
     static int32_t CurrentPriceMultiplier();
     static bool AnyProKitAwardsAvailable();
     static bool HaveConsumable(int32_t id);
+    // The way out after an error the player was told about.
+    static void AfterErrorInforming();
+    // "BattlesCount" of the lifetime statistics; 0 when they hold none.
+    static int32_t BattlesCount();
 
     // Advert and reward offers.
     static bool IsNeededToShowBtnModuleDeliveryForAdsViewing();
@@ -382,12 +411,23 @@ public:
     // SaveFailed. Unset, every save fails at once.
     static inline core::Hook<void(const std::string& document, int64_t timestamp, int64_t lastTimestamp)>
         sendSave{"ProfileInfo::sendSave"};
+    // A report to the server's log: location, action and the pairs, in order; nothing comes back.
+    static inline core::Hook<void(const std::string& location, const std::string& action,
+                                  const std::vector<std::pair<std::string, std::string>>& query)>
+        reportStats{"ProfileInfo::reportStats"};
     // The localiser's default language, and the switch to the language a loaded profile names.
     static inline core::Hook<int32_t()> defaultLanguage{"ProfileInfo::defaultLanguage"};
     static inline core::Hook<void(int32_t languageIndex)> applyLanguage{"ProfileInfo::applyLanguage"};
 
-    // Start-up: the stored device id, then a fresh player.
-    static void Load();
+    // How the start-up load went, for whoever waits for it.
+    struct LoadTask {
+        bool IsCompleted = false;
+        // What the load failed with; null when it succeeded.
+        std::exception_ptr exception;
+    };
+    // The start-up load: a frame later, the stored device id, then a fresh player. Waiting on the routine
+    // waits for the load, which then completes the task.
+    static engine::Routine Load(std::shared_ptr<LoadTask> task);
     static void LoadDefaults();
     // At most one save is in flight; asks made meanwhile are folded into one follow-up save, and their
     // callbacks wait for its end. After a critical error every save fails at once.
@@ -409,6 +449,9 @@ public:
     // Readers of the documents' parts.
     static void GetVehiclesFromDict(const core::JsonNode* vehicles);
     static void GetDoubleExpVehiclesList(const core::JsonNode* list);
+    // Kits by the types named in exact case, each built by the kit factory; a kit the catalogue does not sell
+    // is left out, and a type holds one kit per product id.
+    static void ParseKits(const core::JsonNode* kits);
     static void ParseKitsAwards(const core::JsonNode* awards);
     static void GetSocialActivity(const core::JsonNode* list);
     static void SetGameMode(const JsonPrefs& prefs);
@@ -435,6 +478,8 @@ private:
     static std::optional<int32_t> ReadCount(const JsonPrefs& prefs, const char* key);
     static std::optional<double> ReadAmount(const JsonPrefs& prefs, const char* key);
     static void ReadFlashSale(const JsonPrefs& prefs);
+    static void ReadOverallBattleStatistics(const core::JsonNode* statistics);
+    static void ReportSavingFailed(const SaveAnswer& answer, const std::string& error);
     static void ReadHalvoOffers(const JsonPrefs& prefs);
 
     static HV::Models::League& league;

@@ -166,8 +166,7 @@ protected:
 };
 
 TEST_F(StoredSettingsTest, WasInBattleTrustsTheStoredSettingOverTheStatistics) {
-    int32_t battles = 3;
-    ProfileInfo::battlesCount = [&] { return battles; };
+    ProfileInfo::overallBattleStatisticsJson = R"({"Kills": 9, "BattlesCount": 3})";
     EXPECT_TRUE(ProfileInfo::WasInBattle());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("WasInBattle", -1), 1);
 
@@ -175,18 +174,25 @@ TEST_F(StoredSettingsTest, WasInBattleTrustsTheStoredSettingOverTheStatistics) {
     EXPECT_FALSE(ProfileInfo::WasInBattle()) << "whatever the statistics say";
 
     engine::PlayerPrefs::DeleteKey("WasInBattle");
-    battles = 0;
+    ProfileInfo::overallBattleStatisticsJson = "{}";
     EXPECT_FALSE(ProfileInfo::WasInBattle());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("WasInBattle", -1), 0);
 }
 
 TEST_F(ProfileQueriesTest, NewbiesHaveFoughtFewerBattlesThanTheServerSays) {
     EXPECT_TRUE(ProfileInfo::IsNewbie()) << "no statistics";
-    int32_t battles = 4;
-    ProfileInfo::battlesCount = [&] { return battles; };
+    core::JsonNode document = core::JsonNode::object();
+    auto load = [&document](const char* statistics) {
+        document =
+            Parse(R"({"Gold": 1, "Silver": 1, "NickName": "n", "Experience": 0, "Fuel": 1, "MaxFuel": 10,
+            "LastVisit": 0, "Tanks": {"1": {}}, "CurrentTank": 1})");
+        document["OverallBattleStatisticsJson"] = statistics;
+        return ProfileInfo::ApplyLoadedData(document, 1);
+    };
+    ASSERT_TRUE(load(R"({"BattlesCount": 4})"));
     EXPECT_TRUE(ProfileInfo::IsNewbie());
-    battles = 5;
-    EXPECT_FALSE(ProfileInfo::IsNewbie());
+    ASSERT_TRUE(load(R"({"BattlesCount": 5})"));
+    EXPECT_FALSE(ProfileInfo::IsNewbie()) << "the statistics as loaded count";
     GameData::battleCountWithBuff = 6;
     EXPECT_TRUE(ProfileInfo::IsNewbie());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/routine/Routine.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -18,13 +19,19 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/BankKit.h"
+#include "game/data/BroadcastMessenger.h"
 #include "game/data/ConsumableProfileData.h"
+#include "game/data/CrewUpgrades.h"
 #include "game/data/FlashSale.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/HalvoProduct.h"
 #include "game/data/JsonView.h"
 #include "game/data/KitAwardData.h"
 #include "game/data/League.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 
@@ -75,20 +82,23 @@ void FillSlots(std::vector<int32_t>& slots, const JsonNode* list, int32_t capaci
 
 }  // namespace
 
-void ProfileInfo::Load() {
-    const std::string key = DeviceGuidKey();
-    if (engine::PlayerPrefs::HasKey(key))
-        appGUID = engine::PlayerPrefs::GetString(key);
-    LoadDefaults();
+engine::Routine ProfileInfo::Load(std::shared_ptr<LoadTask> task) {
+    co_yield nullptr;
+    try {
+        const std::string key = DeviceGuidKey();
+        if (engine::PlayerPrefs::HasKey(key))
+            appGUID = engine::PlayerPrefs::GetString(key);
+        LoadDefaults();
+    } catch (...) {
+        if (task)
+            task->exception = std::current_exception();
+    }
+    if (task)
+        task->IsCompleted = true;
 }
 
 void ProfileInfo::LoadDefaults() {
     engine::Debug::Log("Load defaults");
-    // A fresh profile has none of the sections kept for readers still to come.
-    crewsData = nullptr;
-    kitsData = nullptr;
-    overallBattleStatisticsJsonData = nullptr;
-    broadcastMessagesData = nullptr;
     ratedForBonus = false;
     gold = START_GOLD;
     silver = START_SILVER;
@@ -133,8 +143,7 @@ std::string ProfileInfo::PrepareForSave() {
     document["DoubleExpTanks"] = doubleExpVehicles;
     document["CompletedTutorials"] = std::move(tutorials);
     document["InitialAcceleration"] = std::move(acceleration);
-    if (!overallBattleStatisticsJsonData.is_null())
-        document["OverallBattleStatisticsJson"] = overallBattleStatisticsJsonData;
+    document["OverallBattleStatisticsJson"] = overallBattleStatisticsJson;
     document["LaunchesCount"] = launchesCount;
     document["TutorialIndex"] = TutorialIndex();
     document["Achievements"] = savedAchievements;
@@ -155,12 +164,7 @@ std::string ProfileInfo::PrepareForSave() {
     document["GameMode"] = static_cast<int32_t>(GameData::Mode());
     document["LastMapId"] = lastMapId;
     document["LastSessionVipStatus"] = isPlayerVIP;
-    for (const auto& [key, section] : {std::pair<const char*, const JsonNode*>{"Crews", &crewsData},
-                                       {"Kits", &kitsData},
-                                       {"BroadcastMessages", &broadcastMessagesData}})
-        if (!section->is_null())
-            document[key] = *section;
-    return document.dump();
+    return core::WriteJson(document);
 }
 
 void ProfileInfo::SaveToServer(SaveCallback finishCallback) {
@@ -172,16 +176,17 @@ void ProfileInfo::SaveToServer(SaveCallback finishCallback) {
     }
     m_isSaveToServerActive = true;
     m_saveCallback = std::move(finishCallback);
+    m_saveDocument.clear();
     if (GameData::HadCriticalError()) {
         SaveFailed({nullptr, {}, "the client stopped at a critical error"});
         return;
     }
-    m_saveDocument = PrepareForSave();
-    m_saveTimestamp = core::TruncateToInt64(GameData::CurrentTimeStamp());
     if (!sendSave) {
         SaveFailed({nullptr, {}, "no connection to the server"});
         return;
     }
+    m_saveDocument = PrepareForSave();
+    m_saveTimestamp = core::TruncateToInt64(GameData::CurrentTimeStamp());
     sendSave(m_saveDocument, m_saveTimestamp, lastProfileSaveTimestamp);
 }
 
@@ -193,6 +198,7 @@ void ProfileInfo::SaveSucceeded(const SaveAnswer& answer) {
         engine::Debug::Log("Profile data load required");
         if (!LoadProfile(*profile)) {
             engine::Debug::LogError("Can't load profile! result: " + core::Excerpt(answer.text));
+            ReportSavingFailed(answer, "Can't load profile!");
             if (callback)
                 callback(answer, false);
             SaveFinished(answer, false);
@@ -211,9 +217,18 @@ void ProfileInfo::SaveFailed(const SaveAnswer& answer) {
     SaveCallback callback = std::move(m_saveCallback);
     m_saveCallback = nullptr;
     engine::Debug::LogWarning("Save profile data fail: " + answer.error);
+    // A save that never left the client has nothing to tell the server.
+    if (!m_saveDocument.empty())
+        ReportSavingFailed(answer, answer.error);
     if (callback)
         callback(answer, false);
     SaveFinished(answer, false);
+}
+
+void ProfileInfo::ReportSavingFailed(const SaveAnswer& answer, const std::string& error) {
+    if (reportStats)
+        reportStats("profile", "savingFailed",
+                    {{"clientData", m_saveDocument}, {"response", answer.text}, {"error", error}});
 }
 
 void ProfileInfo::SaveFinished(const SaveAnswer& answer, bool isSuccess) {
@@ -291,8 +306,8 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     const JsonNode* tanks = prefs.ValueObjectDict("Tanks", nullptr);
     if (required(tanks && !tanks->empty(), "Tanks"))
         GetVehiclesFromDict(tanks);
-    if (const JsonNode* crews = Member(document, "Crews"))
-        crewsData = *crews;
+    if (const JsonNode* crews = prefs.ValueObjectDict("Crews", nullptr))
+        crewUpgrades = CrewUpgrades::GetCrewUpgradesDictFromJson(*crews);
     if (std::optional<int32_t> value = counted(ReadCount(prefs, "CurrentTank"))) {
         SetInstalledVehicle(*value);
         UpdateInstalledUseVehicle();
@@ -309,7 +324,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     GetDoubleExpVehiclesList(prefs.ValueObjectList("DoubleExpTanks", nullptr));
     const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
     kitsDict = kits ? *kits : JsonNode::object();
-    kitsData = kits ? *kits : JsonNode();
+    ParseKits(&kitsDict);
     ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));
     if (prefs.Contains("InitialAcceleration"))
         initialAcceleration = {prefs.ValueFloat("InitialAcceleration/x"),
@@ -320,8 +335,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     savedAchievements = prefs.ValueObjectDict("Achievements");
     questsDict = prefs.ValueObjectDict("DailyTasks");
     SetGameMode(prefs);
-    const JsonNode* statistics = Member(document, "OverallBattleStatisticsJson");
-    overallBattleStatisticsJsonData = statistics && statistics->is_string() ? *statistics : JsonNode();
+    ReadOverallBattleStatistics(Member(document, "OverallBattleStatisticsJson"));
     isInvert = prefs.ValueBool("Invert", false);
     isSliderControl = prefs.ValueBool("SliderControl", true);
     isFireOnDoubleTap = prefs.ValueBool("FireOnDoubleTap", false);
@@ -355,8 +369,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     unreadMessages = prefs.ValueInt("UnreadMessages", 0);
     ReadHalvoOffers(prefs);
     ReadFlashSale(prefs);
-    const JsonNode* broadcast = Member(document, "BroadcastMessages");
-    broadcastMessagesData = broadcast ? *broadcast : JsonNode();
+    broadcastMessenger.ParseBroadcastMessages(prefs);
     ReadBattleInventory(prefs);
     if (const JsonNode* wheel = prefs.ValueObjectDict("WheelOfFortune", nullptr))
         LoadRoulettParamsFromDict(wheel);
@@ -454,6 +467,34 @@ void ProfileInfo::GetDoubleExpVehiclesList(const JsonNode* list) {
     doubleExpVehicles.clear();
     for (const JsonNode& element : *list)
         doubleExpVehicles.push_back(ToInt32(element));
+}
+
+void ProfileInfo::ReadOverallBattleStatistics(const JsonNode* statistics) {
+    // Kept as loaded even when it does not read: the next save hands the server its own text back rather
+    // than wiping its copy.
+    const bool given = statistics && statistics->is_string() && !statistics->get<std::string>().empty();
+    overallBattleStatisticsJson = given ? statistics->get<std::string>() : "{}";
+}
+
+void ProfileInfo::ParseKits(const JsonNode* kits) {
+    bankKits.clear();
+    if (!kits || !kits->is_object())
+        return;
+    for (const auto& [typeName, typeKits] : kits->items()) {
+        std::optional<BankKits::Type> type = engine::EnumParse<BankKits::Type>(typeName);
+        if (!type || !typeKits.is_object())
+            continue;
+        for (const auto& [entity, kitObject] : typeKits.items()) {
+            std::optional<BankKits::Kit> kit = BankKits::Factory::Get(*type, entity, kitObject);
+            if (!kit)
+                continue;
+            auto product = GameData::productCatalog.find(kit->ID);
+            if (product == GameData::productCatalog.end() || !product->second.IsActive)
+                continue;
+            std::string id = kit->ID;
+            bankKits[*type].try_emplace(std::move(id), std::move(*kit));
+        }
+    }
 }
 
 void ProfileInfo::ParseKitsAwards(const JsonNode* awards) {

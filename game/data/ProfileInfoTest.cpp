@@ -1,3 +1,7 @@
+#include "game/data/GameDataCatalogues.h"
+#include "game/data/MapId.h"
+#include "game/data/MapInfo.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +371,25 @@ TEST_F(ProfileModelTest, OnlyANewLevelIsAnnouncedAndPicksTheMultiplierGroup) {
     EXPECT_EQ(ProfileInfo::currentGroupOfPriceMultiplier, 2) << "beyond every band: the last one";
     EXPECT_EQ(events->sent,
               (std::vector<std::string>{"PlayerLevelChanged", "PlayerLevelChanged", "PlayerLevelChanged"}));
+}
+
+TEST_F(ProfileModelTest, ALevelUpOpensTheMapsOfTheNewLevel) {
+    GameData::allMapsDic.insert_or_assign(MapId::scnb_dr_map_02,
+                                          MapInfo(MapId::scnb_dr_map_02, true, 1, false, 1));
+    GameData::allMapsDic.insert_or_assign(MapId::scnb_dr_map_03,
+                                          MapInfo(MapId::scnb_dr_map_03, true, 3, false, 1));
+    GameData::allMapsDic.insert_or_assign(MapId::scnb_dr_map_04,
+                                          MapInfo(MapId::scnb_dr_map_04, false, 3, false, 1));
+    GameData::UpdateAvailableMaps();
+    ASSERT_EQ(GameData::availableMapsDic.size(), 1U);
+
+    ProfileInfo::SetExperience(914);
+    EXPECT_FALSE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_03)) << "level 2";
+    ProfileInfo::SetExperience(915);
+    EXPECT_EQ(ProfileInfo::Level(), 3);
+    EXPECT_TRUE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_03));
+    EXPECT_TRUE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_02));
+    EXPECT_FALSE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_04)) << "a disabled map stays closed";
 }
 
 TEST_F(ProfileModelTest, WithoutMultiplierBandsTheGroupStaysUsable) {

@@ -13,10 +13,17 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/data/BankKit.h"
+#include "game/data/BroadcastMessenger.h"
 #include "game/data/ConsumableProfileData.h"
+#include "game/data/CrewUpgrades.h"
 #include "game/data/FlashSale.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/HalvoProduct.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 
 namespace {
@@ -68,13 +75,14 @@ protected:
 TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) {
     ProfileInfo::LoadDefaults();
     ProfileInfo::gold = 12;
-    ProfileInfo::fuel = 3.25;
+    // A general-purpose writer adds a digit to this one.
+    ProfileInfo::fuel = 7.123529411764705;
     ProfileInfo::isInvert = true;
     ProfileInfo::initialAcceleration = {0.1F, -0.5F, 0};
     ProfileInfo::consumableInventoryPanelItems = {5, -1};
     ProfileInfo::isPlayerVIP = true;
     ProfileInfo::SetLastSessionVipStatus(false);
-    ProfileInfo::overallBattleStatisticsJsonData = Parse(R"({"battles":3})");
+    ProfileInfo::overallBattleStatisticsJson = R"({"BattlesCount":3})";
 
     const std::string text = ProfileInfo::PrepareForSave();
     JsonNode written = Parse(text);
@@ -109,7 +117,9 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
                                               "GameMode",
                                               "LastMapId",
                                               "LastSessionVipStatus"}));
+    EXPECT_NE(text.find(R"("Fuel":7.123529411764705,"MaxFuel")"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("InitialAcceleration":{"x":0.1,"y":-0.5,"z":0.0})"), std::string::npos) << text;
+    EXPECT_EQ(written["OverallBattleStatisticsJson"], R"({"BattlesCount":3})");
     EXPECT_EQ(written["LastSessionVipStatus"], true);
     EXPECT_EQ(written["CompletedTutorials"].begin().key(), "battleTutorial");
 
@@ -120,7 +130,7 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
     ProfileInfo::ResetForTests();
     GameData::consumablesInventoryCapacity = 3;
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 55));
-    EXPECT_EQ(ProfileInfo::fuel, 3.25);
+    EXPECT_EQ(ProfileInfo::fuel, 7.123529411764705);
     EXPECT_TRUE(ProfileInfo::isInvert);
     EXPECT_FLOAT_EQ(ProfileInfo::initialAcceleration.x, 0.1F);
     EXPECT_EQ(ProfileInfo::consumableInventoryPanelItems, (std::vector<int32_t>{5, -1, -1}));
@@ -129,11 +139,22 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
                                                 "ProfileInfoLoadedFromServer"}));
 }
 
-TEST_F(ProfileDocumentTest, SectionsTheClientDoesNotReadAreWrittenBackAsReceived) {
-    const JsonNode crews = Parse(R"({"3": {"gunner": [1, 2]}, "1": {"driver": 4}})");
-    const JsonNode kits = Parse(R"({"Newbie": {"kit_7": {"price": 1.50, "items": []}}, "Other": 2})");
-    const JsonNode broadcast = Parse(R"({"m1": {"text": "hi", "until": 99}})");
-    const std::string statistics = R"({"kills":12,"deaths":3})";
+std::vector<std::string> Keys(const JsonNode& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
+    return keys;
+}
+
+TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndNeverWritten) {
+    const JsonNode crews = Parse(R"({"3": {"crewId": 3, "level": 2, "awaitedLevel": 0, "levelUpTime": 0,
+        "ownedDecorations": []}, "1": {"crewId": 1, "level": 4}})");
+    const JsonNode kits = Parse(R"({"Newbie": {"halvo.vehicle_kit": {"itemId": "kit_7", "needToShow": true,
+        "availableFrom": 1, "availableTo": 2}}, "Other": 2})");
+    const JsonNode broadcast = Parse(R"({"country": [{"payload": "{\"uid\": \"m1\"}", "lifetime": 99}]})");
+    const std::string statistics = R"({"BattlesCount":12, "Kills": 3})";
+    GameData::productCatalog.try_emplace("kit_7",
+                                         HalvoProduct(JsonPrefs(R"({"id": "kit_7", "isActive": true})")));
     JsonNode document = GoodDocument();
     document["Crews"] = crews;
     document["Kits"] = kits;
@@ -141,45 +162,121 @@ TEST_F(ProfileDocumentTest, SectionsTheClientDoesNotReadAreWrittenBackAsReceived
     document["BroadcastMessages"] = broadcast;
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
 
+    ASSERT_TRUE(ProfileInfo::crewUpgrades);
+    ASSERT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "the record without all its members is left out";
+    EXPECT_EQ(ProfileInfo::crewUpgrades->at(3).Level(), 2);
+    EXPECT_EQ(ProfileInfo::kitsDict, kits);
+    ASSERT_EQ(ProfileInfo::bankKits.size(), 1U);
+    EXPECT_EQ(ProfileInfo::bankKits.at(BankKits::Type::Newbie).at("kit_7").KitEntity, "halvo.vehicle_kit");
+    EXPECT_EQ(ProfileInfo::broadcastMessenger.ReceivedMessages(), broadcast);
+    EXPECT_EQ(ProfileInfo::BattlesCount(), 12);
+
     const std::string first = ProfileInfo::PrepareForSave();
     JsonNode written = Parse(first);
-    EXPECT_EQ(written["Crews"].dump(), crews.dump());
-    EXPECT_EQ(written["Kits"].dump(), kits.dump());
-    EXPECT_EQ(written["BroadcastMessages"].dump(), broadcast.dump());
-    EXPECT_EQ(written["OverallBattleStatisticsJson"], statistics);
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : written.items())
-        keys.push_back(key);
-    ASSERT_EQ(keys.size(), 31U) << first;
-    EXPECT_EQ(keys[7], "OverallBattleStatisticsJson");
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
-              (std::vector<std::string>{"Crews", "Kits", "BroadcastMessages"}));
+    ASSERT_EQ(Keys(written).size(), 28U) << first;
+    for (const char* key : {"Crews", "Kits", "BroadcastMessages", "KitsAwards", "Tanks", "DailyTasks"})
+        EXPECT_FALSE(written.contains(key)) << key << ": the server's copy is the one that counts";
+    EXPECT_EQ(Keys(written)[7], "OverallBattleStatisticsJson");
+    EXPECT_EQ(written["OverallBattleStatisticsJson"], statistics) << "the statistics go back as they came";
 
-    // A later profile without crews keeps them; the other sections go with the profile that carried them.
+    // A later profile without them keeps the crews and the messages; the kits and statistics are its own.
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(GoodDocument(), 6));
-    written = Parse(ProfileInfo::PrepareForSave());
-    EXPECT_EQ(written["Crews"].dump(), crews.dump());
-    EXPECT_FALSE(written.contains("Kits"));
-    EXPECT_FALSE(written.contains("BroadcastMessages"));
-    EXPECT_FALSE(written.contains("OverallBattleStatisticsJson"));
+    EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U);
+    EXPECT_EQ(ProfileInfo::broadcastMessenger.ReceivedMessages(), broadcast);
+    EXPECT_EQ(ProfileInfo::kitsDict, JsonNode::object());
+    EXPECT_TRUE(ProfileInfo::bankKits.empty());
+    EXPECT_EQ(ProfileInfo::BattlesCount(), 0);
+    EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["OverallBattleStatisticsJson"], "{}");
 }
 
-TEST_F(ProfileDocumentTest, KitsSentInAProfileChangeReplaceTheLoadedOnesInTheNextSave) {
+TEST_F(ProfileDocumentTest, KitsAreFiledByTypeAndProductIdWhenTheyValidateAndAreSold) {
+    for (const char* id : {"gold", "silver", "vip", "closed"})
+        GameData::productCatalog.try_emplace(
+            id, HalvoProduct(JsonPrefs(std::string(R"({"id": ")") + id + R"(", "isActive": )" +
+                                       (std::string(id) == "closed" ? "false" : "true") + "}")));
+    const JsonNode kits = Parse(R"({
+        "Pro": {
+            "halvo.silver_kit": {"itemId": "silver", "needToShow": true, "displayedAmount": 5, "dailyReward": 1,
+                                 "duration": 3, "availableFrom": null, "availableTo": 2},
+            "halvo.gold_kit": {"itemId": "gold", "needToShow": false, "availableFrom": 1, "availableTo": 2},
+            "halvo.crew_next_kit": {"itemId": "closed", "needToShow": true, "availableFrom": 1, "availableTo": 2}
+        },
+        "Newbie": {
+            "halvo.silver_kit": {"itemId": "silver", "needToShow": true, "displayedAmount": 5, "dailyReward": 1,
+                                 "duration": 3, "availableFrom": 1, "availableTo": 2},
+            "halvo.vip_kit": {"itemId": "vip", "needToShow": true, "availableFrom": 1, "availableTo": 2},
+            "halvo.crew_kit": {"itemId": "vip", "needToShow": true, "availableFrom": 1, "availableTo": 2}
+        },
+        "pro": {"halvo.vip_kit": {"itemId": "vip", "needToShow": true, "availableFrom": 1, "availableTo": 2}}})");
+    ProfileInfo::ParseKits(&kits);
+
+    ASSERT_EQ(ProfileInfo::bankKits.size(), 2U);
+    const auto& pro = ProfileInfo::bankKits.at(BankKits::Type::Pro);
+    ASSERT_EQ(pro.size(), 1U) << "a currency kit needs its amounts, a closed product is not sold";
+    EXPECT_EQ(pro.at("silver").kind, BankKits::Kit::Kind::CurrencyKit);
+    EXPECT_EQ(pro.at("silver").Currency, ProfileInfo::PriceCurrency::Silver);
+    EXPECT_TRUE(pro.at("silver").NeedToShow);
+    const auto& newbie = ProfileInfo::bankKits.at(BankKits::Type::Newbie);
+    ASSERT_EQ(newbie.size(), 1U) << "no silver kit for newbies, one kit per product id";
+    EXPECT_EQ(newbie.at("vip").kind, BankKits::Kit::Kind::VIPKit);
+    EXPECT_EQ(newbie.at("vip").Currency, std::nullopt);
+}
+
+TEST_F(ProfileDocumentTest, KitsSentInAProfileChangeReplaceTheLoadedOnesAndAreNeverSaved) {
+    GameData::productCatalog.try_emplace("kit_2",
+                                         HalvoProduct(JsonPrefs(R"({"id": "kit_2", "isActive": true})")));
     JsonNode document = GoodDocument();
     document["Kits"] = Parse(R"({"Pro": {"kit_1": {}}})");
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
-    const JsonNode changed = Parse(R"({"Pro": {"kit_2": {"price": 3}}})");
+    const JsonNode changed = Parse(R"({"Pro": {"halvo.gold_kit": {"itemId": "kit_2", "needToShow": true,
+        "displayedAmount": 5, "dailyReward": 1, "duration": 3, "availableFrom": 1, "availableTo": 2}}})");
     ProfileInfo::ApplyProfileChanges(JsonNode{{"Kits", changed}});
+    EXPECT_EQ(ProfileInfo::kitsDict, changed);
+    EXPECT_EQ(ProfileInfo::bankKits.at(BankKits::Type::Pro).at("kit_2").Currency,
+              ProfileInfo::PriceCurrency::Gold);
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Gold": 1})"));
-    EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["Kits"].dump(), changed.dump());
+    EXPECT_TRUE(ProfileInfo::kitsDict.is_null());
+    EXPECT_EQ(ProfileInfo::bankKits.at(BankKits::Type::Pro).size(), 1U) << "the kits built stay for the bank";
+    EXPECT_FALSE(Parse(ProfileInfo::PrepareForSave()).contains("Kits"));
 }
 
-TEST_F(ProfileDocumentTest, ADocumentWithoutThoseSectionsWritesNone) {
+TEST_F(ProfileDocumentTest, CrewsAndBroadcastMessagesOfAChangeReachTheirReaders) {
+    ProfileInfo::silver = 500;
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"Crews": {"2": {"crewId": 2, "level": 3, "awaitedLevel": 4,
+        "levelUpTime": 10.5, "ownedDecorations": []}}})"));
+    ASSERT_TRUE(ProfileInfo::crewUpgrades);
+    EXPECT_EQ(ProfileInfo::crewUpgrades->at(2).awaitedLevel, 4);
+    EXPECT_EQ(events, (std::vector<std::string>{"ProfileMoneyChange(0,500)", "ProfileInfoLoadedFromServer"}))
+        << "crews are a tracked change";
+
+    events.clear();
+    const JsonNode messages = Parse(R"({"clan": [{"payload": "{}", "lifetime": 5}]})");
+    ProfileInfo::ApplyProfileChanges(JsonNode{{"BroadcastMessages", messages}});
+    EXPECT_EQ(ProfileInfo::broadcastMessenger.ReceivedMessages(), messages);
+    EXPECT_TRUE(events.empty()) << "messages are not a tracked change";
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"Crews": [1]})"));
+    EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "crews that are no object change nothing";
+}
+
+TEST_F(ProfileDocumentTest, ADocumentWithoutThoseSectionsWritesTheEmptyStatistics) {
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(GoodDocument(), 5));
     JsonNode written = Parse(ProfileInfo::PrepareForSave());
-    for (const char* key : {"Crews", "Kits", "BroadcastMessages", "OverallBattleStatisticsJson", "deviceId"})
+    for (const char* key : {"Crews", "Kits", "BroadcastMessages", "deviceId"})
         EXPECT_FALSE(written.contains(key)) << key;
-    EXPECT_EQ(written.size(), 27U);
+    EXPECT_EQ(written.size(), 28U);
+    EXPECT_EQ(written["OverallBattleStatisticsJson"], "{}");
+    const struct {
+        JsonNode loaded;
+        const char* held;
+    } cases[] = {
+        {"", "{}"}, {17, "{}"}, {JsonNode::object(), "{}"}, {"not json", "not json"}, {"[1]", "[1]"}};
+    for (const auto& c : cases) {
+        JsonNode document = GoodDocument();
+        document["OverallBattleStatisticsJson"] = c.loaded;
+        ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
+        EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["OverallBattleStatisticsJson"], c.held) << c.loaded;
+        EXPECT_EQ(ProfileInfo::BattlesCount(), 0) << c.loaded;
+    }
 }
 
 TEST_F(ProfileDocumentTest, TheLoadedLanguageIsHandedToTheLocaliser) {
@@ -411,9 +508,17 @@ protected:
     };
     std::vector<Sent> sent;
     std::vector<std::string> calls;
+    std::vector<std::vector<std::pair<std::string, std::string>>> reports;
 
     ProfileSaveTest() {
         ProfileInfo::LoadDefaults();
+        ProfileInfo::reportStats = [this](const std::string& location, const std::string& action,
+                                          const std::vector<std::pair<std::string, std::string>>& query) {
+            std::vector<std::pair<std::string, std::string>> report{{"location", location},
+                                                                    {"action", action}};
+            report.insert(report.end(), query.begin(), query.end());
+            reports.push_back(std::move(report));
+        };
         ProfileInfo::sendSave = [this](const std::string& document, int64_t timestamp,
                                        int64_t lastTimestamp) {
             sent.push_back({document, timestamp, lastTimestamp});
@@ -460,6 +565,28 @@ TEST_F(ProfileSaveTest, ABadProfileInTheAnswerFailsTheSaveAndKeepsTheStamp) {
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 5);
     EXPECT_EQ(ProfileInfo::gold, ProfileInfo::START_GOLD);
     EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    using Report = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(reports, (std::vector<Report>{{{"location", "profile"},
+                                             {"action", "savingFailed"},
+                                             {"clientData", sent[0].document},
+                                             {"response", "answer"},
+                                             {"error", "Can't load profile!"}}}));
+}
+
+TEST_F(ProfileSaveTest, AFailedSaveIsReportedWithTheDocumentItSentEvenWhenAFollowUpWaits) {
+    ProfileInfo::SaveToServer(Record("first"));
+    ProfileInfo::gold = 77;
+    ProfileInfo::SaveToServer();
+    ProfileInfo::SaveFailed({nullptr, "Bad Gateway", "HTTP/1.1 502 Bad Gateway"});
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(reports.size(), 1u);
+    using Report = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(reports[0], (Report{{"location", "profile"},
+                                  {"action", "savingFailed"},
+                                  {"clientData", sent[0].document},
+                                  {"response", "Bad Gateway"},
+                                  {"error", "HTTP/1.1 502 Bad Gateway"}}));
+    EXPECT_NE(sent[0].document, sent[1].document);
 }
 
 TEST_F(ProfileSaveTest, ATakenDocumentTakesTheStampSentAndAFailureChangesNothing) {
@@ -478,6 +605,7 @@ TEST_F(ProfileSaveTest, WithoutATransportTheSaveFailsAtOnce) {
     ProfileInfo::SaveToServer(Record("save"));
     EXPECT_EQ(calls, (std::vector<std::string>{"save::failed"}));
     EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    EXPECT_TRUE(reports.empty()) << "nothing was sent, so nothing is reported";
 }
 
 }  // namespace

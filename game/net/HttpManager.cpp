@@ -13,6 +13,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/debug/EngineLogger.h"
 #include "game/core/debug/LogsManager.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/ui/Localizer.h"
@@ -90,6 +92,25 @@ void Manager::ChangeNickName(const std::string& nick, ResponseCallback successCa
     std::shared_ptr<Request> request = CreateRequest("/player/changeNickName");
     request->Form().AddField("nick", nick);
     StartAsyncRequest(std::move(request), std::move(successCallback), std::move(failCallback));
+}
+
+void Manager::ReportStats(
+    const std::optional<std::string>& location, const std::optional<std::string>& action,
+    const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>>& query) {
+    std::shared_ptr<Request> request = CreateRequest("/player/log");
+    request->Form().AddField("location", location.value_or(""));
+    request->Form().AddField("action", action.value_or(""));
+    request->Form().AddField("timestamp", core::Format("{0}", GameData::CurrentTimeStamp()));
+    for (const auto& [key, value] : query) {
+        if (key && value)
+            request->Form().AddField(*key, *value);
+    }
+    StartAsyncRequest(std::move(request));
+}
+
+void Manager::ReportException(const std::string& action, const std::exception& e) {
+    // A caught exception tells its message only: it carries no source and no stack trace to send.
+    ReportStats("Exception", action, {{"Message", std::string(e.what())}});
 }
 
 std::string Manager::computeHash(std::string_view data) {

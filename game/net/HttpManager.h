@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,16 @@ public:
     // of the callbacks gets the response.
     static void ChangeNickName(const std::string& nick, ResponseCallback successCallback,
                                ResponseCallback failCallback);
+
+    // Posts a record to the server's log, "/player/log": "location", "action", "timestamp" (the game clock)
+    // and the pairs in order, an absent text sent empty and a pair with an absent key or value left out.
+    // Nothing comes back; the outcome is only logged.
+    static void ReportStats(
+        const std::optional<std::string>& location, const std::optional<std::string>& action,
+        const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>>& query);
+    // Reports a caught exception under the location "Exception" with its "Message".
+    static void ReportException(const std::string& action, const std::exception& e);
+
     // Lower-case hex SHA-512 of the bytes, 128 characters.
     static std::string computeHash(std::string_view data);
     // The player's text for a server error code.

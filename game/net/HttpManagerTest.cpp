@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -484,6 +485,27 @@ TEST_F(HttpTest, ARequestWithoutCallbacksLogsThatNoneWasCalled) {
     ASSERT_TRUE(TickUntil([&] { return LogContains(LogType::Warning, "No callback called for " + url); }));
     EXPECT_TRUE(
         LogContains(LogType::Error, "Request for " + url + " failed! Error: HTTP/1.1 502 Bad Gateway"));
+}
+
+TEST_F(HttpTest, AReportGoesToThePlayerLogWithItsFieldsFirstAndNoCallback) {
+    const std::string url = server.Url() + "/player/log";
+    Http::Manager::ReportStats(
+        std::nullopt, "savingFailed",
+        {{"clientData", "{}"}, {"skipped", std::nullopt}, {std::nullopt, "x"}, {"error", ""}});
+    ASSERT_TRUE(TickUntil([&] { return LogContains(LogType::Warning, "No callback called for " + url); }));
+    ASSERT_EQ(server.Server()->Received().size(), 1U);
+    const std::string body = server.Server()->Received()[0].body;
+    EXPECT_TRUE(body.starts_with("location=&action=savingFailed&timestamp=")) << body;
+    EXPECT_NE(body.find("&clientData=%7B%7D&error=&application="), std::string::npos) << body;
+    EXPECT_EQ(Field(body, "skipped"), "<absent>");
+    ASSERT_EQ(server.Server()->Reports().size(), 0U) << "an empty location is no report the server keeps";
+
+    Http::Manager::ReportException("Test.Action", std::runtime_error("it broke"));
+    ASSERT_TRUE(TickUntil([&] { return !server.Server()->Reports().empty(); }));
+    const gameserver::PlayerReport report = server.Server()->Reports()[0];
+    EXPECT_EQ(report.location, "Exception");
+    EXPECT_EQ(report.action, "Test.Action");
+    EXPECT_EQ(report.query, (std::vector<std::pair<std::string, std::string>>{{"Message", "it broke"}}));
 }
 
 TEST_F(HttpTest, AServerThatIsGoneIsATransportFailure) {

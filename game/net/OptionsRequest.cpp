@@ -4,9 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "engine/base/Debug.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Time.h"
 #include "engine/web/WebRequest.h"
@@ -35,10 +35,6 @@ std::string Text(std::string_view key) {
 
 bool LocalizationLoaded() {
     return OptionsRequest::localizationLoaded();
-}
-
-bool ProfileLoaded() {
-    return OptionsRequest::profileLoaded();
 }
 
 std::string Lower(std::string text) {
@@ -136,6 +132,16 @@ bool CheckReply(Response& response) {
     return true;
 }
 
+// Whether a finished attempt goes on to the checks of its reply: when its transfer ended without an error, or
+// its reply is no network error, or the server answered one of the two statuses the checks name. Any other
+// failure is worth a retry.
+bool IsJudged(const engine::web::WebRequest& web, const Response& response) {
+    if (web.error().empty() || !response.IsNetworkError())
+        return true;
+    const int status = response.HttpStatusCode();
+    return status == 502 || status == 503;
+}
+
 engine::Routine TimerTicks() {
     for (;;) {
         if (GameData* data = GameData::Instance())
@@ -188,7 +194,13 @@ engine::Routine OptionsRequest::Run() {
         co_return;
     }
     co_yield engine::WaitUntil([] { return LocalizationLoaded(); });
-    co_yield engine::WaitUntil([] { return ProfileLoaded(); });
+    auto profileLoad = std::make_shared<ProfileInfo::LoadTask>();
+    co_yield ProfileInfo::Load(profileLoad);
+    if (profileLoad->exception) {
+        engine::Debug::LogException(profileLoad->exception);
+        GameData::CriticalError(Text("NTPConnectionError"));
+        co_return;
+    }
 
     std::shared_ptr<Request> request;
     for (;;) {
@@ -217,9 +229,7 @@ engine::Routine OptionsRequest::Run() {
                 break;
             co_yield nullptr;
         }
-        // Any reply the server sent, refusals and error statuses among them, is judged below; only a lost
-        // connection or no reply at all is worth a retry.
-        if (web->isDone() && web->result() != engine::web::WebRequest::Result::ConnectionError)
+        if (web->isDone() && IsJudged(*web, request->GetResponse()))
             break;
 
         if (web->isDone()) {
@@ -248,6 +258,7 @@ engine::Routine OptionsRequest::Run() {
         if (verdict != Verdict::Go)
             co_return;
     } catch (const std::exception& e) {
+        Manager::ReportException("GameData.ReceiveServerData", e);
         engine::Debug::LogException(e);
         GameData::CriticalError(serverDataError);
         co_return;
@@ -268,7 +279,6 @@ engine::Routine OptionsRequest::Run() {
 void OptionsRequest::ResetForTests() {
     engine::LiveState<State>::live = State{};
     localizationLoaded = &Localizer::Loaded;
-    profileLoaded = [] { return true; };
 }
 
 }  // namespace Http

@@ -30,12 +30,10 @@ public:
     // The answer to the retry question; Uncertain while it is open.
     static MessageBox::Answer UserAnswer() { return userAnswer; }
 
-    // What the request waits for before it posts: the localiser's texts, and the start-up load of the
-    // profile (which ends within the call that starts it). Tests put their own answers here.
+    // What the request waits for before it starts the profile's start-up load and posts: the localiser's
+    // texts. Tests put their own answer here.
     static inline core::Hook<bool()> localizationLoaded{"Http::OptionsRequest::localizationLoaded",
                                                         &Localizer::Loaded};
-    static inline core::Hook<bool()> profileLoaded{"Http::OptionsRequest::profileLoaded",
-                                                   [] { return true; }};
 
     static void ResetForTests();
 

@@ -182,18 +182,26 @@ TEST_F(OptionsRequestTest, ASecondRegionChoiceOnlyWarns) {
         log.Contains(engine::LogType::Warning, "Server data already received! Break double loading!"));
 }
 
-TEST_F(OptionsRequestTest, WaitsForTheTextsAndTheProfile) {
+TEST_F(OptionsRequestTest, LoadsTheProfileAFrameAfterTheTextsAndPostsOnceItIsLoaded) {
     bool texts = false;
-    bool profile = false;
     Http::OptionsRequest::localizationLoaded = [&] { return texts; };
-    Http::OptionsRequest::profileLoaded = [&] { return profile; };
+    ProfileInfo::silver = 3;
     Dispatcher::SendLocalEvent(EventId::ProfileServerChoosed, nullptr);
     t.Tick(5);
     texts = true;
-    t.Tick(5);
+    t.Tick();
+    EXPECT_FALSE(log.Contains("Load defaults")) << "the load waits for the next frame";
     EXPECT_TRUE(server.Server()->Received().empty());
-    profile = true;
     ASSERT_TRUE(RunUntilEnded());
+    EXPECT_EQ(ProfileInfo::Silver(), ProfileInfo::START_SILVER) << "a fresh player";
+    const auto lines = log.Lines();
+    auto at = [&lines](const std::string& text) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].message == text)
+                return i;
+        return lines.size();
+    };
+    EXPECT_LT(at("Load defaults"), at("[GameData] /options/load"));
     EXPECT_EQ(server.Server()->Received().size(), 1u);
 }
 
@@ -361,6 +369,36 @@ TEST_F(OptionsRequestTest, ACutTransportAsksAndYesRetries) {
     EXPECT_EQ(received, 1);
     EXPECT_EQ(server.Server()->Received().size(), 2u);
     EXPECT_EQ(Http::OptionsRequest::UserAnswer(), MessageBox::Answer::Yes);
+}
+
+TEST_F(OptionsRequestTest, AnHttpStatusTheChecksDoNotNameAsksLikeALostConnection) {
+    Http::Manager::SetCurrentServer(server.Url() + "/gone");
+    MessageBox::automaticAnswer = MessageBox::Answer::No;
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_TRUE(criticals.empty()) << criticals.front();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "The connection to the game server failed (HTTP/1.1 404 Not Found)."))
+        << log.Text();
+}
+
+TEST_F(OptionsRequestTest, AnExceptionWhileReadingTheEnvelopeIsReportedToTheServersLog) {
+    SetFault(Fault::Kind::Body, Envelope({{"time", 9'000'000'000'000'000'000}}), 1);
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_EQ(criticals, std::vector<std::string>{"Server data error"});
+    auto reported = [this] {
+        for (const gameserver::ReceivedRequest& request : server.Server()->Received())
+            if (request.path == "/player/log")
+                return request.body;
+        return std::string();
+    };
+    for (long i = 0; i < 5'000'000 && reported().empty(); ++i) {
+        t.Tick();
+        std::this_thread::yield();
+    }
+    const std::string body = reported();
+    EXPECT_TRUE(body.starts_with("location=Exception&action=GameData.ReceiveServerData&timestamp=")) << body;
+    EXPECT_NE(body.find("&Message="), std::string::npos) << body;
 }
 
 TEST_F(OptionsRequestTest, ACutTransportAnsweredNoQuits) {

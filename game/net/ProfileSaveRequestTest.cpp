@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -22,6 +24,7 @@
 #include "game/net/HttpManager.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/SignedForm.h"
 
 namespace {
 
@@ -97,6 +100,69 @@ TEST_F(ProfileSaveRequestTest, AStaleCopyIsReplacedByTheServersProfileAndACurren
     EXPECT_EQ(calls[1], "current:ok");
     EXPECT_EQ(ProfileInfo::silver, 4321) << "the server took the client's document";
     EXPECT_EQ(Saves(), 2u);
+}
+
+// The document the server read from the last save.
+core::JsonNode LastSavedDocument(const gameserver::GameServer& server) {
+    std::string body;
+    for (const gameserver::ReceivedRequest& request : server.Received())
+        if (request.path == "/player/save")
+            body = request.body;
+    std::string reason;
+    std::optional<gameserver::SignedForm> form = gameserver::ReadSignedForm(body, reason);
+    core::JsonNode document;
+    std::string error;
+    if (!form || !form->Find("data") || !core::ParseJson(*form->Find("data"), document, error)) {
+        ADD_FAILURE() << "no readable save: " << reason << error;
+    }
+    return document;
+}
+
+TEST_F(ProfileSaveRequestTest, TheServerReadsTheClientsTwentyEightMembersAndKeepsItsOwnSections) {
+    ProfileInfo::SaveToServer(Record("fresh"));
+    ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
+    ProfileInfo::gold = 15;
+    ProfileInfo::SaveToServer(Record("current"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
+    ASSERT_EQ(calls, (std::vector<std::string>{"fresh:ok", "current:ok"}));
+    const core::JsonNode document = LastSavedDocument(*server.Server());
+    EXPECT_EQ(document.size(), 28U) << core::WriteJson(document);
+    EXPECT_EQ(document["Gold"], 15);
+
+    // A stale copy gets the server's profile back, which still holds what the client never writes.
+    ProfileInfo::lastProfileSaveTimestamp = 0;
+    ProfileInfo::SaveToServer(Record("stale"));
+    ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls[2], "stale:ok");
+    EXPECT_EQ(ProfileInfo::PlayerName(), "Player1");
+    EXPECT_EQ(ProfileInfo::gold, 15);
+    EXPECT_TRUE(ProfileInfo::vehicleUpgrades.contains(1));
+}
+
+TEST_F(ProfileSaveRequestTest, AFailedSaveIsReportedToTheServersLogWithTheDocumentItSent) {
+    ProfileInfo::reportStats = [](const std::string& location, const std::string& action,
+                                  const std::vector<std::pair<std::string, std::string>>& query) {
+        Http::Manager::ReportStats(location, action, {query.begin(), query.end()});
+    };
+    gameserver::Fault refusal;
+    refusal.kind = gameserver::Fault::Kind::Refuse;
+    refusal.errorCode = 1002;
+    refusal.times = 1;
+    server.Server()->SetFault(refusal);
+    ProfileInfo::SaveToServer(Record("refused"));
+    ASSERT_TRUE(TickUntil([&] { return !server.Server()->Reports().empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"refused:failed"}));
+    const gameserver::PlayerReport report = server.Server()->Reports().front();
+    EXPECT_EQ(report.location, "profile");
+    EXPECT_EQ(report.action, "savingFailed");
+    ASSERT_EQ(report.query.size(), 3U);
+    EXPECT_EQ(report.query[0].first, "clientData");
+    EXPECT_EQ(report.query[0].second, core::WriteJson(LastSavedDocument(*server.Server())));
+    EXPECT_EQ(report.query[1],
+              (std::pair<std::string, std::string>{"response", R"({"status":0,"error":1002})"}));
+    EXPECT_EQ(report.query[2].first, "error");
+    EXPECT_NE(report.query[2].second.find("JSON result 'status' equals to 0"), std::string::npos)
+        << report.query[2].second;
 }
 
 TEST_F(ProfileSaveRequestTest, AsksWhileASaveRunsAreFoldedIntoOneFollowUpRequest) {

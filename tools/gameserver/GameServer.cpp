@@ -3,8 +3,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <fstream>
 #include <mutex>
@@ -34,6 +36,10 @@ constexpr size_t maxRequestBytes = maxBodyBytes + 64 * 1024;
 constexpr size_t maxDeviceIdBytes = 64;
 constexpr size_t sessionsKept = 10'000;
 constexpr std::chrono::seconds newPlayerInterval{3};
+constexpr size_t reportsKept = 100;
+constexpr size_t reportPairsAllowed = 32;
+constexpr size_t reportNameBytes = 64;
+constexpr size_t reportTimestampBytes = 32;
 
 // The codes this server sends.
 constexpr int invalidParameters = 1000;
@@ -159,6 +165,21 @@ const std::string& Field(const SignedForm& form, std::string_view name) {
     return value ? *value : none;
 }
 
+// A location, an action or a pair's name of a report: a short word of letters, digits and ". _ -".
+bool IsReportName(std::string_view name) {
+    return !name.empty() && name.size() <= reportNameBytes &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+           });
+}
+
+bool IsDecimalNumber(const std::string& text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && text.size() <= reportTimestampBytes && error == std::errc() &&
+           end == text.data() + text.size() && std::isfinite(value);
+}
+
 Json Refusal(int code) {
     return Json{{"status", 0}, {"error", code}};
 }
@@ -220,6 +241,7 @@ struct GameServer::State {
     Fault fault;
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
+    std::vector<PlayerReport> reports;
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
@@ -584,6 +606,34 @@ struct GameServer::State {
         }
         return Json{{"status", 1}};
     }
+
+    // "location", "action" and "timestamp" first, then the report's own pairs up to the common fields, which
+    // begin with "application".
+    Json PlayerLog(const SignedForm& form, const std::string& device) {
+        const auto& fields = form.fields;
+        const bool headed = fields.size() >= 3 && fields[0].first == "location" &&
+                            fields[1].first == "action" && fields[2].first == "timestamp";
+        if (!headed || !IsReportName(fields[0].second) || !IsReportName(fields[1].second) ||
+            !IsDecimalNumber(fields[2].second)) {
+            Log("refused /player/log: it does not begin with a location, an action and a timestamp");
+            return Refusal(invalidParameters);
+        }
+        PlayerReport report{fields[0].second, fields[1].second, fields[2].second, {}};
+        for (size_t i = 3; i < fields.size() && fields[i].first != "application"; ++i) {
+            if (report.query.size() == reportPairsAllowed || !IsReportName(fields[i].first)) {
+                Log("refused /player/log: more than " + std::to_string(reportPairsAllowed) +
+                    " pairs, or a pair whose name is not a short word");
+                return Refusal(invalidParameters);
+            }
+            report.query.emplace_back(fields[i].first, fields[i].second.substr(0, PlayerReport::valueKept));
+        }
+        Log("log from player " + std::to_string(store.PlayerId(device)) + ": " + report.location + " " +
+            report.action + " with " + std::to_string(report.query.size()) + " pairs");
+        if (reports.size() == reportsKept)
+            reports.erase(reports.begin());
+        reports.push_back(std::move(report));
+        return Json{{"status", 1}};
+    }
 };
 
 GameServer::GameServer(ServerOptions options) : state_(std::make_unique<State>(std::move(options))) {}
@@ -629,6 +679,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/options/load", route({&State::OptionsLoad, true}));
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
+    s.http.Post("/player/log", route({&State::PlayerLog, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.
@@ -691,6 +742,11 @@ bool GameServer::PushProfileChanges(const std::string& json) {
 std::vector<ReceivedRequest> GameServer::Received() const {
     std::lock_guard lock(state_->mutex);
     return state_->received;
+}
+
+std::vector<PlayerReport> GameServer::Reports() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->reports;
 }
 
 }  // namespace gameserver

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/gameserver/Fault.h"
@@ -42,6 +43,18 @@ struct ReceivedRequest {
     bool signatureValid = false;
 };
 
+// A record a client posted to the server's log, "/player/log".
+struct PlayerReport {
+    static constexpr std::size_t valueKept = 16 * 1024;
+
+    std::string location;
+    std::string action;
+    // The client's game clock, as it sent it.
+    std::string timestamp;
+    // The report's own pairs, in order, each value cut to its first `valueKept` bytes.
+    std::vector<std::pair<std::string, std::string>> query;
+};
+
 // The game server's HTTP interface on one address: signed form posts in, signed JSON replies out.
 class GameServer {
 public:
@@ -70,6 +83,8 @@ public:
     // not one.
     bool PushProfileChanges(const std::string& json);
     std::vector<ReceivedRequest> Received() const;
+    // The last reports taken, oldest first.
+    std::vector<PlayerReport> Reports() const;
 
 private:
     struct State;

@@ -185,6 +185,42 @@ protected:
 
 const Json refusedParameters = Json::parse(R"({"status":0,"error":1000})");
 
+// The profile document as the client writes it: its 28 members in their order, and nothing else.
+Json ClientDocument(int gold, int silver, int launches) {
+    Json steps = Json::object();
+    for (const char* step : {"battleTutorial", "enterName", "goToBattle", "vehicleUpgrade", "buyCamouflage",
+                             "buyVehicle", "buySuperWeapons", "crewUpgrade", "buyConsumable"})
+        steps[step] = false;
+    return Json{{"Gold", gold},
+                {"Silver", silver},
+                {"Fuel", 10.0},
+                {"MaxFuel", 10},
+                {"DoubleExpTanks", Json::array({1})},
+                {"CompletedTutorials", steps},
+                {"InitialAcceleration", Json{{"x", 0.0}, {"y", 0.0}, {"z", 0.0}}},
+                {"OverallBattleStatisticsJson", "{}"},
+                {"LaunchesCount", launches},
+                {"TutorialIndex", 0},
+                {"Achievements", Json::object()},
+                {"ConsumableInventoryPanelItems", Json::array()},
+                {"SuperWeaponsInventoryPanelItems", Json::array()},
+                {"Invert", false},
+                {"SliderControl", true},
+                {"FireOnDoubleTap", false},
+                {"HideMyFlag", false},
+                {"PushForDailyBonus", false},
+                {"PushForUpgrade", false},
+                {"PushForFuel", false},
+                {"VoiceDisabled", false},
+                {"AvatarOption", 0},
+                {"ControlOption", 0},
+                {"AutoAimingType", 1},
+                {"LanguageIndex", 2},
+                {"GameMode", 1},
+                {"LastMapId", -1},
+                {"LastSessionVipStatus", false}};
+}
+
 TEST(SignatureTest, DigestIsLowerCaseHexOfSha512) {
     EXPECT_EQ(gameserver::Sha512Hex(""),
               "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
@@ -648,7 +684,8 @@ TEST_F(GameServerTest, EachKindOfSlowPeerLetsGoOfTheOneWorkerInTime) {
 }
 
 TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOne) {
-    const Json defaults{{"Gold", 0}, {"Silver", 5000}, {"LaunchesCount", 0}};
+    const Json defaults = ClientDocument(0, 5000, 0);
+    ASSERT_EQ(defaults.size(), 28U);
     Reply first = Post("/player/save", Save("dev-a", defaults, clientNow, 0));
     ASSERT_EQ(first.json["status"], 1) << first.body;
     ASSERT_TRUE(first.json.contains("profile")) << "a fresh client's copy is older than the new player's";
@@ -660,7 +697,7 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
         EXPECT_TRUE(profile["data"].contains(required)) << required;
     EXPECT_FALSE(profile["data"]["Tanks"].empty());
 
-    const Json played{{"Gold", 12}, {"Silver", 4000}, {"LaunchesCount", 3}};
+    const Json played = ClientDocument(12, 4000, 3);
     Reply taken = Post("/player/save", Save("dev-a", played, clientNow + 60, clientNow));
     EXPECT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
 
@@ -669,8 +706,11 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
     EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow + 60);
     EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12);
     EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 3);
-    EXPECT_TRUE(stale.json["profile"]["data"].contains("NickName"))
-        << "the document is laid over the profile";
+    for (const char* kept : {"NickName", "Tanks", "CurrentTank", "Experience", "EULA"})
+        EXPECT_TRUE(stale.json["profile"]["data"].contains(kept))
+            << kept << ": the document is laid over the profile";
+    for (const auto& [key, value] : played.items())
+        EXPECT_EQ(stale.json["profile"]["data"][key], value) << key;
 
     StartServer();
     Reply afterRestart = Post("/player/save", Save("dev-a", defaults, clientNow + 120, 0));
@@ -678,6 +718,59 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
     EXPECT_EQ(afterRestart.json["profile"]["playerId"], 1);
     Reply other = Post("/player/save", Save("dev-b", defaults, clientNow, 0));
     EXPECT_EQ(other.json["profile"]["playerId"], 2) << "one player per device";
+}
+
+TEST_F(GameServerTest, ReportsToTheLogAreTakenInTheirOrderAndBounded) {
+    Reply taken = Post("/player/log", {{"location", "profile"},
+                                       {"action", "savingFailed"},
+                                       {"timestamp", "1668464000.25"},
+                                       {"clientData", ClientDocument(1, 2, 3).dump()},
+                                       {"response", std::string(20'000, 'r')},
+                                       {"error", "HTTP/1.1 502 Bad Gateway"},
+                                       {"application", "com.deepreign.game"},
+                                       {"device", "dev-a"}});
+    EXPECT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
+    EXPECT_TRUE(Signed(taken));
+    std::vector<gameserver::PlayerReport> reports = server->Reports();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0].location, "profile");
+    EXPECT_EQ(reports[0].action, "savingFailed");
+    EXPECT_EQ(reports[0].timestamp, "1668464000.25");
+    ASSERT_EQ(reports[0].query.size(), 3U) << "the common fields are not the report's";
+    EXPECT_EQ(Json::parse(reports[0].query[0].second).size(), 28U);
+    EXPECT_EQ(reports[0].query[1].second.size(), gameserver::PlayerReport::valueKept);
+    EXPECT_TRUE(logLines.Contains("log from player 1: profile savingFailed with 3 pairs"));
+
+    Fields tooMany{{"location", "Exception"}, {"action", "GameData.ReceiveServerData"}, {"timestamp", "5"}};
+    for (int i = 0; i < 33; ++i)
+        tooMany.emplace_back("pair" + std::to_string(i), "v");
+    const struct {
+        const char* name;
+        Fields fields;
+    } refused[] = {
+        {"no location first", {{"action", "a"}, {"location", "l"}, {"timestamp", "5"}}},
+        {"no timestamp", {{"location", "l"}, {"action", "a"}}},
+        {"a timestamp that is no number", {{"location", "l"}, {"action", "a"}, {"timestamp", "soon"}}},
+        {"a location that is no word", {{"location", "two words"}, {"action", "a"}, {"timestamp", "5"}}},
+        {"an action too long", {{"location", "l"}, {"action", std::string(65, 'a')}, {"timestamp", "5"}}},
+        {"more than 32 pairs", tooMany},
+    };
+    for (const auto& c : refused) {
+        Fields fields = c.fields;
+        fields.emplace_back("device", "dev-a");
+        EXPECT_EQ(Post("/player/log", fields).json, refusedParameters) << c.name;
+    }
+    EXPECT_EQ(server->Reports().size(), 1U);
+
+    for (int i = 0; i < 120; ++i)
+        Post("/player/log", {{"location", "l"},
+                             {"action", "n" + std::to_string(i)},
+                             {"timestamp", "1"},
+                             {"device", "dev-a"}});
+    reports = server->Reports();
+    ASSERT_EQ(reports.size(), 100U);
+    EXPECT_EQ(reports.front().action, "n20");
+    EXPECT_EQ(reports.back().action, "n119");
 }
 
 TEST_F(GameServerTest, AProfileOfManyKilobytesIsTakenAndNotKeptWholeAsAReceivedRequest) {

@@ -1,5 +1,6 @@
 #include "game/core/json/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,6 +94,62 @@ private:
     std::string error_;
 };
 
+// The shortest text that reads back as the same double, with ".0" on a whole number so that it reads back as
+// a double rather than an integer.
+void WriteDouble(double value, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof(text), value).ptr;
+    const std::string_view written(text, static_cast<std::size_t>(end - text));
+    out += written;
+    if (written.find_first_of(".e") == std::string_view::npos)
+        out += ".0";
+}
+
+void WriteText(const std::string& text, std::string& out) {
+    out += JsonNode(text).dump(-1, ' ', false, JsonNode::error_handler_t::replace);
+}
+
+void Write(const JsonNode& node, std::string& out) {
+    switch (node.type()) {
+        case JsonNode::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, value] : node.items()) {
+                if (!first)
+                    out += ',';
+                first = false;
+                WriteText(key, out);
+                out += ':';
+                Write(value, out);
+            }
+            out += '}';
+            return;
+        }
+        case JsonNode::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const JsonNode& element : node) {
+                if (!first)
+                    out += ',';
+                first = false;
+                Write(element, out);
+            }
+            out += ']';
+            return;
+        }
+        case JsonNode::value_t::number_float:
+            WriteDouble(node.get<double>(), out);
+            return;
+        default:
+            out += node.dump(-1, ' ', false, JsonNode::error_handler_t::replace);
+            return;
+    }
+}
+
 }  // namespace
 
 bool ParseJson(std::string_view text, JsonNode& result, std::string& error) {
@@ -108,7 +165,9 @@ bool ParseJson(std::string_view text, JsonNode& result, std::string& error) {
 }
 
 std::string WriteJson(const JsonNode& node) {
-    return node.dump(-1, ' ', false, JsonNode::error_handler_t::replace);
+    std::string out;
+    Write(node, out);
+    return out;
 }
 
 }  // namespace core

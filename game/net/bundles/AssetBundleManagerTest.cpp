@@ -21,9 +21,6 @@
 
 namespace {
 
-// Scene documents name the scene context; its registration comes with its object file.
-[[maybe_unused]] const std::type_info& sceneContextLinked = typeid(engine::di::SceneContext);
-
 using AssetBundles::AssetBundleManager;
 using AssetBundles::LogMode;
 using engine::AssetType;
@@ -286,6 +283,8 @@ TEST_F(AssetBundleManagerTest, ScenesLoadFromTheirBundleWithTheExtraBindingsInTh
            {{"scnh_dr_standart.scene.json",
              R"({"objects": [{"name": "SceneContext", "components": [{"type": "SceneContext"}]}]})"}});
     Initialize();
+    // The scene context's type registers with its object file, which this use links into the tests.
+    ASSERT_FALSE(engine::di::ProjectContext::HasInstance());
     int bound = 0;
     auto level = AssetBundleManager::Instance()->LoadLevelAsync(
         "deepreign/scnh_dr_standart", "scnh_dr_standart", false, [&](engine::di::Container&) { ++bound; });

@@ -18,6 +18,8 @@ enum class RuntimePlatform : int {
     LinuxPlayer = 13,
     LinuxEditor = 16,
     WebGLPlayer = 17,
+    WSAPlayerX86 = 18,
+    WSAPlayerX64 = 19,
     WSAPlayerARM = 20,
 };
 
@@ -33,6 +35,8 @@ constexpr auto EnumNameTable(RuntimePlatform) {
         {LinuxPlayer, "LinuxPlayer"},
         {LinuxEditor, "LinuxEditor"},
         {WebGLPlayer, "WebGLPlayer"},
+        {WSAPlayerX86, "WSAPlayerX86"},
+        {WSAPlayerX64, "WSAPlayerX64"},
         {WSAPlayerARM, "WSAPlayerARM"},
     });
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Debug.h"
 #include "engine/di/Container.h"
 #include "engine/di/Installer.h"
+#include "engine/di/SceneLoader.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -25,10 +26,12 @@ Ref<ProjectContext>& ProjectInstance() { return Live<State>().projectInstance; }
 
 }  // namespace
 
-void Context::Run(std::shared_ptr<Container> parent) {
+void Context::Run(std::shared_ptr<Container> parent, const std::function<void(Container&)>& extraBindings) {
     if (container_)
         return;
     container_ = std::make_shared<Container>(std::move(parent));
+    if (extraBindings)
+        Debug::Guard([&] { extraBindings(*container_); });
     for (Installer* installer : gameObject()->GetComponents<Installer>()) {
         try {
             installer->InstallInto(*container_);
@@ -76,7 +79,9 @@ void ProjectContext::InjectServed() {
 }
 
 void SceneContext::Awake() {
-    Run(ProjectContext::Instance().sharedContainer());
+    Scene* own = gameObject()->scene();
+    Run(ProjectContext::Instance().sharedContainer(),
+        own ? SceneLoader::TakeExtraBindings(own->name()) : SceneLoader::ExtraBindings{});
 }
 
 void SceneContext::InjectServed() {

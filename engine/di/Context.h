@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/di/fwd.h"
@@ -17,7 +18,8 @@ public:
     bool started() const { return container_ != nullptr; }
 
 protected:
-    void Run(std::shared_ptr<Container> parent);
+    // `extraBindings`, when given, are installed before the installers.
+    void Run(std::shared_ptr<Container> parent, const std::function<void(Container&)>& extraBindings = {});
     virtual void InjectServed() = 0;
 
 private:

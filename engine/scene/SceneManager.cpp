@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
@@ -53,6 +54,7 @@ bool ReadSceneDocument(const std::string& name, std::string& document) {
     for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
         if (it->second(name, document)) return true;
     }
+    if (AssetBundle::FindScene(name, document)) return true;
     return Content::ReadFile("scenes/" + name + ".json", document);
 }
 

@@ -44,6 +44,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.options.dataDir = value;
         } else if (name == "--content") {
             content = value;
+        } else if (name == "--bundles") {
+            line.options.bundlesDir = value;
         } else if (name == "--host") {
             line.options.host = value;
         } else if (name == "--port") {
@@ -91,9 +93,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 std::string Usage() {
     return "usage: gameserver --data DIR [--port N] [--host ADDR] [--content DIR] [--auth-key-file PATH]\n"
-           "                  [--fault KIND [--fault-count N]]\n"
+           "                  [--bundles STORE] [--fault KIND [--fault-count N]]\n"
            "  Serves the game server's HTTP interface and prints the port it listens on as the first line\n"
            "  of its output. Players are kept in DIR; the options document is CONTENT/server/options.json.\n"
+           "  The bundle store STORE (the platform manifest bundle and one file per bundle) is served under\n"
+           "  /bundles/, with the size file /bundles/PLATFORM.json made from its files.\n"
            "  The signing key is read from PATH, or else from the environment variable " +
            std::string(authKeyVariable) +
            ".\n"

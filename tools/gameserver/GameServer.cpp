@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
@@ -685,6 +686,12 @@ bool GameServer::Start(std::string& error) {
     // separators or dots of its own, so a request cannot reach outside the folder.
     s.http.Get(R"(/translations/([0-9A-Za-z_-]{1,64})/client\.([a-z]{0,8})\.json)",
                [&s](const httplib::Request& req, httplib::Response& res) { s.Translations(req, res); });
+    s.http.Get(R"(/bundles/([0-9A-Za-z_./-]{1,256}))", [&s](const httplib::Request& req, httplib::Response& res) {
+        std::string body;
+        res.status = BundleStore(s.options.bundlesDir).Answer(req.matches[1].str(), body);
+        if (res.status == 200)
+            res.set_content(std::move(body), "application/octet-stream");
+    });
 
     s.port = s.server.Bind(s.options.host, s.options.port);
     if (s.port <= 0) {

@@ -21,6 +21,8 @@ struct ServerOptions {
     // The options document; a minimal one is served while the file is missing. The server's text overrides
     // are beside it: translations/<stamp>/client.<language code>.json.
     std::filesystem::path optionsFile;
+    // The bundle store served under "/bundles/" (see BundleStore.h); none when empty.
+    std::filesystem::path bundlesDir;
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

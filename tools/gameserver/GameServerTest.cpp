@@ -909,11 +909,12 @@ TEST(FaultTest, CommandLineFormsNameEachKind) {
 
 TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
     std::string error;
-    auto line = gameserver::ParseCommandLine(
-        {"--data", "/tmp/d", "--port", "0", "--content", "/c", "--fault", "503", "--fault-count", "2"},
-        error);
+    auto line = gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", "/c",
+                                              "--bundles", "/b", "--fault", "503", "--fault-count", "2"},
+                                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->options.dataDir, "/tmp/d");
+    EXPECT_EQ(line->options.bundlesDir, "/b");
     EXPECT_EQ(line->options.optionsFile, std::filesystem::path("/c/server/options.json"));
     EXPECT_EQ(line->options.host, "127.0.0.1");
     ASSERT_TRUE(line->fault);

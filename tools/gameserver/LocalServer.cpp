@@ -46,6 +46,7 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     ServerOptions options;
     options.authKey = key;
     options.dataDir = dataDir;
+    options.bundlesDir = std::move(local.bundlesDir);
     options.optionsFile = local.optionsFile.empty() ? dataDir / "options.json" : std::move(local.optionsFile);
     options.clock = std::move(local.clock);
     options.log = std::move(local.log);

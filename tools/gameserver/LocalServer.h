@@ -16,6 +16,8 @@ struct LocalServerOptions {
     // The options document and, beside it, the text overrides (see ServerOptions). Empty: a file in the
     // server's own folder, where there is none, so the minimal document and no overrides are served.
     std::filesystem::path optionsFile{};
+    // The bundle store (see ServerOptions); none when empty.
+    std::filesystem::path bundlesDir{};
     // Unix seconds; the system clock when unset.
     std::function<std::int64_t()> clock{};
     // The server's own lines; dropped when unset. Called from the server's threads.

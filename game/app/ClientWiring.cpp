@@ -132,7 +132,7 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::selectVehicleInShop = [](int32_t) {};
     ProfileInfo::hangarVehicle = [](int32_t) { return static_cast<engine::GameObject*>(nullptr); };
     // Without a hangar there is no quit-time advert to show first.
-    ProfileInfo::quitGameFromHangar = &GameData::QuitGame;
+    ProfileInfo::quitGameFromHangar = [] { GameData::QuitGame(); };
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 

@@ -25,7 +25,6 @@ struct StyledText;
 struct TextExtent;
 class ToggleButton;
 class ToggleButtonGroup;
-class Layout;
 class LayoutContainer;
 class ScrollArea;
 class ScrollBar;

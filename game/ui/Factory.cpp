@@ -98,8 +98,12 @@ void Factory::CreateAll(const std::vector<std::any>& allData,
     }
     const size_t kept = items.size();
     for (size_t i = 0; i < allData.size() && i < kept; ++i)
-        if (IItem* item = AsItem(items[i]))
+        if (IItem* item = AsItem(items[i])) {
             item->Initialize(CardParameters(allData[i], commonParameters));
+            // Its new data may give it a new id.
+            std::erase_if(itemsDic, [&](const auto& entry) { return AsItem(entry.second) == item; });
+            itemsDic[item->GetUniqId()] = items[i];
+        }
     if (allData.size() <= kept)
         return;
     // More elements than cards: the missing cards are made and placed after the kept ones.

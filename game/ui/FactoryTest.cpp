@@ -152,6 +152,9 @@ TEST_F(FactoryTest, RefreshReinitialisesKeptCardsInPlaceAndMakesTheMissingOnes) 
     EXPECT_EQ(first->initializations, 2);
     EXPECT_EQ(At(0), Vector3(999, 0, 0)) << "kept cards are not placed again";
     EXPECT_EQ(Card(3)->data, "card3");
+    EXPECT_EQ(factory->GetItemByUniqId("new0"), first) << "a refreshed card is found by its new id";
+    EXPECT_EQ(factory->GetItemByUniqId("card0"), nullptr);
+    EXPECT_EQ(factory->GetItemByUniqId("card3"), Card(3));
 
     factory->CreateAll(Data(6, "more"), nullptr, false, std::nullopt);
     ASSERT_EQ(factory->Items().size(), 6U);

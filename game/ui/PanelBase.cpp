@@ -5,11 +5,13 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/ui/Indicator.h"
 
 ENGINE_REGISTER_COMPONENT(PanelBase, "PanelBase");
 
 void PanelBase::Fields(engine::FieldVisitor& f) {
     f("spriteBase", spriteBase);
+    f("indicator", indicator);
 }
 
 void PanelBase::Create() {
@@ -32,10 +34,13 @@ void PanelBase::UpdateElements() {
     if (newId == currentId)
         return;
     currentId = newId;
+    const bool available = IsAvailable(currentId);
+    if (Indicator* badge = indicator.get())
+        badge->SetValue(available ? "" : "!");
     engine::ui::Sprite* sprite = spriteBase.get();
     if (!sprite)
         return;
-    if (!IsAvailable(currentId)) {
+    if (!available) {
         sprite->gameObject()->SetActive(false);
         return;
     }

@@ -7,12 +7,15 @@
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/ui/fwd.h"
 
 // Base of the hangar panels that show the sprite of an installed item; refreshes when made and whenever
 // the profile comes from the server.
 class PanelBase : public engine::Script {
 public:
     engine::Ref<engine::ui::Sprite> spriteBase;
+    // Shows "!" while the item is not available.
+    engine::Ref<Indicator> indicator;
     int32_t currentId = -1;
 
     virtual void Create();

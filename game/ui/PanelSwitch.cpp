@@ -13,6 +13,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
+#include "game/ui/UpDownButtons.h"
 
 ENGINE_REGISTER_COMPONENT(PanelSwitch, "PanelSwitch");
 
@@ -44,6 +45,7 @@ void PanelSwitch::PanelButton::Fields(engine::FieldVisitor& f) {
     f("useColorsForStateControl", useColorsForStateControl);
     f("colorEnabled", colorEnabled);
     f("colorDisabled", colorDisabled);
+    f("activatedScript", activatedScript);
 }
 
 void PanelSwitch::PanelButton::SetEnabled(bool flag) {
@@ -56,6 +58,10 @@ void PanelSwitch::PanelButton::SetEnabled(bool flag) {
             sprite = item->gameObject()->GetComponent<engine::ui::Sprite>();
         if (engine::ui::Sprite* shown = sprite.get())
             shown->SetColor(flag ? colorEnabled : colorDisabled);
+        return;
+    }
+    if (ActivatedUpDownButton* activated = activatedScript.get()) {
+        activated->SetActivated(flag);
         return;
     }
     item->gameObject()->SetActive(flag);

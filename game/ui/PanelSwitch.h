@@ -41,6 +41,7 @@ public:
         bool useColorsForStateControl = false;
         engine::Color colorEnabled{1.0F, 1.0F, 1.0F, 1.0F};
         engine::Color colorDisabled{1.0F, 1.0F, 1.0F, 50.0F / 255.0F};
+        engine::Ref<ActivatedUpDownButton> activatedScript;
 
         void SetEnabled(bool flag);
         void Fields(engine::FieldVisitor& f);

@@ -10,16 +10,18 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UIItem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIItem.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/ui/Indicator.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PanelBase.h"
 #include "game/ui/PanelBtnsSwitcher.h"
+#include "game/ui/UpDownButtons.h"
 
 namespace {
 
@@ -121,6 +123,26 @@ TEST_F(PanelSwitchTest, StartsOnTheFirstShownPanelWhenTheInitialOneIsHiddenAndSt
     EXPECT_TRUE(Shown(carousel->buttonPrevious.button));
     EXPECT_EQ(carousel->buttonPrevious.sprite->color(), carousel->buttonPrevious.colorDisabled);
     EXPECT_TRUE(Shown(carousel->buttonNext.button));
+}
+
+TEST_F(PanelSwitchTest, AButtonWithAnActivatedLookStaysShownAndShowsWhetherItCanSwitch) {
+    PanelSwitch* carousel = MakeCarousel("P", {"a", "b"});
+    auto* look = carousel->buttonNext.button->gameObject()->AddComponent<ActivatedUpDownButton>();
+    look->objectsToChangeAlpha = {carousel->buttonNext.button->gameObject()};
+    auto* sprite = carousel->buttonNext.button->gameObject()->AddComponent<engine::ui::Sprite>();
+    carousel->buttonNext.activatedScript = look;
+    Wake(carousel);
+    carousel->SwitchTo("a");
+    EXPECT_TRUE(look->Activated());
+    EXPECT_FALSE(Shown(carousel->buttonPrevious.button)) << "without the look the button is hidden";
+
+    carousel->ButtonNextClicked();
+    EXPECT_TRUE(Shown(carousel->buttonNext.button));
+    EXPECT_FALSE(look->Activated());
+    EXPECT_FLOAT_EQ(sprite->color().a, look->inactiveAlpha);
+    carousel->ButtonPreviousClicked();
+    EXPECT_TRUE(look->Activated());
+    EXPECT_FLOAT_EQ(sprite->color().a, look->activeAlpha);
 }
 
 TEST_F(PanelSwitchTest, ASwipeEndingAtItsTargetValueGoesBackAndAnyOtherGoesOn) {
@@ -284,17 +306,25 @@ TEST_F(PanelSwitchTest, ItemPanelsShowTheInstalledItemAndHideTheSpriteOfNone) {
     auto* panel = object->AddComponent<ItemPanel>();
     auto* sprite = GameObject::Create("Sprite")->AddComponent<engine::ui::Sprite>();
     panel->spriteBase = sprite;
+    auto* badge = GameObject::Create("Badge")->AddComponent<Indicator>();
+    badge->lblValue = GameObject::Create("BadgeValue")->AddComponent<engine::ui::Label>();
+    panel->indicator = badge;
     object->SetActive(true);
     // -1 at the first refresh is what it started with.
     EXPECT_TRUE(sprite->gameObject()->activeSelf());
+    EXPECT_FALSE(badge->valueWasSet);
     panel->installed = 0;
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
     EXPECT_FALSE(sprite->gameObject()->activeSelf());
     EXPECT_EQ(panel->currentId, 0);
+    EXPECT_EQ(badge->lblValue->text(), "!");
+    EXPECT_TRUE(badge->gameObject()->activeSelf());
     panel->installed = 3;
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
     EXPECT_TRUE(sprite->gameObject()->activeSelf());
     EXPECT_EQ(panel->currentId, 3);
+    EXPECT_EQ(badge->lblValue->text(), "");
+    EXPECT_FALSE(badge->gameObject()->activeSelf());
 }
 
 TEST_F(PanelSwitchTest, TheHangarButtonSwitcherLeavesJustOneButtonPressableAndUnmasked) {

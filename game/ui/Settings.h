@@ -130,6 +130,8 @@ public:
 
     static bool& isCalibrating;
 
+    // The hangar's settings button: unavailable while the page is shown.
+    engine::Ref<ActivatedUpDownButton> btnSettings;
     engine::Ref<engine::ui::ToggleButtonGroup> tabs;
     std::vector<engine::Ref<engine::GameObject>> pages;
     engine::Ref<engine::GameObject> btnOpenLinkAccountPage;
@@ -157,6 +159,7 @@ public:
     engine::Ref<engine::ui::ToggleButton> pushForUpgrade;
     engine::Ref<engine::ui::ToggleButton> pushForFuel;
     engine::Ref<engine::ui::ToggleButtonGroup> graphicsOptionsBtnGroup;
+    engine::Ref<VerticalLayout> verticalLayout;
     engine::Ref<LabelLocalizationAgent> qualityLabel;
 
     bool isDeviceForUltraQuality() const;

@@ -18,11 +18,13 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
+#include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
+#include "game/ui/UpDownButtons.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ std::optional<Settings::Tab> TabOf(const std::any& value) {
 
 void Settings::Fields(engine::FieldVisitor& f) {
     HangarPage::Fields(f);
+    f("btnSettings", btnSettings);
     f("tabs", tabs);
     f("pages", pages);
     f("btnOpenLinkAccountPage", btnOpenLinkAccountPage);
@@ -114,6 +117,7 @@ void Settings::Fields(engine::FieldVisitor& f) {
     f("pushForUpgrade", pushForUpgrade);
     f("pushForFuel", pushForFuel);
     f("graphicsOptionsBtnGroup", graphicsOptionsBtnGroup);
+    f("verticalLayout", verticalLayout);
     f("qualityLabel", qualityLabel);
 }
 
@@ -194,6 +198,8 @@ void Settings::Init() {
             device == engine::DeviceType::Desktop || device == engine::DeviceType::Console;
         SetObjectActive(graphics->toggleButtons()[0], !desktopOrConsole);
         SetObjectActive(graphics->toggleButtons()[ULTRA_QUALITY_BUTTON], desktopOrConsole);
+        if (VerticalLayout* layout = verticalLayout.get())
+            layout->Align();
     }
     if (!GameData::IsGame(Game::CinderVale))
         engine::PlayerPrefs::SetInt("SwapControls", 0);
@@ -256,17 +262,20 @@ void Settings::ProfileChanged() {
 void Settings::Show() {
     HangarPage::Show();
     const GUIPager::Page* active = GUIPager::ActivePage();
-    if (!active || !active->WindowData())
-        return;
-    const auto found = active->WindowData()->find("Tab");
-    if (found == active->WindowData()->end())
-        return;
-    if (std::optional<Tab> tab = TabOf(found->second))
-        SetTab(*tab);
+    if (active && active->WindowData()) {
+        const auto found = active->WindowData()->find("Tab");
+        if (found != active->WindowData()->end())
+            if (std::optional<Tab> tab = TabOf(found->second))
+                SetTab(*tab);
+    }
+    if (ActivatedUpDownButton* button = btnSettings.get())
+        button->SetActivated(false);
 }
 
 void Settings::Hide() {
     HangarPage::Hide();
+    if (ActivatedUpDownButton* button = btnSettings.get())
+        button->SetActivated(true);
 }
 
 void Settings::OnTabChanged(engine::ui::ToggleButtonGroup* group) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/ParamDict.h"
@@ -26,12 +27,14 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
+#include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
+#include "game/ui/UpDownButtons.h"
 
 namespace {
 
@@ -183,6 +186,20 @@ protected:
         page->pushForUpgrade = Toggle(wrapper, "pushUpgrade");
         page->pushForFuel = Toggle(wrapper, "pushFuel");
         page->graphicsOptionsBtnGroup = Group(wrapper, "graphics", graphicsButtons);
+        // Switched off, the layout aligns only when the page asks it to.
+        auto* layout = page->graphicsOptionsBtnGroup->gameObject()->AddComponent<VerticalLayout>();
+        layout->SetEnabled(false);
+        auto* frame = Child(wrapper, "graphicsFrame")->AddComponent<engine::ui::SlicedSprite>();
+        frame->SetDimensions({100, 200});
+        layout->alignOn = frame;
+        for (engine::ui::ToggleButton* button : page->graphicsOptionsBtnGroup->toggleButtons()) {
+            auto* sprite = button->gameObject()->AddComponent<engine::ui::SlicedSprite>();
+            sprite->SetDimensions({100, 20});
+            layout->objectsToAlign.emplace_back();
+            layout->objectsToAlign.back().objectToAlign = sprite;
+        }
+        page->verticalLayout = layout;
+        page->btnSettings = GameObject::Create("btnSettings")->AddComponent<ActivatedUpDownButton>();
         page->qualityLabel = Child(wrapper, "lblQuality")->AddComponent<LabelLocalizationAgent>();
         page->objectsOnlyForHandheldDevices.emplace_back(Child(wrapper, "gyroOnly"));
         root->SetActive(true);
@@ -322,6 +339,14 @@ TEST_F(SettingsPageTest, DevicesAndOptionsDecideWhatThePageOffers) {
             page->controlOptionBtnGroup->SetSelectedIndex(0);
             EXPECT_FALSE(Shown(page->calibrateBtn));
         }
+        // Reset on the shown page, the options are realigned without the hidden one: the first shown
+        // stands at the top.
+        Open("Settings");
+        page->ResetSettings();
+        const float top = page->verticalLayout->alignOn->WorldBounds().max().y;
+        const auto* first =
+            graphics[handheld ? 0 : 1]->gameObject()->GetComponent<engine::ui::SlicedSprite>();
+        EXPECT_FLOAT_EQ(first->WorldBounds().max().y, top);
         engine::Object::Destroy(page->gameObject());
         engine::Object::Destroy(pager->gameObject());
         t.Tick();
@@ -438,6 +463,18 @@ TEST_F(SettingsPageTest, ASubmitOnTheGyroscopeTabStoresTheCalibrationOnly) {
     Open("Settings", ParamDict().Add("Tab", Settings::Tab::Graphics));
     EXPECT_TRUE(Shown(page->pages[3].get()));
     EXPECT_FALSE(Shown(page->pages[1].get()));
+}
+
+TEST_F(SettingsPageTest, TheHangarsSettingsButtonIsUnavailableWhileThePageIsShown) {
+    Settings* page = MakePage();
+    EXPECT_TRUE(page->btnSettings->Activated());
+    Open("Settings");
+    EXPECT_FALSE(page->btnSettings->Activated());
+    Open("MainMenu");
+    EXPECT_TRUE(page->btnSettings->Activated());
+    Open("Settings", ParamDict().Add("Tab", Settings::Tab::Graphics));
+    EXPECT_FALSE(page->btnSettings->Activated());
+    EXPECT_EQ(page->CurrentTab(), 3);
 }
 
 TEST_F(SettingsPageTest, ButtonsOpenTheirPagesAndPagesTheNavigatorLacksFallBackToTheMainMenu) {

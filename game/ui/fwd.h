@@ -18,6 +18,8 @@ class Tween;
 class TweenBase;
 class TouchableAreaChanger;
 class Indicator;
+class ActivatedUpDownButton;
+class VerticalLayout;
 class ProgressBar;
 class WaitingIndicatorBase;
 class WaitingIndicatorWrapper;

@@ -121,6 +121,10 @@ WaitingIndicatorBase* HalvoSplashScreen::GetWaitingIndicator() {
     return instance ? instance->waitingIndicator.get() : nullptr;
 }
 
+WaitingIndicatorBase* HalvoSplashScreen::WaitingIndicator() const {
+    return waitingIndicator.get();
+}
+
 void HalvoSplashScreen::SetWaitingIndicator(WaitingIndicatorBase* value) {
     waitingIndicator = value;
 }

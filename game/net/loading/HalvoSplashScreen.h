@@ -56,7 +56,7 @@ public:
     static float LoadedBundlesDownloadedSize();
     static std::string PathForSplashParent();
 
-    WaitingIndicatorBase* WaitingIndicator() const { return waitingIndicator.get(); }
+    WaitingIndicatorBase* WaitingIndicator() const;
     void SetWaitingIndicator(WaitingIndicatorBase* value);
     engine::GameObject* CurrentSplash() const { return currentSplash.get(); }
 

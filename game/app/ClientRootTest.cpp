@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Delegate.h"
 #include "engine/di/Context.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/ClientRoot.h"
@@ -24,8 +26,10 @@
 #include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/WaitingIndicator.h"
 
 namespace {
 
@@ -157,6 +161,30 @@ TEST(ClientRootTest, AfterACriticalErrorNothingMoreIsSavedAndNoSummaryIsLogged) 
         paths.push_back(request.path);
     EXPECT_EQ(paths, std::vector<std::string>{"/options/load"})
         << "no profile save follows the critical error";
+}
+
+TEST(ClientRootTest, TheSplashAndItsSpinnerMakeWayForACriticalMessage) {
+    LogCapture log;
+    struct DeviceClock {
+        core::Hook<core::DateTime()>::Function kept = GameData::deviceUtcNow.Get();
+        ~DeviceClock() { GameData::deviceUtcNow = kept; }
+    } deviceClock;
+    GameData::deviceUtcNow = [] { return core::DateTime(3000, 1, 1); };
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    engine::Instantiate(engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR"));
+    ASSERT_NE(HalvoSplashScreen::Instance(), nullptr);
+    HalvoSplashScreen::SetActive(true, false);
+    HalvoSplashScreen::SetActiveWaitingIndicator(true);
+    ASSERT_TRUE(HalvoSplashScreen::GetWaitingIndicator()->IsShowed());
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
+        << log.Text();
+
+    EXPECT_TRUE(log.Contains("Message Box: The game server's time could not be read")) << log.Text();
+    EXPECT_FALSE(HalvoSplashScreen::IsShowed()) << "the message is not covered";
+    EXPECT_FALSE(HalvoSplashScreen::GetWaitingIndicator()->IsShowed());
+    EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
 }
 
 // Counts the events a client's bus delivers to it, with the payload's first value.

@@ -26,6 +26,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -92,6 +93,18 @@ void ConnectBuiltSubsystems() {
 
     ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
+    // Until the loading scene creates the splash, there is none to hide.
+    GameData::hideSplashWaitingIndicator = [] {
+        if (HalvoSplashScreen::Instance())
+            HalvoSplashScreen::SetActiveWaitingIndicator(false);
+    };
+    MessageBox::hideSplash = [] {
+        if (HalvoSplashScreen::Instance())
+            HalvoSplashScreen::SetActive(false, false);
+    };
+    MessageBox::splashCamera = &HalvoSplashScreen::GuiCamera;
+    WaitingIndicatorBase::splashCamera = &HalvoSplashScreen::GuiCamera;
+
     GameDataOptions::disableDynamicPage = [](std::string_view page) {
         GUIPager::DisabledDynamicPages().emplace(page);
     };
@@ -113,18 +126,14 @@ void ConnectBuiltSubsystems() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no splash, no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
+// would: no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
 // leaderboard, no mixer, no quality manager, no battle, no hangar controller.
 void ConnectAbsentSubsystems() {
-    GameData::hideSplashWaitingIndicator = [] {};
     GameData::clearServerChoice = [] {};
     GameData::hangarGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::loadingGui = [] { return std::optional<GameData::SceneGui>(); };
-    MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
-    MessageBox::hideSplash = [] {};
-    WaitingIndicatorBase::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
 
     Localizer::isBundlesLoaded = [] { return true; };
     Localizer::isRussianSocialNetwork = [] { return false; };

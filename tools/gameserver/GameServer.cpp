@@ -588,6 +588,17 @@ struct GameServer::State {
         return Json{{"status", 1}, {"profileChanges", changes}};
     }
 
+    // The acceptance is kept with the profile; the answer's profile change tells the client.
+    Json EulaAccept(const SignedForm&, const std::string& device) {
+        const Json changes{{"EULA", true}};
+        std::string error;
+        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+            Log("refused /player/eula/accept: " + error);
+            return Refusal(internalServerError);
+        }
+        return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken.
     Json PlayerSave(const SignedForm& form, const std::string& device) {
@@ -681,6 +692,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post("/player/log", route({&State::PlayerLog, false}));
+    s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.

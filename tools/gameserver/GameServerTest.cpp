@@ -1029,3 +1029,16 @@ TEST_F(GameServerTest, ANicknameChangeIsFreeFirstThenCostsTheOptionsPriceAndBadN
     EXPECT_TRUE(logLines.Contains(
         "refused /player/changeNickName: the nickname is empty, too long or not plain text"));
 }
+
+TEST_F(GameServerTest, AcceptingTheLicenceIsKeptWithTheProfileAndAnsweredAsAProfileChange) {
+    Reply fresh = Post("/player/save", Save("dev-a", Json{{"Gold", 0}}, clientNow, 0));
+    ASSERT_EQ(fresh.json["status"], 1) << fresh.body;
+    EXPECT_EQ(fresh.json["profile"]["data"]["EULA"], false) << "a new player has not accepted it";
+
+    Reply accepted = Post("/player/eula/accept", {{"device", "dev-a"}});
+    EXPECT_EQ(accepted.json, Json::parse(R"({"status":1,"profileChanges":{"EULA":true}})")) << accepted.body;
+    EXPECT_TRUE(Signed(accepted));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["EULA"], true);
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Tanks"], fresh.json["profile"]["data"]["Tanks"])
+        << "the rest of the profile stays";
+}

@@ -1,0 +1,48 @@
+#include "game/net/loading/AdviceManager.h"
+
+#include "engine/base/ClientState.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/core/debug/DT.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/ui/Localizer.h"
+
+ENGINE_REGISTER_COMPONENT(AdviceManager, "AdviceManager");
+
+struct AdviceManager::State {
+    AdviceManager* instance = nullptr;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<AdviceManager::State>();
+}  // namespace
+
+decltype(AdviceManager::instance) AdviceManager::instance =
+    engine::LiveState<AdviceManager::State>::live.instance;
+
+void AdviceManager::Fields(engine::FieldVisitor& f) {
+    f("advices", advices);
+}
+
+std::string AdviceManager::GetRandomAdvice() {
+    if (!instance || instance->advices.empty()) {
+        DT::LogError(
+            "Cant get advice, some var not defined. instance = {0},advices = {1}, advices.Count = {2},",
+            instance ? "AdviceManager" : "NULL", instance ? "not null" : "NULL",
+            instance ? instance->advices.size() : 0);
+        return {};
+    }
+    const std::vector<int32_t>& list = instance->advices;
+    const int index = MiscTools::random.Next(0, static_cast<int>(list.size()));
+    return Localizer::GetText(core::Format("advice_{0}", list[static_cast<size_t>(index)]));
+}
+
+void AdviceManager::Awake() {
+    instance = this;
+}
+
+void AdviceManager::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}

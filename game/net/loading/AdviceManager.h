@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object/Script.h"
+
+// Picks a random advice of the loading screen from the numbers its template lists.
+class AdviceManager : public engine::Script {
+public:
+    // This client's share of the statics below.
+    struct State;
+
+    std::vector<int32_t> advices;
+
+    static AdviceManager* Instance() { return instance; }
+    // The localised "advice_" + a random number of the list; empty, with an error, when there is none.
+    static std::string GetRandomAdvice();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    static AdviceManager*& instance;
+};

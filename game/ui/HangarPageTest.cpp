@@ -57,9 +57,10 @@ protected:
 
     decltype(HangarPage::isHangarControllerInitialized)::Function savedController =
         HangarPage::isHangarControllerInitialized.Get();
+    // Outlives the engine: its teardown disables the pages, which still record their Hide.
+    std::vector<std::string> calls;
     engine::testing::TestEngine engine;
     Dispatcher* bus = GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
-    std::vector<std::string> calls;
 };
 
 TEST_F(HangarPageTest, APageShownAtHangarStartIsInitialisedUpdatedAndShownInOrder) {

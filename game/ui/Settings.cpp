@@ -119,7 +119,9 @@ void Settings::SetQuality() {
 engine::Routine Settings::SetQualityRoutine() {
     if (engine::Application::platform() != NO_MATERIAL_SWITCH_PLATFORM) {
         std::shared_ptr<MaterialsTask> task = ChangeLevelMaterials();
-        co_yield engine::WaitUntil([task] { return task->Done(); });
+        // Named: g++ 12 releases a capturing closure made inside a co_yield once too often.
+        auto switched = [task] { return task->Done(); };
+        co_yield engine::WaitUntil(switched);
         if (task->status == MaterialsTask::Status::Cancelled)
             throw std::runtime_error("The material switch was cancelled.");
         if (task->status == MaterialsTask::Status::Faulted)

@@ -257,6 +257,20 @@ TEST_F(SettingsTest, ANewSwitchCancelsTheRunningOneAndAFailedSwitchAppliesNothin
     EXPECT_EQ(log.Count(engine::LogType::Exception), 2);
 }
 
+TEST_F(SettingsTest, AFinishedSwitchIsHeldByTheSettingsUntilTheNextSwitchDropsIt) {
+    GameObject::Create("Level");
+    Settings::SetQuality();
+    ASSERT_EQ(tasks.size(), 1u);
+    std::weak_ptr<Settings::MaterialsTask> first = tasks[0];
+    tasks[0]->status = Status::Completed;
+    tasks.clear();
+    engine.Tick(2);
+    EXPECT_EQ(appliedLevels.size(), 1u);
+    EXPECT_FALSE(first.expired());
+    Settings::SetQuality();
+    EXPECT_TRUE(first.expired());
+}
+
 TEST_F(SettingsTest, TheRoomSettingsTextReadsBackWithANicknameHoldingTheSeparator) {
     ProfileInfo::SetPlayerName("Tern");
     ProfileInfo::isHideMyFlag = true;

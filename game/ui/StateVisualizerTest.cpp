@@ -75,13 +75,14 @@ TEST(StateVisualizerOperationsTest, FlagsCombineAndCompareOverTheWholeWidth) {
 }
 
 TEST(StateNotifiersTest, SwitchingTheObjectRaisesOffThenOnAndNothingBeforeTheFirstEnable) {
+    // Outlive the engine: its teardown disables the notifiers, which still report.
+    std::vector<bool> states;
+    std::vector<bool> sent;
     engine::testing::TestEngine engine;
     GameObject* wrapper = GameObject::Create("Wrapper");
     wrapper->SetActive(false);
     auto* notifier = wrapper->AddComponent<StateActiveChangeNotifier>();
     auto* sender = wrapper->AddComponent<StateEventSender>();
-    std::vector<bool> states;
-    std::vector<bool> sent;
     notifier->OnActiveStateChanged.Subscribe([&states](bool on) { states.push_back(on); });
     sender->StateChanged.Subscribe([&sent, sender](StateEventSender* from, bool on) {
         EXPECT_EQ(from, sender);

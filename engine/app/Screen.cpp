@@ -14,6 +14,8 @@ struct State {
     int displayHeight = 1080;
     float dpi = 420.0f;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    bool autorotateToLandscapeLeft = true;
+    bool autorotateToLandscapeRight = true;
     bool fullScreen = true;
     int sleepTimeout = SleepTimeout::SystemSetting;
 };
@@ -66,6 +68,18 @@ ScreenOrientation Screen::orientation() {
 }
 void Screen::SetOrientation(ScreenOrientation value) {
     Display().orientation = value;
+}
+bool Screen::autorotateToLandscapeLeft() {
+    return Display().autorotateToLandscapeLeft;
+}
+void Screen::SetAutorotateToLandscapeLeft(bool value) {
+    Display().autorotateToLandscapeLeft = value;
+}
+bool Screen::autorotateToLandscapeRight() {
+    return Display().autorotateToLandscapeRight;
+}
+void Screen::SetAutorotateToLandscapeRight(bool value) {
+    Display().autorotateToLandscapeRight = value;
 }
 bool Screen::fullScreen() {
     return Display().fullScreen;

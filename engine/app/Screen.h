@@ -45,6 +45,11 @@ public:
     static void SetDpi(float value);
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation value);
+    // Whether the device may turn the picture to each landscape side by itself.
+    static bool autorotateToLandscapeLeft();
+    static void SetAutorotateToLandscapeLeft(bool value);
+    static bool autorotateToLandscapeRight();
+    static void SetAutorotateToLandscapeRight(bool value);
     static bool fullScreen();
     static void SetFullScreen(bool value);
     static int sleepTimeout();

@@ -5,6 +5,7 @@ namespace engine {
 class Asset;
 class TextAsset;
 class Template;
+class Texture2D;
 class Content;
 class Resources;
 

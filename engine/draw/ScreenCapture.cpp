@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/Find.h"
@@ -329,6 +332,19 @@ void Paint(cairo_t* cr, double scale, const std::string& caption) {
         Caption(cr, scale, caption);
 }
 
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// The picture in memory, `scale` times the screen's size.
+Surface Draw(int scale, const std::string& caption) {
+    Surface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Screen::width() * scale, Screen::height() * scale),
+        &cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+    Paint(cr.get(), scale, caption);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
 cairo_status_t WritePart(void* file, const unsigned char* data, unsigned int length) {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
                                                                                  : CAIRO_STATUS_WRITE_ERROR;
@@ -360,6 +376,37 @@ void ScreenCapture::SetFolder(std::string folder) {
     Live<State>().folder = std::move(folder);
 }
 
+void ScreenCapture::ReadPixels(Texture2D& texture) {
+    if (Screen::width() > kMaxSide || Screen::height() > kMaxSide) {
+        Debug::LogError("Screen pixels not read: the screen is too large.");
+        return;
+    }
+    const int width = std::min(texture.width(), Screen::width());
+    const int height = std::min(texture.height(), Screen::height());
+    const Surface surface = Draw(1, {});
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        Debug::LogError(std::string("Screen pixels not read: ") +
+                        cairo_status_to_string(cairo_surface_status(surface.get())) + ".");
+        return;
+    }
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    // The picture's rows run from the top, the texture's and the screen's from the bottom. The
+    // background is opaque, so no pixel is premultiplied.
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = data + static_cast<ptrdiff_t>(Screen::height() - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * 4, sizeof pixel);
+            texture.SetPixel(
+                x, y,
+                {static_cast<float>((pixel >> 16) & 0xFF) / 255.0F,
+                 static_cast<float>((pixel >> 8) & 0xFF) / 255.0F, static_cast<float>(pixel & 0xFF) / 255.0F,
+                 static_cast<float>(pixel >> 24) / 255.0F});
+        }
+    }
+}
+
 bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize,
                                       const std::string& caption) {
     const std::filesystem::path path = Resolve(filename);
@@ -374,12 +421,7 @@ bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize
     if (error)
         return Fail(path, error.message());
 
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Screen::width() * scale, Screen::height() * scale),
-        &cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
-    Paint(cr.get(), scale, caption);
-    cairo_surface_flush(surface.get());
+    const Surface surface = Draw(scale, caption);
 
     // Opened only when no such file exists, so an earlier picture is never replaced.
     std::FILE* file = std::fopen(path.c_str(), "wbx");

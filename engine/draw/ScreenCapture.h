@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class Texture2D;
+}
+
 namespace engine::draw {
 
 // The screen as a PNG picture. Only the interface is drawn, as the enabled interface camera sees it: the
@@ -22,6 +26,10 @@ public:
     // already is kept as it is. False, with an error line, when nothing was written.
     static bool CaptureScreenshot(const std::string& filename, int superSize = 1,
                                   const std::string& caption = {});
+
+    // The same picture, without a caption, into the texture from the screen's lower left corner: as much
+    // of the screen as the texture holds, the rest of the texture as it was.
+    static void ReadPixels(Texture2D& texture);
 };
 
 }  // namespace engine::draw

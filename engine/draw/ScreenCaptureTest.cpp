@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/app/Screen.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -204,6 +206,45 @@ TEST_F(ScreenCaptureTest, PicturesGoInTheFolderAndNeverReplaceAnEarlierFile) {
     EXPECT_FALSE(ScreenCapture::CaptureScreenshot("huge.png", 1000));
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "huge.png"));
     EXPECT_EQ(log.Errors(), 3);
+}
+
+// The texture's rows run from the bottom, the picture's from the top.
+Rgb TexturePixel(const Texture2D& texture, int x, int y) {
+    const Color color = texture.GetPixel(x, y);
+    return {static_cast<int>(std::lround(color.r * 255)), static_cast<int>(std::lround(color.g * 255)),
+            static_cast<int>(std::lround(color.b * 255))};
+}
+
+TEST_F(ScreenCaptureTest, ScreenPixelsFillATextureFromTheLowerLeftCornerAsFarAsItReaches) {
+    // Picture x 0..40, y 0..20: the upper left corner of the screen.
+    MakeSprite("red", Vector3(-80, 40, 0), Color(1, 0, 0), 0);
+    // Picture x 0..40, y 80..100: the lower left corner.
+    MakeSprite("blue", Vector3(-80, -40, 0), Color(0, 0, 1), 0);
+    const auto screen = Texture2D::Create(200, 100, TextureFormat::RGB24, false);
+    ScreenCapture::ReadPixels(*screen);
+    EXPECT_TRUE(Near(TexturePixel(*screen, 20, 95), kRed));
+    EXPECT_TRUE(Near(TexturePixel(*screen, 20, 5), kBlue));
+    EXPECT_TRUE(Near(TexturePixel(*screen, 100, 50), kBackground));
+    EXPECT_EQ(screen->GetPixel(20, 95).a, 1.0F);
+
+    // A smaller texture takes the lower left part of the screen; the rest of a larger one stays as it was.
+    const auto corner = Texture2D::Create(50, 30, TextureFormat::RGBA32, false);
+    ScreenCapture::ReadPixels(*corner);
+    EXPECT_TRUE(Near(TexturePixel(*corner, 20, 5), kBlue));
+    EXPECT_TRUE(Near(TexturePixel(*corner, 45, 25), kBackground));
+    EXPECT_EQ(corner->GetPixel(45, 25).a, 1.0F);
+    const auto large = Texture2D::Create(300, 150, TextureFormat::RGBA32, false);
+    ScreenCapture::ReadPixels(*large);
+    EXPECT_TRUE(Near(TexturePixel(*large, 20, 95), kRed));
+    EXPECT_EQ(large->GetPixel(250, 50), Color(0, 0, 0, 0));
+    EXPECT_EQ(large->GetPixel(20, 120), Color(0, 0, 0, 0));
+
+    Screen::SetResolution(Texture2D::kMaxSide + 1, 10, true);
+    testing::LogCapture log;
+    const auto untouched = Texture2D::Create(10, 10, TextureFormat::RGBA32, false);
+    ScreenCapture::ReadPixels(*untouched);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_EQ(untouched->GetPixel(5, 5), Color(0, 0, 0, 0));
 }
 
 }  // namespace

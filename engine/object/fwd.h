@@ -6,6 +6,7 @@ class Component;
 class Behaviour;
 class GameObject;
 class Script;
+class Renderer;
 class Transform;
 class Scene;
 class LayerMask;

@@ -4,7 +4,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
-#include "engine/object/Script.h"
+#include "engine/object/Renderer.h"
 
 namespace engine::ui {
 
@@ -41,7 +41,7 @@ Vector2 AnchorFraction(AnchorPoint point);
 
 // Base of the visible interface elements: colour with alpha, depth, the pivot of its rectangle
 // and a scale of its own (apart from the transform's). Nothing is drawn; the geometry is real.
-class Widget : public Script {
+class Widget : public Renderer {
 public:
     Color color() const { return color_; }
     void SetColor(Color color) { color_ = color; }
@@ -66,7 +66,7 @@ public:
     // The rectangle's size in the widget's local units, its own scale applied.
     virtual Vector2 Size() const = 0;
     // The rectangle placed by the pivot around the transform's origin, in world space.
-    Bounds WorldBounds() const;
+    Bounds WorldBounds() const override;
 
     void Fields(FieldVisitor& f) override;
 

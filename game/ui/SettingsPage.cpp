@@ -13,6 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
@@ -216,6 +217,8 @@ void Settings::Init() {
         ProfileInfo::avatarOption = SHOW_ONLY_AVATARS;
     }
     ProfileChanged();
+    // Steering by tilting turns the device; the picture must not turn with it.
+    MiscTools::SetScreenAutoOrientation(ProfileInfo::controlOption != GYROSCOPE_CONTROL);
 }
 
 void Settings::SetCalibrateBtnActivity(engine::ui::ToggleButtonGroup* group) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Screen.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
@@ -334,6 +335,9 @@ TEST_F(SettingsPageTest, DevicesAndOptionsDecideWhatThePageOffers) {
         EXPECT_EQ(ProfileInfo::avatarOption, c.flags ? 0 : 3);
         // The calibration button shows only while the gyroscope is chosen, on a device that has one.
         EXPECT_EQ(ProfileInfo::controlOption, handheld ? 1 : 0);
+        // Steering by the gyroscope keeps the picture from turning to either landscape side.
+        EXPECT_EQ(engine::Screen::autorotateToLandscapeLeft(), !handheld);
+        EXPECT_EQ(engine::Screen::autorotateToLandscapeRight(), !handheld);
         if (handheld) {
             EXPECT_TRUE(Shown(page->calibrateBtn));
             page->controlOptionBtnGroup->SetSelectedIndex(0);

@@ -31,6 +31,8 @@ namespace engine {
 class Bounds;
 class Component;
 class GameObject;
+class Renderer;
+class Texture2D;
 class Transform;
 }  // namespace engine
 
@@ -187,8 +189,17 @@ public:
                                                                 bool stretchToMax);
     static void ResizeSlicedSpriteAccordingToTextureProportions(engine::ui::SlicedSprite* sprite,
                                                                 engine::Vector2 maxSize, bool stretchToMax);
-    // The sprite's bounds in pixels of the scene's interface camera; the zero rectangle without either.
+    // The renderer's bounds in pixels of the scene's interface camera; the zero rectangle without either.
+    static engine::Rect GetScreenRectOfRenderer(const engine::Renderer* renderer);
     static engine::Rect GetScreenRectOfSprite(const engine::ui::Sprite* sprite);
+    // What the screen shows now, in a texture of its size: RGB24 without mipmaps. Null, with an error line,
+    // for a screen too large for a texture.
+    static std::unique_ptr<engine::Texture2D> GetScreenshot();
+    // Turning by itself to either landscape side, both alike.
+    static void SetScreenAutoOrientation(bool allow);
+    // The engine's stand-in for an image whose download failed: an unnamed 8 x 8 texture with the
+    // default sampling (bilinear, anisotropy 1, repeating, no mipmap bias).
+    static bool isErrorImage(const engine::Texture2D* texture);
 
     // What the interface half asks of the game data and the profile.
     static inline core::Hook<int32_t()> curInterface{"MiscTools::curInterface"};

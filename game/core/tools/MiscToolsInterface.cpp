@@ -1,6 +1,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/Screen.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Label.h"
@@ -231,12 +234,35 @@ void MiscTools::ResizeSlicedSpriteAccordingToTextureProportions(engine::ui::Slic
     ResizeSlicedSpriteAccordingToTextureProportions(sprite, stretchToMax);
 }
 
-engine::Rect MiscTools::GetScreenRectOfSprite(const engine::ui::Sprite* sprite) {
+engine::Rect MiscTools::GetScreenRectOfRenderer(const engine::Renderer* renderer) {
     const engine::ui::UICamera* camera = curSceneGuiCamera();
-    if (!sprite || !camera)
+    if (!renderer || !camera)
         return {};
-    const engine::Bounds bounds = sprite->WorldBounds();
+    const engine::Bounds bounds = renderer->WorldBounds();
     const engine::Vector3 low = camera->WorldToScreenPoint(bounds.min());
     const engine::Vector3 high = camera->WorldToScreenPoint(bounds.max());
     return engine::Rect::MinMaxRect(low.x, low.y, high.x, high.y);
+}
+
+engine::Rect MiscTools::GetScreenRectOfSprite(const engine::ui::Sprite* sprite) {
+    return GetScreenRectOfRenderer(sprite);
+}
+
+std::unique_ptr<engine::Texture2D> MiscTools::GetScreenshot() {
+    std::unique_ptr<engine::Texture2D> texture = engine::Texture2D::Create(
+        engine::Screen::width(), engine::Screen::height(), engine::TextureFormat::RGB24, false);
+    if (texture)
+        engine::draw::ScreenCapture::ReadPixels(*texture);
+    return texture;
+}
+
+void MiscTools::SetScreenAutoOrientation(bool allow) {
+    engine::Screen::SetAutorotateToLandscapeLeft(allow);
+    engine::Screen::SetAutorotateToLandscapeRight(allow);
+}
+
+bool MiscTools::isErrorImage(const engine::Texture2D* texture) {
+    return texture && texture->name().empty() && texture->width() == 8 && texture->height() == 8 &&
+           texture->filterMode() == engine::FilterMode::Bilinear && texture->anisoLevel() == 1 &&
+           texture->wrapMode() == engine::TextureWrapMode::Repeat && texture->mipMapBias() == 0.0F;
 }

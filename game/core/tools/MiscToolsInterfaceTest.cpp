@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/Screen.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Bounds.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Renderer.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -305,6 +310,83 @@ TEST_F(MiscToolsInterfaceTest, ScreenRectOfASpriteNeedsTheSceneCamera) {
     EXPECT_NEAR(rect.y, low.y, 1e-3);
     EXPECT_NEAR(rect.width, 20 / camera->UnitsPerPixel(), 1e-2);
     EXPECT_EQ(MiscTools::GetScreenRectOfSprite(nullptr), engine::Rect());
+}
+
+// Bounds of its own, as a renderer that is no widget has.
+class BoxRenderer : public engine::Renderer {
+public:
+    engine::Bounds bounds;
+    engine::Bounds WorldBounds() const override { return bounds; }
+};
+
+TEST_F(MiscToolsInterfaceTest, ScreenRectOfARendererSpansTheScreenPointsOfItsBounds) {
+    auto* renderer = GameObject::Create("Box")->AddComponent<BoxRenderer>();
+    renderer->bounds = engine::Bounds({10, 20, 0}, {40, 10, 0});
+    EXPECT_EQ(MiscTools::GetScreenRectOfRenderer(renderer), engine::Rect());
+    camera = GameObject::Create("Camera")->AddComponent<engine::ui::UICamera>();
+    const engine::Rect rect = MiscTools::GetScreenRectOfRenderer(renderer);
+    const engine::Vector3 low = camera->WorldToScreenPoint({-10, 15, 0});
+    const engine::Vector3 high = camera->WorldToScreenPoint({30, 25, 0});
+    EXPECT_NEAR(rect.xMin(), low.x, 1e-3);
+    EXPECT_NEAR(rect.yMin(), low.y, 1e-3);
+    EXPECT_NEAR(rect.xMax(), high.x, 1e-3);
+    EXPECT_NEAR(rect.yMax(), high.y, 1e-3);
+    EXPECT_EQ(MiscTools::GetScreenRectOfRenderer(nullptr), engine::Rect());
+}
+
+TEST_F(MiscToolsInterfaceTest, TheScreenshotIsAnRgbTextureOfTheScreenWithoutMipmaps) {
+    engine::Screen::SetResolution(64, 32, true);
+    camera = GameObject::Create("Camera")->AddComponent<engine::ui::UICamera>();
+    camera->SetOrthographicSize(16);
+    // World (x, y) is screen pixel (32 + x, 16 + y): the 25 x 50 sprite covers x 19.5..44.5, all rows.
+    auto* object = GameObject::Create("Banner");
+    object->transform()->SetPosition({0, 0, 0});
+    auto* sprite = object->AddComponent<engine::ui::Sprite>();
+    sprite->SetCollection("atlas");
+    sprite->SetSprite("small");
+    sprite->SetColor(engine::Color(1, 0, 0));
+    const std::unique_ptr<engine::Texture2D> shot = MiscTools::GetScreenshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 64);
+    EXPECT_EQ(shot->height(), 32);
+    EXPECT_EQ(shot->format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(shot->mipmapCount(), 1);
+    const engine::Color inside = shot->GetPixel(32, 16);
+    EXPECT_GT(inside.r, 0.9F);
+    EXPECT_LT(inside.g, 0.1F);
+    EXPECT_LT(shot->GetPixel(2, 16).r, 0.5F) << "beside the sprite lies the background";
+    engine::Screen::ResetForTests();
+}
+
+TEST_F(MiscToolsInterfaceTest, OnlyAnUnnamedEightByEightTextureWithDefaultSamplingIsTheErrorImage) {
+    EXPECT_TRUE(MiscTools::isErrorImage(engine::Texture2D::Create(8, 8).get()));
+    EXPECT_FALSE(MiscTools::isErrorImage(nullptr));
+    struct Case {
+        const char* what;
+        void (*change)(engine::Texture2D&);
+    };
+    for (const Case& c : {
+             Case{"named", [](engine::Texture2D& t) { t.SetName("avatar"); }},
+             Case{"point filter", [](engine::Texture2D& t) { t.SetFilterMode(engine::FilterMode::Point); }},
+             Case{"anisotropy 2", [](engine::Texture2D& t) { t.SetAnisoLevel(2); }},
+             Case{"clamped", [](engine::Texture2D& t) { t.SetWrapMode(engine::TextureWrapMode::Clamp); }},
+             Case{"mipmap bias", [](engine::Texture2D& t) { t.SetMipMapBias(0.5F); }},
+         }) {
+        const auto texture = engine::Texture2D::Create(8, 8);
+        c.change(*texture);
+        EXPECT_FALSE(MiscTools::isErrorImage(texture.get())) << c.what;
+    }
+    EXPECT_FALSE(MiscTools::isErrorImage(engine::Texture2D::Create(8, 16).get()));
+    EXPECT_FALSE(MiscTools::isErrorImage(engine::Texture2D::Create(16, 8).get()));
+}
+
+TEST_F(MiscToolsInterfaceTest, AutoOrientationSwitchesBothLandscapeSidesAlike) {
+    MiscTools::SetScreenAutoOrientation(false);
+    EXPECT_FALSE(engine::Screen::autorotateToLandscapeLeft());
+    EXPECT_FALSE(engine::Screen::autorotateToLandscapeRight());
+    MiscTools::SetScreenAutoOrientation(true);
+    EXPECT_TRUE(engine::Screen::autorotateToLandscapeLeft());
+    EXPECT_TRUE(engine::Screen::autorotateToLandscapeRight());
 }
 
 }  // namespace

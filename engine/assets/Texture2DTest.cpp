@@ -1,0 +1,62 @@
+#include "engine/assets/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/testing/LogCapture.h"
+
+namespace engine {
+namespace {
+
+TEST(Texture2DTest, SidesOutsideOneToTheLimitAreRefused) {
+    for (auto [width, height] :
+         {std::pair{0, 8}, {8, 0}, {-8, 8}, {Texture2D::kMaxSide + 1, 8}, {8, 20000}}) {
+        testing::LogCapture log;
+        EXPECT_EQ(Texture2D::Create(width, height), nullptr) << width << "x" << height;
+        EXPECT_EQ(log.Count(LogType::Error), 1) << width << "x" << height;
+    }
+    EXPECT_NE(Texture2D::Create(Texture2D::kMaxSide, 1), nullptr);
+}
+
+TEST(Texture2DTest, ANewTextureHasTheDefaultSamplingAndItsMipmapChain) {
+    const auto texture = Texture2D::Create(300, 20);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->name().empty());
+    EXPECT_EQ(texture->format(), TextureFormat::RGBA32);
+    EXPECT_EQ(texture->mipmapCount(), 9) << "300, 150, 75, 37, 18, 9, 4, 2, 1";
+    EXPECT_EQ(texture->filterMode(), FilterMode::Bilinear);
+    EXPECT_EQ(texture->anisoLevel(), 1);
+    EXPECT_EQ(texture->wrapMode(), TextureWrapMode::Repeat);
+    EXPECT_EQ(texture->mipMapBias(), 0.0F);
+    EXPECT_EQ(texture->rawTextureData().size(), 300U * 20U * 4U);
+    EXPECT_EQ(Texture2D::Create(300, 20, TextureFormat::RGB24, false)->mipmapCount(), 1);
+}
+
+TEST(Texture2DTest, PixelsKeepTheirPlaceAndTheFormatsChannels) {
+    const auto rgb = Texture2D::Create(4, 3, TextureFormat::RGB24, false);
+    const auto rgba = Texture2D::Create(4, 3, TextureFormat::RGBA32, false);
+    ASSERT_EQ(rgb->rawTextureData().size(), 36U);
+    for (Texture2D* texture : {rgb.get(), rgba.get()}) {
+        texture->SetPixel(3, 2, Color(1, 0.5F, 0, 0.25F));
+        texture->SetPixel(4, 0, Color::white());
+        texture->SetPixel(0, -1, Color::white());
+        EXPECT_EQ(texture->GetPixel(0, 0), Color(0, 0, 0, texture == rgb.get() ? 1 : 0));
+        EXPECT_EQ(texture->GetPixel(4, 0), Color(0, 0, 0, 0)) << "outside reads clear";
+        const Color corner = texture->GetPixel(3, 2);
+        EXPECT_FLOAT_EQ(corner.r, 1);
+        EXPECT_NEAR(corner.g, 0.5F, 1.0F / 255);
+        EXPECT_FLOAT_EQ(corner.b, 0);
+        EXPECT_NEAR(corner.a, texture == rgb.get() ? 1.0F : 0.25F, 1.0F / 255);
+        // Rows run from the bottom: (3, 2) is the last pixel, and nothing else was written.
+        const auto& bytes = texture->rawTextureData();
+        EXPECT_EQ(bytes[bytes.size() - static_cast<size_t>(texture->bytesPerPixel())], 255);
+        int written = 0;
+        for (uint8_t byte : bytes)
+            written += byte != 0 ? 1 : 0;
+        EXPECT_EQ(written, texture == rgb.get() ? 2 : 3);
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -668,8 +668,10 @@ TEST(HttpServerTableTest, EveryTitleHasADebugThenAEuropeEntryAndSomeAnAsiaOne) {
         EXPECT_EQ(entries[0].Url(), "http://");
         EXPECT_EQ(entries[1].Url(), "https://");
         EXPECT_EQ(entries[0].photonPostfix + entries[1].photonPostfix, "de");
-        if (asia)
+        if (asia) {
+            EXPECT_EQ(entries[2].region, WorldRegion::Asia);
             EXPECT_EQ(entries[2].photonPostfix, "a");
+        }
         EXPECT_EQ(Http::Manager::GetServer(title, WorldRegion::Asia).has_value(), asia);
     }
     const std::vector<Http::Server> available = Http::Manager::GetAvailableServers();

@@ -14,7 +14,9 @@
 #include "game/core/debug/EngineLogger.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
+#include "game/data/Titles.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/ui/Localizer.h"
@@ -38,13 +40,25 @@ struct DefaultChannel {
     HV::Logger::EngineLogger logger{manager.Channels().front()};
 };
 
+// The hosts are the deployment's: none is built in, so a region gets an address only from the program.
+std::vector<Server> Entries(bool withAsia) {
+    std::vector<Server> entries{{WorldRegion::Debug, "http", "", "d"},
+                                {WorldRegion::Europe, "https", "", "e"}};
+    if (withAsia)
+        entries.emplace_back(WorldRegion::Asia, "https", "", "a");
+    return entries;
+}
+
 }  // namespace
 
 struct Manager::State {
     Manager* instance = nullptr;
     std::string sessionToken;
     int requestNum = 0;
-    std::string currentServer;
+    WorldRegion region = WorldRegion::Europe;
+    std::string protocol;
+    std::string server;
+    std::string photonPostfix;
     std::string authenticationKey;
 };
 
@@ -55,8 +69,11 @@ const bool stateRegistered = engine::RegisterClientState<Manager::State>();
 decltype(Manager::instance) Manager::instance = engine::LiveState<Manager::State>::live.instance;
 decltype(Manager::sessionToken) Manager::sessionToken = engine::LiveState<Manager::State>::live.sessionToken;
 decltype(Manager::requestNum) Manager::requestNum = engine::LiveState<Manager::State>::live.requestNum;
-decltype(Manager::currentServer) Manager::currentServer =
-    engine::LiveState<Manager::State>::live.currentServer;
+decltype(Manager::region) Manager::region = engine::LiveState<Manager::State>::live.region;
+decltype(Manager::protocol) Manager::protocol = engine::LiveState<Manager::State>::live.protocol;
+decltype(Manager::server) Manager::server = engine::LiveState<Manager::State>::live.server;
+decltype(Manager::photonPostfix) Manager::photonPostfix =
+    engine::LiveState<Manager::State>::live.photonPostfix;
 decltype(Manager::authenticationKey) Manager::authenticationKey =
     engine::LiveState<Manager::State>::live.authenticationKey;
 
@@ -85,6 +102,120 @@ void Manager::StartAsyncRequest(std::shared_ptr<Request> request, ResponseCallba
     }
     instance->StartCoroutine(
         Request::Call(std::move(request), std::move(successCallback), std::move(failCallback)));
+}
+
+const std::map<Interface, std::vector<Http::Server>>& Manager::Servers() {
+    using enum Interface;
+    static const std::map<Interface, std::vector<Http::Server>> servers{
+        {CinderVale, Entries(true)},    {NovaRidge, Entries(false)},  {JollyGrove, Entries(false)},
+        {OrbitLynx, Entries(false)},    {RumbleDash, Entries(false)}, {CloudDuelist, Entries(true)},
+        {RotorQuarrel, Entries(false)}, {Velmora, Entries(true)},     {GrimHammer, Entries(true)},
+        {SkyLancer, Entries(true)},     {DeepReign, Entries(true)},   {BeastQuarrels, Entries(true)},
+        {HoverLance, Entries(false)},
+    };
+    return servers;
+}
+
+std::vector<Http::Server> Manager::GetAvailableServers() {
+    std::vector<Http::Server> available;
+    const auto title = Servers().find(GameData::CurInterface());
+    if (title == Servers().end())
+        return available;
+    for (const Http::Server& entry : title->second) {
+        if (entry.region != WorldRegion::Debug)
+            available.push_back(entry);
+    }
+    return available;
+}
+
+std::optional<Http::Server> Manager::GetServer(Interface iface, WorldRegion region) {
+    const auto title = Servers().find(iface);
+    if (title == Servers().end())
+        return std::nullopt;
+    for (const Http::Server& entry : title->second) {
+        if (entry.region == region)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+void Manager::SetRegion(WorldRegion value) {
+    region = value;
+    if (std::optional<Http::Server> entry = GetServer(GameData::CurInterface(), value)) {
+        protocol = entry->protocol;
+        server = entry->domain;
+        photonPostfix = entry->photonPostfix;
+        return;
+    }
+    const std::string name = engine::EnumName(value);
+    Logger().Error(core::Format("GetServer(). Cant get server with region {0}", name));
+    Logger().Error(core::Format("GetPhotonPostfix(). Cant get server with region {0}", name));
+    protocol.clear();
+    server.clear();
+    photonPostfix.clear();
+}
+
+void Manager::SetCurrentServer(const std::string& address) {
+    const std::size_t separator = address.find("://");
+    if (separator == std::string::npos) {
+        protocol.clear();
+        server = address;
+        return;
+    }
+    protocol = address.substr(0, separator);
+    server = address.substr(separator + 3);
+}
+
+void Manager::Register(const std::string& email, ResultCallback result) {
+    std::shared_ptr<Request> request = CreateRequest("/player/registration/register");
+    request->Form().AddField("email", email);
+    StartWithResult(std::move(request), std::move(result));
+}
+
+void Manager::Login(const std::string& email, const std::string& password, ResultCallback result) {
+    std::shared_ptr<Request> request = CreateRequest("/player/login");
+    request->Form().AddField("email", email);
+    request->Form().AddField("password", password);
+    StartWithResult(std::move(request), std::move(result));
+}
+
+void Manager::RateThisGame(ResponseCallback successCallback, ResponseCallback failCallback) {
+    StartAsyncRequest(CreateRequest("/player/rateGame"), std::move(successCallback), std::move(failCallback));
+}
+
+void Manager::RateThisGameCancel(ResponseCallback successCallback, ResponseCallback failCallback) {
+    StartAsyncRequest(CreateRequest("/player/rateGameCancel"), std::move(successCallback),
+                      std::move(failCallback));
+}
+
+void Manager::RejectNickName(ResultCallback result) {
+    StartWithResult(CreateRequest("/player/rejectNickName"), std::move(result));
+}
+
+void Manager::FuelForInvite(ResultCallback result) {
+    StartWithResult(CreateRequest("/shop/fuelForInvite"), std::move(result));
+}
+
+void Manager::StartWithResult(std::shared_ptr<Request> request, ResultCallback result) {
+    if (!result) {
+        StartAsyncRequest(std::move(request));
+        return;
+    }
+    StartAsyncRequest(
+        std::move(request), [result](Response& response) { result(true, response); },
+        [result](Response& response) { result(false, response); });
+}
+
+void Manager::OpenURL(const std::string& url) {
+    if (protocol.empty() || server.empty()) {
+        Logger().Error(
+            core::Format("GetServer(). Cant get server with region {0}", engine::EnumName(region)) +
+            ": page " + url + " not opened");
+        return;
+    }
+    const std::string address = CurrentServer() + url + "?token=";
+    Logger().Log("Opening URL: " + address + (sessionToken.empty() ? "" : "***"));
+    HelpTools::OpenURL(address + sessionToken);
 }
 
 void Manager::ChangeNickName(const std::string& nick, ResponseCallback successCallback,

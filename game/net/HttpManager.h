@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +15,16 @@
 #include "engine/object/Script.h"
 #include "game/core/debug/fwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/fwd.h"
+#include "game/net/HttpServer.h"
 #include "game/net/fwd.h"
 
 namespace Http {
 
 // Receives the answer of a request. Bound to an engine object it is skipped once the object is gone.
 using ResponseCallback = engine::Delegate<void(Response&)>;
+// Told whether the call succeeded, with its response; weak like ResponseCallback.
+using ResultCallback = engine::Delegate<void(bool, Response&)>;
 
 // The single client of the game server: makes the requests, numbers them, and sends each in a routine on
 // its own object, so requests outlive the scenes that started them.
@@ -30,6 +35,10 @@ public:
     static constexpr const char* signatureHeader = "X-SIGNATURE";
     // Where the signing key comes from unless the program names a key file.
     static constexpr const char* authKeyVariable = "DEEPREIGN_AUTH_KEY";
+    // Pages of the server, opened in the browser with OpenURL.
+    static constexpr const char* ROUTE_PROFILE = "/public/profile/";
+    static constexpr const char* ROUTE_RESETPASSWORD = "/public/resetPassword/";
+    static constexpr const char* ROUTE_SUPPORT = "/public/profile/feedback";
 
     // The games-centre session data of a web build; Android builds never have it.
     struct MailRuData {
@@ -47,6 +56,20 @@ public:
     // fails at once.
     static void StartAsyncRequest(std::shared_ptr<Request> request, ResponseCallback successCallback = {},
                                   ResponseCallback failCallback = {});
+
+    // Registers the player's account under the address; the password comes by mail.
+    static void Register(const std::string& email, ResultCallback result);
+    static void Login(const std::string& email, const std::string& password, ResultCallback result);
+    static void RateThisGame(ResponseCallback successCallback = {}, ResponseCallback failCallback = {});
+    static void RateThisGameCancel(ResponseCallback successCallback = {}, ResponseCallback failCallback = {});
+    // The player keeps the given nickname for now.
+    static void RejectNickName(ResultCallback result);
+    // Takes the fuel reward for a friend's invite.
+    static void FuelForInvite(ResultCallback result);
+
+    // Opens a page of the chosen server (a path such as ROUTE_SUPPORT) in the browser, logged in with the
+    // session: the token goes into the address, and into the log only masked.
+    static void OpenURL(const std::string& url);
 
     // Asks the server to change the player's nickname ("/player/changeNickName", field "nick"); exactly one
     // of the callbacks gets the response.
@@ -74,9 +97,24 @@ public:
     // Counts one more built request and gives its number.
     static int NextRequestNum() { return ++requestNum; }
 
+    // The game servers of every title, by the title's Interface value, each list in table order.
+    static const std::map<Interface, std::vector<Http::Server>>& Servers();
+    // The entries of the build's title that players choose from (every one but the debug entry).
+    static std::vector<Http::Server> GetAvailableServers();
+    static std::optional<Http::Server> GetServer(Interface iface, WorldRegion region);
+
+    static WorldRegion Region() { return region; }
+    // Chooses the build's title's entry for the region; a region the title has no entry for leaves no
+    // address, and requests are then refused until a region with one is chosen.
+    static void SetRegion(WorldRegion value);
     // Protocol, "://" and host of the chosen game server.
-    static const std::string& CurrentServer() { return currentServer; }
-    static void SetCurrentServer(std::string address) { currentServer = std::move(address); }
+    static std::string CurrentServer() { return protocol + "://" + server; }
+    static const std::string& Protocol() { return protocol; }
+    static const std::string& Server() { return server; }
+    static const std::string& PhotonPostfix() { return photonPostfix; }
+    // Points the chosen entry at an address of the program's own ("http://127.0.0.1:8080"), such as a
+    // stand-in server's; the region and its suffix stay.
+    static void SetCurrentServer(const std::string& address);
 
     // The key set by the program, else the one in the environment; none when neither is set.
     static std::optional<std::string> AuthenticationKey();
@@ -106,10 +144,16 @@ public:
     static void ResetForTests();
 
 private:
+    // Sends the request with one callback told which way it went.
+    static void StartWithResult(std::shared_ptr<Request> request, ResultCallback result);
+
     static Manager*& instance;
     static std::string& sessionToken;
     static int& requestNum;
-    static std::string& currentServer;
+    static WorldRegion& region;
+    static std::string& protocol;
+    static std::string& server;
+    static std::string& photonPostfix;
     static std::string& authenticationKey;
 
     const HV::ILogger* m_logger = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,7 @@
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/Titles.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -648,6 +650,122 @@ TEST_F(HttpTest, ANicknameChangeReachesTheServerAndItsAnswerRenamesThePlayer) {
     EXPECT_TRUE(refused.empty());
     EXPECT_EQ(ProfileInfo::PlayerName(), "Drake");
     EXPECT_EQ(Field(server.Server()->Received().back().body, "nick"), "Drake");
+}
+
+TEST(HttpServerTableTest, EveryTitleHasADebugThenAEuropeEntryAndSomeAnAsiaOne) {
+    using enum Interface;
+    const std::map<Interface, bool> withAsia{
+        {CinderVale, true},  {NovaRidge, false},   {JollyGrove, false},   {OrbitLynx, false},
+        {RumbleDash, false}, {CloudDuelist, true}, {RotorQuarrel, false}, {Velmora, true},
+        {GrimHammer, true},  {SkyLancer, true},    {DeepReign, true},     {BeastQuarrels, true},
+        {HoverLance, false}};
+    ASSERT_EQ(Http::Manager::Servers().size(), withAsia.size());
+    for (const auto& [title, asia] : withAsia) {
+        const std::vector<Http::Server>& entries = Http::Manager::Servers().at(title);
+        ASSERT_EQ(entries.size(), asia ? 3U : 2U) << engine::EnumName(title);
+        EXPECT_EQ(entries[0].region, WorldRegion::Debug);
+        EXPECT_EQ(entries[1].region, WorldRegion::Europe);
+        EXPECT_EQ(entries[0].Url(), "http://");
+        EXPECT_EQ(entries[1].Url(), "https://");
+        EXPECT_EQ(entries[0].photonPostfix + entries[1].photonPostfix, "de");
+        if (asia) {
+            EXPECT_EQ(entries[2].region, WorldRegion::Asia);
+            EXPECT_EQ(entries[2].photonPostfix, "a");
+        }
+        EXPECT_EQ(Http::Manager::GetServer(title, WorldRegion::Asia).has_value(), asia);
+    }
+    const std::vector<Http::Server> available = Http::Manager::GetAvailableServers();
+    ASSERT_EQ(available.size(), 2U);
+    EXPECT_EQ(available[0].region, WorldRegion::Europe);
+    EXPECT_EQ(available[1].region, WorldRegion::Asia);
+}
+
+TEST_F(HttpTest, ARegionWithoutAnEntryLeavesNoAddressAndRequestsAreRefusedUnsent) {
+    Http::Manager::SetRegion(WorldRegion::Asia);
+    EXPECT_EQ(Http::Manager::Protocol(), "https");
+    EXPECT_EQ(Http::Manager::PhotonPostfix(), "a");
+
+    Http::Manager::SetRegion(static_cast<WorldRegion>(7));
+    EXPECT_TRUE(LogContains(LogType::Error, "GetServer(). Cant get server with region 7"));
+    EXPECT_TRUE(LogContains(LogType::Error, "GetPhotonPostfix(). Cant get server with region 7"));
+    EXPECT_EQ(Http::Manager::CurrentServer(), "://");
+    EXPECT_EQ(Http::Manager::PhotonPostfix(), "");
+
+    auto outcome = Send("/options/load");
+    EXPECT_EQ(outcome->Calls(), 0) << "not inside the call that started it";
+    Finish(outcome);
+    EXPECT_EQ(outcome->failures, 1);
+    EXPECT_EQ(outcome->response().ServerError(), Error::InternalServerError);
+    EXPECT_TRUE(outcome->response().IsNetworkError());
+    EXPECT_TRUE(
+        LogContains(LogType::Error, "Cant get server with region 7: request for :///options/load not sent"));
+    Http::Manager::OpenURL(Http::Manager::ROUTE_SUPPORT);
+    EXPECT_TRUE(engine::Application::OpenedURLs().empty());
+    EXPECT_EQ(Http::Manager::RequestNum(), 0);
+    EXPECT_TRUE(server.Server()->Received().empty());
+
+    Http::Manager::SetCurrentServer(server.Url());
+    Finish(Send("/options/load"));
+    EXPECT_EQ(server.Server()->Received().size(), 1U) << "an address given again is used";
+}
+
+TEST_F(HttpTest, AccountCallsPostTheirFieldsAndTellTheirResult) {
+    std::vector<std::pair<bool, Error>> results;
+    const Http::ResultCallback keep = [&](bool isSuccess, Http::Response& response) {
+        results.emplace_back(isSuccess, response.ServerError());
+    };
+    auto await = [&](std::size_t count) { ASSERT_TRUE(TickUntil([&] { return results.size() == count; })); };
+
+    Http::Manager::Register("not an address", keep);
+    await(1);
+    Http::Manager::Register("wolf@example.org", keep);
+    await(2);
+    const std::optional<std::string> password = server.Server()->MailedPassword("wolf@example.org");
+    ASSERT_TRUE(password);
+    Http::Manager::Login("wolf@example.org", *password, keep);
+    await(3);
+    Http::Manager::RejectNickName(keep);
+    await(4);
+    Http::Manager::FuelForInvite(keep);
+    await(5);
+    EXPECT_EQ(results, (std::vector<std::pair<bool, Error>>{{false, Error::InternalInvalidParameters},
+                                                            {true, Error::NoError},
+                                                            {true, Error::NoError},
+                                                            {true, Error::NoError},
+                                                            {false, Error::InternalInvalidParameters}}));
+
+    int rated = 0;
+    Http::Manager::RateThisGame([&](Http::Response&) { ++rated; });
+    Http::Manager::RateThisGameCancel([&](Http::Response&) { ++rated; });
+    ASSERT_TRUE(TickUntil([&] { return rated == 2; }));
+
+    const std::vector<gameserver::ReceivedRequest> received = server.Server()->Received();
+    ASSERT_EQ(received.size(), 7U);
+    const char* paths[] = {"/player/registration/register", "/player/registration/register", "/player/login",
+                           "/player/rejectNickName", "/shop/fuelForInvite"};
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_EQ(received[i].path, paths[i]);
+    EXPECT_TRUE(received[1].body.starts_with("email=wolf%40example.org&application=")) << received[1].body;
+    EXPECT_TRUE(
+        received[2].body.starts_with("email=wolf%40example.org&password=" + *password + "&application="));
+    EXPECT_TRUE(received[3].body.starts_with("application=")) << "no fields of its own";
+    EXPECT_EQ(log.Text().find(*password), std::string::npos);
+}
+
+TEST_F(HttpTest, AServerPageOpensWithTheSessionTokenInItsAddressAndMaskedInTheLog) {
+    const std::string page = server.Url() + "/public/profile/feedback?token=";
+    Http::Manager::OpenURL(Http::Manager::ROUTE_SUPPORT);
+    Http::Manager::SetSessionToken("session-secret");
+    Http::Manager::OpenURL(Http::Manager::ROUTE_SUPPORT);
+    EXPECT_EQ(engine::Application::OpenedURLs(), (std::vector<std::string>{page, page + "session-secret"}));
+    std::vector<std::string> opened;
+    for (const engine::testing::LogCapture::Line& line : log.Lines()) {
+        const std::size_t at = line.message.find("Opening URL: ");
+        if (line.type == LogType::Log && at != std::string::npos)
+            opened.push_back(line.message.substr(at));
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"Opening URL: " + page, "Opening URL: " + page + "***"}));
+    EXPECT_EQ(log.Text().find("session-secret"), std::string::npos);
 }
 
 }  // namespace

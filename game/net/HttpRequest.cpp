@@ -7,6 +7,7 @@
 #include "engine/loop/Time.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/debug/ILogger.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpResponse.h"
@@ -37,6 +38,13 @@ std::string Market() {
     return "google";
 }
 
+// A protocol and a host before the path: a region without an entry leaves "://" and the path alone.
+bool HasAddress(std::string_view url) {
+    const std::size_t separator = url.find("://");
+    return separator != std::string_view::npos && separator > 0 && url.size() > separator + 3 &&
+           url[separator + 3] != '/';
+}
+
 }  // namespace
 
 Request::Request(std::string url, const HV::ILogger& logger, std::optional<Manager::MailRuData> mailRuData)
@@ -47,6 +55,13 @@ Request::~Request() = default;
 bool Request::CreateRequest() {
     if (m_request || m_response) {
         m_logger.Error("Request for " + m_url + " is built once");
+        return false;
+    }
+    if (!HasAddress(m_url)) {
+        m_notSent = "No game server address: the request was not sent";
+        m_logger.Error(core::Format("GetServer(). Cant get server with region {0}",
+                                    engine::EnumName(Manager::Region())) +
+                       ": request for " + m_url + " not sent");
         return false;
     }
     std::optional<std::string> key = Manager::AuthenticationKey();

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -181,6 +183,19 @@ bool IsDecimalNumber(const std::string& text) {
            end == text.data() + text.size() && std::isfinite(value);
 }
 
+// An address a mail can go to: printable ASCII without spaces, one "@" after a name and before a dotted host.
+bool IsEmail(std::string_view email) {
+    constexpr std::size_t maxEmailBytes = 254;
+    const std::size_t at = email.find('@');
+    if (email.size() > maxEmailBytes || at == 0 || at == std::string_view::npos ||
+        email.find('@', at + 1) != std::string_view::npos)
+        return false;
+    const std::string_view host = email.substr(at + 1);
+    const std::size_t dot = host.find('.');
+    return dot != 0 && dot != std::string_view::npos && host.back() != '.' &&
+           std::all_of(email.begin(), email.end(), [](char c) { return c > 0x20 && c <= 0x7E; });
+}
+
 Json Refusal(int code) {
     return Json{{"status", 0}, {"error", code}};
 }
@@ -243,6 +258,14 @@ struct GameServer::State {
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
     std::vector<PlayerReport> reports;
+    // Registered addresses: the player's device and the password mailed to it. Kept while the server runs.
+    struct Account {
+        std::string device;
+        std::string password;
+    };
+    std::map<std::string, Account> accounts;
+    // Devices that were paid for rating the game.
+    std::set<std::string> rated;
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
@@ -535,7 +558,7 @@ struct GameServer::State {
         Json reply = (this->*route.handler)(*form, *device);
         if (reply.value("status", 0) != 0) {
             const std::string* given = form->Find("device");
-            if (!given || given->empty())
+            if ((!given || given->empty()) && !reply.contains("device"))
                 reply["device"] = *device;
             if (!pendingChanges.empty() && !reply.contains("profileChanges")) {
                 reply["profileChanges"] = std::move(pendingChanges.front());
@@ -594,6 +617,84 @@ struct GameServer::State {
         std::string error;
         if (!store.Take(device, changes, store.Timestamp(device), error)) {
             Log("refused /player/eula/accept: " + error);
+            return Refusal(internalServerError);
+        }
+        return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    // The options' "GameData" member of that name, or null.
+    Json GameOption(const char* name) const {
+        return optionsDocument.value("GameData", Json::object()).value(name, Json());
+    }
+
+    Json Register(const SignedForm& form, const std::string& device) {
+        const std::string& email = Field(form, "email");
+        if (!IsEmail(email)) {
+            Log("refused /player/registration/register: the address is not one a mail can go to");
+            return Refusal(invalidParameters);
+        }
+        if (accounts.contains(email)) {
+            Log("refused /player/registration/register: the address is registered already");
+            return Refusal(invalidParameters);
+        }
+        accounts.emplace(email, Account{device, RandomId()});
+        Log("registered player " + std::to_string(store.PlayerId(device)) + "; the password goes by mail");
+        return Json{{"status", 1}};
+    }
+
+    // The device of the account goes back, so the client continues as the player who registered.
+    Json Login(const SignedForm& form, const std::string&) {
+        const auto account = accounts.find(Field(form, "email"));
+        if (account == accounts.end() || account->second.password != Field(form, "password")) {
+            Log("refused /player/login: unknown address or wrong password");
+            return Refusal(invalidParameters);
+        }
+        return Json{{"status", 1}, {"device", account->second.device}};
+    }
+
+    // The options' "rateGame/price" is paid once per player while "rateGame/enabled" holds.
+    Json RateGame(const SignedForm&, const std::string& device) {
+        const Json rateGame = GameOption("rateGame");
+        const Json price = rateGame.is_object() ? rateGame.value("price", Json()) : Json();
+        if (!rateGame.is_object() || !rateGame.value("enabled", false) || !price.is_object() ||
+            rated.contains(device))
+            return Json{{"status", 1}};
+        const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
+        const std::int64_t award =
+            std::max<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json changes{{currency, Amount(profile.value(currency, Json())).value_or(0) + award}};
+        std::string error;
+        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+            Log("refused /player/rateGame: " + error);
+            return Refusal(internalServerError);
+        }
+        rated.insert(device);
+        return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }
+
+    // The options' "fuelForInvite" (10 when absent), up to the tank's capacity, once the profile has a reward
+    // for an invite; the reward is then used up.
+    Json FuelForInvite(const SignedForm&, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json available = profile.value("IsFuelForInviteAvailable", Json());
+        if (!available.is_boolean() || !available.get<bool>()) {
+            Log("refused /shop/fuelForInvite: the player has no invite reward to take");
+            return Refusal(invalidParameters);
+        }
+        const Json fuelValue = profile.value("Fuel", Json());
+        const Json capacity = profile.value("MaxFuel", Json());
+        double fuel = fuelValue.is_number() ? fuelValue.get<double>() : 0.0;
+        fuel +=
+            static_cast<double>(std::max<std::int64_t>(Amount(GameOption("fuelForInvite")).value_or(10), 0));
+        if (capacity.is_number())
+            fuel = std::min(fuel, capacity.get<double>());
+        const Json changes{{"Fuel", fuel}, {"IsFuelForInviteAvailable", false}};
+        std::string error;
+        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+            Log("refused /shop/fuelForInvite: " + error);
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
@@ -693,17 +794,24 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post("/player/log", route({&State::PlayerLog, false}));
     s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));
+    s.http.Post("/player/registration/register", route({&State::Register, false}));
+    s.http.Post("/player/login", route({&State::Login, false}));
+    s.http.Post("/player/rateGame", route({&State::RateGame, false}));
+    s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
+    s.http.Post("/player/rejectNickName", route({&State::Acknowledge, false}));
+    s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.
     s.http.Get(R"(/translations/([0-9A-Za-z_-]{1,64})/client\.([a-z]{0,8})\.json)",
                [&s](const httplib::Request& req, httplib::Response& res) { s.Translations(req, res); });
-    s.http.Get(R"(/bundles/([0-9A-Za-z_./-]{1,256}))", [&s](const httplib::Request& req, httplib::Response& res) {
-        std::string body;
-        res.status = BundleStore(s.options.bundlesDir).Answer(req.matches[1].str(), body);
-        if (res.status == 200)
-            res.set_content(std::move(body), "application/octet-stream");
-    });
+    s.http.Get(R"(/bundles/([0-9A-Za-z_./-]{1,256}))",
+               [&s](const httplib::Request& req, httplib::Response& res) {
+                   std::string body;
+                   res.status = BundleStore(s.options.bundlesDir).Answer(req.matches[1].str(), body);
+                   if (res.status == 200)
+                       res.set_content(std::move(body), "application/octet-stream");
+               });
 
     s.port = s.server.Bind(s.options.host, s.options.port);
     if (s.port <= 0) {
@@ -761,6 +869,14 @@ bool GameServer::PushProfileChanges(const std::string& json) {
 std::vector<ReceivedRequest> GameServer::Received() const {
     std::lock_guard lock(state_->mutex);
     return state_->received;
+}
+
+std::optional<std::string> GameServer::MailedPassword(const std::string& email) const {
+    std::lock_guard lock(state_->mutex);
+    const auto account = state_->accounts.find(email);
+    if (account == state_->accounts.end())
+        return std::nullopt;
+    return account->second.password;
 }
 
 std::vector<PlayerReport> GameServer::Reports() const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,8 @@ public:
     std::vector<ReceivedRequest> Received() const;
     // The last reports taken, oldest first.
     std::vector<PlayerReport> Reports() const;
+    // The password the server mailed to a registered address; none for an address it does not know.
+    std::optional<std::string> MailedPassword(const std::string& email) const;
 
 private:
     struct State;

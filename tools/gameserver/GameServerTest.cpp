@@ -1042,3 +1042,70 @@ TEST_F(GameServerTest, AcceptingTheLicenceIsKeptWithTheProfileAndAnsweredAsAProf
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Tanks"], fresh.json["profile"]["data"]["Tanks"])
         << "the rest of the profile stays";
 }
+
+TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly) {
+    for (const char* email :
+         {"", "no-at.example.org", "@example.org", "a@b@example.org", "sea wolf@example.org",
+          "wolf@localhost", "wolf@.org", "wolf@example.", "wolf\x01@example.org"}) {
+        EXPECT_EQ(Post("/player/registration/register", {{"email", email}, {"device", "dev-a"}}).json,
+                  refusedParameters)
+            << email;
+        EXPECT_FALSE(server->MailedPassword(email));
+    }
+    const Reply registered =
+        Post("/player/registration/register", {{"email", "wolf@example.org"}, {"device", "dev-a"}});
+    EXPECT_EQ(registered.json, Json::parse(R"({"status":1})"));
+    EXPECT_TRUE(Signed(registered));
+    EXPECT_EQ(
+        Post("/player/registration/register", {{"email", "wolf@example.org"}, {"device", "dev-b"}}).json,
+        refusedParameters);
+    const std::optional<std::string> password = server->MailedPassword("wolf@example.org");
+    ASSERT_TRUE(password);
+
+    struct Case {
+        const char* email;
+        std::string password;
+    };
+    for (const Case& c : {Case{"wolf@example.org", ""}, Case{"wolf@example.org", *password + "x"},
+                          Case{"fox@example.org", *password}})
+        EXPECT_EQ(
+            Post("/player/login", {{"email", c.email}, {"password", c.password}, {"device", "dev-b"}}).json,
+            refusedParameters)
+            << c.email;
+    EXPECT_EQ(
+        Post("/player/login", {{"email", "wolf@example.org"}, {"password", *password}, {"device", "dev-b"}})
+            .json,
+        Json::parse(R"({"status":1,"device":"dev-a"})"))
+        << "the client goes on as the registered player";
+    EXPECT_FALSE(logLines.Contains(*password));
+}
+
+TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCapacity) {
+    std::ofstream(folder.path() / "options.json")
+        << R"({"GameData": {"fuelForInvite": 4, "rateGame": {"enabled": true, "price": {"currency": "Silver", "value": 500}}}})";
+    StartServer();
+    ASSERT_EQ(Post("/player/save",
+                   Save("dev-a", Json{{"Silver", 100}, {"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow))
+                  .json,
+              Json::parse(R"({"status":1})"));
+    const Json before = StoredDevices()["dev-a"];
+    EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_TRUE(logLines.Contains("refused /shop/fuelForInvite: the player has no invite reward to take"));
+    for (const char* path : {"/player/rateGameCancel", "/player/rejectNickName"})
+        EXPECT_EQ(Post(path, {{"device", "dev-a"}}).json, Json::parse(R"({"status":1})")) << path;
+    EXPECT_EQ(StoredDevices()["dev-a"], before) << "a refusal and the plain answers change nothing stored";
+
+    EXPECT_EQ(Post("/player/rateGame", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"Silver":600}})"));
+    EXPECT_EQ(Post("/player/rateGame", {{"device", "dev-a"}}).json, Json::parse(R"({"status":1})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Silver"], 600);
+
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"IsFuelForInviteAvailable", true}}, clientNow + 1,
+                                        StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>()))
+                  .json,
+              Json::parse(R"({"status":1})"));
+    EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"Fuel":6.0,"IsFuelForInviteAvailable":false}})"));
+    EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 6.0);
+}

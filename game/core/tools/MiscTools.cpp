@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -202,6 +202,43 @@ std::string MiscTools::Base64Encode(std::string_view text) {
         encoded += left > 2 ? Alphabet[chunk & 63] : '=';
     }
     return encoded;
+}
+
+std::optional<std::string> MiscTools::Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    auto sextet = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
+        return -1;
+    };
+    std::string decoded;
+    decoded.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        int fill = last ? (text[i + 3] == '=') + (text[i + 2] == '=' && text[i + 3] == '=') : 0;
+        std::uint32_t chunk = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            int value = j >= 4 - static_cast<std::size_t>(fill) ? 0 : sextet(text[i + j]);
+            if (value < 0)
+                return std::nullopt;
+            chunk = chunk << 6 | static_cast<std::uint32_t>(value);
+        }
+        decoded += static_cast<char>(chunk >> 16 & 0xFF);
+        if (fill < 2)
+            decoded += static_cast<char>(chunk >> 8 & 0xFF);
+        if (fill < 1)
+            decoded += static_cast<char>(chunk & 0xFF);
+    }
+    return decoded;
 }
 
 engine::Bounds MiscTools::SumBounds(const engine::Bounds& a, const engine::Bounds& b) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -119,6 +120,8 @@ public:
     static std::string CheckIfNull(const void* object, std::string_view name);
     // Standard base64 with '=' fill of the text's bytes.
     static std::string Base64Encode(std::string_view text);
+    // The bytes of a standard base64 text with '=' fill; none when the text is not one.
+    static std::optional<std::string> Base64Decode(std::string_view text);
 
     static engine::Bounds SumBounds(const engine::Bounds& a, const engine::Bounds& b);
     static bool IsDeviceAppleIphone() { return false; }

@@ -294,7 +294,7 @@ TEST_F(MiscToolsHierarchyTest, UnknownLayerNameChangesNothing) {
         EXPECT_EQ(t->gameObject()->layer(), 0) << t->Path();
 }
 
-TEST(MiscToolsTextTest, Base64OfUtf8Bytes) {
+TEST(MiscToolsTextTest, Base64OfUtf8BytesBothWays) {
     struct Case {
         const char* text;
         const char* expected;
@@ -302,7 +302,10 @@ TEST(MiscToolsTextTest, Base64OfUtf8Bytes) {
     for (Case c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
                    Case{"foobar", "Zm9vYmFy"}, Case{"\xC3\xA9\xFF", "w6n/"}, Case{"\xFB\xEF", "++8="}}) {
         EXPECT_EQ(MiscTools::Base64Encode(c.text), c.expected) << c.text;
+        EXPECT_EQ(MiscTools::Base64Decode(c.expected), c.text) << c.expected;
     }
+    for (const char* bad : {"Zg=", "Zg==Zg==", "Z===", "Zm9v!A==", "=Zm9", "Zm 9"})
+        EXPECT_EQ(MiscTools::Base64Decode(bad), std::nullopt) << bad;
 }
 
 TEST(MiscToolsTextTest, SmallTextHelpers) {

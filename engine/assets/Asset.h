@@ -18,8 +18,17 @@ public:
     const std::string& source() const { return source_; }
     void SetSource(std::string source) { source_ = std::move(source); }
 
+    // Holders that show or use the asset keep it from being unloaded as unused.
+    void Retain() { ++users_; }
+    void Release() {
+        if (users_ > 0)
+            --users_;
+    }
+    bool InUse() const { return users_ > 0; }
+
 private:
     std::string source_;
+    int users_ = 0;
 };
 
 class TextAsset final : public Asset {

@@ -219,7 +219,7 @@ bool AssetBundle::Contains(const std::string& assetName) const {
 }
 
 Asset* AssetBundle::Made(const std::string& assetName, const Entry& entry, AssetType type) {
-    for (AssetKind kind : {AssetKind::Template, AssetKind::Text, AssetKind::Manifest}) {
+    for (AssetKind kind : {AssetKind::Template, AssetKind::Text, AssetKind::Manifest, AssetKind::Texture}) {
         if (!type.accepts || !type.accepts(kind))
             continue;
         auto key = std::make_pair(assetName, kind);
@@ -235,6 +235,8 @@ Asset* AssetBundle::Made(const std::string& assetName, const Entry& entry, Asset
                 asset = std::make_unique<Template>(assetName, entry.text);
         } else if (kind == AssetKind::Manifest && json && assetName == AssetBundleManifest::kAssetName) {
             asset = AssetBundleManifest::Parse(name() + "/" + entry.file, entry.text);
+        } else if (kind == AssetKind::Texture && json) {
+            asset = Texture2D::Parse(assetName, entry.text);
         }
         if (!asset)
             continue;
@@ -275,6 +277,10 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::strin
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync(AssetType type) {
     return Later(GetAllAssetNames(), type);
+}
+
+void AssetBundle::UnloadUnusedAssets() {
+    std::erase_if(made_, [](const auto& entry) { return !entry.second->InUse(); });
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

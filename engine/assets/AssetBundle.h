@@ -11,13 +11,14 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
 
 // What an asset entry of a bundle can be read as.
-enum class AssetKind { Template, Text, Manifest };
+enum class AssetKind { Template, Text, Manifest, Texture };
 
 // The type an asset request asks for: an asset of any kind that is a T.
 struct AssetType {
@@ -35,6 +36,8 @@ struct AssetType {
                             return std::is_base_of_v<T, TextAsset>;
                         case AssetKind::Manifest:
                             return std::is_base_of_v<T, AssetBundleManifest>;
+                        case AssetKind::Texture:
+                            return std::is_base_of_v<T, Texture2D>;
                     }
                     return false;
                 }};
@@ -49,6 +52,8 @@ private:
             return "TextAsset";
         else if constexpr (std::is_same_v<T, AssetBundleManifest>)
             return "AssetBundleManifest";
+        else if constexpr (std::is_same_v<T, Texture2D>)
+            return "Texture2D";
         else if constexpr (std::is_same_v<T, Asset>)
             return "Asset";
         else
@@ -83,9 +88,9 @@ private:
 
 // A loaded bundle: named assets (templates, texts, a manifest) and scene documents. A bundle is a folder of
 // asset files or one packed bundle file (what downloads carry). Asset files sit directly in the folder:
-// "<name>.json" (a template when it holds an object, and a text), "<name>.txt", ".bytes" or ".xml" (a
-// text), "<name>.scene.json" (a scene, loadable by name through the scene manager while the bundle is
-// loaded); other files are not assets. A packed file is
+// "<name>.json" (a template when it holds an object, a texture when it is a texture document, and a text),
+// "<name>.txt", ".bytes" or ".xml" (a text), "<name>.scene.json" (a scene, loadable by name through the scene
+// manager while the bundle is loaded); other files are not assets. A packed file is
 //     {"assetBundle": 1, "files": {"<file name>": "<file text>", ...}}
 // Loaded bundles belong to the engine until unloaded.
 class AssetBundle final : public Object {
@@ -122,6 +127,8 @@ public:
     // Releases the bundle; with `unloadAllLoadedObjects` the assets taken from it are destroyed too,
     // otherwise they stay in the engine's asset cache. Once unloaded the bundle reads as null.
     void Unload(bool unloadAllLoadedObjects);
+    // Drops what was read from the bundle and is not retained; a later request reads it again.
+    void UnloadUnusedAssets();
 
     struct Loaded;
 

@@ -6,9 +6,11 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/DownloadRequest.h"
+#include "engine/assets/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 
@@ -18,6 +20,8 @@ using engine::AssetBundle;
 using engine::AssetBundleManifest;
 using engine::AssetType;
 using engine::Hash128;
+using engine::Resources;
+using engine::Texture2D;
 
 constexpr const char* kHashA = "0123456789abcdef0123456789abcdef";
 constexpr const char* kHashB = "fedcba9876543210fedcba9876543210";
@@ -143,6 +147,41 @@ TEST_F(AssetBundleTest, UnloadingKeepsOrDestroysWhatWasTakenAndEndsItsScenes) {
     bundle->Unload(true);
     EXPECT_FALSE(dropped);
     EXPECT_FALSE(handle);
+}
+
+TEST_F(AssetBundleTest, UnusedAssetsAreUnloadedAndRetainedOnesStay) {
+    engine::testing::TempContent content;
+    const std::string texture = R"({"texture": {"width": 1, "height": 1, "fill": [1, 1, 1, 1]}})";
+    content.Write("resources/Common/Textures/white.json", texture);
+    content.Write("resources/Common/Textures/black.json", texture);
+    folder.Write("offers/offerBG.json", texture);
+    folder.Write("offers/tip.txt", "tip");
+    AssetBundle* bundle = AssetBundle::LoadFromFile(Path("offers"));
+    ASSERT_NE(bundle, nullptr);
+
+    Texture2D* fromBundle =
+        dynamic_cast<Texture2D*>(bundle->LoadAsset("offerBG", AssetType::Of<Texture2D>()));
+    ASSERT_NE(fromBundle, nullptr);
+    EXPECT_EQ(bundle->LoadAsset("tip", AssetType::Of<Texture2D>()), nullptr);
+    engine::Ref<engine::Asset> bundleTexture = fromBundle;
+    engine::Ref<engine::Asset> white = Resources::Load<Texture2D>("Common/Textures/white");
+    engine::Ref<engine::Asset> black = Resources::Load<Texture2D>("Common/Textures/black");
+    ASSERT_TRUE(white);
+    ASSERT_TRUE(black);
+    EXPECT_EQ(Resources::Load<Texture2D>("Common/Textures/absent"), nullptr);
+    white->Retain();
+
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(white) << "retained";
+    EXPECT_FALSE(black);
+    EXPECT_FALSE(bundleTexture);
+    EXPECT_NE(Resources::Load<Texture2D>("Common/Textures/black"), nullptr) << "read again";
+    EXPECT_NE(bundle->LoadAsset("offerBG", AssetType::Of<Texture2D>()), nullptr) << "read again";
+
+    white->Release();
+    Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(white);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 TEST_F(AssetBundleTest, LocalDownloadsReadFilesAndFoldersAndTellMissingOnes) {

@@ -1,6 +1,8 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/Content.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/loop/Engine.h"
 
 namespace engine {
@@ -8,7 +10,8 @@ namespace {
 template <class Make>
 Asset* Cached(const std::string& key, Make make) {
     auto& engine = Engine::Current();
-    if (Object* cached = engine.FindAsset(key)) return static_cast<Asset*>(cached);
+    if (Object* cached = engine.FindAsset(key))
+        return static_cast<Asset*>(cached);
     std::unique_ptr<Asset> asset = make();
     return asset ? static_cast<Asset*>(engine.KeepAsset(key, std::move(asset))) : nullptr;
 }
@@ -17,9 +20,11 @@ Asset* Cached(const std::string& key, Make make) {
 Template* Resources::LoadTemplate(const std::string& path) {
     return static_cast<Template*>(Cached("resources-template:" + path, [&]() -> std::unique_ptr<Asset> {
         std::string text;
-        if (!Content::ReadFile("resources/" + path + ".json", text)) return nullptr;
+        if (!Content::ReadFile("resources/" + path + ".json", text))
+            return nullptr;
         auto asset = Template::Parse(path, text);
-        if (asset) asset->SetSource(path);
+        if (asset)
+            asset->SetSource(path);
         return asset;
     }));
 }
@@ -28,7 +33,8 @@ TextAsset* Resources::LoadText(const std::string& path) {
     return static_cast<TextAsset*>(Cached("resources-text:" + path, [&]() -> std::unique_ptr<Asset> {
         std::string text;
         for (const char* ext : {".txt", ".json", ".bytes", ".xml"}) {
-            if (!Content::ReadFile("resources/" + path + ext, text)) continue;
+            if (!Content::ReadFile("resources/" + path + ext, text))
+                continue;
             const auto slash = path.rfind('/');
             auto asset =
                 std::make_unique<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1), text);
@@ -39,12 +45,34 @@ TextAsset* Resources::LoadText(const std::string& path) {
     }));
 }
 
+Texture2D* Resources::LoadTexture(const std::string& path) {
+    return static_cast<Texture2D*>(Cached("resources-texture:" + path, [&]() -> std::unique_ptr<Asset> {
+        std::string text;
+        if (!Content::ReadFile("resources/" + path + ".json", text))
+            return nullptr;
+        const auto slash = path.rfind('/');
+        auto asset = Texture2D::Parse(slash == std::string::npos ? path : path.substr(slash + 1), text);
+        if (asset)
+            asset->SetSource(path);
+        return asset;
+    }));
+}
+
 Asset* Resources::LoadAny(const std::string& path, bool (*matches)(Asset*)) {
-    if (Asset* t = LoadTemplate(path); t && matches(t)) return t;
-    if (Asset* t = LoadText(path); t && matches(t)) return t;
+    if (Asset* t = LoadTemplate(path); t && matches(t))
+        return t;
+    if (Asset* t = LoadText(path); t && matches(t))
+        return t;
     return nullptr;
 }
 
-void Resources::UnloadUnusedAssets() { Engine::Current().UnloadAssets(); }
+void Resources::UnloadUnusedAssets() {
+    Engine::Current().UnloadAssets([](const Object& cached) {
+        const auto* asset = dynamic_cast<const Asset*>(&cached);
+        return !asset || !asset->InUse();
+    });
+    for (AssetBundle* bundle : AssetBundle::GetAllLoadedAssetBundles())
+        bundle->UnloadUnusedAssets();
+}
 
 }  // namespace engine

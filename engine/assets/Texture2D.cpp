@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Debug.h"
 
 namespace engine {
@@ -25,6 +27,45 @@ std::unique_ptr<Texture2D> Texture2D::Create(int width, int height, TextureForma
         return nullptr;
     }
     return std::unique_ptr<Texture2D>(new Texture2D(width, height, format, mipChain));
+}
+
+std::unique_ptr<Texture2D> Texture2D::Parse(const std::string& name, const std::string& text) {
+    const auto root = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains("texture"))
+        return nullptr;
+    const auto& doc = root["texture"];
+    const auto side = [&doc](const char* key) {
+        return doc.is_object() && doc.contains(key) && doc[key].is_number_integer() ? doc[key].get<int64_t>()
+                                                                                    : 0;
+    };
+    const int64_t width = side("width");
+    const int64_t height = side("height");
+    const bool fillValid =
+        doc.is_object() && (!doc.contains("fill") || (doc["fill"].is_array() && doc["fill"].size() == 4));
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        width * height > kMaxDocumentPixels || !fillValid) {
+        Debug::LogError("Texture2D: malformed texture document " + name);
+        return nullptr;
+    }
+    Color fill{0.0F, 0.0F, 0.0F, 0.0F};
+    if (doc.contains("fill")) {
+        float channels[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!doc["fill"][i].is_number()) {
+                Debug::LogError("Texture2D: malformed texture document " + name);
+                return nullptr;
+            }
+            channels[i] = doc["fill"][i].get<float>();
+        }
+        fill = {channels[0], channels[1], channels[2], channels[3]};
+    }
+    auto texture = Create(static_cast<int>(width), static_cast<int>(height), TextureFormat::RGBA32, false);
+    texture->SetName(name);
+    for (int y = 0; y < texture->height(); ++y) {
+        for (int x = 0; x < texture->width(); ++x)
+            texture->SetPixel(x, y, fill);
+    }
+    return texture;
 }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)

@@ -48,11 +48,17 @@ constexpr auto EnumNameTable(TextureWrapMode) {
 class Texture2D final : public Asset {
 public:
     static constexpr int kMaxSide = 16384;
+    // Documents come from bundles that may come from elsewhere: their pictures stay within 64 MiB.
+    static constexpr int64_t kMaxDocumentPixels = int64_t{4096} * 4096;
 
     // Null, with an error line, for a side that is not positive or beyond kMaxSide.
     static std::unique_ptr<Texture2D> Create(int width, int height,
                                              TextureFormat format = TextureFormat::RGBA32,
                                              bool mipChain = true);
+    // A texture document of resources and bundles, one colour over the whole picture:
+    //     {"texture": {"width": 4, "height": 4, "fill": [1, 1, 1, 1]}}
+    // Null when the text is not one (with an error line naming `name` when it is a malformed one).
+    static std::unique_ptr<Texture2D> Parse(const std::string& name, const std::string& text);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -58,5 +58,31 @@ TEST(Texture2DTest, PixelsKeepTheirPlaceAndTheFormatsChannels) {
     }
 }
 
+TEST(Texture2DTest, TextureDocumentsFillTheirPictureAndMalformedOnesAreRefused) {
+    const auto white =
+        Texture2D::Parse("white", R"({"texture": {"width": 2, "height": 3, "fill": [1, 1, 1, 1]}})");
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->name(), "white");
+    EXPECT_EQ(white->width(), 2);
+    EXPECT_EQ(white->height(), 3);
+    EXPECT_EQ(white->GetPixel(1, 2).a, 1.0F);
+    EXPECT_EQ(white->GetPixel(1, 2).g, 1.0F);
+
+    testing::LogCapture quiet;
+    for (const char* other : {"not json", "[1]", R"({"name": "Root"})"})
+        EXPECT_EQ(Texture2D::Parse("x", other), nullptr) << other;
+    EXPECT_EQ(quiet.Count(LogType::Error), 0) << "texts that are no texture document are simply not textures";
+
+    for (const char* malformed :
+         {R"({"texture": 1})", R"({"texture": {"width": 2}})", R"({"texture": {"width": 2.5, "height": 2}})",
+          R"({"texture": {"width": 20000, "height": 1}})", R"({"texture": {"width": 8192, "height": 8192}})",
+          R"({"texture": {"width": 2, "height": 2, "fill": [1, 1]}})",
+          R"({"texture": {"width": 2, "height": 2, "fill": [1, "a", 1, 1]}})"}) {
+        testing::LogCapture log;
+        EXPECT_EQ(Texture2D::Parse("bad", malformed), nullptr) << malformed;
+        EXPECT_EQ(log.Count(LogType::Error), 1) << malformed;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -112,7 +112,9 @@ Object* Engine::KeepAsset(const std::string& key, std::unique_ptr<Object> asset)
     return slot.get();
 }
 
-void Engine::UnloadAssets() { assets_.clear(); }
+void Engine::UnloadAssets(const std::function<bool(const Object&)>& unload) {
+    std::erase_if(assets_, [&unload](const auto& entry) { return !entry.second || unload(*entry.second); });
+}
 
 void Engine::Frame(double realDeltaSeconds) {
     if (realDeltaSeconds < 0) realDeltaSeconds = 0;

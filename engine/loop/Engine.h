@@ -68,7 +68,8 @@ public:
     // The asset cache: loaded assets live until unloaded or the engine ends.
     Object* FindAsset(const std::string& key) const;
     Object* KeepAsset(const std::string& key, std::unique_ptr<Object> asset);
-    void UnloadAssets();
+    // Drops the cached assets `unload` picks.
+    void UnloadAssets(const std::function<bool(const Object&)>& unload);
 
     struct TimeState {
         double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0, realtime = 0;

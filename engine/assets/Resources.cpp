@@ -66,6 +66,12 @@ Asset* Resources::LoadAny(const std::string& path, bool (*matches)(Asset*)) {
     return nullptr;
 }
 
+void Resources::UnloadAsset(Asset* asset) {
+    if (!asset || asset->InUse())
+        return;
+    Engine::Current().UnloadAssets([asset](const Object& cached) { return &cached == asset; });
+}
+
 void Resources::UnloadUnusedAssets() {
     Engine::Current().UnloadAssets([](const Object& cached) {
         const auto* asset = dynamic_cast<const Asset*>(&cached);

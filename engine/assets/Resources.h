@@ -30,6 +30,8 @@ public:
     static Texture2D* LoadTexture(const std::string& path);
     // The first asset at the path that `matches` accepts (templates are tried first).
     static Asset* LoadAny(const std::string& path, bool (*matches)(Asset*));
+    // Drops a loaded asset from memory unless something still retains it.
+    static void UnloadAsset(Asset* asset);
     // Drops the loaded assets nothing retains, those read from loaded bundles included; a later load
     // reads them again.
     static void UnloadUnusedAssets();

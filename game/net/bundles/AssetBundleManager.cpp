@@ -88,7 +88,12 @@ engine::AssetBundleManifest* AssetBundleManager::AssetBundleManifestObject() {
     return S().m_AssetBundleManifest.get();
 }
 void AssetBundleManager::SetAssetBundleManifestObject(engine::AssetBundleManifest* manifest) {
+    // Unloading unused assets must not take the manifest every later load needs.
+    if (engine::AssetBundleManifest* previous = S().m_AssetBundleManifest.get())
+        previous->Release();
     S().m_AssetBundleManifest = manifest;
+    if (manifest)
+        manifest->Retain();
 }
 void AssetBundleManager::AddOverrideBaseDownloadingURL(OverrideBaseDownloadingURL handler) {
     S().overrideBaseDownloadingURL.push_back(std::move(handler));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/assets/Resources.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
@@ -41,6 +42,24 @@ std::vector<std::string> AtlasesManager::Atlas::SpriteList() const {
             names.push_back(sprite.name);
     }
     return names;
+}
+
+void AtlasesManager::Atlas::LoadTexture() {
+    texturesLoaded = true;
+    if (texture)
+        return;
+    texture = engine::Resources::Load<engine::Texture2D>(spriteCollectionData + "Texture");
+    if (texture)
+        texture->Retain();
+}
+
+void AtlasesManager::Atlas::UnloadTexture() {
+    texturesLoaded = false;
+    if (engine::Texture2D* loaded = texture.get()) {
+        loaded->Release();
+        engine::Resources::UnloadAsset(loaded);
+    }
+    texture = nullptr;
 }
 
 void AtlasesManager::Atlas::Fields(engine::FieldVisitor& f) {
@@ -105,14 +124,14 @@ GameLocation AtlasesManager::GetSceneLocation(const std::string& sceneName) {
 void AtlasesManager::LoadAtlasTexturesForLocation(GameLocation loc) {
     for (auto& [id, atlas] : atlasesByLocationDic[loc]) {
         if (!atlas->IsPermanent)
-            atlas->texturesLoaded = true;
+            atlas->LoadTexture();
     }
 }
 
 void AtlasesManager::UnloadAtlasTexturesForLocation(GameLocation loc) {
     for (auto& [id, atlas] : atlasesByLocationDic[loc]) {
         if (!atlas->IsPermanent)
-            atlas->texturesLoaded = false;
+            atlas->UnloadTexture();
     }
 }
 
@@ -141,6 +160,8 @@ void AtlasesManager::OnDestroy() {
     if (instance != this)
         return;
     instance = nullptr;
+    for (Atlas& atlas : atlasesList)
+        atlas.UnloadTexture();
     engine::SceneManager::sceneLoaded().Remove(engine::MakeDelegate(this, &AtlasesManager::OnSceneLoaded));
     engine::SceneManager::sceneUnloaded().Remove(
         engine::MakeDelegate(this, &AtlasesManager::OnSceneUnloaded));
@@ -157,6 +178,7 @@ void AtlasesManager::FillDictionaries() {
             return std::find(atlas.locations.begin(), atlas.locations.end(), loc) != atlas.locations.end();
         };
         atlas.IsPermanent = has(GameLocation::Hangar) && has(GameLocation::Battle);
+        atlas.LoadTexture();
         atlasesDic[atlas.id] = &atlas;
         for (GameLocation loc : atlas.locations)
             atlasesByLocationDic[loc][atlas.id] = &atlas;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "game/data/fwd.h"
@@ -55,11 +56,16 @@ public:
         // Used in both hangar and battle, so never unloaded.
         bool IsPermanent = false;
         bool texturesLoaded = true;
+        // The collection's picture, the resources texture "<spriteCollectionData>Texture"; null while
+        // unloaded or when the resources lack it.
+        engine::Ref<engine::Texture2D> texture;
 
         const engine::ui::SpriteCollection* SpriteCollection() const;
         // The names of the collection's sprites in its order.
         std::vector<std::string> SpriteList() const;
         void Fields(engine::FieldVisitor& f);
+        void LoadTexture();
+        void UnloadTexture();
     };
 
     static AtlasesManager* Instance();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
@@ -119,6 +120,29 @@ TEST_F(AtlasesManagerTest, SceneChangesUnloadAndReloadOnlyTheAtlasesOfTheirLocat
         << "the battle left, loading came";
     AtlasesManager::Instance()->LoadAllLocationsAtlases();
     EXPECT_EQ(Loaded(), (std::vector<bool>{true, true, true, true, true}));
+}
+
+TEST_F(AtlasesManagerTest, AtlasTexturesLeaveMemoryWithTheirLocationAndPermanentOnesStay) {
+    const std::string texture = R"({"texture": {"width": 4, "height": 4, "fill": [1, 1, 1, 1]}})";
+    content.Write("resources/BankAtlasTexture.json", texture);
+    content.Write("resources/HangarAtlasTexture.json", texture);
+    Make();
+    Load("scnh_dr_standart");
+    const std::vector<Atlas>& atlases = AtlasesManager::Instance()->AtlasesList();
+    engine::Ref<engine::Texture2D> bank = atlases[0].texture;
+    engine::Ref<engine::Texture2D> hangar = atlases[4].texture;
+    ASSERT_TRUE(bank);
+    ASSERT_TRUE(hangar);
+    EXPECT_FALSE(atlases[2].texture) << "the resources lack it";
+
+    Load("scnb_desert");
+    engine::Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(hangar) << "the hangar left";
+    EXPECT_TRUE(bank) << "permanent, so retained";
+    Load("LoadingScene");
+    ASSERT_TRUE(atlases[4].texture) << "read again";
+    EXPECT_EQ(atlases[4].texture->width(), 4);
+    EXPECT_EQ(atlases[0].texture.get(), bank.get());
 }
 
 }  // namespace

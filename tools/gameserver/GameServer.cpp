@@ -9,16 +9,15 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
@@ -258,14 +257,7 @@ struct GameServer::State {
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
     std::vector<PlayerReport> reports;
-    // Registered addresses: the player's device and the password mailed to it. Kept while the server runs.
-    struct Account {
-        std::string device;
-        std::string password;
-    };
-    std::map<std::string, Account> accounts;
-    // Devices that were paid for rating the game.
-    std::set<std::string> rated;
+    AccountStore accounts;
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
@@ -274,7 +266,8 @@ struct GameServer::State {
         : options(std::move(o)),
           server(options.limits, maxRequestBytes),
           http(server.Http()),
-          store(options.dataDir / GameServer::profilesFileName) {}
+          store(options.dataDir / GameServer::profilesFileName),
+          accounts(options.dataDir / GameServer::accountsFileName) {}
 
     void Log(const std::string& line) const {
         if (options.log)
@@ -633,23 +626,27 @@ struct GameServer::State {
             Log("refused /player/registration/register: the address is not one a mail can go to");
             return Refusal(invalidParameters);
         }
-        if (accounts.contains(email)) {
+        if (accounts.Find(email)) {
             Log("refused /player/registration/register: the address is registered already");
             return Refusal(invalidParameters);
         }
-        accounts.emplace(email, Account{device, RandomId()});
+        std::string error;
+        if (!accounts.Add(email, AccountStore::Account{device, RandomId()}, error)) {
+            Log("refused /player/registration/register: " + error);
+            return Refusal(internalServerError);
+        }
         Log("registered player " + std::to_string(store.PlayerId(device)) + "; the password goes by mail");
         return Json{{"status", 1}};
     }
 
     // The device of the account goes back, so the client continues as the player who registered.
     Json Login(const SignedForm& form, const std::string&) {
-        const auto account = accounts.find(Field(form, "email"));
-        if (account == accounts.end() || account->second.password != Field(form, "password")) {
+        const AccountStore::Account* account = accounts.Find(Field(form, "email"));
+        if (!account || account->password != Field(form, "password")) {
             Log("refused /player/login: unknown address or wrong password");
             return Refusal(invalidParameters);
         }
-        return Json{{"status", 1}, {"device", account->second.device}};
+        return Json{{"status", 1}, {"device", account->device}};
     }
 
     // The options' "rateGame/price" is paid once per player while "rateGame/enabled" holds.
@@ -657,19 +654,25 @@ struct GameServer::State {
         const Json rateGame = GameOption("rateGame");
         const Json price = rateGame.is_object() ? rateGame.value("price", Json()) : Json();
         if (!rateGame.is_object() || !rateGame.value("enabled", false) || !price.is_object() ||
-            rated.contains(device))
+            accounts.Rated(device))
             return Json{{"status", 1}};
         const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
         const std::int64_t award =
             std::max<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0);
         const Json profile = store.Envelope(device).value("data", Json::object());
         const Json changes{{currency, Amount(profile.value(currency, Json())).value_or(0) + award}};
+        // Marked before paying: a crash between the two then loses one award rather than paying it twice.
         std::string error;
-        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+        if (!accounts.MarkRated(device, error)) {
             Log("refused /player/rateGame: " + error);
             return Refusal(internalServerError);
         }
-        rated.insert(device);
+        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+            Log("refused /player/rateGame: " + error);
+            if (!accounts.UnmarkRated(device, error))
+                Log("the device stays marked as paid for rating: " + error);
+            return Refusal(internalServerError);
+        }
         return Json{{"status", 1}, {"profileChanges", changes}};
     }
 
@@ -766,7 +769,7 @@ bool GameServer::Start(std::string& error) {
         error = "no signing key";
         return false;
     }
-    if (!s.store.Load(error) || !s.LoadOptions(error))
+    if (!s.store.Load(error) || !s.accounts.Load(error) || !s.LoadOptions(error))
         return false;
 
     auto route = [&s](State::Route route) {
@@ -873,10 +876,10 @@ std::vector<ReceivedRequest> GameServer::Received() const {
 
 std::optional<std::string> GameServer::MailedPassword(const std::string& email) const {
     std::lock_guard lock(state_->mutex);
-    const auto account = state_->accounts.find(email);
-    if (account == state_->accounts.end())
+    const AccountStore::Account* account = state_->accounts.Find(email);
+    if (!account)
         return std::nullopt;
-    return account->second.password;
+    return account->password;
 }
 
 std::vector<PlayerReport> GameServer::Reports() const {

@@ -62,6 +62,7 @@ struct PlayerReport {
 class GameServer {
 public:
     static constexpr const char* profilesFileName = "profiles.json";
+    static constexpr const char* accountsFileName = "accounts.json";
     // New players made in a burst; after it, one more every few seconds.
     static constexpr int newPlayersAtOnce = 20;
 
@@ -71,8 +72,8 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Reads the stored players and the options document, binds and serves on threads of its own. False, with
-    // `error`, when any of that fails.
+    // Reads the stored players, accounts and the options document, binds and serves on threads of its own.
+    // False, with `error`, when any of that fails.
     bool Start(std::string& error);
     void Stop();
     // 0 until started.

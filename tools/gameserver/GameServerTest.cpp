@@ -1109,3 +1109,75 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 6.0);
 }
+
+TEST_F(GameServerTest, AccountsAndPaidRatingsAreKeptAcrossARestart) {
+    std::ofstream(folder.path() / "options.json")
+        << R"({"GameData": {"rateGame": {"enabled": true, "price": {"currency": "Gold", "value": 7}}}})";
+    StartServer();
+    ASSERT_EQ(
+        Post("/player/registration/register", {{"email", "wolf@example.org"}, {"device", "dev-a"}}).json,
+        Json::parse(R"({"status":1})"));
+    const std::optional<std::string> password = server->MailedPassword("wolf@example.org");
+    ASSERT_TRUE(password);
+    ASSERT_EQ(Post("/player/rateGame", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"Gold":7}})"));
+
+    StartServer();
+    EXPECT_EQ(
+        Post("/player/login", {{"email", "wolf@example.org"}, {"password", *password}, {"device", "dev-b"}})
+            .json,
+        Json::parse(R"({"status":1,"device":"dev-a"})"));
+    EXPECT_EQ(
+        Post("/player/registration/register", {{"email", "wolf@example.org"}, {"device", "dev-b"}}).json,
+        refusedParameters)
+        << "the address stays taken";
+    EXPECT_EQ(Post("/player/rateGame", {{"device", "dev-a"}}).json, Json::parse(R"({"status":1})"))
+        << "the award is not paid again";
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 7);
+}
+
+TEST_F(GameServerTest, ABadAccountStoreStopsTheStartAndLeavesEveryStoredFileAsItIs) {
+    ASSERT_EQ(
+        Post("/player/registration/register", {{"email", "wolf@example.org"}, {"device", "dev-a"}}).json,
+        Json::parse(R"({"status":1})"));
+    server.reset();
+    const auto accountsFile = folder.path() / "data" / GameServer::accountsFileName;
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string profiles = read(StoreFile());
+    ASSERT_FALSE(profiles.empty());
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    for (const Case& c : {
+             Case{"not JSON", "{\"accounts\": {"},
+             Case{"not an object", "[]"},
+             Case{"no rated list", R"({"accounts": {}})"},
+             Case{"accounts not an object", R"({"accounts": [], "rated": []})"},
+             Case{"an account without a password",
+                  R"({"accounts": {"a@b.org": {"device": "d"}}, "rated": []})"},
+             Case{"a password not a string",
+                  R"({"accounts": {"a@b.org": {"device": "d", "password": 5}}, "rated": []})"},
+             Case{"a control in a device",
+                  "{\"accounts\": {\"a@b.org\": {\"device\": \"d\\u0001\", \"password\": \"p\"}}, \"rated\": "
+                  "[]}"},
+             Case{"an overlong address",
+                  "{\"accounts\": {\"" + std::string(300, 'a') +
+                      "@b.org\": {\"device\": \"d\", \"password\": \"p\"}}, \"rated\": []}"},
+             Case{"a rated device not a string", R"({"accounts": {}, "rated": [1]})"},
+             Case{"nested too deep", R"({"accounts": {}, "rated": )" + deep + "}"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(accountsFile, std::ios::binary | std::ios::trunc) << c.text;
+        GameServer broken(Options());
+        std::string error;
+        EXPECT_FALSE(broken.Start(error));
+        EXPECT_NE(error.find(GameServer::accountsFileName), std::string::npos) << error;
+        EXPECT_EQ(read(accountsFile), c.text);
+        EXPECT_EQ(read(StoreFile()), profiles);
+    }
+}

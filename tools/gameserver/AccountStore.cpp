@@ -28,44 +28,17 @@ bool IsText(const Json& value) {
 AccountStore::AccountStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 bool AccountStore::Load(std::string& error) {
-    std::error_code failure;
-    if (!std::filesystem::exists(file_, failure) && !failure)
-        return true;
-    const auto size = std::filesystem::file_size(file_, failure);
-    if (failure || size > maxFileBytes) {
-        error =
-            file_.string() + " cannot be read or is larger than " + std::to_string(maxFileBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(file_, std::ios::binary);
-    std::string text(size, '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-        error = "cannot read " + file_.string();
-        return false;
-    }
     const auto refuse = [&](const std::string& why) {
         error = file_.string() + " is not an account store: " + why;
         return false;
     };
+    std::optional<std::string> text;
     // The store is flat: anything nested deeper was not written by the server.
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '{' || c == '[') && ++depth > 3) {
-            return refuse("nested too deep");
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    const Json stored = Json::parse(text, nullptr, false);
+    if (!ReadStoredFile(file_, maxFileBytes, 3, text, error))
+        return false;
+    if (!text)
+        return true;
+    const Json stored = Json::parse(*text, nullptr, false);
     if (!stored.is_object() || !stored.contains("accounts") || !stored["accounts"].is_object() ||
         !stored.contains("rated") || !stored["rated"].is_array())
         return refuse("not an object with \"accounts\" and \"rated\"");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +11,10 @@ namespace gameserver {
 // Replaces `file` whole with `text`: written to a fresh file beside it, flushed, renamed over it and the
 // folder flushed, so a crash leaves the old file or the new one, never a mix.
 bool ReplaceDurably(const std::filesystem::path& file, std::string_view text, std::string& error);
+
+// Reads a stored file back as outside input: at most `maxBytes`, and its JSON nested at most `maxDepth`
+// deep (a deeper document would exhaust the parser's stack). A missing file leaves `text` empty (none).
+bool ReadStoredFile(const std::filesystem::path& file, std::size_t maxBytes, int maxDepth,
+                    std::optional<std::string>& text, std::string& error);
 
 }  // namespace gameserver

@@ -811,13 +811,17 @@ TEST_F(GameServerTest, AnUnreadableStoreStopsTheStartAndIsLeftAsItIs) {
     server.reset();
     std::filesystem::create_directories(folder.path() / "data");
     const auto file = folder.path() / "data" / GameServer::profilesFileName;
-    std::ofstream(file) << "{\"devices\": 3}";
-    GameServer broken(Options());
-    std::string error;
-    EXPECT_FALSE(broken.Start(error));
-    EXPECT_FALSE(error.empty());
-    std::ifstream in(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"devices\": 3}");
+    // Nested past what the parser's stack holds: read naively, it would crash the server at start.
+    const std::string deep = "{\"devices\": " + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    for (const std::string& text : {std::string("{\"devices\": 3}"), deep}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        GameServer broken(Options());
+        std::string error;
+        EXPECT_FALSE(broken.Start(error));
+        EXPECT_NE(error.find(GameServer::profilesFileName), std::string::npos) << error;
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    }
 }
 
 TEST_F(GameServerTest, AFaultReplacesAsManyRepliesAsItIsSetFor) {

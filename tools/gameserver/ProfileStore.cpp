@@ -50,18 +50,13 @@ ProfileStore::ProfileStore(std::filesystem::path file)
 ProfileStore::~ProfileStore() = default;
 
 bool ProfileStore::Load(std::string& error) {
-    std::error_code exists;
-    if (!std::filesystem::exists(file_, exists))
-        return true;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read " + file_.string();
+    std::optional<std::string> text;
+    if (!ReadStoredFile(file_, maxFileBytes, maxDepth, text, error))
         return false;
-    }
+    if (!text)
+        return true;
     try {
-        Json stored = Json::parse(text.str());
+        Json stored = Json::parse(*text);
         Players loaded;
         for (const auto& [device, record] : stored.at("devices").items()) {
             const Json& data = record.at("data");

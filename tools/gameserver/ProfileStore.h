@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,9 @@ namespace gameserver {
 class ProfileStore {
 public:
     using Json = nlohmann::ordered_json;
+    // What a stored file may hold when it is read back: the server's own documents stay far within these.
+    static constexpr std::size_t maxFileBytes = 256 * 1024 * 1024;
+    static constexpr int maxDepth = 64;
 
     explicit ProfileStore(std::filesystem::path file);
     ~ProfileStore();

@@ -42,6 +42,28 @@ bool FlushFolder(const std::filesystem::path& folder, std::string& error) {
 // there), the bytes on disk before the rename, and the rename on disk before success is reported.
 }  // namespace
 
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 bool ReplaceDurably(const std::filesystem::path& file, std::string_view text, std::string& error) {
     std::string temporary = file.string() + ".XXXXXX";
     const int handle = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -84,23 +106,9 @@ bool ReadStoredFile(const std::filesystem::path& file, std::size_t maxBytes, int
         error = "cannot read " + file.string();
         return false;
     }
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if ((c == '{' || c == '[') && ++depth > maxDepth) {
-            error = file.string() + " is nested deeper than " + std::to_string(maxDepth);
-            return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
+    if (!NestingWithin(text, maxDepth)) {
+        error = file.string() + " is nested deeper than " + std::to_string(maxDepth);
+        return false;
     }
     stored = std::move(text);
     return true;

@@ -12,6 +12,10 @@ namespace gameserver {
 // folder flushed, so a crash leaves the old file or the new one, never a mix.
 bool ReplaceDurably(const std::filesystem::path& file, std::string_view text, std::string& error);
 
+// True when the JSON brackets in `text` nest at most `limit` deep: the parser recurses once per level, so
+// outside input is checked before it is parsed.
+bool NestingWithin(std::string_view text, int limit);
+
 // Reads a stored file back as outside input: at most `maxBytes`, and its JSON nested at most `maxDepth`
 // deep (a deeper document would exhaust the parser's stack). A missing file leaves `text` empty (none).
 bool ReadStoredFile(const std::filesystem::path& file, std::size_t maxBytes, int maxDepth,

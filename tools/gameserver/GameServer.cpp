@@ -19,6 +19,7 @@
 
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/BundleStore.h"
+#include "tools/gameserver/DurableFile.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
@@ -94,29 +95,6 @@ std::optional<std::int64_t> ParseInt64(const std::string& text) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-// Bounds the parser's recursion: a request is outside input.
-bool NestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit)
-                return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
 }
 
 Json ParseObject(const std::string& text) {

@@ -119,6 +119,10 @@ void ConnectBuiltSubsystems() {
             });
     };
 
+    Settings::availableServersCount = [] {
+        return static_cast<int32_t>(Http::Manager::GetAvailableServers().size());
+    };
+
     TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
@@ -154,7 +158,6 @@ void ConnectAbsentSubsystems() {
     Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
     Settings::currentMapName = [] { return std::string(); };
     // One game server: the one the client was started with.
-    Settings::availableServersCount = [] { return 1; };
     Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
     Settings::setMusicBoxVolume = [](float) {};
     Settings::goToBank = [](int32_t, bool, bool) {};

@@ -38,8 +38,9 @@ State& Web() {
     return Live<State>();
 }
 
-int AtLeastOne(int value) {
-    return value < 1 ? 1 : value;
+template <typename T>
+T AtLeastOne(T value) {
+    return value < 1 ? T{1} : value;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ const WebRequest::Limits& WebRequest::DefaultLimits() {
 void WebRequest::SetDefaultLimits(Limits limits) {
     limits.connectTimeoutSeconds = AtLeastOne(limits.connectTimeoutSeconds);
     limits.timeoutSeconds = AtLeastOne(limits.timeoutSeconds);
-    limits.maxResponseBytes = limits.maxResponseBytes == 0 ? 1 : limits.maxResponseBytes;
+    limits.maxResponseBytes = AtLeastOne(limits.maxResponseBytes);
     Web().limits = limits;
 }
 
@@ -73,7 +74,7 @@ void WebRequest::SetConnectTimeout(int seconds) {
 }
 
 void WebRequest::SetMaxResponseBytes(std::size_t bytes) {
-    maxResponseBytes_ = bytes == 0 ? 1 : bytes;
+    maxResponseBytes_ = AtLeastOne(bytes);
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {

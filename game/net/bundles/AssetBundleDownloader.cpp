@@ -53,6 +53,15 @@ bool ReadFile(const std::string& path, std::string& text) {
     return true;
 }
 
+// Every bundle a manifest names, with the content hash it expects.
+std::vector<std::pair<std::string, engine::Hash128>> ListedBundles(
+    const engine::AssetBundleManifest& manifest) {
+    std::vector<std::pair<std::string, engine::Hash128>> listed;
+    for (const auto& name : manifest.GetAllAssetBundles())
+        listed.emplace_back(name, manifest.GetAssetBundleHash(name));
+    return listed;
+}
+
 // Local and remote copies are the same bundle only when both the name and the content hash agree.
 bool Matches(const std::vector<Bundleinfo>& list, const Bundleinfo& bundle) {
     return std::any_of(list.begin(), list.end(), [&bundle](const Bundleinfo& other) {
@@ -142,9 +151,7 @@ engine::Routine AssetBundleDownloaderAbstract::LoadRemoteManifest() {
             bundle->Unload(true);
         co_return;
     }
-    std::vector<std::pair<std::string, engine::Hash128>> listed;
-    for (const auto& name : manifest->GetAllAssetBundles())
-        listed.emplace_back(name, manifest->GetAssetBundleHash(name));
+    const auto listed = ListedBundles(*manifest);
     m_isRemoteManifestLoaded = true;
 
     const std::string sizesUrl = m_baseRemoteUri + platform + ".json" + cacheInvalidationRandomQueryString;
@@ -277,9 +284,7 @@ engine::Routine AssetBundleDownloader::LoadLocalManifest(std::string path) {
             bundle->Unload(true);
         co_return;
     }
-    std::vector<std::pair<std::string, engine::Hash128>> listed;
-    for (const auto& name : manifest->GetAllAssetBundles())
-        listed.emplace_back(name, manifest->GetAssetBundleHash(name));
+    const auto listed = ListedBundles(*manifest);
 
     std::map<std::string, std::int64_t> sizes;
     std::string text;

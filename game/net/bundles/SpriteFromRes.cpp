@@ -55,10 +55,6 @@ engine::Texture2D* SpriteLoaders::WhiteSquare() {
     return whiteSquare.get();
 }
 
-engine::Texture2D* SpriteFromRes::WhiteSquare() {
-    return SpriteLoaders::WhiteSquare();
-}
-
 void SpriteFromRes::Fields(engine::FieldVisitor& f) {
     f("texName", texName);
     f("sprName", sprName);
@@ -135,7 +131,7 @@ void SpriteFromRes::OnEnable() {
 
 void SpriteFromRes::OnDisable() {
     if (sprFromTex) {
-        sprFromTex->SetTexture(WhiteSquare());
+        sprFromTex->SetTexture(SpriteLoaders::WhiteSquare());
         sprFromTex->ForceBuild();
         sprFromTex->gameObject()->SetActive(false);
     }

@@ -24,8 +24,6 @@ public:
     void SetSprite(engine::ui::Sprite* value) { sprite = value; }
     const std::string& TexName() const { return texName; }
     engine::Texture2D* ResourcesTextureLink() const { return resourcesTextureLink.get(); }
-    // The placeholder a hidden picture shows; null until a loader has initialised.
-    static engine::Texture2D* WhiteSquare();
 
     void Fields(engine::FieldVisitor& f) override;
     void OnEnable() override;
@@ -51,5 +49,6 @@ namespace SpriteLoaders {
 void InitCommon(engine::ui::Anchor* controlledAnchor);
 // The device's resolution folder, "1x" before one is chosen.
 std::string ResolutionFolder();
+// The placeholder a hidden picture shows; null until a loader has initialised.
 engine::Texture2D* WhiteSquare();
 }  // namespace SpriteLoaders

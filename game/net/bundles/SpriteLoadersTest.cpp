@@ -72,13 +72,13 @@ TEST_F(SpriteFromResTest, EnablingShowsTheTextureOfTheResolutionFolderAndDisabli
 
     loader->gameObject()->SetActive(false);
     EXPECT_EQ(BuiltWidth(loader), 1) << "the white placeholder";
-    EXPECT_EQ(Picture(loader)->builtTexture(), SpriteFromRes::WhiteSquare());
+    EXPECT_EQ(Picture(loader)->builtTexture(), SpriteLoaders::WhiteSquare());
     EXPECT_FALSE(Picture(loader)->gameObject()->activeSelf());
     EXPECT_FALSE(shown) << "the hidden picture is unloaded";
     EXPECT_EQ(loader->ResourcesTextureLink(), nullptr);
 
     engine::Resources::UnloadUnusedAssets();
-    EXPECT_NE(SpriteFromRes::WhiteSquare(), nullptr) << "the placeholder is shown, so kept";
+    EXPECT_NE(SpriteLoaders::WhiteSquare(), nullptr) << "the placeholder is shown, so kept";
     loader->gameObject()->SetActive(true);
     EXPECT_EQ(BuiltWidth(loader), 10) << "loaded again";
 }

@@ -31,27 +31,14 @@ public:
     template <class T>
     void SetState(T state, std::span<const VisualState<T>* const> entries) const {
         for (const VisualState<T>* entry : entries) {
-            if (!entry)
-                continue;
-            bool matches = true;
-            if (checkExactEquality) {
-                matches = !NotEqual(state, CombineIntEnums<T>(entry->states));
-            } else {
-                for (T value : entry->states)
-                    matches = matches && !NotEqual(And(state, value), value);
-            }
-            for (engine::GameObject* object : entry->gameObjectsToSetActive) {
-                if (object)
-                    object->SetActive(matches);
-            }
+            if (entry)
+                Show(state, *entry);
         }
     }
     template <class T>
     void SetState(T state, const std::vector<VisualState<T>>& entries) const {
-        std::vector<const VisualState<T>*> pointers;
         for (const VisualState<T>& entry : entries)
-            pointers.push_back(&entry);
-        SetState<T>(state, std::span<const VisualState<T>* const>(pointers));
+            Show(state, entry);
     }
 
     template <class T>
@@ -73,6 +60,20 @@ public:
     void Fields(engine::FieldVisitor& f) override { f("checkExactEquality", checkExactEquality); }
 
 private:
+    template <class T>
+    void Show(T state, const VisualState<T>& entry) const {
+        bool matches = true;
+        if (checkExactEquality) {
+            matches = !NotEqual(state, CombineIntEnums<T>(entry.states));
+        } else {
+            for (T value : entry.states)
+                matches = matches && !NotEqual(And(state, value), value);
+        }
+        for (engine::GameObject* object : entry.gameObjectsToSetActive) {
+            if (object)
+                object->SetActive(matches);
+        }
+    }
     template <class T>
     static auto Wide(T value) {
         using Underlying = std::underlying_type_t<T>;

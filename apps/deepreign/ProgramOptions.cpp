@@ -29,6 +29,7 @@ std::string Usage() {
            "  --region NAME    the server region, in place of the player's choice\n"
            "  --auth-key-file PATH  the key shared with --server (else $DEEPREIGN_AUTH_KEY)\n"
            "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
+           "  --eula accept|decline  the answer to the licence agreement (default accept)\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
            "  --data DIR       the user's data folder (else $XDG_DATA_HOME or ~/.local/share)\n"
            "  --timeout S      seconds a transfer may take (default " +
@@ -95,6 +96,14 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.answerYes = text == "yes";
+        } else if (arg == "--eula") {
+            if (!value(text))
+                return std::nullopt;
+            if (text != "accept" && text != "decline") {
+                error = "--eula takes accept or decline, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.acceptEula = text == "accept";
         } else if (arg == "--log") {
             if (!value(text))
                 return std::nullopt;

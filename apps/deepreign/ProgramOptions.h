@@ -16,6 +16,8 @@ struct ProgramOptions {
     std::string authKeyFile;
     // The answer given to questions nobody is there to answer.
     bool answerYes = false;
+    // Whether the player accepts the licence agreement when it is shown.
+    bool acceptEula = true;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
     // The user's data folder, in place of the XDG data home; the client keeps its settings in a folder of

@@ -10,7 +10,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     auto options = ParseOptions(
         {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
          "--region", "Europe", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
-         "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5", "--screenshots", "/tmp/shots"},
+         "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5", "--screenshots", "/tmp/shots", "--eula", "decline"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
@@ -25,6 +25,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->transferTimeout, 45);
     EXPECT_EQ(options->connectTimeout, 5);
     EXPECT_EQ(options->screenshots, "/tmp/shots");
+    EXPECT_FALSE(options->acceptEula);
     EXPECT_FALSE(options->help);
 }
 
@@ -42,6 +43,7 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_FALSE(options->transferTimeout) << "the client's own limits hold";
     EXPECT_FALSE(options->connectTimeout);
     EXPECT_TRUE(options->screenshots.empty()) << "no pictures unless asked for";
+    EXPECT_TRUE(options->acceptEula);
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -57,6 +59,7 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--verbose"}, "unknown option '--verbose'"},
         {{"--answer", "maybe"}, "yes or no"},
         {{"--answer", "Yes"}, "yes or no"},
+        {{"--eula", "no"}, "accept or decline"},
         {{"--log", "Debug"}, "Verbose, Log, Warning or Error"},
         {{"--log", "verbose"}, "Verbose, Log, Warning or Error"},
         {{"--region"}, "needs a value"},

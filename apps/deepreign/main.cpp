@@ -37,6 +37,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.authKeyFile = options.authKeyFile;
     client.region = options.region;
     client.answerYes = options.answerYes;
+    client.acceptEula = options.acceptEula;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
     if (options.transferTimeout)

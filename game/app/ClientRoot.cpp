@@ -22,6 +22,7 @@ namespace {
 
 struct Chosen {
     std::string region;
+    bool acceptEula = true;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -43,6 +44,7 @@ bool ClientRoot::Start(std::string& error) {
         return false;
     }
     engine::Live<Chosen>().region = options_.region;
+    engine::Live<Chosen>().acceptEula = options_.acceptEula;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -82,6 +84,10 @@ std::string ClientRoot::Whereabouts() const {
 
 std::string ClientRoot::ChosenRegion() {
     return engine::Live<Chosen>().region;
+}
+
+bool ClientRoot::AcceptsEula() {
+    return engine::Live<Chosen>().acceptEula;
 }
 
 }  // namespace deepreign

@@ -22,6 +22,8 @@ struct ClientOptions {
     std::string region;
     // The answer given to questions nobody is there to answer.
     bool answerYes = false;
+    // Whether the player accepts the licence agreement when it is shown.
+    bool acceptEula = true;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -54,6 +56,8 @@ public:
 
     // The region the current client's player named; empty when none.
     static std::string ChosenRegion();
+    // Whether the current client's player accepts the licence agreement.
+    static bool AcceptsEula();
 
 private:
     ClientOptions options_;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/object/Script.h"
+
+// The hangar scene's controller. Only what start-up needs of it exists yet: whether this process has yet
+// left its first hangar scene, and the current controller.
+class HangarController : public engine::Script {
+public:
+    // This client's share of the statics below.
+    struct State;
+
+    // True from the start of the process until the first hangar scene is destroyed.
+    static bool& FirstEnter;
+
+    static HangarController* Instance() { return instance; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static HangarController*& instance;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+class AudioClip;
+class AudioMixerGroup;
+class AudioSource;
+
+}  // namespace engine

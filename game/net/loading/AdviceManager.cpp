@@ -1,11 +1,14 @@
 #include "game/net/loading/AdviceManager.h"
 
 #include "engine/base/ClientState.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/debug/DT.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(AdviceManager, "AdviceManager");
@@ -40,6 +43,11 @@ std::string AdviceManager::GetRandomAdvice() {
 
 void AdviceManager::Awake() {
     instance = this;
+}
+
+void AdviceManager::Start() {
+    if (GameData* data = GameData::Instance())
+        transform()->SetParent(data->transform());
 }
 
 void AdviceManager::OnDestroy() {

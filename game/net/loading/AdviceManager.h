@@ -6,7 +6,8 @@
 
 #include "engine/object/Script.h"
 
-// Picks a random advice of the loading screen from the numbers its template lists.
+// Picks a random advice of the loading screen from the numbers its template lists. It lives as long as the
+// game data's object, under which it moves on its first frame.
 class AdviceManager : public engine::Script {
 public:
     // This client's share of the statics below.
@@ -19,6 +20,7 @@ public:
     static std::string GetRandomAdvice();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 

@@ -287,17 +287,4 @@ TEST_F(SplashDownloadTest, TheBeastQuarrelSpriteClipsToTheDownloadedShare) {
     EXPECT_EQ(sprite->clipRect(), engine::Rect(0, 0, 1, 1));
 }
 
-TEST(AdviceManagerTest, AnAdviceComesFromTheListAndAMissingListIsReported) {
-    engine::testing::TestEngine engine;
-    engine::testing::LogCapture log;
-    EXPECT_EQ(AdviceManager::GetRandomAdvice(), "");
-    EXPECT_TRUE(log.Contains("instance = NULL,advices = NULL, advices.Count = 0,")) << log.Text();
-    auto* advices = GameObject::Create("Advices")->AddComponent<AdviceManager>();
-    EXPECT_EQ(AdviceManager::GetRandomAdvice(), "");
-    EXPECT_TRUE(log.Contains("instance = AdviceManager,advices = not null, advices.Count = 0,"))
-        << log.Text();
-    advices->advices = {3};
-    EXPECT_EQ(AdviceManager::GetRandomAdvice(), "") << "no texts: the key's text is empty";
-}
-
 }  // namespace

@@ -3,5 +3,6 @@
 namespace engine::sdk {
 
 class AndroidBridge;
+class SocialSdk;
 
 }  // namespace engine::sdk

@@ -27,6 +27,7 @@
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/DownloadNewerVersion.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -166,6 +167,8 @@ void ConnectAbsentSubsystems() {
     Settings::openAccountManagementWebPage = [] {};
 
     HangarPage::isHangarControllerInitialized = [] { return false; };
+    // This build runs on the device, never on the web.
+    DownloadNewerVersion::isWebPlatform = [] { return false; };
     PanelSwitch::playClip = [](const std::string&) {};
     PanelSwitch::isScoresReceived = [] { return false; };
     PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};

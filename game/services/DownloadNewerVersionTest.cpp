@@ -66,8 +66,10 @@ protected:
         GUIPager::SetActivePage("MainMenu", false, -1);
         ASSERT_TRUE(mainMenu->activeSelf());
 
+        engine::testing::LogCapture log;
         window = engine::Instantiate(made)->GetComponent<DownloadNewerVersion>();
         ASSERT_NE(window, nullptr);
+        EXPECT_EQ(log.Errors(), 0) << log.Text();
     }
     void TearDown() override { Dispatcher::ResetForTests(); }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -459,6 +461,65 @@ TEST_F(ActionBoxTest, TheCellBoxNamesItsTargetAndGreysTheBuyButtonWhileTeasing) 
     const int asked = kit.asked;
     Dispatcher::Send<EventId::TimerTick>();
     EXPECT_EQ(kit.asked, asked);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActionBoxDocumentTest, ATemplateBindsTheBoxToItsWidgetsByPath) {
+    engine::testing::TestEngine t;
+    Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    auto prefab = engine::Template::Parse("ActionBox", R"({"name": "ActionBox",
+      "components": [{"type": "ActionBoxModuleDR", "fields": {
+        "buyingBox": "ActionBox/Buy", "rentingBox": "ActionBox/Renting", "uninstallBox": "ActionBox/UnInstall",
+        "wrapper": "ActionBox"}}],
+      "children": [
+        {"name": "Buy", "components": [{"type": "HangarBuyingBox", "fields": {
+            "btnBuy": "ActionBox/Buy/btnBuy", "priceRenderer": "ActionBox/Buy/price", "vipIcon": "ActionBox/Buy/vip"}}],
+         "children": [{"name": "btnBuy", "components": [{"type": "ActivatedUpDownButton"}, {"type": "Button"}]},
+                      {"name": "price", "components": [{"type": "PriceRenderer"}]},
+                      {"name": "vip", "components": [{"type": "Sprite"}]}]},
+        {"name": "Renting", "components": [{"type": "HangarRentingBox", "fields": {
+            "bg": "ActionBox/Renting/bg", "lblStatsText": "ActionBox/Renting/stats", "baseBgHeight": 80,
+            "sprVipVerticalOffsetFromTopOfBg": 4, "progressBar": "ActionBox/Renting/bar",
+            "lblRemainingTime": "ActionBox/Renting/left"}}],
+         "children": [{"name": "bg", "components": [{"type": "SlicedSprite"}]},
+                      {"name": "stats", "components": [{"type": "Label"}]},
+                      {"name": "bar", "components": [{"type": "ProgressBar"}]},
+                      {"name": "left", "components": [{"type": "Label"}]}]},
+        {"name": "UnInstall", "components": [{"type": "ActionBoxBase"}]}]})");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* copy = engine::Instantiate(prefab.get());
+    ASSERT_TRUE(copy);
+    auto* box = copy->GetComponent<ActionBoxModuleDR>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(ActionBoxModule::Instance(), box);
+    ASSERT_TRUE(box->BuyingBox());
+    EXPECT_TRUE(box->BuyingBox()->BtnBuy());
+    EXPECT_TRUE(box->BuyingBox()->priceRenderer);
+    EXPECT_TRUE(box->BuyingBox()->VipIcon());
+    EXPECT_EQ(box->Wrapper(), copy);
+    auto* renting = dynamic_cast<HangarRentingBox*>(box->Box(ActionBoxType::Renting));
+    ASSERT_TRUE(renting);
+    EXPECT_EQ(renting->baseBgHeight, 80);
+    EXPECT_EQ(renting->sprVipVerticalOffsetFromTopOfBg, 4);
+    EXPECT_TRUE(renting->Bg() && renting->lblStatsText && renting->progressBar && renting->lblRemainingTime);
+    EXPECT_TRUE(box->Box(ActionBoxType::UnInstall));
+    EXPECT_EQ(box->Box(ActionBoxType::Rented), nullptr);
+
+    struct Recorder {
+        std::vector<ActionBoxType> clicked;
+        void OnClicked(EventInfo_U& info) { clicked.push_back(ActionBoxModule::ReadClick(info)->type); }
+    } recorder;
+    Dispatcher::Subscribe<EventId::ActionBoxButtonClicked>(
+        engine::MakeDelegate(&recorder, &Recorder::OnClicked));
+    box->Setup(ActionBoxType::Buy, nullptr);
+    EXPECT_TRUE(box->BuyingBox()->BtnBuy()->GetComponent<engine::ui::Button>()->Click());
+    EXPECT_EQ(recorder.clicked, std::vector<ActionBoxType>{ActionBoxType::Buy})
+        << "the box listens to its widgets' buttons";
+    Dispatcher::ResetForTests();
+    (void)bus;
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ public:
     mutable int asked = 0;
 };
 
+class EnableCounter : public engine::Script {
+public:
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
 template <class T>
 T* Child(GameObject* parent, const std::string& name) {
     return GameObject::Create(name, parent->transform())->AddComponent<T>();
@@ -189,6 +195,10 @@ TEST_F(ActionBoxTest, SetupShowsExactlyTheWidgetOfTheKind) {
         EXPECT_EQ(widgets->Shown(), c.shown) << engine::EnumName(c.type);
         EXPECT_EQ(box->CurType(), c.type);
     }
+    auto* counter = widgets->buy->gameObject()->AddComponent<EnableCounter>();
+    box->Setup(Buy, &vipEntry);
+    box->Setup(Buy, &vipEntry);
+    EXPECT_EQ(counter->enables, 2) << "every showing of the hidden widget runs its enable handling again";
 }
 
 TEST_F(ActionBoxTest, BuyShowsThePriceAndTheVipMark) {

@@ -21,6 +21,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/ActionBoxModule.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -173,6 +174,8 @@ void ConnectAbsentSubsystems() {
     PanelSwitch::isScoresReceived = [] { return false; };
     PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
     GUIPager::hangarControllerExists = [] { return false; };
+    // The animal title's booster shop is not part of this title.
+    ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
     ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
         return static_cast<engine::ui::Widget*>(nullptr);
     };

@@ -207,8 +207,8 @@ bool VehicleUpgrades::IsModuleUpgradedMaximally(ModuleType type) const {
 }
 
 bool VehicleUpgrades::IsAnyModuleCanBePurchasedOrDelivered() const {
-    for (const auto& [type, level] : moduleLevels) {
-        if (!IsModuleUpgradedMaximally(type))
+    for (ModuleType type : allModuleTypes) {
+        if (type != ModuleType::None && !IsModuleUpgradedMaximally(type))
             return true;
     }
     return false;

@@ -66,6 +66,7 @@ public:
     ProfileInfo::Price GetQuickDeliveryPrice() const;
     // A vehicle missing from the catalogue has nothing left to upgrade.
     bool IsModuleUpgradedMaximally(ModuleType type) const;
+    // A type the level map lacks is at level 0.
     bool IsAnyModuleCanBePurchasedOrDelivered() const;
 
     const ModuleLevelMap& ModuleLevels() const { return moduleLevels; }

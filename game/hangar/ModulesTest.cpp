@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/assets/Asset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/rooms/Value.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
@@ -104,6 +106,40 @@ protected:
         Dispatcher::Send<EventId::VehicleSelected>(info);
     }
 };
+
+// A hangar model as its template brings it: the pulse clip and the parts' records with references to them.
+const char* kModel = R"({"name": "04_DR_hangar", "components": [
+  {"type": "Animation", "fields": {"clip": {"name": "outline", "length": 1, "loop": true, "curves": [
+     {"property": "outlineAlpha", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}]}]}}},
+  {"type": "Modules", "fields": {"animation": "04_DR_hangar", "modules": [
+     {"type": 1, "id": 1, "partObject": "04_DR_hangar/p_gun_a_A"},
+     {"type": 1, "id": 3, "partObject": "04_DR_hangar/p_gun_a_C"}]}}],
+  "children": [{"name": "p_gun_a_A", "components": [{"type": "MeshRenderer"}]},
+               {"name": "p_gun_a_C", "components": [{"type": "MeshRenderer"}]}]})";
+
+TEST_F(ModulesTest, AModelTemplateBringsItsPartsAndItsPulse) {
+    std::unique_ptr<engine::Template> prefab = engine::Template::Parse("04_DR_hangar", kModel);
+    ASSERT_TRUE(prefab);
+    engine::GameObject* copy = engine::Instantiate(prefab.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(log.Errors(), 0);
+    parts = copy->GetComponent<Modules>();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_EQ(parts->modules.size(), 2u);
+    EXPECT_EQ(parts->modules[1].partObject->name(), "p_gun_a_C");
+    EXPECT_EQ(parts->animation.get(), copy->GetComponent<engine::Animation>());
+    Select(4);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false}));
+
+    Arrive(4, ModuleType::Cannon);
+    ASSERT_EQ(parts->ActiveModule(), nullptr) << "no part comes with level 6";
+    Own(Levels{{ModuleType::Cannon, 3}});
+    Arrive(4, ModuleType::Cannon);
+    ASSERT_EQ(parts->ActiveModule(), &parts->modules[0]);
+    GUIPager::OnPageChange().Invoke("MainMenu", Modules::ModuleShopPage);
+    frames.Tick();
+    EXPECT_FLOAT_EQ(MaterialOf(parts->modules[0])->GetColor("_OutlineColor").a, 0.5F);
+}
 
 TEST_F(ModulesTest, APartsNameGivesItsTypeAndStep) {
     struct Case {

@@ -193,8 +193,9 @@ TEST_F(VehicleUpgradesTest, InstallingAKitRentsOnlyWhatTheCatalogueHolds) {
         const PurchasedPattern* rental = upgrades.GetPurchasedBodykit(c.kind, c.id);
         ASSERT_EQ(rental != nullptr, c.rented);
         EXPECT_EQ(upgrades.OwnedCamouflages().size() + upgrades.OwnedDecals().size(), c.rented ? 1u : 0u);
-        if (rental)
+        if (rental) {
             EXPECT_DOUBLE_EQ(rental->Deathtime(), c.deathTime);
+        }
     }
 
     VehicleUpgrades renting(4, 0, std::nullopt, ModuleType::None, 0, 0, 0);

@@ -252,7 +252,13 @@ void GameDataCatalogues::LoadVehicleInfos(JsonNode& tanksData, const JsonPrefs& 
     const JsonNode list = *TakeOut(tanksData, "tanks");
     GameData::vehicleInfos.clear();
     for (const JsonNode& element : list) {
+        // Id 0 means "no vehicle" everywhere else, so a record that names none must not take it.
         JsonPrefs record = JsonView(element);
+        if (!element.is_object() || !element.contains("id") || !element.at("id").is_number_integer()) {
+            engine::Debug::LogError("Vehicle record without an id in server data: '" +
+                                    record.ValueString("tankName") + "'");
+            continue;
+        }
         GameData::vehicleInfos.insert_or_assign(record.ValueInt("id", 0), VehicleInfo(record));
     }
     ApplyDiscounts(options, "DiscountOfferItems/TankOffers", FindIn(GameData::vehicleInfos));

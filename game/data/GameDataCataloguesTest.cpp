@@ -98,6 +98,10 @@ TEST_F(GameDataCataloguesTest, QuickDeliveryCostsTheRateOfItsTimeStepAndNeverNot
              Case{{10, 600}, {5, 20}, 45, 2},
              // Steps are pairs: a longer time list has no price for its extra step.
              Case{{10, 60, 240}, {5, 20}, 100, 33},
+             Case{{10, 60}, {5, 20, 50}, 100, 33},
+             // A step without a time is never the one the minutes fall in, and as the last it costs 1.
+             Case{{0, 60}, {5, 20}, 30, 10},
+             Case{{10, 0}, {5, 20}, 30, 1},
          }) {
         SCOPED_TRACE(testing::Message() << c.minutes << " minutes, " << c.times.size() << " steps");
         SetSteps(c.times, c.prices);
@@ -141,6 +145,23 @@ TEST_F(GameDataCataloguesTest, TheModuleEntryIsReadOnlyWhenItHoldsEveryPart) {
         EXPECT_TRUE(GameData::moduleInfos.empty());
         EXPECT_FALSE(GameData::moduleInventionTimes.has_value());
     }
+}
+
+TEST_F(GameDataCataloguesTest, ALevelPriceIsTruncatedAndNothingBeyondThePriceList) {
+    ModuleData cannon(JsonPrefs(R"({"type": "Cannon", "priceRatio": 0.5, "prices": [999, 2001]})"));
+    struct Case {
+        int32_t level;
+        int32_t silver;
+    };
+    for (Case c : {Case{1, 499}, Case{2, 1000}, Case{3, 0}, Case{0, 0}, Case{-1, 0}})
+        EXPECT_EQ(cannon.GetPriceVal(c.level), c.silver) << c.level;
+
+    ProfileInfo::SetInstalledVehicle(4);
+    InstallOwned(4, {}, {});
+    EXPECT_EQ(cannon.GetPriceForNextUpgrade().value, 499);
+    ProfileInfo::InstalledVehicleUpgrades()->SetModuleLevel(ModuleType::Cannon, 2);
+    EXPECT_EQ(cannon.GetPriceForNextUpgrade().value, 0) << "a maxed module has no next level";
+    EXPECT_EQ(cannon.GetPriceForNextUpgrade().currency, ProfileInfo::PriceCurrency::Silver);
 }
 
 TEST_F(GameDataCataloguesTest, AFormatErrorLeavesItsCatalogueAsItWas) {
@@ -203,6 +224,33 @@ TEST_F(GameDataCataloguesTest, VehiclesAreListedByPositionKeepingTheirOrderOnTie
     EXPECT_EQ(shopItems->size(), 4u);
     EXPECT_FALSE(GameData::GetShopItems(ShopItemType::Module).has_value());
     EXPECT_FALSE(GameData::GetShopItems(ShopItemType::Decoratoins).has_value());
+}
+
+TEST_F(GameDataCataloguesTest, AVehicleRecordWithoutAnIdIsRefusedAndTheLaterOfTwoEqualIdsKept) {
+    JsonNode tanksData = Parse(R"({"tanks": [{"id": 3, "tankName": "First"}, {"tankName": "Nameless"},
+        {"id": null, "tankName": "Null"}, {"id": "5", "tankName": "Text"}, 8, {"id": 3, "tankName": "Second"}]})");
+    GameData::LoadVehicleInfos(tanksData, options);
+    ASSERT_EQ(GameData::vehicleInfos.size(), 1u);
+    EXPECT_EQ(GameData::vehicleInfos.at(3).vehicleName, "Second");
+    EXPECT_FALSE(GameData::vehicleInfos.contains(0));
+    EXPECT_EQ(GameData::vehiclesSortedByPosition.size(), 1u);
+    EXPECT_EQ(log.Count(LogType::Error), 4);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Vehicle record without an id in server data: 'Nameless'"));
+}
+
+TEST_F(GameDataCataloguesTest, ReadersOfTheVehicleCatalogueSurviveAnEmptyOne) {
+    JsonNode tanksData = Parse(R"({"tanks": []})");
+    GameData::LoadVehicleInfos(tanksData, options);
+    EXPECT_TRUE(GameData::vehiclesSortedByPosition.empty());
+    ProfileInfo::SetInstalledVehicle(4);
+    EXPECT_EQ(ProfileInfo::InstalledVehicleInfo(), nullptr);
+    InstallOwned(4, {}, {});
+    EXPECT_FLOAT_EQ(ProfileInfo::InstalledUserVehicle()->Armor(), 0);
+    EXPECT_TRUE(ProfileInfo::InstalledVehicleUpgrades()->IsModuleUpgradedMaximally(ModuleType::Armor));
+    EXPECT_FALSE(GameData::IsVehicleSaleGoing());
+    EXPECT_EQ(GameData::MaxVehicleDiscount(), 0);
+    EXPECT_TRUE(GameData::GetShopItems(ShopItemType::Vehicle)->empty());
+    EXPECT_FALSE(VehicleUpgrades::GetFullModuleUpgrades(4));
 }
 
 TEST_F(GameDataCataloguesTest, DecalsKeepTheServersOrderOnEqualPositions) {

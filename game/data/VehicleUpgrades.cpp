@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "engine/base/Debug.h"
-#include "game/core/time/Clock.h"
 #include "game/core/collections/CollectionExtensions.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
+#include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/JsonView.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 
@@ -167,6 +169,15 @@ int32_t VehicleUpgrades::AwaitedModuleLevel() const {
     return GetModuleLevel(awaitedModule);
 }
 
+float VehicleUpgrades::AwaitedModuleDeliveryProgress() const {
+    const int32_t step = AwaitedModuleLevel();
+    if (!GameData::moduleInventionTimes || step < 0 ||
+        static_cast<std::size_t>(step) >= GameData::moduleInventionTimes->size())
+        return 0;
+    const float minutes = (*GameData::moduleInventionTimes)[step];
+    return minutes > 0 ? ModuleDeliveryRemainingTimeInMinutes() / minutes : 0;
+}
+
 bool VehicleUpgrades::IsWaitingForAnyModule() const {
     return awaitedModule != ModuleType::None && ModuleDeliveryRemainingTimeInSecondsFloat() > 0;
 }
@@ -181,6 +192,12 @@ std::string VehicleUpgrades::GetRemainingTimeString() const {
     return Clock::GetTimerString(ModuleDeliveryRemainingTimeInSecondsCeilingInt(), false);
 }
 
+ProfileInfo::Price VehicleUpgrades::GetQuickDeliveryPrice() const {
+    if (!IsWaitingForAnyModule())
+        return ProfileInfo::Price::Gold(0);
+    return ProfileInfo::Price::Gold(GameData::GetQuickDeliveryPrice(ModuleDeliveryRemainingTimeInMinutes()));
+}
+
 bool VehicleUpgrades::IsModuleUpgradedMaximally(ModuleType type) const {
     auto info = GameData::vehicleInfos.find(vehicleId);
     if (info == GameData::vehicleInfos.end())
@@ -190,8 +207,8 @@ bool VehicleUpgrades::IsModuleUpgradedMaximally(ModuleType type) const {
 }
 
 bool VehicleUpgrades::IsAnyModuleCanBePurchasedOrDelivered() const {
-    for (const auto& [type, level] : moduleLevels) {
-        if (!IsModuleUpgradedMaximally(type))
+    for (ModuleType type : allModuleTypes) {
+        if (type != ModuleType::None && !IsModuleUpgradedMaximally(type))
             return true;
     }
     return false;
@@ -245,6 +262,24 @@ PurchasedPattern* VehicleUpgrades::GetPurchasedBodykit(ShopItemType kind, int32_
         return camouflage == ownedCamouflages.end() ? nullptr : &camouflage->second;
     }
     return nullptr;
+}
+
+void VehicleUpgrades::SetCamouflageById(int32_t id) {
+    camouflageId = id;
+    if (id < 1 || ownedCamouflages.contains(id))
+        return;
+    auto camouflage = GameData::patternInfos.find(id);
+    if (camouflage != GameData::patternInfos.end())
+        ownedCamouflages.insert_or_assign(id, camouflage->second.ToPurchased());
+}
+
+void VehicleUpgrades::SetDecalById(int32_t id) {
+    decalId = id;
+    if (id < 0 || ownedDecals.contains(id))
+        return;
+    auto decal = GameData::decalInfos.find(id);
+    if (decal != GameData::decalInfos.end())
+        ownedDecals.insert_or_assign(id, decal->second.ToPurchased());
 }
 
 void VehicleUpgrades::SetDecorationsById(const std::vector<int32_t>& ids) {

@@ -8,6 +8,7 @@
 
 #include "game/core/json/JsonFwd.h"
 #include "game/data/ModuleType.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/PurchasedDecoration.h"
 #include "game/data/PurchasedPattern.h"
 #include "game/data/fwd.h"
@@ -54,12 +55,18 @@ public:
     float ModuleDeliveryRemainingTimeInMinutes() const;
     // The level before the upgrade that is on its way; 0 when nothing is.
     int32_t AwaitedModuleLevel() const;
+    // The share of the delivery still to run: 1 when it starts, 0 on arrival, and 0 when the delivery
+    // table has no time for the step.
+    float AwaitedModuleDeliveryProgress() const;
     bool IsWaitingForAnyModule() const;
     bool IsWaitingForNeededModule(ModuleType type) const;
     // Empty unless waiting.
     std::string GetRemainingTimeString() const;
+    // Gold for hastening the delivery; 0 unless waiting.
+    ProfileInfo::Price GetQuickDeliveryPrice() const;
     // A vehicle missing from the catalogue has nothing left to upgrade.
     bool IsModuleUpgradedMaximally(ModuleType type) const;
+    // A type the level map lacks is at level 0.
     bool IsAnyModuleCanBePurchasedOrDelivered() const;
 
     const ModuleLevelMap& ModuleLevels() const { return moduleLevels; }
@@ -81,6 +88,10 @@ public:
     int32_t DecalId() const;
     // The rental of a Pattern or a Decal; null for other kinds and for what is not rented.
     PurchasedPattern* GetPurchasedBodykit(ShopItemType kind, int32_t id);
+    // Installs the id; one that is not rented starts a rental of its catalogue entry (camouflages from 1,
+    // decals from 0), and an id the catalogue lacks rents nothing.
+    void SetCamouflageById(int32_t id);
+    void SetDecalById(int32_t id);
     // Installs every id of 1 or more, replacing its record; other records stay.
     void SetDecorationsById(const std::vector<int32_t>& ids);
 

@@ -11,7 +11,9 @@
 #include "engine/testing/TestEngine.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
+#include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleInfo.h"
@@ -133,6 +135,75 @@ TEST_F(VehicleUpgradesTest, WaitingEndsWhenTheReadyTimePassesThoughTheModuleStay
     EXPECT_EQ(idle.AwaitedModuleLevel(), 0);
 }
 
+TEST_F(VehicleUpgradesTest, DeliveryProgressIsTheShareOfItsStepStillToRun) {
+    struct Case {
+        std::optional<std::vector<float>> times;
+        int32_t level;
+        double secondsLeft;
+        float progress;
+    };
+    for (const Case& c : {
+             Case{std::vector<float>{30, 60, 120}, 1, 3600, 1},
+             Case{std::vector<float>{30, 60, 120}, 1, 1800, 0.5F},
+             Case{std::vector<float>{30, 60, 120}, 0, 900, 0.5F},
+             Case{std::vector<float>{30, 60, 120}, 3, 900, 0},
+             Case{std::vector<float>{30, 0}, 1, 900, 0},
+             Case{std::nullopt, 0, 900, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.secondsLeft << " s left");
+        GameData::moduleInventionTimes = c.times;
+        VehicleUpgrades upgrades(4, 0, Levels{{ModuleType::Engine, c.level}}, ModuleType::Engine,
+                                 GameNow + c.secondsLeft, 0, 0);
+        EXPECT_FLOAT_EQ(upgrades.AwaitedModuleDeliveryProgress(), c.progress);
+    }
+}
+
+TEST_F(VehicleUpgradesTest, HasteIsPricedInGoldOnlyWhileWaiting) {
+    GameData::moduleInventionTimes = std::vector<float>{30, 60, 120};
+    GameData::moduleSpeedupPrices = std::vector<float>{10, 15, 20};
+    VehicleUpgrades waiting(4, 0, std::nullopt, ModuleType::Engine, GameNow + 20 * 60, 0, 0);
+    EXPECT_EQ(waiting.GetQuickDeliveryPrice().value, 7);
+    EXPECT_EQ(waiting.GetQuickDeliveryPrice().currency, ProfileInfo::PriceCurrency::Gold);
+    gameData->currentTimeStamp = GameNow + 20 * 60;
+    EXPECT_EQ(waiting.GetQuickDeliveryPrice().value, 0);
+    VehicleUpgrades idle(4, 0, std::nullopt, ModuleType::None, GameNow + 600, 0, 0);
+    EXPECT_EQ(idle.GetQuickDeliveryPrice().value, 0);
+}
+
+TEST_F(VehicleUpgradesTest, InstallingAKitRentsOnlyWhatTheCatalogueHolds) {
+    GameData::patternInfos.insert_or_assign(3, PatternData(JsonPrefs(R"({"id": 3, "lifetime": 2})")));
+    GameData::decalInfos.insert_or_assign(5, DecalData(JsonPrefs(R"({"id": 5, "lifetime": 4})")));
+    struct Case {
+        ShopItemType kind;
+        int32_t id;
+        bool rented;
+        double deathTime;
+    };
+    for (Case c :
+         {Case{ShopItemType::Pattern, 3, true, GameNow + 7200}, Case{ShopItemType::Pattern, 0, false, 0},
+          Case{ShopItemType::Pattern, 8, false, 0}, Case{ShopItemType::Decal, 5, true, GameNow + 14400},
+          Case{ShopItemType::Decal, 0, false, 0}, Case{ShopItemType::Decal, 8, false, 0}}) {
+        SCOPED_TRACE(testing::Message() << engine::EnumName(c.kind) << " " << c.id);
+        VehicleUpgrades upgrades(4, 0, std::nullopt, ModuleType::None, 0, 1, 1);
+        if (c.kind == ShopItemType::Pattern)
+            upgrades.SetCamouflageById(c.id);
+        else
+            upgrades.SetDecalById(c.id);
+        EXPECT_EQ(c.kind == ShopItemType::Pattern ? upgrades.camouflageId : upgrades.decalId, c.id);
+        const PurchasedPattern* rental = upgrades.GetPurchasedBodykit(c.kind, c.id);
+        ASSERT_EQ(rental != nullptr, c.rented);
+        EXPECT_EQ(upgrades.OwnedCamouflages().size() + upgrades.OwnedDecals().size(), c.rented ? 1u : 0u);
+        if (rental) {
+            EXPECT_DOUBLE_EQ(rental->Deathtime(), c.deathTime);
+        }
+    }
+
+    VehicleUpgrades renting(4, 0, std::nullopt, ModuleType::None, 0, 0, 0);
+    renting.ownedDecals.emplace(5, PurchasedDecal(5, 1));
+    renting.SetDecalById(5);
+    EXPECT_DOUBLE_EQ(renting.OwnedDecals().at(5).Deathtime(), GameNow + 3600) << "a running rental is kept";
+}
+
 TEST_F(VehicleUpgradesTest, OnlyRentedKitsCountAsInstalled) {
     VehicleUpgrades upgrades = Record(R"({"tankId": 4, "camouflageId": 2, "decalId": 8,
         "ownedCamouflages": [{"id": 3, "lifetime": 24, "deathTime": 99}], "ownedDecals": [{"id": 8}]})");
@@ -246,6 +317,11 @@ TEST_F(VehicleUpgradesTest, ModuleMaximaComeFromTheCatalogue) {
 
     VehicleUpgrades unknown(5, 0, std::nullopt, ModuleType::None, 0, 0, 0);
     EXPECT_FALSE(unknown.IsAnyModuleCanBePurchasedOrDelivered());
+
+    VehicleUpgrades levelless = Record(R"({"tankId": 4})");
+    EXPECT_EQ(levelless.GetModuleLevel(ModuleType::Cannon), 0);
+    EXPECT_FALSE(levelless.IsModuleUpgradedMaximally(ModuleType::Cannon));
+    EXPECT_TRUE(levelless.IsAnyModuleCanBePurchasedOrDelivered()) << "a missing level is level 0";
 }
 
 TEST_F(VehicleUpgradesTest, AUserVehicleIsItsIdWithAStateAlwaysPresent) {

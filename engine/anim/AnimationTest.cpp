@@ -1,0 +1,76 @@
+#include "engine/anim/Animation.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+class Glow : public Script {
+public:
+    float alpha = -1;
+    float width = -1;
+    void Fields(FieldVisitor& f) override {
+        f("alpha", alpha);
+        f("width", width);
+    }
+};
+
+AnimationClip Pulse(bool loop) {
+    return {"pulse", 1, loop, {{"alpha", {{0, 0}, {0.5F, 1}, {1, 0}}}}};
+}
+
+class AnimationTest : public ::testing::Test {
+protected:
+    testing::TestEngine frames{0.25};
+    GameObject* object = GameObject::Create("Part");
+    Glow* glow = object->AddComponent<Glow>();
+    Animation* animation = object->AddComponent<Animation>();
+};
+
+TEST_F(AnimationTest, CurvesAreLinearBetweenKeysAndHeldOutside) {
+    AnimationCurve curve{"alpha", {{1, 10}, {3, 30}, {3, 50}}};
+    struct Case {
+        float time, value;
+    };
+    for (Case c : {Case{0, 10}, Case{1, 10}, Case{2, 20}, Case{3, 30}, Case{4, 50}})
+        EXPECT_FLOAT_EQ(curve.Evaluate(c.time), c.value) << c.time;
+    EXPECT_FLOAT_EQ(AnimationCurve{}.Evaluate(1), 0);
+}
+
+TEST_F(AnimationTest, ALoopingClipWritesItsPropertyEveryFrameAndOnlyThatOne) {
+    animation->clip = Pulse(true);
+    ASSERT_TRUE(animation->Play());
+    EXPECT_FLOAT_EQ(glow->alpha, 0) << "sampled when it starts";
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        frames.Tick();
+        seen.push_back(glow->alpha);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.5F, 1, 0.5F, 0, 0.5F, 1}));
+    EXPECT_FLOAT_EQ(glow->width, -1);
+    EXPECT_TRUE(animation->isPlaying());
+
+    animation->Stop();
+    frames.Tick(2);
+    EXPECT_FLOAT_EQ(glow->alpha, 1) << "stopping keeps the last value";
+}
+
+TEST_F(AnimationTest, AClipThatDoesNotLoopEndsOnItsLastValue) {
+    animation->clip = Pulse(false);
+    animation->clip.curves[0].keys.back().value = 0.3F;
+    ASSERT_TRUE(animation->Play());
+    frames.Tick(5);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FLOAT_EQ(glow->alpha, 0.3F);
+    EXPECT_FLOAT_EQ(animation->time(), 1);
+
+    animation->clip.length = 0;
+    EXPECT_FALSE(animation->Play());
+    EXPECT_FALSE(animation->isPlaying());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+struct Keyframe;
+struct AnimationCurve;
+struct AnimationClip;
+class Animation;
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+class Material;
+class MeshRenderer;
+
+}  // namespace engine

@@ -65,8 +65,10 @@ void ThreadedJsonDecoder::Decode(std::string json, Callback callback) {
 
 engine::Routine ThreadedJsonDecoder::Run(std::string json, Callback callback) {
     auto job = std::make_unique<Job>(std::move(json));
-    while (!job->done)
+    // A worker quicker than the routine's first step must still answer at a check, never inside Decode.
+    do {
         co_yield engine::WaitForSeconds(0.1f);
+    } while (!job->done);
     if (callback)
         callback(job->error ? nullptr : &job->data, job->error);
 }

@@ -396,8 +396,8 @@ engine::Routine Loading::Load() {
         co_yield LoadSceneAssetBundle(GameData::HangarSceneName());
         co_return;
     }
-    co_yield LoadSceneAssetBundle(s.m_loadScene);
-    s.m_loadScene.clear();
+    // Taken now: the loaded scene ends this routine with the driver, and a load that fails ends start-up.
+    co_yield LoadSceneAssetBundle(std::exchange(s.m_loadScene, {}));
 }
 
 engine::Routine Loading::LoadSceneAssetBundle(std::string sceneName) {

@@ -78,6 +78,7 @@ void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
         End("declined the licence agreement");
         return;
     }
+    engine::Debug::Log("The player accepts the licence agreement.");
     whereabouts_ = "accepting the licence agreement";
     if (engine::ui::ToggleButton* agree = page.iAgreeCheckBox.get())
         agree->SetIsOn(true);

@@ -55,7 +55,8 @@ void HeadlessPlayer::Start() {
 void HeadlessPlayer::Update() {
     if (completed_ || GameData::HadCriticalError())
         return;
-    if (HangarController::Instance() && ActiveSceneName() == ROAD_END_SCENE) {
+    // The hangar of the player's state: premium for a VIP player, the season's variant in season.
+    if (HangarController::Instance() && ActiveSceneName() == GameData::HangarSceneName()) {
         LogSummary();
         End("in the hangar");
         return;

@@ -13,8 +13,6 @@ namespace deepreign {
 // exit code 0 only when the road is done or the person chose to leave it.
 class HeadlessPlayer : public engine::Script {
 public:
-    static constexpr const char* ROAD_END_SCENE = "scnh_dr_standart";
-
     bool RoadCompleted() const { return completed_; }
     // Where on the road the player is, as a person would say it ("waiting for the server's options").
     const char* Whereabouts() const { return whereabouts_; }

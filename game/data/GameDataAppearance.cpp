@@ -31,3 +31,7 @@ decltype(GameDataAppearance::decorationCollectionData) GameDataAppearance::decor
     Live::live.decorationCollectionData;
 decltype(GameDataAppearance::decorationSortedByPosition) GameDataAppearance::decorationSortedByPosition =
     Live::live.decorationSortedByPosition;
+
+void GameDataAppearance::ResetAppearanceForTests() {
+    Live::live = State{};
+}

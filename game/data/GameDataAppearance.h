@@ -22,4 +22,6 @@ public:
     // By decoration target.
     static OrderedMap<std::string, DecorationCollectionData>& decorationCollectionData;
     static std::vector<const DecorationsData*>& decorationSortedByPosition;
+
+    static void ResetAppearanceForTests();
 };

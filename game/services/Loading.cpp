@@ -88,10 +88,9 @@ engine::WaitUntil Done(const std::shared_ptr<Operation>& operation) {
 
 // The texts of the bundles' documents; empty when the bundle failed, which the manager has reported.
 std::vector<std::pair<std::string, std::string>> Documents(
-    const AssetBundles::AssetBundleLoadAllAssetsOperation& all) {
+    AssetBundles::AssetBundleLoadAllAssetsOperation& all) {
     std::vector<std::pair<std::string, std::string>> documents;
-    for (const engine::TextAsset* asset :
-         const_cast<AssetBundles::AssetBundleLoadAllAssetsOperation&>(all).GetAssets<engine::TextAsset>())
+    for (const engine::TextAsset* asset : all.GetAssets<engine::TextAsset>())
         documents.emplace_back(asset->name(), asset->text());
     return documents;
 }

@@ -1,8 +1,10 @@
 #include "game/app/ClientRoot.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/base/ClientState.h"
 #include "engine/draw/ScreenCapture.h"
@@ -55,6 +57,9 @@ bool ClientRoot::Start(std::string& error) {
     engine::sdk::AndroidBridge::SetPackageName(package);
     engine::sdk::AndroidBridge::InstallPackage(package, engine::Application::version());
 
+    // The title's bundles ship in the package's streaming-assets folder.
+    engine::Application::SetStreamingAssetsPath(
+        (std::filesystem::path(engine::Content::Root()) / "bundles").string());
     engine::SceneManager::LoadScene(LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");
     engine::Object::DontDestroyOnLoad(player);

@@ -12,6 +12,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Document.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/ClientRoot.h"
@@ -25,6 +26,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/Localizer.h"
@@ -38,12 +40,16 @@ using engine::testing::LogCapture;
 
 constexpr int kRoadFrames = 600;
 
-// What the loading scene asks of subsystems still to come, and nothing else, may fail.
+// What the loading scene asks of subsystems still to come, and nothing else, may fail: the quality manager,
+// and the server's decoration catalogue, which the bundles' decorations are checked against.
 int UnexpectedErrors(const LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == LogType::Error || line.type == LogType::Exception;
-        if (failure && line.message.find("'Common/QualityManager'") == std::string::npos)
+        const bool expected =
+            line.message.find("'Common/QualityManager'") != std::string::npos ||
+            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
+        if (failure && !expected)
             ++errors;
     }
     return errors;
@@ -65,8 +71,9 @@ TEST(ClientRootTest, TheProjectContextMakesTheServicesInOrderAndConnectsEveryHoo
     ASSERT_TRUE(engine::di::ProjectContext::HasInstance());
     const engine::GameObject& project = *engine::di::ProjectContext::Instance().gameObject();
     EXPECT_EQ(project.scene()->name(), "DontDestroyOnLoad");
-    EXPECT_EQ(ChildNames(project), (std::vector<std::string>{"LoggersInstaller(Clone)", "Dispatcher(Clone)",
-                                                             "Localizer", "HTTP Manager"}));
+    EXPECT_EQ(ChildNames(project),
+              (std::vector<std::string>{"LoggersInstaller(Clone)", "Dispatcher(Clone)", "Localizer",
+                                        "HTTP Manager", "AssetBundleManager"}));
     EXPECT_NE(Dispatcher::Instance(), nullptr);
     EXPECT_NE(Localizer::Instance(), nullptr);
     EXPECT_NE(Http::Manager::Instance(), nullptr);
@@ -77,7 +84,7 @@ TEST(ClientRootTest, TheProjectContextMakesTheServicesInOrderAndConnectsEveryHoo
     EXPECT_FALSE(log.Contains(LogType::Error, "was called but nothing is connected"));
 }
 
-TEST(ClientRootTest, TheHeadlessPlayerGoesTheRoadToTheSavedProfile) {
+TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) {
     LogCapture log;
     deepreign::testing::TestClients clients;
     clients.Add();
@@ -92,8 +99,35 @@ TEST(ClientRootTest, TheHeadlessPlayerGoesTheRoadToTheSavedProfile) {
     std::vector<std::string> paths;
     for (const auto& request : clients.Server().Received())
         paths.push_back(request.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save", "/player/eula/accept"}));
+    EXPECT_TRUE(ProfileInfo::EULA);
+    EXPECT_EQ(ProfileInfo::launchesCount, 1) << "the launch is counted after the first save";
+    ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "scnh_dr_standart");
+    EXPECT_NE(HangarController::Instance(), nullptr);
+    EXPECT_TRUE(log.Contains("[PatternStorage] Loaded 5 patterns"));
+    EXPECT_TRUE(log.Contains("Summary: ")) << "logged in the hangar";
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+TEST(ClientRootTest, DecliningTheLicenceAgreementLeavesTheClientAsThePlayerChose) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.acceptEula = false;
+    clients.Add(options);
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
+        << log.Text();
+    clients.Clients().Tick(3);
+
+    EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+    EXPECT_TRUE(clients.Root(0).RoadCompleted());
+    EXPECT_STREQ(clients.Root(0).Whereabouts().c_str(), "declined the licence agreement");
+    EXPECT_FALSE(log.Contains("Summary: "));
+    for (const auto& request : clients.Server().Received())
+        EXPECT_NE(request.path, "/player/eula/accept");
+    EXPECT_EQ(HangarController::Instance(), nullptr);
 }
 
 TEST(ClientRootTest, TheLanguageFollowsThePlatformsLocaleWhereThereIsOne) {

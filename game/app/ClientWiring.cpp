@@ -22,6 +22,8 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
+
+#include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -29,6 +31,8 @@
 #include "game/net/ProfileSaveRequest.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/DownloadNewerVersion.h"
+
+#include "game/services/Loading.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -95,7 +99,14 @@ void ConnectBuiltSubsystems() {
 
     ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
-    // Until the loading scene creates the splash, there is none to hide.
+    Loading::hangarFirstEnter = [] { return HangarController::FirstEnter; };
+    Localizer::isBundlesLoaded = &Loading::IsBundlesLoaded;
+    GameData::loadingGui = [] {
+        const Loading* loading = Loading::Instance();
+        return loading ? std::optional<GameData::SceneGui>({loading->GuiCamera(), loading->Tk2dGuiCamera()})
+                       : std::nullopt;
+    };
+    // Until the loading scene has made the splash, there is none to hide.
     GameData::hideSplashWaitingIndicator = [] {
         if (HalvoSplashScreen::Instance())
             HalvoSplashScreen::SetActiveWaitingIndicator(false);
@@ -132,16 +143,14 @@ void ConnectBuiltSubsystems() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no scene interfaces, no bundles to wait for, no social network, no analytics, no ads,
+// would: no hangar or battle interfaces, no social network, no analytics, no ads,
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
 // leaderboard, no mixer, no quality manager, no battle, no hangar controller.
 void ConnectAbsentSubsystems() {
     GameData::clearServerChoice = [] {};
     GameData::hangarGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
-    GameData::loadingGui = [] { return std::optional<GameData::SceneGui>(); };
 
-    Localizer::isBundlesLoaded = [] { return true; };
     Localizer::isRussianSocialNetwork = [] { return false; };
 
     ProfileInfo::selectVehicleInShop = [](int32_t) {};

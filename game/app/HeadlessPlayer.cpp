@@ -5,7 +5,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Debug.h"
-#include "engine/base/Delegate.h"
+#include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/app/ClientRoot.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/time/DateTime.h"
@@ -14,9 +20,17 @@
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VIPOffer.h"
+#include "game/hangar/HangarController.h"
+#include "game/services/EULAInfoPage.h"
+#include "game/ui/UpDownButtons.h"
 
 namespace deepreign {
 namespace {
+
+std::string ActiveSceneName() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : std::string();
+}
 
 std::string TimeText(const core::DateTime& time) {
     char text[32];
@@ -27,46 +41,56 @@ std::string TimeText(const core::DateTime& time) {
 
 }  // namespace
 
-// Until the loading scene's start-up sequence exists, the player starts it by hand with the region choice,
+// The region chooser of the loading scene is not built yet: the player announces the region named at start,
 // which starts the options request (and with it the profile's start-up load).
-void HeadlessPlayer::Start() {
-    whereabouts_ = "waiting for the server's options";
-    Dispatcher::Subscribe<EventId::ServerDataReceived>(
-        engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
-    subscribed_ = true;
+void HeadlessPlayer::ChooseServerRegion() {
     Dispatcher::Send<EventId::ProfileServerChoosed>();
 }
 
-void HeadlessPlayer::OnDestroy() {
-    if (subscribed_)
-        Dispatcher::Unsubscribe<EventId::ServerDataReceived>(
-            engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
+void HeadlessPlayer::Start() {
+    whereabouts_ = "waiting for the server's options";
+    ChooseServerRegion();
 }
 
-void HeadlessPlayer::OnServerDataReceived(EventInfo_SimpleEvent&) {
-    Dispatcher::Unsubscribe<EventId::ServerDataReceived>(
-        engine::MakeDelegate(this, &HeadlessPlayer::OnServerDataReceived));
-    subscribed_ = false;
-    whereabouts_ = "saving the profile";
-    engine::Ref<HeadlessPlayer> self(this);
-    ProfileInfo::SaveToServer([self](const ProfileInfo::SaveAnswer& answer, bool isSuccess) {
-        if (HeadlessPlayer* player = self.get())
-            player->OnProfileSaved(isSuccess, answer.error);
-    });
-}
-
-void HeadlessPlayer::OnProfileSaved(bool isSuccess, const std::string& error) {
-    // The critical message ends the run; what the road reached no longer counts.
-    if (GameData::HadCriticalError())
+void HeadlessPlayer::Update() {
+    if (completed_ || GameData::HadCriticalError())
         return;
-    if (!isSuccess) {
-        engine::Debug::LogError("The profile was not saved: " + error);
-        engine::Application::Quit(1);
+    // The hangar of the player's state: premium for a VIP player, the season's variant in season.
+    if (HangarController::Instance() && ActiveSceneName() == GameData::HangarSceneName()) {
+        LogSummary();
+        End("in the hangar");
         return;
     }
-    LogSummary();
+    if (EULAInfoPage* page = engine::FindObjectOfType<EULAInfoPage>(); page && page->IsWindowActive()) {
+        if (answeredPage_.get() != page)
+            AnswerEula(*page);
+        return;
+    }
+    if (GameData::ServerDataReceived())
+        whereabouts_ = "loading the hangar";
+}
+
+void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
+    answeredPage_ = &page;
+    if (!ClientRoot::AcceptsEula()) {
+        engine::Debug::Log("The player declines the licence agreement.");
+        if (engine::ui::Button* decline = page.btnDecline.get())
+            decline->Click();
+        End("declined the licence agreement");
+        return;
+    }
+    engine::Debug::Log("The player accepts the licence agreement.");
+    whereabouts_ = "accepting the licence agreement";
+    if (engine::ui::ToggleButton* agree = page.iAgreeCheckBox.get())
+        agree->SetIsOn(true);
+    if (ActivatedUpDownButton* accept = page.btnAccept.get())
+        accept->GetComponent<engine::ui::Button>()->Click();
+}
+
+// The road ends where the person is done: the hangar reached, or the client left by choice.
+void HeadlessPlayer::End(const char* whereabouts) {
     completed_ = true;
-    whereabouts_ = "at the road's end";
+    whereabouts_ = whereabouts;
     engine::Application::Quit(0);
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "engine/base/Object.h"
 #include "engine/object/Script.h"
-#include "game/core/bus/EventId.h"
 
-class EventInfo_SimpleEvent;
-#include "game/core/bus/fwd.h"
+class EULAInfoPage;
 
 namespace deepreign {
 
-// The person at the device, headless: goes the main road of the client as far as it is built (the profile
-// loaded, the server region chosen, the options and catalogues received, the profile saved), logs what a
-// player would see there and ends the application, with exit code 0 only when the road is done.
+// The person at the device, headless: goes the main road of the client as far as it is built (the server
+// region, the options, the licence agreement, the loading scene's start-up, the hangar), answers what a
+// person would on the way, logs what a player would see at the road's end and ends the application, with
+// exit code 0 only when the road is done or the person chose to leave it.
 class HeadlessPlayer : public engine::Script {
 public:
     bool RoadCompleted() const { return completed_; }
@@ -18,15 +18,16 @@ public:
     const char* Whereabouts() const { return whereabouts_; }
 
     void Start() override;
-    void OnDestroy() override;
+    void Update() override;
 
 private:
-    void OnServerDataReceived(EventInfo_SimpleEvent& info);
-    void OnProfileSaved(bool isSuccess, const std::string& error);
+    static void ChooseServerRegion();
+    void AnswerEula(EULAInfoPage& page);
+    void End(const char* whereabouts);
     void LogSummary() const;
 
     bool completed_ = false;
-    bool subscribed_ = false;
+    engine::Ref<EULAInfoPage> answeredPage_;
     const char* whereabouts_ = "starting the client";
 };
 

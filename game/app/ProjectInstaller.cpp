@@ -5,6 +5,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/net/HttpManager.h"
+#include "game/net/bundles/AssetBundleManager.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(HV::DI::ProjectInstaller, "HV.DI.ProjectInstaller");
@@ -18,6 +19,7 @@ void ProjectInstaller::InstallBindings() {
     InstallFromResource<LoggersInstaller>(LOGGERS_INSTALLER_PATH);
     BindComponentFromResource<Dispatcher>(DISPATCHER_PATH, transform(), true);
     BindComponentOnNewObject<Localizer>("Localizer", transform(), true);
+    BindComponentOnNewObject<AssetBundles::AssetBundleManager>("AssetBundleManager", transform(), false);
     BindComponentOnNewObject<Http::Manager>(HTTP_MANAGER_NAME, transform(), true);
 }
 

@@ -1,14 +1,28 @@
 #include "game/app/RunPictures.h"
 
 #include "engine/base/Delegate.h"
+#include "engine/object/Find.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
+#include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/EULAInfoPage.h"
 
 namespace deepreign {
 
 void RunPictures::Awake() {
     Dispatcher::Subscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
+}
+
+void RunPictures::Update() {
+    OnShown(splashShown_, HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed());
+    OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);
+}
+
+void RunPictures::OnShown(bool& was, bool shown) {
+    if (shown && !was)
+        Take();
+    was = shown;
 }
 
 void RunPictures::OnDestroy() {

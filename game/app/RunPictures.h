@@ -7,17 +7,23 @@ class EventInfo_U;
 
 namespace deepreign {
 
-// The pictures a person looks at after a run: the screenshot tool takes one at each page change and one
-// as the application quits.
+// The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
+// splash and the licence agreement come up, and one as the application quits.
 class RunPictures : public engine::Script {
 public:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
 private:
     void OnPageChanged(EventInfo_U& info);
     static void Take();
+    // Takes one when `shown` turns true.
+    static void OnShown(bool& was, bool shown);
+
+    bool splashShown_ = false;
+    bool eulaShown_ = false;
 };
 
 }  // namespace deepreign

@@ -85,7 +85,7 @@ void BuildHangarInterface() {
     pagerObject->SetActive(true);
 }
 
-TEST(RunPicturesTest, AClientGivenAFolderPicturesEachPageItOpensAndTheEndOfItsRun) {
+TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpensAndTheEndOfItsRun) {
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder("run-pictures");
     deepreign::testing::TestClients clients;
@@ -113,9 +113,12 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesEachPageItOpensAndTheEndOfItsRu
         EXPECT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS) << entry.path();
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{tool.FileName(1), tool.FileName(2), tool.FileName(3)}))
-        << "two page changes and the end";
-    EXPECT_TRUE(log.Contains(tool.FileName(3) + " taken!"));
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 6; ++i)
+        expected.push_back(tool.FileName(i));
+    EXPECT_EQ(names, expected) << "the splash, the licence agreement, the splash again once it is accepted, "
+                                  "two page changes and the end";
+    EXPECT_TRUE(log.Contains(tool.FileName(6) + " taken!"));
 }
 
 }  // namespace

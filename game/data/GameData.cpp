@@ -443,6 +443,7 @@ void GameData::ResetForTests() {
     deviceUtcNow = &core::DateTime::UtcNow;
     ResetOptionsForTests();
     ResetCataloguesForTests();
+    ResetAppearanceForTests();
 }
 
 void GameData::Init() {

@@ -16,6 +16,7 @@
 #include "game/core/text/fwd.h"
 #include "game/core/time/fwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/GameDataAppearance.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
@@ -31,8 +32,12 @@ class UICamera;
 
 // The game-wide configuration object. Its static part fixes the build's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
-// The server's options and the catalogues they fill are its parts GameDataOptions and GameDataCatalogues.
-class GameData : public engine::Script, public GameDataOptions, public GameDataCatalogues {
+// The server's options and the catalogues they fill are its parts GameDataOptions and GameDataCatalogues, and
+// the appearance catalogues its part GameDataAppearance.
+class GameData : public engine::Script,
+                 public GameDataOptions,
+                 public GameDataCatalogues,
+                 public GameDataAppearance {
 public:
     // The current client's share of this class's statics; the static members name its fields.
     struct State;

@@ -2,6 +2,8 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/data/GameData.h"
+#include "game/services/Loading.h"
 
 ENGINE_REGISTER_COMPONENT(HangarController, "HangarController");
 
@@ -18,12 +20,19 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<HangarController::State>();
 }
 
+// A hangar reached before the server's data (a scene change that skipped start-up) sends the client back
+// through the loading scene and is never this process's first hangar.
 void HangarController::Awake() {
+    if (!GameData::ServerDataReceived()) {
+        Loading::GotoLoadingScene();
+        return;
+    }
     instance = this;
 }
 
 void HangarController::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    if (instance != this)
+        return;
+    instance = nullptr;
     FirstEnter = false;
 }

@@ -3,7 +3,8 @@
 #include "engine/object/Script.h"
 
 // The hangar scene's controller. Only what start-up needs of it exists yet: whether this process has yet
-// left its first hangar scene, and the current controller.
+// left its first hangar scene, the current controller, and the way back to start-up for a hangar made
+// before the server's data arrived.
 class HangarController : public engine::Script {
 public:
     // This client's share of the statics below.

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/base/Delegate.h"
+#include "engine/di/Container.h"
 #include "engine/di/SceneLoader.h"
 #include "engine/di/fwd.h"
 #include "engine/object/Script.h"
@@ -25,7 +26,7 @@ enum class LogType : std::int32_t { Info = 0, Warning = 1, Error = 2 };
 // The one door to content: bundles resolved against the platform manifest (by prefix and variant), each
 // loaded once with the bundles it depends on first, counted by reference, and every request an operation
 // polled once per frame by the one manager component. No request may come before Initialize is done.
-class AssetBundleManager : public engine::Script {
+class AssetBundleManager : public engine::Script, public engine::di::Injectable {
 public:
     struct State;
     using OverrideBaseDownloadingURL = engine::Delegate<std::string(const std::string& bundleName)>;
@@ -104,7 +105,7 @@ public:
     }
 
     static AssetBundleManager* Instance();
-    void Inject(engine::di::Container& container);
+    void Inject(engine::di::Container& container) override;
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,0 +1,33 @@
+#include "game/services/MusicBox.h"
+
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(MusicBox, "MusicBox");
+
+struct MusicBox::State {
+    MusicBox* instance = nullptr;
+};
+
+decltype(MusicBox::instance) MusicBox::instance = engine::LiveState<MusicBox::State>::live.instance;
+namespace {
+const bool stateRegistered = engine::RegisterClientState<MusicBox::State>();
+}
+
+void MusicBox::Awake() {
+    if (instance && instance != this) {
+        engine::Debug::LogError("[MusicBox] There is already a music box; '" + gameObject()->name() +
+                                "' is destroyed.");
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void MusicBox::OnDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}

@@ -98,8 +98,7 @@ public:
     void BindComponent(const std::string& id, std::function<T*(Container&)> factory) {
         static_assert(std::is_base_of_v<Object, T>, "a component binding holds an engine object");
         Binding binding;
-        binding.makeObject = [factory =
-                                  std::move(factory)](Container& container) -> std::pair<void*, ObjectId> {
+        binding.makeObject = [factory = std::move(factory)](Container& container) -> std::pair<void*, ObjectId> {
             T* made = factory ? factory(container) : nullptr;
             if (!made)
                 return {nullptr, ObjectId{}};

@@ -69,6 +69,12 @@ void Installer::MissingComponent(const std::string& path, GameObject& copy) {
     Object::Destroy(&copy);
 }
 
+void Installer::ParentDestroyed(const Template* original) {
+    Debug::LogError("Installer: the parent of the copy of '" +
+                    (original ? original->name() : std::string("(none)")) +
+                    "' is destroyed; nothing is made.");
+}
+
 void Installer::MissingTemplateComponent(const Template& original, GameObject& copy) {
     MissingComponent(original.name(), copy);
 }

@@ -64,21 +64,27 @@ protected:
             container().NonLazy<T>();
     }
 
-    // The component of type T on a copy of `original` (a template the installer holds), under `parent`.
+    // The component of type T on a copy of `original` (a template the installer holds, which lives as long as
+    // the content), under `parent` (the active scene's root when null; none once the parent is destroyed).
     template <class T>
     void BindComponentFromTemplate(const Template* original, Transform* parent, bool eager) {
-        container().BindComponent<T>({}, [original, parent](Container& c) -> T* {
-            GameObject* object = CopyOfTemplate(original, parent);
-            if (!object)
-                return nullptr;
-            T* component = object->GetComponent<T>();
-            if (!component) {
-                MissingTemplateComponent(*original, *object);
-                return nullptr;
-            }
-            c.Inject(*component);
-            return component;
-        });
+        container().BindComponent<T>(
+            {}, [original, wanted = parent != nullptr, parent = Ref<Transform>(parent)](Container& c) -> T* {
+                if (wanted && !parent) {
+                    ParentDestroyed(original);
+                    return nullptr;
+                }
+                GameObject* object = CopyOfTemplate(original, parent.get());
+                if (!object)
+                    return nullptr;
+                T* component = object->GetComponent<T>();
+                if (!component) {
+                    MissingTemplateComponent(*original, *object);
+                    return nullptr;
+                }
+                c.Inject(*component);
+                return component;
+            });
         if (eager)
             container().NonLazy<T>();
     }
@@ -88,8 +94,9 @@ protected:
     void BindComponentFromScene(bool eager) {
         container().BindComponent<T>({}, [self = Ref<Installer>(this)](Container&) -> T* {
             for (GameObject* root : SceneRoots(self.get())) {
-                for (T* found : root->GetComponentsInChildren<T>(true))
-                    return found;
+                const std::vector<T*> found = root->GetComponentsInChildren<T>(true);
+                if (!found.empty())
+                    return found.front();
             }
             return nullptr;
         });
@@ -107,6 +114,7 @@ private:
     static std::vector<GameObject*> SceneRoots(const Installer* installer);
     static void MissingComponent(const std::string& path, GameObject& copy);
     static void MissingTemplateComponent(const Template& original, GameObject& copy);
+    static void ParentDestroyed(const Template* original);
 
     Installer* InstallTemplate(const std::string& path, bool (*matches)(Installer*));
 

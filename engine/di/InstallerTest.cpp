@@ -61,6 +61,16 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(ShopInstaller, "DiTestShopInstaller");
 
+// The same box, made only when asked for.
+class LazyShopInstaller : public ShopInstaller {
+public:
+    void InstallBindings() override {
+        container().BindInstance(std::make_unique<Shop>());
+        BindComponentFromTemplate<ActionBox>(actionBox.get(), actionBoxTransform.get(), false);
+    }
+};
+ENGINE_REGISTER_COMPONENT(LazyShopInstaller, "DiTestLazyShopInstaller");
+
 const char* kShopScene = R"({"objects": [
   {"name": "Context", "components": [{"type": "SceneContext"},
      {"type": "DiTestShopInstaller", "fields": {"actionBox": "ShopPrefabs/ActionBox",
@@ -109,6 +119,28 @@ TEST(Installer, AnUnsetTemplateIsAnErrorLine) {
     SceneManager::LoadScene("Hangar");
     t.Tick();
     EXPECT_TRUE(log.Contains(LogType::Error, "no template is set")) << log.Text();
+}
+
+TEST(Installer, NothingIsMadeUnderAParentThatIsGone) {
+    testing::TempContent content;
+    testing::TestEngine t;
+    content.Write("resources/ShopPrefabs/ActionBox.json",
+                  R"({"name": "ActionBox", "components": [{"type": "DiTestActionBox"}]})");
+    std::string scene = kShopScene;
+    scene.replace(scene.find("DiTestShopInstaller"), std::string("DiTestShopInstaller").size(),
+                  "DiTestLazyShopInstaller");
+    content.Write("scenes/Hangar.json", scene);
+    testing::LogCapture log;
+    SceneManager::LoadScene("Hangar");
+    t.Tick();
+    Container& c = *GameObject::Find("Context")->GetComponent<SceneContext>()->container();
+    Object::DestroyImmediate(GameObject::Find("Hangar")->transform()->Find("Shop")->gameObject());
+
+    EXPECT_EQ(c.Resolve<ActionBox>(), nullptr);
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "the parent of the copy of 'ShopPrefabs/ActionBox' is destroyed"))
+        << log.Text();
+    EXPECT_EQ(GameObject::Find("ActionBox(Clone)"), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,16 +124,18 @@ TEST_F(ProjectInstallerTest, TheEagerServicesAreMadeAtTheStartInOrderAndTheOther
     }
     EXPECT_EQ(ChildNames(project), made);
     for (const Row& row : rows) {
-        if (!row.eager && row.object)
+        if (!row.eager && row.object) {
             EXPECT_FALSE(HasChild(project, row.object)) << row.bound << " is made before it is asked for";
+        }
     }
 
     for (const Row& row : rows) {
         const void* first = row.resolve(c);
         EXPECT_NE(first, nullptr) << row.bound;
         EXPECT_EQ(row.resolve(c), first) << row.bound << " is one instance";
-        if (row.object)
+        if (row.object) {
             EXPECT_TRUE(HasChild(project, row.object)) << row.bound;
+        }
     }
     EXPECT_EQ(c.Resolve<HV::Broadcast::BroadcastMessenger>(), &ProfileInfo::broadcastMessenger);
     EXPECT_EQ(c.Resolve<BonusForPurchaseOptions>(), &GameData::bonusForPurchaseOptions);

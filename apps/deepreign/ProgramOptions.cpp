@@ -31,7 +31,8 @@ std::string Usage() {
            "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
            "  --eula accept|decline  the answer to the licence agreement (default accept)\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
-           "  --data DIR       the user's data folder (else $XDG_DATA_HOME or ~/.local/share)\n"
+           "  --data DIR       keep the settings and the embedded server's data there for the next run\n"
+           "                   (else a fresh folder, removed at exit)\n"
            "  --timeout S      seconds a transfer may take (default " +
            std::to_string(engine::web::WebRequest::defaultTimeoutSeconds) +
            ")\n"

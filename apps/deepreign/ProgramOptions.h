@@ -20,8 +20,8 @@ struct ProgramOptions {
     bool acceptEula = true;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
-    // The user's data folder, in place of the XDG data home; the client keeps its settings in a folder of
-    // its own there.
+    // The folder of the client's stored settings and the embedded server's data, kept for the next run;
+    // when empty, each run has a fresh one (see RunData).
     std::string dataFolder;
     // Whole seconds a transfer may take, and its connection alone; the client's defaults when unset.
     std::optional<int> transferTimeout;

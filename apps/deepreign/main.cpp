@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "apps/deepreign/ProgramOptions.h"
+#include "apps/deepreign/RunData.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
@@ -68,16 +69,19 @@ int main(int argc, char** argv) {
     }
     if (!options->content.empty())
         engine::Content::SetRoot(options->content);
-    if (!options->dataFolder.empty())
-        engine::Application::SetPersistentDataPath(
-            engine::Application::PersistentDataPathIn(options->dataFolder));
     engine::Debug::AddSink(PrintLine);
+    deepreign::RunData runData;
+    if (!runData.Open(options->dataFolder, error)) {
+        engine::Debug::LogError("The client did not start: " + error);
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(runData.ClientFolder());
 
     deepreign::ClientOptions clientOptions = ClientOptionsOf(*options);
     gameserver::LocalServer localServer;
     if (options->server.empty()) {
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
-        if (!localServer.Start({.optionsFile = optionsFile}, error)) {
+        if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder()}, error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }

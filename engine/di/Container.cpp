@@ -26,7 +26,6 @@ std::string Describe(std::type_index type, const std::string& id) {
     return text;
 }
 
-
 }  // namespace
 
 Container::Container(std::shared_ptr<Container> parent) : parent_(parent) {}
@@ -60,11 +59,29 @@ bool Container::Has(std::type_index type, const std::string& id) const {
     return parent && parent->Has(type, id);
 }
 
+void Container::AddTransient(std::type_index type, const std::string& id, std::type_index target,
+                             MakeFunction make) {
+    auto key = std::make_pair(Key{type, id}, target);
+    if (transients_.count(key)) {
+        Debug::LogError("Container: " + Describe(type, id) + " is already bound for injection into '" +
+                        TypeName(target) + "'; the new binding is ignored.");
+        return;
+    }
+    transients_.emplace(std::move(key), std::move(make));
+}
+
 void* Container::Find(std::type_index type, const std::string& id, bool report) {
+    return Find(type, id, report, injecting_.empty() ? nullptr : &injecting_.back());
+}
+
+void* Container::Find(std::type_index type, const std::string& id, bool report,
+                      const std::type_index* target) {
+    if (target && transients_.count(std::make_pair(Key{type, id}, *target)))
+        return MakeTransient(type, id, *target);
     auto it = bindings_.find(Key{type, id});
     if (it == bindings_.end()) {
         if (auto parent = parent_.lock())
-            return parent->Find(type, id, report);
+            return parent->Find(type, id, report, target);
         if (report)
             Debug::LogError("Container: unable to resolve " + Describe(type, id) + ": no binding.");
         return nullptr;
@@ -103,6 +120,19 @@ void* Container::Make(Binding& binding, std::type_index type, const std::string&
     return binding.instance;
 }
 
+void* Container::MakeTransient(std::type_index type, const std::string& id, std::type_index target) {
+    std::shared_ptr<void> made;
+    // Copied: the factory may bind more types.
+    const MakeFunction make = transients_.at(std::make_pair(Key{type, id}, target));
+    Debug::Guard([&] { made = make(*this); });
+    if (!made) {
+        Debug::LogError("Container: the factory of " + Describe(type, id) + " made nothing.");
+        return nullptr;
+    }
+    owned_.push_back(made);
+    return made.get();
+}
+
 void* Container::MakeObject(Binding& binding, std::type_index type, const std::string& id) {
     if (binding.resolving) {
         Debug::LogError("Container: circular dependency while making " + Describe(type, id) + ".");
@@ -131,8 +161,10 @@ void Container::MakeEager() {
     }
 }
 
-void Container::RunInject(const std::function<void()>& inject) {
+void Container::RunInject(std::type_index target, const std::function<void()>& inject) {
+    injecting_.push_back(target);
     Debug::Guard(inject);
+    injecting_.pop_back();
 }
 
 void Container::InjectGameObject(GameObject* root) {
@@ -145,7 +177,7 @@ void Container::InjectGameObject(GameObject* root) {
     for (const auto& component : components) {
         auto* target = dynamic_cast<Injectable*>(component.get());
         if (target)
-            Debug::Guard([&] { target->Inject(*this); });
+            RunInject(typeid(*component.get()), [&] { target->Inject(*this); });
     }
 }
 

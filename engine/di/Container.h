@@ -107,6 +107,19 @@ public:
         Add(typeid(T), id, std::move(binding));
     }
 
+    // A new Impl, made (and injected) for every resolve of T made while an object of type Target is being
+    // injected, and for no other requester; the container keeps what it makes. Several of these may bind one
+    // T for different targets.
+    template <class T, class Impl, class Target>
+    void BindTransientWhenInjectedInto(const std::string& id = {}) {
+        static_assert(std::is_convertible_v<Impl*, T*>, "Impl must be a T");
+        AddTransient(typeid(T), id, typeid(Target), [](Container& container) -> std::shared_ptr<void> {
+            auto instance = std::make_shared<Impl>();
+            container.Inject(*instance);
+            return std::shared_ptr<T>(instance, instance.get());
+        });
+    }
+
     // Marks a binding made when its context starts (in the order marked) instead of on first resolve.
     template <class T>
     void NonLazy(const std::string& id = {}) {
@@ -135,7 +148,7 @@ public:
     template <class T>
     void Inject(T& target) {
         if constexpr (HasInject<T>)
-            RunInject([&] { target.Inject(*this); });
+            RunInject(typeid(target), [&] { target.Inject(*this); });
     }
     // Injects every Injectable component of the object and its descendants, inactive ones included.
     void InjectGameObject(GameObject* root);
@@ -155,15 +168,24 @@ private:
     };
     using Key = std::pair<std::type_index, std::string>;
 
+    using MakeFunction = std::function<std::shared_ptr<void>(Container&)>;
+
     void Add(std::type_index type, const std::string& id, Binding binding);
+    void AddTransient(std::type_index type, const std::string& id, std::type_index target, MakeFunction make);
     void* Find(std::type_index type, const std::string& id, bool report);
+    // `target`: the type of the object being injected, when there is one.
+    void* Find(std::type_index type, const std::string& id, bool report, const std::type_index* target);
+    void* MakeTransient(std::type_index type, const std::string& id, std::type_index target);
     void* Make(Binding& binding, std::type_index type, const std::string& id);
     void* MakeObject(Binding& binding, std::type_index type, const std::string& id);
     bool Has(std::type_index type, const std::string& id) const;
-    void RunInject(const std::function<void()>& inject);
+    void RunInject(std::type_index target, const std::function<void()>& inject);
     static void NullInstance(std::type_index type, const std::string& id);
 
     std::map<Key, Binding> bindings_;
+    std::map<std::pair<Key, std::type_index>, MakeFunction> transients_;
+    // The types of the objects being injected, innermost last.
+    std::vector<std::type_index> injecting_;
     std::vector<Key> eager_;
     // Owned instances in the order they were made, released in reverse.
     std::vector<std::shared_ptr<void>> owned_;

@@ -1,8 +1,10 @@
 #include "engine/di/Installer.h"
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/scene/Document.h"
 
 namespace engine::di {
@@ -49,9 +51,32 @@ GameObject* Installer::CopyOfResource(const std::string& path, Transform* parent
     return Instantiate(original, parent);
 }
 
+GameObject* Installer::CopyOfTemplate(const Template* original, Transform* parent) {
+    if (!original) {
+        Debug::LogError("Installer: no template is set to make a component from.");
+        return nullptr;
+    }
+    return Instantiate(original, parent);
+}
+
+std::vector<GameObject*> Installer::SceneRoots(const Installer* installer) {
+    Scene* scene = installer ? installer->gameObject()->scene() : nullptr;
+    return scene ? scene->GetRootGameObjects() : std::vector<GameObject*>{};
+}
+
 void Installer::MissingComponent(const std::string& path, GameObject& copy) {
     Debug::LogError("Installer: the template '" + path + "' holds no component of the asked type.");
     Object::Destroy(&copy);
+}
+
+void Installer::ParentDestroyed(const Template* original) {
+    Debug::LogError("Installer: the parent of the copy of '" +
+                    (original ? original->name() : std::string("(none)")) +
+                    "' is destroyed; nothing is made.");
+}
+
+void Installer::MissingTemplateComponent(const Template& original, GameObject& copy) {
+    MissingComponent(original.name(), copy);
 }
 
 }  // namespace engine::di

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/di/Installer.h"
+#include "game/data/LeaguesSettings.h"
 
 namespace HV::DI {
 
@@ -12,8 +15,19 @@ public:
     static constexpr const char* LOGGERS_INSTALLER_PATH = "Installers/LoggersInstaller";
     static constexpr const char* DISPATCHER_PATH = "ProjectContextPrefabs/Dispatcher";
     static constexpr const char* HTTP_MANAGER_NAME = "HTTP Manager";
+    static constexpr const char* TUTORIALS_CONTROLLER_PATH = "ProjectContextPrefabs/TutorialsController";
+    static constexpr const char* APP_METRICA_WRAPPER_PATH = "Common/AppMetricaWrapper";
+
+    // The title's update window: "<Interface name>/GUIPrefabs/Common/UpdateGame<short name>".
+    static std::string UpdateWindowPath();
 
     void InstallBindings() override;
+    void Fields(engine::FieldVisitor& f) override { f("leaguesSettings", leaguesSettings); }
+
+    Models::Leagues::Settings leaguesSettings;
+
+private:
+    void BindUpdateWindow();
 };
 
 }  // namespace HV::DI

@@ -30,6 +30,7 @@
 #include "game/core/time/DateTime.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/BonusForPurchaseOptions.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/IConsumableInfo.h"
 #include "game/data/PriceMultiplier.h"
@@ -124,6 +125,7 @@ struct GameData::State {
     std::optional<std::vector<PriceMultiplier>> priceMultipliers;
     int battleCountWithBuff = 5;
     std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
+    BonusForPurchaseOptions bonusForPurchaseOptions;
     std::string inputManagerName;
     GameData* instance = nullptr;
     GameMode gameMode = GameMode::Deathmatch;
@@ -163,6 +165,8 @@ decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff =
     engine::LiveState<GameData::State>::live.battleCountWithBuff;
 decltype(GameData::socialActivationReward) GameData::socialActivationReward =
     engine::LiveState<GameData::State>::live.socialActivationReward;
+decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions =
+    engine::LiveState<GameData::State>::live.bonusForPurchaseOptions;
 decltype(GameData::inputManagerName) GameData::inputManagerName =
     engine::LiveState<GameData::State>::live.inputManagerName;
 decltype(GameData::instance) GameData::instance = engine::LiveState<GameData::State>::live.instance;

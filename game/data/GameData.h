@@ -92,6 +92,8 @@ public:
     // Battles below which a player counts as a newbie.
     static int& battleCountWithBuff;
     static std::optional<ProfileInfo::Price>& socialActivationReward;
+    // Created empty with the client; the project context shares it.
+    static BonusForPurchaseOptions& bonusForPurchaseOptions;
 
     static constexpr Game CurrentGame() { return Game::DeepReign; }
     static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }

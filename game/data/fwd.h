@@ -18,6 +18,7 @@ enum class DamageCalcContext : int32_t;
 
 template <class Key, class Value>
 class OrderedMap;
+class BonusForPurchaseOptions;
 
 class GameData;
 class IShopItemData;

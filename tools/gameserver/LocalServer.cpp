@@ -29,19 +29,32 @@ LocalServer::LocalServer() = default;
 
 LocalServer::~LocalServer() {
     server.reset();
-    if (!dataDir.empty()) {
+    if (!ownDataDir.empty()) {
         std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
+        std::filesystem::remove_all(ownDataDir, ignored);
     }
 }
 
 bool LocalServer::Start(LocalServerOptions local, std::string& error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "deepreign-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error = "cannot make a data folder for the game server";
-        return false;
+    std::filesystem::path dataDir = std::move(local.dataDir);
+    if (dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "deepreign-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = "cannot make a data folder for the game server";
+            return false;
+        }
+        dataDir = ownDataDir = pattern;
+    } else {
+        // Players' data: readable by their owner alone, as a folder of the server's own is.
+        std::error_code failure;
+        if (std::filesystem::create_directories(dataDir, failure))
+            std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, failure);
+        if (failure) {
+            error =
+                "cannot make the game server's data folder " + dataDir.string() + ": " + failure.message();
+            return false;
+        }
     }
-    dataDir = pattern;
     key = RandomKey();
     ServerOptions options;
     options.authKey = key;

@@ -16,6 +16,9 @@ struct LocalServerOptions {
     // The options document and, beside it, the text overrides (see ServerOptions). Empty: a file in the
     // server's own folder, where there is none, so the minimal document and no overrides are served.
     std::filesystem::path optionsFile{};
+    // Where the players and accounts are kept, made when missing and kept when the server stops, so that a
+    // later server on the same folder continues; empty: a fresh folder of the server's own.
+    std::filesystem::path dataDir{};
     // The bundle store (see ServerOptions); none when empty.
     std::filesystem::path bundlesDir{};
     // Unix seconds; the system clock when unset.
@@ -24,8 +27,8 @@ struct LocalServerOptions {
     std::function<void(const std::string&)> log{};
 };
 
-// The stand-in game server run in this process: a free loopback port, a fresh random key and a data folder
-// of its own, removed when it stops.
+// The stand-in game server run in this process: a free loopback port, a fresh random key and the caller's
+// data folder, or one of its own that is removed when it stops.
 class LocalServer {
 public:
     LocalServer();
@@ -41,7 +44,8 @@ public:
     const std::string& Key() const { return key; }
 
 private:
-    std::filesystem::path dataDir;
+    // The folder of its own, removed when the server stops; empty when the caller gave one.
+    std::filesystem::path ownDataDir;
     std::string key;
     std::unique_ptr<GameServer> server;
 };

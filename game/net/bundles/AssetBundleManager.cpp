@@ -484,12 +484,25 @@ AssetBundleManager* AssetBundleManager::Instance() {
     return S().instance.get();
 }
 
-void AssetBundleManager::Inject(engine::di::Container&) {
-    m_AssetBundleLoadLevelOperationFactory = [](const std::string& assetBundleName,
-                                                const std::string& levelName, bool isAdditive,
-                                                engine::di::SceneLoader::ExtraBindings extra) {
-        return std::make_shared<AssetBundleLoadLevelOperation>(assetBundleName, levelName, isAdditive,
-                                                               std::move(extra), engine::di::SceneLoader{});
+void AssetBundleManager::BindLoadLevelOperationFactory(engine::di::Container& container) {
+    engine::di::BindFactory<AssetBundleLoadLevelOperation, std::string, std::string, bool,
+                            engine::di::SceneLoader::ExtraBindings>(
+        container, [](engine::di::Container&, std::string assetBundleName, std::string levelName,
+                      bool isAdditive, engine::di::SceneLoader::ExtraBindings extra) {
+            return std::make_shared<AssetBundleLoadLevelOperation>(
+                std::move(assetBundleName), std::move(levelName), isAdditive, std::move(extra),
+                engine::di::SceneLoader{});
+        });
+}
+
+void AssetBundleManager::Inject(engine::di::Container& container) {
+    LoadLevelOperationFactory* factory = container.TryResolve<LoadLevelOperationFactory>();
+    if (!factory)
+        return;
+    m_AssetBundleLoadLevelOperationFactory = [factory](const std::string& assetBundleName,
+                                                       const std::string& levelName, bool isAdditive,
+                                                       engine::di::SceneLoader::ExtraBindings extra) {
+        return factory->Create(assetBundleName, levelName, isAdditive, std::move(extra));
     };
 }
 

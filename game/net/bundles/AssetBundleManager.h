@@ -12,6 +12,8 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/base/Delegate.h"
 #include "engine/di/Container.h"
+
+#include "engine/di/Factory.h"
 #include "engine/di/SceneLoader.h"
 #include "engine/di/fwd.h"
 #include "engine/object/Script.h"
@@ -33,6 +35,12 @@ public:
     using LevelOperationFactory = std::function<std::shared_ptr<AssetBundleLoadLevelOperation>(
         const std::string& assetBundleName, const std::string& levelName, bool isAdditive,
         engine::di::SceneLoader::ExtraBindings extraBindings)>;
+    // What the container builds the scene loads with; the project context binds it
+    // (BindLoadLevelOperationFactory).
+    using LoadLevelOperationFactory =
+        engine::di::Factory<AssetBundleLoadLevelOperation, std::string, std::string, bool,
+                            engine::di::SceneLoader::ExtraBindings>;
+    static void BindLoadLevelOperationFactory(engine::di::Container& container);
 
     static LogMode logMode();
     static void SetLogMode(LogMode mode);

@@ -40,6 +40,7 @@ protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
     engine::testing::TempFolder package{"deepreign-package"};
+    engine::di::Container container;
     Json bundles = Json::array();
 
     void SetUp() override {
@@ -48,7 +49,7 @@ protected:
         auto* object = engine::GameObject::Create("AssetBundleManager");
         engine::Object::DontDestroyOnLoad(object);
         auto* manager = object->AddComponent<AssetBundleManager>();
-        engine::di::Container container;
+        AssetBundleManager::BindLoadLevelOperationFactory(container);
         manager->Inject(container);
         AssetBundleManager::SetSourceAssetBundleAbsoluteDirectory(package.path().string());
         HelpTools::SetInterfaceNameSource([] { return std::string("DeepReign"); });

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "apps/deepreign/RunData.h"
+#include "engine/app/Application.h"
+#include "engine/testing/TempFolder.h"
+
+namespace {
+
+TEST(RunDataTest, TheUsersFolderHoldsTheClientAndTheServerAndIsKept) {
+    engine::testing::TempFolder folder{"run-data-test"};
+    {
+        deepreign::RunData data;
+        std::string error;
+        ASSERT_TRUE(data.Open(folder.path().string(), error)) << error;
+        EXPECT_TRUE(data.Kept());
+        EXPECT_EQ(data.ClientFolder(), engine::Application::PersistentDataPathIn(folder.path().string()));
+        EXPECT_EQ(data.ServerFolder(), folder.path() / deepreign::RunData::SERVER_FOLDER);
+        folder.Write("gameserver/profiles.json", "{}");
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "gameserver" / "profiles.json"));
+}
+
+TEST(RunDataTest, WithoutAFolderEachRunHasAFreshOneRemovedAtItsEnd) {
+    std::filesystem::path first;
+    {
+        deepreign::RunData data;
+        deepreign::RunData other;
+        std::string error;
+        ASSERT_TRUE(data.Open("", error)) << error;
+        ASSERT_TRUE(other.Open("", error)) << error;
+        EXPECT_FALSE(data.Kept());
+        first = data.ServerFolder().parent_path();
+        EXPECT_NE(first, other.ServerFolder().parent_path());
+        ASSERT_TRUE(std::filesystem::is_directory(first));
+        EXPECT_EQ(data.ClientFolder(), engine::Application::PersistentDataPathIn(first.string()));
+        std::filesystem::create_directories(data.ServerFolder());
+        std::filesystem::create_directories(data.ClientFolder());
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "game/appearance/AppearanceManager.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(AppearanceManager, "AppearanceManager");

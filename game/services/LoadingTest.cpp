@@ -98,6 +98,7 @@ protected:
         auto* services = engine::GameObject::Create("Services");
         engine::Object::DontDestroyOnLoad(services);
         auto* manager = services->AddComponent<AssetBundleManager>();
+        AssetBundleManager::BindLoadLevelOperationFactory(container);
         container.Inject(*manager);
         container.BindInstance(manager);
         services->AddComponent<Localizer>();

@@ -57,6 +57,7 @@ void HeadlessPlayer::Update() {
         return;
     // The hangar of the player's state: premium for a VIP player, the season's variant in season.
     if (HangarController::Instance() && ActiveSceneName() == GameData::HangarSceneName()) {
+        engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
         LogSummary();
         End("in the hangar");
         return;

@@ -680,6 +680,23 @@ TEST(HttpServerTableTest, EveryTitleHasADebugThenAEuropeEntryAndSomeAnAsiaOne) {
     EXPECT_EQ(available[1].region, WorldRegion::Asia);
 }
 
+TEST_F(HttpTest, ARegionsAddressComesFromTheProgramAndChoosingTheRegionSendsThere) {
+    Http::Manager::SetRegionAddress(WorldRegion::Asia, server.Url());
+    Http::Manager::SetRegionAddress(WorldRegion::Europe, "elsewhere.test");
+    const std::vector<Http::Server> available = Http::Manager::GetAvailableServers();
+    ASSERT_EQ(available.size(), 2U);
+    EXPECT_EQ(available[0].Url(), "https://elsewhere.test") << "a bare host keeps the table's protocol";
+    EXPECT_EQ(available[1].Url(), server.Url());
+    EXPECT_EQ(Http::Manager::GetServer(Interface::DeepReign, WorldRegion::Debug)->Url(), "http://");
+    EXPECT_EQ(Http::Manager::Servers().at(Interface::DeepReign)[2].Url(), "https://") << "the table keeps no host";
+
+    Http::Manager::SetRegion(WorldRegion::Asia);
+    EXPECT_EQ(Http::Manager::CurrentServer(), server.Url());
+    EXPECT_EQ(Http::Manager::PhotonPostfix(), "a");
+    Finish(Send("/options/load"));
+    EXPECT_EQ(server.Server()->Received().size(), 1U);
+}
+
 TEST_F(HttpTest, ARegionWithoutAnEntryLeavesNoAddressAndRequestsAreRefusedUnsent) {
     Http::Manager::SetRegion(WorldRegion::Asia);
     EXPECT_EQ(Http::Manager::Protocol(), "https");

@@ -4,17 +4,24 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/ProjectLayers.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/ClientState.h"
 #include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "game/app/HeadlessPlayer.h"
 #include "game/app/RunPictures.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/data/GameData.h"
 #include "game/net/HttpManager.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/MessageBox.h"
 
 namespace deepreign {
@@ -30,12 +37,20 @@ const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
 ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
 
+ClientRoot::~ClientRoot() {
+    if (roomClient_ && Dispatcher::RoomClient() == roomClient_.get())
+        Dispatcher::SetRoomClient(nullptr);
+}
+
 bool ClientRoot::Start(std::string& error) {
     if (!engine::ProjectLayers::Load()) {
         error = "the project's layer table cannot be read";
         return false;
     }
     Http::Manager::SetCurrentServer(options_.server);
+    // One game server serves every region of the title.
+    for (const Http::Server& entry : Http::Manager::Servers().at(GameData::CurInterface()))
+        Http::Manager::SetRegionAddress(entry.region, options_.server);
     if (!options_.authKey.empty()) {
         Http::Manager::SetAuthenticationKey(options_.authKey);
     } else if (!options_.authKeyFile.empty() &&
@@ -55,6 +70,17 @@ bool ClientRoot::Start(std::string& error) {
     engine::sdk::AndroidBridge::SetPackageName(package);
     engine::sdk::AndroidBridge::InstallPackage(package, engine::Application::version());
 
+    if (!Dispatcher::RoomClient()) {
+        rooms_ = std::make_unique<engine::rooms::RoomServer>();
+        roomClient_ = std::make_unique<engine::rooms::RoomClient>();
+        roomClient_->SetServerSettings(
+            {std::string(engine::EnumName(GameData::CurInterface())), engine::Application::version(), rooms_.get()});
+        roomClient_->ServiceEveryFrame();
+        Dispatcher::SetRoomClient(roomClient_.get());
+    }
+    // The region chooser waits for the splash, which lives across scenes.
+    if (!HalvoSplashScreen::Instance())
+        engine::Instantiate(engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR"));
     engine::SceneManager::LoadScene(LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");
     engine::Object::DontDestroyOnLoad(player);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 #include "game/core/bus/EventId.h"
 
 class EventInfo_SimpleEvent;
@@ -21,6 +22,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Routine AnswerRegionWindow();
     void OnServerDataReceived(EventInfo_SimpleEvent& info);
     void OnProfileSaved(bool isSuccess, const std::string& error);
     void LogSummary() const;

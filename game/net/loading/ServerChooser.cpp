@@ -120,9 +120,7 @@ void ServerChooser::StartInit() {
     if (servers.empty()) {
         engine::Debug::LogError(NO_SERVER);
         // Nothing would ever be announced: the start-up ends here instead of waiting.
-        GameData::CriticalError(Localizer::ContainsKey("msgNoServerAvailable")
-                                    ? Localizer::GetText("msgNoServerAvailable")
-                                    : std::string(NO_SERVER));
+        GameData::CriticalError(Localizer::GetText("ServerUnavailable"));
         return;
     }
     MigrateLegacyDeviceId();
@@ -215,10 +213,10 @@ void ServerChooser::ResizeWindow() {
 
 engine::Routine ServerChooser::LearnRegions() {
     engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    const bool connected = client && client->ConnectToBestRegion(REGIONS_VERSION);
+    // A client already connected has had the list with its connection, and its connection stays.
+    const bool connected = client && !client->IsConnected() && client->ConnectToBestRegion(REGIONS_VERSION);
     while (!(client = Dispatcher::RoomClient()) || !client->AvailableRegions())
         co_yield nullptr;
-    // A connection someone else made stays.
     if (connected)
         client->Disconnect();
 }

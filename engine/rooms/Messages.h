@@ -65,8 +65,9 @@ struct DisconnectedMessage {
     DisconnectCause cause;
 };
 
-using Message = std::variant<JoinedMessage, JoinFailedMessage, PlayerEnteredMessage, PlayerLeftMessage,
-                             MasterSwitchedMessage, NickNameMessage, EventMessage, RegionsMessage, DisconnectedMessage>;
+using Message =
+    std::variant<JoinedMessage, JoinFailedMessage, PlayerEnteredMessage, PlayerLeftMessage,
+                 MasterSwitchedMessage, NickNameMessage, EventMessage, RegionsMessage, DisconnectedMessage>;
 
 // What the server and the client itself queue for the client's next Service(), in order.
 class Inbox {

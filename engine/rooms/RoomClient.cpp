@@ -108,7 +108,8 @@ RoomClient::~RoomClient() {
 }
 
 void RoomClient::ServiceEveryFrame() {
-    if (frameHook_.Connected()) return;
+    if (frameHook_.Connected())
+        return;
     frameHook_ = Engine::Current().AddFrameHook([this] { Service(); });
 }
 
@@ -155,8 +156,8 @@ bool RoomClient::ConnectToBestRegion(std::string appVersion) {
     return true;
 }
 
-
-void RoomClient::Attach(std::string appId, std::string appVersion, const std::shared_ptr<ServerCore>& server) {
+void RoomClient::Attach(std::string appId, std::string appVersion,
+                        const std::shared_ptr<ServerCore>& server) {
     server_ = server;
     connection_ = server->Connect(std::move(appId), std::move(appVersion), inbox_);
     state_ = ClientState::Connected;

@@ -44,8 +44,7 @@ void RoomServer::SetRegions(std::vector<Region> regions) {
 
 int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox) {
     int id = nextConnection_++;
-    connections_.emplace(id,
-                         Connection{std::move(appId), std::move(appVersion), inbox, std::nullopt});
+    connections_.emplace(id, Connection{std::move(appId), std::move(appVersion), inbox, std::nullopt});
     inbox->Push(RegionsMessage{regions_});
     return id;
 }

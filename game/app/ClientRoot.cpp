@@ -5,14 +5,14 @@
 #include "engine/app/Application.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/assets/Resources.h"
-#include "engine/base/EnumNames.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/EnumNames.h"
 #include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
-#include "engine/scene/Document.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "game/app/HeadlessPlayer.h"
 #include "game/app/RunPictures.h"
@@ -73,8 +73,8 @@ bool ClientRoot::Start(std::string& error) {
     if (!Dispatcher::RoomClient()) {
         rooms_ = std::make_unique<engine::rooms::RoomServer>();
         roomClient_ = std::make_unique<engine::rooms::RoomClient>();
-        roomClient_->SetServerSettings(
-            {std::string(engine::EnumName(GameData::CurInterface())), engine::Application::version(), rooms_.get()});
+        roomClient_->SetServerSettings({std::string(engine::EnumName(GameData::CurInterface())),
+                                        engine::Application::version(), rooms_.get()});
         roomClient_->ServiceEveryFrame();
         Dispatcher::SetRoomClient(roomClient_.get());
     }

@@ -58,7 +58,8 @@ engine::Routine HeadlessPlayer::AnswerRegionWindow() {
     engine::Ref<ServerChooser> window;
     while (!ServerChooser::CurrentServer() && !window) {
         co_yield nullptr;
-        if (ServerChooser* chooser = engine::FindObjectOfType<ServerChooser>(); chooser && chooser->IsAsking())
+        if (ServerChooser* chooser = engine::FindObjectOfType<ServerChooser>();
+            chooser && chooser->IsAsking())
             window = chooser;
     }
     if (window) {
@@ -74,12 +75,14 @@ engine::Routine HeadlessPlayer::AnswerRegionWindow() {
             const std::vector<ChooseServerButton*> entries = chooser->Entries();
             ChooseServerButton* pick = nullptr;
             for (ChooseServerButton* entry : entries) {
-                if (named.empty() ? entry->IsRecommended()
-                                  : core::EqualsOrdinalIgnoreCase(engine::EnumName(entry->Server().region), named))
+                if (named.empty()
+                        ? entry->IsRecommended()
+                        : core::EqualsOrdinalIgnoreCase(engine::EnumName(entry->Server().region), named))
                     pick = entry;
             }
             if (!pick && !named.empty()) {
-                engine::Debug::LogWarning("The region '" + named + "' is not offered; taking the recommended one");
+                engine::Debug::LogWarning("The region '" + named +
+                                          "' is not offered; taking the recommended one");
                 named.clear();
                 continue;
             }

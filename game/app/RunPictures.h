@@ -7,17 +7,20 @@ class EventInfo_U;
 
 namespace deepreign {
 
-// The pictures a person looks at after a run: the screenshot tool takes one at each page change and one
-// as the application quits.
+// The pictures a person looks at after a run: the screenshot tool takes one at each page change, one when
+// the region window asks, and one as the application quits.
 class RunPictures : public engine::Script {
 public:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationQuit() override;
 
 private:
     void OnPageChanged(EventInfo_U& info);
     static void Take();
+
+    bool regionWindowShown_ = false;
 };
 
 }  // namespace deepreign

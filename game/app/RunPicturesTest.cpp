@@ -113,9 +113,12 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesEachPageItOpensAndTheEndOfItsRu
         EXPECT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS) << entry.path();
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{tool.FileName(1), tool.FileName(2), tool.FileName(3)}))
-        << "two page changes and the end";
-    EXPECT_TRUE(log.Contains(tool.FileName(3) + " taken!"));
+    EXPECT_EQ(names, (std::vector<std::string>{tool.FileName(1), tool.FileName(2), tool.FileName(3),
+                                               tool.FileName(4)}))
+        << "the region window, two page changes and the end";
+    EXPECT_LT(log.Text().find(tool.FileName(1) + " taken!"), log.Text().find("The player chooses the region"))
+        << "the window is pictured before the player answers it";
+    EXPECT_TRUE(log.Contains(tool.FileName(4) + " taken!"));
 }
 
 }  // namespace

@@ -126,8 +126,11 @@ std::vector<Http::Server> Manager::GetAvailableServers() {
     if (title == Servers().end())
         return available;
     for (const Http::Server& entry : title->second) {
-        if (entry.region != WorldRegion::Debug)
-            available.push_back(*GetServer(title->first, entry.region));
+        if (entry.region == WorldRegion::Debug)
+            continue;
+        Http::Server served = *GetServer(title->first, entry.region);
+        if (!served.domain.empty())
+            available.push_back(std::move(served));
     }
     return available;
 }

@@ -99,8 +99,8 @@ public:
 
     // The game servers of every title, by the title's Interface value, each list in table order.
     static const std::map<Interface, std::vector<Http::Server>>& Servers();
-    // The entries of the build's title that players choose from (every one but the debug entry), with the
-    // addresses the program gave.
+    // The entries of the build's title that players choose from: every one but the debug entry that the
+    // program gave an address.
     static std::vector<Http::Server> GetAvailableServers();
     static std::optional<Http::Server> GetServer(Interface iface, WorldRegion region);
     // Where the deployment serves a region ("http://127.0.0.1:8080"): the table holds no hosts, so an entry

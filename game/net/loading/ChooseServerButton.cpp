@@ -12,10 +12,10 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/ui/Layout.h"
-#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/bus/Dispatcher.h"
@@ -114,8 +114,8 @@ engine::Routine ChooseServerButton::RequestStatus() {
     if (!arrived)
         request->Abort();
     if (arrived && request->result() != engine::web::WebRequest::Result::Success) {
-        engine::Debug::LogWarning(core::Format("Server {0} with Url {1} is unavalable! Error: {2}", regionName,
-                                               url, request->error()));
+        engine::Debug::LogWarning(core::Format("Server {0} with Url {1} is unavalable! Error: {2}",
+                                               regionName, url, request->error()));
         co_return;
     }
     const std::string text = arrived ? request->text() : std::string();

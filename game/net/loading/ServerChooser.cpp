@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <any>
 
-#include "engine/base/ClientState.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
@@ -73,8 +73,10 @@ void ServerChooser::Awake() {
     if (GameData::ServerDataReceived())
         return;
     Dispatcher::Subscribe(EventId::AfterWebPlatformDefined,
-                          engine::MakeDelegate(this, &ServerChooser::OnWebPlatformDefined), WEB_PLATFORM_PRIORITY);
-    Dispatcher::Subscribe(EventId::ResolutionChanged, engine::MakeDelegate(this, &ServerChooser::OnResolutionChanged),
+                          engine::MakeDelegate(this, &ServerChooser::OnWebPlatformDefined),
+                          WEB_PLATFORM_PRIORITY);
+    Dispatcher::Subscribe(EventId::ResolutionChanged,
+                          engine::MakeDelegate(this, &ServerChooser::OnResolutionChanged),
                           RESOLUTION_PRIORITY);
     subscribed = true;
     isWebPlatformDefined = webPlatformDefined && webPlatformDefined();
@@ -169,7 +171,8 @@ void ServerChooser::MigrateLegacyDeviceId() {
 }
 
 void ServerChooser::ServerChoosed(const Http::Server& server) {
-    engine::Debug::Log(core::Format("Server choosed: {0} - {1}", engine::EnumName(server.region), server.Url()));
+    engine::Debug::Log(
+        core::Format("Server choosed: {0} - {1}", engine::EnumName(server.region), server.Url()));
     engine::PlayerPrefs::SetInt(PREFS_KEY, static_cast<int>(server.region));
     currentServer = server;
     if (HalvoSplashScreen::Instance()) {

@@ -123,8 +123,11 @@ engine::Routine ChooseServerButton::RequestStatus() {
     const std::optional<engine::rooms::RegionCode> parsed =
         code == "none" ? std::nullopt : engine::EnumParse<engine::rooms::RegionCode>(code);
     if (!parsed) {
+        // The reply is the server's, of any length: the log gets its start.
+        constexpr std::size_t shownLength = 256;
+        const std::string shown = text.size() > shownLength ? text.substr(0, shownLength) + "..." : text;
         engine::Debug::LogError(
-            core::Format("Server {0} with Url {1}: Wrong photon region! JSON: {2}", regionName, url, text));
+            core::Format("Server {0} with Url {1}: Wrong photon region! JSON: {2}", regionName, url, shown));
         co_return;
     }
 

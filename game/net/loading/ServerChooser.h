@@ -7,6 +7,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/rooms/Region.h"
+#include "engine/rooms/fwd.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/EventId.h"
@@ -16,10 +17,6 @@
 class EventInfo;
 class Factory;
 class UniAligner;
-
-namespace engine::rooms {
-class RegionPinger;
-}
 
 namespace Halvo::Loading {
 

@@ -288,11 +288,13 @@ TEST(ServerChooserCasesTest, ServersThatNameNoRegionOfTheServiceGetNoPingAndAreN
         const char* name;
         std::string europeRoomRegion;
         bool europeReachable;
-        const char* logged;
+        std::string logged;
     } cases[] = {
         {"unreachable", "eu", false, "Server Europe with Url http://127.0.0.1:1 is unavalable! Error: "},
         {"no code of the service", "moon", true, "Wrong photon region! JSON: {\"region\":\"moon\"}"},
         {"a region the service lacks", "jp", true, "Photon region jp disabled in settings!"},
+        {"a reply of any length", std::string(300, 'm'), true,
+         "Wrong photon region! JSON: {\"region\":\"" + std::string(245, 'm') + "..."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

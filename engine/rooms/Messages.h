@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/rooms/Codec.h"
+#include "engine/rooms/Region.h"
 #include "engine/rooms/RoomTypes.h"
 
 namespace engine::rooms {
@@ -56,12 +57,17 @@ struct EventMessage {
     std::shared_ptr<const Bytes> content;
 };
 
+struct RegionsMessage {
+    std::vector<Region> regions;
+};
+
 struct DisconnectedMessage {
     DisconnectCause cause;
 };
 
-using Message = std::variant<JoinedMessage, JoinFailedMessage, PlayerEnteredMessage, PlayerLeftMessage,
-                             MasterSwitchedMessage, NickNameMessage, EventMessage, DisconnectedMessage>;
+using Message =
+    std::variant<JoinedMessage, JoinFailedMessage, PlayerEnteredMessage, PlayerLeftMessage,
+                 MasterSwitchedMessage, NickNameMessage, EventMessage, RegionsMessage, DisconnectedMessage>;
 
 // What the server and the client itself queue for the client's next Service(), in order.
 class Inbox {

@@ -84,6 +84,17 @@ struct ClientMessageHandler {
         client.onEvent_.Invoke(EventData{message.code, std::move(*content.value), message.sender});
     }
 
+    void operator()(const RegionsMessage& message) {
+        client.availableRegions_ = message.regions;
+        if (!client.toBestRegion_ || message.regions.empty())
+            return;
+        client.toBestRegion_ = false;
+        // Of equal round trips, the region the server lists first.
+        auto best = std::min_element(message.regions.begin(), message.regions.end(),
+                                     [](const Region& a, const Region& b) { return a.Ping < b.Ping; });
+        client.currentRegion_ = best->Code;
+    }
+
     void operator()(const DisconnectedMessage& message) { client.onDisconnected_.Invoke(message.cause); }
 };
 
@@ -97,7 +108,8 @@ RoomClient::~RoomClient() {
 }
 
 void RoomClient::ServiceEveryFrame() {
-    if (frameHook_.Connected()) return;
+    if (frameHook_.Connected())
+        return;
     frameHook_ = Engine::Current().AddFrameHook([this] { Service(); });
 }
 
@@ -115,13 +127,39 @@ bool RoomClient::Connect(std::string appId, std::string appVersion, RoomServer& 
                                         : "Connect: already connected");
         return false;
     }
-    Attach(std::move(appId), std::move(appVersion), server);
+    Attach(std::move(appId), std::move(appVersion), server.core_);
     return true;
 }
 
-void RoomClient::Attach(std::string appId, std::string appVersion, RoomServer& server) {
-    server_ = server.core_;
-    connection_ = server.core_->Connect(std::move(appId), std::move(appVersion), inbox_);
+void RoomClient::SetServerSettings(const ServerSettings& settings) {
+    settingsAppId_ = settings.AppId;
+    service_ = settings.Server != nullptr ? settings.Server->core_ : nullptr;
+}
+
+std::unique_ptr<RegionPinger> RoomClient::CreateRegionPinger() const {
+    return std::make_unique<InProcessRegionPinger>(service_);
+}
+
+bool RoomClient::ConnectToBestRegion(std::string appVersion) {
+    std::shared_ptr<ServerCore> service = service_.lock();
+    if (service == nullptr) {
+        Debug::LogWarning("ConnectToBestRegion: no service in the settings");
+        return false;
+    }
+    if (Server() != nullptr) {
+        Debug::LogWarning(OfflineMode() ? "ConnectToBestRegion: the client is in offline mode"
+                                        : "ConnectToBestRegion: already connected");
+        return false;
+    }
+    Attach(settingsAppId_, std::move(appVersion), service);
+    toBestRegion_ = true;
+    return true;
+}
+
+void RoomClient::Attach(std::string appId, std::string appVersion,
+                        const std::shared_ptr<ServerCore>& server) {
+    server_ = server;
+    connection_ = server->Connect(std::move(appId), std::move(appVersion), inbox_);
     state_ = ClientState::Connected;
 }
 
@@ -144,6 +182,8 @@ void RoomClient::Drop(DisconnectCause cause) {
     connection_ = 0;
     room_.reset();
     actorNumber_ = -1;
+    currentRegion_.reset();
+    toBestRegion_ = false;
 }
 
 std::shared_ptr<ServerCore> RoomClient::Server() {
@@ -174,7 +214,7 @@ bool RoomClient::SetOfflineMode(bool offline) {
         return false;
     }
     offlineServer_ = std::make_unique<RoomServer>();
-    Attach("offline", "", *offlineServer_);
+    Attach("offline", "", offlineServer_->core_);
     return true;
 }
 

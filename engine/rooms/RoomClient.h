@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/base/CallbackList.h"
 #include "engine/base/Connection.h"
 #include "engine/rooms/Codec.h"
+#include "engine/rooms/Region.h"
+#include "engine/rooms/RegionPinger.h"
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomTypes.h"
 #include "engine/rooms/fwd.h"
@@ -42,7 +45,20 @@ public:
 
     bool ConnectUsingSettings(const ServerSettings& settings);
     bool Connect(std::string appId, std::string appVersion, RoomServer& server);
+    // The application and the service this client connects to when no server is named, as the project's
+    // settings give them.
+    void SetServerSettings(const ServerSettings& settings);
+    // Connects with the settings' application, under the version given, to the region with the shortest
+    // round trip of those the service offers; the region is known when the service's region list arrives.
+    bool ConnectToBestRegion(std::string appVersion);
     void Disconnect();
+    // The regions of the server, from the list it sends to every connection at the next Service(); none
+    // before. The list stays known after a disconnect.
+    const std::optional<std::vector<Region>>& AvailableRegions() const { return availableRegions_; }
+    // The region connected to by ConnectToBestRegion, once known; none otherwise.
+    std::optional<RegionCode> CurrentRegion() const { return IsConnected() ? currentRegion_ : std::nullopt; }
+    // Measures round trips to the regions of the settings' service, connected or not.
+    std::unique_ptr<RegionPinger> CreateRegionPinger() const;
     bool IsConnected() const { return State() != ClientState::Disconnected; }
     ClientState State() const;
 
@@ -89,7 +105,7 @@ public:
 private:
     friend struct ClientMessageHandler;
 
-    void Attach(std::string appId, std::string appVersion, RoomServer& server);
+    void Attach(std::string appId, std::string appVersion, const std::shared_ptr<ServerCore>& server);
     // The server, or nullptr when disconnected; notices a server that is gone.
     std::shared_ptr<ServerCore> Server();
     void Drop(DisconnectCause cause);
@@ -104,6 +120,11 @@ private:
     std::string nickName_;
     std::optional<Room> room_;
     int actorNumber_ = -1;
+    std::string settingsAppId_;
+    std::weak_ptr<ServerCore> service_;
+    std::optional<std::vector<Region>> availableRegions_;
+    std::optional<RegionCode> currentRegion_;
+    bool toBestRegion_ = false;
 
     CallbackList<const EventData&> onEvent_;
     CallbackList<> onJoinedRoom_;

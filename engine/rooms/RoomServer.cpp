@@ -34,10 +34,18 @@ RoomServer::RoomServer() : core_(std::make_shared<ServerCore>()) {}
 
 RoomServer::~RoomServer() = default;
 
+const std::vector<Region>& RoomServer::Regions() const {
+    return core_->Regions();
+}
+
+void RoomServer::SetRegions(std::vector<Region> regions) {
+    core_->SetRegions(std::move(regions));
+}
+
 int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox) {
     int id = nextConnection_++;
-    connections_.emplace(id,
-                         Connection{std::move(appId), std::move(appVersion), std::move(inbox), std::nullopt});
+    connections_.emplace(id, Connection{std::move(appId), std::move(appVersion), inbox, std::nullopt});
+    inbox->Push(RegionsMessage{regions_});
     return id;
 }
 

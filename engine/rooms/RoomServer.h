@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/rooms/Region.h"
 #include "engine/rooms/fwd.h"
 
 namespace engine::rooms {
@@ -16,6 +18,11 @@ public:
     ~RoomServer();
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
+
+    // The regions this server offers with their round trips, told to each client as it connects; one
+    // region, "eu", unless set.
+    const std::vector<Region>& Regions() const;
+    void SetRegions(std::vector<Region> regions);
 
 private:
     friend class RoomClient;

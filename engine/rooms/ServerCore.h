@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/rooms/Messages.h"
+#include "engine/rooms/Region.h"
 #include "engine/rooms/RoomTypes.h"
 
 namespace engine::rooms {
@@ -19,6 +20,7 @@ enum class JoinMode : std::uint8_t { Create, Join, JoinOrCreate };
 // The rooms of one server. Each operation takes effect at once; what it tells clients waits in their inboxes.
 class ServerCore {
 public:
+    // The new connection is told the regions served.
     int Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox);
     void Disconnect(int connection);
     void JoinRoom(int connection, JoinMode mode, const std::string& name, const RoomOptions& options,
@@ -27,6 +29,9 @@ public:
     void SetNickName(int connection, const std::string& nickName);
     void RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<const Bytes> content,
                     const RaiseEventOptions& options);
+
+    const std::vector<Region>& Regions() const { return regions_; }
+    void SetRegions(std::vector<Region> regions) { regions_ = std::move(regions); }
 
 private:
     // Rooms of different applications or versions never meet.
@@ -70,6 +75,7 @@ private:
     std::unordered_map<int, Connection> connections_;
     std::map<RoomKey, ServerRoom> rooms_;
     int nextConnection_ = 1;
+    std::vector<Region> regions_{{RegionCode::Eu, 0}};
 };
 
 }  // namespace engine::rooms

@@ -16,5 +16,7 @@ struct RaiseEventOptions;
 struct SendOptions;
 struct EventData;
 struct ServerSettings;
+struct Region;
+class RegionPinger;
 
 }  // namespace engine::rooms

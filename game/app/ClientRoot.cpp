@@ -6,17 +6,24 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/EnumNames.h"
 #include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "game/app/HeadlessPlayer.h"
 #include "game/app/RunPictures.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/data/GameData.h"
 #include "game/net/HttpManager.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/MessageBox.h"
 
 namespace deepreign {
@@ -32,12 +39,20 @@ const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
 ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
 
+ClientRoot::~ClientRoot() {
+    if (roomClient_ && Dispatcher::RoomClient() == roomClient_.get())
+        Dispatcher::SetRoomClient(nullptr);
+}
+
 bool ClientRoot::Start(std::string& error) {
     if (!engine::ProjectLayers::Load()) {
         error = "the project's layer table cannot be read";
         return false;
     }
     Http::Manager::SetCurrentServer(options_.server);
+    // One game server serves every region of the title.
+    for (const Http::Server& entry : Http::Manager::Servers().at(GameData::CurInterface()))
+        Http::Manager::SetRegionAddress(entry.region, options_.server);
     if (!options_.authKey.empty()) {
         Http::Manager::SetAuthenticationKey(options_.authKey);
     } else if (!options_.authKeyFile.empty() &&
@@ -60,6 +75,14 @@ bool ClientRoot::Start(std::string& error) {
     // The title's bundles ship in the package's streaming-assets folder.
     engine::Application::SetStreamingAssetsPath(
         (std::filesystem::path(engine::Content::Root()) / "bundles").string());
+    if (!Dispatcher::RoomClient()) {
+        rooms_ = std::make_unique<engine::rooms::RoomServer>();
+        roomClient_ = std::make_unique<engine::rooms::RoomClient>();
+        roomClient_->SetServerSettings({std::string(engine::EnumName(GameData::CurInterface())),
+                                        engine::Application::version(), rooms_.get()});
+        roomClient_->ServiceEveryFrame();
+        Dispatcher::SetRoomClient(roomClient_.get());
+    }
     engine::SceneManager::LoadScene(LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");
     engine::Object::DontDestroyOnLoad(player);

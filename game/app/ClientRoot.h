@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/base/Object.h"
+#include "engine/rooms/fwd.h"
 #include "engine/web/WebRequest.h"
 #include "game/app/fwd.h"
 #include "game/core/debug/ILogger.h"
@@ -43,6 +45,9 @@ public:
     static constexpr const char* LOADING_SCENE = "LoadingScene";
 
     explicit ClientRoot(ClientOptions options);
+    ~ClientRoot();
+    ClientRoot(const ClientRoot&) = delete;
+    ClientRoot& operator=(const ClientRoot&) = delete;
 
     // False, with `error` saying why, when the options cannot be used (a key file that cannot be read) or the
     // content lacks the project's layer table.
@@ -62,6 +67,9 @@ public:
 private:
     ClientOptions options_;
     engine::Ref<HeadlessPlayer> player_;
+    // The in-process room service, when the program brought none.
+    std::unique_ptr<engine::rooms::RoomServer> rooms_;
+    std::unique_ptr<engine::rooms::RoomClient> roomClient_;
 };
 
 }  // namespace deepreign

@@ -11,10 +11,12 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
 #include "game/app/ProjectInstaller.h"
@@ -29,6 +31,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/net/loading/ServerChooser.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/WaitingIndicator.h"
@@ -113,6 +116,40 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     EXPECT_NE(HangarController::Instance(), nullptr);
     EXPECT_TRUE(log.Contains("[PatternStorage] Loaded 5 patterns"));
     EXPECT_TRUE(log.Contains("Summary: ")) << "logged in the hangar";
+    EXPECT_TRUE(log.Contains("The player chooses the region Europe"))
+        << "the recommended server of the window";
+    EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+TEST(ClientRootTest, TheRegionWindowTakesTheNamedRegionAndASecondRunWithTheSameSettingsIsNotAsked) {
+    engine::testing::TempFolder kept("client-settings");
+    const std::string settings = (kept.path() / "prefs.json").string();
+    {
+        LogCapture log;
+        deepreign::testing::TestClients clients;
+        deepreign::ClientOptions options;
+        options.region = "asia";
+        clients.Add(options);
+        engine::PlayerPrefs::SetFilePath(settings);
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("The player chooses the region Asia")) << log.Text();
+        EXPECT_EQ(Halvo::Loading::ServerChooser::CurrentServer()->region, WorldRegion::Asia);
+        EXPECT_EQ(Http::Manager::Region(), WorldRegion::Asia);
+        EXPECT_EQ(ProfileInfo::serverRegionName(), "Asia") << "the device id is kept per region";
+        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        // As the program does at its end.
+        engine::PlayerPrefs::Save();
+    }
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    engine::PlayerPrefs::SetFilePath(settings);
+    engine::PlayerPrefs::Reload();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("The player chooses the region")) << log.Text();
+    EXPECT_TRUE(log.Contains("Server choosed: Asia - http://")) << log.Text();
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
 }
 

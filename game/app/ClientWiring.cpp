@@ -33,6 +33,8 @@
 #include "game/services/DownloadNewerVersion.h"
 
 #include "game/services/Loading.h"
+
+#include "game/net/loading/ServerChooser.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -94,8 +96,11 @@ void ConnectBuiltSubsystems() {
     ProfileInfo::applyLanguage = [](int32_t languageIndex) {
         Localizer::SetLanguage(static_cast<Localizer::LocalizationLanguage>(languageIndex));
     };
-    // Until the server chooser exists, the region is the one the player named when the client started.
-    ProfileInfo::serverRegionName = [] { return ClientRoot::ChosenRegion(); };
+    ProfileInfo::serverRegionName = [] {
+        const std::optional<Http::Server>& chosen = Halvo::Loading::ServerChooser::CurrentServer();
+        return chosen ? std::string(engine::EnumName(chosen->region)) : std::string();
+    };
+    GameData::clearServerChoice = &Halvo::Loading::ServerChooser::ClearChoose;
 
     ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
@@ -147,7 +152,8 @@ void ConnectBuiltSubsystems() {
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
 // leaderboard, no mixer, no quality manager, no battle, no hangar controller.
 void ConnectAbsentSubsystems() {
-    GameData::clearServerChoice = [] {};
+    // Without social network adapters there is nothing to wait for: the web platform is defined at once.
+    Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
     GameData::hangarGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
 

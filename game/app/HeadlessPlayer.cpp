@@ -2,18 +2,27 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Asset.h"
 #include "engine/base/Debug.h"
+#include "engine/base/Delegate.h"
+#include "engine/base/EnumNames.h"
+#include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/ClientRoot.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/core/time/DateTime.h"
 #include "game/data/BankOffer.h"
 #include "game/data/GameData.h"
@@ -21,6 +30,8 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VIPOffer.h"
 #include "game/hangar/HangarController.h"
+#include "game/net/loading/ChooseServerButton.h"
+#include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -39,17 +50,63 @@ std::string TimeText(const core::DateTime& time) {
     return text;
 }
 
+// The window's status requests end within their time-out; the pings follow in a frame or two.
+constexpr float REGION_PATIENCE_SECONDS = Halvo::Loading::ChooseServerButton::StatusTimeoutSeconds + 2;
+
 }  // namespace
 
-// The region chooser of the loading scene is not built yet: the player announces the region named at start,
-// which starts the options request (and with it the profile's start-up load).
-void HeadlessPlayer::ChooseServerRegion() {
-    Dispatcher::Send<EventId::ProfileServerChoosed>();
+void HeadlessPlayer::Start() {
+    whereabouts_ = "waiting for the server region";
+    StartCoroutine(AnswerRegionWindow());
 }
 
-void HeadlessPlayer::Start() {
+// The region window asks only at a first start with several servers. The person takes the region named at
+// the start, else the server the window recommends once pings are in, else the first listed.
+engine::Routine HeadlessPlayer::AnswerRegionWindow() {
+    using Halvo::Loading::ChooseServerButton;
+    using Halvo::Loading::ServerChooser;
+    engine::Ref<ServerChooser> window;
+    while (!ServerChooser::CurrentServer() && !window) {
+        co_yield nullptr;
+        if (ServerChooser* chooser = engine::FindObjectOfType<ServerChooser>();
+            chooser && chooser->IsAsking())
+            window = chooser;
+    }
+    if (window) {
+        whereabouts_ = "at the region window";
+        std::string named = ClientRoot::ChosenRegion();
+        float waited = 0;
+        for (;;) {
+            co_yield nullptr;
+            waited += engine::Time::deltaTime();
+            ServerChooser* chooser = window.get();
+            if (!chooser || !chooser->IsAsking())
+                break;
+            const std::vector<ChooseServerButton*> entries = chooser->Entries();
+            ChooseServerButton* pick = nullptr;
+            for (ChooseServerButton* entry : entries) {
+                if (named.empty()
+                        ? entry->IsRecommended()
+                        : core::EqualsOrdinalIgnoreCase(engine::EnumName(entry->Server().region), named))
+                    pick = entry;
+            }
+            if (!pick && !named.empty()) {
+                engine::Debug::LogWarning("The region '" + named +
+                                          "' is not offered; taking the recommended one");
+                named.clear();
+                continue;
+            }
+            if (!pick && waited > REGION_PATIENCE_SECONDS)
+                pick = entries.front();
+            if (pick) {
+                engine::Debug::Log("The player chooses the region " +
+                                   std::string(engine::EnumName(pick->Server().region)));
+                pick->OnClick();
+                break;
+            }
+        }
+    }
     whereabouts_ = "waiting for the server's options";
-    ChooseServerRegion();
 }
 
 void HeadlessPlayer::Update() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 
 class EULAInfoPage;
 
@@ -21,7 +22,7 @@ public:
     void Update() override;
 
 private:
-    static void ChooseServerRegion();
+    engine::Routine AnswerRegionWindow();
     void AnswerEula(EULAInfoPage& page);
     void End(const char* whereabouts);
     void LogSummary() const;

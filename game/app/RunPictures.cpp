@@ -7,6 +7,7 @@
 #include "game/core/tools/ScreenShoot.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/net/loading/ServerChooser.h"
 
 namespace deepreign {
 
@@ -17,6 +18,9 @@ void RunPictures::Awake() {
 void RunPictures::Update() {
     OnShown(splashShown_, HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed());
     OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);
+    // The region window opens without a page change.
+    const auto* chooser = engine::FindObjectOfType<Halvo::Loading::ServerChooser>();
+    OnShown(regionWindowShown_, chooser && chooser->IsAsking());
 }
 
 void RunPictures::OnShown(bool& was, bool shown) {

@@ -8,7 +8,7 @@ class EventInfo_U;
 namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
-// splash and the licence agreement come up, and one as the application quits.
+// splash, the region window and the licence agreement come up, and one as the application quits.
 class RunPictures : public engine::Script {
 public:
     void Awake() override;
@@ -24,6 +24,7 @@ private:
 
     bool splashShown_ = false;
     bool eulaShown_ = false;
+    bool regionWindowShown_ = false;
 };
 
 }  // namespace deepreign

@@ -54,6 +54,7 @@ public:
         MiscTools::random.Seed(static_cast<std::uint32_t>(index + 1));
 
         device.room = std::make_unique<engine::rooms::RoomClient>();
+        device.room->SetServerSettings({"DeepReign", "1", &rooms_});
         device.room->Connect("DeepReign", "1", rooms_);
         device.room->ServiceEveryFrame();
         Dispatcher::SetRoomClient(device.room.get());

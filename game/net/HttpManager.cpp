@@ -60,6 +60,7 @@ struct Manager::State {
     std::string server;
     std::string photonPostfix;
     std::string authenticationKey;
+    std::map<WorldRegion, std::string> regionAddresses;
 };
 
 namespace {
@@ -76,6 +77,9 @@ decltype(Manager::photonPostfix) Manager::photonPostfix =
     engine::LiveState<Manager::State>::live.photonPostfix;
 decltype(Manager::authenticationKey) Manager::authenticationKey =
     engine::LiveState<Manager::State>::live.authenticationKey;
+
+decltype(Manager::regionAddresses) Manager::regionAddresses =
+    engine::LiveState<Manager::State>::live.regionAddresses;
 
 const HV::ILogger& Manager::Logger() {
     if (instance && instance->m_logger)
@@ -122,8 +126,11 @@ std::vector<Http::Server> Manager::GetAvailableServers() {
     if (title == Servers().end())
         return available;
     for (const Http::Server& entry : title->second) {
-        if (entry.region != WorldRegion::Debug)
-            available.push_back(entry);
+        if (entry.region == WorldRegion::Debug)
+            continue;
+        Http::Server served = *GetServer(title->first, entry.region);
+        if (!served.domain.empty())
+            available.push_back(std::move(served));
     }
     return available;
 }
@@ -132,11 +139,25 @@ std::optional<Http::Server> Manager::GetServer(Interface iface, WorldRegion regi
     const auto title = Servers().find(iface);
     if (title == Servers().end())
         return std::nullopt;
-    for (const Http::Server& entry : title->second) {
-        if (entry.region == region)
-            return entry;
+    for (Http::Server entry : title->second) {
+        if (entry.region != region)
+            continue;
+        if (auto address = regionAddresses.find(region); address != regionAddresses.end()) {
+            const std::size_t separator = address->second.find("://");
+            if (separator == std::string::npos) {
+                entry.domain = address->second;
+            } else {
+                entry.protocol = address->second.substr(0, separator);
+                entry.domain = address->second.substr(separator + 3);
+            }
+        }
+        return entry;
     }
     return std::nullopt;
+}
+
+void Manager::SetRegionAddress(WorldRegion region, const std::string& address) {
+    regionAddresses[region] = address;
 }
 
 void Manager::SetRegion(WorldRegion value) {

@@ -99,9 +99,13 @@ public:
 
     // The game servers of every title, by the title's Interface value, each list in table order.
     static const std::map<Interface, std::vector<Http::Server>>& Servers();
-    // The entries of the build's title that players choose from (every one but the debug entry).
+    // The entries of the build's title that players choose from: every one but the debug entry that the
+    // program gave an address.
     static std::vector<Http::Server> GetAvailableServers();
     static std::optional<Http::Server> GetServer(Interface iface, WorldRegion region);
+    // Where the deployment serves a region ("http://127.0.0.1:8080"): the table holds no hosts, so an entry
+    // has one only from the program.
+    static void SetRegionAddress(WorldRegion region, const std::string& address);
 
     static WorldRegion Region() { return region; }
     // Chooses the build's title's entry for the region; a region the title has no entry for leaves no
@@ -155,6 +159,7 @@ private:
     static std::string& server;
     static std::string& photonPostfix;
     static std::string& authenticationKey;
+    static std::map<WorldRegion, std::string>& regionAddresses;
 
     const HV::ILogger* m_logger = nullptr;
 };

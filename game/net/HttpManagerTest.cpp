@@ -674,10 +674,36 @@ TEST(HttpServerTableTest, EveryTitleHasADebugThenAEuropeEntryAndSomeAnAsiaOne) {
         }
         EXPECT_EQ(Http::Manager::GetServer(title, WorldRegion::Asia).has_value(), asia);
     }
+    EXPECT_TRUE(Http::Manager::GetAvailableServers().empty()) << "no region has an address yet";
+    Http::Manager::SetRegionAddress(WorldRegion::Asia, "http://asia.test");
+    Http::Manager::SetRegionAddress(WorldRegion::Debug, "http://debug.test");
+    Http::Manager::SetRegionAddress(WorldRegion::Europe, "http://europe.test");
     const std::vector<Http::Server> available = Http::Manager::GetAvailableServers();
     ASSERT_EQ(available.size(), 2U);
     EXPECT_EQ(available[0].region, WorldRegion::Europe);
     EXPECT_EQ(available[1].region, WorldRegion::Asia);
+    Http::Manager::ResetForTests();
+}
+
+TEST_F(HttpTest, ARegionsAddressComesFromTheProgramAndChoosingTheRegionSendsThere) {
+    Http::Manager::SetRegionAddress(WorldRegion::Asia, server.Url());
+    const std::vector<Http::Server> asiaOnly = Http::Manager::GetAvailableServers();
+    ASSERT_EQ(asiaOnly.size(), 1U) << "a region without an address is not offered";
+    EXPECT_EQ(asiaOnly[0].region, WorldRegion::Asia);
+    Http::Manager::SetRegionAddress(WorldRegion::Europe, "elsewhere.test");
+    const std::vector<Http::Server> available = Http::Manager::GetAvailableServers();
+    ASSERT_EQ(available.size(), 2U);
+    EXPECT_EQ(available[0].Url(), "https://elsewhere.test") << "a bare host keeps the table's protocol";
+    EXPECT_EQ(available[1].Url(), server.Url());
+    EXPECT_EQ(Http::Manager::GetServer(Interface::DeepReign, WorldRegion::Debug)->Url(), "http://");
+    EXPECT_EQ(Http::Manager::Servers().at(Interface::DeepReign)[2].Url(), "https://")
+        << "the table keeps no host";
+
+    Http::Manager::SetRegion(WorldRegion::Asia);
+    EXPECT_EQ(Http::Manager::CurrentServer(), server.Url());
+    EXPECT_EQ(Http::Manager::PhotonPostfix(), "a");
+    Finish(Send("/options/load"));
+    EXPECT_EQ(server.Server()->Received().size(), 1U);
 }
 
 TEST_F(HttpTest, ARegionWithoutAnEntryLeavesNoAddressAndRequestsAreRefusedUnsent) {

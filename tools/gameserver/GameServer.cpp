@@ -784,6 +784,9 @@ bool GameServer::Start(std::string& error) {
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.
+    s.http.Get("/options/photon", [&s](const httplib::Request&, httplib::Response& res) {
+        State::SendUnsigned(res, 200, Json{{"region", s.options.roomRegion}}.dump());
+    });
     s.http.Get(R"(/translations/([0-9A-Za-z_-]{1,64})/client\.([a-z]{0,8})\.json)",
                [&s](const httplib::Request& req, httplib::Response& res) { s.Translations(req, res); });
     s.http.Get(R"(/bundles/([0-9A-Za-z_./-]{1,256}))",

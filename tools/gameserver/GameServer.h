@@ -24,6 +24,8 @@ struct ServerOptions {
     std::filesystem::path optionsFile;
     // The bundle store served under "/bundles/" (see BundleStore.h); none when empty.
     std::filesystem::path bundlesDir;
+    // The room service's region of this server's players, told unsigned at "/options/photon".
+    std::string roomRegion = "eu";
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

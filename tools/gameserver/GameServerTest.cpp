@@ -865,6 +865,30 @@ TEST_F(GameServerTest, UnknownPathsAreNotFound) {
     EXPECT_TRUE(Signed(reply));
 }
 
+TEST_F(GameServerTest, TheRoomRegionIsToldUnsignedToAPlainGet) {
+    auto get = [](const GameServer& answering) {
+        httplib::Client client("127.0.0.1", answering.Port());
+        client.set_read_timeout(5, 0);
+        return client.Get("/options/photon");
+    };
+    auto reply = get(*server);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, R"({"region":"eu"})");
+    EXPECT_FALSE(reply->has_header("X-SIGNATURE"));
+
+    gameserver::ServerOptions options = Options();
+    options.dataDir = folder.path() / "asia";
+    options.roomRegion = "asia";
+    GameServer asia(std::move(options));
+    std::string error;
+    ASSERT_TRUE(asia.Start(error)) << error;
+    reply = get(asia);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, R"({"region":"asia"})");
+    EXPECT_EQ(Post("/options/photon", {{"device", "d1"}}).status, 404) << "only a GET is answered";
+}
+
 TEST_F(GameServerTest, ControlCharactersInPathsReachTheLogEscaped) {
     PostBody("/x%1B[2J%07%7F%C3%09\\", "device=a&requestNum=1", std::nullopt);
     const std::vector<std::string> lines = logLines.All();

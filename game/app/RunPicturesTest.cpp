@@ -114,13 +114,14 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpen
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected;
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= 8; ++i)
         expected.push_back(tool.FileName(i));
-    EXPECT_EQ(names, expected) << "the splash, the region window, the licence agreement, the splash again once "
-                                  "it is accepted, two page changes and the end";
+    EXPECT_EQ(names, expected) << "the splash, the region window, the splash once a region is chosen, the "
+                                  "licence agreement, the splash again once it is accepted, two page changes "
+                                  "and the end";
     EXPECT_LT(log.Text().find(tool.FileName(2) + " taken!"), log.Text().find("The player chooses the region"))
         << "the window is pictured before the player answers it";
-    EXPECT_TRUE(log.Contains(tool.FileName(7) + " taken!"));
+    EXPECT_TRUE(log.Contains(tool.FileName(8) + " taken!"));
 }
 
 }  // namespace

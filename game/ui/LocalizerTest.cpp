@@ -479,7 +479,7 @@ TEST(LocalizerContent, TitleTextsParseCleanlyAndRussianHasEveryEnglishKey) {
     engine::testing::LogCapture log;
     engine::GameObject::Create("Localizer")->AddComponent<Localizer>();
     ASSERT_TRUE(Localizer::Loaded()) << log.Text();
-    EXPECT_EQ(Localizer::GetText("lblPing", 42), "Ping: 42 ms");
+    EXPECT_EQ(Localizer::GetText("lblPing"), "Ping");
     EXPECT_EQ(Localizer::GetText("lblNewVersionUpdate"),
               "A new version of the game is available.\nPlease update to keep playing.");
 

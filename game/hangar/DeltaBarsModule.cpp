@@ -1,0 +1,269 @@
+#include "game/hangar/DeltaBarsModule.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/base/ClientState.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/collections/SafeLinq.h"
+#include "game/data/BodykitData.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/UserVehicle.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/hangar/DeltaProgressBar.h"
+#include "game/hangar/HangarController.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/HangarPage.h"
+
+ENGINE_REGISTER_COMPONENT(DeltaBarsModule, "DeltaBarsModule");
+
+struct DeltaBarsModule::State {
+    DeltaBarsModule* instance = nullptr;
+};
+
+decltype(DeltaBarsModule::instance) DeltaBarsModule::instance =
+    engine::LiveState<DeltaBarsModule::State>::live.instance;
+namespace {
+const bool stateRegistered = engine::RegisterClientState<DeltaBarsModule::State>();
+
+using Parameter = DeltaBarsModule::Parameter;
+using Parameters = DeltaBarsModule::Parameters;
+
+constexpr int32_t Bit(ShopItemType type) {
+    return static_cast<int32_t>(type);
+}
+
+float Value(const Parameters& parameters, Parameter parameter) {
+    for (const auto& [p, value] : parameters)
+        if (p == parameter)
+            return value;
+    return 0;
+}
+
+const VehicleInfo* CatalogueVehicle(int32_t id) {
+    auto entry = GameData::vehicleInfos.find(id);
+    return entry == GameData::vehicleInfos.end() ? nullptr : &entry->second;
+}
+
+// The installed vehicle when the player owns it and the catalogue knows it.
+const UserVehicle* InstalledOwnedVehicle() {
+    const UserVehicle* vehicle = ProfileInfo::InstalledUserVehicle();
+    return vehicle && vehicle->Info() && ProfileInfo::InstalledVehicleUpgrades() ? vehicle : nullptr;
+}
+
+// The largest gain of the parameter among the kits, 0 without kits.
+float BestGain(const std::vector<const BodykitData*>& kits, Parameter parameter) {
+    std::vector<float> gains;
+    for (const BodykitData* kit : kits)
+        if (kit)
+            gains.push_back(Value(kit->parameters, parameter));
+    return SafeLinq::Max(gains);
+}
+
+}  // namespace
+
+void DeltaBarsModule::Fields(engine::FieldVisitor& f) {
+    f("armorBar", armorBar);
+    f("attackBar", attackBar);
+    f("rocketAttackBar", rocketAttackBar);
+    f("speedBar", speedBar);
+    f("rofBar", rofBar);
+    f("flareRofBar", flareRofBar);
+}
+
+void DeltaBarsModule::Awake() {
+    instance = this;
+    for (const auto& [parameter, bar] :
+         {std::pair{Parameter::Armor, armorBar}, std::pair{Parameter::Damage, attackBar},
+          std::pair{Parameter::RocketDamage, rocketAttackBar}, std::pair{Parameter::Speed, speedBar},
+          std::pair{Parameter::RoF, rofBar}, std::pair{Parameter::IRCMRoF, flareRofBar}})
+        if (bar)
+            bars.emplace_back(parameter, bar);
+    Dispatcher::Subscribe<EventId::VehicleSelected, &DeltaBarsModule::OnVehicleSelected>(this);
+    Dispatcher::Subscribe<EventId::PatternSelected, &DeltaBarsModule::OnPatternSelected>(this);
+    Dispatcher::Subscribe<EventId::DecalSelected, &DeltaBarsModule::OnDecalSelected>(this);
+    Dispatcher::Subscribe<EventId::ModuleSelected, &DeltaBarsModule::OnModuleSelected>(this);
+    Dispatcher::Subscribe<EventId::VehiclesUpgradesReceived, &DeltaBarsModule::OnVehiclesUpgradesReceived>(
+        this);
+}
+
+void DeltaBarsModule::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::VehicleSelected, &DeltaBarsModule::OnVehicleSelected>(this);
+    Dispatcher::Unsubscribe<EventId::PatternSelected, &DeltaBarsModule::OnPatternSelected>(this);
+    Dispatcher::Unsubscribe<EventId::DecalSelected, &DeltaBarsModule::OnDecalSelected>(this);
+    Dispatcher::Unsubscribe<EventId::ModuleSelected, &DeltaBarsModule::OnModuleSelected>(this);
+    Dispatcher::Unsubscribe<EventId::VehiclesUpgradesReceived, &DeltaBarsModule::OnVehiclesUpgradesReceived>(
+        this);
+    if (instance == this)
+        instance = nullptr;
+}
+
+void DeltaBarsModule::OnEnable() {
+    UpdateBars();
+}
+
+void DeltaBarsModule::OnVehicleSelected(EventInfo_I&) {
+    UpdateBars();
+}
+
+void DeltaBarsModule::OnPatternSelected(EventInfo_I&) {
+    UpdateBars();
+}
+
+void DeltaBarsModule::OnDecalSelected(EventInfo_I&) {
+    UpdateBars();
+}
+
+void DeltaBarsModule::OnModuleSelected(EventInfo_I&) {
+    UpdateBars();
+}
+
+void DeltaBarsModule::OnVehiclesUpgradesReceived(EventInfo_SimpleEvent&) {
+    UpdateBars();
+}
+
+float DeltaBarsModule::MaxParam(Parameter parameter, int32_t group) const {
+    auto groups = maxParams.find(parameter);
+    if (groups == maxParams.end())
+        return 0;
+    auto value = groups->second.find(group);
+    return value == groups->second.end() ? 0.0F : value->second;
+}
+
+void DeltaBarsModule::UpdateBars() {
+    if (!HangarController::Instance() || !HangarPage::isHangarControllerInitialized())
+        return;
+    const std::string page = GUIPager::ActivePageName();
+    const int32_t vehicleAndModule = Bit(ShopItemType::Vehicle) | Bit(ShopItemType::Module);
+    if (page == "VehicleShopWindow") {
+        RecalcMaxStats(vehicleAndModule);
+        UpdateVehicleBars();
+    } else if (page == "PatternShop") {
+        RecalcMaxStats(vehicleAndModule | Bit(ShopItemType::Pattern));
+        UpdatePatternBars();
+    } else if (page == "DecalShop") {
+        RecalcMaxStats(vehicleAndModule | Bit(ShopItemType::Decal));
+        UpdateDecalBars();
+    } else if (page == "Armory") {
+        RecalcMaxStats(vehicleAndModule);
+        UpdateModuleBars();
+    }
+}
+
+void DeltaBarsModule::RecalcMaxStats(int32_t mask) {
+    maxParams.clear();
+    for (const auto& [parameter, bar] : bars)
+        maxParams[parameter];
+    const std::vector<const BodykitData*> patterns = (mask & Bit(ShopItemType::Pattern))
+                                                         ? shopBodykits(ShopItemType::Pattern)
+                                                         : std::vector<const BodykitData*>();
+    const std::vector<const BodykitData*> decals = (mask & Bit(ShopItemType::Decal))
+                                                       ? shopBodykits(ShopItemType::Decal)
+                                                       : std::vector<const BodykitData*>();
+    for (const auto& [group, ids] : vehicleShopGroups()) {
+        std::vector<const VehicleInfo*> vehicles;
+        std::vector<Parameters> fullyUpgraded;
+        for (int32_t id : ids) {
+            const VehicleInfo* info = CatalogueVehicle(id);
+            if (!info)
+                continue;
+            vehicles.push_back(info);
+            if (!(mask & Bit(ShopItemType::Module)))
+                continue;
+            if (std::optional<VehicleUpgrades> full = VehicleUpgrades::GetFullModuleUpgrades(id))
+                fullyUpgraded.push_back(realParameters(
+                    UserVehicle(id, std::make_shared<VehicleUpgrades>(*full)), false, false, false));
+        }
+        for (const auto& [parameter, bar] : bars) {
+            float baseMax = 0;
+            float max = 0;
+            if (mask & Bit(ShopItemType::Vehicle)) {
+                std::vector<float> bases;
+                for (const VehicleInfo* info : vehicles)
+                    bases.push_back(Value(info->baseParams, parameter));
+                baseMax = SafeLinq::Max(bases);
+            }
+            if (mask & Bit(ShopItemType::Module)) {
+                std::vector<float> values;
+                for (const Parameters& parameters : fullyUpgraded)
+                    values.push_back(Value(parameters, parameter));
+                max += SafeLinq::Max(values);
+            }
+            if (mask & Bit(ShopItemType::Pattern))
+                max += BestGain(patterns, parameter) * baseMax;
+            if (mask & Bit(ShopItemType::Decal))
+                max += BestGain(decals, parameter) * baseMax;
+            maxParams[parameter][group] = max;
+        }
+    }
+}
+
+void DeltaBarsModule::UpdateVehicleBars() {
+    const std::optional<int32_t> selectedId = selectedShopItem(ShopItemType::Vehicle);
+    const VehicleInfo* selected = selectedId ? CatalogueVehicle(*selectedId) : nullptr;
+    const VehicleInfo* current = ProfileInfo::InstalledVehicleInfo();
+    if (!selected || !current)
+        return;
+    for (const auto& [parameter, bar] : bars)
+        FillParameterDelta(bar.get(), MaxParam(parameter, current->vehicleGroup),
+                           MaxParam(parameter, selected->vehicleGroup), Value(current->baseParams, parameter),
+                           Value(selected->baseParams, parameter));
+}
+
+void DeltaBarsModule::UpdateModuleBars() {
+    const UserVehicle* vehicle = InstalledOwnedVehicle();
+    if (!vehicle)
+        return;
+    const Parameters current = realParameters(*vehicle, true, true, false);
+    const ModuleType type = moduleInViewType();
+    const VehicleUpgrades& upgrades = vehicle->Upgrades();
+    const Parameters selected = upgrades.IsModuleUpgradedMaximally(type)
+                                    ? current
+                                    : parametersWithModule(*vehicle, type, upgrades.GetModuleLevel(type) + 1);
+    const int32_t group = vehicle->Info()->vehicleGroup;
+    for (const auto& [parameter, bar] : bars) {
+        const float max = MaxParam(parameter, group);
+        FillParameterDelta(bar.get(), max, max, Value(current, parameter), Value(selected, parameter));
+    }
+}
+
+void DeltaBarsModule::UpdatePatternBars() {
+    if (const UserVehicle* vehicle = InstalledOwnedVehicle())
+        UpdateKitBars(ShopItemType::Pattern, vehicle->Upgrades().CamouflageId());
+}
+
+void DeltaBarsModule::UpdateDecalBars() {
+    if (const UserVehicle* vehicle = InstalledOwnedVehicle())
+        UpdateKitBars(ShopItemType::Decal, vehicle->Upgrades().DecalId());
+}
+
+void DeltaBarsModule::UpdateKitBars(ShopItemType kind, int32_t installedKitId) {
+    const UserVehicle* vehicle = InstalledOwnedVehicle();
+    const std::optional<int32_t> selectedId = selectedShopItem(kind);
+    if (!vehicle || !selectedId)
+        return;
+    UpdateBodykitBars(parametersWithBodykit(*vehicle, installedKitId, kind),
+                      parametersWithBodykit(*vehicle, *selectedId, kind), vehicle->Info()->vehicleGroup);
+}
+
+void DeltaBarsModule::UpdateBodykitBars(const Parameters& primary, const Parameters& secondary,
+                                        int32_t group) {
+    for (const auto& [parameter, bar] : bars) {
+        const float max = MaxParam(parameter, group);
+        FillParameterDelta(bar.get(), max, max, Value(primary, parameter), Value(secondary, parameter));
+    }
+}
+
+void DeltaBarsModule::FillParameterDelta(DeltaProgressBar* bar, float primaryMax, float secondaryMax,
+                                         float primary, float secondary) {
+    if (!bar)
+        return;
+    bar->SetPrimaryMax(primaryMax);
+    bar->SetSecondaryMax(secondaryMax);
+    bar->SetPrimaryValue(primary);
+    bar->SetSecondaryValue(secondary);
+    bar->Repaint();
+}

@@ -180,6 +180,8 @@ void ConnectAbsentSubsystems() {
     GUIPager::hangarControllerExists = [] { return false; };
     // The animal title's booster shop is not part of this title.
     ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
+    DeltaBarsModuleVehBQ::boosterShopKits = [] { return std::vector<const BodykitData*>(); };
+    DeltaBarsModuleVehBQ::selectedBooster = [] { return std::optional<int32_t>(); };
     // No shop page lists or selects anything for the comparison bars yet, and owned vehicles do not yet
     // compute their parameters.
     DeltaBarsModule::vehicleShopGroups = [] { return DeltaBarsModule::VehicleGroups(); };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/ClientState.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/bus/Dispatcher.h"
@@ -13,12 +14,14 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/HangarController.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 
 ENGINE_REGISTER_COMPONENT(DeltaBarsModule, "DeltaBarsModule");
+ENGINE_REGISTER_COMPONENT(DeltaBarsModuleVehBQ, "DeltaBarsModuleVehBQ");
 
 struct DeltaBarsModule::State {
     DeltaBarsModule* instance = nullptr;
@@ -54,6 +57,10 @@ const UserVehicle* InstalledOwnedVehicle() {
     return vehicle && vehicle->Info() && ProfileInfo::InstalledVehicleUpgrades() ? vehicle : nullptr;
 }
 
+bool HangarInitialized() {
+    return HangarController::Instance() && HangarPage::isHangarControllerInitialized();
+}
+
 // The largest gain of the parameter among the kits, 0 without kits.
 float BestGain(const std::vector<const BodykitData*>& kits, Parameter parameter) {
     std::vector<float> gains;
@@ -75,7 +82,8 @@ void DeltaBarsModule::Fields(engine::FieldVisitor& f) {
 }
 
 void DeltaBarsModule::Awake() {
-    instance = this;
+    if (isInstance)
+        instance = this;
     for (const auto& [parameter, bar] :
          {std::pair{Parameter::Armor, armorBar}, std::pair{Parameter::Damage, attackBar},
           std::pair{Parameter::RocketDamage, rocketAttackBar}, std::pair{Parameter::Speed, speedBar},
@@ -134,7 +142,7 @@ float DeltaBarsModule::MaxParam(Parameter parameter, int32_t group) const {
 }
 
 void DeltaBarsModule::UpdateBars() {
-    if (!HangarController::Instance() || !HangarPage::isHangarControllerInitialized())
+    if (!HangarInitialized())
         return;
     const std::string page = GUIPager::ActivePageName();
     const int32_t vehicleAndModule = Bit(ShopItemType::Vehicle) | Bit(ShopItemType::Module);
@@ -160,9 +168,8 @@ void DeltaBarsModule::RecalcMaxStats(int32_t mask) {
     const std::vector<const BodykitData*> patterns = (mask & Bit(ShopItemType::Pattern))
                                                          ? shopBodykits(ShopItemType::Pattern)
                                                          : std::vector<const BodykitData*>();
-    const std::vector<const BodykitData*> decals = (mask & Bit(ShopItemType::Decal))
-                                                       ? shopBodykits(ShopItemType::Decal)
-                                                       : std::vector<const BodykitData*>();
+    const std::vector<const BodykitData*> decals =
+        (mask & Bit(ShopItemType::Decal)) ? DecalKits() : std::vector<const BodykitData*>();
     for (const auto& [group, ids] : vehicleShopGroups()) {
         std::vector<const VehicleInfo*> vehicles;
         std::vector<Parameters> fullyUpgraded;
@@ -199,6 +206,10 @@ void DeltaBarsModule::RecalcMaxStats(int32_t mask) {
             maxParams[parameter][group] = max;
         }
     }
+}
+
+std::vector<const BodykitData*> DeltaBarsModule::DecalKits() const {
+    return shopBodykits(ShopItemType::Decal);
 }
 
 void DeltaBarsModule::UpdateVehicleBars() {
@@ -266,4 +277,57 @@ void DeltaBarsModule::FillParameterDelta(DeltaProgressBar* bar, float primaryMax
     bar->SetPrimaryValue(primary);
     bar->SetSecondaryValue(secondary);
     bar->Repaint();
+}
+
+void DeltaBarsModuleVehBQ::OnVehicleSelected(EventInfo_I& info) {
+    if (!HangarInitialized())
+        return;
+    selectedVehID = info.int1;
+    UpdateBars();
+}
+
+void DeltaBarsModuleVehBQ::OnDecalSelected(EventInfo_I&) {
+    if (HangarInitialized())
+        UpdateBars();
+}
+
+void DeltaBarsModuleVehBQ::UpdateBars() {
+    if (!HangarInitialized())
+        return;
+    const int32_t vehicleAndModule = Bit(ShopItemType::Vehicle) | Bit(ShopItemType::Module);
+    if (ActionBoxModuleBQ::isBoosterShopShown()) {
+        RecalcMaxStats(vehicleAndModule | Bit(ShopItemType::Decal));
+        UpdateDecalBars();
+    } else {
+        RecalcMaxStats(vehicleAndModule);
+        UpdateVehicleBars();
+    }
+}
+
+std::vector<const BodykitData*> DeltaBarsModuleVehBQ::DecalKits() const {
+    return boosterShopKits();
+}
+
+void DeltaBarsModuleVehBQ::UpdateVehicleBars() {
+    const std::optional<int32_t> selectedId = selectedShopItem(ShopItemType::Vehicle);
+    if (selectedId && *selectedId == ProfileInfo::InstalledVehicle())
+        UpdateModuleBars();
+    else
+        DeltaBarsModule::UpdateVehicleBars();
+}
+
+void DeltaBarsModuleVehBQ::UpdateDecalBars() {
+    std::optional<UserVehicle> selectedVehicle;
+    if (CatalogueVehicle(selectedVehID))
+        selectedVehicle.emplace(selectedVehID, nullptr);
+    const UserVehicle* vehicle = selectedVehicle ? &*selectedVehicle : InstalledOwnedVehicle();
+    const std::optional<int32_t> selectedKit = selectedBooster();
+    if (!vehicle || !selectedKit)
+        return;
+    auto owned = ProfileInfo::vehicleUpgrades.find(vehicle->Id());
+    const int32_t currentKit =
+        owned != ProfileInfo::vehicleUpgrades.end() && owned->second ? owned->second->DecalId() : -1;
+    UpdateBodykitBars(parametersWithBodykit(*vehicle, currentKit, ShopItemType::Decal),
+                      parametersWithBodykit(*vehicle, *selectedKit, ShopItemType::Decal),
+                      vehicle->Info()->vehicleGroup);
 }

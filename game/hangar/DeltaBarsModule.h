@@ -55,6 +55,8 @@ public:
     engine::Ref<DeltaProgressBar> rofBar;
     engine::Ref<DeltaProgressBar> flareRofBar;
 
+    DeltaBarsModule() = default;
+
     static DeltaBarsModule* Instance() { return instance; }
 
     // The wired bars in the order every refresh visits them.
@@ -83,10 +85,46 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    // Whether this panel is the title's one, reached through Instance.
+    explicit DeltaBarsModule(bool isInstance) : isInstance(isInstance) {}
+    // The kits whose best gains the Decal bit of the scale adds.
+    virtual std::vector<const BodykitData*> DecalKits() const;
+
 private:
     void UpdateKitBars(ShopItemType kind, int32_t installedKitId);
 
     static DeltaBarsModule*& instance;
+    bool isInstance = true;
     std::vector<std::pair<Parameter, engine::Ref<DeltaProgressBar>>> bars;
     std::map<Parameter, std::map<int32_t, float>> maxParams;
+};
+
+// The animal title's panel on its vehicle shop and booster shop: the installed vehicle selected in the
+// vehicle shop shows its next module levels, and the booster shop compares boosters on the vehicle last
+// selected.
+class DeltaBarsModuleVehBQ final : public DeltaBarsModule {
+public:
+    // The kits of the booster shop's cells, and the one selected there (none without a selection).
+    static inline core::Hook<std::vector<const BodykitData*>()> boosterShopKits{
+        "DeltaBarsModuleVehBQ::boosterShopKits"};
+    static inline core::Hook<std::optional<int32_t>()> selectedBooster{
+        "DeltaBarsModuleVehBQ::selectedBooster"};
+
+    DeltaBarsModuleVehBQ() : DeltaBarsModule(false) {}
+
+    // -1 until a vehicle is selected in the started hangar.
+    int32_t SelectedVehID() const { return selectedVehID; }
+
+    void OnVehicleSelected(EventInfo_I& info) override;
+    void OnDecalSelected(EventInfo_I& info) override;
+    void UpdateBars() override;
+    void UpdateVehicleBars() override;
+    void UpdateDecalBars() override;
+
+protected:
+    std::vector<const BodykitData*> DecalKits() const override;
+
+private:
+    int32_t selectedVehID = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/HangarController.h"
 #include "game/ui/GUIPager.h"
@@ -117,14 +119,20 @@ protected:
         pagerObject->SetActive(true);
         GameObject::Create("Hangar")->AddComponent<HangarController>();
 
+        module = Panel<DeltaBarsModule>();
+        t.Tick();
+    }
+    // An inactive panel with its armor and speed bars, which become the fixture's.
+    template <class T>
+    T* Panel() {
         GameObject* panel = GameObject::Create("DeltaBars");
         panel->SetActive(false);
         armor = Bar(panel, "Armor");
         speed = Bar(panel, "Speed");
-        module = panel->AddComponent<DeltaBarsModule>();
-        module->armorBar = armor;
-        module->speedBar = speed;
-        t.Tick();
+        T* panelModule = panel->AddComponent<T>();
+        panelModule->armorBar = armor;
+        panelModule->speedBar = speed;
+        return panelModule;
     }
     ~DeltaBarsModuleTest() override {
         GUIPager::hangarControllerExists = nullptr;
@@ -138,11 +146,15 @@ protected:
         DeltaBarsModule::realParameters = nullptr;
         DeltaBarsModule::parametersWithModule = nullptr;
         DeltaBarsModule::parametersWithBodykit = nullptr;
+        DeltaBarsModuleVehBQ::boosterShopKits = nullptr;
+        DeltaBarsModuleVehBQ::selectedBooster = nullptr;
+        ActionBoxModuleBQ::isBoosterShopShown = nullptr;
         Dispatcher::ResetForTests();
     }
 
-    // Its camouflage kit id is its armor gain in percent.
-    static Parameters Armored(const UserVehicle& vehicle, int32_t armorLevel, int32_t kitPercent) {
+    // Its kit id is its armor gain in percent; no kit is -1.
+    static Parameters Armored(const UserVehicle& vehicle, int32_t armorLevel, int32_t kitId) {
+        const int32_t kitPercent = std::max(kitId, 0);
         Parameters parameters = vehicle.Info()->baseParams;
         for (auto& [p, value] : parameters)
             if (p == Parameter::Armor)
@@ -282,6 +294,60 @@ TEST_F(DeltaBarsModuleTest, TheCamouflageShopScaleGrowsByTheBestGainTimesTheGrou
     Select(2);
     EXPECT_FLOAT_EQ(module->MaxParam(Parameter::Armor, 2), 500)
         << "the vehicle shop's scale leaves the kits out";
+}
+
+// The animal title's panel, beside this title's one, which stays asleep.
+class DeltaBarsModuleVehBQTest : public DeltaBarsModuleTest {
+protected:
+    bool boosterShopShown = false;
+    std::optional<int32_t> booster;
+    DeltaBarsModuleVehBQ* bq = nullptr;
+
+    DeltaBarsModuleVehBQTest() {
+        ActionBoxModuleBQ::isBoosterShopShown = [this] { return boosterShopShown; };
+        DeltaBarsModuleVehBQ::boosterShopKits = [this] {
+            std::vector<const BodykitData*> kits;
+            for (const auto& kit : patterns)
+                kits.push_back(kit.get());
+            return kits;
+        };
+        DeltaBarsModuleVehBQ::selectedBooster = [this] { return booster; };
+        bq = Panel<DeltaBarsModuleVehBQ>();
+        bq->gameObject()->SetActive(true);
+    }
+};
+
+TEST_F(DeltaBarsModuleVehBQTest, TheInstalledVehicleSelectedShowsItsNextModuleLevel) {
+    EXPECT_EQ(DeltaBarsModule::Instance(), nullptr) << "the title's own panel is the one Instance names";
+    ProfileInfo::vehicleUpgrades[1]->SetModuleLevel(ModuleType::Armor, 1);
+    selectedVehicle = 1;
+    Select(1);
+    EXPECT_EQ(Of(armor), (Drawn{500, 500, 400, 500}));
+    selectedVehicle = 2;
+    Select(2);
+    EXPECT_EQ(Of(armor), (Drawn{500, 800, 300, 450}));
+}
+
+TEST_F(DeltaBarsModuleVehBQTest, TheBoosterShopComparesOnTheVehicleLastSelectedInTheStartedHangar) {
+    AddPattern(10, "0.1");
+    AddPattern(20, "0.2");
+    boosterShopShown = true;
+    booster = 20;
+    hangarInitialized = false;
+    const Drawn before = Of(armor);
+    Select(2);
+    EXPECT_EQ(bq->SelectedVehID(), -1) << "a selection before the hangar is ready is not kept";
+    EXPECT_EQ(Of(armor), before);
+
+    hangarInitialized = true;
+    Select(2);
+    EXPECT_EQ(bq->SelectedVehID(), 2);
+    // Vehicle 2 is not owned: no booster of its own, and the group's scale with the best booster.
+    EXPECT_EQ(Of(armor), (Drawn{890, 890, 450, 540}));
+
+    booster.reset();
+    Select(1);
+    EXPECT_EQ(Of(armor), (Drawn{890, 890, 450, 540})) << "no booster selected keeps the drawing";
 }
 
 }  // namespace

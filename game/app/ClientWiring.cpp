@@ -1,5 +1,6 @@
 #include "game/app/ClientWiring.h"
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/core/tools/TransformValidate.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
@@ -182,6 +184,11 @@ void ConnectAbsentSubsystems() {
     ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
     DeltaBarsModuleVehBQ::boosterShopKits = [] { return std::vector<const BodykitData*>(); };
     DeltaBarsModuleVehBQ::selectedBooster = [] { return std::optional<int32_t>(); };
+    // No crew shop, and no crew levels of the appearance subsystem yet.
+    DeltaBarsModuleCrewBQ::crewInViewId = [] { return 0; };
+    DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
+        return std::map<VehicleInfo::VehicleParameter, float>();
+    };
     // No shop page lists or selects anything for the comparison bars yet, and owned vehicles do not yet
     // compute their parameters.
     DeltaBarsModule::vehicleShopGroups = [] { return DeltaBarsModule::VehicleGroups(); };

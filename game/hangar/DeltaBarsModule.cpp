@@ -10,6 +10,8 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/SafeLinq.h"
 #include "game/data/BodykitData.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
@@ -22,6 +24,7 @@
 
 ENGINE_REGISTER_COMPONENT(DeltaBarsModule, "DeltaBarsModule");
 ENGINE_REGISTER_COMPONENT(DeltaBarsModuleVehBQ, "DeltaBarsModuleVehBQ");
+ENGINE_REGISTER_COMPONENT(DeltaBarsModuleCrewBQ, "DeltaBarsModuleCrewBQ");
 
 struct DeltaBarsModule::State {
     DeltaBarsModule* instance = nullptr;
@@ -34,6 +37,7 @@ const bool stateRegistered = engine::RegisterClientState<DeltaBarsModule::State>
 
 using Parameter = DeltaBarsModule::Parameter;
 using Parameters = DeltaBarsModule::Parameters;
+using MaxParams = std::map<Parameter, std::map<int32_t, float>>;
 
 constexpr int32_t Bit(ShopItemType type) {
     return static_cast<int32_t>(type);
@@ -68,6 +72,62 @@ float BestGain(const std::vector<const BodykitData*>& kits, Parameter parameter)
         if (kit)
             gains.push_back(Value(kit->parameters, parameter));
     return SafeLinq::Max(gains);
+}
+
+// The scale of each parameter per group of the vehicle shop's list: the best fully upgraded value (mask bit
+// Module) plus the best kit gains times the group's best base value (bits Pattern and Decal, the base with
+// bit Vehicle).
+MaxParams MaxStats(int32_t mask, const std::vector<Parameter>& parameters,
+                   const std::vector<const BodykitData*>& patterns,
+                   const std::vector<const BodykitData*>& decals) {
+    MaxParams maxParams;
+    for (Parameter parameter : parameters)
+        maxParams[parameter];
+    for (const auto& [group, ids] : DeltaBarsModule::vehicleShopGroups()) {
+        std::vector<const VehicleInfo*> vehicles;
+        std::vector<Parameters> fullyUpgraded;
+        for (int32_t id : ids) {
+            const VehicleInfo* info = CatalogueVehicle(id);
+            if (!info)
+                continue;
+            vehicles.push_back(info);
+            if (!(mask & Bit(ShopItemType::Module)))
+                continue;
+            if (std::optional<VehicleUpgrades> full = VehicleUpgrades::GetFullModuleUpgrades(id))
+                fullyUpgraded.push_back(DeltaBarsModule::realParameters(
+                    UserVehicle(id, std::make_shared<VehicleUpgrades>(*full)), false, false, false));
+        }
+        for (Parameter parameter : parameters) {
+            float baseMax = 0;
+            float max = 0;
+            if (mask & Bit(ShopItemType::Vehicle)) {
+                std::vector<float> bases;
+                for (const VehicleInfo* info : vehicles)
+                    bases.push_back(Value(info->baseParams, parameter));
+                baseMax = SafeLinq::Max(bases);
+            }
+            if (mask & Bit(ShopItemType::Module)) {
+                std::vector<float> values;
+                for (const Parameters& upgraded : fullyUpgraded)
+                    values.push_back(Value(upgraded, parameter));
+                max += SafeLinq::Max(values);
+            }
+            if (mask & Bit(ShopItemType::Pattern))
+                max += BestGain(patterns, parameter) * baseMax;
+            if (mask & Bit(ShopItemType::Decal))
+                max += BestGain(decals, parameter) * baseMax;
+            maxParams[parameter][group] = max;
+        }
+    }
+    return maxParams;
+}
+
+float MaxParamOf(const MaxParams& maxParams, Parameter parameter, int32_t group) {
+    auto groups = maxParams.find(parameter);
+    if (groups == maxParams.end())
+        return 0;
+    auto value = groups->second.find(group);
+    return value == groups->second.end() ? 0.0F : value->second;
 }
 
 }  // namespace
@@ -134,11 +194,7 @@ void DeltaBarsModule::OnVehiclesUpgradesReceived(EventInfo_SimpleEvent&) {
 }
 
 float DeltaBarsModule::MaxParam(Parameter parameter, int32_t group) const {
-    auto groups = maxParams.find(parameter);
-    if (groups == maxParams.end())
-        return 0;
-    auto value = groups->second.find(group);
-    return value == groups->second.end() ? 0.0F : value->second;
+    return MaxParamOf(maxParams, parameter, group);
 }
 
 void DeltaBarsModule::UpdateBars() {
@@ -162,50 +218,13 @@ void DeltaBarsModule::UpdateBars() {
 }
 
 void DeltaBarsModule::RecalcMaxStats(int32_t mask) {
-    maxParams.clear();
+    std::vector<Parameter> parameters;
     for (const auto& [parameter, bar] : bars)
-        maxParams[parameter];
-    const std::vector<const BodykitData*> patterns = (mask & Bit(ShopItemType::Pattern))
-                                                         ? shopBodykits(ShopItemType::Pattern)
-                                                         : std::vector<const BodykitData*>();
-    const std::vector<const BodykitData*> decals =
-        (mask & Bit(ShopItemType::Decal)) ? DecalKits() : std::vector<const BodykitData*>();
-    for (const auto& [group, ids] : vehicleShopGroups()) {
-        std::vector<const VehicleInfo*> vehicles;
-        std::vector<Parameters> fullyUpgraded;
-        for (int32_t id : ids) {
-            const VehicleInfo* info = CatalogueVehicle(id);
-            if (!info)
-                continue;
-            vehicles.push_back(info);
-            if (!(mask & Bit(ShopItemType::Module)))
-                continue;
-            if (std::optional<VehicleUpgrades> full = VehicleUpgrades::GetFullModuleUpgrades(id))
-                fullyUpgraded.push_back(realParameters(
-                    UserVehicle(id, std::make_shared<VehicleUpgrades>(*full)), false, false, false));
-        }
-        for (const auto& [parameter, bar] : bars) {
-            float baseMax = 0;
-            float max = 0;
-            if (mask & Bit(ShopItemType::Vehicle)) {
-                std::vector<float> bases;
-                for (const VehicleInfo* info : vehicles)
-                    bases.push_back(Value(info->baseParams, parameter));
-                baseMax = SafeLinq::Max(bases);
-            }
-            if (mask & Bit(ShopItemType::Module)) {
-                std::vector<float> values;
-                for (const Parameters& parameters : fullyUpgraded)
-                    values.push_back(Value(parameters, parameter));
-                max += SafeLinq::Max(values);
-            }
-            if (mask & Bit(ShopItemType::Pattern))
-                max += BestGain(patterns, parameter) * baseMax;
-            if (mask & Bit(ShopItemType::Decal))
-                max += BestGain(decals, parameter) * baseMax;
-            maxParams[parameter][group] = max;
-        }
-    }
+        parameters.push_back(parameter);
+    maxParams = MaxStats(mask, parameters,
+                         (mask & Bit(ShopItemType::Pattern)) ? shopBodykits(ShopItemType::Pattern)
+                                                             : std::vector<const BodykitData*>(),
+                         (mask & Bit(ShopItemType::Decal)) ? DecalKits() : std::vector<const BodykitData*>());
 }
 
 std::vector<const BodykitData*> DeltaBarsModule::DecalKits() const {
@@ -330,4 +349,96 @@ void DeltaBarsModuleVehBQ::UpdateDecalBars() {
     UpdateBodykitBars(parametersWithBodykit(*vehicle, currentKit, ShopItemType::Decal),
                       parametersWithBodykit(*vehicle, *selectedKit, ShopItemType::Decal),
                       vehicle->Info()->vehicleGroup);
+}
+
+void DeltaBarsModuleCrewBQ::Fields(engine::FieldVisitor& f) {
+    f("armorBar", armorBar);
+    f("attackBar", attackBar);
+    f("speedBar", speedBar);
+    f("rofBar", rofBar);
+}
+
+void DeltaBarsModuleCrewBQ::Awake() {
+    for (const auto& [parameter, bar] :
+         {std::pair{Parameter::Armor, armorBar}, std::pair{Parameter::Damage, attackBar},
+          std::pair{Parameter::Speed, speedBar}, std::pair{Parameter::RoF, rofBar}})
+        if (bar)
+            bars_All.emplace_back(parameter, bar);
+    Dispatcher::Subscribe<EventId::CrewSelected, &DeltaBarsModuleCrewBQ::OnCrewChanged>(this);
+    Dispatcher::Subscribe<EventId::CrewInstalled, &DeltaBarsModuleCrewBQ::OnCrewChanged>(this);
+    Dispatcher::Subscribe<EventId::CrewBought, &DeltaBarsModuleCrewBQ::OnCrewChanged>(this);
+    Dispatcher::Subscribe<EventId::CrewUpgraded, &DeltaBarsModuleCrewBQ::OnCrewUpgraded>(this);
+}
+
+void DeltaBarsModuleCrewBQ::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::CrewSelected, &DeltaBarsModuleCrewBQ::OnCrewChanged>(this);
+    Dispatcher::Unsubscribe<EventId::CrewInstalled, &DeltaBarsModuleCrewBQ::OnCrewChanged>(this);
+    Dispatcher::Unsubscribe<EventId::CrewBought, &DeltaBarsModuleCrewBQ::OnCrewChanged>(this);
+    Dispatcher::Unsubscribe<EventId::CrewUpgraded, &DeltaBarsModuleCrewBQ::OnCrewUpgraded>(this);
+}
+
+void DeltaBarsModuleCrewBQ::OnCrewChanged(EventInfo_I&) {
+    UpdateBars();
+}
+
+void DeltaBarsModuleCrewBQ::OnCrewUpgraded(EventInfo_U& info) {
+    if (!info.objects.empty() && info[0].AsInt(0) == crewInViewId())
+        UpdateBars();
+}
+
+void DeltaBarsModuleCrewBQ::UpdateBars() {
+    StartCoroutine(UpdateElementsRoutine());
+}
+
+engine::Routine DeltaBarsModuleCrewBQ::UpdateElementsRoutine() {
+    if (HangarInitialized()) {
+        std::vector<Parameter> parameters;
+        for (const auto& [parameter, bar] : bars_All)
+            parameters.push_back(parameter);
+        maxParams = MaxStats(Bit(ShopItemType::Vehicle) | Bit(ShopItemType::Module), parameters, {}, {});
+        UpdateModuleBars();
+    }
+    co_yield nullptr;
+}
+
+bool DeltaBarsModuleCrewBQ::SetupCrewParams(int32_t crewId) {
+    crewParams.clear();
+    if (!GameData::crewInfos)
+        return false;
+    auto crew = GameData::crewInfos->find(crewId);
+    if (crew == GameData::crewInfos->end())
+        return false;
+    const CrewUpgrades* owned = nullptr;
+    if (ProfileInfo::crewUpgrades)
+        if (auto entry = ProfileInfo::crewUpgrades->find(crewId); entry != ProfileInfo::crewUpgrades->end())
+            owned = &entry->second;
+    crewParams = crewFinalGains(crew->second, owned ? owned->NextLevel() : 1);
+    return true;
+}
+
+void DeltaBarsModuleCrewBQ::UpdateModuleBars() {
+    const int32_t crewId = crewInViewId();
+    const UserVehicle* vehicle = InstalledOwnedVehicle();
+    if (!vehicle || !SetupCrewParams(crewId))
+        return;
+    const CrewUpgrades* installed = ProfileInfo::InstalledCrewUpgrades();
+    const bool maximal = installed && installed->crewId == crewId && installed->IsCrewUpgradedMaximally();
+    const Parameters real = DeltaBarsModule::realParameters(*vehicle, true, true, false);
+    const Parameters& base = vehicle->Info()->baseParams;
+    const int32_t group = vehicle->Info()->vehicleGroup;
+    for (const auto& [parameter, bar] : bars_All) {
+        if (!bar)
+            continue;
+        const float gain = crewParams.contains(parameter) ? crewParams.at(parameter) : 0.0F;
+        if (gain <= 0) {
+            bar->gameObject()->SetActive(false);
+            continue;
+        }
+        bar->gameObject()->SetActive(true);
+        const float withCrew =
+            Value(base, parameter) * gain + (Value(real, parameter) - Value(base, parameter));
+        const float max = MaxParamOf(maxParams, parameter, group);
+        DeltaBarsModule::FillParameterDelta(bar.get(), max, max, maximal ? withCrew : Value(real, parameter),
+                                            withCrew);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/ModuleType.h"
@@ -15,6 +16,7 @@
 #include "game/data/VehicleInfo.h"
 
 class BodykitData;
+class CrewInfo;
 class DeltaProgressBar;
 class UserVehicle;
 
@@ -127,4 +129,42 @@ protected:
 
 private:
     int32_t selectedVehID = -1;
+};
+
+// The animal title's panel on its crew shop: the installed vehicle's parameters with and without the crew
+// in view; a bar whose parameter the crew does not raise is hidden.
+class DeltaBarsModuleCrewBQ final : public engine::Script {
+public:
+    using Parameter = VehicleInfo::VehicleParameter;
+
+    // The crew the crew shop shows, 0 when none.
+    static inline core::Hook<int32_t()> crewInViewId{"DeltaBarsModuleCrewBQ::crewInViewId"};
+    // A crew's gain per parameter at a level.
+    static inline core::Hook<std::map<Parameter, float>(const CrewInfo&, int32_t level)> crewFinalGains{
+        "DeltaBarsModuleCrewBQ::crewFinalGains"};
+
+    engine::Ref<DeltaProgressBar> armorBar;
+    engine::Ref<DeltaProgressBar> attackBar;
+    engine::Ref<DeltaProgressBar> speedBar;
+    engine::Ref<DeltaProgressBar> rofBar;
+
+    const std::map<Parameter, float>& CrewParams() const { return crewParams; }
+
+    void OnCrewChanged(EventInfo_I& info);
+    void OnCrewUpgraded(EventInfo_U& info);
+    void UpdateBars();
+    // False for a crew missing from the catalogue.
+    bool SetupCrewParams(int32_t crewId);
+    void UpdateModuleBars();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    engine::Routine UpdateElementsRoutine();
+
+    std::vector<std::pair<Parameter, engine::Ref<DeltaProgressBar>>> bars_All;
+    std::map<Parameter, std::map<int32_t, float>> maxParams;
+    std::map<Parameter, float> crewParams;
 };

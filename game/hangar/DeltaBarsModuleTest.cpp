@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,6 +16,8 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/BodykitData.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
@@ -348,6 +351,60 @@ TEST_F(DeltaBarsModuleVehBQTest, TheBoosterShopComparesOnTheVehicleLastSelectedI
     booster.reset();
     Select(1);
     EXPECT_EQ(Of(armor), (Drawn{890, 890, 450, 540})) << "no booster selected keeps the drawing";
+}
+
+// The animal title's crew panel over the installed vehicle 1 with one armor module level (armor 400): crew 5
+// raises armor to 1.2 times the base at level 1 and 1.3 above, and no other parameter.
+class DeltaBarsModuleCrewBQTest : public DeltaBarsModuleTest {
+protected:
+    int32_t crewInView = 5;
+    DeltaBarsModuleCrewBQ* crewPanel = nullptr;
+
+    DeltaBarsModuleCrewBQTest() {
+        DeltaBarsModuleCrewBQ::crewInViewId = [this] { return crewInView; };
+        DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t level) {
+            return std::map<Parameter, float>{{Parameter::Armor, level > 1 ? 1.3F : 1.2F},
+                                              {Parameter::Speed, 0}};
+        };
+        GameData::crewInfos.emplace();
+        GameData::crewInfos->emplace(5, CrewInfo(JsonPrefs(R"({"id": 5})")));
+        ProfileInfo::vehicleUpgrades[1]->SetModuleLevel(ModuleType::Armor, 1);
+        GameObject* object = GameObject::Create("CrewBars");
+        object->SetActive(false);
+        armor = Bar(object, "Armor");
+        speed = Bar(object, "Speed");
+        crewPanel = object->AddComponent<DeltaBarsModuleCrewBQ>();
+        crewPanel->armorBar = armor;
+        crewPanel->speedBar = speed;
+        object->SetActive(true);
+    }
+    ~DeltaBarsModuleCrewBQTest() override {
+        DeltaBarsModuleCrewBQ::crewInViewId = nullptr;
+        DeltaBarsModuleCrewBQ::crewFinalGains = nullptr;
+    }
+    static void Upgraded(int32_t crewId) {
+        EventInfo_U info(engine::rooms::Array{engine::rooms::Value(crewId)});
+        Dispatcher::Send<EventId::CrewUpgraded>(info);
+    }
+};
+
+TEST_F(DeltaBarsModuleCrewBQTest, TheCrewInViewRaisesTheInstalledVehicleAndHidesTheBarsItDoesNotRaise) {
+    EventInfo_I selected(5);
+    Dispatcher::Send<EventId::CrewSelected>(selected);
+    EXPECT_EQ(Of(armor), (Drawn{500, 500, 400, 300 * 1.2F + 100}));
+    EXPECT_FALSE(speed->gameObject()->activeSelf());
+    EXPECT_TRUE(armor->gameObject()->activeSelf());
+
+    const Drawn before = Of(armor);
+    ProfileInfo::crewUpgrades.emplace();
+    ProfileInfo::crewUpgrades->emplace(5, CrewUpgrades(5));
+    Upgraded(6);
+    EXPECT_EQ(Of(armor), before) << "another crew's upgrade changes nothing";
+    crewInView = 9;
+    EventInfo_I unknown(9);
+    Dispatcher::Send<EventId::CrewSelected>(unknown);
+    EXPECT_EQ(Of(armor), before) << "a crew outside the catalogue keeps the drawing";
+    EXPECT_TRUE(armor->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "game/app/ClientWiring.h"
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/sdk/AndroidBridge.h"
@@ -18,12 +20,17 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/core/tools/TransformValidate.h"
+#include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/UserVehicle.h"
 #include "game/hangar/ActionBoxModule.h"
 
 #include "game/hangar/HangarController.h"
+
+#include "game/hangar/DeltaBarsModule.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -191,6 +198,28 @@ void ConnectAbsentSubsystems() {
     GUIPager::hangarControllerExists = [] { return false; };
     // The animal title's booster shop is not part of this title.
     ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
+    DeltaBarsModuleVehBQ::boosterShopKits = [] { return std::vector<const BodykitData*>(); };
+    DeltaBarsModuleVehBQ::selectedBooster = [] { return std::optional<int32_t>(); };
+    // No crew shop, and no crew levels of the appearance subsystem yet.
+    DeltaBarsModuleCrewBQ::crewInViewId = [] { return 0; };
+    DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
+        return std::map<VehicleInfo::VehicleParameter, float>();
+    };
+    // No shop page lists or selects anything for the comparison bars yet, and owned vehicles do not yet
+    // compute their parameters.
+    DeltaBarsModule::vehicleShopGroups = [] { return DeltaBarsModule::VehicleGroups(); };
+    DeltaBarsModule::selectedShopItem = [](ShopItemType) { return std::optional<int32_t>(); };
+    DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
+    DeltaBarsModule::moduleInViewType = [] { return ModuleType::None; };
+    DeltaBarsModule::realParameters = [](const UserVehicle&, bool, bool, bool) {
+        return VehicleInfo::Parameters();
+    };
+    DeltaBarsModule::parametersWithModule = [](const UserVehicle&, ModuleType, int32_t) {
+        return VehicleInfo::Parameters();
+    };
+    DeltaBarsModule::parametersWithBodykit = [](const UserVehicle&, int32_t, ShopItemType) {
+        return VehicleInfo::Parameters();
+    };
     ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
         return static_cast<engine::ui::Widget*>(nullptr);
     };

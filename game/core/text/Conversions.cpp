@@ -1,5 +1,6 @@
 #include "game/core/text/Conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -165,6 +166,14 @@ double RoundHalfToEven(double value) {
     if (difference > 0.5 || (difference == 0.5 && std::fmod(floor, 2.0) != 0.0))
         return floor + 1.0;
     return floor;
+}
+
+double RoundHalfToEven(double value, int digits) {
+    // Beyond 1e16 a double has no decimals left to round.
+    if (!(std::fabs(value) < 1e16))
+        return value;
+    const double power10 = std::pow(10.0, std::clamp(digits, 0, 15));
+    return RoundHalfToEven(value * power10) / power10;
 }
 
 std::optional<std::int32_t> ConvertToInt32(double value) {

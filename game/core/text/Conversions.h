@@ -11,6 +11,8 @@
 namespace core {
 
 double RoundHalfToEven(double value);
+// Rounded to `digits` decimals (0 to 15) with ties to even, as the system rounds a double to places.
+double RoundHalfToEven(double value, int digits);
 
 std::optional<std::int32_t> ConvertToInt32(double value);
 std::optional<std::int64_t> ConvertToInt64(double value);

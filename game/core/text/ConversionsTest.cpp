@@ -27,6 +27,20 @@ TEST(ConversionsTest, ConvertRoundsHalfToEvenWithinRange) {
     EXPECT_EQ(ConvertToUInt64(-0.6), std::nullopt);
 }
 
+TEST(ConversionsTest, RoundingToPlacesTiesToEven) {
+    struct Case {
+        double value;
+        int digits;
+        double expected;
+    };
+    for (Case c :
+         {Case{2.5, 0, 2}, Case{3.5, 0, 4}, Case{0.125, 2, 0.12}, Case{0.375, 2, 0.38}, Case{-1.25, 1, -1.2},
+          Case{1.23456, 3, 1.235}, Case{7, 20, 7}, Case{1e17 + 0.5, 2, 1e17}}) {
+        EXPECT_DOUBLE_EQ(RoundHalfToEven(c.value, c.digits), c.expected) << c.value << " to " << c.digits;
+    }
+    EXPECT_TRUE(std::isnan(RoundHalfToEven(std::nan(""), 2)));
+}
+
 TEST(ConversionsTest, TruncationSaturatesWhereACastWouldBeUndefined) {
     EXPECT_EQ(TruncateToInt32(-2.9), -2);
     EXPECT_EQ(TruncateToInt32(2.9), 2);

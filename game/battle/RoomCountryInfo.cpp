@@ -27,7 +27,8 @@ std::optional<RoomCountryInfo> RoomCountryInfo::Deserialize(std::span<const std:
     if (!players || !length || *length < 0 || *length > static_cast<std::int32_t>(MAX_NAME_BYTES))
         return std::nullopt;
     std::optional<std::string> name = reader.ReadUtf8(*length);
-    if (!name)
+    // Malformed UTF-8 reads as replacement characters, a name that could not be written back.
+    if (!name || name->size() > MAX_NAME_BYTES)
         return std::nullopt;
     return RoomCountryInfo(std::move(*name), *players);
 }

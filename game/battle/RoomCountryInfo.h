@@ -30,7 +30,7 @@ struct RoomCountryInfo {
     // Players (big-endian), the name's byte count (little-endian), the name padded with zeros to two bytes.
     // None for a name of more than two UTF-8 bytes, which the form cannot hold.
     static std::optional<std::vector<std::uint8_t>> Serialize(const RoomCountryInfo& info);
-    // None when the bytes are too few or the name's byte count is outside 0 to 2.
+    // None when the bytes are too few, the name's byte count is outside 0 to 2 or the name is not UTF-8.
     static std::optional<RoomCountryInfo> Deserialize(std::span<const std::uint8_t> bytes);
 
     friend bool operator==(const RoomCountryInfo&, const RoomCountryInfo&) = default;

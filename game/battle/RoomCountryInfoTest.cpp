@@ -62,6 +62,8 @@ TEST(RoomCountryInfoTest, PeerBytesWithABadLengthOrTooShortAreRefused) {
         {"negative length", {0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'}},
         {"big-endian length 2", {0, 0, 0, 3, 0, 0, 0, 2, 'a', 'b'}},
         {"name cut", {0, 0, 0, 3, 2, 0, 0, 0, 'a'}},
+        {"name not UTF-8", {0, 0, 0, 3, 2, 0, 0, 0, 0xFF, 0xFE}},
+        {"name of half a character", {0, 0, 0, 3, 1, 0, 0, 0, 0xC3, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoomCountryInfo::Deserialize(c.bytes), std::nullopt) << c.what;

@@ -1,6 +1,7 @@
 #include "game/battle/TankData.h"
 
 #include <bit>
+#include <limits>
 
 #include "game/core/bus/ByteStream.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -49,7 +50,7 @@ public:
     std::string String() {
         core::ByteReader peek(bytes_, reader_.Position());
         const std::optional<std::int32_t> count = peek.ReadInt32BE();
-        if (!ok_ || !count || *count < 0) {
+        if (!ok_ || !count || *count < 0 || reader_.Position() > std::numeric_limits<int>::max() - 4u) {
             ok_ = false;
             return {};
         }

@@ -4,16 +4,6 @@
 
 #include "game/core/bus/ByteStream.h"
 
-namespace {
-
-void AppendInt32BE(std::vector<std::uint8_t>& buffer, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 24; shift >= 0; shift -= 8)
-        buffer.push_back(static_cast<std::uint8_t>(bits >> shift));
-}
-
-}  // namespace
-
 void DecorData::Set(DecorationsType type, std::int32_t id) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& entry) { return entry.first == type; });
@@ -23,22 +13,15 @@ void DecorData::Set(DecorationsType type, std::int32_t id) {
         entries_.emplace_back(type, id);
 }
 
-std::optional<std::int32_t> DecorData::Get(DecorationsType type) const {
-    for (const auto& [entryType, id] : entries_)
-        if (entryType == type)
-            return id;
-    return std::nullopt;
-}
-
 void DecorData::Serialize(const std::optional<DecorData>& record, std::vector<std::uint8_t>& buffer) {
-    if (!record) {
-        AppendInt32BE(buffer, 0);
-        return;
-    }
-    AppendInt32BE(buffer, static_cast<std::int32_t>(record->entries_.size()));
-    for (const auto& [type, id] : record->entries_) {
-        AppendInt32BE(buffer, static_cast<std::int32_t>(type));
-        AppendInt32BE(buffer, id);
+    const std::size_t count = record ? record->entries_.size() : 0;
+    const std::size_t start = buffer.size();
+    buffer.resize(start + 4 + 8 * count);
+    core::ByteWriter writer(buffer, start);
+    writer.WriteInt32BE(static_cast<std::int32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        writer.WriteInt32BE(static_cast<std::int32_t>(record->entries_[i].first));
+        writer.WriteInt32BE(record->entries_[i].second);
     }
 }
 

@@ -21,7 +21,6 @@ public:
 
     // A type set again keeps its place and takes the new id.
     void Set(DecorationsType type, std::int32_t id);
-    std::optional<std::int32_t> Get(DecorationsType type) const;
     const std::vector<Entry>& Entries() const { return entries_; }
 
     // Appends a big-endian count (0 for none), then each entry as big-endian type and id.

@@ -12,24 +12,21 @@ namespace {
 
 using Parameter = VehicleInfo::VehicleParameter;
 
+// Writes into a buffer sized beforehand, as the record's fixed part and strings are known up front.
 class RecordWriter {
 public:
-    explicit RecordWriter(std::vector<std::uint8_t>& buffer) : buffer_(buffer) {}
+    explicit RecordWriter(std::vector<std::uint8_t>& buffer) : writer_(buffer) {}
 
-    void Int(std::int32_t value) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            buffer_.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
-    void Float(float value) { Int(std::bit_cast<std::int32_t>(value)); }
+    void Int(std::int32_t value) { writer_.WriteInt32BE(value); }
+    void Float(float value) { writer_.WriteFloatBE(value); }
     void Bool(bool value) { Int(value ? 1 : 0); }
     void String(const std::string& value) {
         Int(static_cast<std::int32_t>(value.size()));
-        buffer_.insert(buffer_.end(), value.begin(), value.end());
+        writer_.WriteUtf8(value);
     }
 
 private:
-    std::vector<std::uint8_t>& buffer_;
+    core::ByteWriter writer_;
 };
 
 // Reads in order and remembers the first failure, so the record is read field after field and judged once.
@@ -112,9 +109,9 @@ std::string TankData::ToString() const {
 }
 
 std::vector<std::uint8_t> TankData::Serialize(const TankData& data, bool crewsEnabled) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(FIXED_SIZE + data.playerName.size() + data.country.size() + data.socialUID.size() +
-                  data.clanName.size());
+    // Fields 1 to 24; the decoration and crew blocks grow the buffer themselves.
+    std::vector<std::uint8_t> bytes(FIXED_SIZE - 4 + data.playerName.size() + data.country.size() +
+                                    data.socialUID.size() + data.clanName.size());
     RecordWriter out(bytes);
     out.Int(data.playerId);
     out.Int(data.playerLevel);

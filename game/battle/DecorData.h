@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace core {
-class ByteReader;
-}
+#include "game/core/bus/fwd.h"
 
 namespace DecorationsData {
 enum class DecorationsType : std::int32_t { None = 0, Camouflage = 1, Decal = 2, Flag = 3 };

@@ -12,6 +12,7 @@
 #include "engine/sdk/LanguageCodes.h"
 
 #include "game/app/ClientRoot.h"
+#include "game/battle/BattleRoomTypes.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
@@ -88,6 +89,8 @@ void ConnectBuiltSubsystems() {
     MiscTools::playerLevel = &ProfileInfo::Level;
     MiscTools::isPlayerVIP = &ProfileInfo::IsPlayerVIP;
     MiscTools::curSceneGuiCamera = &GameData::CurSceneGuiCamera;
+    // The game data registers the battle's room types when it wakes.
+    BattleRoomTypes::AddToGameData();
     // Effects take their icon from the catalogue entry of their consumable.
     VehicleEffect::consumableIconLookup = [](int consumableId) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);

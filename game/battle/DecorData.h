@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "game/core/bus/fwd.h"
+
+namespace DecorationsData {
+enum class DecorationsType : std::int32_t { None = 0, Camouflage = 1, Decal = 2, Flag = 3 };
+}
+
+// A vehicle's or crew's installed decorations: one decoration id per type, in the order the types were set.
+class DecorData {
+public:
+    using DecorationsType = DecorationsData::DecorationsType;
+    using Entry = std::pair<DecorationsType, std::int32_t>;
+
+    // A type set again keeps its place and takes the new id.
+    void Set(DecorationsType type, std::int32_t id);
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+    // Appends a big-endian count (0 for none), then each entry as big-endian type and id.
+    static void Serialize(const std::optional<DecorData>& record, std::vector<std::uint8_t>& buffer);
+    // Reads the count; with 0, or fewer bytes left than its entries need, leaves `record` as it is and reads
+    // no entries. Otherwise reads the entries into `record` (a new one when none). False for a negative
+    // count or a buffer that ends before the count.
+    static bool Deserialize(std::optional<DecorData>& record, core::ByteReader& reader);
+
+    friend bool operator==(const DecorData&, const DecorData&) = default;
+
+private:
+    std::vector<Entry> entries_;
+};

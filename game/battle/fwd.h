@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+struct CrewData;
+class DecorData;
+class InstantiationDataBase;
+class InstantiationDataBot;
+class InstantiationDataPlayer;
+class TankData;
+enum class BotBehaviours : std::int32_t;
+
+namespace Matchmaking {
+struct RoomCountryInfo;
+}

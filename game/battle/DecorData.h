@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "game/core/bus/fwd.h"
-
-namespace DecorationsData {
-enum class DecorationsType : std::int32_t { None = 0, Camouflage = 1, Decal = 2, Flag = 3 };
-}
+#include "game/data/DecorationsData.h"
 
 // A vehicle's or crew's installed decorations: one decoration id per type, in the order the types were set.
 class DecorData {

@@ -67,6 +67,8 @@ protected:
         GameData::crewInfos->emplace(2, CrewInfo(JsonPrefs(R"({"id": 2})")));
         GameData::crewInfos->emplace(3, CrewInfo(JsonPrefs(R"({"id": 3, "comingSoon": 1})")));
 
+        // A hangar made before the server's data sends the player back to the loading scene.
+        GameData::SetServerDataReceived(true);
         hangar = engine::GameObject::Create("Hangar");
         hangar->AddComponent<HangarController>();
         auto* wrapper = engine::GameObject::Create("Crews", hangar->transform());

@@ -120,6 +120,8 @@ protected:
             pager->pages.push_back(std::move(page));
         }
         pagerObject->SetActive(true);
+        // A hangar made before the server's data sends the player back to the loading scene.
+        GameData::SetServerDataReceived(true);
         GameObject::Create("Hangar")->AddComponent<HangarController>();
 
         module = Panel<DeltaBarsModule>();

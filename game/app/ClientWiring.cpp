@@ -22,6 +22,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/RightPanel.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -176,6 +177,8 @@ void ConnectAbsentSubsystems() {
     GUIPager::hangarControllerExists = [] { return false; };
     // The animal title's booster shop is not part of this title.
     ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
+    // Without the chat, the quests and the fortune wheel their buttons never exist.
+    RightPanelController::attentionWanted = [] { return std::optional<bool>(); };
     ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
         return static_cast<engine::ui::Widget*>(nullptr);
     };

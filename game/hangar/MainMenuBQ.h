@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
@@ -7,6 +9,7 @@
 #include "game/core/bus/fwd.h"
 
 class ActionBoxModuleBQ;
+class ProgressBar;
 
 // The animal title's line of the top panel: the player's id, the game server's region and the version.
 class TopPanelPlayerInfoBQ : public engine::Script {
@@ -15,6 +18,30 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void OnProfileLoaded(EventInfo_SimpleEvent&);
+    void OnLanguageChange(EventInfo_SimpleEvent&);
+};
+
+// The animal title's player block: level, name, installed vehicle, experience and its bar within the
+// level, and the VIP icons, full for a VIP player and faded otherwise.
+class PlayerInfoUpdaterBQ : public engine::Script {
+public:
+    static constexpr float NOT_VIP_ALPHA = 0.3F;
+
+    engine::Ref<engine::ui::Label> lblUserLevel;
+    engine::Ref<engine::ui::Label> lblUserName;
+    engine::Ref<engine::ui::Label> lblVehicleName;
+    engine::Ref<engine::ui::Label> experienceLabel;
+    engine::Ref<ProgressBar> userLevelBar;
+    std::vector<engine::Ref<engine::ui::Sprite>> vipIcons;
+
+    void Refresh();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void OnProfileLoaded(EventInfo_SimpleEvent&);

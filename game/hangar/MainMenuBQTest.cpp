@@ -8,9 +8,11 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -61,6 +63,37 @@ TEST_F(MainMenuBQTest, TheTopPanelNamesThePlayerTheServerAndTheVersion) {
     Http::Manager::SetRegion(WorldRegion::Asia);
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
     EXPECT_EQ(label->text(), "Player #4711 Asian server" + version);
+}
+
+TEST_F(MainMenuBQTest, ThePlayerBlockShowsTheProfileAndFadesTheVipIconsOfOthers) {
+    GameData::vehicleInfos.emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4, "tankName": "Grey_Bear"})")));
+    ProfileInfo::currentVehicle = 4;
+    ProfileInfo::level = 7;
+    ProfileInfo::experience = 12500;
+    ProfileInfo::SetPlayerName("Nelson");
+    GameObject* object = GameObject::Create("PlayerInfo");
+    object->SetActive(false);
+    auto* block = object->AddComponent<PlayerInfoUpdaterBQ>();
+    block->lblUserLevel = GameObject::Create("lblUserLevel")->AddComponent<engine::ui::Label>();
+    block->lblUserName = GameObject::Create("lblUserName")->AddComponent<engine::ui::Label>();
+    block->lblVehicleName = GameObject::Create("lblVehicleName")->AddComponent<engine::ui::Label>();
+    block->experienceLabel = GameObject::Create("experienceLabel")->AddComponent<engine::ui::Label>();
+    auto* first = GameObject::Create("vip1")->AddComponent<engine::ui::Sprite>();
+    auto* beyondGap = GameObject::Create("vip3")->AddComponent<engine::ui::Sprite>();
+    first->SetColor(engine::Color(1, 0.5F, 0, 1));
+    block->vipIcons = {first, nullptr, beyondGap};
+    object->SetActive(true);
+
+    EXPECT_EQ(block->lblUserLevel->text(), "7");
+    EXPECT_EQ(block->lblUserName->text(), "Nelson");
+    EXPECT_EQ(block->lblVehicleName->text(), "Grey Bear");
+    EXPECT_EQ(block->experienceLabel->text(), MiscTools::GetCultureSpecificFormatOfNumber(12500));
+    EXPECT_EQ(first->color(), engine::Color(1, 0.5F, 0, 0.3F)) << "its colour kept, faded";
+    EXPECT_EQ(beyondGap->color().a, 1.0F) << "the icons stop at the first missing one";
+
+    ProfileInfo::SetIsPlayerVIP(true);
+    Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
+    EXPECT_EQ(first->color(), engine::Color(1, 0.5F, 0, 1));
 }
 
 TEST_F(MainMenuBQTest, AWorkshopTabShowsItsPageExactlyWhileItsToggleIsOn) {

@@ -18,3 +18,39 @@ void MainMenuButtons::Fields(engine::FieldVisitor& f) {
     f("vehShopBtn", vehShopBtn);
     f("consumablePageBtn", consumablePageBtn);
 }
+
+engine::Transform* MainMenuButtons::VehicleShopBtn() const {
+    return vehicleShopBtn.get();
+}
+
+engine::Transform* MainMenuButtons::ModuleShopBtn() const {
+    return moduleShopBtn.get();
+}
+
+engine::Transform* MainMenuButtons::PatternShopBtn() const {
+    return patternShopBtn.get();
+}
+
+engine::Transform* MainMenuButtons::DecalShopBtn() const {
+    return decalShopBtn.get();
+}
+
+engine::Transform* MainMenuButtons::GoToBattleBtn() const {
+    return goToBattleBtn.get();
+}
+
+engine::Transform* MainMenuButtons::BackBtn() const {
+    return backBtn.get();
+}
+
+engine::ui::Button* MainMenuButtons::CrewShopBtn() const {
+    return crewShopBtn.get();
+}
+
+engine::ui::Button* MainMenuButtons::VehShopBtn() const {
+    return vehShopBtn.get();
+}
+
+engine::ui::Button* MainMenuButtons::ConsumablePageBtn() const {
+    return consumablePageBtn.get();
+}

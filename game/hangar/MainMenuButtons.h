@@ -19,15 +19,15 @@ public:
     engine::Ref<engine::ui::Button> vehShopBtn;
     engine::Ref<engine::ui::Button> consumablePageBtn;
 
-    engine::Transform* VehicleShopBtn() const { return vehicleShopBtn.get(); }
-    engine::Transform* ModuleShopBtn() const { return moduleShopBtn.get(); }
-    engine::Transform* PatternShopBtn() const { return patternShopBtn.get(); }
-    engine::Transform* DecalShopBtn() const { return decalShopBtn.get(); }
-    engine::Transform* GoToBattleBtn() const { return goToBattleBtn.get(); }
-    engine::Transform* BackBtn() const { return backBtn.get(); }
-    engine::ui::Button* CrewShopBtn() const { return crewShopBtn.get(); }
-    engine::ui::Button* VehShopBtn() const { return vehShopBtn.get(); }
-    engine::ui::Button* ConsumablePageBtn() const { return consumablePageBtn.get(); }
+    engine::Transform* VehicleShopBtn() const;
+    engine::Transform* ModuleShopBtn() const;
+    engine::Transform* PatternShopBtn() const;
+    engine::Transform* DecalShopBtn() const;
+    engine::Transform* GoToBattleBtn() const;
+    engine::Transform* BackBtn() const;
+    engine::ui::Button* CrewShopBtn() const;
+    engine::ui::Button* VehShopBtn() const;
+    engine::ui::Button* ConsumablePageBtn() const;
 
     void Fields(engine::FieldVisitor& f) override;
 };

@@ -132,6 +132,10 @@ void RightPanelController::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::PageChanged, &RightPanelController::OnPageChanged>(this);
 }
 
+engine::Transform* RightPanelController::Container() const {
+    return containerTransform.get();
+}
+
 void RightPanelController::OnPageChanged(EventInfo_U&) {
     StartInitial();
 }

@@ -90,7 +90,7 @@ public:
     float Height() const { return height; }
     engine::Vector2 ContainerDefaultPosition() const { return containerDefaultPosition; }
     engine::Vector2 ContainerShowPosition() const { return containerShowPosition; }
-    engine::Transform* Container() const { return containerTransform.get(); }
+    engine::Transform* Container() const;
 
     void StartInitial();
     void UpdateContainerPosition();

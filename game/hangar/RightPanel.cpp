@@ -224,18 +224,15 @@ void RightPanelController::Update() {
 }
 
 void RightPanelController::CheckPosition() {
-    if (isScrolling || moving)
-        return;
-    if (!isShown) {
+    const bool idle = !isScrolling && !moving;
+    if (!isShown && idle) {
         PutContainer(containerDefaultPosition);
-        return;
-    }
-    if (PulledDistance() < SHOW_PULL) {
+    } else if (isShown && idle && PulledDistance() < SHOW_PULL) {
         HidePanel();
         PutContainer(containerDefaultPosition);
-        return;
     }
-    if (PulledDistance() > height)
+    // Also while held: the column is never pulled past its top.
+    if (isShown && PulledDistance() > height)
         PutContainer(containerShowPosition);
 }
 

@@ -207,6 +207,21 @@ TEST_F(RightPanelControllerTest, AShortPullSnapsBackAndALongOneOpensThePanel) {
     EXPECT_FLOAT_EQ(controller->arrowSprite->localRotation().eulerAngles().z, 90);
 }
 
+TEST_F(RightPanelControllerTest, AShownPanelIsNeverPulledPastItsTop) {
+    Make(3, false);
+    handle->GetComponent<engine::ui::Button>()->Click();
+    frames.Tick(20);
+    ASSERT_TRUE(controller->IsShown());
+    list->GetComponent<engine::ui::UIItem>()->Press();
+    const Vector3 at = container->localPosition();
+    container->SetLocalPosition(Vector3(at.x, -80, at.z));
+    frames.Tick();
+    EXPECT_FLOAT_EQ(ContainerY(), 0) << "held, it still stops at the top";
+    list->GetComponent<engine::ui::UIItem>()->Release();
+    frames.Tick(30);
+    EXPECT_TRUE(controller->IsShown()) << "released fully pulled, it stays";
+}
+
 TEST_F(RightPanelControllerTest, AShownPanelShorterThanTheClosingPullClosesOnAnyRelease) {
     Make(2, false);
     handle->GetComponent<engine::ui::Button>()->Click();

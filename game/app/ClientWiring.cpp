@@ -32,6 +32,8 @@
 #include "game/hangar/HangarController.h"
 
 #include "game/hangar/DeltaBarsModule.h"
+
+#include "game/hangar/RightPanel.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -223,6 +225,9 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModule::parametersWithBodykit = [](const UserVehicle&, int32_t, ShopItemType) {
         return VehicleInfo::Parameters();
     };
+
+    // Without the chat, the quests and the fortune wheel their buttons never exist.
+    RightPanelController::attentionWanted = [] { return std::optional<bool>(); };
     ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
         return static_cast<engine::ui::Widget*>(nullptr);
     };

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/text/Characters.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/TransformExtensions.h"
@@ -33,20 +34,6 @@ constexpr const char* DEFAULT_PLAYER_NAME = "Player";
 constexpr int32_t SHOP_NOT_ENOUGH_MONEY = 3000;
 constexpr int32_t INTERNAL_INVALID_NICKNAME = 1001;
 constexpr int32_t ULTRA_QUALITY_BUTTON = 4;
-
-// The first `count` characters of a UTF-8 text; the whole text when it has no more.
-std::string FirstCharacters(const std::string& text, int32_t count) {
-    int32_t seen = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        if (seen == count)
-            return text.substr(0, at);
-        ++seen;
-    }
-    return text;
-}
 
 void SetRefActive(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get())
@@ -464,7 +451,7 @@ void Settings::OnLanguageChange(EventInfo_SimpleEvent&) {
 void Settings::OnNickChanged(engine::ui::TextInput* input) {
     if (!input)
         return;
-    const std::string cut = FirstCharacters(input->text(), MAX_NAME_LENGTH);
+    const std::string cut = core::FirstCharacters(input->text(), MAX_NAME_LENGTH);
     if (cut.size() != input->text().size())
         input->SetText(cut);
 }

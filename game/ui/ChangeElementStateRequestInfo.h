@@ -1,0 +1,29 @@
+#pragma once
+
+#include <set>
+#include <typeindex>
+
+#include "engine/base/Object.h"
+#include "game/core/bus/fwd.h"
+
+namespace engine::rooms {
+class Value;
+}
+
+// What a ChangeElementStateRequest asks: the interface elements of the recipient types shall be shown
+// (state true) or hidden on behalf of the sender. It travels only on this client's bus.
+struct ChangeElementStateRequestInfo {
+    engine::ObjectId sender;
+    std::set<std::type_index> recipients;
+    bool state = false;
+
+    template <class T>
+    bool ForMe() const {
+        return recipients.contains(std::type_index(typeid(T)));
+    }
+
+    // The payload's first item, as the request is sent.
+    engine::rooms::Value ToValue() const;
+    // Null when the payload's first item is no request.
+    static const ChangeElementStateRequestInfo* From(const EventInfo_U& info);
+};

@@ -28,6 +28,7 @@
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxForTests.h"
 #include "game/ui/Settings.h"
 #include "game/ui/StateNotifiers.h"
 #include "tools/gameserver/Fault.h"
@@ -159,17 +160,7 @@ protected:
     void MakeMessageBox() {
         MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
         MessageBox::hideSplash = [] {};
-        GameObject* root = GameObject::Create("MessageBox");
-        root->SetActive(false);
-        GameObject* wrapper = GameObject::Create("Wrapper", root->transform());
-        auto* box = root->AddComponent<MessageBox>();
-        box->wrapper = wrapper;
-        box->textMesh =
-            GameObject::Create("lblText", wrapper->transform())->AddComponent<engine::ui::Label>();
-        GameObject* ok = GameObject::Create("btnOk", wrapper->transform());
-        ok->AddComponent<engine::ui::Button>();
-        box->okButton = ok;
-        root->SetActive(true);
+        testing_support::MakeMessageBox();
     }
     int Requests(const std::string& path) const {
         int count = 0;

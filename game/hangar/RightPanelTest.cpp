@@ -20,6 +20,7 @@
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/ChangeElementStateRequestInfo.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxForTests.h"
 
 namespace {
 
@@ -40,17 +41,7 @@ protected:
     RightPanelTest() {
         MessageBox::splashCamera = [] { return static_cast<engine::ui::UICamera*>(nullptr); };
         MessageBox::hideSplash = [] {};
-        GameObject* root = GameObject::Create("MessageBox");
-        root->SetActive(false);
-        GameObject* wrapper = GameObject::Create("Wrapper", root->transform());
-        auto* box = root->AddComponent<MessageBox>();
-        box->wrapper = wrapper;
-        box->textMesh =
-            GameObject::Create("lblText", wrapper->transform())->AddComponent<engine::ui::Label>();
-        GameObject* ok = GameObject::Create("btnOk", wrapper->transform());
-        ok->AddComponent<engine::ui::Button>();
-        box->okButton = ok;
-        root->SetActive(true);
+        testing_support::MakeMessageBox();
     }
     ~RightPanelTest() override {
         MessageBox::splashCamera = nullptr;

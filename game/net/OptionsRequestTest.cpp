@@ -28,6 +28,7 @@
 #include "game/net/HttpManager.h"
 #include "game/net/OptionsRequest.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxForTests.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
 
@@ -100,29 +101,7 @@ protected:
         engine::Application::ResetForTests();
     }
 
-    static engine::GameObject* MakeButton(const std::string& name, engine::GameObject* parent) {
-        auto* button = engine::GameObject::Create(name, parent->transform());
-        button->AddComponent<engine::ui::Button>();
-        engine::GameObject::Create("Caption", button->transform())->AddComponent<engine::ui::Label>();
-        return button;
-    }
-    static void MakeMessageBox() {
-        auto* root = engine::GameObject::Create("MessageBox");
-        root->SetActive(false);
-        auto* wrapper = engine::GameObject::Create("Wrapper", root->transform());
-        auto* text =
-            engine::GameObject::Create("lblText", wrapper->transform())->AddComponent<engine::ui::Label>();
-        auto* ok = MakeButton("btnOk", wrapper);
-        auto* question = engine::GameObject::Create("Question", wrapper->transform());
-        auto* box = root->AddComponent<MessageBox>();
-        box->textMesh = text;
-        box->okButton = ok;
-        box->yesButton = MakeButton("btnYes", question);
-        box->noButton = MakeButton("btnNo", question);
-        box->question = question;
-        box->wrapper = wrapper;
-        root->SetActive(true);
-    }
+    static void MakeMessageBox() { testing_support::MakeMessageBox(); }
 
     void SetFault(Fault::Kind kind, std::string body = {}, int times = -1, std::int32_t code = 0) {
         Fault fault;

@@ -34,6 +34,7 @@
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxForTests.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -122,18 +123,7 @@ protected:
 
     void MakeMessageBox() {
         MessageBox::duplicateToConsole = true;
-        GameObject* object = GameObject::Create("MessageBox");
-        object->SetActive(false);
-        auto* box = object->AddComponent<MessageBox>();
-        GameObject* wrapper = GameObject::Create("Wrapper");
-        wrapper->transform()->SetParent(object->transform());
-        box->wrapper = wrapper;
-        box->textMesh = GameObject::Create("lblText")->AddComponent<engine::ui::Label>();
-        GameObject* ok = GameObject::Create("btnOk");
-        ok->AddComponent<engine::ui::Button>();
-        ok->transform()->SetParent(wrapper->transform());
-        box->okButton = ok;
-        object->SetActive(true);
+        testing_support::MakeMessageBox();
     }
     GameObject* Child(GameObject* parent, const std::string& name) {
         GameObject* object = GameObject::Create(name);

@@ -1,5 +1,5 @@
 # Runs the program twice on one fresh data folder: both runs end their road, and the second continues the
-# first, as the same device (the server keeps one) with the same profile.
+# first, as the same device (the server keeps one) with the same profile, its region and its accepted licence.
 #   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -P RunTwice.cmake
 file(REMOVE_RECURSE "${DATA}")
 set(players)
@@ -14,6 +14,15 @@ foreach(run first second)
     message(FATAL_ERROR "the ${run} run logged no summary")
   endif()
   list(APPEND players ${CMAKE_MATCH_1})
+  # The first run is asked for the region and the licence agreement; the second remembers both.
+  foreach(question "The player chooses the region" "The player accepts the licence agreement")
+    string(FIND "${out}" "${question}" at)
+    if(run STREQUAL first AND at EQUAL -1)
+      message(FATAL_ERROR "the first run did not see: ${question}")
+    elseif(run STREQUAL second AND NOT at EQUAL -1)
+      message(FATAL_ERROR "the second run was asked again: ${question}")
+    endif()
+  endforeach()
   # The server keeps its players in the folder: one device after either run.
   file(READ "${DATA}/gameserver/profiles.json" profiles)
   string(JSON devices LENGTH "${profiles}" devices)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/bus/Dispatcher.h"
@@ -70,8 +71,10 @@ void DeepLinks::RequestAppLink() {
 
 void DeepLinks::OnAppLink(const engine::sdk::SocialSdk::AppLinkResult& result) {
     linkProcessed = true;
-    if (result.url.empty())
+    if (result.url.empty()) {
+        engine::Debug::Log("[DeepLinks] The application was not started from an app link.");
         return;
+    }
     const auto action = actions.find(UriHost(result.url));
     if (action != actions.end())
         action->second();

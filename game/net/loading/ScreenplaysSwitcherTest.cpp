@@ -40,8 +40,10 @@ protected:
             switcher->Screenplays.push_back({shown, picture.isVip, picture.time, clips.back().get()});
         }
         object->SetActive(true);
+        // A second switcher is gone after the tick: hand back null rather than a dangling pointer.
+        engine::Ref<ScreenplaysSwitcher> made(switcher);
         engine.Tick();
-        return switcher;
+        return made.get();
     }
     static std::vector<std::string> Shown(const ScreenplaysSwitcher* switcher) {
         std::vector<std::string> names;

@@ -143,7 +143,7 @@ void ServerCore::SetNickName(int connection, const std::string& nickName) {
 }
 
 void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<const Bytes> content,
-                            const RaiseEventOptions& options) {
+                            const RaiseEventOptions& options, bool reliable) {
     auto found = connections_.find(connection);
     if (found == connections_.end()) {
         return;
@@ -162,7 +162,7 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         room->cache.push_back(
             {sender, code, content, options.CachingOption == EventCaching::AddToRoomCacheGlobal});
     }
-    EventMessage message{code, sender, std::move(content)};
+    EventMessage message{code, sender, std::move(content), reliable};
     for (const Member& member : room->members) {
         if (Receives(member.actor, sender, room->masterActor, options)) {
             Send(member, message);

@@ -78,7 +78,9 @@ void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name
         return;
     }
     ServerRoom& room = roomIt->second;
-    if (room.maxPlayers != 0 && static_cast<int>(room.members.size()) >= room.maxPlayers) {
+    // Without a limit of its own, a room still holds no more players than a room message can list.
+    int limit = room.maxPlayers != 0 ? room.maxPlayers : static_cast<int>(Wire::MaxActors);
+    if (static_cast<int>(room.members.size()) >= limit) {
         joiner.inbox->Push(JoinFailedMessage{JoinError::RoomFull, "room \"" + name + "\" is full"});
         return;
     }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/rooms/NetworkRoomServer.h"
@@ -141,6 +142,42 @@ TEST_F(NetworkRoomServerTest, ARequestBeforeTheGreetingIsDropped) {
     ASSERT_TRUE(raw.Connected());
     raw.Send(Wire::EncodeRequest(JoinRequest{JoinMode::Join, "arena", {}, "x"}));
     EXPECT_EQ(raw.WaitForDisconnect(3s), std::optional<std::uint32_t>(net::DropMalformed));
+}
+
+TEST(NetworkRoomServerRegions, TheServerNamesItsRegionAndAnswersPingsForItAlone) {
+    std::string error;
+    NetworkRoomServer::Options options;
+    options.region = RegionCode::Jp;
+    auto started = NetworkRoomServer::Start(options, error);
+    ASSERT_NE(started, nullptr) << error;
+    RoomServerThread server(std::move(started));
+
+    RoomClient client;
+    client.SetServerSettings({"app", "1", nullptr});
+    client.SetServiceAddress(server.Address());
+    ASSERT_TRUE(client.ConnectToBestRegion("1"));
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (!client.CurrentRegion() && std::chrono::steady_clock::now() < end) {
+        client.WaitForServer(100ms);
+        client.Service();
+    }
+    EXPECT_EQ(client.CurrentRegion(), std::optional(RegionCode::Jp));
+
+    std::unique_ptr<RegionPinger> pinger = client.CreateRegionPinger();
+    auto served = pinger->PingSocket(RegionCode::Jp);
+    auto other = pinger->PingSocket(RegionCode::Eu);
+    while (!pinger->Done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_TRUE(served->isDone());
+    EXPECT_TRUE(other->isDone());
+    ASSERT_TRUE(pinger->LastPing(RegionCode::Jp));
+    EXPECT_GE(*pinger->LastPing(RegionCode::Jp), 0);
+    EXPECT_FALSE(pinger->LastPing(RegionCode::Eu));
+
+    NetworkRegionPinger nowhere("no port");
+    EXPECT_TRUE(nowhere.PingSocket(RegionCode::Jp)->isDone());
+    EXPECT_TRUE(nowhere.Done());
+    EXPECT_FALSE(nowhere.LastPing(RegionCode::Jp));
 }
 
 }  // namespace

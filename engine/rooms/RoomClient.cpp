@@ -173,6 +173,8 @@ void RoomClient::SetServiceAddress(std::string address) {
 }
 
 std::unique_ptr<RegionPinger> RoomClient::CreateRegionPinger() const {
+    if (!serviceAddress_.empty())
+        return std::make_unique<NetworkRegionPinger>(serviceAddress_);
     return std::make_unique<InProcessRegionPinger>(service_);
 }
 

@@ -7,35 +7,11 @@ namespace {
 
 TEST(ProgramOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParseOptions({"--server",
-                                 "http://127.0.0.1:8080",
-                                 "--seconds",
-                                 "2.5",
-                                 "--frames",
-                                 "30",
-                                 "--content",
-                                 "/tmp/c",
-                                 "--region",
-                                 "Europe",
-                                 "--room-server",
-                                 "localhost:5055",
-                                 "--auth-key-file",
-                                 "/tmp/key",
-                                 "--answer",
-                                 "yes",
-                                 "--log",
-                                 "Verbose",
-                                 "--data",
-                                 "/home/sailor/data",
-                                 "--timeout",
-                                 "45",
-                                 "--connect-timeout",
-                                 "5",
-                                 "--screenshots",
-                                 "/tmp/shots",
-                                 "--eula",
-                                 "decline"},
-                                error);
+    auto options = ParseOptions(
+        {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
+         "--region", "Europe", "--room-server", "localhost:5055", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
+         "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5", "--screenshots", "/tmp/shots", "--eula", "decline"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
     EXPECT_DOUBLE_EQ(*options->seconds, 2.5);

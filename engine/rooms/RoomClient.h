@@ -90,7 +90,8 @@ public:
     bool IsMasterClient() const;
 
     // The receiver group MasterClient includes the sender when it is the master. Delivery in process is
-    // always reliable, whatever the send options say.
+    // always reliable, whatever the send options say; over the network an unreliable event may be lost or
+    // overtaken by a later one of the same sender, unless it is cached.
     bool RaiseEvent(std::uint8_t code, const Value& content, const RaiseEventOptions& options = {},
                     const SendOptions& sendOptions = {});
 

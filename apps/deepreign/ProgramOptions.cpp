@@ -27,6 +27,7 @@ std::string Usage() {
            "  --seconds S      stop after S seconds\n"
            "  --frames N       stop after N frames\n"
            "  --region NAME    the server region, in place of the player's choice\n"
+           "  --room-server HOST:PORT  play in the rooms of that room server (else an embedded one)\n"
            "  --auth-key-file PATH  the key shared with --server (else $DEEPREIGN_AUTH_KEY)\n"
            "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
            "  --eula accept|decline  the answer to the licence agreement (default accept)\n"
@@ -86,6 +87,16 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
         } else if (arg == "--region") {
             if (!value(options.region))
                 return std::nullopt;
+        } else if (arg == "--room-server") {
+            if (!value(options.roomServer))
+                return std::nullopt;
+            std::size_t colon = options.roomServer.rfind(':');
+            long port = 0;
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseCount(options.roomServer.substr(colon + 1), port) || port < 1 || port > 65535) {
+                error = "--room-server takes HOST:PORT, not '" + options.roomServer + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--auth-key-file") {
             if (!value(options.authKeyFile))
                 return std::nullopt;

@@ -13,6 +13,8 @@ struct ProgramOptions {
     std::optional<long> frames;
     // Stands in for the player's choice of server region.
     std::string region;
+    // HOST:PORT of a network room server; the embedded room server when empty.
+    std::string roomServer;
     std::string authKeyFile;
     // The answer given to questions nobody is there to answer.
     bool answerYes = false;

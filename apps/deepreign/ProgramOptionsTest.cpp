@@ -9,7 +9,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     std::string error;
     auto options = ParseOptions(
         {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
-         "--region", "Europe", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
+         "--region", "Europe", "--room-server", "localhost:5055", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
          "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5", "--screenshots", "/tmp/shots", "--eula", "decline"},
         error);
     ASSERT_TRUE(options) << error;
@@ -18,6 +18,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(*options->frames, 30);
     EXPECT_EQ(options->content, "/tmp/c");
     EXPECT_EQ(options->region, "Europe");
+    EXPECT_EQ(options->roomServer, "localhost:5055");
     EXPECT_EQ(options->authKeyFile, "/tmp/key");
     EXPECT_TRUE(options->answerYes);
     EXPECT_EQ(options->logLevel, "Verbose");
@@ -63,6 +64,10 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--log", "Debug"}, "Verbose, Log, Warning or Error"},
         {{"--log", "verbose"}, "Verbose, Log, Warning or Error"},
         {{"--region"}, "needs a value"},
+        {{"--room-server", "localhost"}, "takes HOST:PORT"},
+        {{"--room-server", ":5055"}, "takes HOST:PORT"},
+        {{"--room-server", "localhost:0"}, "takes HOST:PORT"},
+        {{"--room-server", "localhost:70000"}, "takes HOST:PORT"},
         {{"--auth-key-file"}, "needs a value"},
         {{"--data"}, "needs a value"},
         {{"--timeout", "0"}, "whole number of seconds from 1 to 3600"},

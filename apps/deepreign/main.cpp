@@ -37,6 +37,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.server = options.server;
     client.authKeyFile = options.authKeyFile;
     client.region = options.region;
+    client.roomServer = options.roomServer;
     client.answerYes = options.answerYes;
     client.acceptEula = options.acceptEula;
     if (!options.logLevel.empty())

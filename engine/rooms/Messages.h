@@ -55,6 +55,8 @@ struct EventMessage {
     std::uint8_t code = 0;
     int sender = 0;
     std::shared_ptr<const Bytes> content;
+    // Over the network, an unreliable event travels on the sequenced channel, where a later one overtakes it.
+    bool reliable = true;
 };
 
 struct RegionsMessage {

@@ -7,6 +7,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/rooms/Messages.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/rooms/RoomTransport.h"
 #include "engine/rooms/ServerCore.h"
 
 namespace engine::rooms {
@@ -14,7 +15,10 @@ namespace engine::rooms {
 struct ClientMessageHandler {
     RoomClient& client;
 
+    // A network server is not trusted to send only what fits the client's state.
     void operator()(const JoinedMessage& message) {
+        if (client.state_ != ClientState::Joining)
+            return;
         Room room;
         room.name_ = message.room.name;
         room.maxPlayers_ = message.room.maxPlayers;
@@ -31,11 +35,15 @@ struct ClientMessageHandler {
     }
 
     void operator()(const JoinFailedMessage& message) {
+        if (client.state_ != ClientState::Joining)
+            return;
         client.state_ = ClientState::Connected;
         client.onJoinRoomFailed_.Invoke(message.error, message.message);
     }
 
     void operator()(const PlayerEnteredMessage& message) {
+        if (!client.room_ || client.room_->GetPlayer(message.actor) != nullptr)
+            return;
         std::vector<Player>& players = client.room_->players_;
         Player player(message.actor, message.nickName, false, false);
         auto at = std::find_if(players.begin(), players.end(),
@@ -45,6 +53,8 @@ struct ClientMessageHandler {
     }
 
     void operator()(const PlayerLeftMessage& message) {
+        if (!client.room_)
+            return;
         std::vector<Player>& players = client.room_->players_;
         auto it = std::find_if(players.begin(), players.end(),
                                [&](const Player& p) { return p.ActorNumber() == message.actor; });
@@ -57,6 +67,8 @@ struct ClientMessageHandler {
     }
 
     void operator()(const MasterSwitchedMessage& message) {
+        if (!client.room_)
+            return;
         client.room_->masterClientId_ = message.actor;
         for (Player& player : client.room_->players_) {
             player.isMasterClient_ = player.actorNumber_ == message.actor;
@@ -67,6 +79,8 @@ struct ClientMessageHandler {
     }
 
     void operator()(const NickNameMessage& message) {
+        if (!client.room_)
+            return;
         for (Player& player : client.room_->players_) {
             if (player.actorNumber_ == message.actor) {
                 player.nickName_ = message.nickName;
@@ -75,6 +89,8 @@ struct ClientMessageHandler {
     }
 
     void operator()(const EventMessage& message) {
+        if (!client.room_)
+            return;
         DecodeResult content = Codec::Decode(*message.content, client.types_);
         if (!content.Ok()) {
             Debug::LogError("Event " + std::to_string(message.code) + " from actor " +
@@ -102,9 +118,8 @@ RoomClient::RoomClient() : inbox_(std::make_shared<Inbox>()) {}
 
 RoomClient::~RoomClient() {
     frameHook_.Disconnect();
-    if (auto server = server_.lock()) {
-        server->Disconnect(connection_);
-    }
+    if (transport_ != nullptr)
+        transport_->Disconnect();
 }
 
 void RoomClient::ServiceEveryFrame() {
@@ -121,13 +136,30 @@ bool RoomClient::ConnectUsingSettings(const ServerSettings& settings) {
     return Connect(settings.AppId, settings.AppVersion, *settings.Server);
 }
 
+bool RoomClient::Connect(std::string appId, std::string appVersion, const std::string& address) {
+    if (Server() != nullptr) {
+        Debug::LogWarning(OfflineMode() ? "Connect: the client is in offline mode"
+                                        : "Connect: already connected");
+        return false;
+    }
+    std::string error;
+    std::unique_ptr<RoomTransport> transport =
+        NetworkTransport(address, std::move(appId), std::move(appVersion), inbox_, error);
+    if (transport == nullptr) {
+        Debug::LogWarning("Connect: " + error);
+        return false;
+    }
+    Attach(std::move(transport));
+    return true;
+}
+
 bool RoomClient::Connect(std::string appId, std::string appVersion, RoomServer& server) {
     if (Server() != nullptr) {
         Debug::LogWarning(OfflineMode() ? "Connect: the client is in offline mode"
                                         : "Connect: already connected");
         return false;
     }
-    Attach(std::move(appId), std::move(appVersion), server.core_);
+    Attach(InProcessTransport(server.core_, std::move(appId), std::move(appVersion), inbox_));
     return true;
 }
 
@@ -136,13 +168,19 @@ void RoomClient::SetServerSettings(const ServerSettings& settings) {
     service_ = settings.Server != nullptr ? settings.Server->core_ : nullptr;
 }
 
+void RoomClient::SetServiceAddress(std::string address) {
+    serviceAddress_ = std::move(address);
+}
+
 std::unique_ptr<RegionPinger> RoomClient::CreateRegionPinger() const {
+    if (!serviceAddress_.empty())
+        return std::make_unique<NetworkRegionPinger>(serviceAddress_);
     return std::make_unique<InProcessRegionPinger>(service_);
 }
 
 bool RoomClient::ConnectToBestRegion(std::string appVersion) {
     std::shared_ptr<ServerCore> service = service_.lock();
-    if (service == nullptr) {
+    if (service == nullptr && serviceAddress_.empty()) {
         Debug::LogWarning("ConnectToBestRegion: no service in the settings");
         return false;
     }
@@ -151,15 +189,18 @@ bool RoomClient::ConnectToBestRegion(std::string appVersion) {
                                         : "ConnectToBestRegion: already connected");
         return false;
     }
-    Attach(settingsAppId_, std::move(appVersion), service);
+    if (!serviceAddress_.empty()) {
+        if (!Connect(settingsAppId_, std::move(appVersion), serviceAddress_))
+            return false;
+    } else {
+        Attach(InProcessTransport(service, settingsAppId_, std::move(appVersion), inbox_));
+    }
     toBestRegion_ = true;
     return true;
 }
 
-void RoomClient::Attach(std::string appId, std::string appVersion,
-                        const std::shared_ptr<ServerCore>& server) {
-    server_ = server;
-    connection_ = server->Connect(std::move(appId), std::move(appVersion), inbox_);
+void RoomClient::Attach(std::unique_ptr<RoomTransport> transport) {
+    transport_ = std::move(transport);
     state_ = ClientState::Connected;
 }
 
@@ -167,9 +208,8 @@ void RoomClient::Disconnect() {
     if (state_ == ClientState::Disconnected) {
         return;
     }
-    if (auto server = server_.lock()) {
-        server->Disconnect(connection_);
-    }
+    if (transport_ != nullptr)
+        transport_->Disconnect();
     Drop(DisconnectCause::ClientRequest);
 }
 
@@ -177,28 +217,27 @@ void RoomClient::Drop(DisconnectCause cause) {
     inbox_->Clear();
     inbox_->Push(DisconnectedMessage{cause});
     state_ = ClientState::Disconnected;
-    server_.reset();
+    transport_.reset();
     offlineServer_.reset();
-    connection_ = 0;
     room_.reset();
     actorNumber_ = -1;
     currentRegion_.reset();
     toBestRegion_ = false;
 }
 
-std::shared_ptr<ServerCore> RoomClient::Server() {
+RoomTransport* RoomClient::Server() {
     if (state_ == ClientState::Disconnected) {
         return nullptr;
     }
-    std::shared_ptr<ServerCore> server = server_.lock();
-    if (server == nullptr) {
-        Drop(DisconnectCause::ServerClosed);
+    if (std::optional<DisconnectCause> cause = transport_->Lost()) {
+        Drop(*cause);
+        return nullptr;
     }
-    return server;
+    return transport_.get();
 }
 
 ClientState RoomClient::State() const {
-    return state_ != ClientState::Disconnected && server_.expired() ? ClientState::Disconnected : state_;
+    return state_ != ClientState::Disconnected && transport_->Lost() ? ClientState::Disconnected : state_;
 }
 
 bool RoomClient::SetOfflineMode(bool offline) {
@@ -214,7 +253,7 @@ bool RoomClient::SetOfflineMode(bool offline) {
         return false;
     }
     offlineServer_ = std::make_unique<RoomServer>();
-    Attach("offline", "", offlineServer_->core_);
+    Attach(InProcessTransport(offlineServer_->core_, "offline", "", inbox_));
     return true;
 }
 
@@ -229,7 +268,7 @@ void RoomClient::SetNickName(std::string nickName) {
     }
     if (state_ == ClientState::Joining || state_ == ClientState::Joined) {
         if (auto server = Server()) {
-            server->SetNickName(connection_, nickName_);
+            server->SetNickName(nickName_);
         }
     }
 }
@@ -249,7 +288,7 @@ bool RoomClient::JoinOrCreateRoom(const std::string& name, const RoomOptions& op
 bool RoomClient::Join(JoinMode mode, const std::string& name, const RoomOptions& options,
                       std::string_view operation) {
     std::string prefix = std::string(operation) + " \"" + name + "\": ";
-    std::shared_ptr<ServerCore> server = Server();
+    RoomTransport* server = Server();
     if (server == nullptr) {
         Debug::LogWarning(prefix + "not connected");
         return false;
@@ -263,17 +302,17 @@ bool RoomClient::Join(JoinMode mode, const std::string& name, const RoomOptions&
         return false;
     }
     state_ = ClientState::Joining;
-    server->JoinRoom(connection_, OfflineMode() ? JoinMode::JoinOrCreate : mode, name, options, nickName_);
+    server->JoinRoom(OfflineMode() ? JoinMode::JoinOrCreate : mode, name, options, nickName_);
     return true;
 }
 
 bool RoomClient::LeaveRoom() {
-    std::shared_ptr<ServerCore> server = Server();
+    RoomTransport* server = Server();
     if (server == nullptr || (state_ != ClientState::Joining && state_ != ClientState::Joined)) {
         Debug::LogWarning("LeaveRoom: not in a room");
         return false;
     }
-    server->LeaveRoom(connection_);
+    server->LeaveRoom();
     inbox_->Clear();
     state_ = ClientState::Connected;
     room_.reset();
@@ -303,9 +342,9 @@ bool RoomClient::IsMasterClient() const {
 }
 
 bool RoomClient::RaiseEvent(std::uint8_t code, const Value& content, const RaiseEventOptions& options,
-                            const SendOptions&) {
+                            const SendOptions& sendOptions) {
     std::string prefix = "RaiseEvent " + std::to_string(code) + ": ";
-    std::shared_ptr<ServerCore> server = Server();
+    RoomTransport* server = Server();
     if (server == nullptr || state_ != ClientState::Joined) {
         Debug::LogWarning(prefix + (server == nullptr ? "not connected" : "not in a room"));
         return false;
@@ -322,11 +361,20 @@ bool RoomClient::RaiseEvent(std::uint8_t code, const Value& content, const Raise
         Debug::LogError(prefix + "cannot encode the content: " + bytes.error);
         return false;
     }
-    server->RaiseEvent(connection_, code, std::make_shared<const Bytes>(std::move(*bytes.value)), options);
+    // Cached events are replayed to late joiners, so they cannot be allowed to go missing.
+    server->RaiseEvent(code, std::make_shared<const Bytes>(std::move(*bytes.value)), options,
+                       sendOptions.Reliability || cached);
     return true;
 }
 
+bool RoomClient::WaitForServer(std::chrono::milliseconds limit) {
+    RoomTransport* server = Server();
+    return server != nullptr && server->WaitForServer(limit);
+}
+
 void RoomClient::Service() {
+    if (RoomTransport* server = Server())
+        server->Receive();
     Server();
     std::uint64_t end = inbox_->NextSequence();
     while (std::optional<Message> message = inbox_->PopBefore(end)) {

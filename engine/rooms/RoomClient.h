@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ class Inbox;
 class ServerCore;
 enum class JoinMode : std::uint8_t;
 struct ClientMessageHandler;
+class RoomTransport;
 
 // One player's connection to a room server. Operations take effect on the server at once; what they
 // cause (joined, events, players entering and leaving) reaches this client in order when it calls Service().
@@ -45,9 +47,15 @@ public:
 
     bool ConnectUsingSettings(const ServerSettings& settings);
     bool Connect(std::string appId, std::string appVersion, RoomServer& server);
+    // Connects to the network room server at HOST:PORT; the connection is made in the background, and a
+    // server that never answers is reported as a disconnect with the cause Timeout.
+    bool Connect(std::string appId, std::string appVersion, const std::string& address);
     // The application and the service this client connects to when no server is named, as the project's
     // settings give them.
     void SetServerSettings(const ServerSettings& settings);
+    // HOST:PORT of the network room server that ConnectToBestRegion and the region pinger use in place of the
+    // settings' server; empty for the settings' server.
+    void SetServiceAddress(std::string address);
     // Connects with the settings' application, under the version given, to the region with the shortest
     // round trip of those the service offers; the region is known when the service's region list arrives.
     bool ConnectToBestRegion(std::string appVersion);
@@ -82,10 +90,15 @@ public:
     bool IsMasterClient() const;
 
     // The receiver group MasterClient includes the sender when it is the master. Delivery in process is
-    // always reliable, whatever the send options say.
+    // always reliable, whatever the send options say; over the network an unreliable event may be lost or
+    // overtaken by a later one of the same sender, unless it is cached.
     bool RaiseEvent(std::uint8_t code, const Value& content, const RaiseEventOptions& options = {},
                     const SendOptions& sendOptions = {});
 
+    // Waits at most `limit` until the server has acted on everything this client sent and its answers have
+    // arrived (still to be delivered by Service()); in process at once. False when the limit passed first or
+    // the server is gone.
+    bool WaitForServer(std::chrono::milliseconds limit);
     // Delivers what was queued for this client before the call; what the callbacks cause waits for the next.
     void Service();
     // Services the client at the start of every frame of the current engine, as the game's room
@@ -105,23 +118,23 @@ public:
 private:
     friend struct ClientMessageHandler;
 
-    void Attach(std::string appId, std::string appVersion, const std::shared_ptr<ServerCore>& server);
-    // The server, or nullptr when disconnected; notices a server that is gone.
-    std::shared_ptr<ServerCore> Server();
+    void Attach(std::unique_ptr<RoomTransport> transport);
+    // The transport, or nullptr when disconnected; notices a server that is gone.
+    RoomTransport* Server();
     void Drop(DisconnectCause cause);
     bool Join(JoinMode mode, const std::string& name, const RoomOptions& options, std::string_view operation);
 
     TypeRegistry types_;
     std::shared_ptr<Inbox> inbox_;
-    std::weak_ptr<ServerCore> server_;
+    std::unique_ptr<RoomTransport> transport_;
     std::unique_ptr<RoomServer> offlineServer_;
-    int connection_ = 0;
     ClientState state_ = ClientState::Disconnected;
     std::string nickName_;
     std::optional<Room> room_;
     int actorNumber_ = -1;
     std::string settingsAppId_;
     std::weak_ptr<ServerCore> service_;
+    std::string serviceAddress_;
     std::optional<std::vector<Region>> availableRegions_;
     std::optional<RegionCode> currentRegion_;
     bool toBestRegion_ = false;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/rooms/NetworkRoomServer.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/testing/LogCapture.h"
@@ -77,14 +79,58 @@ struct Peer {
     std::vector<Received> events;
 };
 
-class RoomsTest : public ::testing::Test {
+enum class Transport { InProcess, Network };
+
+// A room server of the transport under test.
+class TestServer {
+public:
+    explicit TestServer(Transport transport) {
+        if (transport == Transport::InProcess) {
+            local_ = std::make_unique<RoomServer>();
+            return;
+        }
+        std::string error;
+        auto server = NetworkRoomServer::Start({}, error);
+        EXPECT_NE(server, nullptr) << error;
+        if (server != nullptr)
+            remote_ = std::make_unique<RoomServerThread>(std::move(server));
+    }
+
+    bool Connect(RoomClient& client, const std::string& version = "1.0") {
+        if (local_ != nullptr)
+            return client.Connect("app", version, *local_);
+        return remote_ != nullptr && client.Connect("app", version, remote_->Address());
+    }
+
+private:
+    std::unique_ptr<RoomServer> local_;
+    std::unique_ptr<RoomServerThread> remote_;
+};
+
+// Over the network, what others sent reaches a client's inbox once the server has answered it.
+void Service(RoomClient& client) {
+    client.WaitForServer(std::chrono::seconds(5));
+    client.Service();
+}
+
+void Service(Peer& peer) {
+    Service(peer.client);
+}
+
+// A network server takes the packets of different senders that arrive together in turns, one of each; where
+// a scenario orders the events of different senders, each sender's reach the server before the next sends.
+void Settle(Peer& sender) {
+    ASSERT_TRUE(sender.client.WaitForServer(std::chrono::seconds(5)));
+}
+
+class RoomsTest : public ::testing::TestWithParam<Transport> {
 protected:
     void Join(Peer& peer, const std::string& room = "arena") {
         if (!peer.client.IsConnected()) {
-            ASSERT_TRUE(peer.client.Connect("app", "1.0", server));
+            ASSERT_TRUE(server.Connect(peer.client));
         }
         ASSERT_TRUE(peer.client.JoinOrCreateRoom(room));
-        peer.client.Service();
+        Service(peer);
         ASSERT_TRUE(peer.client.InRoom());
     }
 
@@ -97,7 +143,7 @@ protected:
 
     void ServiceAll() {
         for (Peer* peer : {&a, &b, &c}) {
-            peer->client.Service();
+            Service(*peer);
         }
     }
 
@@ -107,13 +153,13 @@ protected:
         }
     }
 
-    RoomServer server;
+    TestServer server{GetParam()};
     Peer a{"Ann"};
     Peer b{"Bob"};
     Peer c{"Cid"};
 };
 
-TEST_F(RoomsTest, ActorsAreNumberedInJoinOrderAndTheFirstIsMaster) {
+TEST_P(RoomsTest, ActorsAreNumberedInJoinOrderAndTheFirstIsMaster) {
     JoinAll();
     for (Peer* peer : {&a, &b, &c}) {
         const Room* room = peer->client.CurrentRoom();
@@ -139,30 +185,30 @@ TEST_F(RoomsTest, ActorsAreNumberedInJoinOrderAndTheFirstIsMaster) {
     EXPECT_EQ(c.client.LocalPlayer().NickName(), "Cid");
 }
 
-TEST_F(RoomsTest, JoiningAndPlayersEnteringAreReportedAtTheNextService) {
+TEST_P(RoomsTest, JoiningAndPlayersEnteringAreReportedAtTheNextService) {
     int joined = 0;
     std::vector<int> entered;
     a.client.OnJoinedRoom().Add([&] { ++joined; });
     a.client.OnPlayerEnteredRoom().Add([&](const Player& p) { entered.push_back(p.ActorNumber()); });
 
-    ASSERT_TRUE(a.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(server.Connect(a.client));
     ASSERT_TRUE(a.client.CreateRoom("arena"));
     EXPECT_EQ(a.client.State(), ClientState::Joining);
     EXPECT_FALSE(a.client.InRoom());
     EXPECT_EQ(joined, 0);
-    a.client.Service();
+    Service(a);
     EXPECT_EQ(joined, 1);
     EXPECT_EQ(a.client.State(), ClientState::Joined);
 
     Join(b);
     EXPECT_TRUE(entered.empty());
     EXPECT_EQ(a.client.CurrentRoom()->PlayerCount(), 1);
-    a.client.Service();
+    Service(a);
     EXPECT_EQ(entered, (std::vector<int>{2}));
     EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(2)->NickName(), "Bob");
 }
 
-TEST_F(RoomsTest, ReceiverGroupsChooseWhoGetsTheEvent) {
+TEST_P(RoomsTest, ReceiverGroupsChooseWhoGetsTheEvent) {
     JoinAll();
     struct Case {
         const char* name;
@@ -194,7 +240,7 @@ TEST_F(RoomsTest, ReceiverGroupsChooseWhoGetsTheEvent) {
     }
 }
 
-TEST_F(RoomsTest, TargetActorsOverrideTheGroupAndNeverIncludeTheSender) {
+TEST_P(RoomsTest, TargetActorsOverrideTheGroupAndNeverIncludeTheSender) {
     JoinAll();
     ASSERT_TRUE(a.client.RaiseEvent(5, 1, {ReceiverGroup::All, {2, 1, 2, 99}}));
     ServiceAll();
@@ -203,11 +249,13 @@ TEST_F(RoomsTest, TargetActorsOverrideTheGroupAndNeverIncludeTheSender) {
     EXPECT_TRUE(c.events.empty());
 }
 
-TEST_F(RoomsTest, EventsArriveOnlyAtServiceInTheOrderTheyWereRaised) {
+TEST_P(RoomsTest, EventsArriveOnlyAtServiceInTheOrderTheyWereRaised) {
     JoinAll();
     a.client.RaiseEvent(1, 1);
     a.client.RaiseEvent(2, 2);
+    Settle(a);
     b.client.RaiseEvent(3, 3, {ReceiverGroup::All});
+    Settle(b);
     a.client.RaiseEvent(4, 4);
     EXPECT_TRUE(b.events.empty());
     EXPECT_TRUE(c.events.empty());
@@ -218,30 +266,33 @@ TEST_F(RoomsTest, EventsArriveOnlyAtServiceInTheOrderTheyWereRaised) {
     EXPECT_EQ(a.Codes(), (std::vector<int>{3}));
 }
 
-TEST_F(RoomsTest, CachedEventsReachALateJoinerOnJoinBeforeLiveEvents) {
+TEST_P(RoomsTest, CachedEventsReachALateJoinerOnJoinBeforeLiveEvents) {
     Join(a);
     Join(b);
     ASSERT_TRUE(a.client.RaiseEvent(1, "first", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache}));
     ASSERT_TRUE(a.client.RaiseEvent(2, "not cached"));
+    Settle(a);
     ASSERT_TRUE(b.client.RaiseEvent(3, "second", {ReceiverGroup::All, {}, EventCaching::AddToRoomCache}));
 
     std::vector<std::string> seen;
     c.client.OnJoinedRoom().Add([&] { seen.push_back("joined"); });
     c.client.OnEvent().Add([&](const EventData& e) { seen.push_back(e.Content.AsString()); });
-    ASSERT_TRUE(c.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(server.Connect(c.client));
     ASSERT_TRUE(c.client.JoinRoom("arena"));
+    ASSERT_TRUE(c.client.WaitForServer(std::chrono::seconds(5)));
     ASSERT_TRUE(a.client.RaiseEvent(4, "live", {ReceiverGroup::All}));
-    c.client.Service();
+    Service(c);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"joined", "first", "second", "live"}));
     EXPECT_EQ(c.Senders(), (std::vector<int>{1, 2, 1}));
 }
 
-TEST_F(RoomsTest, ALeavingPlayersCachedEventsGoUnlessCachedGlobally) {
+TEST_P(RoomsTest, ALeavingPlayersCachedEventsGoUnlessCachedGlobally) {
     Join(a);
     Join(b);
     a.client.RaiseEvent(1, 0, {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
     a.client.RaiseEvent(2, 0, {ReceiverGroup::Others, {}, EventCaching::AddToRoomCacheGlobal});
+    Settle(a);
     b.client.RaiseEvent(3, 0, {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
     ASSERT_TRUE(a.client.LeaveRoom());
     Join(c);
@@ -249,12 +300,13 @@ TEST_F(RoomsTest, ALeavingPlayersCachedEventsGoUnlessCachedGlobally) {
     EXPECT_EQ(c.Senders(), (std::vector<int>{1, 2}));
 }
 
-TEST_F(RoomsTest, RemovingFromTheCacheDropsTheSendersEventsOfThatCodeAndDeliversNothing) {
+TEST_P(RoomsTest, RemovingFromTheCacheDropsTheSendersEventsOfThatCodeAndDeliversNothing) {
     Join(a);
     Join(b);
     a.client.RaiseEvent(1, "x", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
     a.client.RaiseEvent(2, "y", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCacheGlobal});
     a.client.RaiseEvent(1, "z", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCacheGlobal});
+    Settle(a);
     b.client.RaiseEvent(1, "w", {ReceiverGroup::Others, {}, EventCaching::AddToRoomCache});
     ServiceAll();
     ClearEvents();
@@ -268,7 +320,7 @@ TEST_F(RoomsTest, RemovingFromTheCacheDropsTheSendersEventsOfThatCodeAndDelivers
     EXPECT_EQ(c.Senders(), (std::vector<int>{1, 2}));
 }
 
-TEST_F(RoomsTest, EventsThatCouldNotBeReplayedCannotBeCached) {
+TEST_P(RoomsTest, EventsThatCouldNotBeReplayedCannotBeCached) {
     JoinAll();
     LogCapture log;
     EXPECT_FALSE(a.client.RaiseEvent(1, 0, {ReceiverGroup::Others, {2}, EventCaching::AddToRoomCache}));
@@ -280,7 +332,7 @@ TEST_F(RoomsTest, EventsThatCouldNotBeReplayedCannotBeCached) {
     EXPECT_TRUE(b.events.empty());
 }
 
-TEST_F(RoomsTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold) {
+TEST_P(RoomsTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold) {
     JoinAll();
     std::vector<std::string> seenByB, seenByC;
     for (auto [peer, seen] : {std::pair{&b, &seenByB}, std::pair{&c, &seenByC}}) {
@@ -314,7 +366,7 @@ TEST_F(RoomsTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold) {
     EXPECT_EQ(seenByB, (std::vector<std::string>{"left 1", "master 2", "left 3"}));
 }
 
-TEST_F(RoomsTest, CustomTypesTravelThroughTheCodecOfEachReceiver) {
+TEST_P(RoomsTest, CustomTypesTravelThroughTheCodecOfEachReceiver) {
     ASSERT_TRUE(a.client.RegisterType<Vec3>(65, SerializeVec3, DeserializeVec3));
     ASSERT_TRUE(b.client.RegisterType<Vec3>(65, SerializeVec3, [](std::span<const std::uint8_t> bytes) {
         std::optional<Vec3> v = DeserializeVec3(bytes);
@@ -344,10 +396,10 @@ TEST_F(RoomsTest, CustomTypesTravelThroughTheCodecOfEachReceiver) {
     EXPECT_TRUE(log.Contains(LogType::Error, "RaiseEvent 9: cannot encode"));
 }
 
-TEST_F(RoomsTest, RaiseEventOutsideARoomFailsWithAWarning) {
+TEST_P(RoomsTest, RaiseEventOutsideARoomFailsWithAWarning) {
     LogCapture log;
     EXPECT_FALSE(a.client.RaiseEvent(1, 1));
-    ASSERT_TRUE(a.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(server.Connect(a.client));
     EXPECT_FALSE(a.client.RaiseEvent(1, 1));
     ASSERT_TRUE(a.client.CreateRoom("arena"));
     EXPECT_FALSE(a.client.RaiseEvent(1, 1));
@@ -355,20 +407,20 @@ TEST_F(RoomsTest, RaiseEventOutsideARoomFailsWithAWarning) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST_F(RoomsTest, ClientsOfDifferentServersOrVersionsNeverMeet) {
-    RoomServer otherServer;
+TEST_P(RoomsTest, ClientsOfDifferentServersOrVersionsNeverMeet) {
+    TestServer otherServer(GetParam());
     Peer onOtherServer("Dan");
     Peer onOtherVersion("Eve");
     Join(a);
     Join(b);
-    ASSERT_TRUE(onOtherServer.client.Connect("app", "1.0", otherServer));
-    ASSERT_TRUE(onOtherVersion.client.Connect("app", "2.0", server));
+    ASSERT_TRUE(otherServer.Connect(onOtherServer.client));
+    ASSERT_TRUE(server.Connect(onOtherVersion.client, "2.0"));
     for (Peer* peer : {&onOtherServer, &onOtherVersion}) {
         ASSERT_TRUE(peer->client.JoinRoom("arena"));
-        peer->client.Service();
+        Service(*peer);
         ASSERT_FALSE(peer->client.InRoom());
         ASSERT_TRUE(peer->client.JoinOrCreateRoom("arena"));
-        peer->client.Service();
+        Service(*peer);
         EXPECT_EQ(peer->client.LocalPlayer().ActorNumber(), 1);
         EXPECT_TRUE(peer->client.IsMasterClient());
         EXPECT_EQ(peer->client.CurrentRoom()->PlayerCount(), 1);
@@ -377,19 +429,19 @@ TEST_F(RoomsTest, ClientsOfDifferentServersOrVersionsNeverMeet) {
     ASSERT_TRUE(onOtherServer.client.RaiseEvent(1, 0, {ReceiverGroup::All}));
     ASSERT_TRUE(a.client.RaiseEvent(2, 0, {ReceiverGroup::Others, {1, 2, 3}}));
     ServiceAll();
-    onOtherServer.client.Service();
-    onOtherVersion.client.Service();
+    Service(onOtherServer);
+    Service(onOtherVersion);
     EXPECT_EQ(onOtherServer.Codes(), (std::vector<int>{1}));
     EXPECT_TRUE(onOtherVersion.events.empty());
     EXPECT_EQ(b.Codes(), (std::vector<int>{2}));
 }
 
-TEST_F(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
-    ASSERT_TRUE(a.client.Connect("app", "1.0", server));
+TEST_P(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
+    ASSERT_TRUE(server.Connect(a.client));
     ASSERT_TRUE(a.client.CreateRoom("duel", {2}));
-    a.client.Service();
+    Service(a);
     Join(b, "duel");
-    ASSERT_TRUE(c.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(server.Connect(c.client));
 
     std::vector<JoinError> errors;
     c.client.OnJoinRoomFailed().Add([&](JoinError error, const std::string&) { errors.push_back(error); });
@@ -410,7 +462,7 @@ TEST_F(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
         errors.clear();
         ASSERT_TRUE(test.join(c.client));
         EXPECT_EQ(c.client.State(), ClientState::Joining);
-        c.client.Service();
+        Service(c);
         EXPECT_EQ(errors, (std::vector<JoinError>{test.error}));
         EXPECT_EQ(c.client.State(), ClientState::Connected);
     }
@@ -418,19 +470,19 @@ TEST_F(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
     EXPECT_EQ(c.client.CurrentRoom()->Name(), "elsewhere");
 }
 
-TEST_F(RoomsTest, LeavingDropsUnservicedEventsAndRejoiningGivesANewActorNumber) {
+TEST_P(RoomsTest, LeavingDropsUnservicedEventsAndRejoiningGivesANewActorNumber) {
     JoinAll();
     a.client.RaiseEvent(1, 0);
     ASSERT_TRUE(c.client.LeaveRoom());
     EXPECT_EQ(c.client.CurrentRoom(), nullptr);
     EXPECT_EQ(c.client.LocalPlayer().ActorNumber(), -1);
-    c.client.Service();
+    Service(c);
     EXPECT_TRUE(c.events.empty());
 
     ASSERT_TRUE(c.client.JoinRoom("arena"));
-    c.client.Service();
+    Service(c);
     EXPECT_EQ(c.client.LocalPlayer().ActorNumber(), 4);
-    a.client.Service();
+    Service(a);
     std::vector<int> actors;
     for (const Player& player : a.client.CurrentRoom()->Players()) {
         actors.push_back(player.ActorNumber());
@@ -438,7 +490,7 @@ TEST_F(RoomsTest, LeavingDropsUnservicedEventsAndRejoiningGivesANewActorNumber) 
     EXPECT_EQ(actors, (std::vector<int>{1, 2, 4}));
 }
 
-TEST_F(RoomsTest, DisconnectingIsReportedOnceAtTheNextService) {
+TEST_P(RoomsTest, DisconnectingIsReportedOnceAtTheNextService) {
     JoinAll();
     std::vector<DisconnectCause> causes;
     std::vector<int> left;
@@ -457,46 +509,47 @@ TEST_F(RoomsTest, DisconnectingIsReportedOnceAtTheNextService) {
     EXPECT_EQ(causes.size(), 1u);
 }
 
-TEST_F(RoomsTest, ClientsOfADestroyedServerAreDisconnected) {
-    auto gone = std::make_unique<RoomServer>();
+TEST_P(RoomsTest, ClientsOfADestroyedServerAreDisconnected) {
+    auto gone = std::make_unique<TestServer>(GetParam());
     Peer d("Dan");
     std::vector<DisconnectCause> causes;
     d.client.OnDisconnected().Add([&](DisconnectCause cause) { causes.push_back(cause); });
-    ASSERT_TRUE(d.client.Connect("app", "1.0", *gone));
+    ASSERT_TRUE(gone->Connect(d.client));
     ASSERT_TRUE(d.client.JoinOrCreateRoom("arena"));
-    d.client.Service();
+    Service(d);
     gone.reset();
+    EXPECT_FALSE(d.client.WaitForServer(std::chrono::seconds(5)));
 
     EXPECT_FALSE(d.client.IsConnected());
     EXPECT_EQ(d.client.CurrentRoom(), nullptr);
     LogCapture log;
     EXPECT_FALSE(d.client.RaiseEvent(1, 0));
     EXPECT_TRUE(log.Contains(LogType::Warning, "not connected"));
-    d.client.Service();
-    d.client.Service();
+    Service(d);
+    Service(d);
     EXPECT_EQ(causes, (std::vector<DisconnectCause>{DisconnectCause::ServerClosed}));
-    EXPECT_TRUE(d.client.Connect("app", "1.0", server));
+    EXPECT_TRUE(server.Connect(d.client));
 }
 
-TEST_F(RoomsTest, NickNamesChangedInARoomReachTheOthers) {
+TEST_P(RoomsTest, NickNamesChangedInARoomReachTheOthers) {
     JoinAll();
     b.client.SetNickName("Robert");
     EXPECT_EQ(b.client.LocalPlayer().NickName(), "Robert");
     EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(2)->NickName(), "Bob");
-    a.client.Service();
+    Service(a);
     EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(2)->NickName(), "Robert");
 
     Peer d("Dan");
-    ASSERT_TRUE(d.client.Connect("app", "1.0", server));
+    ASSERT_TRUE(server.Connect(d.client));
     ASSERT_TRUE(d.client.JoinRoom("arena"));
     d.client.SetNickName("Daniel");
-    d.client.Service();
-    a.client.Service();
+    Service(d);
+    Service(a);
     EXPECT_EQ(d.client.LocalPlayer().NickName(), "Daniel");
     EXPECT_EQ(a.client.CurrentRoom()->GetPlayer(4)->NickName(), "Daniel");
 }
 
-TEST_F(RoomsTest, WhatHandlersCauseDuringServiceWaitsForTheNextService) {
+TEST_P(RoomsTest, WhatHandlersCauseDuringServiceWaitsForTheNextService) {
     JoinAll();
     int calls = 0;
     Connection echo = b.client.OnEvent().Add([&](const EventData& e) {
@@ -505,28 +558,33 @@ TEST_F(RoomsTest, WhatHandlersCauseDuringServiceWaitsForTheNextService) {
         }
     });
     a.client.RaiseEvent(1, 0);
-    b.client.Service();
+    Service(b);
     EXPECT_EQ(calls, 1);
-    b.client.Service();
+    Service(b);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(echo.Connected());
     echo.Disconnect();
     EXPECT_FALSE(echo.Connected());
-    b.client.Service();
+    Service(b);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(b.Codes(), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(RoomsTest, AHandlerThatLeavesTheRoomStopsTheRestOfItsEvents) {
+TEST_P(RoomsTest, AHandlerThatLeavesTheRoomStopsTheRestOfItsEvents) {
     JoinAll();
     c.client.OnEvent().Add([&](const EventData&) { c.client.LeaveRoom(); });
     a.client.RaiseEvent(1, 0);
     a.client.RaiseEvent(2, 0);
     b.client.LeaveRoom();
-    c.client.Service();
+    Service(c);
     EXPECT_EQ(c.Codes(), (std::vector<int>{1}));
     EXPECT_FALSE(c.client.InRoom());
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, RoomsTest, ::testing::Values(Transport::InProcess, Transport::Network),
+                         [](const ::testing::TestParamInfo<Transport>& info) {
+                             return info.param == Transport::InProcess ? "InProcess" : "Network";
+                         });
 
 TEST(OfflineRoomsTest, AnOfflineClientIsTheOnlyPlayerAndMasterOfItsRoom) {
     RoomServer server;

@@ -78,7 +78,9 @@ void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name
         return;
     }
     ServerRoom& room = roomIt->second;
-    if (room.maxPlayers != 0 && static_cast<int>(room.members.size()) >= room.maxPlayers) {
+    // Without a limit of its own, a room still holds no more players than a room message can list.
+    int limit = room.maxPlayers != 0 ? room.maxPlayers : static_cast<int>(Wire::MaxActors);
+    if (static_cast<int>(room.members.size()) >= limit) {
         joiner.inbox->Push(JoinFailedMessage{JoinError::RoomFull, "room \"" + name + "\" is full"});
         return;
     }
@@ -143,7 +145,7 @@ void ServerCore::SetNickName(int connection, const std::string& nickName) {
 }
 
 void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<const Bytes> content,
-                            const RaiseEventOptions& options) {
+                            const RaiseEventOptions& options, bool reliable) {
     auto found = connections_.find(connection);
     if (found == connections_.end()) {
         return;
@@ -162,7 +164,7 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         room->cache.push_back(
             {sender, code, content, options.CachingOption == EventCaching::AddToRoomCacheGlobal});
     }
-    EventMessage message{code, sender, std::move(content)};
+    EventMessage message{code, sender, std::move(content), reliable};
     for (const Member& member : room->members) {
         if (Receives(member.actor, sender, room->masterActor, options)) {
             Send(member, message);

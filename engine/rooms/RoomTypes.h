@@ -40,7 +40,8 @@ struct RoomOptions {
 
 enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined };
 
-enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed };
+// Timeout: the network server stopped answering, or never answered.
+enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed, Timeout };
 
 enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull };
 

@@ -12,10 +12,9 @@
 #include "engine/rooms/Messages.h"
 #include "engine/rooms/Region.h"
 #include "engine/rooms/RoomTypes.h"
+#include "engine/rooms/Wire.h"
 
 namespace engine::rooms {
-
-enum class JoinMode : std::uint8_t { Create, Join, JoinOrCreate };
 
 // The rooms of one server. Each operation takes effect at once; what it tells clients waits in their inboxes.
 class ServerCore {
@@ -28,7 +27,7 @@ public:
     void LeaveRoom(int connection);
     void SetNickName(int connection, const std::string& nickName);
     void RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<const Bytes> content,
-                    const RaiseEventOptions& options);
+                    const RaiseEventOptions& options, bool reliable = true);
 
     const std::vector<Region>& Regions() const { return regions_; }
     void SetRegions(std::vector<Region> regions) { regions_ = std::move(regions); }

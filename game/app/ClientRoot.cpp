@@ -80,6 +80,7 @@ bool ClientRoot::Start(std::string& error) {
         roomClient_ = std::make_unique<engine::rooms::RoomClient>();
         roomClient_->SetServerSettings({std::string(engine::EnumName(GameData::CurInterface())),
                                         engine::Application::version(), rooms_.get()});
+        roomClient_->SetServiceAddress(options_.roomServer);
         roomClient_->ServiceEveryFrame();
         Dispatcher::SetRoomClient(roomClient_.get());
     }

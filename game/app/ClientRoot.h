@@ -22,6 +22,8 @@ struct ClientOptions {
     std::string authKeyFile;
     // Stands in for the player's choice of server region.
     std::string region;
+    // HOST:PORT of a network room server; the embedded room server when empty.
+    std::string roomServer;
     // The answer given to questions nobody is there to answer.
     bool answerYes = false;
     // Whether the player accepts the licence agreement when it is shown.

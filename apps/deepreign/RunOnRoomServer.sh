@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts a room server on a free port, runs the program against it, and stops the server:
+#   RunOnRoomServer.sh ROOMSERVER EXPECT PROGRAM ARGS...
+# Fails unless the program exits 0 with a line matching the extended regex EXPECT.
+set -uo pipefail
+roomserver="$1" expect="$2" program="$3"
+shift 3
+ports="$(mktemp)"
+"$roomserver" --port 0 >"$ports" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$ports"' EXIT
+for _ in $(seq 50); do
+  [ -s "$ports" ] && break
+  sleep 0.1
+done
+port="$(head -n 1 "$ports")"
+if [ -z "$port" ]; then
+  echo "the room server printed no port"
+  exit 1
+fi
+out="$(timeout 120 "$program" "$@" --room-server "127.0.0.1:$port" 2>&1)"
+code=$?
+echo "$out"
+if [ "$code" -ne 0 ]; then
+  echo "exit code $code, expected 0"
+  exit 1
+fi
+if ! grep -Eq "$expect" <<<"$out"; then
+  echo "no line matches '$expect'"
+  exit 1
+fi

@@ -1,0 +1,207 @@
+#include <enet/enet.h>
+
+#include <charconv>
+#include <deque>
+#include <variant>
+
+#include "engine/base/Debug.h"
+#include "engine/rooms/Messages.h"
+#include "engine/rooms/NetworkWire.h"
+#include "engine/rooms/RoomTransport.h"
+
+namespace engine::rooms {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A connection that stays silent this long, connecting included, is lost.
+constexpr enet_uint32 ServerTimeoutMs = 5000;
+
+class Network : public RoomTransport {
+public:
+    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox)
+        : host_(host), peer_(peer), inbox_(inbox) {}
+
+    ~Network() override {
+        if (peer_ != nullptr)
+            enet_peer_disconnect_now(peer_, 0);
+        enet_host_destroy(host_);
+    }
+
+    std::optional<DisconnectCause> Lost() const override { return lost_; }
+
+    void Disconnect() override {
+        if (peer_ != nullptr && !lost_)
+            enet_peer_disconnect_now(peer_, 0);
+        peer_ = nullptr;
+        lost_ = DisconnectCause::ClientRequest;
+    }
+
+    void Hello(std::string appId, std::string appVersion) {
+        Send(HelloRequest{std::move(appId), std::move(appVersion)}, true);
+    }
+
+    void JoinRoom(JoinMode mode, const std::string& name, const RoomOptions& options,
+                  const std::string& nickName) override {
+        Send(JoinRequest{mode, name, options, nickName}, true);
+    }
+
+    // What the server sent from the room before it acted on the leave is still on its way.
+    void LeaveRoom() override {
+        Send(LeaveRequest{}, true);
+        discardUntil_ = Sync();
+    }
+
+    void SetNickName(const std::string& nickName) override { Send(NickNameRequest{nickName}, true); }
+
+    void RaiseEvent(std::uint8_t code, std::shared_ptr<const Bytes> content, const RaiseEventOptions& options,
+                    bool reliable) override {
+        Send(RaiseEventRequest{code, std::move(content), options}, reliable);
+    }
+
+    void Receive() override {
+        ENetEvent event;
+        while (!lost_ && enet_host_service(host_, &event, 0) > 0)
+            Handle(event);
+    }
+
+    bool WaitForServer(std::chrono::milliseconds limit) override {
+        if (lost_)
+            return false;
+        std::int64_t token = Sync();
+        Clock::time_point end = Clock::now() + limit;
+        ENetEvent event;
+        while (!lost_ && synced_ < token) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            if (enet_host_service(host_, &event, static_cast<enet_uint32>(std::min<long long>(left, 10))) > 0)
+                Handle(event);
+        }
+        return !lost_;
+    }
+
+private:
+    std::int64_t Sync() {
+        Send(SyncRequest{++nextToken_}, true);
+        return nextToken_;
+    }
+
+    void Send(const Request& request, bool reliable) {
+        if (lost_)
+            return;
+        Bytes bytes = Wire::EncodeRequest(request);
+        if (!connected_) {
+            pending_.push_back({std::move(bytes), reliable});
+            return;
+        }
+        Put(bytes, reliable);
+        enet_host_flush(host_);
+    }
+
+    void Put(const Bytes& bytes, bool reliable) {
+        ENetPacket* packet =
+            enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        if (enet_peer_send(peer_, reliable ? net::ReliableChannel : net::SequencedChannel, packet) != 0)
+            enet_packet_destroy(packet);
+    }
+
+    void Handle(ENetEvent& event) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                connected_ = true;
+                for (const auto& [bytes, reliable] : pending_)
+                    Put(bytes, reliable);
+                pending_.clear();
+                enet_host_flush(host_);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                Result<Reply> reply = Wire::DecodeReply({event.packet->data, event.packet->dataLength});
+                enet_packet_destroy(event.packet);
+                if (!reply.Ok()) {
+                    Debug::LogError("Room server sent a malformed packet: " + reply.error);
+                    enet_peer_disconnect_now(peer_, 0);
+                    peer_ = nullptr;
+                    lost_ = DisconnectCause::ServerClosed;
+                    return;
+                }
+                Accept(std::move(*reply.value));
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                peer_ = nullptr;
+                lost_ = event.data == 0 ? DisconnectCause::Timeout : DisconnectCause::ServerClosed;
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
+    void Accept(Reply reply) {
+        if (const SyncReply* sync = std::get_if<SyncReply>(&reply)) {
+            synced_ = std::max(synced_, sync->token);
+            if (discardUntil_ != 0 && sync->token >= discardUntil_)
+                discardUntil_ = 0;
+            return;
+        }
+        Message& message = std::get<Message>(reply);
+        if (discardUntil_ != 0 && !std::holds_alternative<RegionsMessage>(message))
+            return;
+        inbox_->Push(std::move(message));
+    }
+
+    ENetHost* host_;
+    ENetPeer* peer_;
+    std::shared_ptr<Inbox> inbox_;
+    bool connected_ = false;
+    std::optional<DisconnectCause> lost_;
+    std::deque<std::pair<Bytes, bool>> pending_;
+    std::int64_t nextToken_ = 0;
+    std::int64_t synced_ = 0;
+    std::int64_t discardUntil_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
+                                                std::string appVersion, std::shared_ptr<Inbox> inbox,
+                                                std::string& error) {
+    std::size_t colon = address.rfind(':');
+    unsigned port = 0;
+    if (colon == std::string::npos || colon == 0 ||
+        std::from_chars(address.data() + colon + 1, address.data() + address.size(), port).ptr !=
+            address.data() + address.size() ||
+        port == 0 || port > 65535) {
+        error = "\"" + address + "\" is not HOST:PORT";
+        return nullptr;
+    }
+    if (!net::Initialize()) {
+        error = "the network library did not start";
+        return nullptr;
+    }
+    ENetAddress target{};
+    target.port = static_cast<enet_uint16>(port);
+    if (enet_address_set_host(&target, address.substr(0, colon).c_str()) != 0) {
+        error = "unknown host in \"" + address + "\"";
+        return nullptr;
+    }
+    ENetHost* host = enet_host_create(nullptr, 1, net::ChannelCount, 0, 0);
+    if (host == nullptr) {
+        error = "no UDP socket";
+        return nullptr;
+    }
+    host->maximumPacketSize = Wire::MaxPacket;
+    host->maximumWaitingData = 4 * Wire::MaxPacket;
+    ENetPeer* peer = enet_host_connect(host, &target, net::ChannelCount, 0);
+    if (peer == nullptr) {
+        enet_host_destroy(host);
+        error = "cannot connect to \"" + address + "\"";
+        return nullptr;
+    }
+    enet_peer_timeout(peer, 0, ServerTimeoutMs, ServerTimeoutMs);
+    auto transport = std::make_unique<Network>(host, peer, std::move(inbox));
+    transport->Hello(std::move(appId), std::move(appVersion));
+    return transport;
+}
+
+}  // namespace engine::rooms

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/rooms/Codec.h"
+#include "engine/rooms/RoomTypes.h"
+#include "engine/rooms/Wire.h"
+
+namespace engine::rooms {
+
+class Inbox;
+class ServerCore;
+
+// How a client reaches its room core: what the server answers lands in the client's inbox.
+class RoomTransport {
+public:
+    virtual ~RoomTransport() = default;
+
+    // Why the server is gone; none while it is there.
+    virtual std::optional<DisconnectCause> Lost() const = 0;
+    virtual void Disconnect() = 0;
+    virtual void JoinRoom(JoinMode mode, const std::string& name, const RoomOptions& options,
+                          const std::string& nickName) = 0;
+    // Nothing of the room left reaches the inbox afterwards.
+    virtual void LeaveRoom() = 0;
+    virtual void SetNickName(const std::string& nickName) = 0;
+    virtual void RaiseEvent(std::uint8_t code, std::shared_ptr<const Bytes> content,
+                            const RaiseEventOptions& options, bool reliable) = 0;
+    // Moves what has arrived into the inbox, without waiting.
+    virtual void Receive() = 0;
+    // Waits at most `limit` until the server has acted on everything sent so far and its answers are in the
+    // inbox; false when the limit passed first or the server is gone.
+    virtual bool WaitForServer(std::chrono::milliseconds limit) = 0;
+};
+
+std::unique_ptr<RoomTransport> InProcessTransport(const std::shared_ptr<ServerCore>& server,
+                                                  std::string appId, std::string appVersion,
+                                                  std::shared_ptr<Inbox> inbox);
+// Nullptr, with the reason in `error`, when the address is not HOST:PORT or the host is unknown; the
+// connection itself is made in the background and its loss reported by Lost().
+std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
+                                                std::string appVersion, std::shared_ptr<Inbox> inbox,
+                                                std::string& error);
+
+}  // namespace engine::rooms

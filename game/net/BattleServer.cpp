@@ -102,7 +102,6 @@ core::JsonNode Snapshot(const BattleServer::BattleFacts& facts) {
 }  // namespace
 
 void BattleServer::Start() {
-    m_isWaitingForBattleEnd = false;
     Dispatcher::Subscribe<EventId::ItemTaken, &BattleServer::OnItemTaken>(this, 3);
 }
 

@@ -32,6 +32,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+gameserver::Fault Fault(gameserver::Fault::Kind kind, int times, std::string body = {}) {
+    gameserver::Fault fault;
+    fault.kind = kind;
+    fault.times = times;
+    fault.body = std::move(body);
+    return fault;
+}
+
 class BattleServerTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.1};
@@ -100,9 +108,13 @@ protected:
     void Register() {
         reporter->PrepareToBattle();
         VehicleUpgrades upgrades(3, 0, std::nullopt, ModuleType{}, 0, 0, 0);
-        reporter->StartBattle({.name = "Room1", .maxPlayers = 8, .isOpen = true, .mapId = 1, .mode = 0},
-                              upgrades, {{VehicleInfo::VehicleParameter::Armor, 120.0F}}, {{5, 2}}, true,
-                              false, Record("start"));
+        Http::BattleServer::Room room;
+        room.name = "Room1";
+        room.maxPlayers = 8;
+        room.isOpen = true;
+        room.mapId = 1;
+        reporter->StartBattle(room, upgrades, {{VehicleInfo::VehicleParameter::Armor, 120.0F}}, {{5, 2}},
+                              true, false, Record("start"));
         ASSERT_TRUE(t.TickUntil([&] { return !answers.empty(); }));
         ASSERT_EQ(answers.back(), "start:ok");
         answers.clear();
@@ -171,7 +183,7 @@ TEST_F(BattleServerTest, AFailedBatchKeepsItsRecordsAndTheirNumbersForTheRetry) 
     Register();
     reporter->StartTimer(3);
     reporter->StartTimer(4);
-    server.Server()->SetFault({.kind = gameserver::Fault::Kind::BadGateway, .times = 1});
+    server.Server()->SetFault(Fault(gameserver::Fault::Kind::BadGateway, 1));
     t.TickSeconds(21);
     reporter->Kill(12, 10);
     t.TickSeconds(3);
@@ -224,7 +236,7 @@ TEST_F(BattleServerTest, AnEndAnsweredOnItsFourthAttemptSucceedsAndFourFailuresG
         answers.clear();
         log.Clear();
         Register();
-        server.Server()->SetFault({.kind = gameserver::Fault::Kind::BadGateway, .times = c.failures});
+        server.Server()->SetFault(Fault(gameserver::Fault::Kind::BadGateway, c.failures));
         reporter->EndBattle("NormalDisconnectForUserRequest", Record("end"));
         ASSERT_TRUE(t.TickUntil([&] { return !answers.empty(); }, 50));
         EXPECT_EQ(answers, (std::vector<std::string>{c.answer}));
@@ -240,7 +252,7 @@ TEST_F(BattleServerTest, AnEndAnsweredOnItsFourthAttemptSucceedsAndFourFailuresG
 
 TEST_F(BattleServerTest, AnEndWithoutAResultStillSucceedsWithTheFreshResult) {
     Register();
-    server.Server()->SetFault({.kind = gameserver::Fault::Kind::Body, .body = R"({"status":1})", .times = 1});
+    server.Server()->SetFault(Fault(gameserver::Fault::Kind::Body, 1, R"({"status":1})"));
     reporter->EndBattle("FailureDisconnect", Record("end"));
     ASSERT_TRUE(t.TickUntil([&] { return !answers.empty(); }, 10));
     EXPECT_EQ(answers, (std::vector<std::string>{"end:ok"}));

@@ -34,6 +34,8 @@
 #include "game/hangar/DeltaBarsModule.h"
 
 #include "game/hangar/RightPanel.h"
+
+#include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -235,6 +237,7 @@ void ConnectAbsentSubsystems() {
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
     AnalyticsErrorParameters::logError = [](const AnalyticsErrorParameters&) {};
+    Http::BattleServer::battleFacts = [] { return Http::BattleServer::BattleFacts{}; };
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
     Http::Manager::socialAuthParams = [] { return std::vector<std::pair<std::string, std::string>>(); };

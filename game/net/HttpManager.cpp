@@ -17,6 +17,7 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
 #include "game/data/Titles.h"
+#include "game/net/BattleServer.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/ui/Localizer.h"
@@ -332,6 +333,13 @@ void Manager::Awake() {
         return;
     }
     instance = this;
+    m_battleServer = gameObject()->GetComponent<Http::BattleServer>();
+    if (!m_battleServer)
+        m_battleServer = gameObject()->AddComponent<Http::BattleServer>();
+}
+
+Http::BattleServer* Manager::BattleServer() {
+    return instance ? instance->m_battleServer.get() : nullptr;
 }
 
 void Manager::OnDestroy() {

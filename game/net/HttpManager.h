@@ -48,6 +48,8 @@ public:
     };
 
     static Manager* Instance() { return instance; }
+    // The battle reporter on the manager's object; null without a live manager.
+    static Http::BattleServer* BattleServer();
 
     // A request for the current server followed by `path` ("/shop/buyModule"); nothing is sent yet.
     static std::shared_ptr<Request> CreateRequest(std::string_view path);
@@ -162,6 +164,7 @@ private:
     static std::map<WorldRegion, std::string>& regionAddresses;
 
     const HV::ILogger* m_logger = nullptr;
+    engine::Ref<Http::BattleServer> m_battleServer;
 };
 
 }  // namespace Http

@@ -4,6 +4,7 @@
 
 namespace Http {
 enum class Error : std::int32_t;
+class BattleServer;
 class Manager;
 class Request;
 class Response;

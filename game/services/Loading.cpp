@@ -29,6 +29,8 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/net/bundles/AtlasesManager.h"
 #include "game/net/loading/AdviceManager.h"
@@ -390,6 +392,10 @@ engine::Routine Loading::ShowEula() {
 engine::Routine Loading::Load() {
     engine::Resources::UnloadUnusedAssets();
     co_yield engine::WaitForSecondsRealtime(0.3f);
+    co_yield engine::WaitWhile([] {
+        const Http::BattleServer* battleServer = Http::Manager::BattleServer();
+        return battleServer && battleServer->IsWaitingForBattleEnd();
+    });
     auto& s = S();
     if (s.m_loadScene.empty()) {
         co_yield LoadSceneAssetBundle(GameData::HangarSceneName());

@@ -28,6 +28,8 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/net/bundles/AtlasesManager.h"
 #include "game/net/loading/AdviceManager.h"
@@ -238,6 +240,24 @@ TEST_F(LoadingTest, ALaterPassSkipsTheFirstStartButAsksAgainForAnAgreementTheSer
     ProfileInfo::EULA = true;
     ASSERT_TRUE(TickUntilHangar()) << log.Text();
     EXPECT_TRUE(critical.empty());
+}
+
+TEST_F(LoadingTest, TheHangarAfterABattleWaitsUntilTheBattlesEndIsAnsweredOrGivenUp) {
+    FirstStart();
+    auto* managerObject = engine::GameObject::Create("HTTP Manager");
+    engine::Object::DontDestroyOnLoad(managerObject);
+    managerObject->AddComponent<Http::Manager>();
+    Http::BattleServer* reporter = Http::Manager::BattleServer();
+    ASSERT_NE(reporter, nullptr);
+    reporter->SetIsWaitingForBattleEnd(true);
+    firstEnter = false;
+    Pass();
+    t.Tick(120);
+    EXPECT_NE(Loading::Instance(), nullptr) << "no hangar while the end is awaited";
+
+    reporter->SetIsWaitingForBattleEnd(false);
+    ASSERT_TRUE(t.TickUntil([] { return Loading::Instance() == nullptr; }, 200)) << log.Text();
+    EXPECT_EQ(ActiveScene(), kHangar);
 }
 
 TEST_F(LoadingTest, AForcedUpdateShowsTheWindowAndStopsBeforeTheCatalogues) {

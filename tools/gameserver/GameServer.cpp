@@ -235,6 +235,7 @@ struct GameServer::State {
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
     std::vector<PlayerReport> reports;
+    BattleStore battles;
     AccountStore accounts;
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
@@ -701,6 +702,64 @@ struct GameServer::State {
         return Json{{"status", 1}};
     }
 
+    // The battle gets an id, the bonus settings of its room and names for its bots.
+    Json BattleStart(const SignedForm& form, const std::string& device) {
+        const std::string* timestamp = form.Find("timestamp");
+        const std::string* document = form.Find("json");
+        std::string error = "\"timestamp\" is not a number or \"json\" is missing";
+        std::optional<std::int64_t> battleId;
+        if (timestamp && IsDecimalNumber(*timestamp) && document)
+            battleId = battles.Start(*document, error);
+        if (!battleId) {
+            Log("refused /battle/start: " + error);
+            return Refusal(invalidParameters);
+        }
+        Log("battle " + std::to_string(*battleId) + " of player " + std::to_string(store.PlayerId(device)));
+        return Json{
+            {"status", 1},
+            {"battleId", *battleId},
+            {"options",
+             {{"BonusDispatcher",
+               {{"bonusesInRoom", 4},
+                {"bonusRefreshInterval", 60},
+                {"healthBonusChance", 10},
+                {"fuelBonusChance", 10},
+                {"attackBonusChance", 5},
+                {"reloadBonusChance", 5},
+                {"speedupBonusChance", 5},
+                {"landmineBonusChance", 0},
+                {"missileBonusChance", 0}}}}},
+            {"bots",
+             {{"names", Json::array({Json{{"name", "Marlin"}, {"countryCode", "DE"}},
+                                     Json{{"name", "Skipjack"}, {"countryCode", "FR"}},
+                                     Json{{"name", "Barracuda"}, {"countryCode", "IT"}},
+                                     Json{{"name", "Wahoo"}, {"countryCode", "ES"}}})}}},
+        };
+    }
+
+    // A batch of the battle's records, "events[]" in order; the one that holds the end is answered with the
+    // battle's result.
+    Json BattleEvents(const SignedForm& form, const std::string&) {
+        const std::string* timestamp = form.Find("timestamp");
+        const std::string* battleId = form.Find("battleId");
+        std::optional<std::int64_t> id = battleId ? ParseInt64(*battleId) : std::nullopt;
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : form.fields)
+            if (name == "events[]")
+                texts.push_back(value);
+        std::string error = "\"timestamp\" or \"battleId\" is not a number";
+        std::optional<Json> taken;
+        if (timestamp && IsDecimalNumber(*timestamp) && id)
+            taken = battles.Events(*id, texts, error);
+        if (!taken) {
+            Log("refused /battle/events: " + error);
+            return Refusal(invalidParameters);
+        }
+        Json reply{{"status", 1}};
+        reply.update(*taken);
+        return reply;
+    }
+
     // "location", "action" and "timestamp" first, then the report's own pairs up to the common fields, which
     // begin with "application".
     Json PlayerLog(const SignedForm& form, const std::string& device) {
@@ -781,6 +840,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
     s.http.Post("/player/rejectNickName", route({&State::Acknowledge, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
+    s.http.Post("/battle/start", route({&State::BattleStart, false}));
+    s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.
@@ -853,6 +914,11 @@ bool GameServer::PushProfileChanges(const std::string& json) {
 std::vector<ReceivedRequest> GameServer::Received() const {
     std::lock_guard lock(state_->mutex);
     return state_->received;
+}
+
+std::vector<StoredBattle> GameServer::Battles() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->battles.Battles();
 }
 
 std::optional<std::string> GameServer::MailedPassword(const std::string& email) const {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/gameserver/BattleStore.h"
 #include "tools/gameserver/Fault.h"
 #include "tools/gameserver/GuardedHttpServer.h"
 
@@ -91,6 +92,8 @@ public:
     std::vector<ReceivedRequest> Received() const;
     // The last reports taken, oldest first.
     std::vector<PlayerReport> Reports() const;
+    // The battles registered, with the records taken, oldest first.
+    std::vector<StoredBattle> Battles() const;
     // The password the server mailed to a registered address; none for an address it does not know.
     std::optional<std::string> MailedPassword(const std::string& email) const;
 

@@ -556,6 +556,11 @@ TEST(SignedFormTest, FieldsAreDecodedAsAFormEncoderWroteThem) {
     ASSERT_NE(form->Find("empty"), nullptr);
     EXPECT_EQ(form->Find("absent"), nullptr);
     EXPECT_FALSE(gameserver::ReadSignedForm("requestNum=99999999999999999999", reason)) << "out of range";
+    std::optional<gameserver::SignedForm> list =
+        gameserver::ReadSignedForm("events%5B%5D=a&events%5B%5D=b&requestNum=3", reason);
+    ASSERT_TRUE(list) << reason;
+    EXPECT_EQ(list->fields.size(), 3u) << "a list's fields repeat";
+    EXPECT_FALSE(gameserver::ReadSignedForm("%5B%5D=a&%5B%5D=b&requestNum=3", reason)) << "a list needs a name";
 
     const std::string body = "device=a&requestNum=1";
     EXPECT_TRUE(gameserver::SignatureMatches(key, body, Sign(body)));

@@ -98,7 +98,8 @@ std::optional<SignedForm> ReadSignedForm(std::string_view body, std::string& rea
             reason = "a field holds a broken escape";
             return std::nullopt;
         }
-        if (form.Find(*name)) {
+        const bool listed = name->size() > 2 && name->ends_with("[]");
+        if (!listed && form.Find(*name)) {
             reason = "a field comes twice";
             return std::nullopt;
         }

@@ -23,7 +23,7 @@ struct SignedForm {
 };
 
 // The form of a body only as an honest client builds it: printable ASCII, every field a name, "=" and a value
-// with well-formed escapes, no name twice, and "requestNum" last with a decimal number. Anything else, such
+// with well-formed escapes, no name twice but a list's ("events[]"), and "requestNum" last with a decimal number. Anything else, such
 // as a body lengthened behind a captured signature, is null with `reason`.
 std::optional<SignedForm> ReadSignedForm(std::string_view body, std::string& reason);
 

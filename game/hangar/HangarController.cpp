@@ -67,6 +67,12 @@ void HideSplash() {
     }
 }
 
+// A hangar without a page navigator (one made for its podium alone) has no page to open.
+void OpenPage(const char* page, bool addToHistory) {
+    if (GUIPager::Instance())
+        GUIPager::SetActivePage(page, addToHistory, -1);
+}
+
 void SetWaitingIndicator(bool active) {
     if (HalvoSplashScreen::Instance())
         HalvoSplashScreen::SetActiveWaitingIndicator(active);
@@ -166,7 +172,7 @@ void HangarController::BeginStart() {
 
 void HangarController::InitializeHangar() {
     if (FirstEnter) {
-        GUIPager::SetActivePage("MainMenu", true, -1);
+        OpenPage("MainMenu", true);
         // Gold alone does not keep a profile that has neither a vehicle nor silver from its start values.
         if (ProfileInfo::InstalledVehicle() == 0 && ProfileInfo::Silver() == 0)
             ProfileInfo::LoadDefaults();
@@ -199,9 +205,9 @@ void HangarController::CloseStart() {
     SetWaitingIndicator(false);
     if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
-            GUIPager::SetActivePage("EnterName", false, -1);
+            OpenPage("EnterName", false);
     } else if (BattleStatisticsEntry("ConnectionFailed") == 1) {
-        GUIPager::SetActivePage("MainMenu", true, -1);
+        OpenPage("MainMenu", true);
     }
     Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();
 }

@@ -13,11 +13,13 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/collections/ParamDict.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/HelpTools.h"
@@ -73,11 +75,6 @@ void OpenPage(const char* page, bool addToHistory) {
         GUIPager::SetActivePage(page, addToHistory, -1);
 }
 
-void SetWaitingIndicator(bool active) {
-    if (HalvoSplashScreen::Instance())
-        HalvoSplashScreen::SetActiveWaitingIndicator(active);
-}
-
 bool IsDoubleExpVehicle(int32_t id) {
     return std::find(ProfileInfo::doubleExpVehicles.begin(), ProfileInfo::doubleExpVehicles.end(), id) !=
            ProfileInfo::doubleExpVehicles.end();
@@ -120,6 +117,7 @@ void HangarController::Awake() {
     Dispatcher::Subscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(
         this, EVENT_PRIORITY);
+    SubscribeButtons(true);
 }
 
 engine::ui::UICamera* HangarController::GuiCamera() const {
@@ -138,30 +136,30 @@ void HangarController::Start() {
 // The steps between the waits run guarded: an error in any of them ends the start with a log line and
 // without the splash, instead of leaving the player before a splash that never goes.
 engine::Routine HangarController::RealStart() {
-    try {
-        BeginStart();
-    } catch (const std::exception& e) {
-        StartFailed(e.what());
+    if (!RunStep(&HangarController::BeginStart))
         co_return;
-    }
     co_yield nullptr;
     co_yield nullptr;
-    try {
-        InitializeHangar();
-    } catch (const std::exception& e) {
-        StartFailed(e.what());
+    if (!RunStep(&HangarController::InitializeHangar))
         co_return;
-    }
     co_yield engine::WaitForSecondsRealtime(FINISH_DELAY_SECONDS);
     if (instance != this) {
         engine::Debug::LogWarning("HangarController.Instance is null! Probably you run tutorial? exit RealStart()");
         co_return;
     }
+    RunStep(&HangarController::FinishStart);
+}
+
+bool HangarController::RunStep(void (HangarController::*step)()) {
     try {
-        FinishStart();
+        (this->*step)();
+        return true;
     } catch (const std::exception& e) {
         StartFailed(e.what());
+    } catch (...) {
+        StartFailed("an unknown error");
     }
+    return false;
 }
 
 void HangarController::BeginStart() {
@@ -192,17 +190,11 @@ void HangarController::InitializeHangar() {
 void HangarController::FinishStart() {
     HideSplash();
     CacheManager::ClearOutdatedCache();
-    if (FirstEnter) {
-        CloseStart();
-        return;
-    }
-    // No advert service runs in this build, so the after-battle advert closes at once.
-    SetWaitingIndicator(true);
+    // No advert service runs in this build, so a return from battle has no after-battle advert to wait for.
     CloseStart();
 }
 
 void HangarController::CloseStart() {
-    SetWaitingIndicator(false);
     if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
             OpenPage("EnterName", false);
@@ -282,6 +274,59 @@ void HangarController::UpdateArmoryMarker() {
         SetActive(armoryUpgradeStatusChanger, upgrades->IsWaitingForAnyModule());
 }
 
+void HangarController::SubscribeButtons(bool subscribe) {
+    using Handler = void (HangarController::*)(engine::GameObject*);
+    const std::pair<const engine::Ref<engine::ui::Button>*, Handler> buttons[] = {
+        {&btnVehicleShop, &HangarController::OnVehicleShopClick}, {&btnArmory, &HangarController::OnArmoryClick},
+        {&btnPattern, &HangarController::OnPatternClick},         {&btnDecal, &HangarController::OnDecalClick},
+        {&btnDecoration, &HangarController::OnDecorationClick},   {&btnSettings, &HangarController::OnSettingsClick},
+        {&btnToBattle, &HangarController::OnToBattleClick},       {&btnBack, &HangarController::OnBackButtonClick}};
+    for (const auto& [button, handler] : buttons) {
+        engine::ui::Button* b = button->get();
+        if (!b)
+            continue;
+        if (subscribe)
+            b->clicked() += engine::MakeDelegate(this, handler);
+        else
+            b->clicked() -= engine::MakeDelegate(this, handler);
+    }
+}
+
+void HangarController::OnVehicleShopClick(engine::GameObject*) {
+    GUIPager::SetActivePage("VehicleShopWindow", true, -1);
+}
+
+void HangarController::OnArmoryClick(engine::GameObject*) {
+    GUIPager::SetActivePage("Armory", true, -1);
+}
+
+void HangarController::OnPatternClick(engine::GameObject*) {
+    GUIPager::SetActivePage("PatternShop", true, -1);
+}
+
+void HangarController::OnDecalClick(engine::GameObject*) {
+    GUIPager::SetActivePage("DecalShop", true, -1);
+}
+
+void HangarController::OnDecorationClick(engine::GameObject*) {
+    GUIPager::SetActivePage("DecorationsPage", true, -1);
+}
+
+void HangarController::OnSettingsClick(engine::GameObject*) {
+    ParamDict data;
+    data.Add("Tab", Settings::Tab::Main);
+    GUIPager::SetActivePage("Settings", true, -1, std::move(data));
+}
+
+void HangarController::OnToBattleClick(engine::GameObject*) {
+    if (ProfileInfo::Level() >= 2)
+        GUIPager::SetActivePage("MapSelection", true, -1);
+}
+
+void HangarController::OnBackButtonClick(engine::GameObject*) {
+    OnBackClick();
+}
+
 void HangarController::OnProfileLoaded(EventInfo_SimpleEvent&) {
     ShowUserInfo();
 }
@@ -342,15 +387,13 @@ void HangarController::ShowQuitQuestion() {
                      &HangarController::QuitGame);
 }
 
-// No advert or push service runs in this build: the quit-time advert closes at once and nothing is
-// scheduled before quitting.
+// No advert or push service runs in this build, so there is no quit-time advert to wait for and nothing to
+// schedule before quitting.
 void HangarController::QuitGame(MessageBox::Answer answer) {
     if (answer != MessageBox::Answer::Yes) {
         GUIPager::Back();
         return;
     }
-    SetWaitingIndicator(true);
-    SetWaitingIndicator(false);
     GameData::QuitGame();
 }
 
@@ -370,6 +413,7 @@ void HangarController::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this);
     Dispatcher::Unsubscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(this);
     instance = nullptr;
+    SubscribeButtons(false);
 }
 
 void HangarController::Fields(engine::FieldVisitor& f) {
@@ -388,4 +432,12 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("armoryUpgradeStatusChanger", armoryUpgradeStatusChanger);
     f("quitGameQuestionTextColor", quitGameQuestionTextColor);
     f("quitGameQuestionGameColor", quitGameQuestionGameColor);
+    f("btnVehicleShop", btnVehicleShop);
+    f("btnArmory", btnArmory);
+    f("btnPattern", btnPattern);
+    f("btnDecal", btnDecal);
+    f("btnDecoration", btnDecoration);
+    f("btnSettings", btnSettings);
+    f("btnToBattle", btnToBattle);
+    f("btnBack", btnBack);
 }

@@ -59,6 +59,16 @@ public:
     engine::Color quitGameQuestionTextColor = engine::Color::white();
     engine::Color quitGameQuestionGameColor = engine::Color::white();
 
+    // Main-menu buttons; any may be missing.
+    engine::Ref<engine::ui::Button> btnVehicleShop;
+    engine::Ref<engine::ui::Button> btnArmory;
+    engine::Ref<engine::ui::Button> btnPattern;
+    engine::Ref<engine::ui::Button> btnDecal;
+    engine::Ref<engine::ui::Button> btnDecoration;
+    engine::Ref<engine::ui::Button> btnSettings;
+    engine::Ref<engine::ui::Button> btnToBattle;
+    engine::Ref<engine::ui::Button> btnBack;
+
     // Held by a shop while its request is pending: no quit question on Back meanwhile.
     bool isWaitingForSaving = false;
     // Held while a selection or purchase is being processed: Back does nothing on ordinary pages.
@@ -66,6 +76,8 @@ public:
 
 private:
     engine::Routine RealStart();
+    // Runs one step of the start; false when it failed, which is logged.
+    bool RunStep(void (HangarController::*step)());
     void BeginStart();
     void InitializeHangar();
     void FinishStart();
@@ -76,6 +88,15 @@ private:
     void ShowQuitQuestion();
     void UpdateArmoryMarker();
     void RescaleLevelLabel();
+    void SubscribeButtons(bool subscribe);
+    void OnVehicleShopClick(engine::GameObject*);
+    void OnArmoryClick(engine::GameObject*);
+    void OnPatternClick(engine::GameObject*);
+    void OnDecalClick(engine::GameObject*);
+    void OnDecorationClick(engine::GameObject*);
+    void OnSettingsClick(engine::GameObject*);
+    void OnToBattleClick(engine::GameObject*);
+    void OnBackButtonClick(engine::GameObject*);
     void OnProfileLoaded(EventInfo_SimpleEvent&);
     void OnLanguageChange(EventInfo_SimpleEvent&);
     void OnVehicleSelected(EventInfo_I& info);

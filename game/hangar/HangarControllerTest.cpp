@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Document.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -14,14 +18,17 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/Settings.h"
 #include "game/data/GameData.h"
 #include "game/services/Loading.h"
 
@@ -67,11 +74,18 @@ using engine::testing::LogCapture;
 // the controller opens.
 const char* kHangar = R"({"objects": [
   {"name": "HangarController", "components": [{"type": "HangarController", "fields": {
-      "lblUserLevel": "HangarController/Hangar2D/lblUserLevel"}}],
+      "lblUserLevel": "HangarController/Hangar2D/lblUserLevel",
+      "btnArmory": "HangarController/Hangar2D/btnArmory", "btnSettings": "HangarController/Hangar2D/btnSettings",
+      "btnToBattle": "HangarController/Hangar2D/btnToBattle", "btnBack": "HangarController/Hangar2D/btnBack"}}],
    "children": [{"name": "Hangar2D", "components": [{"type": "UICamera"}],
-                 "children": [{"name": "lblUserLevel", "components": [{"type": "Label"}]}]}]},
+                 "children": [{"name": "lblUserLevel", "components": [{"type": "Label"}]},
+                              {"name": "btnArmory", "components": [{"type": "Button"}]},
+                              {"name": "btnSettings", "components": [{"type": "Button"}]},
+                              {"name": "btnToBattle", "components": [{"type": "Button"}]},
+                              {"name": "btnBack", "components": [{"type": "Button"}]}]}]},
   {"name": "Pager", "components": [{"type": "GUIPager", "fields": {"pages": [
-     {"name": "MainMenu"}, {"name": "QuitGame"}, {"name": "EnterName"}, {"name": "Settings"}]}}]}
+     {"name": "MainMenu"}, {"name": "QuitGame"}, {"name": "EnterName"}, {"name": "Settings"},
+     {"name": "Armory"}, {"name": "MapSelection"}]}}]}
 ]})";
 
 size_t LineOf(const LogCapture& log, std::string_view fragment) {
@@ -118,6 +132,8 @@ protected:
     void FinishStart() { engine.TickSeconds(1); }
 
     engine::testing::TestEngine engine;
+    // Taken before the content moves to the test's folder.
+    engine::Template* splashTemplate = engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR");
     engine::testing::TempContent content;
     int inits = 0;
     bool initializedAtInit = false;
@@ -168,8 +184,13 @@ TEST_F(HangarControllerStart, AnErrorInTheStartIsLoggedAndLeavesNothingInitialis
     ProfileInfo::SetInstalledVehicle(0);
     ProfileInfo::silver = 0;
     ProfileInfo::selectVehicleInShop = [](int32_t) { throw std::runtime_error("shop broke"); };
+    ASSERT_NE(splashTemplate, nullptr);
+    engine::Instantiate(splashTemplate);
+    HalvoSplashScreen::SetActive(true, true);
+    ASSERT_TRUE(HalvoSplashScreen::IsShowed());
     HangarController* hangar = Enter();
     FinishStart();
+    EXPECT_FALSE(HalvoSplashScreen::IsShowed()) << "the player is not left before the splash";
     EXPECT_FALSE(hangar->IsInitialized());
     EXPECT_EQ(inits, 0);
     EXPECT_TRUE(log.Contains("HangarController.RealStart() stopped: shop broke")) << log.Text();
@@ -248,6 +269,25 @@ TEST_F(HangarControllerStart, BackDoesNothingOnAPageWhileAnObjectIsStillLoading)
     hangar->OnBackClick();
     engine.Tick();
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+}
+
+TEST_F(HangarControllerStart, MainMenuButtonsOpenTheirPagesAndBackReturns) {
+    ProfileInfo::SetInstalledVehicle(3);
+    HangarController* hangar = Enter();
+    FinishStart();
+    const auto click = [&](const engine::Ref<engine::ui::Button>& button) {
+        button->Click();
+        engine.Tick();
+        return GUIPager::ActivePageName();
+    };
+    EXPECT_EQ(click(hangar->btnArmory), "Armory");
+    EXPECT_EQ(click(hangar->btnBack), "MainMenu");
+    EXPECT_EQ(click(hangar->btnSettings), "Settings");
+    const std::any tab = GUIPager::ActivePage()->WindowData()->GetValue("Tab");
+    EXPECT_EQ(std::any_cast<Settings::Tab>(tab), Settings::Tab::Main);
+    EXPECT_EQ(click(hangar->btnBack), "MainMenu");
+    ASSERT_EQ(ProfileInfo::Level(), 1);
+    EXPECT_EQ(click(hangar->btnToBattle), "MainMenu") << "no map selection below level 2";
 }
 
 }  // namespace

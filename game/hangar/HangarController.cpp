@@ -19,8 +19,8 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/collections/ParamDict.h"
 #include "game/core/collections/CollectionExtensions.h"
+#include "game/core/collections/ParamDict.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
@@ -84,7 +84,8 @@ int32_t BattleStatisticsEntry(const char* key) {
     core::JsonNode statistics;
     std::string error;
     int32_t value = 0;
-    if (core::ParseJson(ProfileInfo::overallBattleStatisticsJson, statistics, error) && statistics.is_object())
+    if (core::ParseJson(ProfileInfo::overallBattleStatisticsJson, statistics, error) &&
+        statistics.is_object())
         CollectionExtensions::Extract(statistics, key, value, false);
     return value;
 }
@@ -110,9 +111,12 @@ void HangarController::Awake() {
     SetActive(doubleExpWrapper, false);
     Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &HangarController::OnProfileLoaded>(
         this, EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::OnLanguageChange, &HangarController::OnLanguageChange>(this, EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::VehicleSelected, &HangarController::OnVehicleSelected>(this, EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::VehicleInstalled, &HangarController::OnArmoryChangedI>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &HangarController::OnLanguageChange>(this,
+                                                                                          EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::VehicleSelected, &HangarController::OnVehicleSelected>(this,
+                                                                                          EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::VehicleInstalled, &HangarController::OnArmoryChangedI>(this,
+                                                                                          EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::ModuleBought, &HangarController::OnArmoryChangedI>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(
@@ -144,7 +148,8 @@ engine::Routine HangarController::RealStart() {
         co_return;
     co_yield engine::WaitForSecondsRealtime(FINISH_DELAY_SECONDS);
     if (instance != this) {
-        engine::Debug::LogWarning("HangarController.Instance is null! Probably you run tutorial? exit RealStart()");
+        engine::Debug::LogWarning(
+            "HangarController.Instance is null! Probably you run tutorial? exit RealStart()");
         co_return;
     }
     RunStep(&HangarController::FinishStart);
@@ -231,7 +236,8 @@ void HangarController::CheckForDiscountsStates() {
         if (!discount || !discount->IsStateChanged())
             continue;
         const bool active = discount->IsActive();
-        EventInfo_U payload(engine::rooms::Array{static_cast<int32_t>(Halvo::EntityTypes::consumableKit), kit.Id(), active});
+        EventInfo_U payload(
+            engine::rooms::Array{static_cast<int32_t>(Halvo::EntityTypes::consumableKit), kit.Id(), active});
         Dispatcher::Send<EventId::DiscountStateChanged>(payload);
         discount->LastCheckDiscountState = active;
     }
@@ -277,10 +283,14 @@ void HangarController::UpdateArmoryMarker() {
 void HangarController::SubscribeButtons(bool subscribe) {
     using Handler = void (HangarController::*)(engine::GameObject*);
     const std::pair<const engine::Ref<engine::ui::Button>*, Handler> buttons[] = {
-        {&btnVehicleShop, &HangarController::OnVehicleShopClick}, {&btnArmory, &HangarController::OnArmoryClick},
-        {&btnPattern, &HangarController::OnPatternClick},         {&btnDecal, &HangarController::OnDecalClick},
-        {&btnDecoration, &HangarController::OnDecorationClick},   {&btnSettings, &HangarController::OnSettingsClick},
-        {&btnToBattle, &HangarController::OnToBattleClick},       {&btnBack, &HangarController::OnBackButtonClick}};
+        {&btnVehicleShop, &HangarController::OnVehicleShopClick},
+        {&btnArmory, &HangarController::OnArmoryClick},
+        {&btnPattern, &HangarController::OnPatternClick},
+        {&btnDecal, &HangarController::OnDecalClick},
+        {&btnDecoration, &HangarController::OnDecorationClick},
+        {&btnSettings, &HangarController::OnSettingsClick},
+        {&btnToBattle, &HangarController::OnToBattleClick},
+        {&btnBack, &HangarController::OnBackButtonClick}};
     for (const auto& [button, handler] : buttons) {
         engine::ui::Button* b = button->get();
         if (!b)
@@ -358,8 +368,8 @@ void HangarController::Update() {
     const std::string page = GUIPager::ActivePageName();
     if (page == "EULAInfoPage" || page == "BattleInterfacePage")
         return;
-    if (page == "MainMenu" || (page != "EnterName" && page != "DailyBonus" && page != "UpdateGame" &&
-                               !MessageBox::IsShown()))
+    if (page == "MainMenu" ||
+        (page != "EnterName" && page != "DailyBonus" && page != "UpdateGame" && !MessageBox::IsShown()))
         OnBackClick();
 }
 

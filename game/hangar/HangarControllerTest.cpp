@@ -10,10 +10,10 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
-#include "engine/scene/Document.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
@@ -23,14 +23,14 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/Loading.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
-#include "game/data/GameData.h"
-#include "game/services/Loading.h"
 
 TEST(HangarController, FirstEnterEndsWithTheFirstHangarScene) {
     engine::testing::TestEngine engine;
@@ -108,10 +108,12 @@ protected:
         ProfileInfo::SetMaxFuel(10);
         ProfileInfo::SetFuel(2);
         content.Write("scenes/TestHangar.json", kHangar);
-        Dispatcher::Subscribe<EventId::AfterHangarInit>(engine::MakeDelegate(this, &HangarControllerStart::OnInit));
+        Dispatcher::Subscribe<EventId::AfterHangarInit>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnInit));
     }
     ~HangarControllerStart() override {
-        Dispatcher::Unsubscribe<EventId::AfterHangarInit>(engine::MakeDelegate(this, &HangarControllerStart::OnInit));
+        Dispatcher::Unsubscribe<EventId::AfterHangarInit>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnInit));
         GUIPager::hangarControllerExists = nullptr;
         GUIPager::logScreen = nullptr;
         GUIPager::reportVisit = nullptr;
@@ -133,7 +135,8 @@ protected:
 
     engine::testing::TestEngine engine;
     // Taken before the content moves to the test's folder.
-    engine::Template* splashTemplate = engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR");
+    engine::Template* splashTemplate =
+        engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR");
     engine::testing::TempContent content;
     int inits = 0;
     bool initializedAtInit = false;

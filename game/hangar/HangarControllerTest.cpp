@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
@@ -13,6 +14,7 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/rooms/Value.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
@@ -23,7 +25,11 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/data/ConsumableKitInfo.h"
+#include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/loading/HalvoSplashScreen.h"
@@ -108,10 +114,14 @@ protected:
         ProfileInfo::SetMaxFuel(10);
         ProfileInfo::SetFuel(2);
         content.Write("scenes/TestHangar.json", kHangar);
+        Dispatcher::Subscribe<EventId::DiscountStateChanged>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnDiscount));
         Dispatcher::Subscribe<EventId::AfterHangarInit>(
             engine::MakeDelegate(this, &HangarControllerStart::OnInit));
     }
     ~HangarControllerStart() override {
+        Dispatcher::Unsubscribe<EventId::DiscountStateChanged>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnDiscount));
         Dispatcher::Unsubscribe<EventId::AfterHangarInit>(
             engine::MakeDelegate(this, &HangarControllerStart::OnInit));
         GUIPager::hangarControllerExists = nullptr;
@@ -120,6 +130,7 @@ protected:
         ProfileInfo::selectVehicleInShop = nullptr;
     }
 
+    void OnDiscount(EventInfo_U& info) { discountChanges.push_back(info.objects); }
     void OnInit(EventInfo_SimpleEvent&) {
         ++inits;
         initializedAtInit = HangarController::Instance() && HangarController::Instance()->IsInitialized();
@@ -140,6 +151,7 @@ protected:
     engine::testing::TempContent content;
     int inits = 0;
     bool initializedAtInit = false;
+    std::vector<engine::rooms::Array> discountChanges;
 };
 
 TEST_F(HangarControllerStart, TheFirstVisitIsInitialisedAfterTwoFramesAndOpensTheMainMenu) {
@@ -291,6 +303,27 @@ TEST_F(HangarControllerStart, MainMenuButtonsOpenTheirPagesAndBackReturns) {
     EXPECT_EQ(click(hangar->btnBack), "MainMenu");
     ASSERT_EQ(ProfileInfo::Level(), 1);
     EXPECT_EQ(click(hangar->btnToBattle), "MainMenu") << "no map selection below level 2";
+}
+
+// Each change of a kit's discount state is announced once, with the kit and its new state.
+TEST_F(HangarControllerStart, AKitWhoseDiscountChangedStateIsAnnouncedOnce) {
+    ProfileInfo::SetInstalledVehicle(3);
+    Enter();
+    FinishStart();
+    GameData::consumableKitInfos.emplace();
+    ConsumableKitInfo& kit =
+        GameData::consumableKitInfos->emplace(4, ConsumableKitInfo(JsonPrefs(R"({"id": 4})"))).first->second;
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_TRUE(discountChanges.empty()) << "a kit without a discount";
+    Halvo::DiscountInfo discount(JsonPrefs(R"({"discount": 20, "endTime": )" +
+                                           std::to_string(GameData::CorrectedCurrentTimeStamp() + 100) +
+                                           "}"));
+    discount.LastCheckDiscountState = false;
+    kit.SetDiscount(discount);
+    Dispatcher::Send<EventId::TimerTick>();
+    Dispatcher::Send<EventId::TimerTick>();
+    ASSERT_EQ(discountChanges.size(), 1u);
+    EXPECT_EQ(discountChanges[0], (engine::rooms::Array{int32_t{5}, int32_t{4}, true}));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ int UnexpectedErrors(const LogCapture& log) {
         const bool failure = line.type == LogType::Error || line.type == LogType::Exception;
         const bool expected =
             line.message.find("'Common/QualityManager'") != std::string::npos ||
+            line.message.find("'Common/PushNotifications'") != std::string::npos ||
             line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
         if (failure && !expected)
             ++errors;

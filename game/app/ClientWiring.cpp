@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
+#include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
 #include "game/battle/BattleRoomTypes.h"
@@ -119,6 +120,21 @@ void ConnectBuiltSubsystems() {
     ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
     Loading::hangarFirstEnter = [] { return HangarController::FirstEnter; };
+    HangarPage::isHangarControllerInitialized = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar && hangar->IsInitialized();
+    };
+    GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
+    GameData::hangarGui = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar ? std::optional<GameData::SceneGui>({hangar->GuiCamera(), hangar->Tk2dGuiCamera()})
+                      : std::nullopt;
+    };
+    ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar ? hangar->mainMenuBottomPanelRenderer.get() : nullptr;
+    };
+    ProfileInfo::quitGameFromHangar = [] { HangarController::QuitGame(MessageBox::Answer::Yes); };
     Localizer::isBundlesLoaded = &Loading::IsBundlesLoaded;
     GameData::loadingGui = [] {
         const Loading* loading = Loading::Instance();
@@ -164,19 +180,16 @@ void ConnectBuiltSubsystems() {
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no hangar or battle interfaces, no social network, no analytics, no ads,
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
-// leaderboard, no mixer, no quality manager, no battle, no hangar controller.
+// leaderboard, no mixer, no quality manager, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
-    GameData::hangarGui = [] { return std::optional<GameData::SceneGui>(); };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 
     ProfileInfo::selectVehicleInShop = [](int32_t) {};
     ProfileInfo::hangarVehicle = [](int32_t) { return static_cast<engine::GameObject*>(nullptr); };
-    // Without a hangar there is no quit-time advert to show first.
-    ProfileInfo::quitGameFromHangar = [] { GameData::QuitGame(); };
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
@@ -196,13 +209,11 @@ void ConnectAbsentSubsystems() {
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};
 
-    HangarPage::isHangarControllerInitialized = [] { return false; };
     // This build runs on the device, never on the web.
     DownloadNewerVersion::isWebPlatform = [] { return false; };
     PanelSwitch::playClip = [](const std::string&) {};
     PanelSwitch::isScoresReceived = [] { return false; };
     PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
-    GUIPager::hangarControllerExists = [] { return false; };
     // The animal title's booster shop is not part of this title.
     ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
     DeltaBarsModuleVehBQ::boosterShopKits = [] { return std::vector<const BodykitData*>(); };
@@ -230,9 +241,6 @@ void ConnectAbsentSubsystems() {
 
     // Without the chat, the quests and the fortune wheel their buttons never exist.
     RightPanelController::attentionWanted = [] { return std::optional<bool>(); };
-    ScrollableVerticalPanel::hangarMainMenuBottomPanel = [] {
-        return static_cast<engine::ui::Widget*>(nullptr);
-    };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 

@@ -113,7 +113,8 @@ void HeadlessPlayer::Update() {
     if (completed_ || GameData::HadCriticalError())
         return;
     // The hangar of the player's state: premium for a VIP player, the season's variant in season.
-    if (HangarController::Instance() && ActiveSceneName() == GameData::HangarSceneName()) {
+    const HangarController* hangar = HangarController::Instance();
+    if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
         engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
         LogSummary();
         End("in the hangar");

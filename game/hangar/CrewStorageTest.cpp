@@ -69,6 +69,8 @@ protected:
 
         // A hangar made before the server's data sends the player back to the loading scene.
         GameData::SetServerDataReceived(true);
+        // The hangar's start resets a profile without vehicle and silver, which would install vehicle 1.
+        ProfileInfo::silver = 1;
         hangar = engine::GameObject::Create("Hangar");
         hangar->AddComponent<HangarController>();
         auto* wrapper = engine::GameObject::Create("Crews", hangar->transform());

@@ -1,9 +1,44 @@
 #include "game/hangar/HangarController.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/loop/Keyboard.h"
+#include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TiledSprite.h"
+#include "engine/ui/UICamera.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/collections/ParamDict.h"
+#include "game/core/json/Json.h"
+#include "game/core/tools/HelpTools.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/ConsumableKitInfo.h"
+#include "game/data/Entity.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataCatalogues.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/net/CacheManager.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(HangarController, "HangarController");
 
@@ -18,21 +53,401 @@ decltype(HangarController::instance) HangarController::instance =
     engine::LiveState<HangarController::State>::live.instance;
 namespace {
 const bool stateRegistered = engine::RegisterClientState<HangarController::State>();
+
+constexpr int EVENT_PRIORITY = 3;
+constexpr float FINISH_DELAY_SECONDS = 0.5f;
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get())
+        o->SetActive(active);
 }
+
+void HideSplash() {
+    if (HalvoSplashScreen::Instance()) {
+        HalvoSplashScreen::SetActive(false, false);
+        HalvoSplashScreen::SetActiveWaitingIndicator(false);
+    }
+}
+
+// A hangar without a page navigator (one made for its podium alone) has no page to open.
+void OpenPage(const char* page, bool addToHistory) {
+    if (GUIPager::Instance())
+        GUIPager::SetActivePage(page, addToHistory, -1);
+}
+
+bool IsDoubleExpVehicle(int32_t id) {
+    return std::find(ProfileInfo::doubleExpVehicles.begin(), ProfileInfo::doubleExpVehicles.end(), id) !=
+           ProfileInfo::doubleExpVehicles.end();
+}
+
+int32_t BattleStatisticsEntry(const char* key) {
+    core::JsonNode statistics;
+    std::string error;
+    int32_t value = 0;
+    if (core::ParseJson(ProfileInfo::overallBattleStatisticsJson, statistics, error) &&
+        statistics.is_object())
+        CollectionExtensions::Extract(statistics, key, value, false);
+    return value;
+}
+
+}  // namespace
 
 // A hangar reached before the server's data (a scene change that skipped start-up) sends the client back
 // through the loading scene and is never this process's first hangar.
 void HangarController::Awake() {
+    if (!tk2dGuiCamera) {
+        if (engine::Transform* hangar2D = transform()->Find("Hangar2D"))
+            tk2dGuiCamera = hangar2D->gameObject()->GetComponent<engine::ui::UICamera>();
+    }
+    guiCamera = tk2dGuiCamera;
     if (!GameData::ServerDataReceived()) {
         Loading::GotoLoadingScene();
         return;
     }
+    isInitialized = false;
     instance = this;
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    lastTick = GameData::GetCorrectedTime();
+    SetActive(doubleExpWrapper, false);
+    Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &HangarController::OnProfileLoaded>(
+        this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &HangarController::OnLanguageChange>(this,
+                                                                                          EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::VehicleSelected, &HangarController::OnVehicleSelected>(this,
+                                                                                          EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::VehicleInstalled, &HangarController::OnArmoryChangedI>(this,
+                                                                                          EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::ModuleBought, &HangarController::OnArmoryChangedI>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(
+        this, EVENT_PRIORITY);
+    SubscribeButtons(true);
+}
+
+engine::ui::UICamera* HangarController::GuiCamera() const {
+    return guiCamera.get();
+}
+
+engine::ui::UICamera* HangarController::Tk2dGuiCamera() const {
+    return tk2dGuiCamera.get();
+}
+
+void HangarController::Start() {
+    if (instance == this)
+        StartCoroutine(RealStart());
+}
+
+// The steps between the waits run guarded: an error in any of them ends the start with a log line and
+// without the splash, instead of leaving the player before a splash that never goes.
+engine::Routine HangarController::RealStart() {
+    if (!RunStep(&HangarController::BeginStart))
+        co_return;
+    co_yield nullptr;
+    co_yield nullptr;
+    if (!RunStep(&HangarController::InitializeHangar))
+        co_return;
+    co_yield engine::WaitForSecondsRealtime(FINISH_DELAY_SECONDS);
+    if (instance != this) {
+        engine::Debug::LogWarning(
+            "HangarController.Instance is null! Probably you run tutorial? exit RealStart()");
+        co_return;
+    }
+    RunStep(&HangarController::FinishStart);
+}
+
+bool HangarController::RunStep(void (HangarController::*step)()) {
+    try {
+        (this->*step)();
+        return true;
+    } catch (const std::exception& e) {
+        StartFailed(e.what());
+    } catch (...) {
+        StartFailed("an unknown error");
+    }
+    return false;
+}
+
+void HangarController::BeginStart() {
+    engine::Debug::Log("HangarController.RealStart()");
+    ShowUserInfo();
+    Dispatcher::Send<EventId::AfterLocalizationLoad>();
+}
+
+void HangarController::InitializeHangar() {
+    if (FirstEnter) {
+        OpenPage("MainMenu", true);
+        // Gold alone does not keep a profile that has neither a vehicle nor silver from its start values.
+        if (ProfileInfo::InstalledVehicle() == 0 && ProfileInfo::Silver() == 0)
+            ProfileInfo::LoadDefaults();
+    }
+    RefuelByTime(GameData::CurrentTimeStamp() - ProfileInfo::lastVisit);
+    Dispatcher::Subscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this, EVENT_PRIORITY);
+    ShowUserInfo();
+    SetActive(hasDoubleExpTanksIndicator, !ProfileInfo::doubleExpVehicles.empty());
+    UpdateArmoryMarker();
+    isInitialized = true;
+    engine::Debug::Log("<color=green>AfterHangarInit</color>");
+    Dispatcher::Send<EventId::AfterHangarInit>();
+    if (!FirstEnter)
+        ProfileInfo::SaveToServer();
+}
+
+void HangarController::FinishStart() {
+    HideSplash();
+    CacheManager::ClearOutdatedCache();
+    // No advert service runs in this build, so a return from battle has no after-battle advert to wait for.
+    CloseStart();
+}
+
+void HangarController::CloseStart() {
+    if (FirstEnter) {
+        if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
+            OpenPage("EnterName", false);
+    } else if (BattleStatisticsEntry("ConnectionFailed") == 1) {
+        OpenPage("MainMenu", true);
+    }
+    Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();
+}
+
+void HangarController::StartFailed(const std::string& error) {
+    engine::Debug::LogError("HangarController.RealStart() stopped: " + error);
+    HideSplash();
+}
+
+void HangarController::RefuelByTime(double interval) {
+    if (GameDataOptions::refuellingTime <= 0)
+        return;
+    const double elapsed = std::max(interval, 0.0);
+    ProfileInfo::SetFuel(ProfileInfo::Fuel() + elapsed / GameDataOptions::refuellingTime);
+}
+
+void HangarController::HangarTimerTick(EventInfo_SimpleEvent&) {
+    const float now = GameData::GetCorrectedTime();
+    RefuelByTime(now - lastTick);
+    lastTick = now;
+    CheckForDiscountsStates();
+}
+
+void HangarController::CheckForDiscountsStates() {
+    if (!GameData::consumableKitInfos)
+        return;
+    for (auto& [id, kit] : *GameData::consumableKitInfos) {
+        Halvo::DiscountInfo* discount = kit.Discount();
+        if (!discount || !discount->IsStateChanged())
+            continue;
+        const bool active = discount->IsActive();
+        EventInfo_U payload(
+            engine::rooms::Array{static_cast<int32_t>(Halvo::EntityTypes::consumableKit), kit.Id(), active});
+        Dispatcher::Send<EventId::DiscountStateChanged>(payload);
+        discount->LastCheckDiscountState = active;
+    }
+}
+
+void HangarController::ShowUserInfo() {
+    if (engine::ui::Label* label = lblUserLevel.get())
+        label->SetText(std::to_string(ProfileInfo::Level()));
+    if (engine::ui::Label* label = lblVehicleName.get()) {
+        const VehicleInfo* vehicle = ProfileInfo::InstalledVehicleInfo();
+        std::string name = vehicle ? vehicle->vehicleName : std::string();
+        std::replace(name.begin(), name.end(), '_', ' ');
+        label->SetText(name);
+    }
+    if (engine::ui::Label* label = lblUserName.get())
+        label->SetText(ProfileInfo::PlayerName());
+    if (ProgressBar* bar = userLevelBar.get()) {
+        const float span = static_cast<float>(ProfileInfo::nextExperience - ProfileInfo::prevExperience);
+        const float progress = static_cast<float>(ProfileInfo::Experience() - ProfileInfo::prevExperience);
+        bar->SetPercentage(progress / span);
+    }
+    if (engine::ui::Label* label = experienceLabel.get())
+        label->SetText(MiscTools::GetCultureSpecificFormatOfNumber(ProfileInfo::Experience()));
+}
+
+void HangarController::RescaleLevelLabel() {
+    engine::ui::Label* label = lblUserLevel.get();
+    if (!label)
+        return;
+    const float scale = Localizer::IsAsianFont(Localizer::Language()) ? lblUserLevelChineseFontScale
+                                                                      : lblUserLevelEuropianFontScale;
+    label->transform()->SetLocalScale(engine::Vector3(scale, scale, 1));
+}
+
+void HangarController::UpdateArmoryMarker() {
+    const VehicleUpgrades* upgrades = ProfileInfo::InstalledVehicleUpgrades();
+    const bool shown = upgrades && upgrades->IsAnyModuleCanBePurchasedOrDelivered();
+    SetActive(armoryUpgradeStatusSprite, shown);
+    if (shown)
+        SetActive(armoryUpgradeStatusChanger, upgrades->IsWaitingForAnyModule());
+}
+
+void HangarController::SubscribeButtons(bool subscribe) {
+    using Handler = void (HangarController::*)(engine::GameObject*);
+    const std::pair<const engine::Ref<engine::ui::Button>*, Handler> buttons[] = {
+        {&btnVehicleShop, &HangarController::OnVehicleShopClick},
+        {&btnArmory, &HangarController::OnArmoryClick},
+        {&btnPattern, &HangarController::OnPatternClick},
+        {&btnDecal, &HangarController::OnDecalClick},
+        {&btnDecoration, &HangarController::OnDecorationClick},
+        {&btnSettings, &HangarController::OnSettingsClick},
+        {&btnToBattle, &HangarController::OnToBattleClick},
+        {&btnBack, &HangarController::OnBackButtonClick}};
+    for (const auto& [button, handler] : buttons) {
+        engine::ui::Button* b = button->get();
+        if (!b)
+            continue;
+        if (subscribe)
+            b->clicked() += engine::MakeDelegate(this, handler);
+        else
+            b->clicked() -= engine::MakeDelegate(this, handler);
+    }
+}
+
+void HangarController::OnVehicleShopClick(engine::GameObject*) {
+    GUIPager::SetActivePage("VehicleShopWindow", true, -1);
+}
+
+void HangarController::OnArmoryClick(engine::GameObject*) {
+    GUIPager::SetActivePage("Armory", true, -1);
+}
+
+void HangarController::OnPatternClick(engine::GameObject*) {
+    GUIPager::SetActivePage("PatternShop", true, -1);
+}
+
+void HangarController::OnDecalClick(engine::GameObject*) {
+    GUIPager::SetActivePage("DecalShop", true, -1);
+}
+
+void HangarController::OnDecorationClick(engine::GameObject*) {
+    GUIPager::SetActivePage("DecorationsPage", true, -1);
+}
+
+void HangarController::OnSettingsClick(engine::GameObject*) {
+    ParamDict data;
+    data.Add("Tab", Settings::Tab::Main);
+    GUIPager::SetActivePage("Settings", true, -1, std::move(data));
+}
+
+void HangarController::OnToBattleClick(engine::GameObject*) {
+    if (ProfileInfo::Level() >= 2)
+        GUIPager::SetActivePage("MapSelection", true, -1);
+}
+
+void HangarController::OnBackButtonClick(engine::GameObject*) {
+    OnBackClick();
+}
+
+void HangarController::OnProfileLoaded(EventInfo_SimpleEvent&) {
+    ShowUserInfo();
+}
+
+void HangarController::OnLanguageChange(EventInfo_SimpleEvent&) {
+    RescaleLevelLabel();
+}
+
+void HangarController::OnVehicleSelected(EventInfo_I& info) {
+    SetActive(doubleExpWrapper, IsDoubleExpVehicle(info.int1));
+}
+
+void HangarController::OnArmoryChanged(EventInfo_SimpleEvent&) {
+    UpdateArmoryMarker();
+}
+
+void HangarController::OnArmoryChangedI(EventInfo_I&) {
+    UpdateArmoryMarker();
+}
+
+void HangarController::OnArmoryChangedU(EventInfo_U&) {
+    UpdateArmoryMarker();
+}
+
+// The platform's Back key; pages that keep it for themselves, and the pages that must be answered, ignore it.
+void HangarController::Update() {
+    if (!engine::Keyboard::GetKeyDown(engine::KeyCode::Escape))
+        return;
+    const std::string page = GUIPager::ActivePageName();
+    if (page == "EULAInfoPage" || page == "BattleInterfacePage")
+        return;
+    if (page == "MainMenu" ||
+        (page != "EnterName" && page != "DailyBonus" && page != "UpdateGame" && !MessageBox::IsShown()))
+        OnBackClick();
+}
+
+void HangarController::OnBackClick() {
+    const std::string page = GUIPager::ActivePageName();
+    if (page == "MainMenu" && !isWaitingForSaving) {
+        GUIPager::SetActivePage("QuitGame", false, -1);
+        ShowQuitQuestion();
+        return;
+    }
+    if (page == "Settings") {
+        if (Settings* settings = engine::FindObjectOfType<Settings>())
+            settings->ResetSettings();
+    }
+    if (!isObjectStillNotLoad)
+        GUIPager::Back();
+}
+
+void HangarController::ShowQuitQuestion() {
+    const std::string textColor = HelpTools::To2DToolKitColorFormatString(quitGameQuestionTextColor, "^C");
+    const std::string gameColor = HelpTools::To2DToolKitColorFormatString(quitGameQuestionGameColor, "^C");
+    MessageBox::Show(MessageBox::Type::Question,
+                     Localizer::GetText("QuitGameConfirm", textColor, gameColor,
+                                        engine::Application::productName(), textColor),
+                     &HangarController::QuitGame);
+}
+
+// No advert or push service runs in this build, so there is no quit-time advert to wait for and nothing to
+// schedule before quitting.
+void HangarController::QuitGame(MessageBox::Answer answer) {
+    if (answer != MessageBox::Answer::Yes) {
+        GUIPager::Back();
+        return;
+    }
+    GameData::QuitGame();
 }
 
 void HangarController::OnDestroy() {
     if (instance != this)
         return;
-    instance = nullptr;
+    Dispatcher::Unsubscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this);
+    // A clock in error must not store a wrong last visit, but the first visit is over all the same.
+    if (!GameData::TimeGettingError())
+        ProfileInfo::lastVisit = GameData::CurrentTimeStamp();
     FirstEnter = false;
+    Dispatcher::Unsubscribe<EventId::ProfileInfoLoadedFromServer, &HangarController::OnProfileLoaded>(this);
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &HangarController::OnLanguageChange>(this);
+    Dispatcher::Unsubscribe<EventId::VehicleSelected, &HangarController::OnVehicleSelected>(this);
+    Dispatcher::Unsubscribe<EventId::VehicleInstalled, &HangarController::OnArmoryChangedI>(this);
+    Dispatcher::Unsubscribe<EventId::ModuleBought, &HangarController::OnArmoryChangedI>(this);
+    Dispatcher::Unsubscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this);
+    Dispatcher::Unsubscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(this);
+    instance = nullptr;
+    SubscribeButtons(false);
+}
+
+void HangarController::Fields(engine::FieldVisitor& f) {
+    f("Tk2dGuiCamera", tk2dGuiCamera);
+    f("mainMenuBottomPanelRenderer", mainMenuBottomPanelRenderer);
+    f("lblUserLevel", lblUserLevel);
+    f("lblUserName", lblUserName);
+    f("lblVehicleName", lblVehicleName);
+    f("experienceLabel", experienceLabel);
+    f("userLevelBar", userLevelBar);
+    f("lblUserLevelEuropianFontScale", lblUserLevelEuropianFontScale);
+    f("lblUserLevelChineseFontScale", lblUserLevelChineseFontScale);
+    f("hasDoubleExpTanksIndicator", hasDoubleExpTanksIndicator);
+    f("doubleExpWrapper", doubleExpWrapper);
+    f("armoryUpgradeStatusSprite", armoryUpgradeStatusSprite);
+    f("armoryUpgradeStatusChanger", armoryUpgradeStatusChanger);
+    f("quitGameQuestionTextColor", quitGameQuestionTextColor);
+    f("quitGameQuestionGameColor", quitGameQuestionGameColor);
+    f("btnVehicleShop", btnVehicleShop);
+    f("btnArmory", btnArmory);
+    f("btnPattern", btnPattern);
+    f("btnDecal", btnDecal);
+    f("btnDecoration", btnDecoration);
+    f("btnSettings", btnSettings);
+    f("btnToBattle", btnToBattle);
+    f("btnBack", btnBack);
 }

@@ -1,10 +1,20 @@
 #pragma once
 
-#include "engine/object/Script.h"
+#include <string>
 
-// The hangar scene's controller. Only what start-up needs of it exists yet: whether this process has yet
-// left its first hangar scene, the current controller, and the way back to start-up for a hangar made
-// before the server's data arrived.
+#include "engine/base/Object.h"
+#include "engine/math/Color.h"
+#include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/fwd.h"
+#include "game/core/bus/fwd.h"
+#include "game/ui/MessageBox.h"
+
+class ProgressBar;
+
+// The hangar scene's root: starts the hangar in a fixed order (player information, refuelling for the time
+// away, AfterHangarInit, the first page), refuels and checks discounts and the daily bonus every second,
+// and answers Back per page, with a question before quitting from the main menu.
 class HangarController : public engine::Script {
 public:
     // This client's share of the statics below.
@@ -15,8 +25,89 @@ public:
 
     static HangarController* Instance() { return instance; }
 
+    // Answer handler of the quit question; Yes quits the application.
+    static void QuitGame(MessageBox::Answer answer);
+
+    // True once the start routine has filled the hangar and before it announces AfterHangarInit.
+    bool IsInitialized() const { return isInitialized; }
+    engine::ui::UICamera* GuiCamera() const;
+    engine::ui::UICamera* Tk2dGuiCamera() const;
+
+    // Adds the interval's worth of fuel; a negative interval (a clock set back) adds nothing.
+    static void RefuelByTime(double interval);
+    void OnBackClick();
+    void ShowUserInfo();
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+    engine::Ref<engine::ui::Widget> mainMenuBottomPanelRenderer;
+    engine::Ref<engine::ui::Label> lblUserLevel;
+    engine::Ref<engine::ui::Label> lblUserName;
+    engine::Ref<engine::ui::Label> lblVehicleName;
+    engine::Ref<engine::ui::Label> experienceLabel;
+    engine::Ref<ProgressBar> userLevelBar;
+    float lblUserLevelEuropianFontScale = 1.0f;
+    float lblUserLevelChineseFontScale = 1.0f;
+    engine::Ref<engine::GameObject> hasDoubleExpTanksIndicator;
+    engine::Ref<engine::GameObject> doubleExpWrapper;
+    engine::Ref<engine::GameObject> armoryUpgradeStatusSprite;
+    engine::Ref<engine::GameObject> armoryUpgradeStatusChanger;
+    engine::Color quitGameQuestionTextColor = engine::Color::white();
+    engine::Color quitGameQuestionGameColor = engine::Color::white();
+
+    // Main-menu buttons; any may be missing.
+    engine::Ref<engine::ui::Button> btnVehicleShop;
+    engine::Ref<engine::ui::Button> btnArmory;
+    engine::Ref<engine::ui::Button> btnPattern;
+    engine::Ref<engine::ui::Button> btnDecal;
+    engine::Ref<engine::ui::Button> btnDecoration;
+    engine::Ref<engine::ui::Button> btnSettings;
+    engine::Ref<engine::ui::Button> btnToBattle;
+    engine::Ref<engine::ui::Button> btnBack;
+
+    // Held by a shop while its request is pending: no quit question on Back meanwhile.
+    bool isWaitingForSaving = false;
+    // Held while a selection or purchase is being processed: Back does nothing on ordinary pages.
+    bool isObjectStillNotLoad = false;
+
+private:
+    engine::Routine RealStart();
+    // Runs one step of the start; false when it failed, which is logged.
+    bool RunStep(void (HangarController::*step)());
+    void BeginStart();
+    void InitializeHangar();
+    void FinishStart();
+    void CloseStart();
+    void StartFailed(const std::string& error);
+    void HangarTimerTick(EventInfo_SimpleEvent&);
+    static void CheckForDiscountsStates();
+    void ShowQuitQuestion();
+    void UpdateArmoryMarker();
+    void RescaleLevelLabel();
+    void SubscribeButtons(bool subscribe);
+    void OnVehicleShopClick(engine::GameObject*);
+    void OnArmoryClick(engine::GameObject*);
+    void OnPatternClick(engine::GameObject*);
+    void OnDecalClick(engine::GameObject*);
+    void OnDecorationClick(engine::GameObject*);
+    void OnSettingsClick(engine::GameObject*);
+    void OnToBattleClick(engine::GameObject*);
+    void OnBackButtonClick(engine::GameObject*);
+    void OnProfileLoaded(EventInfo_SimpleEvent&);
+    void OnLanguageChange(EventInfo_SimpleEvent&);
+    void OnVehicleSelected(EventInfo_I& info);
+    void OnArmoryChanged(EventInfo_SimpleEvent&);
+    void OnArmoryChangedI(EventInfo_I&);
+    void OnArmoryChangedU(EventInfo_U&);
+
+    bool isInitialized = false;
+    float lastTick = 0;
+    engine::Ref<engine::ui::UICamera> guiCamera;
+    engine::Ref<engine::ui::UICamera> tk2dGuiCamera;
 
 private:
     static HangarController*& instance;

@@ -2,14 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
+#include "engine/rooms/Value.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UICamera.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/data/ConsumableKitInfo.h"
+#include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataCatalogues.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/Settings.h"
 
 TEST(HangarController, FirstEnterEndsWithTheFirstHangarScene) {
     engine::testing::TestEngine engine;
@@ -43,3 +70,260 @@ TEST(HangarController, AHangarBeforeTheServersDataGoesBackToTheLoadingSceneAndIs
     EXPECT_TRUE(HangarController::FirstEnter) << "the next pass still waits for the server";
     engine::SceneManager::RemoveSource(source);
 }
+
+namespace {
+
+using engine::GameObject;
+using engine::testing::LogCapture;
+
+// The hangar as its scene holds it: the controller with its interface camera, and a pager with the pages
+// the controller opens.
+const char* kHangar = R"({"objects": [
+  {"name": "HangarController", "components": [{"type": "HangarController", "fields": {
+      "lblUserLevel": "HangarController/Hangar2D/lblUserLevel",
+      "btnArmory": "HangarController/Hangar2D/btnArmory", "btnSettings": "HangarController/Hangar2D/btnSettings",
+      "btnToBattle": "HangarController/Hangar2D/btnToBattle", "btnBack": "HangarController/Hangar2D/btnBack"}}],
+   "children": [{"name": "Hangar2D", "components": [{"type": "UICamera"}],
+                 "children": [{"name": "lblUserLevel", "components": [{"type": "Label"}]},
+                              {"name": "btnArmory", "components": [{"type": "Button"}]},
+                              {"name": "btnSettings", "components": [{"type": "Button"}]},
+                              {"name": "btnToBattle", "components": [{"type": "Button"}]},
+                              {"name": "btnBack", "components": [{"type": "Button"}]}]}]},
+  {"name": "Pager", "components": [{"type": "GUIPager", "fields": {"pages": [
+     {"name": "MainMenu"}, {"name": "QuitGame"}, {"name": "EnterName"}, {"name": "Settings"},
+     {"name": "Armory"}, {"name": "MapSelection"}]}}]}
+]})";
+
+size_t LineOf(const LogCapture& log, std::string_view fragment) {
+    const auto& lines = log.Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].message.find(fragment) != std::string::npos)
+            return i;
+    return lines.size();
+}
+
+class HangarControllerStart : public ::testing::Test {
+protected:
+    HangarControllerStart() {
+        GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
+        GUIPager::logScreen = [](const std::string&, const std::string&) {};
+        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
+        ProfileInfo::selectVehicleInShop = [](int32_t) {};
+        GameData::SetServerDataReceived(true);
+        GameDataOptions::refuellingTime = 100;
+        ProfileInfo::SetMaxFuel(10);
+        ProfileInfo::SetFuel(2);
+        content.Write("scenes/TestHangar.json", kHangar);
+        Dispatcher::Subscribe<EventId::DiscountStateChanged>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnDiscount));
+        Dispatcher::Subscribe<EventId::AfterHangarInit>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnInit));
+    }
+    ~HangarControllerStart() override {
+        Dispatcher::Unsubscribe<EventId::DiscountStateChanged>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnDiscount));
+        Dispatcher::Unsubscribe<EventId::AfterHangarInit>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnInit));
+        GUIPager::hangarControllerExists = nullptr;
+        GUIPager::logScreen = nullptr;
+        GUIPager::reportVisit = nullptr;
+        ProfileInfo::selectVehicleInShop = nullptr;
+    }
+
+    void OnDiscount(EventInfo_U& info) { discountChanges.push_back(info.objects); }
+    void OnInit(EventInfo_SimpleEvent&) {
+        ++inits;
+        initializedAtInit = HangarController::Instance() && HangarController::Instance()->IsInitialized();
+    }
+
+    HangarController* Enter() {
+        engine::SceneManager::LoadScene("TestHangar");
+        engine.Tick();
+        return HangarController::Instance();
+    }
+    // The start routine's frames and its half second.
+    void FinishStart() { engine.TickSeconds(1); }
+
+    engine::testing::TestEngine engine;
+    // Taken before the content moves to the test's folder.
+    engine::Template* splashTemplate =
+        engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR");
+    engine::testing::TempContent content;
+    int inits = 0;
+    bool initializedAtInit = false;
+    std::vector<engine::rooms::Array> discountChanges;
+};
+
+TEST_F(HangarControllerStart, TheFirstVisitIsInitialisedAfterTwoFramesAndOpensTheMainMenu) {
+    LogCapture log;
+    ProfileInfo::SetInstalledVehicle(3);
+    ProfileInfo::nickEntered = true;
+    HangarController* hangar = Enter();
+    ASSERT_NE(hangar, nullptr);
+    EXPECT_EQ(hangar->Tk2dGuiCamera(), GameObject::Find("Hangar2D")->GetComponent<engine::ui::UICamera>());
+    EXPECT_FALSE(hangar->IsInitialized()) << "two frames pass before the hangar is filled";
+    EXPECT_EQ(inits, 0);
+    FinishStart();
+    EXPECT_TRUE(hangar->IsInitialized());
+    EXPECT_EQ(inits, 1);
+    EXPECT_TRUE(initializedAtInit) << "pages waiting for the event find the flag set";
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+    EXPECT_LT(LineOf(log, "HangarController.RealStart()"), LineOf(log, "AfterHangarInit"));
+    EXPECT_EQ(hangar->lblUserLevel->text(), std::to_string(ProfileInfo::Level()));
+}
+
+// Gold alone does not keep the profile: one with no vehicle and no silver starts over.
+TEST_F(HangarControllerStart, AProfileWithoutVehicleAndSilverIsResetOnTheFirstVisitEvenWithGold) {
+    struct Case {
+        int32_t vehicle;
+        int32_t silver;
+        bool reset;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{0, 10, false}, Case{3, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.vehicle) + " " + std::to_string(c.silver));
+        ProfileInfo::SetInstalledVehicle(c.vehicle);
+        ProfileInfo::silver = c.silver;
+        ProfileInfo::gold = 40;
+        Enter();
+        FinishStart();
+        EXPECT_EQ(ProfileInfo::Silver(), c.reset ? ProfileInfo::START_SILVER : c.silver);
+        EXPECT_EQ(ProfileInfo::Gold(), c.reset ? ProfileInfo::START_GOLD : 40);
+        EXPECT_EQ(ProfileInfo::InstalledVehicle(), c.reset ? 1 : c.vehicle);
+        engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+        HangarController::FirstEnter = true;
+    }
+}
+
+TEST_F(HangarControllerStart, AnErrorInTheStartIsLoggedAndLeavesNothingInitialised) {
+    LogCapture log;
+    ProfileInfo::SetInstalledVehicle(0);
+    ProfileInfo::silver = 0;
+    ProfileInfo::selectVehicleInShop = [](int32_t) { throw std::runtime_error("shop broke"); };
+    ASSERT_NE(splashTemplate, nullptr);
+    engine::Instantiate(splashTemplate);
+    HalvoSplashScreen::SetActive(true, true);
+    ASSERT_TRUE(HalvoSplashScreen::IsShowed());
+    HangarController* hangar = Enter();
+    FinishStart();
+    EXPECT_FALSE(HalvoSplashScreen::IsShowed()) << "the player is not left before the splash";
+    EXPECT_FALSE(hangar->IsInitialized());
+    EXPECT_EQ(inits, 0);
+    EXPECT_TRUE(log.Contains("HangarController.RealStart() stopped: shop broke")) << log.Text();
+}
+
+TEST_F(HangarControllerStart, RefuellingCountsTheTimeAwayAndNeverLowersTheFuel) {
+    struct Case {
+        double interval;
+        double fuel;
+    };
+    for (const Case c : {Case{300, 5}, Case{-300, 2}, Case{5000, 10}, Case{0, 2}}) {
+        SCOPED_TRACE(c.interval);
+        ProfileInfo::SetFuel(2);
+        HangarController::RefuelByTime(c.interval);
+        EXPECT_DOUBLE_EQ(ProfileInfo::Fuel(), c.fuel);
+    }
+}
+
+TEST_F(HangarControllerStart, ALateTimerTickTurnsTheWholeElapsedTimeIntoFuel) {
+    ProfileInfo::SetInstalledVehicle(3);
+    Enter();
+    FinishStart();
+    ProfileInfo::SetFuel(2);
+    engine.TickSeconds(250);
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_NEAR(ProfileInfo::Fuel(), 4.5, 0.05);
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_NEAR(ProfileInfo::Fuel(), 4.5, 0.05) << "the next tick counts from the last";
+}
+
+// A wrong clock must not be stored as the last visit, yet the return from battle is no first visit.
+TEST_F(HangarControllerStart, LeavingTheHangarWithTheClockInErrorStillEndsTheFirstVisit) {
+    ASSERT_TRUE(GameData::TimeGettingError());
+    ProfileInfo::lastVisit = 77;
+    Enter();
+    FinishStart();
+    engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+    EXPECT_FALSE(HangarController::FirstEnter);
+    EXPECT_EQ(ProfileInfo::lastVisit, 77);
+    EXPECT_FALSE(GUIPager::hangarControllerExists());
+}
+
+TEST_F(HangarControllerStart, BackOnTheMainMenuAsksBeforeQuittingUnlessAPurchaseIsPending) {
+    MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
+    ProfileInfo::SetInstalledVehicle(3);
+    HangarController* hangar = Enter();
+    FinishStart();
+    ASSERT_EQ(GUIPager::ActivePageName(), "MainMenu");
+    hangar->isWaitingForSaving = true;
+    hangar->OnBackClick();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu") << "the pager's Back, with nothing to go back to";
+    hangar->isWaitingForSaving = false;
+    hangar->OnBackClick();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "QuitGame");
+    HangarController::QuitGame(MessageBox::Answer::No);
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu") << "any answer but Yes goes back";
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    HangarController::QuitGame(MessageBox::Answer::Yes);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(HangarControllerStart, BackDoesNothingOnAPageWhileAnObjectIsStillLoading) {
+    ProfileInfo::SetInstalledVehicle(3);
+    HangarController* hangar = Enter();
+    FinishStart();
+    GUIPager::SetActivePage("Settings", true, -1);
+    engine.Tick();
+    hangar->isObjectStillNotLoad = true;
+    hangar->OnBackClick();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "Settings");
+    hangar->isObjectStillNotLoad = false;
+    hangar->OnBackClick();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+}
+
+TEST_F(HangarControllerStart, MainMenuButtonsOpenTheirPagesAndBackReturns) {
+    ProfileInfo::SetInstalledVehicle(3);
+    HangarController* hangar = Enter();
+    FinishStart();
+    const auto click = [&](const engine::Ref<engine::ui::Button>& button) {
+        button->Click();
+        engine.Tick();
+        return GUIPager::ActivePageName();
+    };
+    EXPECT_EQ(click(hangar->btnArmory), "Armory");
+    EXPECT_EQ(click(hangar->btnBack), "MainMenu");
+    EXPECT_EQ(click(hangar->btnSettings), "Settings");
+    const std::any tab = GUIPager::ActivePage()->WindowData()->GetValue("Tab");
+    EXPECT_EQ(std::any_cast<Settings::Tab>(tab), Settings::Tab::Main);
+    EXPECT_EQ(click(hangar->btnBack), "MainMenu");
+    ASSERT_EQ(ProfileInfo::Level(), 1);
+    EXPECT_EQ(click(hangar->btnToBattle), "MainMenu") << "no map selection below level 2";
+}
+
+// Each change of a kit's discount state is announced once, with the kit and its new state.
+TEST_F(HangarControllerStart, AKitWhoseDiscountChangedStateIsAnnouncedOnce) {
+    ProfileInfo::SetInstalledVehicle(3);
+    Enter();
+    FinishStart();
+    GameData::consumableKitInfos.emplace();
+    ConsumableKitInfo& kit =
+        GameData::consumableKitInfos->emplace(4, ConsumableKitInfo(JsonPrefs(R"({"id": 4})"))).first->second;
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_TRUE(discountChanges.empty()) << "a kit without a discount";
+    Halvo::DiscountInfo discount(JsonPrefs(R"({"discount": 20, "endTime": )" +
+                                           std::to_string(GameData::CorrectedCurrentTimeStamp() + 100) +
+                                           "}"));
+    discount.LastCheckDiscountState = false;
+    kit.SetDiscount(discount);
+    Dispatcher::Send<EventId::TimerTick>();
+    Dispatcher::Send<EventId::TimerTick>();
+    ASSERT_EQ(discountChanges.size(), 1u);
+    EXPECT_EQ(discountChanges[0], (engine::rooms::Array{int32_t{5}, int32_t{4}, true}));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Asset.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 
@@ -32,6 +33,8 @@
 #include "game/hangar/HangarController.h"
 
 #include "game/hangar/DeltaBarsModule.h"
+#include "game/hangar/VehicleShop.h"
+#include "game/hangar/VehicleStorage.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -161,6 +164,43 @@ void ConnectBuiltSubsystems() {
 // would: no hangar or battle interfaces, no social network, no analytics, no ads,
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
 // leaderboard, no mixer, no quality manager, no battle, no hangar controller.
+void ConnectVehicleShop() {
+    ProfileInfo::selectVehicleInShop = [](int32_t vehicleId) {
+        VehicleShop* shop = VehicleShop::Instance();
+        if (shop && !shop->IsInShop())
+            shop->SelectItem(vehicleId);
+    };
+    ProfileInfo::hangarVehicle = [](int32_t vehicleId) -> engine::GameObject* {
+        VehicleStorage* storage = VehicleStorage::Instance();
+        if (!storage)
+            return nullptr;
+        auto place = storage->hangarVehicles.find(vehicleId);
+        return place != storage->hangarVehicles.end() && place->second ? place->second->gameObject()
+                                                                       : nullptr;
+    };
+    DeltaBarsModule::vehicleShopGroups = [] {
+        DeltaBarsModule::VehicleGroups groups;
+        for (const auto& [group, vehicles] : VehicleShop::vehiclesByGroups) {
+            std::vector<int32_t> ids;
+            for (const VehicleInfo* vehicle : vehicles)
+                ids.push_back(vehicle->Id());
+            groups.emplace_back(group, std::move(ids));
+        }
+        return groups;
+    };
+    DeltaBarsModule::selectedShopItem = [](ShopItemType kind) {
+        const int32_t id = kind == ShopItemType::Vehicle ? VehicleShop::VehicleInViewId() : 0;
+        return id > 0 ? std::optional<int32_t>(id) : std::optional<int32_t>();
+    };
+    DeltaBarsModule::realParameters = [](const UserVehicle& vehicle, bool ignoreCamo, bool ignoreDecal,
+                                         bool ignoreModule) {
+        return vehicle.GetRealParameters(ignoreCamo, ignoreDecal, ignoreModule);
+    };
+    DeltaBarsModule::parametersWithModule = [](const UserVehicle& vehicle, ModuleType type, int32_t level) {
+        return vehicle.GetParameters(type, level);
+    };
+}
+
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
@@ -169,8 +209,6 @@ void ConnectAbsentSubsystems() {
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 
-    ProfileInfo::selectVehicleInShop = [](int32_t) {};
-    ProfileInfo::hangarVehicle = [](int32_t) { return static_cast<engine::GameObject*>(nullptr); };
     // Without a hangar there is no quit-time advert to show first.
     ProfileInfo::quitGameFromHangar = [] { GameData::QuitGame(); };
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
@@ -208,18 +246,9 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
         return std::map<VehicleInfo::VehicleParameter, float>();
     };
-    // No shop page lists or selects anything for the comparison bars yet, and owned vehicles do not yet
-    // compute their parameters.
-    DeltaBarsModule::vehicleShopGroups = [] { return DeltaBarsModule::VehicleGroups(); };
-    DeltaBarsModule::selectedShopItem = [](ShopItemType) { return std::optional<int32_t>(); };
+    // No camouflage, decal or module shop lists or selects anything for the comparison bars yet.
     DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
     DeltaBarsModule::moduleInViewType = [] { return ModuleType::None; };
-    DeltaBarsModule::realParameters = [](const UserVehicle&, bool, bool, bool) {
-        return VehicleInfo::Parameters();
-    };
-    DeltaBarsModule::parametersWithModule = [](const UserVehicle&, ModuleType, int32_t) {
-        return VehicleInfo::Parameters();
-    };
     DeltaBarsModule::parametersWithBodykit = [](const UserVehicle&, int32_t, ShopItemType) {
         return VehicleInfo::Parameters();
     };
@@ -240,6 +269,7 @@ void ConnectAbsentSubsystems() {
 
 void ConnectHooks() {
     ConnectBuiltSubsystems();
+    ConnectVehicleShop();
     ConnectAbsentSubsystems();
 }
 

@@ -36,3 +36,16 @@ void HangarController::OnDestroy() {
     instance = nullptr;
     FirstEnter = false;
 }
+
+namespace {
+struct ShopLockState {
+    bool isWaitingForSaving = false;
+    bool isObjectStillNotLoad = false;
+};
+const bool shopLockRegistered = engine::RegisterClientState<ShopLockState>();
+}  // namespace
+
+decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSaving =
+    engine::LiveState<ShopLockState>::live.isWaitingForSaving;
+decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad =
+    engine::LiveState<ShopLockState>::live.isObjectStillNotLoad;

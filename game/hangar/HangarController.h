@@ -20,4 +20,10 @@ public:
 
 private:
     static HangarController*& instance;
+
+public:
+    // A shop request is under way: every other shop action waits for its answer.
+    static bool& isWaitingForSaving;
+    // Something the hangar shows is still loading: the Back button waits.
+    static bool& isObjectStillNotLoad;
 };

@@ -15,6 +15,16 @@ constexpr int shopNotEnoughMoney = 3000;
 // The client's highest level.
 constexpr std::int64_t maxLevel = 30;
 
+// The member, or null when there is none or `object` is not an object: stored and served documents are
+// read without trusting their shape.
+const Json& At(const Json& object, const char* name) {
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    auto member = object.find(name);
+    return member == object.end() ? none : *member;
+}
+
 std::optional<std::int64_t> Whole(const Json& value) {
     if (value.is_number_integer())
         return value.get<std::int64_t>();
@@ -44,13 +54,13 @@ const Json* FindById(const Json& list, std::int64_t id) {
     if (!list.is_array())
         return nullptr;
     for (const Json& record : list)
-        if (record.is_object() && Whole(record.value("id", Json())) == id)
+        if (record.is_object() && Whole(At(record, "id")) == id)
             return &record;
     return nullptr;
 }
 
 bool Flag(const Json& record, const char* name, const char* otherName) {
-    const Json& value = record.contains(name) ? record[name] : record.value(otherName, Json());
+    const Json& value = At(record, name).is_null() ? At(record, otherName) : At(record, name);
     if (value.is_boolean())
         return value.get<bool>();
     return Whole(value).value_or(0) != 0;
@@ -58,16 +68,16 @@ bool Flag(const Json& record, const char* name, const char* otherName) {
 
 // The client's level of an amount of experience.
 std::int64_t Level(const Json& profile) {
-    const double experience = static_cast<double>(
-        std::max<std::int64_t>(Whole(profile.value("Experience", Json())).value_or(0), 0));
+    const double experience =
+        static_cast<double>(std::max<std::int64_t>(Whole(At(profile, "Experience")).value_or(0), 0));
     const auto level = static_cast<std::int64_t>(2 * (std::log2((experience + 500) / 1000) + 1));
     return std::clamp<std::int64_t>(level, 1, maxLevel);
 }
 
 bool IsVip(const Json& profile, std::int64_t clientNow) {
-    const Json& flag = profile.value("IsPlayerVip", Json());
+    const Json& flag = At(profile, "IsPlayerVip");
     return (flag.is_boolean() && flag.get<bool>()) ||
-           Whole(profile.value("VipExpiration", Json())).value_or(0) > clientNow;
+           Whole(At(profile, "VipExpiration")).value_or(0) > clientNow;
 }
 
 ShopVerdict Refuse(int code, std::string reason) {
@@ -79,34 +89,27 @@ ShopVerdict Refuse(int code, std::string reason) {
 ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string& tankId,
                     std::int64_t clientNow, std::int64_t unixNow) {
     const std::optional<std::int64_t> id = Id(tankId);
-    const Json* tanksData = options.contains("TanksData") ? &options["TanksData"] : nullptr;
-    const Json* record = id && tanksData && tanksData->is_object()
-                             ? FindById(tanksData->value("tanks", Json()), *id)
-                             : nullptr;
+    const Json* record = id ? FindById(At(At(options, "TanksData"), "tanks"), *id) : nullptr;
     if (!record || Flag(*record, "comingSoon", "isComingSoon"))
         return Refuse(invalidParameters, "there is no such vehicle for sale");
-    const Json owned =
-        profile.contains("Tanks") && profile["Tanks"].is_object() ? profile["Tanks"] : Json::object();
-    if (owned.contains(std::to_string(*id)))
+    const Json& owned = At(profile, "Tanks");
+    if (owned.is_object() && owned.contains(std::to_string(*id)))
         return Refuse(invalidParameters, "the vehicle is owned already");
     if (Flag(*record, "vip", "isVip") && !IsVip(profile, clientNow))
         return Refuse(invalidParameters, "the vehicle is for VIP players only");
-    if (Level(profile) < Whole(record->value("availabilityLevel", Json())).value_or(0))
+    if (Level(profile) < Whole(At(*record, "availabilityLevel")).value_or(0))
         return Refuse(invalidParameters, "the player's level is below the vehicle's");
 
-    const Json price = record->value("price", Json::object());
-    std::string currencyName = price.is_object() ? price.value("currency", "Silver") : "Silver";
+    const Json& price = At(*record, "price");
+    const Json& currencyValue = At(price, "currency");
+    std::string currencyName = currencyValue.is_string() ? currencyValue.get<std::string>() : "Silver";
     std::transform(currencyName.begin(), currencyName.end(), currencyName.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string currency = currencyName == "gold" ? "Gold" : "Silver";
-    std::int64_t cost =
-        std::max<std::int64_t>(price.is_object() ? Whole(price.value("value", Json())).value_or(0) : 0, 0);
-    const Json offers = options.contains("DiscountOfferItems") && options["DiscountOfferItems"].is_object()
-                            ? options["DiscountOfferItems"].value("TankOffers", Json())
-                            : Json();
-    if (const Json* offer = FindById(offers, *id)) {
-        const std::int64_t discount = Whole(offer->value("discount", Json())).value_or(-1);
-        const Json endTime = offer->value("endTime", Json());
+    std::int64_t cost = std::max<std::int64_t>(Whole(At(price, "value")).value_or(0), 0);
+    if (const Json* offer = FindById(At(At(options, "DiscountOfferItems"), "TankOffers"), *id)) {
+        const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
+        const Json& endTime = At(*offer, "endTime");
         const double end = endTime.is_number() ? endTime.get<double>() : -1;
         // The client's arithmetic, so both sides agree on the amount to the unit.
         if (discount > 0 && end - static_cast<double>(unixNow) >= 1) {
@@ -114,20 +117,19 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
             cost = std::max<std::int64_t>(static_cast<std::int64_t>(static_cast<float>(cost) * factor), 0);
         }
     }
-    const std::int64_t balance = Whole(profile.value(currency, Json())).value_or(0);
+    const std::int64_t balance = Whole(At(profile, currency.c_str())).value_or(0);
     if (balance < cost)
         return Refuse(shopNotEnoughMoney, "the player cannot pay " + std::to_string(cost) + " " + currency);
 
-    Json tanks = owned;
+    Json tanks = owned.is_object() ? owned : Json::object();
     tanks[std::to_string(*id)] = Json::object();
     return ShopVerdict{Json{{"Tanks", tanks}, {currency, balance - cost}}, 0, {}};
 }
 
 ShopVerdict InstallTank(const Json& profile, const std::string& tankId) {
     const std::optional<std::int64_t> id = Id(tankId);
-    const bool owned = id && profile.contains("Tanks") && profile["Tanks"].is_object() &&
-                       profile["Tanks"].contains(std::to_string(*id));
-    if (!owned)
+    const Json& owned = At(profile, "Tanks");
+    if (!id || !owned.is_object() || !owned.contains(std::to_string(*id)))
         return Refuse(invalidParameters, "the player does not own the vehicle");
     return ShopVerdict{Json{{"CurrentTank", *id}}, 0, {}};
 }

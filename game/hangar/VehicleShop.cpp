@@ -23,7 +23,6 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/ui/GUIPager.h"
-#include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
@@ -396,6 +395,5 @@ void VehicleShop::OnInstallFinished(bool success, Http::Response& response, Butt
 }
 
 void VehicleShop::ShowFailure(const Http::Response& response) {
-    MessageBox::Show(MessageBox::Type::Info,
-                     Localizer::GetText("ApplicationError", static_cast<int32_t>(response.ServerError())));
+    MessageBox::Show(MessageBox::Type::Info, Http::Manager::LocalizeServerErrCode(response.ServerError()));
 }

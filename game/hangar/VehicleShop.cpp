@@ -329,11 +329,16 @@ void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t 
                                 bool stickerHidden) {
     if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
         cell->RotateWaitingIndicator(false);
+    // The lock outlives the hangar: an answer that finds none still releases it, or the next hangar's
+    // shops would wait for ever.
+    HangarController::isWaitingForSaving = false;
     if (!success)
         HangarController::isObjectStillNotLoad = false;
-    if (!HangarController::Instance())
+    if (!HangarController::Instance()) {
+        HangarController::isObjectStillNotLoad = false;
+        currentUnlockCallBack = nullptr;
         return;
-    HangarController::isWaitingForSaving = false;
+    }
     ButtonAction unlock = std::move(currentUnlockCallBack);
     currentUnlockCallBack = nullptr;
     Run(unlock);
@@ -380,8 +385,8 @@ void VehicleShop::OnInstallFinished(bool success, Http::Response& response, Butt
     for (const engine::Ref<VehicleShopItemCell>& cell : itemsList)
         if (cell)
             cell->RotateWaitingIndicator(false);
+    HangarController::isWaitingForSaving = false;
     if (HangarController::Instance()) {
-        HangarController::isWaitingForSaving = false;
         Run(unlockAction);
         if (success) {
             SetupActionBox();

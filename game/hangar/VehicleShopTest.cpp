@@ -85,6 +85,7 @@ protected:
     engine::ui::Label* messageText = nullptr;
     Outcome outcome;
     std::vector<int32_t> bankTabs;
+    engine::GameObject* hangar = nullptr;
 
     void SetUp() override {
         Http::Manager::ResetForTests();
@@ -123,7 +124,8 @@ protected:
         }
         ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(
             R"({"Silver": 5000, "Gold": 0, "Experience": 0, "Tanks": {"1": {}}, "CurrentTank": 1})"));
-        engine::GameObject::Create("Hangar")->AddComponent<HangarController>();
+        hangar = engine::GameObject::Create("Hangar");
+        hangar->AddComponent<HangarController>();
 
         GUIPager::hangarControllerExists = [] { return true; };
         GUIPager::logScreen = [](const std::string&, const std::string&) {};
@@ -332,6 +334,18 @@ TEST_F(VehicleShopTest, InstallingAVehicleNotOwnedOnTheServerIsRefusedAndShown) 
     EXPECT_EQ(ProfileInfo::InstalledVehicle(), 1);
     EXPECT_TRUE(MessageBox::IsShown());
     EXPECT_EQ(StoredProfile()["CurrentTank"], 1);
+}
+
+TEST_F(VehicleShopTest, AnAnswerAfterTheHangarWasLeftOnlyReleasesTheLock) {
+    GoTo(VehicleShop::PAGE_NAME);
+    shop->SelectItem(2);
+    Buy();
+    engine::Object::Destroy(hangar);
+    ASSERT_TRUE(Answered());
+    EXPECT_FALSE(HangarController::isObjectStillNotLoad);
+    EXPECT_EQ(outcome.unlocks, 0);
+    EXPECT_TRUE(outcome.bought.empty());
+    EXPECT_EQ(ProfileInfo::Silver(), 4000) << "the server's changes still reach the profile";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 constexpr int invalidParameters = 1000;
 constexpr int shopNotEnoughMoney = 3000;
 // The client's highest level.
-constexpr std::int64_t maxLevel = 30;
+constexpr std::int64_t maxLevel = 50;
 
 // The member, or null when there is none or `object` is not an object: stored and served documents are
 // read without trusting their shape.

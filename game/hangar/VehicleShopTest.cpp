@@ -336,6 +336,25 @@ TEST_F(VehicleShopTest, InstallingAVehicleNotOwnedOnTheServerIsRefusedAndShown) 
     EXPECT_EQ(StoredProfile()["CurrentTank"], 1);
 }
 
+TEST_F(VehicleShopTest, TheActionBoxsClicksAreTakenOnlyOnTheShopsPage) {
+    auto click = [](ActionBoxType type) {
+        EventInfo_U info(engine::rooms::Array{engine::rooms::Value(static_cast<int32_t>(type)),
+                                              engine::rooms::Value(), engine::rooms::Value()});
+        Dispatcher::Send<EventId::ActionBoxButtonClicked>(info);
+    };
+    shop->SelectItem(2);
+    click(ActionBoxType::Buy);
+    EXPECT_FALSE(HangarController::isWaitingForSaving) << "off the page";
+    GoTo(VehicleShop::PAGE_NAME);
+    shop->SelectItem(2);
+    click(ActionBoxType::Installed);
+    EXPECT_FALSE(HangarController::isWaitingForSaving);
+    click(ActionBoxType::Buy);
+    EXPECT_TRUE(HangarController::isWaitingForSaving);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(outcome.bought, (std::vector<int32_t>{2}));
+}
+
 TEST_F(VehicleShopTest, AnAnswerAfterTheHangarWasLeftOnlyReleasesTheLock) {
     GoTo(VehicleShop::PAGE_NAME);
     shop->SelectItem(2);

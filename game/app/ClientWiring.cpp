@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Asset.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Widget.h"
@@ -37,6 +38,8 @@
 #include "game/hangar/RightPanel.h"
 
 #include "game/net/BattleServer.h"
+#include "game/hangar/VehicleShop.h"
+#include "game/hangar/VehicleStorage.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -177,6 +180,43 @@ void ConnectBuiltSubsystems() {
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
 }
 
+void ConnectVehicleShop() {
+    ProfileInfo::selectVehicleInShop = [](int32_t vehicleId) {
+        VehicleShop* shop = VehicleShop::Instance();
+        if (shop && !shop->IsInShop())
+            shop->SelectItem(vehicleId);
+    };
+    ProfileInfo::hangarVehicle = [](int32_t vehicleId) -> engine::GameObject* {
+        VehicleStorage* storage = VehicleStorage::Instance();
+        if (!storage)
+            return nullptr;
+        auto place = storage->hangarVehicles.find(vehicleId);
+        return place != storage->hangarVehicles.end() && place->second ? place->second->gameObject()
+                                                                       : nullptr;
+    };
+    DeltaBarsModule::vehicleShopGroups = [] {
+        DeltaBarsModule::VehicleGroups groups;
+        for (const auto& [group, vehicles] : VehicleShop::vehiclesByGroups) {
+            std::vector<int32_t> ids;
+            for (const VehicleInfo* vehicle : vehicles)
+                ids.push_back(vehicle->Id());
+            groups.emplace_back(group, std::move(ids));
+        }
+        return groups;
+    };
+    DeltaBarsModule::selectedShopItem = [](ShopItemType kind) {
+        const int32_t id = kind == ShopItemType::Vehicle ? VehicleShop::VehicleInViewId() : 0;
+        return id > 0 ? std::optional<int32_t>(id) : std::optional<int32_t>();
+    };
+    DeltaBarsModule::realParameters = [](const UserVehicle& vehicle, bool ignoreCamo, bool ignoreDecal,
+                                         bool ignoreModule) {
+        return vehicle.GetRealParameters(ignoreCamo, ignoreDecal, ignoreModule);
+    };
+    DeltaBarsModule::parametersWithModule = [](const UserVehicle& vehicle, ModuleType type, int32_t level) {
+        return vehicle.GetParameters(type, level);
+    };
+}
+
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no hangar or battle interfaces, no social network, no analytics, no ads,
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
@@ -188,8 +228,6 @@ void ConnectAbsentSubsystems() {
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 
-    ProfileInfo::selectVehicleInShop = [](int32_t) {};
-    ProfileInfo::hangarVehicle = [](int32_t) { return static_cast<engine::GameObject*>(nullptr); };
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
@@ -223,18 +261,9 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
         return std::map<VehicleInfo::VehicleParameter, float>();
     };
-    // No shop page lists or selects anything for the comparison bars yet, and owned vehicles do not yet
-    // compute their parameters.
-    DeltaBarsModule::vehicleShopGroups = [] { return DeltaBarsModule::VehicleGroups(); };
-    DeltaBarsModule::selectedShopItem = [](ShopItemType) { return std::optional<int32_t>(); };
+    // No camouflage, decal or module shop lists or selects anything for the comparison bars yet.
     DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
     DeltaBarsModule::moduleInViewType = [] { return ModuleType::None; };
-    DeltaBarsModule::realParameters = [](const UserVehicle&, bool, bool, bool) {
-        return VehicleInfo::Parameters();
-    };
-    DeltaBarsModule::parametersWithModule = [](const UserVehicle&, ModuleType, int32_t) {
-        return VehicleInfo::Parameters();
-    };
     DeltaBarsModule::parametersWithBodykit = [](const UserVehicle&, int32_t, ShopItemType) {
         return VehicleInfo::Parameters();
     };
@@ -256,6 +285,7 @@ void ConnectAbsentSubsystems() {
 
 void ConnectHooks() {
     ConnectBuiltSubsystems();
+    ConnectVehicleShop();
     ConnectAbsentSubsystems();
 }
 

@@ -451,3 +451,16 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("btnToBattle", btnToBattle);
     f("btnBack", btnBack);
 }
+
+namespace {
+struct ShopLockState {
+    bool isWaitingForSaving = false;
+    bool isObjectStillNotLoad = false;
+};
+const bool shopLockRegistered = engine::RegisterClientState<ShopLockState>();
+}  // namespace
+
+decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSaving =
+    engine::LiveState<ShopLockState>::live.isWaitingForSaving;
+decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad =
+    engine::LiveState<ShopLockState>::live.isObjectStillNotLoad;

@@ -69,11 +69,6 @@ public:
     engine::Ref<engine::ui::Button> btnToBattle;
     engine::Ref<engine::ui::Button> btnBack;
 
-    // Held by a shop while its request is pending: no quit question on Back meanwhile.
-    bool isWaitingForSaving = false;
-    // Held while a selection or purchase is being processed: Back does nothing on ordinary pages.
-    bool isObjectStillNotLoad = false;
-
 private:
     engine::Routine RealStart();
     // Runs one step of the start; false when it failed, which is logged.
@@ -111,4 +106,10 @@ private:
 
 private:
     static HangarController*& instance;
+
+public:
+    // A shop request is under way: every other shop action waits for its answer.
+    static bool& isWaitingForSaving;
+    // Something the hangar shows is still loading: the Back button waits.
+    static bool& isObjectStillNotLoad;
 };

@@ -25,6 +25,7 @@
 #include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
+#include "tools/gameserver/TankShop.h"
 
 namespace gameserver {
 namespace {
@@ -682,6 +683,33 @@ struct GameServer::State {
         return Json{{"status", 1}, {"profileChanges", changes}};
     }
 
+    // The verdict's changes are stored before they are answered; a refusal stores nothing.
+    Json TakeShopVerdict(const char* path, const std::string& device, ShopVerdict verdict) {
+        if (verdict.refusal != 0) {
+            Log(std::string("refused ") + path + ": " + verdict.reason);
+            return Refusal(verdict.refusal);
+        }
+        std::string error;
+        if (!store.Take(device, verdict.changes, store.Timestamp(device), error)) {
+            Log(std::string("refused ") + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        return Json{{"status", 1}, {"profileChanges", verdict.changes}};
+    }
+
+    Json BuyTank(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/buyTank", device,
+                               gameserver::BuyTank(optionsDocument, profile, Field(form, "tankId"),
+                                                   UnixNow() - clientClockOffset, UnixNow()));
+    }
+
+    Json InstallTank(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/installTank", device,
+                               gameserver::InstallTank(profile, Field(form, "tankId")));
+    }
+
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken.
     Json PlayerSave(const SignedForm& form, const std::string& device) {
@@ -842,6 +870,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
+    s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
+    s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.

@@ -1,0 +1,404 @@
+#include "game/hangar/VehicleShop.h"
+
+#include <algorithm>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarController.h"
+#include "game/hangar/VehicleStorage.h"
+#include "game/net/HttpManager.h"
+#include "game/net/HttpRequest.h"
+#include "game/net/HttpResponse.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/Settings.h"
+#include "game/ui/UpDownButtons.h"
+#include "game/ui/WaitingIndicator.h"
+
+ENGINE_REGISTER_COMPONENT(VehicleShopItemCell, "VehicleShopItemCell");
+ENGINE_REGISTER_COMPONENT(VehicleShop, "VehicleShop");
+
+struct VehicleShop::State {
+    Groups vehiclesByGroups;
+};
+
+decltype(VehicleShop::vehiclesByGroups) VehicleShop::vehiclesByGroups =
+    engine::LiveState<VehicleShop::State>::live.vehiclesByGroups;
+namespace {
+const bool stateRegistered = engine::RegisterClientState<VehicleShop::State>();
+
+constexpr int32_t BankGoldTab = 0;
+constexpr int32_t BankSilverTab = 1;
+
+bool Owned(int32_t vehicleId) {
+    return ProfileInfo::vehicleUpgrades.contains(vehicleId);
+}
+
+void Run(const ActionBoxModule::ButtonAction& action) {
+    if (action)
+        action();
+}
+}  // namespace
+
+void VehicleShopItemCell::Init(const std::vector<std::any>& parameters) {
+    ShopItemCell::Init(parameters);
+    info = dynamic_cast<const VehicleInfo*>(Data());
+    if (info)
+        gameObject()->SetName(core::Format("{0}_{1}", ButtonNamePrefix(), info->Id()));
+    RotateWaitingIndicator(false);
+}
+
+void VehicleShopItemCell::UpdateElements() {
+    if (!info || !gameObject()->activeInHierarchy())
+        return;
+    const std::string description = info->Description();
+    if (!description.empty())
+        for (const engine::Ref<engine::ui::Label>& label : descriptionLabels)
+            if (label)
+                label->SetText(description);
+    const bool locked = info->LockCondition();
+    if (lockScript)
+        lockScript->SetActivated(!locked);
+    if (locked && lblLockedUntilLevel)
+        lblLockedUntilLevel->SetText(std::to_string(info->AvailabilityLevel()));
+    if (icoVipObject)
+        icoVipObject->SetActive(info->IsForVip());
+    if (sprDoubleExp) {
+        const std::vector<int32_t>& doubled = ProfileInfo::doubleExpVehicles;
+        sprDoubleExp->SetActive(std::find(doubled.begin(), doubled.end(), info->Id()) != doubled.end());
+    }
+    for (engine::ui::Sprite* sprite : {sprImage.get(), sprLockedImage.get()})
+        if (sprite)
+            sprite->SetSprite(info->HangarShopItemSprite());
+    if (comingSoonActivationScript)
+        comingSoonActivationScript->SetActivated(info->IsComingSoon());
+    const std::string typeName = engine::EnumName(info->tankType);
+    std::string typeSprite = "vehicleTypeIcon_";
+    for (const char c : typeName)
+        typeSprite += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const int32_t group = info->vehicleGroup;
+    const bool tinted =
+        useColoringForVehicleTypeIcons && group >= 1 && group <= static_cast<int32_t>(colorsForGroups.size());
+    for (const engine::Ref<engine::ui::Sprite>& sprite : vehicleTypeSprites) {
+        if (!sprite)
+            continue;
+        sprite->SetSprite(typeSprite);
+        if (tinted)
+            sprite->SetColor(colorsForGroups[static_cast<size_t>(group - 1)]);
+    }
+    const bool groupsListed = static_cast<int32_t>(objectsForTankGroups.size()) >= group;
+    for (size_t i = 0; i < objectsForTankGroups.size(); ++i)
+        if (objectsForTankGroups[i])
+            objectsForTankGroups[i]->SetActive(groupsListed && group == static_cast<int32_t>(i) + 1);
+    if (saleSticker)
+        saleSticker->SetActive(info->HasActiveDiscount() && !Owned(info->Id()) &&
+                               info->Id() != GameData::CurGameFreeVehicleId());
+}
+
+void VehicleShopItemCell::RotateWaitingIndicator(bool on) {
+    if (waitingIndicator)
+        waitingIndicator->SetActive(on);
+}
+
+void VehicleShopItemCell::Fields(engine::FieldVisitor& f) {
+    ShopItemCell::Fields(f);
+    f("saleSticker", saleSticker);
+    f("sprDoubleExp", sprDoubleExp);
+    f("lockScript", lockScript);
+    f("sprImage", sprImage);
+    f("sprLockedImage", sprLockedImage);
+    f("icoVipObject", icoVipObject);
+    f("lblLockedUntilLevel", lblLockedUntilLevel);
+    f("descriptionLabels", descriptionLabels);
+    f("comingSoonActivationScript", comingSoonActivationScript);
+    f("objectsForTankGroups", objectsForTankGroups);
+    f("vehicleTypeSprites", vehicleTypeSprites);
+    f("useColoringForVehicleTypeIcons", useColoringForVehicleTypeIcons);
+    f("colorsForGroups", colorsForGroups);
+    f("waitingIndicator", waitingIndicator);
+}
+
+int32_t VehicleShop::VehicleInViewId() {
+    const VehicleShop* shop = Instance();
+    const IShopItemData* selected = shop ? shop->SelectedItemData() : nullptr;
+    return selected ? selected->Id() : 0;
+}
+
+const VehicleInfo* VehicleShop::VehicleInViewInfo() {
+    const VehicleShop* shop = Instance();
+    return shop ? dynamic_cast<const VehicleInfo*>(shop->SelectedItemData()) : nullptr;
+}
+
+VehicleUpgrades* VehicleShop::VehicleInViewUpgrades() {
+    auto owned = ProfileInfo::vehicleUpgrades.find(VehicleInViewId());
+    return owned == ProfileInfo::vehicleUpgrades.end() ? nullptr : owned->second.get();
+}
+
+HangarVehicle* VehicleShop::HangarVehicleInView() {
+    VehicleStorage* storage = VehicleStorage::Instance();
+    if (!storage)
+        return nullptr;
+    auto podium = storage->hangarVehicles.find(VehicleInViewId());
+    return podium == storage->hangarVehicles.end() ? nullptr : podium->second.get();
+}
+
+ActionBoxType VehicleShop::ActionBoxTypeFor(const VehicleInfo& vehicle) {
+    if (vehicle.IsComingSoon())
+        return ActionBoxType::ComingSoon;
+    if (vehicle.LockCondition() && !vehicle.IsForVip())
+        return ActionBoxType::Inaccessible;
+    if (vehicle.Id() == ProfileInfo::InstalledVehicle())
+        return ActionBoxType::Installed;
+    if (Owned(vehicle.Id()))
+        return ActionBoxType::Install;
+    if (vehicle.Id() == GameData::CurGameFreeVehicleId())
+        return ActionBoxType::FreeTank;
+    if (vehicle.HasActiveDiscount())
+        return ActionBoxType::Sale;
+    return ActionBoxType::Buy;
+}
+
+void VehicleShop::Awake() {
+    ShopBase::Awake();
+    Dispatcher::Subscribe<EventId::ActionBoxButtonClicked, &VehicleShop::OnActionBoxButtonClicked>(
+        this, Dispatcher::NORMAL_PRIORITY);
+}
+
+void VehicleShop::OnDestroy() {
+    ShopBase::OnDestroy();
+    vehiclesByGroups.clear();
+    Dispatcher::Unsubscribe<EventId::ActionBoxButtonClicked, &VehicleShop::OnActionBoxButtonClicked>(this);
+}
+
+void VehicleShop::FillPanel() {
+    std::vector<VehicleInfo*> sorted;
+    for (auto& [id, vehicle] : GameData::vehicleInfos)
+        sorted.push_back(&vehicle);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const VehicleInfo* a, const VehicleInfo* b) {
+        return a->Position() < b->Position();
+    });
+    std::vector<EntityData*> listed;
+    vehiclesByGroups.clear();
+    for (VehicleInfo* vehicle : sorted) {
+        if (vehicle->IsHidden() && !Owned(vehicle->Id()))
+            continue;
+        listed.push_back(vehicle);
+        auto group =
+            std::find_if(vehiclesByGroups.begin(), vehiclesByGroups.end(),
+                         [vehicle](const auto& entry) { return entry.first == vehicle->vehicleGroup; });
+        if (group == vehiclesByGroups.end())
+            group = vehiclesByGroups.insert(vehiclesByGroups.end(), {vehicle->vehicleGroup, {}});
+        group->second.push_back(vehicle);
+    }
+    FillWith(listed, ProfileInfo::InstalledVehicle());
+}
+
+VehicleShopItemCell* VehicleShop::CellAt(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(itemsList.size()))
+        return nullptr;
+    return itemsList[static_cast<size_t>(index)].get();
+}
+
+void VehicleShop::OnItemSelected(engine::ui::ToggleButtonGroup* group) {
+    indexVehicleIDinScrollAbleAreaGroup = group ? group->selectedIndex() : 0;
+    HangarController::isObjectStillNotLoad = true;
+    if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
+        cell->RotateWaitingIndicator(true);
+    ShopBase::OnItemSelected(group);
+    EventInfo_I selected(VehicleInViewId());
+    Dispatcher::Send<EventId::VehicleSelected>(selected);
+    justOpened = false;
+    HangarController::isObjectStillNotLoad = false;
+    if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
+        cell->RotateWaitingIndicator(false);
+}
+
+void VehicleShop::OnOpen() {
+    justOpened = true;
+    SelectItem(lastClickedItemIdBeforeHidingWindow >= 1 ? lastClickedItemIdBeforeHidingWindow
+                                                        : VehicleInViewId());
+}
+
+void VehicleShop::OnClose() {
+    SelectItem(ProfileInfo::InstalledVehicle());
+}
+
+void VehicleShop::SendFilledEvent() {
+    EventInfo_SimpleEvent filled;
+    Dispatcher::Send<EventId::VehicleShopFilled>(filled);
+}
+
+void VehicleShop::SetupActionBox() {
+    const VehicleInfo* vehicle = VehicleInViewInfo();
+    if (vehicle)
+        SetupActionBox(ActionBoxTypeFor(*vehicle), vehicle);
+}
+
+void VehicleShop::SetupActionBox(ActionBoxType type, const VehicleInfo* vehicle) {
+    if (ActionBoxModule* box = ActionBoxModule::Instance())
+        box->Setup(type, const_cast<VehicleInfo*>(vehicle));
+}
+
+void VehicleShop::OnActionBoxButtonClicked(EventInfo_U& info) {
+    if (!IsInShop() || HangarController::isWaitingForSaving)
+        return;
+    std::optional<ActionBoxModule::Click> click = ActionBoxModule::ReadClick(info);
+    if (!click)
+        return;
+    switch (click->type) {
+        case ActionBoxType::Buy:
+        case ActionBoxType::Sale:
+            OnBuyClick(click->lockAction, click->unlockAction);
+            break;
+        case ActionBoxType::Install:
+            OnInstallClick(click->lockAction, click->unlockAction);
+            break;
+        case ActionBoxType::FreeTank:
+            OnRecieveFreeVehicleClick();
+            break;
+        default:
+            break;
+    }
+}
+
+void VehicleShop::OnRecieveFreeVehicleClick() {
+    GUIPager::SetActivePage("FreeVehicleDetails", false, -1);
+}
+
+void VehicleShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction) {
+    if (HangarController::isWaitingForSaving)
+        return;
+    const VehicleInfo* vehicle = VehicleInViewInfo();
+    if (!vehicle)
+        return;
+    if (!vehicle->VipCondition()) {
+        engine::Debug::Log(core::Format("The vehicle {0} is for VIP players only", vehicle->Id()));
+        return;
+    }
+    const bool discounted = vehicle->HasActiveDiscount();
+    const std::optional<ProfileInfo::Price> price =
+        discounted ? vehicle->DiscountedPrice() : vehicle->Price();
+    if (price && !price->PlayerHasThisMoney()) {
+        const ProfileInfo::PriceCurrency bankCurrency = vehicle->Price().value_or(*price).currency;
+        Settings::goToBank(bankCurrency == ProfileInfo::PriceCurrency::Gold ? BankGoldTab : BankSilverTab,
+                           true, true);
+        return;
+    }
+    VehicleShopItemCell* selected = SelectedShopItemScript();
+    const bool stickerHidden =
+        discounted && selected && selected->saleSticker && selected->saleSticker->activeSelf();
+    if (stickerHidden)
+        selected->saleSticker->SetActive(false);
+    HangarController::isObjectStillNotLoad = true;
+    if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
+        cell->RotateWaitingIndicator(true);
+    Run(lockAction);
+    HangarController::isWaitingForSaving = true;
+
+    const int32_t vehicleId = vehicle->Id();
+    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/shop/buyTank");
+    request->Form().AddField("tankId", std::to_string(vehicleId));
+    currentUnlockCallBack = std::move(unlockAction);
+    const engine::Ref<VehicleShop> self(this);
+    Http::Manager::StartAsyncRequest(
+        std::move(request),
+        [self, vehicleId, stickerHidden](Http::Response& response) {
+            if (VehicleShop* shop = self.get())
+                shop->OnBuyFinished(true, response, vehicleId, stickerHidden);
+        },
+        [self, vehicleId, stickerHidden](Http::Response& response) {
+            if (VehicleShop* shop = self.get())
+                shop->OnBuyFinished(false, response, vehicleId, stickerHidden);
+        });
+}
+
+void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId,
+                                bool stickerHidden) {
+    if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
+        cell->RotateWaitingIndicator(false);
+    // The lock outlives the hangar: an answer that finds none still releases it, or the next hangar's
+    // shops would wait for ever.
+    HangarController::isWaitingForSaving = false;
+    if (!success)
+        HangarController::isObjectStillNotLoad = false;
+    if (!HangarController::Instance()) {
+        HangarController::isObjectStillNotLoad = false;
+        currentUnlockCallBack = nullptr;
+        return;
+    }
+    ButtonAction unlock = std::move(currentUnlockCallBack);
+    currentUnlockCallBack = nullptr;
+    Run(unlock);
+    if (!success) {
+        // The sticker was hidden for a purchase that did not happen.
+        if (stickerHidden && Selectors() && Selectors()->contains(vehicleId))
+            if (VehicleShopItemCell* cell = Selectors()->find(vehicleId)->second.get())
+                cell->UpdateElements();
+        ShowFailure(response);
+        return;
+    }
+    SetupActionBox();
+    EventInfo_I bought(vehicleId);
+    Dispatcher::Send<EventId::VehicleBought>(bought);
+    HangarController::isObjectStillNotLoad = false;
+}
+
+void VehicleShop::OnInstallClick(ButtonAction lockAction, ButtonAction unlockAction) {
+    const int32_t vehicleId = VehicleInViewId();
+    if (vehicleId <= 0)
+        return;
+    HangarController::isObjectStillNotLoad = true;
+    if (VehicleShopItemCell* cell = SelectedShopItemScript())
+        cell->RotateWaitingIndicator(true);
+    Run(lockAction);
+    HangarController::isWaitingForSaving = true;
+
+    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/shop/installTank");
+    request->Form().AddField("tankId", std::to_string(vehicleId));
+    const engine::Ref<VehicleShop> self(this);
+    Http::Manager::StartAsyncRequest(
+        std::move(request),
+        [self, unlockAction](Http::Response& response) {
+            if (VehicleShop* shop = self.get())
+                shop->OnInstallFinished(true, response, unlockAction);
+        },
+        [self, unlockAction](Http::Response& response) {
+            if (VehicleShop* shop = self.get())
+                shop->OnInstallFinished(false, response, unlockAction);
+        });
+}
+
+void VehicleShop::OnInstallFinished(bool success, Http::Response& response, ButtonAction unlockAction) {
+    for (const engine::Ref<VehicleShopItemCell>& cell : itemsList)
+        if (cell)
+            cell->RotateWaitingIndicator(false);
+    HangarController::isWaitingForSaving = false;
+    if (HangarController::Instance()) {
+        Run(unlockAction);
+        if (success) {
+            SetupActionBox();
+            EventInfo_I installed(ProfileInfo::InstalledVehicle());
+            Dispatcher::Send<EventId::VehicleInstalled>(installed);
+        } else {
+            ShowFailure(response);
+        }
+    }
+    HangarController::isObjectStillNotLoad = false;
+}
+
+void VehicleShop::ShowFailure(const Http::Response& response) {
+    MessageBox::Show(MessageBox::Type::Info, Http::Manager::LocalizeServerErrCode(response.ServerError()));
+}

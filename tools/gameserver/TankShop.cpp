@@ -1,0 +1,137 @@
+#include "tools/gameserver/TankShop.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace gameserver {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int invalidParameters = 1000;
+constexpr int shopNotEnoughMoney = 3000;
+// The client's highest level.
+constexpr std::int64_t maxLevel = 50;
+
+// The member, or null when there is none or `object` is not an object: stored and served documents are
+// read without trusting their shape.
+const Json& At(const Json& object, const char* name) {
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    auto member = object.find(name);
+    return member == object.end() ? none : *member;
+}
+
+std::optional<std::int64_t> Whole(const Json& value) {
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number_float() && std::isfinite(value.get<double>()))
+        return static_cast<std::int64_t>(value.get<double>());
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        std::int64_t parsed = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+// A decimal id as the client sends it; none for anything else.
+std::optional<std::int64_t> Id(const std::string& text) {
+    std::int64_t id = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || text.size() > 10 || error != std::errc() || end != text.data() + text.size() ||
+        id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+const Json* FindById(const Json& list, std::int64_t id) {
+    if (!list.is_array())
+        return nullptr;
+    for (const Json& record : list)
+        if (record.is_object() && Whole(At(record, "id")) == id)
+            return &record;
+    return nullptr;
+}
+
+bool Flag(const Json& record, const char* name, const char* otherName) {
+    const Json& value = At(record, name).is_null() ? At(record, otherName) : At(record, name);
+    if (value.is_boolean())
+        return value.get<bool>();
+    return Whole(value).value_or(0) != 0;
+}
+
+// The client's level of an amount of experience.
+std::int64_t Level(const Json& profile) {
+    const double experience =
+        static_cast<double>(std::max<std::int64_t>(Whole(At(profile, "Experience")).value_or(0), 0));
+    const auto level = static_cast<std::int64_t>(2 * (std::log2((experience + 500) / 1000) + 1));
+    return std::clamp<std::int64_t>(level, 1, maxLevel);
+}
+
+bool IsVip(const Json& profile, std::int64_t clientNow) {
+    const Json& flag = At(profile, "IsPlayerVip");
+    return (flag.is_boolean() && flag.get<bool>()) ||
+           Whole(At(profile, "VipExpiration")).value_or(0) > clientNow;
+}
+
+ShopVerdict Refuse(int code, std::string reason) {
+    return ShopVerdict{Json(), code, std::move(reason)};
+}
+
+}  // namespace
+
+ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string& tankId,
+                    std::int64_t clientNow, std::int64_t unixNow) {
+    const std::optional<std::int64_t> id = Id(tankId);
+    const Json* record = id ? FindById(At(At(options, "TanksData"), "tanks"), *id) : nullptr;
+    if (!record || Flag(*record, "comingSoon", "isComingSoon"))
+        return Refuse(invalidParameters, "there is no such vehicle for sale");
+    const Json& owned = At(profile, "Tanks");
+    if (owned.is_object() && owned.contains(std::to_string(*id)))
+        return Refuse(invalidParameters, "the vehicle is owned already");
+    if (Flag(*record, "vip", "isVip") && !IsVip(profile, clientNow))
+        return Refuse(invalidParameters, "the vehicle is for VIP players only");
+    if (Level(profile) < Whole(At(*record, "availabilityLevel")).value_or(0))
+        return Refuse(invalidParameters, "the player's level is below the vehicle's");
+
+    const Json& price = At(*record, "price");
+    const Json& currencyValue = At(price, "currency");
+    std::string currencyName = currencyValue.is_string() ? currencyValue.get<std::string>() : "Silver";
+    std::transform(currencyName.begin(), currencyName.end(), currencyName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string currency = currencyName == "gold" ? "Gold" : "Silver";
+    std::int64_t cost = std::max<std::int64_t>(Whole(At(price, "value")).value_or(0), 0);
+    if (const Json* offer = FindById(At(At(options, "DiscountOfferItems"), "TankOffers"), *id)) {
+        const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
+        const Json& endTime = At(*offer, "endTime");
+        const double end = endTime.is_number() ? endTime.get<double>() : -1;
+        // The client's arithmetic, so both sides agree on the amount to the unit.
+        if (discount > 0 && end - static_cast<double>(unixNow) >= 1) {
+            const float factor = 1.0F - static_cast<float>(discount) / 100.0F;
+            cost = std::max<std::int64_t>(static_cast<std::int64_t>(static_cast<float>(cost) * factor), 0);
+        }
+    }
+    const std::int64_t balance = Whole(At(profile, currency.c_str())).value_or(0);
+    if (balance < cost)
+        return Refuse(shopNotEnoughMoney, "the player cannot pay " + std::to_string(cost) + " " + currency);
+
+    Json tanks = owned.is_object() ? owned : Json::object();
+    tanks[std::to_string(*id)] = Json::object();
+    return ShopVerdict{Json{{"Tanks", tanks}, {currency, balance - cost}}, 0, {}};
+}
+
+ShopVerdict InstallTank(const Json& profile, const std::string& tankId) {
+    const std::optional<std::int64_t> id = Id(tankId);
+    const Json& owned = At(profile, "Tanks");
+    if (!id || !owned.is_object() || !owned.contains(std::to_string(*id)))
+        return Refuse(invalidParameters, "the player does not own the vehicle");
+    return ShopVerdict{Json{{"CurrentTank", *id}}, 0, {}};
+}
+
+}  // namespace gameserver

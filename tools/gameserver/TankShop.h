@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gameserver {
+
+// What a vehicle purchase or installation does to a profile: the changes to store and answer, or the code
+// to refuse it with and why.
+struct ShopVerdict {
+    nlohmann::ordered_json changes;
+    int refusal = 0;
+    std::string reason;
+};
+
+// The catalogue ("TanksData"/"tanks") prices the vehicle, with a discount of "DiscountOfferItems"/
+// "TankOffers" while it runs; the player must be of its level, VIP for a VIP-only vehicle, not own it yet and
+// hold the price. `clientNow` is the profile's clock (Unix seconds less a year), `unixNow` the offers'.
+ShopVerdict BuyTank(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
+                    const std::string& tankId, std::int64_t clientNow, std::int64_t unixNow);
+// Only an owned vehicle is installed.
+ShopVerdict InstallTank(const nlohmann::ordered_json& profile, const std::string& tankId);
+
+}  // namespace gameserver

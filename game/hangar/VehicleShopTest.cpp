@@ -135,6 +135,10 @@ protected:
         MakeMessageBox();
         MakePager();
         MakeShop();
+        // The hangar's own start opens its first page: let it finish before the player acts.
+        t.TickUntil([] { return HangarController::Instance() && HangarController::Instance()->IsInitialized(); },
+                    120);
+        t.TickSeconds(1.0);
         Dispatcher::Subscribe(EventId::VehicleBought,
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo* info) {
                                   outcome.bought.push_back(static_cast<EventInfo_I*>(info)->int1);

@@ -320,18 +320,12 @@ void ActionBoxModule::Fields(engine::FieldVisitor& f) {
     f("comingSoonBox", comingSoonBox);
 }
 
-void ActionBoxModuleDR::Awake() {
-    ActionBoxModule::Awake();
-    Register(ActionBoxType::UnInstall, uninstallBox.get());
-    instance = this;
-}
-
-void ActionBoxModuleDR::SetActiveWrapper(bool value) {
+void WrappedActionBoxModule::SetActiveWrapper(bool value) {
     if (engine::GameObject* root = wrapper.get())
         root->SetActive(value);
 }
 
-void ActionBoxModuleDR::UpdateActionBox() {
+void WrappedActionBoxModule::UpdateActionBox() {
     if (!gameObject()->activeInHierarchy())
         return;
     Fill();
@@ -339,10 +333,20 @@ void ActionBoxModuleDR::UpdateActionBox() {
     isButtonsActive = true;
 }
 
-void ActionBoxModuleDR::Fields(engine::FieldVisitor& f) {
+void WrappedActionBoxModule::Fields(engine::FieldVisitor& f) {
     ActionBoxModule::Fields(f);
-    f("uninstallBox", uninstallBox);
     f("wrapper", wrapper);
+}
+
+void ActionBoxModuleDR::Awake() {
+    ActionBoxModule::Awake();
+    Register(ActionBoxType::UnInstall, uninstallBox.get());
+    instance = this;
+}
+
+void ActionBoxModuleDR::Fields(engine::FieldVisitor& f) {
+    WrappedActionBoxModule::Fields(f);
+    f("uninstallBox", uninstallBox);
 }
 
 void ActionBoxModuleBQ::Awake() {
@@ -351,27 +355,9 @@ void ActionBoxModuleBQ::Awake() {
         instance = nullptr;
 }
 
-void ActionBoxModuleBQ::SetActiveWrapper(bool value) {
-    if (engine::GameObject* root = wrapper.get())
-        root->SetActive(value);
-}
-
-void ActionBoxModuleBQ::UpdateActionBox() {
-    if (!gameObject()->activeInHierarchy())
-        return;
-    Fill();
-    SetBuyButtonActive(isButtonsActive);
-    isButtonsActive = true;
-}
-
 void ActionBoxModuleBQ::OnTimerTick(EventInfo_SimpleEvent&) {
     if (!isBoosterShopShown() && IsRentRunning())
         UpdateActionBox();
-}
-
-void ActionBoxModuleBQ::Fields(engine::FieldVisitor& f) {
-    ActionBoxModule::Fields(f);
-    f("wrapper", wrapper);
 }
 
 void ActionBoxItemBQ::Awake() {

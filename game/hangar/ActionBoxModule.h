@@ -102,11 +102,9 @@ private:
     void OnButtonClicked(engine::GameObject* pressed);
 };
 
-// The ship title's box: an UnInstall widget, a root object to show or hide, and a buy button greyed for
-// one refill on request.
-class ActionBoxModuleDR : public ActionBoxModule {
+// A box with a root object to show or hide, whose buy button can be greyed for one refill on request.
+class WrappedActionBoxModule : public ActionBoxModule {
 public:
-    engine::Ref<ActionBoxBase> uninstallBox;
     engine::Ref<engine::GameObject> wrapper;
 
     // The buy button of the next refill is shown active or greyed; every refill makes it active again.
@@ -115,36 +113,33 @@ public:
     void SetActiveWrapper(bool value);
     void UpdateActionBox() override;
 
-    void Awake() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     bool isButtonsActive = true;
 };
 
+// The ship title's box: a wrapped box with an UnInstall widget.
+class ActionBoxModuleDR : public WrappedActionBoxModule {
+public:
+    engine::Ref<ActionBoxBase> uninstallBox;
+
+    void Awake() override;
+    void Fields(engine::FieldVisitor& f) override;
+};
+
 // The animal title's box under its shops, which hold it themselves; it ignores vehicle and decal choices.
-class ActionBoxModuleBQ : public ActionBoxModule {
+class ActionBoxModuleBQ : public WrappedActionBoxModule {
 public:
     // Whether the booster shop shows; the appearance shops connect it.
     static inline core::Hook<bool()> isBoosterShopShown{"ActionBoxModuleBQ::isBoosterShopShown"};
 
-    engine::Ref<engine::GameObject> wrapper;
-
-    void SetButtonsActive(bool value) { isButtonsActive = value; }
-    engine::GameObject* Wrapper() const { return wrapper.get(); }
-    void SetActiveWrapper(bool value);
-    void UpdateActionBox() override;
-
     void Awake() override;
-    void Fields(engine::FieldVisitor& f) override;
 
 protected:
     void OnVehicleSelected(EventInfo_I&) override {}
     void OnDecalSelected(EventInfo_I&) override {}
     void OnTimerTick(EventInfo_SimpleEvent&) override;
-
-private:
-    bool isButtonsActive = true;
 };
 
 // The animal title's small box inside each shop cell; it listens to nothing and names its cell's target in

@@ -20,26 +20,13 @@
 #include "game/data/ProfileInfo.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
+#include "game/core/tools/HookSwap.h"
 
 namespace {
 
+using core::HookSwap;
+
 using engine::GameObject;
-
-// Puts a hook back as the test found it.
-template <class H>
-class HookSwap {
-public:
-    HookSwap(H& hook, typename H::Function function) : hook_(hook), saved_(hook.Get()) {
-        hook_ = std::move(function);
-    }
-    ~HookSwap() { hook_ = saved_; }
-    HookSwap(const HookSwap&) = delete;
-    HookSwap& operator=(const HookSwap&) = delete;
-
-private:
-    H& hook_;
-    typename H::Function saved_;
-};
 
 // The title's window from its template over a hangar pager that shows its main menu.
 class DownloadNewerVersionTest : public ::testing::Test {

@@ -19,26 +19,14 @@
 #include "game/data/VIPOffer.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
+#include "game/core/tools/HookSwap.h"
 
 namespace {
 
+using core::HookSwap;
+
 using engine::GameObject;
 using engine::sdk::SocialSdk;
-
-template <class H>
-class HookSwap {
-public:
-    HookSwap(H& hook, typename H::Function function) : hook_(hook), saved_(hook.Get()) {
-        hook_ = std::move(function);
-    }
-    ~HookSwap() { hook_ = saved_; }
-    HookSwap(const HookSwap&) = delete;
-    HookSwap& operator=(const HookSwap&) = delete;
-
-private:
-    H& hook_;
-    typename H::Function saved_;
-};
 
 // A hangar pager on its main menu, the hangar scene to switch to and the voice events the pager asks for.
 class DeepLinksTest : public ::testing::Test {

@@ -30,6 +30,7 @@
 #include "game/hangar/ActionBoxModule.h"
 
 #include "game/hangar/HangarController.h"
+#include "game/hangar/ModuleShop.h"
 
 #include "game/hangar/DeltaBarsModule.h"
 
@@ -117,6 +118,11 @@ void ConnectBuiltSubsystems() {
     ScreenShoot::activePageName = &GUIPager::ActivePageName;
 
     Loading::hangarFirstEnter = [] { return HangarController::FirstEnter; };
+    // Without a module shop no module is in view.
+    DeltaBarsModule::moduleInViewType = [] {
+        const ModuleShop* shop = ModuleShop::Instance();
+        return shop ? shop->ModuleInViewType() : ModuleType::None;
+    };
     Localizer::isBundlesLoaded = &Loading::IsBundlesLoaded;
     GameData::loadingGui = [] {
         const Loading* loading = Loading::Instance();
@@ -215,7 +221,6 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModule::vehicleShopGroups = [] { return DeltaBarsModule::VehicleGroups(); };
     DeltaBarsModule::selectedShopItem = [](ShopItemType) { return std::optional<int32_t>(); };
     DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
-    DeltaBarsModule::moduleInViewType = [] { return ModuleType::None; };
     DeltaBarsModule::realParameters = [](const UserVehicle&, bool, bool, bool) {
         return VehicleInfo::Parameters();
     };

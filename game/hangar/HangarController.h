@@ -20,4 +20,8 @@ public:
 
 private:
     static HangarController*& instance;
+
+public:
+    // Set while a shop's purchase or delivery request is pending; the shops start no other meanwhile.
+    bool isWaitingForSaving = false;
 };

@@ -19,6 +19,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TiledSprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
@@ -28,17 +29,22 @@
 #include "game/core/time/HalvoTimer.h"
 #include "game/data/GameData.h"
 #include "game/data/ModuleData.h"
+#include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarModuleWindow.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
+#include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxForTests.h"
+#include "game/ui/ProgressBar.h"
 #include "game/ui/Settings.h"
+#include "game/ui/StateNotifiers.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
 
@@ -97,8 +103,10 @@ protected:
         loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         GameObject::Create("CoroutineHelper")->AddComponent<CoroutineHelper>();
-        content.Write(std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
-                      "WaitForModule=Wait for the module\nApplicationError=Error %%0\n");
+        content.Write(
+            std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
+            "WaitForModule=Wait for the module\nApplicationError=Error %%0\nModule_Cannon1_Name=Cannon I\n"
+            "Module_Cannon2_Name=Cannon II\nModule_Cannon3_Name=Cannon III\n");
         GameObject::Create("Localizer")->AddComponent<Localizer>();
         container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
         Http::Manager::SetCurrentServer(server.Url());
@@ -321,6 +329,117 @@ TEST_F(ModuleShopTest, ABoughtLevelIsOnItsWayAndARefusedHasteSaysWhy) {
     EXPECT_EQ(ShownMessage(), "Error 3000");
     EXPECT_EQ(Installed().awaitedModule, ModuleType::Cannon);
     EXPECT_TRUE(received.empty());
+}
+
+// The module window beside the shop; vehicle 1's cannon has fifteen levels, the level L costing 100 * L.
+class HangarModuleWindowTest : public ModuleShopTest {
+protected:
+    HangarModuleWindow* window = nullptr;
+    engine::ui::Label* description = nullptr;
+    GameObject* hiddenForVideo = nullptr;
+
+    void SetUp() override {
+        ModuleShopTest::SetUp();
+        std::string levels;
+        std::string prices;
+        for (int level = 1; level <= 15; ++level) {
+            levels += std::string(level > 1 ? ", " : "") + "{}";
+            prices += std::string(level > 1 ? ", " : "") + std::to_string(100 * level);
+        }
+        GameData::vehicleInfos.erase(1);
+        GameData::vehicleInfos.emplace(
+            1, VehicleInfo(JsonPrefs(R"({"id": 1, "cannonUpgrades": [)" + levels + "]}")));
+        GameData::moduleInfos.erase(ModuleType::Cannon);
+        GameData::moduleInfos.emplace(
+            ModuleType::Cannon,
+            ModuleData(
+                JsonPrefs(R"({"id": 11, "type": "Cannon", "priceRatio": 1.0, "prices": [)" + prices + "]}")));
+
+        GameObject* object = GameObject::Create("ModuleWindow");
+        object->SetActive(false);
+        window = object->AddComponent<HangarModuleWindow>();
+        GameObject* root = GameObject::Create("Wrapper", object->transform());
+        window->wrapper = root->AddComponent<StateActiveChangeNotifier>();
+        auto child = [root](const char* name) { return GameObject::Create(name, root->transform()); };
+        window->lblTitle = child("lblTitle")->AddComponent<engine::ui::Label>();
+        description = child("lblDescription")->AddComponent<engine::ui::Label>();
+        window->lblDescription = description;
+        window->lblLevel = child("lblLevel")->AddComponent<engine::ui::Label>();
+        window->lblLevel->gameObject()->AddComponent<LabelLocalizationAgent>();
+        window->sprPicture = child("sprPicture")->AddComponent<engine::ui::Sprite>();
+        window->sprPicture->SetCollection("Modules");
+        window->buyingBox = child("buyingBox");
+        window->deliverBox = child("deliverBox");
+        window->btnInstalled = child("btnInstalled");
+        window->btnDeliverFree = child("btnDeliverFree");
+        window->btnBuyPriceRenderer = window->buyingBox->AddComponent<PriceRenderer>();
+        window->btnDeliverPriceRenderer = window->deliverBox->AddComponent<PriceRenderer>();
+        window->deliverProgressBar = child("progress")->AddComponent<ProgressBar>();
+        window->btnDeliveryTimeRemaining = child("lblTime")->AddComponent<engine::ui::Label>();
+        hiddenForVideo = child("hint");
+        window->objectsToHideWhenBtnDeliveryForAdsViewingShown.emplace_back(hiddenForVideo);
+        engine::ui::SpriteCollections::Register(
+            engine::ui::SpriteCollection("Modules", {{"Module_Cannon", {8, 8}}}));
+        object->SetActive(true);
+        shop->FillPanel();
+    }
+    static bool Shown(const engine::Ref<GameObject>& object) { return object->activeSelf(); }
+};
+
+TEST_F(HangarModuleWindowTest, TheWindowOffersTheNextLevelWithTheTextsOfItsGroupOrMarksTheMaximum) {
+    struct Case {
+        int32_t level;
+        bool maxed;
+        std::string caption;
+        std::string title;
+    };
+    for (const Case& c : {Case{4, false, "5", "Cannon I"}, Case{5, false, "6", "Cannon I"},
+                          Case{6, false, "7", "Cannon II"}, Case{15, true, "15", "Cannon III"}}) {
+        SCOPED_TRACE(c.level);
+        Own(ModuleType::None, 0, c.level);
+        window->UpdateElements();
+        EXPECT_EQ(Shown(window->buyingBox), !c.maxed);
+        EXPECT_EQ(Shown(window->btnInstalled), c.maxed);
+        EXPECT_FALSE(Shown(window->deliverBox));
+        EXPECT_EQ(window->LevelLabelAgent()->parameter, c.caption);
+        EXPECT_EQ(window->lblTitle->text(), c.title);
+        EXPECT_EQ(window->sprPicture->spriteName(), "Module_Cannon");
+        if (!c.maxed)
+            EXPECT_EQ(window->btnBuyPriceRenderer->Price(), ProfileInfo::Price::Silver(100 * (c.level + 1)));
+    }
+}
+
+TEST_F(HangarModuleWindowTest, ARunningDeliveryCountsDownEachSecondAndGivesWayToTheBuyGroupOnArrival) {
+    Own(ModuleType::Cannon, gameNow + 300, 0);
+    GameData::moduleInventionTimes = std::vector<float>{10, 30, 60};
+    window->UpdateElements();
+    EXPECT_TRUE(Shown(window->deliverBox));
+    EXPECT_FALSE(Shown(window->buyingBox));
+    EXPECT_FLOAT_EQ(window->deliverProgressBar->Percentage(), 0.5F);
+    EXPECT_EQ(window->btnDeliverPriceRenderer->Price(), ProfileInfo::Price::Gold(3));
+    const std::string before = window->btnDeliveryTimeRemaining->text();
+    PassSeconds(2);
+    EXPECT_NE(window->btnDeliveryTimeRemaining->text(), before) << "the timer tick redraws the window";
+
+    // The shop's alarm is not set (the window was filled before this delivery): the tick after the time has
+    // passed shows the buy group with the level the server still holds.
+    PassSeconds(300);
+    EXPECT_FALSE(Shown(window->deliverBox));
+    EXPECT_TRUE(Shown(window->buyingBox));
+}
+
+TEST_F(HangarModuleWindowTest, ItsButtonsBuyAndHastenByName) {
+    OpenArmory();
+    ProfileInfo::silver = 0;
+    GameObject* buy = GameObject::Create("btnBuy");
+    window->OnClick(buy);
+    EXPECT_EQ(bankTabs, (std::vector<int32_t>{1}));
+    Own(ModuleType::Cannon, gameNow + 300, 1);
+    ProfileInfo::gold = 0;
+    window->OnClick(GameObject::Create("btnDeliver"));
+    EXPECT_EQ(bankTabs, (std::vector<int32_t>{1, 0}));
+    window->OnClick(GameObject::Create("btnOther"));
+    EXPECT_EQ(bankTabs.size(), 2U);
 }
 
 }  // namespace

@@ -404,8 +404,9 @@ TEST_F(HangarModuleWindowTest, TheWindowOffersTheNextLevelWithTheTextsOfItsGroup
         EXPECT_EQ(window->LevelLabelAgent()->parameter, c.caption);
         EXPECT_EQ(window->lblTitle->text(), c.title);
         EXPECT_EQ(window->sprPicture->spriteName(), "Module_Cannon");
-        if (!c.maxed)
+        if (!c.maxed) {
             EXPECT_EQ(window->btnBuyPriceRenderer->Price(), ProfileInfo::Price::Silver(100 * (c.level + 1)));
+        }
     }
 }
 

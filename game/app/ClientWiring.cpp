@@ -32,6 +32,7 @@
 #include "game/hangar/ActionBoxModule.h"
 
 #include "game/hangar/HangarController.h"
+#include "game/hangar/ModuleShop.h"
 
 #include "game/hangar/DeltaBarsModule.h"
 
@@ -138,6 +139,11 @@ void ConnectBuiltSubsystems() {
         return hangar ? hangar->mainMenuBottomPanelRenderer.get() : nullptr;
     };
     ProfileInfo::quitGameFromHangar = [] { HangarController::QuitGame(MessageBox::Answer::Yes); };
+    // Without a module shop no module is in view.
+    DeltaBarsModule::moduleInViewType = [] {
+        const ModuleShop* shop = ModuleShop::Instance();
+        return shop ? shop->ModuleInViewType() : ModuleType::None;
+    };
     Localizer::isBundlesLoaded = &Loading::IsBundlesLoaded;
     GameData::loadingGui = [] {
         const Loading* loading = Loading::Instance();
@@ -261,9 +267,8 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
         return std::map<VehicleInfo::VehicleParameter, float>();
     };
-    // No camouflage, decal or module shop lists or selects anything for the comparison bars yet.
+    // No camouflage or decal shop lists or selects anything for the comparison bars yet.
     DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
-    DeltaBarsModule::moduleInViewType = [] { return ModuleType::None; };
     DeltaBarsModule::parametersWithBodykit = [](const UserVehicle&, int32_t, ShopItemType) {
         return VehicleInfo::Parameters();
     };

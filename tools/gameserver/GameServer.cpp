@@ -20,6 +20,7 @@
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/DurableFile.h"
+#include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
@@ -658,6 +659,44 @@ struct GameServer::State {
 
     Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }
 
+    // A module shop decision: its changes stored and sent back, or its refusal with nothing stored.
+    Json TakeShopOutcome(const char* path, const std::string& device, ShopOutcome outcome) {
+        if (outcome.refusal != 0) {
+            Log(std::string("refused ") + path + ": " + outcome.reason);
+            return Refusal(outcome.refusal);
+        }
+        std::string error;
+        if (!store.Take(device, outcome.changes, store.Timestamp(device), error)) {
+            Log(std::string("refused ") + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        return Json{{"status", 1}, {"profileChanges", std::move(outcome.changes)}};
+    }
+
+    Json BuyModule(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopOutcome("/shop/buyModule", device,
+                               module_shop::Buy(optionsDocument, profile, Field(form, "tankId"),
+                                                Field(form, "module"), UnixNow() - clientClockOffset));
+    }
+
+    Json DeliverModule(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopOutcome("/shop/deliverModule", device,
+                               module_shop::Hasten(optionsDocument, profile, Field(form, "tankId"),
+                                                   UnixNow() - clientClockOffset));
+    }
+
+    // Only the delivery screen's video has a reward here; the others are acknowledged.
+    Json AdsWatchingFinished(const SignedForm& form, const std::string& device) {
+        if (Field(form, "screen") != "delivery")
+            return Json{{"status", 1}};
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopOutcome(
+            "/ads/watching/finished", device,
+            module_shop::DeliverForVideo(optionsDocument, profile, UnixNow() - clientClockOffset));
+    }
+
     // The options' "fuelForInvite" (10 when absent), up to the tank's capacity, once the profile has a reward
     // for an invite; the reward is then used up.
     Json FuelForInvite(const SignedForm&, const std::string& device) {
@@ -872,6 +911,10 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
     s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
+    s.http.Post("/shop/buyModule", route({&State::BuyModule, false}));
+    s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
+    s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));
+    s.http.Post("/ads/watching/canceled", route({&State::Acknowledge, false}));
     s.http.Post(".*", route({}));
     // Plain GETs, unsigned both ways: the client fetches these as static files. The pattern admits no
     // separators or dots of its own, so a request cannot reach outside the folder.

@@ -1214,3 +1214,28 @@ TEST_F(GameServerTest, ABadAccountStoreStopsTheStartAndLeavesEveryStoredFileAsIt
         EXPECT_EQ(read(StoreFile()), profiles);
     }
 }
+
+TEST_F(GameServerTest, ModuleUpgradesAreStoredAndARefusalStoresNothing) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {
+        "tanks": [{"id": 1, "cannonUpgrades": [{}, {}]}],
+        "modules": [{"speedupPrices": [5], "inventionTime": [10],
+                     "cannonInfo": {"priceRatio": 1.0, "prices": [3000, 9000]}}]}})";
+    StartServer();
+    ASSERT_EQ(
+        Post("/player/save", Save("dev-a", Json{{"Silver", 5000}, {"Gold", 4}}, clientNow, clientNow)).json,
+        Json::parse(R"({"status":1})"));
+    const Json bought =
+        Post("/shop/buyModule", {{"device", "dev-a"}, {"tankId", "1"}, {"module", "Cannon"}}).json;
+    ASSERT_EQ(bought.value("status", 0), 1) << bought.dump();
+    EXPECT_EQ(bought["profileChanges"]["Silver"], 2000);
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Tanks"]["1"]["moduleReadyTime"], clientNow + 600);
+
+    const Json before = StoredDevices()["dev-a"];
+    EXPECT_EQ(Post("/shop/deliverModule", {{"device", "dev-a"}, {"tankId", "1"}}).json.value("status", 1), 0)
+        << "ten minutes left cost five gold";
+    EXPECT_EQ(Post("/shop/buyModule", {{"device", "dev-a"}, {"tankId", "1"}, {"module", "Cannon"}})
+                  .json.value("status", 1),
+              0);
+    EXPECT_EQ(StoredDevices()["dev-a"], before);
+    EXPECT_TRUE(logLines.Contains("refused /shop/deliverModule: not enough gold"));
+}

@@ -1,0 +1,116 @@
+#include "tools/gameserver/ModuleShop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace shop = gameserver::module_shop;
+
+constexpr std::int64_t now = 1'000'000;
+
+// Vehicle 7 has three Cannon levels and one Armor level; a level L costs prices[L - 1] * priceRatio and takes
+// inventionTime[L - 1] minutes.
+const Json options = Json::parse(R"({"TanksData": {
+    "tanks": [{"id": 7, "cannonUpgrades": [{}, {}, {}], "armorUpgrades": [{}]}],
+    "modules": [{"speedupPrices": [5, 12, 25], "inventionTime": [10, 30, 60],
+                 "cannonInfo": {"priceRatio": 1.5, "prices": [100, 200, 300]},
+                 "armorInfo": {"priceRatio": 1.0, "prices": [50]}}]}})");
+
+Json Profile(Json record, std::int64_t silver = 1000, std::int64_t gold = 10) {
+    return Json{
+        {"Silver", silver}, {"Gold", gold}, {"CurrentTank", 7}, {"Tanks", Json{{"7", std::move(record)}}}};
+}
+
+Json Awaiting(const char* module, std::int64_t readyTime, int level) {
+    return Json{
+        {"moduleLevels", Json{{module, level}}}, {"awaitedModule", module}, {"moduleReadyTime", readyTime}};
+}
+
+TEST(ModuleShopRules, ABoughtLevelIsPaidInSilverAndArrivesAfterItsInventionTime) {
+    const gameserver::ShopOutcome first = shop::Buy(options, Profile(Json::object()), "7", "Cannon", now);
+    ASSERT_EQ(first.refusal, 0) << first.reason;
+    EXPECT_EQ(first.changes["Silver"], 850);
+    const Json& record = first.changes["Tanks"]["7"];
+    EXPECT_EQ(record["awaitedModule"], "Cannon");
+    EXPECT_EQ(record["moduleReadyTime"], now + 600);
+    EXPECT_EQ(record["tankId"], 7);
+    EXPECT_FALSE(record.contains("moduleLevels")) << "the level rises on arrival, not on purchase";
+
+    const gameserver::ShopOutcome second =
+        shop::Buy(options, Profile(Json{{"moduleLevels", Json{{"Cannon", 2}}}}), "7", "Cannon", now);
+    ASSERT_EQ(second.refusal, 0);
+    EXPECT_EQ(second.changes["Silver"], 550);
+    EXPECT_EQ(second.changes["Tanks"]["7"]["moduleReadyTime"], now + 3600);
+}
+
+TEST(ModuleShopRules, RefusesWhatThePlayerMayNotBuy) {
+    struct Case {
+        const char* name;
+        Json profile;
+        std::string tankId;
+        std::string module;
+        int refusal;
+    };
+    const std::vector<Case> cases = {
+        {"not enough silver", Profile(Json::object(), 149), "7", "Cannon", shop::notEnoughMoney},
+        {"maximum level", Profile(Json{{"moduleLevels", Json{{"Armor", 1}}}}), "7", "Armor",
+         shop::invalidParameters},
+        {"a module without levels", Profile(Json::object()), "7", "Tracks", shop::invalidParameters},
+        {"a delivery runs", Profile(Awaiting("Armor", now + 1, 0)), "7", "Cannon", shop::invalidParameters},
+        {"a vehicle not owned", Profile(Json::object()), "8", "Cannon", shop::invalidParameters},
+        {"an unreadable id", Profile(Json::object()), "7x", "Cannon", shop::invalidParameters},
+        {"no such module", Profile(Json::object()), "7", "None", shop::invalidParameters},
+    };
+    for (const Case& c : cases) {
+        const gameserver::ShopOutcome outcome = shop::Buy(options, c.profile, c.tankId, c.module, now);
+        EXPECT_EQ(outcome.refusal, c.refusal) << c.name;
+        EXPECT_TRUE(outcome.changes.is_null()) << c.name;
+    }
+}
+
+TEST(ModuleShopRules, AnArrivedDeliveryIsSettledBeforeTheNextPurchase) {
+    const gameserver::ShopOutcome outcome =
+        shop::Buy(options, Profile(Awaiting("Cannon", now, 1)), "7", "Cannon", now);
+    ASSERT_EQ(outcome.refusal, 0) << outcome.reason;
+    EXPECT_EQ(outcome.changes["Tanks"]["7"]["moduleLevels"]["Cannon"], 2);
+    EXPECT_EQ(outcome.changes["Silver"], 1000 - 450);
+}
+
+TEST(ModuleShopRules, HasteningCostsGoldByTheRemainingMinutesAndRaisesTheLevel) {
+    // 20 minutes left fall in the second step: 12 gold for 30 minutes, rounded up.
+    const gameserver::ShopOutcome hastened =
+        shop::Hasten(options, Profile(Awaiting("Cannon", now + 1200, 1)), "7", now);
+    ASSERT_EQ(hastened.refusal, 0) << hastened.reason;
+    EXPECT_EQ(hastened.changes["Gold"], 2);
+    const Json& record = hastened.changes["Tanks"]["7"];
+    EXPECT_EQ(record["moduleLevels"]["Cannon"], 2);
+    EXPECT_EQ(record["awaitedModule"], "None");
+    EXPECT_EQ(record["moduleReadyTime"], 0);
+
+    EXPECT_EQ(shop::Hasten(options, Profile(Awaiting("Cannon", now + 1200, 1), 0, 7), "7", now).refusal,
+              shop::notEnoughMoney);
+    EXPECT_EQ(shop::Hasten(options, Profile(Json::object()), "7", now).refusal, shop::invalidParameters);
+    EXPECT_EQ(shop::Hasten(options, Profile(Awaiting("Cannon", now, 1)), "7", now).refusal,
+              shop::invalidParameters)
+        << "an arrived delivery has nothing left to hasten";
+}
+
+TEST(ModuleShopRules, AVideoDeliversOnlyWhatTheAdvertisingSettingsOffer) {
+    auto profile = [](bool show, std::int64_t left) {
+        Json p = Profile(Awaiting("Armor", now + left, 0));
+        p["Ads"] = Json{{"deliveryScreen", Json{{"show", show}, {"timeToShow", 60}}}};
+        return p;
+    };
+    const gameserver::ShopOutcome delivered = shop::DeliverForVideo(options, profile(true, 60), now);
+    ASSERT_EQ(delivered.refusal, 0) << delivered.reason;
+    EXPECT_EQ(delivered.changes["Tanks"]["7"]["moduleLevels"]["Armor"], 1);
+    EXPECT_FALSE(delivered.changes.contains("Gold"));
+    EXPECT_EQ(shop::DeliverForVideo(options, profile(true, 90), now).refusal, shop::invalidParameters);
+    EXPECT_EQ(shop::DeliverForVideo(options, profile(false, 30), now).refusal, shop::invalidParameters);
+}
+
+}  // namespace

@@ -145,6 +145,10 @@ protected:
         pagerObject->SetActive(true);
         GameData::SetServerDataReceived(true);
         GameObject::Create("Hangar")->AddComponent<HangarController>();
+        // The hangar's own start opens its first page: let it finish before the player acts.
+        t.TickUntil([] { return HangarController::Instance() && HangarController::Instance()->IsInitialized(); },
+                    120);
+        t.TickSeconds(1.0);
 
         engine::ui::SpriteCollections::Register(
             engine::ui::SpriteCollection("Markers", {{ModuleShopItemCell::ARROW_SPRITE, {8, 8}},

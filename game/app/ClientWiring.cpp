@@ -221,6 +221,9 @@ void ConnectVehicleShop() {
     DeltaBarsModule::parametersWithModule = [](const UserVehicle& vehicle, ModuleType type, int32_t level) {
         return vehicle.GetParameters(type, level);
     };
+    DeltaBarsModule::parametersWithBodykit = [](const UserVehicle& vehicle, int32_t bodykitId, ShopItemType kind) {
+        return vehicle.GetParametersWithBodykit(bodykitId, kind);
+    };
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
@@ -267,11 +270,8 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
         return std::map<VehicleInfo::VehicleParameter, float>();
     };
-    // No camouflage or decal shop lists or selects anything for the comparison bars yet.
+    // No camouflage or decal shop lists anything for the comparison bars yet.
     DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
-    DeltaBarsModule::parametersWithBodykit = [](const UserVehicle&, int32_t, ShopItemType) {
-        return VehicleInfo::Parameters();
-    };
 
     // Without the chat, the quests and the fortune wheel their buttons never exist.
     RightPanelController::attentionWanted = [] { return std::optional<bool>(); };

@@ -31,6 +31,7 @@ std::string Usage() {
            "  --auth-key-file PATH  the key shared with --server (else $DEEPREIGN_AUTH_KEY)\n"
            "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
            "  --eula accept|decline  the answer to the licence agreement (default accept)\n"
+           "  --buy ID         in the hangar, buy ship ID in the vehicle shop and install it\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
            "  --data DIR       keep the settings and the embedded server's data there for the next run\n"
            "                   (else a fresh folder, removed at exit)\n"
@@ -116,6 +117,15 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.acceptEula = text == "accept";
+        } else if (arg == "--buy") {
+            long id = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseCount(text, id) || id < 1 || id > 1'000'000) {
+                error = "--buy takes a ship's id from 1 to 1000000, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.buyVehicle = static_cast<int>(id);
         } else if (arg == "--log") {
             if (!value(text))
                 return std::nullopt;

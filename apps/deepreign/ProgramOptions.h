@@ -20,6 +20,8 @@ struct ProgramOptions {
     bool answerYes = false;
     // Whether the player accepts the licence agreement when it is shown.
     bool acceptEula = true;
+    // The ship the player buys in the hangar's shop and installs; none when unset.
+    std::optional<int> buyVehicle;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;

@@ -7,11 +7,37 @@ namespace {
 
 TEST(ProgramOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParseOptions(
-        {"--server", "http://127.0.0.1:8080", "--seconds", "2.5", "--frames", "30", "--content", "/tmp/c",
-         "--region", "Europe", "--room-server", "localhost:5055", "--auth-key-file", "/tmp/key", "--answer", "yes", "--log", "Verbose", "--data",
-         "/home/sailor/data", "--timeout", "45", "--connect-timeout", "5", "--screenshots", "/tmp/shots", "--eula", "decline"},
-        error);
+    auto options = ParseOptions({"--server",
+                                 "http://127.0.0.1:8080",
+                                 "--seconds",
+                                 "2.5",
+                                 "--frames",
+                                 "30",
+                                 "--content",
+                                 "/tmp/c",
+                                 "--region",
+                                 "Europe",
+                                 "--room-server",
+                                 "localhost:5055",
+                                 "--auth-key-file",
+                                 "/tmp/key",
+                                 "--answer",
+                                 "yes",
+                                 "--log",
+                                 "Verbose",
+                                 "--data",
+                                 "/home/sailor/data",
+                                 "--timeout",
+                                 "45",
+                                 "--connect-timeout",
+                                 "5",
+                                 "--screenshots",
+                                 "/tmp/shots",
+                                 "--eula",
+                                 "decline",
+                                 "--buy",
+                                 "2"},
+                                error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
     EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
@@ -27,6 +53,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->connectTimeout, 5);
     EXPECT_EQ(options->screenshots, "/tmp/shots");
     EXPECT_FALSE(options->acceptEula);
+    EXPECT_EQ(options->buyVehicle, 2);
     EXPECT_FALSE(options->help);
 }
 
@@ -45,6 +72,7 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_FALSE(options->connectTimeout);
     EXPECT_TRUE(options->screenshots.empty()) << "no pictures unless asked for";
     EXPECT_TRUE(options->acceptEula);
+    EXPECT_FALSE(options->buyVehicle) << "nothing bought unless asked for";
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -75,6 +103,10 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--connect-timeout", "3601"}, "whole number of seconds from 1 to 3600"},
         {{"--connect-timeout", "-1"}, "whole number of seconds from 1 to 3600"},
         {{"--screenshots"}, "needs a value"},
+        {{"--buy"}, "needs a value"},
+        {{"--buy", "0"}, "ship's id from 1 to 1000000"},
+        {{"--buy", "two"}, "ship's id from 1 to 1000000"},
+        {{"--buy", "99999999999999999999"}, "ship's id from 1 to 1000000"},
         {{"--screenshots", ""}, "takes a folder"},
     };
     for (const auto& c : cases) {

@@ -40,6 +40,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.roomServer = options.roomServer;
     client.answerYes = options.answerYes;
     client.acceptEula = options.acceptEula;
+    client.buyVehicle = options.buyVehicle;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
     if (options.transferTimeout)

@@ -32,6 +32,7 @@ namespace {
 struct Chosen {
     std::string region;
     bool acceptEula = true;
+    std::optional<int32_t> buyVehicle;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -62,6 +63,7 @@ bool ClientRoot::Start(std::string& error) {
     }
     engine::Live<Chosen>().region = options_.region;
     engine::Live<Chosen>().acceptEula = options_.acceptEula;
+    engine::Live<Chosen>().buyVehicle = options_.buyVehicle;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -117,6 +119,10 @@ std::string ClientRoot::ChosenRegion() {
 
 bool ClientRoot::AcceptsEula() {
     return engine::Live<Chosen>().acceptEula;
+}
+
+std::optional<int32_t> ClientRoot::VehicleToBuy() {
+    return engine::Live<Chosen>().buyVehicle;
 }
 
 }  // namespace deepreign

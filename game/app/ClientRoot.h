@@ -28,6 +28,8 @@ struct ClientOptions {
     bool answerYes = false;
     // Whether the player accepts the licence agreement when it is shown.
     bool acceptEula = true;
+    // The ship the player buys in the hangar's shop and installs; none when unset.
+    std::optional<int32_t> buyVehicle;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -65,6 +67,8 @@ public:
     static std::string ChosenRegion();
     // Whether the current client's player accepts the licence agreement.
     static bool AcceptsEula();
+    // The ship the current client's player buys in the hangar; none when unset.
+    static std::optional<int32_t> VehicleToBuy();
 
 private:
     ClientOptions options_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,11 @@
 #include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/VehicleShop.h"
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
+#include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/WaitingIndicator.h"
@@ -152,6 +155,39 @@ TEST(ClientRootTest, TheRegionWindowTakesTheNamedRegionAndASecondRunWithTheSameS
     EXPECT_FALSE(log.Contains("The player chooses the region")) << log.Text();
     EXPECT_TRUE(log.Contains("Server choosed: Asia - http://")) << log.Text();
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+}
+
+// The fresh player (5000 silver, level 1) has ship 1 installed; ship 2 needs level 4.
+TEST(ClientRootTest, APlayerAskedToBuyAShipGoesToTheShopAndReadsWhatItOffersBeforeTheSummary) {
+    const struct {
+        int32_t ship;
+        const char* seen;
+    } cases[] = {
+        {1, "The shop offers ship 1 neither for sale nor to install: Installed"},
+        {2, "The shop offers ship 2 neither for sale nor to install: locked, From level 4"},
+        {99, "The vehicle shop offers no ship 99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ship);
+        LogCapture log;
+        deepreign::testing::TestClients clients;
+        deepreign::ClientOptions options;
+        options.buyVehicle = c.ship;
+        clients.Add(options);
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+            << log.Text();
+        EXPECT_EQ(GUIPager::ActivePageName(), VehicleShop::PAGE_NAME) << "the shop button opened the shop";
+        EXPECT_TRUE(log.Contains(c.seen)) << log.Text();
+        EXPECT_LT(log.Text().find(c.seen), log.Text().find("Summary: ")) << "the summary comes last";
+        EXPECT_EQ(ProfileInfo::InstalledVehicle(), 1);
+        EXPECT_EQ(ProfileInfo::Silver(), 5000) << "nothing was bought";
+        EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+        std::vector<std::string> paths;
+        for (const auto& request : clients.Server().Received())
+            paths.push_back(request.path);
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), "/shop/buyTank"), 0);
+        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
 }
 
 TEST(ClientRootTest, DecliningTheLicenceAgreementLeavesTheClientAsThePlayerChose) {

@@ -1,6 +1,7 @@
 #include "game/app/HeadlessPlayer.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
@@ -23,16 +25,23 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/time/DateTime.h"
 #include "game/data/BankOffer.h"
 #include "game/data/GameData.h"
 #include "game/data/OrderedMap.h"
+#include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VIPOffer.h"
+#include "game/data/VehicleInfo.h"
+#include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/VehicleShop.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/ui/MessageBox.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace deepreign {
@@ -52,6 +61,44 @@ std::string TimeText(const core::DateTime& time) {
 
 // The window's status requests end within their time-out; the pings follow in a frame or two.
 constexpr float REGION_PATIENCE_SECONDS = Halvo::Loading::ChooseServerButton::StatusTimeoutSeconds + 2;
+
+constexpr float ANSWER_PATIENCE_SECONDS = 120;
+
+std::string PriceText(const ProfileInfo::Price& price) {
+    return std::to_string(price.value) +
+           (price.currency == ProfileInfo::PriceCurrency::Gold ? " gold" : " silver");
+}
+
+std::string BalanceText() {
+    return std::to_string(ProfileInfo::Silver()) + " silver, " + std::to_string(ProfileInfo::Gold()) +
+           " gold";
+}
+
+const VehicleInfo* VehicleOf(int32_t id) {
+    const auto found = GameData::vehicleInfos.find(id);
+    return found == GameData::vehicleInfos.end() ? nullptr : &found->second;
+}
+
+engine::ui::Button* ButtonOf(ActivatedUpDownButton* button) {
+    return button ? button->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+// The action box as the player reads it when it offers nothing to press.
+std::string ShownState(const ActionBoxModule& box) {
+    if (const auto* locked = dynamic_cast<const HangarInaccessibleBox*>(box.inaccessibleBox.get());
+        locked && locked->IsActive()) {
+        const engine::ui::Label* level = locked->lblLevel.get();
+        return level && !level->text().empty() ? "locked, " + level->text() : std::string("locked");
+    }
+    return std::string(engine::EnumName(box.CurType()));
+}
+
+// What the message box shows; the server's word on a refusal.
+std::string ShownMessage() {
+    const MessageBox* box = MessageBox::Instance();
+    const MessageBox::Data* shown = box ? box->data() : nullptr;
+    return shown ? shown->text : std::string("nothing shown");
+}
 
 }  // namespace
 
@@ -114,7 +161,14 @@ void HeadlessPlayer::Update() {
         return;
     // The hangar of the player's state: premium for a VIP player, the season's variant in season.
     const HangarController* hangar = HangarController::Instance();
+    if (shopping_)
+        return;
     if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
+        if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy()) {
+            shopping_ = true;
+            StartCoroutine(BuyVehicle(*id));
+            return;
+        }
         engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
         LogSummary();
         End("in the hangar");
@@ -127,6 +181,78 @@ void HeadlessPlayer::Update() {
     }
     if (GameData::ServerDataReceived())
         whereabouts_ = "loading the hangar";
+}
+
+engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
+    whereabouts_ = "in the vehicle shop";
+    if (engine::ui::Button* shopButton = HangarController::Instance()->btnVehicleShop.get())
+        shopButton->Click();
+    co_yield nullptr;
+    VehicleShop* shop = engine::FindObjectOfType<VehicleShop>();
+    ActionBoxModule* box = ActionBoxModule::Instance();
+    VehicleShopItemCell* cell = nullptr;
+    if (shop && shop->IsInShop() && shop->Selectors()) {
+        const auto found = shop->Selectors()->find(id);
+        cell = found == shop->Selectors()->end() ? nullptr : found->second.get();
+    }
+    if (!shop || !shop->IsInShop() || !box) {
+        engine::Debug::LogWarning("The hangar shows no vehicle shop");
+    } else if (!cell || !cell->Toggle()) {
+        engine::Debug::LogWarning(core::Format("The vehicle shop offers no ship {0}", id));
+    } else {
+        cell->Toggle()->SetIsOn(true);
+        co_yield nullptr;
+        HangarBuyingBox* offer = nullptr;
+        for (HangarBuyingBox* shown :
+             {static_cast<HangarBuyingBox*>(box->saleBuyingBox.get()), box->buyingBox.get()})
+            if (shown && shown->IsActive())
+                offer = shown;
+        if (offer) {
+            const PriceRenderer* price = offer->priceRenderer.get();
+            const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
+            engine::Debug::Log(core::Format("The player buys ship {0} for {1}; balance {2}", id,
+                                            shownPrice ? PriceText(*shownPrice) : std::string("nothing"),
+                                            BalanceText()));
+            bool asked = false;
+            co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
+            if (!asked)
+                engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
+            else if (const VehicleInfo* vehicle = VehicleOf(id); vehicle && vehicle->IsPurchased())
+                engine::Debug::Log(core::Format("The player owns ship {0}; balance {1}", id, BalanceText()));
+            else
+                engine::Debug::Log("The purchase is refused: " + ShownMessage());
+            co_yield nullptr;
+        }
+        if (ActionBoxBase* install = box->installBox.get(); install && install->IsActive()) {
+            engine::Debug::Log(core::Format("The player installs ship {0}", id));
+            bool asked = false;
+            co_yield PressAndAwait(install->GetComponentInChildren<engine::ui::Button>(true), asked);
+            if (ProfileInfo::InstalledVehicle() == id)
+                engine::Debug::Log(core::Format("Ship {0} is installed", id));
+            else
+                engine::Debug::Log("The installation is refused: " + ShownMessage());
+        } else if (!offer) {
+            engine::Debug::Log(core::Format("The shop offers ship {0} neither for sale nor to install: {1}",
+                                            id, ShownState(*box)));
+        }
+    }
+    engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
+    LogSummary();
+    End("in the hangar");
+}
+
+engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {
+    if (!button)
+        co_return;
+    button->Click();
+    asked = HangarController::isWaitingForSaving;
+    // The transfer ends within its own time-out; this bound only keeps a lost answer from holding the road.
+    float waited = 0;
+    while (HangarController::isWaitingForSaving && waited < ANSWER_PATIENCE_SECONDS) {
+        co_yield nullptr;
+        waited += engine::Time::deltaTime();
+    }
+    co_yield nullptr;
 }
 
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {

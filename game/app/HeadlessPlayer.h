@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 
 class EULAInfoPage;
+namespace engine::ui {
+class Button;
+}
 
 namespace deepreign {
 
@@ -23,11 +28,16 @@ public:
 
 private:
     engine::Routine AnswerRegionWindow();
+    // In the hangar: the ship named at the start bought in the vehicle shop and installed, then the end.
+    engine::Routine BuyVehicle(int32_t id);
+    // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
+    engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);
     void End(const char* whereabouts);
     void LogSummary() const;
 
     bool completed_ = false;
+    bool shopping_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
     const char* whereabouts_ = "starting the client";
 };

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/loop/Engine.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -44,8 +46,11 @@ engine::ui::Label* LabelOn(GameObject* object, const char* text, engine::Color c
 }
 
 // A hangar's interface as pages will build it: one interface camera (a world unit per pixel of the 1920 x
-// 1080 screen) and a pager of two pages, each a frame with a title, a button and a sprite.
+// 1080 screen) and a pager of two pages, each a frame with a title, a button and a sprite. It stands in for
+// the hangar scene's own pager.
 void BuildHangarInterface() {
+    if (GUIPager* own = engine::FindObjectOfType<GUIPager>())
+        engine::Object::DestroyImmediate(own->gameObject());
     engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
         "HangarAtlas", {{"frame", {64, 64}}, {"btnGreen", {360, 96}}, {"icoShip", {160, 160}}}));
     Child(nullptr, "GUI Camera", Vector3())->AddComponent<engine::ui::UICamera>()->SetOrthographicSize(540);
@@ -114,14 +119,15 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpen
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= 9; ++i)
         expected.push_back(tool.FileName(i));
-    EXPECT_EQ(names, expected) << "the splash, the region window, the splash once a region is chosen, the "
-                                  "licence agreement, the splash again once it is accepted, two page changes "
-                                  "and the end";
+    EXPECT_EQ(names, expected)
+        << "the splash, the region window, the splash once a region is chosen, the "
+           "licence agreement, the splash again once it is accepted, the hangar's main "
+           "menu, two page changes and the end";
     EXPECT_LT(log.Text().find(tool.FileName(2) + " taken!"), log.Text().find("The player chooses the region"))
         << "the window is pictured before the player answers it";
-    EXPECT_TRUE(log.Contains(tool.FileName(8) + " taken!"));
+    EXPECT_TRUE(log.Contains(tool.FileName(9) + " taken!"));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/VehicleShop.h"
 #include "game/net/CacheManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
@@ -181,6 +182,8 @@ void HangarController::InitializeHangar() {
             ProfileInfo::LoadDefaults();
     }
     RefuelByTime(GameData::CurrentTimeStamp() - ProfileInfo::lastVisit);
+    if (VehicleShop* shop = VehicleShop::Instance())
+        shop->FillPanel();
     Dispatcher::Subscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this, EVENT_PRIORITY);
     ShowUserInfo();
     SetActive(hasDoubleExpTanksIndicator, !ProfileInfo::doubleExpVehicles.empty());

@@ -100,6 +100,9 @@ protected:
         shop->shopItemCellPrefab = cellTemplate.get();
         object->SetActive(true);
         shop->FillPanel();
+        // The hangar's own start fills the shop again: let it finish before the player acts.
+        ASSERT_TRUE(t.TickUntil([] { return HangarController::Instance()->IsInitialized(); }, 120));
+        Settle();
     }
     // The shown places with the names of their models.
     std::vector<std::string> Shown() const {
@@ -126,6 +129,7 @@ protected:
 
 TEST_F(VehicleStorageTest, OnlyTheLastSelectedVehicleTakesAModelWhateverOrderTheLoadsAnswerIn) {
     MakeShop();
+    loaded.clear();
     shop->SelectItem(2);
     shop->SelectItem(1);
     shop->SelectItem(2);

@@ -65,7 +65,7 @@ protected:
         engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
 
         engine::GameObject* made =
-            engine::Instantiate(engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/EULAInfoPage"));
+            engine::Instantiate(engine::Resources::LoadTemplate("Common/EULAInfoPage"));
         ASSERT_NE(made, nullptr);
         page = made->GetComponent<EULAInfoPage>();
         ASSERT_NE(page, nullptr);

@@ -35,8 +35,8 @@ public:
 
     static constexpr const char* LOADING_SCENE = "LoadingScene";
     static constexpr const char* LOADING_SCENE_SL = "LoadingSceneSL";
-    static constexpr const char* EULA_PAGE_PATH = "DeepReign/GUIPrefabs/EULAInfoPage";
-    static constexpr const char* EULA_PAGE_PATH_BQ = "DeepReign/GUIPrefabs/EULAInfoPageBQ";
+    static constexpr const char* EULA_PAGE_PATH = "Common/EULAInfoPage";
+    static constexpr const char* EULA_PAGE_PATH_BQ = "Common/EULAInfoPageBQ";
     static constexpr const char* DEVTODEV_PATH = "Common/[devtodev]";
     static constexpr const char* SAVE_FAILED_TEXT = "Server data error";
 

@@ -34,6 +34,7 @@
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
@@ -145,10 +146,7 @@ protected:
         pagerObject->SetActive(true);
         GameData::SetServerDataReceived(true);
         GameObject::Create("Hangar")->AddComponent<HangarController>();
-        // The hangar's own start opens its first page: let it finish before the player acts.
-        t.TickUntil([] { return HangarController::Instance() && HangarController::Instance()->IsInitialized(); },
-                    120);
-        t.TickSeconds(1.0);
+        ASSERT_TRUE(testing_support::FinishHangarStart(t));
 
         engine::ui::SpriteCollections::Register(
             engine::ui::SpriteCollection("Markers", {{ModuleShopItemCell::ARROW_SPRITE, {8, 8}},

@@ -33,6 +33,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -135,10 +136,7 @@ protected:
         MakeMessageBox();
         MakePager();
         MakeShop();
-        // The hangar's own start opens its first page: let it finish before the player acts.
-        t.TickUntil([] { return HangarController::Instance() && HangarController::Instance()->IsInitialized(); },
-                    120);
-        t.TickSeconds(1.0);
+        ASSERT_TRUE(testing_support::FinishHangarStart(t));
         Dispatcher::Subscribe(EventId::VehicleBought,
                               Dispatcher::EventSubscribeHandler([this](EventId, EventInfo* info) {
                                   outcome.bought.push_back(static_cast<EventInfo_I*>(info)->int1);

@@ -10,6 +10,7 @@
 #include "engine/rooms/NetworkRoomServer.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/rooms/RoomsTestSupport.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 
@@ -79,39 +80,10 @@ struct Peer {
     std::vector<Received> events;
 };
 
-enum class Transport { InProcess, Network };
-
-// A room server of the transport under test.
-class TestServer {
-public:
-    explicit TestServer(Transport transport) {
-        if (transport == Transport::InProcess) {
-            local_ = std::make_unique<RoomServer>();
-            return;
-        }
-        std::string error;
-        auto server = NetworkRoomServer::Start({}, error);
-        EXPECT_NE(server, nullptr) << error;
-        if (server != nullptr)
-            remote_ = std::make_unique<RoomServerThread>(std::move(server));
-    }
-
-    bool Connect(RoomClient& client, const std::string& version = "1.0") {
-        if (local_ != nullptr)
-            return client.Connect("app", version, *local_);
-        return remote_ != nullptr && client.Connect("app", version, remote_->Address());
-    }
-
-private:
-    std::unique_ptr<RoomServer> local_;
-    std::unique_ptr<RoomServerThread> remote_;
-};
-
-// Over the network, what others sent reaches a client's inbox once the server has answered it.
-void Service(RoomClient& client) {
-    client.WaitForServer(std::chrono::seconds(5));
-    client.Service();
-}
+using testing_support::Service;
+using testing_support::Settle;
+using testing_support::TestServer;
+using testing_support::Transport;
 
 void Service(Peer& peer) {
     Service(peer.client);
@@ -120,7 +92,7 @@ void Service(Peer& peer) {
 // A network server takes the packets of different senders that arrive together in turns, one of each; where
 // a scenario orders the events of different senders, each sender's reach the server before the next sends.
 void Settle(Peer& sender) {
-    ASSERT_TRUE(sender.client.WaitForServer(std::chrono::seconds(5)));
+    Settle(sender.client);
 }
 
 class RoomsTest : public ::testing::TestWithParam<Transport> {
@@ -582,9 +554,7 @@ TEST_P(RoomsTest, AHandlerThatLeavesTheRoomStopsTheRestOfItsEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoomsTest, ::testing::Values(Transport::InProcess, Transport::Network),
-                         [](const ::testing::TestParamInfo<Transport>& info) {
-                             return info.param == Transport::InProcess ? "InProcess" : "Network";
-                         });
+                         testing_support::TransportName);
 
 TEST(OfflineRoomsTest, AnOfflineClientIsTheOnlyPlayerAndMasterOfItsRoom) {
     RoomServer server;

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Runs the registered benchmarks and prints, for each pair, the time of the first as a
-// multiple of the second (its reference measured in the same run).
+// multiple of the second (its reference measured in the same run). A name "BENCHMARK:COUNTER" compares
+// that counter of the runs instead of their times.
 namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -18,6 +19,9 @@ public:
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters) {
+                    times_[run.benchmark_name() + ":" + counter] = value.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -29,13 +33,16 @@ private:
     std::map<std::string, double> times_;
 };
 
-inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
+inline int RunWithRatios(int argc, char** argv,
+                         const std::vector<std::pair<std::string, std::string>>& pairs) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [measured, reference] : pairs) {
-        if (!reporter.Has(measured) || !reporter.Has(reference)) continue;
+        if (!reporter.Has(measured) || !reporter.Has(reference))
+            continue;
         std::printf("ratio %s / %s = %.2f\n", measured.c_str(), reference.c_str(),
                     reporter.Time(measured) / reporter.Time(reference));
     }

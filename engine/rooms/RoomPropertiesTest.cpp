@@ -248,6 +248,12 @@ TEST_P(RoomPropertiesTest, AChangeThatWouldTakeTheRoomPastItsBoundIsRefusedWhole
     Deliver(a);
     EXPECT_EQ(b.roomChanges.size(), 2u);
     EXPECT_EQ(b.InRoom().CustomProperties(), (StringTable{{"one", nullptr}, {"after", 2}}));
+
+    // What fits reaches a newcomer whole.
+    ASSERT_TRUE(a.client.SetRoomProperties({{"one", half}}));
+    Deliver(a);
+    Join(c, "arena");
+    EXPECT_EQ(c.InRoom().CustomProperties(), (StringTable{{"one", half}, {"after", 2}}));
 }
 
 TEST_P(RoomPropertiesTest, OnlyTheMasterHandsItsRoleOverAndEveryoneIsTold) {

@@ -71,7 +71,6 @@ private:
     void Registered(NetworkView& view);
     void Unregistered(int viewId);
 
-    std::int32_t Timestamp() const;
     int AllocateRoomViewId();
     GameObject* InstantiateFor(bool roomObject, const std::string& templateName, Vector3 position,
                                Quaternion rotation, Array data);

@@ -12,8 +12,10 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 
 namespace engine::rooms {
 namespace {
@@ -184,6 +186,7 @@ TEST_P(RoomViewsTest, EachTargetReachesItsPlayersAndOnlyBufferedCallsReachLateJo
 
         std::size_t late = Join("late");
         NetworkView* atLate = As(late, [&](Device&) { return SceneView(id); });
+        Frames(1);
         EXPECT_EQ(Senders(ProbeOf(atLate)),
                   c.lateJoinerRuns ? std::vector<int>{callerActor} : std::vector<int>{});
         As(late, [](Device& d) { d.client.LeaveRoom(); });
@@ -212,6 +215,7 @@ TEST_P(RoomViewsTest, BufferedCallsGoWithTheirSender) {
     Frames(1);
     std::size_t late = Join("late");
     NetworkView* atLate = As(late, [](Device&) { return SceneView(4); });
+    Frames(1);
     ASSERT_EQ(ProbeOf(atLate).calls.size(), 1u);
     EXPECT_EQ(ProbeOf(atLate).calls[0].args, (Array{Value("from stays")}));
 }
@@ -265,6 +269,7 @@ TEST_P(RoomViewsTest, ACallWaitsForItsViewWithinABound) {
     });
     Seconds(2);
     NetworkView* late = As(receiver, [](Device&) { return SceneView(20); });
+    Frames(1);
     ASSERT_EQ(ProbeOf(late).calls.size(), 1u);
     EXPECT_EQ(ProbeOf(late).calls[0].args, (Array{Value("comes")}));
 
@@ -272,7 +277,24 @@ TEST_P(RoomViewsTest, ACallWaitsForItsViewWithinABound) {
     Seconds(RoomViews::PendingCallSeconds - 2 + 0.5);
     EXPECT_TRUE(log.Contains(LogType::Warning, "RPC Hit for view 21 dropped"));
     NetworkView* tooLate = As(receiver, [](Device&) { return SceneView(21); });
+    Frames(1);
     EXPECT_TRUE(ProbeOf(tooLate).calls.empty());
+}
+
+TEST_P(RoomViewsTest, ACallThatArrivedBeforeItsSceneReachesTheMethodsItsObjectRegisters) {
+    std::size_t caller = Join("caller");
+    std::size_t receiver = Join("receiver");
+    engine::testing::TempContent content;
+    content.Write("scenes/Battle.json", R"({"objects": [{"name": "Controller", "components": [
+        {"type": "NetworkView", "fields": {"viewId": 40}}, {"type": "TestProbe"}]}]})");
+    As(caller, [](Device&) { SceneView(40)->RPC("Hit", RpcTarget::OthersBuffered, {Value("spawn")}); });
+    Frames(2);
+    As(receiver, [](Device&) { SceneManager::LoadScene("Battle"); });
+    Frames(2);
+    NetworkView* placed = As(receiver, [](Device& d) { return d.views.Find(40); });
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(ProbeOf(placed).calls.size(), 1u);
+    EXPECT_EQ(ProbeOf(placed).calls[0].args, (Array{Value("spawn")}));
 }
 
 TEST_P(RoomViewsTest, WaitingCallsAreDroppedWhenTheRoomIsLeft) {
@@ -287,6 +309,7 @@ TEST_P(RoomViewsTest, WaitingCallsAreDroppedWhenTheRoomIsLeft) {
     As(receiver, [&](Device& d) { ASSERT_TRUE(d.client.JoinRoom("battle")); });
     Frames(1);
     NetworkView* view = As(receiver, [](Device&) { return SceneView(30); });
+    Frames(1);
     EXPECT_TRUE(ProbeOf(view).calls.empty());
 }
 
@@ -367,7 +390,9 @@ TEST_P(RoomViewsTest, InstantiatedObjectsAppearEverywhereAndGoWithTheirOwner) {
     check(late, "late");
     EXPECT_EQ(As(late, [&](Device& d) { return d.views.Find(destroyedId); }), nullptr);
     // The destroyed object's buffered call left the room with it.
-    EXPECT_TRUE(ProbeOf(As(late, [&](Device&) { return SceneView(destroyedId); })).calls.empty());
+    NetworkView* inItsPlace = As(late, [&](Device&) { return SceneView(destroyedId); });
+    Frames(1);
+    EXPECT_TRUE(ProbeOf(inItsPlace).calls.empty());
 
     As(owner, [](Device& d) { d.client.LeaveRoom(); });
     Frames(2);

@@ -297,6 +297,23 @@ TEST_P(RoomViewsTest, ACallThatArrivedBeforeItsSceneReachesTheMethodsItsObjectRe
     EXPECT_EQ(ProbeOf(placed).calls[0].args, (Array{Value("spawn")}));
 }
 
+TEST_P(RoomViewsTest, HowManyCallsWaitIsBounded) {
+    std::size_t caller = Join("caller");
+    std::size_t receiver = Join("receiver");
+    As(caller, [](Device&) {
+        NetworkView* view = SceneView(50);
+        for (int i = 0; i <= 1000; ++i)
+            view->RPC("Hit", RpcTarget::Others, {Value(i)});
+    });
+    LogCapture log;
+    Frames(2);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "too many calls wait"));
+    NetworkView* view = As(receiver, [](Device&) { return SceneView(50); });
+    Frames(1);
+    ASSERT_EQ(ProbeOf(view).calls.size(), 1000u);
+    EXPECT_EQ(ProbeOf(view).calls.front().args, (Array{Value(1)}));
+}
+
 TEST_P(RoomViewsTest, WaitingCallsAreDroppedWhenTheRoomIsLeft) {
     std::size_t caller = Join("caller");
     std::size_t receiver = Join("receiver");
@@ -433,7 +450,7 @@ TEST_P(RoomViewsTest, RoomObjectsPassToTheNewMaster) {
     EXPECT_EQ(As(afterwards, [&](Device& d) { return d.views.Find(id); }), nullptr);
 }
 
-TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
+TEST_P(RoomViewsTest, OnlyTheOwnerMakesDestroysOrStreamsItsObjects) {
     std::size_t owner = Join("owner");
     std::size_t forger = Join("forger");
     std::size_t watcher = Join("watcher");
@@ -442,7 +459,19 @@ TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
     int id = object->GetComponent<NetworkView>()->ViewID();
     Frames(2);
     LogCapture log;
+    int ownerActor = As(owner, [](Device& d) { return d.Actor(); });
+    int forgerActor = As(forger, [](Device& d) { return d.Actor(); });
+    // Another player's ids, the room's ids from a player who is not the master, and a mix.
+    const IntArray forgedIds[] = {{ownerActor * 1000 + 900, ownerActor * 1000 + 901},
+                                  {900, 901},
+                                  {forgerActor * 1000 + 900, ownerActor * 1000 + 901}};
     As(forger, [&](Device& d) {
+        for (const IntArray& ids : forgedIds) {
+            d.client.RaiseEvent(RoomViews::InstantiateEvent,
+                                Value(Array{Value("Box"), Value(Array{Value(0.f), Value(0.f), Value(0.f)}),
+                                            Value(Array{Value(0.f), Value(0.f), Value(0.f), Value(1.f)}),
+                                            Value(ids), Value(Array{}), Value(0)}));
+        }
         d.client.RaiseEvent(RoomViews::DestroyEvent, Value(id));
         d.client.RaiseEvent(
             RoomViews::StreamEvent,
@@ -452,6 +481,9 @@ TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
     NetworkView* watched = As(watcher, [&](Device& d) { return d.views.Find(id); });
     ASSERT_NE(watched, nullptr);
     EXPECT_TRUE(log.Contains(LogType::Warning, "does not own it"));
+    for (const IntArray& ids : forgedIds) {
+        EXPECT_EQ(As(watcher, [&](Device& d) { return d.views.Find(ids[1]); }), nullptr) << ids[1];
+    }
     for (std::int32_t value : ProbeOf(watched).read)
         EXPECT_NE(value, 99);
 }

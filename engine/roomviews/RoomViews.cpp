@@ -412,13 +412,20 @@ void RoomViews::Frame() {
 
 void RoomViews::SendStreams() {
     MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
-    Array updates;
+    std::vector<int> ids;
     for (const auto& [id, view] : ViewsById()) {
-        if (view->Observed().empty() || !view->IsMine())
+        if (!view->Observed().empty() && view->IsMine())
+            ids.push_back(id);
+    }
+    Array updates;
+    // Observers may make or destroy views and observers while they write.
+    for (int id : ids) {
+        NetworkView* view = Find(id);
+        if (view == nullptr)
             continue;
         Stream stream(true);
         info.View = view;
-        for (IStreamObserver* observer : view->Observed())
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
         updates.push_back(Value(Array{Value(id), Value(stream.Values())}));
     }
@@ -495,7 +502,7 @@ void RoomViews::ReceiveStreams(const EventData& event) {
         if (view == nullptr || view->IsMine() || !MayAct(event.Sender, view->OwnerActorNr()))
             continue;
         info.View = view;
-        for (IStreamObserver* observer : view->Observed()) {
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed())) {
             Stream stream(*(*update)[1].Get<Array>());
             observer->OnSerializeView(stream, info);
         }

@@ -749,6 +749,13 @@ struct GameServer::State {
                                gameserver::InstallTank(profile, Field(form, "tankId")));
     }
 
+    Json InstallCrew(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict(
+            "/shop/crew/install", device,
+            gameserver::InstallCrew(optionsDocument, profile, Field(form, "tankId"), Field(form, "crewId")));
+    }
+
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken.
     Json PlayerSave(const SignedForm& form, const std::string& device) {
@@ -911,6 +918,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
     s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
+    s.http.Post("/shop/crew/install", route({&State::InstallCrew, false}));
     s.http.Post("/shop/buyModule", route({&State::BuyModule, false}));
     s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
     s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));

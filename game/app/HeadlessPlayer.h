@@ -5,6 +5,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "game/data/ModuleType.h"
 
 class EULAInfoPage;
 namespace engine::ui {
@@ -28,8 +29,14 @@ public:
 
 private:
     engine::Routine AnswerRegionWindow();
-    // In the hangar: the ship named at the start bought in the vehicle shop and installed, then the end.
+    // In the hangar: the purchases named at the start, then the end.
+    engine::Routine ShopInHangar();
+    // The ship bought in the vehicle shop and installed.
     engine::Routine BuyVehicle(int32_t id);
+    // The next level of the installed ship's module bought in the module shop, its delivery hastened for
+    // gold when the player answers yes.
+    engine::Routine UpgradeModule(ModuleType type);
+    engine::Routine HastenDelivery(ModuleType type);
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);

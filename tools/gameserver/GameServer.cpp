@@ -286,6 +286,23 @@ struct GameServer::State {
         res.set_content(text.str(), "application/json");
     }
 
+    bool LoadStartProfile(std::string& error) {
+        const std::filesystem::path file = options.dataDir / GameServer::startProfileFileName;
+        std::optional<std::string> text;
+        if (!ReadStoredFile(file, GameServer::maxStartProfileBytes, ProfileStore::maxDepth, text, error))
+            return false;
+        if (!text)
+            return true;
+        const Json members = Json::parse(*text, nullptr, false);
+        if (!members.is_object()) {
+            error = file.string() + " is not a JSON object";
+            return false;
+        }
+        store.SetStartMembers(members);
+        Log("new players start with the members of " + file.string());
+        return true;
+    }
+
     bool LoadOptions(std::string& error) {
         std::ifstream in(options.optionsFile, std::ios::binary);
         if (!in) {
@@ -880,7 +897,8 @@ bool GameServer::Start(std::string& error) {
         error = "no signing key";
         return false;
     }
-    if (!s.store.Load(error) || !s.accounts.Load(error) || !s.LoadOptions(error))
+    if (!s.store.Load(error) || !s.LoadStartProfile(error) || !s.accounts.Load(error) ||
+        !s.LoadOptions(error))
         return false;
 
     auto route = [&s](State::Route route) {

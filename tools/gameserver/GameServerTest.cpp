@@ -1243,6 +1243,28 @@ TEST_F(GameServerTest, ModuleUpgradesAreStoredAndARefusalStoresNothing) {
 
 namespace {
 
+TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-before"}}).json.value("status", 0), 1);
+    std::ofstream(folder.path() / "data" / GameServer::startProfileFileName)
+        << R"({"Silver": 90000, "Experience": 1500, "Tanks": {"1": {}, "2": {}}})";
+    StartServer();
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-after"}}).json.value("status", 0), 1);
+    const Json devices = StoredDevices();
+    EXPECT_EQ(devices["dev-after"]["data"]["Silver"], 90000);
+    EXPECT_EQ(devices["dev-after"]["data"]["Experience"], 1500);
+    EXPECT_EQ(devices["dev-after"]["data"]["Tanks"], (Json{{"1", Json::object()}, {"2", Json::object()}}));
+    EXPECT_EQ(devices["dev-after"]["data"]["Gold"], 0) << "what the file does not name stays fresh";
+    EXPECT_EQ(devices["dev-before"]["data"]["Silver"], 5000) << "a player made before keeps the profile";
+
+    for (const char* text : {"[1, 2]", "{\"Silver\": ", "7"}) {
+        std::ofstream(folder.path() / "data" / GameServer::startProfileFileName) << text;
+        GameServer refused(Options());
+        std::string error;
+        EXPECT_FALSE(refused.Start(error)) << text;
+        EXPECT_NE(error.find(GameServer::startProfileFileName), std::string::npos) << error;
+    }
+}
+
 TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothing) {
     std::ofstream(folder.path() / "options.json")
         << R"({"TanksData": {"tanks": [{"id": 1}], "crews": {"info": [{"id": 7}, {"id": 8}]}}})";

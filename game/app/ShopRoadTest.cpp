@@ -182,3 +182,35 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
 }
 
 }  // namespace
+
+namespace {
+
+// Each picture names the page it shows; the player's road through the shops passes both shop pages.
+TEST(ShopRoadTest, WithPicturesEveryShopPageThePlayerPassesIsPictured) {
+    LogCapture log;
+    engine::testing::TempFolder folder("shop-pictures");
+    deepreign::testing::TestClients clients(richPlayer);
+    deepreign::ClientOptions options;
+    options.buyVehicle = 2;
+    options.upgradeModule = ModuleType::Engine;
+    options.screenshots = (folder.path() / "shots").string();
+    clients.Add(options);
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return HangarController::Instance() != nullptr; }, kShopFrames))
+        << log.Text();
+    std::vector<std::string> pictured;
+    const core::Hook<std::string()>::Function named = ScreenShoot::activePageName.Get();
+    ScreenShoot::activePageName = [&pictured, named] {
+        pictured.push_back(named());
+        return pictured.back();
+    };
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        << log.Text();
+    clients.Clients().Tick(2);
+    ScreenShoot::activePageName = named;
+    for (const char* page : {"MainMenu", VehicleShop::PAGE_NAME, ModuleShop::PAGE_NAME})
+        EXPECT_NE(std::find(pictured.begin(), pictured.end(), page), pictured.end()) << page;
+    EXPECT_TRUE(log.Contains("The player buys level 1 of Engine for 1620 silver")) << log.Text();
+}
+
+}  // namespace

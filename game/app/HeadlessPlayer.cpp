@@ -303,7 +303,7 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     whereabouts_ = "in the module shop";
     const std::string name = engine::EnumName(type);
     HangarController* hangar = HangarController::Instance();
-    engine::ui::Button* armoryButton = hangar->btnArmory.get();
+    engine::Ref<engine::ui::Button> armoryButton = hangar ? hangar->btnArmory.get() : nullptr;
     // The armory button is in the main menu: from another page the player goes back first.
     if (armoryButton && !armoryButton->gameObject()->activeInHierarchy()) {
         hangar->OnBackClick();
@@ -313,11 +313,12 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
         armoryButton->Click();
     co_yield nullptr;
     ModuleShop* shop = ModuleShop::Instance();
-    const HangarModuleWindow* window = HangarModuleWindow::Instance();
-    ModuleShopItemCell* cell = nullptr;
+    engine::Ref<HangarModuleWindow> window = HangarModuleWindow::Instance();
+    engine::Ref<ModuleShopItemCell> cell;
     if (shop && shop->IsInShop() && shop->Selectors()) {
         const auto found = shop->Selectors()->find(static_cast<int32_t>(type));
-        cell = found == shop->Selectors()->end() ? nullptr : found->second.get();
+        if (found != shop->Selectors()->end())
+            cell = found->second;
     }
     if (!shop || !shop->IsInShop() || !window) {
         engine::Debug::LogWarning("The hangar shows no module shop");
@@ -329,6 +330,8 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     }
     cell->Toggle()->SetIsOn(true);
     co_yield nullptr;
+    if (!window || !cell)
+        co_return;
     if (Shown(window->btnInstalled)) {
         engine::Debug::Log(core::Format("{0} is at its maximum level {1}", name, LevelShown(*cell)));
         co_return;
@@ -343,6 +346,8 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
         const bool otherAwaited = installed && installed->IsWaitingForAnyModule();
         bool asked = false;
         co_yield PressAndAwait(ButtonOn(window->btnBuy), asked);
+        if (!window || !cell)
+            co_return;
         installed = ProfileInfo::InstalledVehicleUpgrades();
         const bool bought =
             installed && (installed->awaitedModule == type || installed->GetModuleLevel(type) > before);
@@ -363,16 +368,12 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
                                         name, TextShown(window->btnDeliveryTimeRemaining)));
     }
     if (Shown(window->deliverBox))
-        co_yield HastenDelivery(type);
+        co_yield HastenDelivery(window, cell, type);
 }
 
-engine::Routine HeadlessPlayer::HastenDelivery(ModuleType type) {
+engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
+                                               engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
     const std::string name = engine::EnumName(type);
-    const HangarModuleWindow* window = HangarModuleWindow::Instance();
-    const ModuleShop* shop = ModuleShop::Instance();
-    const ModuleShopItemCell* cell = shop ? shop->SelectedShopItemScript() : nullptr;
-    if (!window || !cell)
-        co_return;
     if (!ClientRoot::AnswersYes()) {
         engine::Debug::Log("The player lets the delivery of " + name + " run");
         co_return;
@@ -381,6 +382,8 @@ engine::Routine HeadlessPlayer::HastenDelivery(ModuleType type) {
                                     PriceShown(window->btnDeliverPriceRenderer), BalanceText()));
     bool asked = false;
     co_yield PressAndAwait(ButtonOn(window->btnDeliver), asked);
+    if (!cell)
+        co_return;
     const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
     if (!asked)
         engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");

@@ -8,6 +8,8 @@
 #include "game/data/ModuleType.h"
 
 class EULAInfoPage;
+class HangarModuleWindow;
+class ModuleShopItemCell;
 namespace engine::ui {
 class Button;
 }
@@ -36,7 +38,8 @@ private:
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for
     // gold when the player answers yes.
     engine::Routine UpgradeModule(ModuleType type);
-    engine::Routine HastenDelivery(ModuleType type);
+    engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
+                                   engine::Ref<ModuleShopItemCell> cell, ModuleType type);
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);

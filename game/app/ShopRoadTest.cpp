@@ -123,6 +123,8 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         bool refuseUpgrade;
         std::vector<const char*> seen;
         Holdings expected;
+        // The armory button's marker says a module is on its way.
+        bool markedAwaited;
     } cases[] = {
         {"hastened",
          true,
@@ -133,18 +135,21 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
           "Level 1 of Cannon is on its way, ready in ",
           "The player hastens the delivery of Cannon for 5 gold",
           "Cannon has arrived at level 1; balance 55900 silver, 195 gold"},
-         {55900, 195, 2, {{1, "None:"}, {2, "None: Cannon 1"}}}},
+         {55900, 195, 2, {{1, "None:"}, {2, "None: Cannon 1"}}},
+         false},
         {"left to run",
          false,
          false,
          {"Level 1 of Cannon is on its way, ready in ", "The player lets the delivery of Cannon run"},
-         {55900, 200, 2, {{1, "None:"}, {2, "Cannon:"}}}},
+         {55900, 200, 2, {{1, "None:"}, {2, "Cannon:"}}},
+         true},
         {"refused",
          true,
          true,
          {"The player buys level 1 of Cannon for 2500 silver",
           "The purchase is refused: Something went wrong (error 3000). Please try again later."},
-         {58400, 200, 2, {{1, "None:"}, {2, "None:"}}}},
+         {58400, 200, 2, {{1, "None:"}, {2, "None:"}}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +179,9 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         }
         EXPECT_LT(log.Text().find("Cannon"), log.Text().find("Summary: ")) << "the summary comes last";
         EXPECT_EQ(GUIPager::ActivePageName(), ModuleShop::PAGE_NAME) << "the armory button opened the shop";
+        const HangarController& hangar = *HangarController::Instance();
+        EXPECT_TRUE(hangar.armoryUpgradeStatusSprite->activeSelf()) << "ship 2 has levels left to buy";
+        EXPECT_EQ(hangar.armoryUpgradeStatusChanger->activeSelf(), c.markedAwaited);
         EXPECT_EQ(ClientHoldings(), c.expected);
         EXPECT_EQ(ServerHoldings(*clients.ServerFolder()), c.expected);
         EXPECT_EQ(engine::Application::QuitExitCode(), 0);

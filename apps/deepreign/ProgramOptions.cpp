@@ -32,6 +32,8 @@ std::string Usage() {
            "  --answer yes|no  the answer to questions nobody can answer (default no)\n"
            "  --eula accept|decline  the answer to the licence agreement (default accept)\n"
            "  --buy ID         in the hangar, buy ship ID in the vehicle shop and install it\n"
+           "  --upgrade MODULE  then buy the next level of that module of the installed ship (Cannon,\n"
+           "                   Reloader, Armor, Engine or Tracks); with --answer yes, hasten its delivery\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
            "  --data DIR       keep the settings and the embedded server's data there for the next run\n"
            "                   (else a fresh folder, removed at exit)\n"
@@ -126,6 +128,15 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.buyVehicle = static_cast<int>(id);
+        } else if (arg == "--upgrade") {
+            if (!value(text))
+                return std::nullopt;
+            const std::optional<ModuleType> module = engine::EnumParse<ModuleType>(text);
+            if (!module || *module == ModuleType::None) {
+                error = "--upgrade takes Cannon, Reloader, Armor, Engine or Tracks, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.upgradeModule = module;
         } else if (arg == "--log") {
             if (!value(text))
                 return std::nullopt;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/ModuleType.h"
+
 namespace deepreign {
 
 struct ProgramOptions {
@@ -22,6 +24,8 @@ struct ProgramOptions {
     bool acceptEula = true;
     // The ship the player buys in the hangar's shop and installs; none when unset.
     std::optional<int> buyVehicle;
+    // The module of the installed ship whose next level the player buys in the module shop; none when unset.
+    std::optional<ModuleType> upgradeModule;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;

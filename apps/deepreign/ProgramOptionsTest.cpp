@@ -36,7 +36,9 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--eula",
                                  "decline",
                                  "--buy",
-                                 "2"},
+                                 "2",
+                                 "--upgrade",
+                                 "Engine"},
                                 error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
@@ -54,6 +56,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshots, "/tmp/shots");
     EXPECT_FALSE(options->acceptEula);
     EXPECT_EQ(options->buyVehicle, 2);
+    EXPECT_EQ(options->upgradeModule, ModuleType::Engine);
     EXPECT_FALSE(options->help);
 }
 
@@ -73,6 +76,7 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_TRUE(options->screenshots.empty()) << "no pictures unless asked for";
     EXPECT_TRUE(options->acceptEula);
     EXPECT_FALSE(options->buyVehicle) << "nothing bought unless asked for";
+    EXPECT_FALSE(options->upgradeModule);
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -108,6 +112,10 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--buy", "two"}, "ship's id from 1 to 1000000"},
         {{"--buy", "99999999999999999999"}, "ship's id from 1 to 1000000"},
         {{"--screenshots", ""}, "takes a folder"},
+        {{"--upgrade"}, "needs a value"},
+        {{"--upgrade", "None"}, "Cannon, Reloader, Armor, Engine or Tracks"},
+        {{"--upgrade", "cannon"}, "Cannon, Reloader, Armor, Engine or Tracks"},
+        {{"--upgrade", "Turret"}, "Cannon, Reloader, Armor, Engine or Tracks"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -12,6 +12,15 @@ const SpriteCollection* Sprite::Collection() const {
     return SpriteCollections::Find(collection_);
 }
 
+namespace {
+// A sprite may be set before its own Awake has loaded its collection (by a parent's enable handling).
+const SpriteCollection* LoadedCollection(const Sprite& sprite) {
+    const SpriteCollection* collection = sprite.Collection();
+    return collection || sprite.collectionName().empty() ? collection
+                                                         : SpriteCollections::Load(sprite.collectionName());
+}
+}  // namespace
+
 void Sprite::SetCollection(const std::string& collectionName) {
     collection_ = collectionName;
     if (!collection_.empty() && !Collection())
@@ -29,7 +38,7 @@ const SpriteDefinition* Sprite::CurrentSprite() const {
 }
 
 bool Sprite::SetSprite(const std::string& spriteName) {
-    const SpriteCollection* collection = Collection();
+    const SpriteCollection* collection = LoadedCollection(*this);
     if (!collection || collection->GetSpriteIdByName(spriteName) < 0) {
         Debug::LogError("Sprite '" + spriteName + "' not found in collection '" + collection_ + "' (on '" +
                         gameObject()->name() + "').");
@@ -43,7 +52,7 @@ bool Sprite::SetSprite(const std::string& spriteName) {
 }
 
 bool Sprite::SetSprite(int spriteId) {
-    const SpriteCollection* collection = Collection();
+    const SpriteCollection* collection = LoadedCollection(*this);
     const SpriteDefinition* definition = collection ? collection->Definition(spriteId) : nullptr;
     if (!definition) {
         Debug::LogError("Sprite id " + std::to_string(spriteId) + " not found in collection '" + collection_ +

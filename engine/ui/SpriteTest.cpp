@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -124,6 +126,23 @@ TEST(SpriteResources, UnregisteredCollectionIsLoadedFromResources) {
     sprite->SetCollection("SpriteResourcesTest/Hangar");
     ASSERT_NE(sprite->Collection(), nullptr);
     EXPECT_TRUE(sprite->SetSprite("icoGold"));
+}
+
+// A parent's enable handling may set a child's sprite before the child has woken and loaded its collection.
+TEST(SpriteResources, ASpriteNotYetAwakeLoadsItsCollectionWhenASpriteIsSet) {
+    testing::TempContent content;
+    testing::TestEngine t;
+    content.Write("resources/SpriteResourcesTest/Late.json", kAtlas);
+    content.Write("resources/SpriteResourcesTest/Cell.json",
+                  R"({"name": "cell", "children": [{"name": "arrow",
+        "active": false, "components": [{"type": "Sprite", "fields": {"collection": "SpriteResourcesTest/Late"}}]}]})");
+    GameObject* cell = Instantiate(Resources::LoadTemplate("SpriteResourcesTest/Cell"));
+    ASSERT_NE(cell, nullptr);
+    auto* arrow = cell->GetComponentInChildren<Sprite>(true);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->Collection(), nullptr) << "not awake yet";
+    EXPECT_TRUE(arrow->SetSprite("icoGold"));
+    EXPECT_EQ(arrow->spriteName(), "icoGold");
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct Chosen {
     std::string region;
     bool acceptEula = true;
     std::optional<int32_t> buyVehicle;
+    std::optional<ModuleType> upgradeModule;
+    bool answerYes = false;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -64,6 +66,8 @@ bool ClientRoot::Start(std::string& error) {
     engine::Live<Chosen>().region = options_.region;
     engine::Live<Chosen>().acceptEula = options_.acceptEula;
     engine::Live<Chosen>().buyVehicle = options_.buyVehicle;
+    engine::Live<Chosen>().upgradeModule = options_.upgradeModule;
+    engine::Live<Chosen>().answerYes = options_.answerYes;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -123,6 +127,14 @@ bool ClientRoot::AcceptsEula() {
 
 std::optional<int32_t> ClientRoot::VehicleToBuy() {
     return engine::Live<Chosen>().buyVehicle;
+}
+
+std::optional<ModuleType> ClientRoot::ModuleToUpgrade() {
+    return engine::Live<Chosen>().upgradeModule;
+}
+
+bool ClientRoot::AnswersYes() {
+    return engine::Live<Chosen>().answerYes;
 }
 
 }  // namespace deepreign

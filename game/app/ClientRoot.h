@@ -10,6 +10,7 @@
 #include "game/app/fwd.h"
 #include "game/core/debug/ILogger.h"
 #include "game/core/debug/fwd.h"
+#include "game/data/ModuleType.h"
 
 namespace deepreign {
 
@@ -30,6 +31,8 @@ struct ClientOptions {
     bool acceptEula = true;
     // The ship the player buys in the hangar's shop and installs; none when unset.
     std::optional<int32_t> buyVehicle;
+    // The module of the installed ship whose next level the player buys; none when unset.
+    std::optional<ModuleType> upgradeModule;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -69,6 +72,10 @@ public:
     static bool AcceptsEula();
     // The ship the current client's player buys in the hangar; none when unset.
     static std::optional<int32_t> VehicleToBuy();
+    // The module the current client's player upgrades in the hangar; none when unset.
+    static std::optional<ModuleType> ModuleToUpgrade();
+    // Whether the current client's player answers yes where nobody is asked (a delivery to hasten).
+    static bool AnswersYes();
 
 private:
     ClientOptions options_;

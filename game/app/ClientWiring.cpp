@@ -38,9 +38,9 @@
 
 #include "game/hangar/RightPanel.h"
 
-#include "game/net/BattleServer.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
+#include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -139,6 +139,7 @@ void ConnectBuiltSubsystems() {
         return hangar ? hangar->mainMenuBottomPanelRenderer.get() : nullptr;
     };
     ProfileInfo::quitGameFromHangar = [] { HangarController::QuitGame(MessageBox::Answer::Yes); };
+    ProfileInfo::isHangarInitialized = HangarPage::isHangarControllerInitialized.Get();
     // Without a module shop no module is in view.
     DeltaBarsModule::moduleInViewType = [] {
         const ModuleShop* shop = ModuleShop::Instance();
@@ -221,7 +222,8 @@ void ConnectVehicleShop() {
     DeltaBarsModule::parametersWithModule = [](const UserVehicle& vehicle, ModuleType type, int32_t level) {
         return vehicle.GetParameters(type, level);
     };
-    DeltaBarsModule::parametersWithBodykit = [](const UserVehicle& vehicle, int32_t bodykitId, ShopItemType kind) {
+    DeltaBarsModule::parametersWithBodykit = [](const UserVehicle& vehicle, int32_t bodykitId,
+                                                ShopItemType kind) {
         return vehicle.GetParametersWithBodykit(bodykitId, kind);
     };
 }

@@ -34,13 +34,18 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarModuleWindow.h"
+#include "game/hangar/ModuleShop.h"
+#include "game/hangar/ModuleShopItemCell.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -93,11 +98,43 @@ std::string ShownState(const ActionBoxModule& box) {
     return std::string(engine::EnumName(box.CurType()));
 }
 
-// What the message box shows; the server's word on a refusal.
+// What the message box shows, or showed last: the server's word on a refusal. A box answered without a
+// player closes before the player looks again.
 std::string ShownMessage() {
     const MessageBox* box = MessageBox::Instance();
-    const MessageBox::Data* shown = box ? box->data() : nullptr;
-    return shown ? shown->text : std::string("nothing shown");
+    if (const MessageBox::Data* shown = box ? box->data() : nullptr)
+        return shown->text;
+    const engine::ui::Label* text = box ? box->textMesh.get() : nullptr;
+    return text && !text->text().empty() ? text->text() : std::string("nothing shown");
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+std::string PriceShown(const engine::Ref<PriceRenderer>& renderer) {
+    const PriceRenderer* price = renderer.get();
+    const std::optional<ProfileInfo::Price> shown = price ? price->Price() : std::nullopt;
+    return shown ? PriceText(*shown) : std::string("nothing");
+}
+
+std::string LevelShown(const ModuleShopItemCell& cell) {
+    const engine::ui::Label* level = cell.lblLevel.get();
+    return level ? level->text() : std::string("unknown");
+}
+
+// The level the window offers next, as its caption shows it.
+std::string OfferedLevel(const HangarModuleWindow& window) {
+    const LabelLocalizationAgent* agent = window.LevelLabelAgent();
+    return agent && agent->parameter ? *agent->parameter : std::string("unknown");
+}
+
+std::string TextShown(const engine::Ref<engine::ui::Label>& label) {
+    return label ? label->text() : std::string();
+}
+
+engine::ui::Button* ButtonOn(const engine::Ref<engine::GameObject>& object) {
+    return object ? object->GetComponent<engine::ui::Button>() : nullptr;
 }
 
 }  // namespace
@@ -164,9 +201,9 @@ void HeadlessPlayer::Update() {
     if (shopping_)
         return;
     if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
-        if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy()) {
+        if (ClientRoot::VehicleToBuy() || ClientRoot::ModuleToUpgrade()) {
             shopping_ = true;
-            StartCoroutine(BuyVehicle(*id));
+            StartCoroutine(ShopInHangar());
             return;
         }
         engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
@@ -181,6 +218,16 @@ void HeadlessPlayer::Update() {
     }
     if (GameData::ServerDataReceived())
         whereabouts_ = "loading the hangar";
+}
+
+engine::Routine HeadlessPlayer::ShopInHangar() {
+    if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy())
+        co_yield BuyVehicle(*id);
+    if (const std::optional<ModuleType> module = ClientRoot::ModuleToUpgrade())
+        co_yield UpgradeModule(*module);
+    engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
+    LogSummary();
+    End("in the hangar");
 }
 
 engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
@@ -236,9 +283,6 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
                                             id, ShownState(*box)));
         }
     }
-    engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
-    LogSummary();
-    End("in the hangar");
 }
 
 engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {
@@ -253,6 +297,101 @@ engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& 
         waited += engine::Time::deltaTime();
     }
     co_yield nullptr;
+}
+
+engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
+    whereabouts_ = "in the module shop";
+    const std::string name = engine::EnumName(type);
+    HangarController* hangar = HangarController::Instance();
+    engine::Ref<engine::ui::Button> armoryButton = hangar ? hangar->btnArmory.get() : nullptr;
+    // The armory button is in the main menu: from another page the player goes back first.
+    if (armoryButton && !armoryButton->gameObject()->activeInHierarchy()) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+    }
+    if (armoryButton)
+        armoryButton->Click();
+    co_yield nullptr;
+    ModuleShop* shop = ModuleShop::Instance();
+    engine::Ref<HangarModuleWindow> window = HangarModuleWindow::Instance();
+    engine::Ref<ModuleShopItemCell> cell;
+    if (shop && shop->IsInShop() && shop->Selectors()) {
+        const auto found = shop->Selectors()->find(static_cast<int32_t>(type));
+        if (found != shop->Selectors()->end())
+            cell = found->second;
+    }
+    if (!shop || !shop->IsInShop() || !window) {
+        engine::Debug::LogWarning("The hangar shows no module shop");
+        co_return;
+    }
+    if (!cell || !cell->Toggle()) {
+        engine::Debug::LogWarning("The module shop offers no module " + name);
+        co_return;
+    }
+    cell->Toggle()->SetIsOn(true);
+    co_yield nullptr;
+    if (!window || !cell)
+        co_return;
+    if (Shown(window->btnInstalled)) {
+        engine::Debug::Log(core::Format("{0} is at its maximum level {1}", name, LevelShown(*cell)));
+        co_return;
+    }
+    if (Shown(window->buyingBox)) {
+        const std::string offered = OfferedLevel(*window);
+        engine::Debug::Log(core::Format("The player buys level {0} of {1} for {2}; balance {3}", offered,
+                                        name, PriceShown(window->btnBuyPriceRenderer), BalanceText()));
+        const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+        const int32_t before = installed ? installed->GetModuleLevel(type) : 0;
+        // Another module on its way makes the shop say so rather than ask.
+        const bool otherAwaited = installed && installed->IsWaitingForAnyModule();
+        bool asked = false;
+        co_yield PressAndAwait(ButtonOn(window->btnBuy), asked);
+        if (!window || !cell)
+            co_return;
+        installed = ProfileInfo::InstalledVehicleUpgrades();
+        const bool bought =
+            installed && (installed->awaitedModule == type || installed->GetModuleLevel(type) > before);
+        if (!asked)
+            engine::Debug::Log("The shop asks nothing of the server: " +
+                               (otherAwaited ? ShownMessage() : std::string("the player cannot pay")));
+        else if (!bought)
+            engine::Debug::Log("The purchase is refused: " + ShownMessage());
+        else if (Shown(window->deliverBox))
+            engine::Debug::Log(core::Format("Level {0} of {1} is on its way, ready in {2}; balance {3}",
+                                            offered, name, TextShown(window->btnDeliveryTimeRemaining),
+                                            BalanceText()));
+        else
+            engine::Debug::Log(
+                core::Format("{0} is at level {1}; balance {2}", name, LevelShown(*cell), BalanceText()));
+    } else if (Shown(window->deliverBox)) {
+        engine::Debug::Log(core::Format("Level {0} of {1} is on its way, ready in {2}", OfferedLevel(*window),
+                                        name, TextShown(window->btnDeliveryTimeRemaining)));
+    }
+    if (Shown(window->deliverBox))
+        co_yield HastenDelivery(window, cell, type);
+}
+
+engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
+                                               engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
+    const std::string name = engine::EnumName(type);
+    if (!ClientRoot::AnswersYes()) {
+        engine::Debug::Log("The player lets the delivery of " + name + " run");
+        co_return;
+    }
+    engine::Debug::Log(core::Format("The player hastens the delivery of {0} for {1}; balance {2}", name,
+                                    PriceShown(window->btnDeliverPriceRenderer), BalanceText()));
+    bool asked = false;
+    co_yield PressAndAwait(ButtonOn(window->btnDeliver), asked);
+    if (!cell)
+        co_return;
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (!asked)
+        engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
+    else if (installed && installed->awaitedModule != type)
+        engine::Debug::Log(core::Format("{0} has arrived at level {1}; balance {2}", name, LevelShown(*cell),
+                                        BalanceText()));
+    else
+        engine::Debug::Log("The hastening is refused: " + ShownMessage());
 }
 
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {

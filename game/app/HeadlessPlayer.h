@@ -5,8 +5,11 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "game/data/ModuleType.h"
 
 class EULAInfoPage;
+class HangarModuleWindow;
+class ModuleShopItemCell;
 namespace engine::ui {
 class Button;
 }
@@ -28,8 +31,15 @@ public:
 
 private:
     engine::Routine AnswerRegionWindow();
-    // In the hangar: the ship named at the start bought in the vehicle shop and installed, then the end.
+    // In the hangar: the purchases named at the start, then the end.
+    engine::Routine ShopInHangar();
+    // The ship bought in the vehicle shop and installed.
     engine::Routine BuyVehicle(int32_t id);
+    // The next level of the installed ship's module bought in the module shop, its delivery hastened for
+    // gold when the player answers yes.
+    engine::Routine UpgradeModule(ModuleType type);
+    engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
+                                   engine::Ref<ModuleShopItemCell> cell, ModuleType type);
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,10 +27,17 @@ namespace deepreign::testing {
 // started against one stand-in game server that serves the title's options. They tick in lockstep.
 class TestClients {
 public:
-    TestClients() {
+    // `startProfile`, when given, is the JSON object whose members the server's new players start with.
+    explicit TestClients(const std::string& startProfile = {}) {
         std::string error;
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
-        if (!server_.Start({.optionsFile = optionsFile}, error))
+        std::filesystem::path dataDir;
+        if (!startProfile.empty()) {
+            serverFolder_.emplace("deepreign-server");
+            serverFolder_->Write(gameserver::GameServer::startProfileFileName, startProfile);
+            dataDir = serverFolder_->path();
+        }
+        if (!server_.Start({.optionsFile = optionsFile, .dataDir = dataDir}, error))
             throw std::runtime_error("the game server did not start: " + error);
     }
     ~TestClients() {
@@ -73,6 +81,10 @@ public:
     ClientRoot& Root(std::size_t client) { return *devices_.at(client).root; }
     engine::rooms::RoomClient& Room(std::size_t client) { return *devices_.at(client).room; }
     gameserver::GameServer& Server() { return *server_.Server(); }
+    // Where the server keeps its players when it was given a start profile; null otherwise.
+    const std::filesystem::path* ServerFolder() const {
+        return serverFolder_ ? &serverFolder_->path() : nullptr;
+    }
 
 private:
     struct Device {
@@ -81,6 +93,7 @@ private:
         std::unique_ptr<ClientRoot> root;
     };
 
+    std::optional<engine::testing::TempFolder> serverFolder_;
     gameserver::LocalServer server_;
     engine::rooms::RoomServer rooms_;
     engine::testing::Lockstep clients_;

@@ -241,6 +241,8 @@ public:
         "ProfileInfo::hangarVehicle"};
     // The hangar's way out of the application, answered Yes.
     static inline core::Hook<void()> quitGameFromHangar{"ProfileInfo::quitGameFromHangar"};
+    // Whether the hangar has finished its start: its pages then hear of every new list of owned vehicles.
+    static inline core::Hook<bool()> isHangarInitialized{"ProfileInfo::isHangarInitialized"};
     // Whether the advertising service of that name exists and has a rewarded video ready.
     static inline core::Hook<bool(const std::string& platform)> hasRewardedVideo{
         "ProfileInfo::hasRewardedVideo"};

@@ -448,7 +448,7 @@ void ProfileInfo::GetVehiclesFromDict(const JsonNode* vehicles) {
         if (!id)
             continue;
         owned[*id] = std::make_shared<VehicleUpgrades>(
-            VehicleUpgrades::FromDictionary(record.is_object() ? &record : nullptr));
+            VehicleUpgrades::FromDictionary(record.is_object() ? &record : nullptr, *id));
     }
     vehicleUpgrades = std::move(owned);
     const bool ownsFreeVehicle = vehicleUpgrades.contains(FREE_VEHICLE);
@@ -457,6 +457,10 @@ void ProfileInfo::GetVehiclesFromDict(const JsonNode* vehicles) {
     else if (!ownsFreeVehicle && !isPlayerVIP && maxFuel > PLAIN_MAX_FUEL)
         SetMaxFuel(PLAIN_MAX_FUEL);
     RemoveExpiredBodykits();
+    if (isHangarInitialized && isHangarInitialized()) {
+        UpdateInstalledUseVehicle();
+        Dispatcher::Send<EventId::VehiclesUpgradesReceived>();
+    }
 }
 
 void ProfileInfo::GetDoubleExpVehiclesList(const JsonNode* list) {

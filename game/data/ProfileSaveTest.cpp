@@ -25,6 +25,7 @@
 #include "game/data/HalvoProduct.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleUpgrades.h"
 
 namespace {
 
@@ -458,6 +459,32 @@ TEST_F(ProfileDocumentTest, TheFreeVehicleSetsTheFuelCapacity) {
     JsonNode without = Parse(R"({"1": {}})");
     ProfileInfo::GetVehiclesFromDict(&without);
     EXPECT_EQ(ProfileInfo::maxFuel, 10);
+}
+
+// A fresh profile's vehicle record is empty: read as vehicle 0 it had no catalogue entry, so every module
+// counted as fully upgraded.
+TEST_F(ProfileDocumentTest, OwnedVehiclesWithoutATankIdAreTheVehiclesOfTheirKeys) {
+    JsonNode owned = Parse(R"({"1": {}, "6": {"tankId": 6, "moduleLevels": {"Armor": 2}}})");
+    ProfileInfo::GetVehiclesFromDict(&owned);
+    ASSERT_EQ(ProfileInfo::vehicleUpgrades.size(), 2U);
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades.at(1)->vehicleId, 1);
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades.at(6)->vehicleId, 6);
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades.at(6)->GetModuleLevel(ModuleType::Armor), 2);
+}
+
+// The module shop's window and cells redraw from the new owned state of a shop answer.
+TEST_F(ProfileDocumentTest, ANewListOfOwnedVehiclesIsAnnouncedOnceTheHangarHasStarted) {
+    int heard = 0;
+    Dispatcher::Subscribe(EventId::VehiclesUpgradesReceived,
+                          Dispatcher::EventSubscribeHandler([&heard](EventId, EventInfo*) { ++heard; }));
+    for (const bool started : {false, true}) {
+        heard = 0;
+        ProfileInfo::isHangarInitialized = [started] { return started; };
+        JsonNode owned = Parse(R"({"1": {"awaitedModule": "Cannon"}})");
+        ProfileInfo::GetVehiclesFromDict(&owned);
+        EXPECT_EQ(heard, started ? 1 : 0) << started;
+    }
+    ProfileInfo::isHangarInitialized = nullptr;
 }
 
 TEST_F(ProfileDocumentTest, ProfileChangesTouchOnlyWhatTheyCarry) {

@@ -89,12 +89,13 @@ void VehicleUpgrades::Init(std::optional<ModuleLevelMap> levels, ModuleType awai
     decalId = decal;
 }
 
-VehicleUpgrades VehicleUpgrades::FromDictionary(const core::JsonNode* record) {
+VehicleUpgrades VehicleUpgrades::FromDictionary(const core::JsonNode* record, int32_t keyId) {
     static const core::JsonNode emptyRecord = core::JsonNode::object();
     JsonPrefs prefs = JsonView(record ? *record : emptyRecord);
     ModuleType awaited =
         engine::EnumParse<ModuleType>(prefs.ValueString("awaitedModule", "None")).value_or(ModuleType::None);
-    VehicleUpgrades upgrades(prefs.ValueInt("tankId"), prefs.ValueInt("battlesCount"),
+    const int32_t vehicleId = prefs.Contains("tankId") ? prefs.ValueInt("tankId") : keyId;
+    VehicleUpgrades upgrades(vehicleId, prefs.ValueInt("battlesCount"),
                              ParseModules(&prefs.ValueObjectDict("moduleLevels")), awaited,
                              prefs.ValueDouble("moduleReadyTime"), prefs.ValueInt("camouflageId"),
                              prefs.ValueInt("decalId"));

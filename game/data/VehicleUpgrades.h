@@ -39,8 +39,9 @@ public:
     VehicleUpgrades(int32_t vehicleId, int32_t battlesCount, std::optional<ModuleLevelMap> levels,
                     ModuleType awaited, double readyTime, int32_t camouflageId, int32_t decalId);
 
-    // One vehicle record of the profile's "Tanks"; none reads as an empty record.
-    static VehicleUpgrades FromDictionary(const core::JsonNode* record);
+    // One vehicle record of the profile's "Tanks"; none reads as an empty record. A record that names no
+    // "tankId" (a vehicle the server has just given) is the vehicle of its key, `keyId`.
+    static VehicleUpgrades FromDictionary(const core::JsonNode* record, int32_t keyId = 0);
     // The entries whose name is a module type and whose value an integer; none for no object.
     static std::optional<ModuleLevelMap> ParseModules(const core::JsonNode* levels);
     // The form the battle start report sends; decorations and the crew are not written.

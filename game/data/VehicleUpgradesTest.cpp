@@ -111,6 +111,25 @@ TEST_F(VehicleUpgradesTest, RecordFieldsAndTheirDefaults) {
     EXPECT_EQ(VehicleUpgrades::FromDictionary(nullptr).vehicleId, 0);
 }
 
+// A vehicle the server has just given arrives as an empty record under its key.
+TEST(VehicleUpgradesRecordTest, ARecordWithoutATankIdIsTheVehicleOfItsKey) {
+    const struct {
+        const char* json;
+        int32_t key;
+        int32_t id;
+    } cases[] = {
+        {"{}", 7, 7},
+        {R"({"moduleLevels": {"Cannon": 2}})", 3, 3},
+        {R"({"tankId": 9})", 7, 9},
+        {R"({"tankId": 0})", 7, 0},
+    };
+    for (const auto& c : cases) {
+        JsonNode node = Parse(c.json);
+        EXPECT_EQ(VehicleUpgrades::FromDictionary(&node, c.key).vehicleId, c.id) << c.json;
+    }
+    EXPECT_EQ(VehicleUpgrades::FromDictionary(nullptr, 4).vehicleId, 4);
+}
+
 TEST_F(VehicleUpgradesTest, WaitingEndsWhenTheReadyTimePassesThoughTheModuleStaysAwaited) {
     VehicleUpgrades upgrades(4, 0, Levels{{ModuleType::Engine, 2}}, ModuleType::Engine, GameNow + 100, 0, 0);
     EXPECT_TRUE(upgrades.IsWaitingForAnyModule());

@@ -32,6 +32,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/ModuleShop.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/net/CacheManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
@@ -183,6 +184,8 @@ void HangarController::InitializeHangar() {
     }
     RefuelByTime(GameData::CurrentTimeStamp() - ProfileInfo::lastVisit);
     if (VehicleShop* shop = VehicleShop::Instance())
+        shop->FillPanel();
+    if (ModuleShop* shop = ModuleShop::Instance())
         shop->FillPanel();
     Dispatcher::Subscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this, EVENT_PRIORITY);
     ShowUserInfo();

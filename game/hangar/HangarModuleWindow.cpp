@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TiledSprite.h"
@@ -154,8 +155,21 @@ void HangarModuleWindow::OnTimerTick(EventInfo_SimpleEvent&) {
         UpdateElements();
 }
 
+void HangarModuleWindow::SubscribeButtons(bool subscribe) {
+    for (const engine::Ref<engine::GameObject>* object : {&btnBuy, &btnDeliver, &btnDeliverFree}) {
+        engine::ui::Button* button = object->get() ? (*object)->GetComponent<engine::ui::Button>() : nullptr;
+        if (!button)
+            continue;
+        if (subscribe)
+            button->clicked() += engine::MakeDelegate(this, &HangarModuleWindow::OnClick);
+        else
+            button->clicked() -= engine::MakeDelegate(this, &HangarModuleWindow::OnClick);
+    }
+}
+
 void HangarModuleWindow::Awake() {
     instance = this;
+    SubscribeButtons(true);
     if (StateActiveChangeNotifier* root = wrapper.get())
         root->OnActiveStateChanged.Add(
             engine::MakeDelegate(this, &HangarModuleWindow::OnWrapperStateChanged));
@@ -167,6 +181,7 @@ void HangarModuleWindow::Awake() {
 }
 
 void HangarModuleWindow::OnDestroy() {
+    SubscribeButtons(false);
     if (StateActiveChangeNotifier* root = wrapper.get())
         root->OnActiveStateChanged.Remove(
             engine::MakeDelegate(this, &HangarModuleWindow::OnWrapperStateChanged));

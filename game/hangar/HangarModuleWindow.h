@@ -60,6 +60,8 @@ protected:
     virtual void OnModuleReceived(EventInfo_U&) { UpdateElements(); }
 
 private:
+    // The scene cannot bind a click to OnClick, so the window listens to its own buttons.
+    void SubscribeButtons(bool subscribe);
     bool IsVisible() const;
     void ShowTexts(ModuleType type, int32_t level);
 

@@ -17,10 +17,11 @@
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/TiledSprite.h"
 #include "engine/ui/SpriteCollection.h"
+#include "engine/ui/TiledSprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
@@ -378,6 +379,10 @@ protected:
         window->btnDeliverPriceRenderer = window->deliverBox->AddComponent<PriceRenderer>();
         window->deliverProgressBar = child("progress")->AddComponent<ProgressBar>();
         window->btnDeliveryTimeRemaining = child("lblTime")->AddComponent<engine::ui::Label>();
+        window->btnBuy = child("btnBuy");
+        window->btnBuy->AddComponent<engine::ui::Button>();
+        window->btnDeliver = child("btnDeliver");
+        window->btnDeliver->AddComponent<engine::ui::Button>();
         hiddenForVideo = child("hint");
         window->objectsToHideWhenBtnDeliveryForAdsViewingShown.emplace_back(hiddenForVideo);
         engine::ui::SpriteCollections::Register(
@@ -443,6 +448,18 @@ TEST_F(HangarModuleWindowTest, ItsButtonsBuyAndHastenByName) {
     EXPECT_EQ(bankTabs, (std::vector<int32_t>{1, 0}));
     window->OnClick(GameObject::Create("btnOther"));
     EXPECT_EQ(bankTabs.size(), 2U);
+}
+
+// The scene binds no click: pressing the window's own buttons buys and hastens as their names say.
+TEST_F(HangarModuleWindowTest, PressingItsButtonsBuysAndHastens) {
+    OpenArmory();
+    ProfileInfo::silver = 0;
+    ProfileInfo::gold = 0;
+    EXPECT_TRUE(window->btnBuy->GetComponent<engine::ui::Button>()->Click());
+    EXPECT_EQ(bankTabs, (std::vector<int32_t>{1})) << "the silver tab: the next cannon level costs silver";
+    Own(ModuleType::Cannon, gameNow + 300, 1);
+    EXPECT_TRUE(window->btnDeliver->GetComponent<engine::ui::Button>()->Click());
+    EXPECT_EQ(bankTabs, (std::vector<int32_t>{1, 0})) << "the gold tab: hastening costs gold";
 }
 
 }  // namespace

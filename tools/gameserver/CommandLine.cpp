@@ -96,6 +96,8 @@ std::string Usage() {
            "                  [--bundles STORE] [--fault KIND [--fault-count N]]\n"
            "  Serves the game server's HTTP interface and prints the port it listens on as the first line\n"
            "  of its output. Players are kept in DIR; the options document is CONTENT/server/options.json.\n"
+           "  New players start with the members of DIR/start-profile.json over their fresh profile, when\n"
+           "  that file is there.\n"
            "  The bundle store STORE (the platform manifest bundle and one file per bundle) is served under\n"
            "  /bundles/, with the size file /bundles/PLATFORM.json made from its files.\n"
            "  The signing key is read from PATH, or else from the environment variable " +

@@ -286,6 +286,23 @@ struct GameServer::State {
         res.set_content(text.str(), "application/json");
     }
 
+    bool LoadStartProfile(std::string& error) {
+        const std::filesystem::path file = options.dataDir / GameServer::startProfileFileName;
+        std::optional<std::string> text;
+        if (!ReadStoredFile(file, GameServer::maxStartProfileBytes, ProfileStore::maxDepth, text, error))
+            return false;
+        if (!text)
+            return true;
+        const Json members = Json::parse(*text, nullptr, false);
+        if (!members.is_object()) {
+            error = file.string() + " is not a JSON object";
+            return false;
+        }
+        store.SetStartMembers(members);
+        Log("new players start with the members of " + file.string());
+        return true;
+    }
+
     bool LoadOptions(std::string& error) {
         std::ifstream in(options.optionsFile, std::ios::binary);
         if (!in) {
@@ -749,6 +766,13 @@ struct GameServer::State {
                                gameserver::InstallTank(profile, Field(form, "tankId")));
     }
 
+    Json InstallCrew(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict(
+            "/shop/crew/install", device,
+            gameserver::InstallCrew(optionsDocument, profile, Field(form, "tankId"), Field(form, "crewId")));
+    }
+
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken.
     Json PlayerSave(const SignedForm& form, const std::string& device) {
@@ -873,7 +897,8 @@ bool GameServer::Start(std::string& error) {
         error = "no signing key";
         return false;
     }
-    if (!s.store.Load(error) || !s.accounts.Load(error) || !s.LoadOptions(error))
+    if (!s.store.Load(error) || !s.LoadStartProfile(error) || !s.accounts.Load(error) ||
+        !s.LoadOptions(error))
         return false;
 
     auto route = [&s](State::Route route) {
@@ -911,6 +936,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
     s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
+    s.http.Post("/shop/crew/install", route({&State::InstallCrew, false}));
     s.http.Post("/shop/buyModule", route({&State::BuyModule, false}));
     s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
     s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));

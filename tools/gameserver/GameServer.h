@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,10 @@ class GameServer {
 public:
     static constexpr const char* profilesFileName = "profiles.json";
     static constexpr const char* accountsFileName = "accounts.json";
+    // Beside them, when present: a JSON object whose members every new player's fresh profile takes (more
+    // money, experience or ships), so that a test or a demonstration starts further on.
+    static constexpr const char* startProfileFileName = "start-profile.json";
+    static constexpr std::size_t maxStartProfileBytes = 1024 * 1024;
     // New players made in a burst; after it, one more every few seconds.
     static constexpr int newPlayersAtOnce = 20;
 

@@ -560,7 +560,8 @@ TEST(SignedFormTest, FieldsAreDecodedAsAFormEncoderWroteThem) {
         gameserver::ReadSignedForm("events%5B%5D=a&events%5B%5D=b&requestNum=3", reason);
     ASSERT_TRUE(list) << reason;
     EXPECT_EQ(list->fields.size(), 3u) << "a list's fields repeat";
-    EXPECT_FALSE(gameserver::ReadSignedForm("%5B%5D=a&%5B%5D=b&requestNum=3", reason)) << "a list needs a name";
+    EXPECT_FALSE(gameserver::ReadSignedForm("%5B%5D=a&%5B%5D=b&requestNum=3", reason))
+        << "a list needs a name";
 
     const std::string body = "device=a&requestNum=1";
     EXPECT_TRUE(gameserver::SignatureMatches(key, body, Sign(body)));
@@ -1239,3 +1240,52 @@ TEST_F(GameServerTest, ModuleUpgradesAreStoredAndARefusalStoresNothing) {
     EXPECT_EQ(StoredDevices()["dev-a"], before);
     EXPECT_TRUE(logLines.Contains("refused /shop/deliverModule: not enough gold"));
 }
+
+namespace {
+
+TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-before"}}).json.value("status", 0), 1);
+    std::ofstream(folder.path() / "data" / GameServer::startProfileFileName)
+        << R"({"Silver": 90000, "Experience": 1500, "Tanks": {"1": {}, "2": {}}})";
+    StartServer();
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-after"}}).json.value("status", 0), 1);
+    const Json devices = StoredDevices();
+    EXPECT_EQ(devices["dev-after"]["data"]["Silver"], 90000);
+    EXPECT_EQ(devices["dev-after"]["data"]["Experience"], 1500);
+    EXPECT_EQ(devices["dev-after"]["data"]["Tanks"], (Json{{"1", Json::object()}, {"2", Json::object()}}));
+    EXPECT_EQ(devices["dev-after"]["data"]["Gold"], 0) << "what the file does not name stays fresh";
+    EXPECT_EQ(devices["dev-before"]["data"]["Silver"], 5000) << "a player made before keeps the profile";
+
+    for (const char* text : {"[1, 2]", "{\"Silver\": ", "7"}) {
+        std::ofstream(folder.path() / "data" / GameServer::startProfileFileName) << text;
+        GameServer refused(Options());
+        std::string error;
+        EXPECT_FALSE(refused.Start(error)) << text;
+        EXPECT_NE(error.find(GameServer::startProfileFileName), std::string::npos) << error;
+    }
+}
+
+TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothing) {
+    std::ofstream(folder.path() / "options.json")
+        << R"({"TanksData": {"tanks": [{"id": 1}], "crews": {"info": [{"id": 7}, {"id": 8}]}}})";
+    StartServer();
+    const Json hired = Json{{"Crews", {{"7", {{"crewId", 7}, {"level", 1}}}}}};
+    ASSERT_EQ(Post("/player/save", Save("dev-c", hired, clientNow, clientNow)).json.value("status", 0), 1);
+    const Json installed =
+        Post("/shop/crew/install", {{"device", "dev-c"}, {"tankId", "1"}, {"crewId", "7"}}).json;
+    ASSERT_EQ(installed.value("status", 0), 1) << installed.dump();
+    EXPECT_EQ(installed["profileChanges"]["Tanks"]["1"]["crew"], (Json{{"crewId", 7}}));
+    EXPECT_EQ(StoredDevices()["dev-c"]["data"]["Tanks"]["1"]["crew"]["crewId"], 7);
+
+    const Json before = StoredDevices()["dev-c"];
+    EXPECT_EQ(Post("/shop/crew/install", {{"device", "dev-c"}, {"tankId", "1"}, {"crewId", "8"}}).json,
+              refusedParameters)
+        << "crew 8 is not hired";
+    EXPECT_EQ(Post("/shop/crew/install", {{"device", "dev-c"}, {"tankId", "2"}, {"crewId", "7"}}).json,
+              refusedParameters)
+        << "vehicle 2 is not owned";
+    EXPECT_EQ(StoredDevices()["dev-c"], before);
+    EXPECT_TRUE(logLines.Contains("refused /shop/crew/install: the player has not hired the crew"));
+}
+
+}  // namespace

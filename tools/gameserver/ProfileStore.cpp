@@ -42,6 +42,7 @@ Json FreshProfile(std::int64_t playerId, std::int64_t now) {
 
 struct ProfileStore::Players {
     std::map<std::string, Player> byDevice;
+    Json startMembers = Json::object();
 };
 
 ProfileStore::ProfileStore(std::filesystem::path file)
@@ -80,11 +81,19 @@ bool ProfileStore::Has(const std::string& device) const {
     return players_->byDevice.contains(device);
 }
 
+void ProfileStore::SetStartMembers(const Json& members) {
+    if (members.is_object())
+        players_->startMembers = members;
+}
+
 bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::string& error) {
     if (players_->byDevice.contains(device))
         return true;
     const std::int64_t playerId = nextPlayerId_++;
-    players_->byDevice[device] = Player{playerId, now, FreshProfile(playerId, now)};
+    Json profile = FreshProfile(playerId, now);
+    for (const auto& [key, value] : players_->startMembers.items())
+        profile[key] = value;
+    players_->byDevice[device] = Player{playerId, now, std::move(profile)};
     if (Store(error))
         return true;
     players_->byDevice.erase(device);

@@ -29,6 +29,9 @@ public:
     bool Load(std::string& error);
 
     bool Has(const std::string& device) const;
+    // Members written over every fresh profile made from now on (a richer or further player for a test or a
+    // demonstration); an object, else nothing changes.
+    void SetStartMembers(const Json& members);
     // Gives a new device a player with a fresh profile stamped `now` and stores it.
     bool Ensure(const std::string& device, std::int64_t now, std::string& error);
     // The next two and Envelope are for a device passed to Ensure.

@@ -134,4 +134,28 @@ ShopVerdict InstallTank(const Json& profile, const std::string& tankId) {
     return ShopVerdict{Json{{"CurrentTank", *id}}, 0, {}};
 }
 
+ShopVerdict InstallCrew(const Json& options, const Json& profile, const std::string& tankId,
+                        const std::string& crewId) {
+    const std::optional<std::int64_t> vehicle = Id(tankId);
+    const std::optional<std::int64_t> crew = Id(crewId);
+    const Json& owned = At(profile, "Tanks");
+    if (!vehicle || !owned.is_object() || !owned.contains(std::to_string(*vehicle)))
+        return Refuse(invalidParameters, "the player does not own the vehicle");
+    if (!crew || !FindById(At(At(At(options, "TanksData"), "crews"), "info"), *crew))
+        return Refuse(invalidParameters, "there is no such crew");
+    const Json& hired = At(profile, "Crews");
+    const bool isHired = hired.is_object() &&
+                         std::any_of(hired.begin(), hired.end(),
+                                     [&](const Json& record) { return Whole(At(record, "crewId")) == crew; });
+    if (!isHired)
+        return Refuse(invalidParameters, "the player has not hired the crew");
+    Json tanks = owned;
+    Json& record = tanks[std::to_string(*vehicle)];
+    if (!record.is_object())
+        record = Json::object();
+    record["tankId"] = *vehicle;
+    record["crew"] = Json{{"crewId", *crew}};
+    return ShopVerdict{Json{{"Tanks", std::move(tanks)}}, 0, {}};
+}
+
 }  // namespace gameserver

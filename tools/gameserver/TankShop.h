@@ -22,5 +22,9 @@ ShopVerdict BuyTank(const nlohmann::ordered_json& options, const nlohmann::order
                     const std::string& tankId, std::int64_t clientNow, std::int64_t unixNow);
 // Only an owned vehicle is installed.
 ShopVerdict InstallTank(const nlohmann::ordered_json& profile, const std::string& tankId);
+// Puts a hired crew of the catalogue ("TanksData"/"crews"/"info") on an owned vehicle: the vehicle's record
+// in "Tanks" names it under "crew"/"crewId".
+ShopVerdict InstallCrew(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
+                        const std::string& tankId, const std::string& crewId);
 
 }  // namespace gameserver

@@ -90,6 +90,46 @@ TEST(TankShopTest, OnlyAnOwnedVehicleIsInstalled) {
     EXPECT_EQ(gameserver::InstallTank(Json::object(), "1").refusal, 1000);
 }
 
+// Crews 7 and 8 are in the catalogue; the player owns vehicles 1 and 4, has hired crew 7 and once hired crew
+// 9, which the catalogue no longer holds.
+TEST(TankShopTest, AHiredCrewOfTheCatalogueIsPutOnAnOwnedVehicle) {
+    const Json options = Json::parse(R"({"TanksData": {"crews": {"info": [{"id": 7}, {"id": 8}]}}})");
+    Json profile = Profile(0, 0);
+    profile["Tanks"]["4"] = Json{{"tankId", 4}, {"crew", {{"crewId", 9}}}, {"moduleLevels", {{"Armor", 2}}}};
+    profile["Crews"] = Json{{"a", {{"crewId", 7}, {"level", 1}}}, {"b", {{"crewId", 9}, {"level", 3}}}};
+    const struct {
+        const char* tankId;
+        const char* crewId;
+        int refusal;
+        Json changes;
+    } cases[] = {
+        {"1",
+         "7",
+         0,
+         {{"Tanks", {{"1", {{"tankId", 1}, {"crew", {{"crewId", 7}}}}}, {"4", profile["Tanks"]["4"]}}}}},
+        {"4",
+         "7",
+         0,
+         {{"Tanks",
+           {{"1", Json::object()},
+            {"4", {{"tankId", 4}, {"crew", {{"crewId", 7}}}, {"moduleLevels", {{"Armor", 2}}}}}}}}},
+        {"4", "8", 1000, nullptr},
+        {"4", "9", 1000, nullptr},
+        {"2", "7", 1000, nullptr},
+        {"1", "0", 1000, nullptr},
+        {"x", "7", 1000, nullptr},
+        {"1", "", 1000, nullptr},
+    };
+    for (const auto& c : cases) {
+        const gameserver::ShopVerdict verdict = gameserver::InstallCrew(options, profile, c.tankId, c.crewId);
+        EXPECT_EQ(verdict.refusal, c.refusal) << c.tankId << " " << c.crewId;
+        if (c.refusal == 0)
+            EXPECT_EQ(verdict.changes, c.changes) << c.tankId << " " << c.crewId;
+        else
+            EXPECT_FALSE(verdict.reason.empty()) << c.tankId << " " << c.crewId;
+    }
+}
+
 TEST(TankShopTest, DocumentsOfAnyShapeAreReadWithoutThrowing) {
     for (const char* options :
          {R"(null)", R"({"TanksData": 3})", R"({"TanksData": {"tanks": {"id": 2}}})",
@@ -101,6 +141,8 @@ TEST(TankShopTest, DocumentsOfAnyShapeAreReadWithoutThrowing) {
                                 gameserver::BuyTank(Json::parse(options), profile, "2", clientNow, unixNow))
                 << options << " " << profile.dump();
             EXPECT_NO_THROW(gameserver::InstallTank(profile, "2")) << profile.dump();
+            EXPECT_NO_THROW(gameserver::InstallCrew(Json::parse(options), profile, "2", "7"))
+                << profile.dump();
         }
 }
 

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
+#include "game/app/ClientRoot.h"
+#include "game/app/TestClients.h"
+#include "game/core/json/Json.h"
+#include "game/core/tools/Hook.h"
+#include "game/core/tools/ScreenShoot.h"
+#include "game/data/ModuleType.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarController.h"
+#include "game/hangar/ModuleShop.h"
+#include "game/hangar/VehicleShop.h"
+#include "game/ui/GUIPager.h"
+#include "tools/gameserver/Fault.h"
+#include "tools/gameserver/GameServer.h"
+
+namespace {
+
+using engine::testing::LogCapture;
+
+constexpr int kShopFrames = 3000;
+
+// Level 4 with the money for ship 2 (52000 silver less its 20 % offer), a cannon level and its haste.
+constexpr char richPlayer[] = R"({"Silver": 100000, "Gold": 200, "Experience": 1500})";
+
+// What the loading scene asks of subsystems still to come may fail, and nothing else.
+int UnexpectedErrors(const LogCapture& log) {
+    int errors = 0;
+    for (const auto& line : log.Lines()) {
+        const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
+        const bool expected =
+            line.message.find("'Common/QualityManager'") != std::string::npos ||
+            line.message.find("'Common/PushNotifications'") != std::string::npos ||
+            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
+        if (failure && !expected)
+            ++errors;
+    }
+    return errors;
+}
+
+// What a profile holds of money and ships, as one text: the client's and the server's must read alike.
+struct Holdings {
+    int64_t silver = 0;
+    int64_t gold = 0;
+    int32_t installed = 0;
+    // Ship id to "awaited module: module levels".
+    std::map<int32_t, std::string> ships;
+
+    bool operator==(const Holdings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Holdings& h) {
+    out << "silver " << h.silver << ", gold " << h.gold << ", installed " << h.installed;
+    for (const auto& [id, state] : h.ships)
+        out << ", ship " << id << " [" << state << "]";
+    return out;
+}
+
+std::string ShipState(const std::string& awaited, const std::map<std::string, int64_t>& levels) {
+    std::string state = awaited + ":";
+    for (const auto& [module, level] : levels)
+        if (level != 0)
+            state += " " + module + " " + std::to_string(level);
+    return state;
+}
+
+Holdings ClientHoldings() {
+    Holdings h{ProfileInfo::Silver(), ProfileInfo::Gold(), ProfileInfo::InstalledVehicle(), {}};
+    for (const auto& [id, upgrades] : ProfileInfo::vehicleUpgrades) {
+        std::map<std::string, int64_t> levels;
+        for (const auto& [type, level] : upgrades->moduleLevels)
+            levels[std::string(engine::EnumName(type))] = level;
+        h.ships[id] = ShipState(std::string(engine::EnumName(upgrades->awaitedModule)), levels);
+    }
+    return h;
+}
+
+// The one player the server keeps in its folder.
+Holdings ServerHoldings(const std::filesystem::path& folder) {
+    std::ifstream in(folder / gameserver::GameServer::profilesFileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    core::JsonNode stored;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(text.str(), stored, error)) << error;
+    const core::JsonNode& devices = stored["devices"];
+    EXPECT_EQ(devices.size(), 1U);
+    const core::JsonNode& data = devices.begin().value()["data"];
+    Holdings h{
+        data["Silver"].get<int64_t>(), data["Gold"].get<int64_t>(), data["CurrentTank"].get<int32_t>(), {}};
+    for (const auto& [key, record] : data["Tanks"].items()) {
+        std::map<std::string, int64_t> levels;
+        if (record.contains("moduleLevels"))
+            for (const auto& [module, level] : record["moduleLevels"].items())
+                levels[module] = level.get<int64_t>();
+        h.ships[std::stoi(key)] = ShipState(record.value("awaitedModule", std::string("None")), levels);
+    }
+    return h;
+}
+
+// A level-4 player buys ship 2 and its first cannon level through the pages, against the stand-in server that
+// decides every purchase; the client's money and ships then are the server's, whether the server agreed or
+// not.
+TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKeeps) {
+    const struct Case {
+        const char* name;
+        bool answerYes;
+        // The server refuses the cannon level whatever it holds.
+        bool refuseUpgrade;
+        std::vector<const char*> seen;
+        Holdings expected;
+        // The armory button's marker says a module is on its way.
+        bool markedAwaited;
+    } cases[] = {
+        {"hastened",
+         true,
+         false,
+         {"The player buys ship 2 for 41600 silver; balance 100000 silver, 200 gold",
+          "The player owns ship 2; balance 58400 silver, 200 gold", "Ship 2 is installed",
+          "The player buys level 1 of Cannon for 2500 silver; balance 58400 silver, 200 gold",
+          "Level 1 of Cannon is on its way, ready in ",
+          "The player hastens the delivery of Cannon for 5 gold",
+          "Cannon has arrived at level 1; balance 55900 silver, 195 gold"},
+         {55900, 195, 2, {{1, "None:"}, {2, "None: Cannon 1"}}},
+         false},
+        {"left to run",
+         false,
+         false,
+         {"Level 1 of Cannon is on its way, ready in ", "The player lets the delivery of Cannon run"},
+         {55900, 200, 2, {{1, "None:"}, {2, "Cannon:"}}},
+         true},
+        {"refused",
+         true,
+         true,
+         {"The player buys level 1 of Cannon for 2500 silver",
+          "The purchase is refused: Something went wrong (error 3000). Please try again later."},
+         {58400, 200, 2, {{1, "None:"}, {2, "None:"}}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        deepreign::testing::TestClients clients(richPlayer);
+        deepreign::ClientOptions options;
+        options.buyVehicle = 2;
+        options.upgradeModule = ModuleType::Cannon;
+        options.answerYes = c.answerYes;
+        clients.Add(options);
+        if (c.refuseUpgrade) {
+            ASSERT_TRUE(clients.Clients().TickUntil(
+                [&] { return clients.Root(0).Whereabouts() == "in the module shop"; }, kShopFrames))
+                << log.Text();
+            gameserver::Fault refusal;
+            refusal.kind = gameserver::Fault::Kind::Refuse;
+            refusal.errorCode = 3000;
+            refusal.times = 1;
+            clients.Server().SetFault(refusal);
+        }
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+            << log.Text();
+        std::size_t at = 0;
+        for (const char* line : c.seen) {
+            at = log.Text().find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << log.Text();
+        }
+        EXPECT_LT(log.Text().find("Cannon"), log.Text().find("Summary: ")) << "the summary comes last";
+        EXPECT_EQ(GUIPager::ActivePageName(), ModuleShop::PAGE_NAME) << "the armory button opened the shop";
+        const HangarController& hangar = *HangarController::Instance();
+        EXPECT_TRUE(hangar.armoryUpgradeStatusSprite->activeSelf()) << "ship 2 has levels left to buy";
+        EXPECT_EQ(hangar.armoryUpgradeStatusChanger->activeSelf(), c.markedAwaited);
+        EXPECT_EQ(ClientHoldings(), c.expected);
+        EXPECT_EQ(ServerHoldings(*clients.ServerFolder()), c.expected);
+        EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each picture names the page it shows; the player's road through the shops passes both shop pages.
+TEST(ShopRoadTest, WithPicturesEveryShopPageThePlayerPassesIsPictured) {
+    LogCapture log;
+    engine::testing::TempFolder folder("shop-pictures");
+    deepreign::testing::TestClients clients(richPlayer);
+    deepreign::ClientOptions options;
+    options.buyVehicle = 2;
+    options.upgradeModule = ModuleType::Engine;
+    options.screenshots = (folder.path() / "shots").string();
+    clients.Add(options);
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return HangarController::Instance() != nullptr; }, kShopFrames))
+        << log.Text();
+    std::vector<std::string> pictured;
+    const core::Hook<std::string()>::Function named = ScreenShoot::activePageName.Get();
+    ScreenShoot::activePageName = [&pictured, named] {
+        pictured.push_back(named());
+        return pictured.back();
+    };
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        << log.Text();
+    clients.Clients().Tick(2);
+    ScreenShoot::activePageName = named;
+    for (const char* page : {"MainMenu", VehicleShop::PAGE_NAME, ModuleShop::PAGE_NAME})
+        EXPECT_NE(std::find(pictured.begin(), pictured.end(), page), pictured.end()) << page;
+    EXPECT_TRUE(log.Contains("The player buys level 1 of Engine for 1620 silver")) << log.Text();
+}
+
+}  // namespace

@@ -59,7 +59,8 @@ protected:
 
     // The rule lists handed to the matchmakers: their sizes, none for no list.
     std::vector<std::optional<std::size_t>> matchmakerRules;
-    const core::Hook<void(const JsonNode*)>::Function connectedRules = GameDataOptions::setMatchmakerRules.Get();
+    const core::Hook<void(const JsonNode*)>::Function connectedRules =
+        GameDataOptions::setMatchmakerRules.Get();
 
     GameDataOptionsTest() {
         Reset();

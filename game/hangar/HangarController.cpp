@@ -467,3 +467,5 @@ decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSav
     engine::LiveState<ShopLockState>::live.isWaitingForSaving;
 decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad =
     engine::LiveState<ShopLockState>::live.isObjectStillNotLoad;
+
+void HangarController::EnterBattle(MapId, ExtraBindings) {}

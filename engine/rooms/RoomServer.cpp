@@ -28,6 +28,11 @@ bool Receives(int actor, int sender, int masterActor, const RaiseEventOptions& o
     return false;
 }
 
+const Bytes& EncodedNull() {
+    static const Bytes null = *Codec::Encode(Value(), TypeRegistry()).value;
+    return null;
+}
+
 }  // namespace
 
 RoomServer::RoomServer() : core_(std::make_shared<ServerCore>()) {}
@@ -156,8 +161,17 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
     }
     int sender = MemberOf(*room, connection)->actor;
     if (options.CachingOption == EventCaching::RemoveFromRoomCache) {
-        std::erase_if(room->cache,
-                      [sender, code](const CachedEvent& e) { return e.sender == sender && e.code == code; });
+        if (content == nullptr || *content == EncodedNull()) {
+            std::erase_if(room->cache, [sender, code](const CachedEvent& e) {
+                return e.sender == sender && e.code == code;
+            });
+            return;
+        }
+        // The global cache outlives its senders, so the master keeps it.
+        bool master = sender == room->masterActor;
+        std::erase_if(room->cache, [&](const CachedEvent& e) {
+            return e.code == code && (e.sender == sender || (e.global && master)) && *e.content == *content;
+        });
         return;
     }
     if (IsCached(options.CachingOption)) {

@@ -17,7 +17,9 @@ enum class EventCaching : std::uint8_t {
     AddToRoomCache = 1,
     // Replayed to players who join later, as long as the room lives.
     AddToRoomCacheGlobal = 2,
-    // Drops the sender's cached events of the same code; nothing is delivered.
+    // Drops the sender's cached events of the same code; nothing is delivered. A content other than null
+    // filters: only the cached events of equal content go, and the master's filter also reaches the global
+    // cache of every sender.
     RemoveFromRoomCache = 3,
 };
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/object/fwd.h"
+#include "engine/rooms/RoomTypes.h"
+#include "engine/rooms/Value.h"
+#include "engine/roomviews/ViewTypes.h"
+
+namespace engine::rooms {
+
+class RoomClient;
+class NetworkView;
+
+// The network views of one room client: view ids, remote calls, network instantiation and state streams,
+// carried by the room's raised events of the codes below (the game's own codes stay under 200).
+class RoomViews {
+public:
+    static constexpr std::uint8_t CallEvent = 200;
+    static constexpr std::uint8_t StreamEvent = 201;
+    static constexpr std::uint8_t InstantiateEvent = 202;
+    static constexpr std::uint8_t DestroyEvent = 204;
+    // How long a call for a view that is not there waits for it, in seconds.
+    static constexpr double PendingCallSeconds = 10.0;
+
+    explicit RoomViews(RoomClient& client);
+    ~RoomViews();
+    RoomViews(const RoomViews&) = delete;
+    RoomViews& operator=(const RoomViews&) = delete;
+
+    // The client's one, or nullptr.
+    static RoomViews* Current();
+
+    RoomClient& Client() { return client_; }
+
+    // A free id of the local player: actor × 1000 + 1..999, not handed out again while its view lives; 0,
+    // with a warning, outside a room or when all are taken.
+    int AllocateViewId();
+    NetworkView* Find(int viewId) const;
+
+    // Where network instantiation finds the object a template name stands for.
+    void SetTemplateResolver(std::function<const GameObject*(const std::string&)> resolver);
+    // Makes a copy of the template on every client of the room, owned by the local player; players who
+    // join later make theirs too. Nullptr, with a warning, when it cannot.
+    GameObject* Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation,
+                            Array data = {});
+    // The same, owned by the room (the master's); only the master may.
+    GameObject* InstantiateRoomObject(const std::string& templateName, Vector3 position, Quaternion rotation,
+                                      Array data = {});
+    // Destroys an object made by network instantiation, on every client; only its owner may.
+    bool Destroy(NetworkView& view);
+
+    // State updates per second that owners send.
+    void SetSendRate(int perSecond);
+    int SendRate() const;
+
+    // Sends a call of a view; see NetworkView::RPC.
+    bool SendCall(NetworkView& view, const std::string& method, RpcTarget target, Array args);
+
+private:
+    friend class NetworkView;
+    struct Impl;
+
+    // A view took an id, or gave one up.
+    void Registered(NetworkView& view);
+    void Unregistered(int viewId);
+
+    RoomClient& client_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::rooms

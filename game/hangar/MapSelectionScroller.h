@@ -4,6 +4,7 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Toggle.h"
 #include "game/core/bus/fwd.h"
 
 class MapSelection;
@@ -33,5 +34,4 @@ private:
     engine::Ref<engine::ui::ScrollArea> scrollableArea;
     engine::Ref<engine::ui::ToggleButtonGroup> listenedGroup;
     bool waitingForMapsUpdate = false;
-    bool scrolling = false;
 };

@@ -10,10 +10,12 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/Toggle.h"
+#include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItemPool.h"
@@ -101,6 +103,7 @@ void MapSelectorBase::OnDestroy() {
 
 void MapSelectorBase::Inject(engine::di::Container& container) {
     MapSelectorItem::Inject(container);
+    matchMaker = container.TryResolve<Matchmaking::IMatchMaker>();
 }
 
 // A card back from the pool listens again, so that a reused card follows the language as a new one does.
@@ -163,7 +166,13 @@ void MapSelectorBase::OnClick() {
     if (!IsMapAvailableForPlay())
         return;
     ProfileInfo::lastMapId = static_cast<int32_t>(mapInfo.id);
-    HangarController::ExtraBindings bindings = [](engine::di::Container&) {};
+    Matchmaking::IMatchMaker* chosen = matchMaker;
+    HangarController::ExtraBindings bindings = [chosen](engine::di::Container& container) {
+        if (!chosen)
+            return;
+        engine::Debug::Log("matchMaker.PreviousRoom in Callback: " + chosen->PreviousRoom().value_or(""));
+        container.BindInstance<Matchmaking::IMatchMaker>(chosen);
+    };
     if (!GameData::isConsumableEnabled) {
         if (HangarController* hangar = HangarController::Instance())
             hangar->EnterBattle(mapInfo.id, std::move(bindings));
@@ -220,6 +229,11 @@ void PlayerCountMapSelector::Initialize(const MapInfo& info) {
 
 void PlayerCountMapSelector::UpdateRoomStatus(bool showWaitingIndicator) {
     int count = -1;
+    if (matchMaker) {
+        const VehicleInfo* vehicle = ProfileInfo::InstalledVehicleInfo();
+        matchMaker->SetPreviousRoom(
+            matchMaker->SelectNewRoom(mapInfo.id, false, count, vehicle ? vehicle->vehicleGroup : 0));
+    }
     SetPlayersCount(count, showWaitingIndicator);
 }
 

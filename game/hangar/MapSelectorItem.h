@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/fwd.h"
+#include "game/battle/matchmaking/IMatchMakable.h"
 #include "game/core/bus/fwd.h"
 #include "game/data/MapInfo.h"
 #include "game/net/bundles/MultiPrefabPool.h"
@@ -102,11 +103,11 @@ private:
 };
 
 // A map card that shows how many players its matchmaker would meet on the map.
-class PlayerCountMapSelector : public MapSelectorBase {
+class PlayerCountMapSelector : public MapSelectorBase, public Matchmaking::IMatchMakable {
 public:
     // Asks the matchmaker for the room it would choose without creating one, keeps it as its previous room
     // and shows the count.
-    virtual void UpdateRoomStatus(bool showWaitingIndicator);
+    void UpdateRoomStatus(bool showWaitingIndicator) override;
     void SetPlayersCount(int count, bool showWaitingIndicator);
 
     void Initialize(const MapInfo& info) override;

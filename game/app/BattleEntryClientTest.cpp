@@ -16,6 +16,10 @@
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
+#include "game/services/Loading.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 
 namespace {
 
@@ -153,6 +157,24 @@ TEST_F(BattleEntryClientTest, ATeamIdIsTakenOnlyFromTheMasterAndOnlyWhenItIsATea
         EXPECT_EQ(MatchedTeam(receiver), c.expected) << c.what;
     }
     EXPECT_NE(log.Text().find("who is not the master"), std::string::npos) << log.Text();
+}
+
+TEST_F(BattleEntryClientTest, ARoomNeverListedOpenSendsThePlayerToTheHangarWithTheConnectionMessage) {
+    const std::string message = lockstep().As(second, [] {
+        MessageBox::duplicateToConsole = true;
+        GameManager::Instance()->JoinRoom("nowhere");
+        return "Message Box: " + Localizer::GetText(GameManager::CONNECTION_ERROR_KEY);
+    });
+    const int lookupFrames =
+        static_cast<int>(GameManager::JOIN_LOOKUP_LIMIT / lockstep().frameSeconds()) - 120;
+    ASSERT_TRUE(lockstep().Tick(lookupFrames));
+    EXPECT_EQ(log.Text().find("!!! EXIT BATTLE !!!"), std::string::npos) << "still looking for the room";
+
+    ASSERT_TRUE(lockstep().TickUntil(
+        [&] { return log.Text().find("!!! EXIT BATTLE !!!") != std::string::npos; }, 240));
+    EXPECT_NE(log.Text().find(message), std::string::npos) << log.Text();
+    EXPECT_EQ(lockstep().As(second, [] { return Loading::SceneToLoad(); }),
+              lockstep().As(second, [] { return GameData::HangarSceneName(); }));
 }
 
 }  // namespace

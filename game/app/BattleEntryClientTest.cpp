@@ -177,4 +177,31 @@ TEST_F(BattleEntryClientTest, ARoomNeverListedOpenSendsThePlayerToTheHangarWithT
               lockstep().As(second, [] { return GameData::HangarSceneName(); }));
 }
 
+TEST_F(BattleEntryClientTest, ALeaveAnnouncedToTheMasterIsAnsweredAndTheClientDisconnectsWithoutWaitingOut) {
+    bool left = false;
+    lockstep().As(second, [&] {
+        Disconnect::BattleConnectManager::Instance()->ForcedDisconnect([&] { left = true; });
+    });
+    ASSERT_TRUE(lockstep().TickUntil([&] { return left; }, 30)) << "the answer ends the wait at once";
+    lockstep().As(second, [&] {
+        EXPECT_FALSE(clients.Room(second).IsConnected());
+        EXPECT_EQ(Disconnect::BattleConnectManager::Instance()->GetState(),
+                  Disconnect::BattleConnectManager::CatcherState::ForcedDisconnect);
+    });
+}
+
+TEST_F(BattleEntryClientTest, ALeaveAnnouncedForAnotherActorIsNotAnswered) {
+    const int master = Actor(first);
+    lockstep().As(second, [&] {
+        EventInfo_I notice(master);
+        Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToMaster);
+    });
+    ASSERT_TRUE(lockstep().Tick(6));
+    EXPECT_NE(log.Text().find("announced the leave of actor"), std::string::npos) << log.Text();
+    lockstep().As(second, [&] {
+        EXPECT_NE(Disconnect::BattleConnectManager::Instance()->GetState(),
+                  Disconnect::BattleConnectManager::CatcherState::ForcedDisconnect);
+    });
+}
+
 }  // namespace

@@ -71,6 +71,25 @@ private:
     void Registered(NetworkView& view);
     void Unregistered(int viewId);
 
+    std::int32_t Timestamp() const;
+    int AllocateRoomViewId();
+    GameObject* InstantiateFor(bool roomObject, const std::string& templateName, Vector3 position,
+                               Quaternion rotation, Array data);
+    const GameObject* Template(const std::string& name) const;
+    GameObject* Spawn(const GameObject& original, Vector3 position, Quaternion rotation, const IntArray& ids,
+                      Array data, MessageInfo info, int owner, Value event);
+    void DestroyHere(int instantiationId);
+    void LeaveRoomState();
+    void Frame();
+    void SendStreams();
+    // Whether the sender acts for the owner of a view (0: the room, run by the master).
+    bool MayAct(int sender, int owner) const;
+    void Receive(const EventData& event);
+    void ReceiveCall(const EventData& event);
+    void ReceiveStreams(const EventData& event);
+    void ReceiveInstantiation(const EventData& event);
+    void ReceiveDestruction(const EventData& event);
+
     RoomClient& client_;
     std::unique_ptr<Impl> impl_;
 };

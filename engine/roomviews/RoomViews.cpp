@@ -211,8 +211,9 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
         }
         ids.push_back(id);
     }
+    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
     Value event(Array{Value(templateName), Value(VectorValue(position)), Value(RotationValue(rotation)),
-                      Value(ids), Value(data), Value(Timestamp())});
+                      Value(ids), Value(data), Value(info.Timestamp)});
     RaiseEventOptions options{ReceiverGroup::Others,
                               {},
                               roomObject ? EventCaching::AddToRoomCacheGlobal : EventCaching::AddToRoomCache};
@@ -221,7 +222,6 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
             impl_->allocated.erase(given);
         return nullptr;
     }
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), Timestamp(), nullptr};
     return Spawn(*original, position, rotation, ids, std::move(data), info, roomObject ? 0 : info.Sender,
                  std::move(event));
 }
@@ -279,7 +279,7 @@ bool RoomViews::SendCall(NetworkView& view, const std::string& method, RpcTarget
         Debug::LogWarning(prefix + "not in a room");
         return false;
     }
-    MessageInfo here{client_.LocalPlayer().ActorNumber(), Timestamp(), &view};
+    MessageInfo here{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), &view};
     if (target == RpcTarget::MasterClient && client_.IsMasterClient())
         return view.RunRpc(method, args, here);
     Value call(Array{Value(view.ViewID()), Value(method), Value(args), Value(here.Timestamp)});
@@ -421,7 +421,7 @@ void RoomViews::Frame() {
 }
 
 void RoomViews::SendStreams() {
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), Timestamp(), nullptr};
+    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
     Array updates;
     for (const auto& [id, view] : ViewsById()) {
         if (view->Observed().empty() || !view->IsMine())
@@ -436,10 +436,6 @@ void RoomViews::SendStreams() {
         return;
     client_.RaiseEvent(StreamEvent, Value(Array{Value(info.Timestamp), Value(std::move(updates))}), {},
                        SendOptions{false});
-}
-
-std::int32_t RoomViews::Timestamp() const {
-    return 0;
 }
 
 bool RoomViews::MayAct(int sender, int owner) const {

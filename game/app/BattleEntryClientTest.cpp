@@ -245,4 +245,25 @@ TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) 
     }
 }
 
+TEST(BattleEntryTest, TheBattleSceneStartsItsEntryOnTheMapItWasLoadedFor) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    const std::size_t client = clients.Add();
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    lockstep.As(client, [] {
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+        GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_02), {});
+    });
+    ASSERT_TRUE(lockstep.TickUntil([] { return GameManager::Instance() != nullptr; }, 600)) << log.Text();
+    lockstep.As(client, [] {
+        EXPECT_NE(Disconnect::BattleConnectManager::Instance(), nullptr);
+        EXPECT_EQ(GameManager::CurrentMap(), MapId::scnb_dr_map_02);
+    });
+    ASSERT_TRUE(lockstep.Tick(10));
+    EXPECT_EQ(lockstep.As(client, [] { return GameManager::Instance()->MapIdOfBattle(); }),
+              static_cast<std::int32_t>(MapId::scnb_dr_map_02));
+}
+
 }  // namespace

@@ -213,6 +213,33 @@ TEST_F(BattleEntryClientTest, ALeaveAnnouncedForAnotherActorIsNotAnswered) {
     });
 }
 
+TEST_F(BattleEntryClientTest, AHandlerLearnsTheRoomSenderAndALocalSendInsideItIsTheLocalPlayers) {
+    std::vector<int> senders;
+    Dispatcher::Handler<EventId::RevengeDone> inner(
+        [&](EventInfo_I&) { senders.push_back(Dispatcher::Sender()); });
+    Dispatcher::Handler<EventId::TankOutOfTime> outer([&](EventInfo_I&) {
+        senders.push_back(Dispatcher::Sender());
+        EventInfo_I local(0);
+        Dispatcher::Send<EventId::RevengeDone>(local);
+        senders.push_back(Dispatcher::Sender());
+    });
+    lockstep().As(first, [&] {
+        Dispatcher::Subscribe<EventId::RevengeDone>(inner);
+        Dispatcher::Subscribe<EventId::TankOutOfTime>(outer);
+        EXPECT_EQ(Dispatcher::Sender(), 0) << "no delivery runs";
+    });
+    lockstep().As(second, [&] {
+        EventInfo_I info(5);
+        Dispatcher::Send<EventId::TankOutOfTime>(info, Dispatcher::EventTargetType::ToMaster);
+    });
+    ASSERT_TRUE(lockstep().Tick(4));
+    EXPECT_EQ(senders, (std::vector<int>{Actor(second), Actor(first), Actor(second)}));
+    lockstep().As(first, [&] {
+        Dispatcher::Unsubscribe<EventId::RevengeDone>(inner);
+        Dispatcher::Unsubscribe<EventId::TankOutOfTime>(outer);
+    });
+}
+
 TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) {
     LogCapture log;
     deepreign::testing::TestClients clients;

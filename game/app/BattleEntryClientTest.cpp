@@ -339,6 +339,70 @@ TEST(BattleEntryTest, AloneThePlayerCreatesTheRoomReportsTheStartOpensTheRoomAnd
     EXPECT_EQ(clients.Server().Battles().size(), 1u) << "one start report";
 }
 
+// Joins the first room of the lobby's list.
+class JoiningMatchMaker : public FixedTeamMatchMaker {
+public:
+    JoiningMatchMaker() : FixedTeamMatchMaker(1) {}
+    std::optional<std::string> SelectNewRoom(MapId, bool, int& playersCount, int) override {
+        const auto& rooms = Dispatcher::RoomClient()->RoomList();
+        if (rooms.empty()) {
+            playersCount = -1;
+            return std::nullopt;
+        }
+        playersCount = rooms.front().PlayerCount();
+        return rooms.front().Name();
+    }
+};
+
+TEST(BattleEntryTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVehicle) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    auto& lockstep = clients.Clients();
+    const std::size_t first = clients.Add();
+    const std::size_t second = clients.Add();
+    ASSERT_TRUE(lockstep.TickUntil(
+        [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); },
+        kRoadFrames))
+        << log.Text();
+    CreatingMatchMaker creating;
+    JoiningMatchMaker joining;
+    const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
+        lockstep.As(client, [&] {
+            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+            GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_04),
+                                        [&](engine::di::Container& container) {
+                                            container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
+                                        });
+        });
+    };
+    const auto spawns = [&] {
+        const std::string text = log.Text();
+        int count = 0;
+        for (std::size_t at = text.find("Spawned Vehicle_"); at != std::string::npos;
+             at = text.find("Spawned Vehicle_", at + 1))
+            ++count;
+        return count;
+    };
+    enter(first, creating);
+    ASSERT_TRUE(lockstep.TickUntil([&] { return spawns() == 1; }, 1200)) << log.Text();
+    enter(second, joining);
+    // Each client spawns both vehicles: the creator the newcomer's, the newcomer both.
+    ASSERT_TRUE(lockstep.TickUntil([&] { return spawns() == 4; }, 1800)) << log.Text();
+
+    const auto actors = [&](std::size_t client) {
+        return lockstep.As(client, [&] {
+            const auto* room = clients.Room(client).CurrentRoom();
+            return room ? room->PlayerCount() : 0;
+        });
+    };
+    EXPECT_EQ(actors(first), 2);
+    EXPECT_EQ(actors(second), 2);
+    EXPECT_EQ(creating.created, 1);
+    const int secondTeam = lockstep.As(second, [] { return GameManager::MatchedTeam(); });
+    EXPECT_TRUE(secondTeam == 0 || secondTeam == 1) << secondTeam;
+    EXPECT_EQ(clients.Server().Battles().size(), 2u) << "each player reports its start";
+}
+
 // The same clients in the lobby, not yet in a room, under their players' names.
 class BattleEntryLobbyTest : public BattleEntryClientTest {
 protected:

@@ -354,7 +354,11 @@ public:
     }
 };
 
-TEST(BattleEntryTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVehicle) {
+// Two players meet in one battle room and each spawns both vehicles; in team mode the newcomer's team comes
+// from the master's matchmaker, which also answered the master's own request.
+class BattleEntryModeTest : public ::testing::TestWithParam<GameData::GameMode> {};
+
+TEST_P(BattleEntryModeTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVehicle) {
     LogCapture log;
     deepreign::testing::TestClients clients;
     auto& lockstep = clients.Clients();
@@ -369,6 +373,7 @@ TEST(BattleEntryTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVehicle) 
     const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
         lockstep.As(client, [&] {
             ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+            GameData::SetMode(GetParam());
             GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_04),
                                         [&](engine::di::Container& container) {
                                             container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
@@ -386,22 +391,35 @@ TEST(BattleEntryTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVehicle) 
     enter(first, creating);
     ASSERT_TRUE(lockstep.TickUntil([&] { return spawns() == 1; }, 1200)) << log.Text();
     enter(second, joining);
-    // Each client spawns both vehicles: the creator the newcomer's, the newcomer both.
+    // The creator spawns the newcomer's vehicle, the newcomer both.
     ASSERT_TRUE(lockstep.TickUntil([&] { return spawns() == 4; }, 1800)) << log.Text();
 
-    const auto actors = [&](std::size_t client) {
+    const auto players = [&](std::size_t client) {
         return lockstep.As(client, [&] {
             const auto* room = clients.Room(client).CurrentRoom();
             return room ? room->PlayerCount() : 0;
         });
     };
-    EXPECT_EQ(actors(first), 2);
-    EXPECT_EQ(actors(second), 2);
+    EXPECT_EQ(players(first), 2);
+    EXPECT_EQ(players(second), 2);
     EXPECT_EQ(creating.created, 1);
-    const int secondTeam = lockstep.As(second, [] { return GameManager::MatchedTeam(); });
-    EXPECT_TRUE(secondTeam == 0 || secondTeam == 1) << secondTeam;
     EXPECT_EQ(clients.Server().Battles().size(), 2u) << "each player reports its start";
+    EXPECT_TRUE(joining.asked.empty()) << "only the master gives teams";
+    if (GetParam() == GameData::GameMode::Team) {
+        const int newcomer =
+            lockstep.As(second, [&] { return clients.Room(second).LocalPlayer().ActorNumber(); });
+        const int master =
+            lockstep.As(first, [&] { return clients.Room(first).LocalPlayer().ActorNumber(); });
+        EXPECT_EQ(creating.asked, (std::vector<int>{master, newcomer}));
+        EXPECT_EQ(lockstep.As(second, [] { return GameManager::MatchedTeam(); }), creating.team);
+    } else {
+        EXPECT_TRUE(creating.asked.empty()) << "no team request in a deathmatch";
+        EXPECT_EQ(lockstep.As(second, [] { return GameManager::MatchedTeam(); }), 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, BattleEntryModeTest,
+                         ::testing::Values(GameData::GameMode::Deathmatch, GameData::GameMode::Team));
 
 // The same clients in the lobby, not yet in a room, under their players' names.
 class BattleEntryLobbyTest : public BattleEntryClientTest {

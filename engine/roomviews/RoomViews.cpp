@@ -92,8 +92,6 @@ struct RoomViews::Impl {
     int nextLocalId = 1;
     int nextRoomId = IdsPerActor - 1;
     std::vector<PendingCall> pending;
-    // While an object takes its ids, its waiting calls wait until it knows its own making.
-    bool holdPending = false;
     std::map<int, Instantiated> instantiated;
     // This client's buffered calls by view id, as the room caches them.
     std::map<int, std::vector<Value>> bufferedCalls;
@@ -211,8 +209,9 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
         }
         ids.push_back(id);
     }
+    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
     Value event(Array{Value(templateName), Value(VectorValue(position)), Value(RotationValue(rotation)),
-                      Value(ids), Value(data), Value(Timestamp())});
+                      Value(ids), Value(data), Value(info.Timestamp)});
     RaiseEventOptions options{ReceiverGroup::Others,
                               {},
                               roomObject ? EventCaching::AddToRoomCacheGlobal : EventCaching::AddToRoomCache};
@@ -221,7 +220,6 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
             impl_->allocated.erase(given);
         return nullptr;
     }
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), Timestamp(), nullptr};
     return Spawn(*original, position, rotation, ids, std::move(data), info, roomObject ? 0 : info.Sender,
                  std::move(event));
 }
@@ -279,7 +277,7 @@ bool RoomViews::SendCall(NetworkView& view, const std::string& method, RpcTarget
         Debug::LogWarning(prefix + "not in a room");
         return false;
     }
-    MessageInfo here{client_.LocalPlayer().ActorNumber(), Timestamp(), &view};
+    MessageInfo here{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), &view};
     if (target == RpcTarget::MasterClient && client_.IsMasterClient())
         return view.RunRpc(method, args, here);
     Value call(Array{Value(view.ViewID()), Value(method), Value(args), Value(here.Timestamp)});
@@ -308,8 +306,6 @@ bool RoomViews::SendCall(NetworkView& view, const std::string& method, RpcTarget
 }
 
 void RoomViews::Registered(NetworkView& view) {
-    if (impl_->holdPending)
-        return;
     int id = view.ViewID();
     std::vector<Impl::PendingCall> due;
     std::erase_if(impl_->pending, [&](Impl::PendingCall& call) {
@@ -355,21 +351,15 @@ GameObject* RoomViews::Spawn(const GameObject& original, Vector3 position, Quate
     }
     impl_->instantiated[ids.front()] = {
         Ref<GameObject>(object), owner, {ids.begin(), ids.end()}, std::move(event)};
-    impl_->holdPending = true;
     for (std::size_t i = 0; i < views.size(); ++i) {
         views[i]->SetInstantiationId(ids.front());
         views[i]->SetRuntimeInstantiated(true);
         views[i]->SetInstantiationData(data);
         views[i]->SetViewID(ids[i]);
     }
-    impl_->holdPending = false;
     info.View = views.front();
     for (IOnInstantiate* told : object->GetComponentsInChildren<IOnInstantiate>(true))
         told->OnNetworkInstantiate(info);
-    for (NetworkView* view : views) {
-        if (view->ViewID() != 0)
-            Registered(*view);
-    }
     return object;
 }
 
@@ -421,14 +411,21 @@ void RoomViews::Frame() {
 }
 
 void RoomViews::SendStreams() {
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), Timestamp(), nullptr};
-    Array updates;
+    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
+    std::vector<int> ids;
     for (const auto& [id, view] : ViewsById()) {
-        if (view->Observed().empty() || !view->IsMine())
+        if (!view->Observed().empty() && view->IsMine())
+            ids.push_back(id);
+    }
+    Array updates;
+    // Observers may make or destroy views and observers while they write.
+    for (int id : ids) {
+        NetworkView* view = Find(id);
+        if (view == nullptr)
             continue;
         Stream stream(true);
         info.View = view;
-        for (IStreamObserver* observer : view->Observed())
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
         updates.push_back(Value(Array{Value(id), Value(stream.Values())}));
     }
@@ -436,10 +433,6 @@ void RoomViews::SendStreams() {
         return;
     client_.RaiseEvent(StreamEvent, Value(Array{Value(info.Timestamp), Value(std::move(updates))}), {},
                        SendOptions{false});
-}
-
-std::int32_t RoomViews::Timestamp() const {
-    return 0;
 }
 
 bool RoomViews::MayAct(int sender, int owner) const {
@@ -509,7 +502,7 @@ void RoomViews::ReceiveStreams(const EventData& event) {
         if (view == nullptr || view->IsMine() || !MayAct(event.Sender, view->OwnerActorNr()))
             continue;
         info.View = view;
-        for (IStreamObserver* observer : view->Observed()) {
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed())) {
             Stream stream(*(*update)[1].Get<Array>());
             observer->OnSerializeView(stream, info);
         }

@@ -37,8 +37,6 @@ public:
     // The client's one, or nullptr.
     static RoomViews* Current();
 
-    RoomClient& Client() { return client_; }
-
     // A free id of the local player: actor × 1000 + 1..999, not handed out again while its view lives; 0,
     // with a warning, outside a room or when all are taken.
     int AllocateViewId();
@@ -60,18 +58,16 @@ public:
     void SetSendRate(int perSecond);
     int SendRate() const;
 
-    // Sends a call of a view; see NetworkView::RPC.
-    bool SendCall(NetworkView& view, const std::string& method, RpcTarget target, Array args);
-
 private:
     friend class NetworkView;
     struct Impl;
 
+    // See NetworkView::RPC.
+    bool SendCall(NetworkView& view, const std::string& method, RpcTarget target, Array args);
     // A view took an id, or gave one up.
     void Registered(NetworkView& view);
     void Unregistered(int viewId);
 
-    std::int32_t Timestamp() const;
     int AllocateRoomViewId();
     GameObject* InstantiateFor(bool roomObject, const std::string& templateName, Vector3 position,
                                Quaternion rotation, Array data);

@@ -17,6 +17,8 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/services/Loading.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -52,21 +54,28 @@ public:
     std::optional<std::string> previous;
 };
 
-// Two whole clients in the hangar, both in one room (the first is its master), each with a battle entry
-// that uses its own matchmaker.
+// Two whole clients in the hangar, each with a battle entry that uses its own matchmaker; in this fixture
+// both are in one room, whose master is the first.
 class BattleEntryClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartClients();
+        for (std::size_t client : {first, second}) {
+            lockstep().As(client, [&] { ASSERT_TRUE(clients.Room(client).JoinOrCreateRoom("battle")); });
+            ASSERT_TRUE(lockstep().Tick(2));
+        }
+        AddBattleEntries();
+    }
+
+    void StartClients() {
         first = clients.Add();
         second = clients.Add();
         auto done = [&] {
             return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted();
         };
         ASSERT_TRUE(lockstep().TickUntil(done, kRoadFrames)) << log.Text();
-        for (std::size_t client : {first, second}) {
-            lockstep().As(client, [&] { ASSERT_TRUE(clients.Room(client).JoinOrCreateRoom("battle")); });
-            ASSERT_TRUE(lockstep().Tick(2));
-        }
+    }
+    void AddBattleEntries() {
         for (std::size_t client : {first, second}) {
             lockstep().As(client, [&] {
                 auto* object = engine::GameObject::Create("GameManager");
@@ -202,6 +211,86 @@ TEST_F(BattleEntryClientTest, ALeaveAnnouncedForAnotherActorIsNotAnswered) {
         EXPECT_NE(Disconnect::BattleConnectManager::Instance()->GetState(),
                   Disconnect::BattleConnectManager::CatcherState::ForcedDisconnect);
     });
+}
+
+TEST_F(BattleEntryClientTest, AHandlerLearnsTheRoomSenderAndALocalSendInsideItIsTheLocalPlayers) {
+    std::vector<int> senders;
+    Dispatcher::Handler<EventId::RevengeDone> inner(
+        [&](EventInfo_I&) { senders.push_back(Dispatcher::Sender()); });
+    Dispatcher::Handler<EventId::TankOutOfTime> outer([&](EventInfo_I&) {
+        senders.push_back(Dispatcher::Sender());
+        EventInfo_I local(0);
+        Dispatcher::Send<EventId::RevengeDone>(local);
+        senders.push_back(Dispatcher::Sender());
+    });
+    lockstep().As(first, [&] {
+        Dispatcher::Subscribe<EventId::RevengeDone>(inner);
+        Dispatcher::Subscribe<EventId::TankOutOfTime>(outer);
+        EXPECT_EQ(Dispatcher::Sender(), 0) << "no delivery runs";
+    });
+    lockstep().As(second, [&] {
+        EventInfo_I info(5);
+        Dispatcher::Send<EventId::TankOutOfTime>(info, Dispatcher::EventTargetType::ToMaster);
+    });
+    ASSERT_TRUE(lockstep().Tick(4));
+    EXPECT_EQ(senders, (std::vector<int>{Actor(second), Actor(first), Actor(second)}));
+    lockstep().As(first, [&] {
+        Dispatcher::Unsubscribe<EventId::RevengeDone>(inner);
+        Dispatcher::Unsubscribe<EventId::TankOutOfTime>(outer);
+    });
+}
+
+TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    const std::size_t client = clients.Add();
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    for (const bool inTutorial : {true, false}) {
+        clients.Clients().As(client, [&] {
+            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = !inTutorial;
+            int wentToBattle = 0;
+            Dispatcher::Handler<EventId::WentToBattle> handler(
+                [&](EventInfo_SimpleEvent&) { ++wentToBattle; });
+            Dispatcher::Subscribe<EventId::WentToBattle>(handler);
+            GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_03), {});
+            Dispatcher::Unsubscribe<EventId::WentToBattle>(handler);
+
+            EXPECT_EQ(wentToBattle, 1);
+            EXPECT_EQ(clients.Room(client).OfflineMode(), inTutorial)
+                << "the tutorial's battle is played offline";
+            const int vehicle =
+                inTutorial ? GameData::CurrentTutorialVehicleId() : ProfileInfo::InstalledVehicle();
+            EXPECT_EQ(GameManager::mainVehicleId, vehicle) << inTutorial;
+            const VehicleInfo& info = GameData::vehicleInfos.at(vehicle);
+            EXPECT_EQ(GameManager::vehiclePrefabName, info.PrefabNameBattle());
+            EXPECT_EQ(GameManager::vehicleGroup, info.vehicleGroup);
+            EXPECT_FALSE(GameManager::mainVehicleParameters.empty());
+            EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_03");
+        });
+    }
+}
+
+TEST(BattleEntryTest, TheBattleSceneStartsItsEntryOnTheMapItWasLoadedFor) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    const std::size_t client = clients.Add();
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    lockstep.As(client, [] {
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+        GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_02), {});
+    });
+    ASSERT_TRUE(lockstep.TickUntil([] { return GameManager::Instance() != nullptr; }, 600)) << log.Text();
+    lockstep.As(client, [] {
+        EXPECT_NE(Disconnect::BattleConnectManager::Instance(), nullptr);
+        EXPECT_EQ(GameManager::CurrentMap(), MapId::scnb_dr_map_02);
+    });
+    ASSERT_TRUE(lockstep.Tick(10));
+    EXPECT_EQ(lockstep.As(client, [] { return GameManager::Instance()->MapIdOfBattle(); }),
+              static_cast<std::int32_t>(MapId::scnb_dr_map_02));
 }
 
 }  // namespace

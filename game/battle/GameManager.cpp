@@ -195,8 +195,12 @@ float GameManager::MissileAimingDuration() {
 }
 
 void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {
-    if (auto* client = Client())
+    if (auto* client = Client()) {
+        // The service goes offline only from a closed connection.
+        if (ProfileInfo::IsBattleTutorial() && !client->OfflineMode())
+            client->Disconnect();
         client->SetOfflineMode(ProfileInfo::IsBattleTutorial());
+    }
     S().returningToHangar = false;
     Dispatcher::Send<EventId::WentToBattle>();
 

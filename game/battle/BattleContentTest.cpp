@@ -92,10 +92,10 @@ TEST_F(BattleContentTest, EveryMapHasASceneBundleWithTheControllerTheEntryAndPla
             }
             if (object["name"] == "BattleController")
                 EXPECT_NE(Component(object, "NetworkView"), nullptr);
-            if (object["name"] == "GameManager") {
+            if (object["name"] == "GameManager")
                 EXPECT_NE(Component(object, "GameManager"), nullptr);
+            if (object["name"] == "BattleConnectManager")
                 EXPECT_NE(Component(object, "Disconnect.BattleConnectManager"), nullptr);
-            }
         }
         for (const char* needed :
              {"SceneContext", "GameManager", "BattleController", "SpawnPoints_T", "SpawnPoints_D"})
@@ -119,7 +119,8 @@ TEST_F(BattleContentTest, TheSpawnPointsOfEveryMapGiveEachTeamAPlace) {
                     registry = &object;
             ASSERT_NE(registry, nullptr);
             engine::Scene* places = engine::SceneManager::CreateScene(map + "_places");
-            auto build = engine::DocumentBuilder::BeginScene(map, Json{{"objects", {*registry}}}.dump(), places);
+            auto build =
+                engine::DocumentBuilder::BeginScene(map, Json{{"objects", {*registry}}}.dump(), places);
             ASSERT_NE(build, nullptr);
             engine::DocumentBuilder::Finish(*build);
             engine::GameObject* object = engine::DocumentBuilder::Roots(*build).at(0);

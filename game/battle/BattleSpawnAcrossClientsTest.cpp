@@ -10,6 +10,7 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/LogCapture.h"
+#include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/VehicleController.h"
@@ -18,6 +19,8 @@
 #include "game/data/GameData.h"
 
 namespace {
+
+using engine::rooms::StringTable;
 
 // Two players' clients on one in-process room server, each in its battle scene: the room's creator (the
 // master) and a player who joins it later.
@@ -44,6 +47,8 @@ protected:
             bundles.push_back(battle::testing::StartBundles(*device.container));
             device.room = std::make_unique<battle::testing::RoomDevice>(server);
             device.room->client.ServiceEveryFrame();
+            engine::GameObject::Create("BattleConnectManager")
+                ->AddComponent<Disconnect::BattleConnectManager>();
             devices.push_back(std::move(device));
         }
         ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
@@ -145,6 +150,33 @@ TEST_F(BattleSpawnAcrossClientsTest, TakesABonusFromTheMasterButNotAnotherPlayer
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Dropped a bonus for vehicle 1 from actor 2"));
     EXPECT_EQ(clients.As(0, [&] { return Vehicle(0, 1)->Armor(); }), 700);
     EXPECT_TRUE(clients.As(0, [&] { return Vehicle(0, 1)->Effects().empty(); }));
+}
+
+TEST_F(BattleSpawnAcrossClientsTest, AppliesTheOwnersPropertiesToItsVehicleOnEveryClient) {
+    clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
+    SpawnOwn(0, "Ann");
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 1); }));
+
+    clients.As(0, [&] {
+        Room(0).SetLocalPlayerProperties(
+            StringTable{{"hl", std::int32_t{450}}, {"st", std::string("Ann, Jr, True")}});
+    });
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(1, [&] { return Vehicle(1, 1)->Armor() == 450; }); }));
+    for (std::size_t i : {0u, 1u}) {
+        VehicleController* ann = Vehicle(i, 1);
+        EXPECT_EQ(ann->data->playerName, "Ann, Jr") << i;
+        EXPECT_TRUE(ann->data->hideMyFlag) << i;
+    }
+
+    clients.As(0, [] { BattleController::ExitToHangar(true); });
+    ASSERT_TRUE(clients.TickUntil([&] {
+        return clients.As(1,
+                          [] { return Disconnect::BattleConnectManager::Instance()->LastMasterId() == 1; });
+    })) << "the master that left normally is remembered";
 }
 
 TEST_F(BattleSpawnAcrossClientsTest, RefusesASpawnOfAVehicleOfAnotherPlayer) {

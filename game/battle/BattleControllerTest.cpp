@@ -294,6 +294,27 @@ TEST_F(BattleControllerTest, SpawnsBotsOnlyFromTheMasterAndOfTheirLayout) {
     EXPECT_EQ(Vehicle(907), nullptr) << "other codes are not spawns";
 }
 
+TEST_F(BattleControllerTest, SpawnsABattleItemFromItsEventAsARoomObjectWithItsData) {
+    const Value position = BattleValues::FromVector3(engine::Vector3(1, 2, 3));
+    const Value rotation = BattleValues::FromQuaternion(engine::Quaternion::identity());
+    ASSERT_TRUE(RoomEvents::CallEvent(4,
+                                      StringTable{{"prefabName", std::string("02_DR_battle")},
+                                                  {"position", position},
+                                                  {"rotation", rotation},
+                                                  {"photonId", std::int32_t{17}},
+                                                  {"data", Array{std::int32_t{5}}}},
+                                      0));
+    RoomEvents::CallEvent(4, StringTable{{"prefabName", std::string("02_DR_battle")}, {"photonId", 18.0}}, 0);
+    engine::rooms::NetworkView* view = nullptr;
+    ASSERT_TRUE(t.TickUntil([&] { return (view = device->views->Find(17)) != nullptr; }, 30)) << log.Text();
+    ASSERT_TRUE(t.TickUntil([&] { return view->InstantiationData() == Array{std::int32_t{5}}; }, 5));
+    EXPECT_EQ(view->InstantiationId(), 17);
+    EXPECT_TRUE(view->IsRuntimeInstantiated());
+    EXPECT_EQ(view->transform()->position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(device->views->Find(18), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "A battle item spawn event of another layout"));
+}
+
 TEST_F(BattleControllerTest, ListsPlayersOfTheSetAskedFor) {
     using Set = BattleController::VehiclesSet;
     struct Case {

@@ -35,6 +35,13 @@ void NetworkView::Awake() {
     Register();
 }
 
+void NetworkView::Start() {
+    if (registeredId_ == 0)
+        return;
+    if (RoomViews* views = RoomViews::Current())
+        views->Registered(*this);
+}
+
 void NetworkView::OnDestroy() {
     Unregister();
 }
@@ -60,7 +67,8 @@ void NetworkView::Register() {
         at->second = this;
     }
     registeredId_ = viewId_;
-    if (RoomViews* views = RoomViews::Current())
+    RoomViews* views = RoomViews::Current();
+    if (views != nullptr && started())
         views->Registered(*this);
 }
 
@@ -78,11 +86,11 @@ void NetworkView::Unregister() {
 
 bool NetworkView::IsMine() const {
     RoomViews* views = RoomViews::Current();
-    if (views == nullptr || !views->Client().InRoom())
+    if (views == nullptr || !views->client_.InRoom())
         return OwnerActorNr() == 0;
     if (OwnerActorNr() == 0)
-        return views->Client().IsMasterClient();
-    return OwnerActorNr() == views->Client().LocalPlayer().ActorNumber();
+        return views->client_.IsMasterClient();
+    return OwnerActorNr() == views->client_.LocalPlayer().ActorNumber();
 }
 
 void NetworkView::RegisterRpc(std::string method, RpcMethod handler) {

@@ -21,11 +21,13 @@ public:
     ~NetworkView() override;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& f) override;
 
     int ViewID() const { return viewId_; }
-    // Registers the view under its new id, where calls waiting for that id are delivered.
+    // Registers the view under its new id. Calls that waited for the id are delivered once the view has
+    // started, so that every component of its object has registered its methods in its wake-up.
     void SetViewID(int viewId);
     int InstantiationId() const { return instantiationId_; }
     void SetInstantiationId(int id) { instantiationId_ = id; }
@@ -48,6 +50,7 @@ public:
     // Runs a registered method here; false, with a warning, when none has that name.
     bool RunRpc(const std::string& method, const Array& args, const MessageInfo& info) const;
 
+    // An observer that goes before its view takes itself out.
     void AddObserved(IStreamObserver& observer);
     void RemoveObserved(IStreamObserver& observer);
     const std::vector<IStreamObserver*>& Observed() const { return observed_; }

@@ -285,6 +285,22 @@ TEST_P(LobbyTest, AnEmptyRoomLivesForItsTimeToLiveOnTheServersClock) {
     EXPECT_FALSE(other.CreateRoom("negative", {.EmptyRoomTtl = -1}));
 }
 
+TEST(RoomInfoText, ShowsTheFlagsPlayersAndListedPropertiesOfARoom) {
+    struct Case {
+        RoomInfo room;
+        const char* text;
+    };
+    const Case cases[] = {
+        {RoomInfo("duel", 2, 8, true, true, {}), "Room: 'duel' visible,open 2/8 {}"},
+        {RoomInfo("x", 0, 0, false, false, {{"lv", 3}, {"ct", 1.5}, {"st", "a, b"}, {"gone", nullptr}}),
+         "Room: 'x' hidden,closed 0/0 {lv=3, ct=1.5, st='a, b', gone=null}"},
+        {RoomInfo("y", 1, 2, true, true, {{"cntr", Array{1, 2}}, {"b", Value::Custom(82, 7)}}),
+         "Room: 'y' visible,open 1/2 {cntr=array[2], b=custom 82}"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(test.room.ToString(), test.text);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, LobbyTest, ::testing::Values(Transport::InProcess, Transport::Network),
                          testing_support::TransportName);
 

@@ -70,7 +70,9 @@ NetworkRoomServer::NetworkRoomServer(ENetHost* host, const Options& options)
     if (options.clock)
         core_->SetClock(options.clock);
     host_->maximumPacketSize = Wire::MaxPacket;
-    host_->maximumWaitingData = 4 * Wire::MaxPacket;
+    // Room snapshots and lists need the packet size; the data a peer may keep waiting stays at one such
+    // packet, so a thousand peers cannot hold more than a gigabyte between them.
+    host_->maximumWaitingData = Wire::MaxPacket;
     host_->intercept = AnswerPing;
 }
 

@@ -248,6 +248,12 @@ TEST_P(RoomPropertiesTest, AChangeThatWouldTakeTheRoomPastItsBoundIsRefusedWhole
     Deliver(a);
     EXPECT_EQ(b.roomChanges.size(), 2u);
     EXPECT_EQ(b.InRoom().CustomProperties(), (StringTable{{"one", nullptr}, {"after", 2}}));
+
+    // What fits reaches a newcomer whole.
+    ASSERT_TRUE(a.client.SetRoomProperties({{"one", half}}));
+    Deliver(a);
+    Join(c, "arena");
+    EXPECT_EQ(c.InRoom().CustomProperties(), (StringTable{{"one", half}, {"after", 2}}));
 }
 
 TEST_P(RoomPropertiesTest, OnlyTheMasterHandsItsRoleOverAndEveryoneIsTold) {
@@ -314,6 +320,14 @@ TEST(RoomServerChecks, RequestsOfOneWhoMayNotAskChangeNothing) {
     std::vector<Message> told = drain(*masterInbox);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(std::get<PlayerPropertiesMessage>(told[0]).actor, 2);
+
+    // Its second join left no member behind in the first room once it is gone.
+    core.Disconnect(member);
+    EXPECT_NO_THROW(core.SetRoomProperties(master, {{"bc", value}}));
+    told = drain(*masterInbox);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(std::get<PlayerLeftMessage>(told[0]).actor, 2);
+    EXPECT_TRUE(std::holds_alternative<RoomPropertiesMessage>(told[1]));
 }
 
 TEST_P(RoomPropertiesTest, ServiceTimeIsTheServersClockAsLastFetched) {

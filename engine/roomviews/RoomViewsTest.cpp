@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -30,12 +31,13 @@ public:
     struct Call {
         int sender;
         Array args;
+        std::int32_t timestamp;
     };
 
     void Awake() override {
         NetworkView* view = GetComponent<NetworkView>();
         view->RegisterRpc("Hit", [this](const Array& args, const MessageInfo& info) {
-            calls.push_back({info.Sender, args});
+            calls.push_back({info.Sender, args, info.Timestamp});
             EXPECT_EQ(info.View, GetComponent<NetworkView>());
         });
         view->AddObserved(*this);
@@ -191,6 +193,35 @@ TEST_P(RoomViewsTest, EachTargetReachesItsPlayersAndOnlyBufferedCallsReachLateJo
                   c.lateJoinerRuns ? std::vector<int>{callerActor} : std::vector<int>{});
         As(late, [](Device& d) { d.client.LeaveRoom(); });
     }
+}
+
+TEST_P(RoomViewsTest, CallsAndInstantiationsCarryTheSendersServerTime) {
+    std::size_t sender = Join("sender");
+    std::size_t receiver = Join("receiver");
+    NetworkView* atReceiver = As(receiver, [](Device&) { return SceneView(6); });
+    // A server just started reads 0 on its clock, which a lost time would read too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::int32_t sent = As(sender, [](Device& d) {
+        SceneView(6)->RPC("Hit", RpcTarget::Others, {});
+        d.views.Instantiate("Box", Vector3(), Quaternion());
+        return d.client.ServerTimestamp();
+    });
+    ASSERT_NE(sent, 0);
+    Frames(2);
+    ASSERT_EQ(ProbeOf(atReceiver).calls.size(), 1u);
+    // The clocks agree up to a round trip and the few frames between.
+    EXPECT_NEAR(ProbeOf(atReceiver).calls[0].timestamp, sent, 100);
+    std::vector<Probe*> made = As(receiver, [](Device& d) {
+        std::vector<Probe*> probes;
+        for (int id = 1; id < 2000; ++id) {
+            if (NetworkView* view = d.views.Find(id); view != nullptr && view->InstantiationId() == id)
+                probes.push_back(&ProbeOf(view));
+        }
+        return probes;
+    });
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made[0]->made.size(), 1u);
+    EXPECT_NEAR(made[0]->made[0].Timestamp, sent, 100);
 }
 
 TEST_P(RoomViewsTest, TheMastersCallToTheMasterRunsAtOnceAndNowhereElse) {

@@ -419,7 +419,10 @@ TEST_P(BattleEntryModeTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVeh
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BattleEntryModeTest,
-                         ::testing::Values(GameData::GameMode::Deathmatch, GameData::GameMode::Team));
+                         ::testing::Values(GameData::GameMode::Deathmatch, GameData::GameMode::Team),
+                         [](const ::testing::TestParamInfo<GameData::GameMode>& mode) {
+                             return mode.param == GameData::GameMode::Team ? "Team" : "Deathmatch";
+                         });
 
 // The same clients in the lobby, not yet in a room, under their players' names.
 class BattleEntryLobbyTest : public BattleEntryClientTest {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/rooms/RoomClient.h"
+#include "game/battle/PlayerDisconnectInfo.h"
 #include "game/battle/RoomCountryInfo.h"
 #include "game/battle/TankData.h"
 #include "game/core/bus/Dispatcher.h"
@@ -35,6 +36,7 @@ void Add(GameData::RoomType type) {
 void AddToGameData() {
     Add({TankData::TYPE_CODE, &RegisterTankData});
     Add({Matchmaking::RoomCountryInfo::TYPE_CODE, &RegisterRoomCountryInfo});
+    Add({Disconnect::PlayerDisconnectInfo::TYPE_CODE, &RegisterPlayerDisconnectInfo});
 }
 
 void RegisterTankData(engine::rooms::RoomClient& client) {
@@ -56,6 +58,13 @@ void RegisterRoomCountryInfo(engine::rooms::RoomClient& client) {
             return *bytes;
         },
         &RoomCountryInfo::Deserialize);
+}
+
+void RegisterPlayerDisconnectInfo(engine::rooms::RoomClient& client) {
+    using Disconnect::PlayerDisconnectInfo;
+    client.RegisterType<PlayerDisconnectInfo>(PlayerDisconnectInfo::TYPE_CODE,
+                                              &PlayerDisconnectInfo::Serialize,
+                                              &PlayerDisconnectInfo::Deserialize);
 }
 
 }  // namespace BattleRoomTypes

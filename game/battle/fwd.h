@@ -12,4 +12,10 @@ enum class BotBehaviours : std::int32_t;
 
 namespace Matchmaking {
 struct RoomCountryInfo;
-}
+struct MatchmakerRule;
+class IMatchMaker;
+class IMatchMakable;
+class MatchMaker;
+class HelpCallMatchMaker;
+class PlatoonMatchMaker;
+}  // namespace Matchmaking

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
+#include "game/battle/GameManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -29,6 +31,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/MapInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -470,3 +473,58 @@ decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSav
     engine::LiveState<ShopLockState>::live.isWaitingForSaving;
 decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad =
     engine::LiveState<ShopLockState>::live.isObjectStillNotLoad;
+
+namespace {
+
+constexpr int32_t NOT_ENOUGH_FUEL_VOICE = 33;
+
+void MapNotFound(MapId mapId) {
+    engine::Debug::LogError(
+        core::Format("The map {0} is not found in server data!", std::string(engine::EnumName(mapId))));
+}
+
+}  // namespace
+
+// The fuel asked is that of the requested entry: the random map's own when it is the random map. A random
+// pick needs an available map, and an entry that did not start the battle's load leaves the hangar usable.
+void HangarController::EnterBattle(MapId mapId, ExtraBindings extraBindings) {
+    if (isBattleEntering)
+        return;
+    const auto requested = GameData::allMapsDic.find(mapId);
+    if (requested == GameData::allMapsDic.end()) {
+        MapNotFound(mapId);
+        return;
+    }
+    const int32_t fuelRequired = requested->second.fuelRequired;
+    if (mapId == MapId::random_map) {
+        if (GameData::availableMapsDic.empty()) {
+            engine::Debug::LogError("No map is available for a random battle");
+            return;
+        }
+        const int pick = MiscTools::random.Next(0, static_cast<int>(GameData::availableMapsDic.size()));
+        mapId = std::next(GameData::availableMapsDic.begin(), pick)->first;
+        engine::Debug::Log(
+            core::Format("Go to map {0}, Chosen random map", std::string(engine::EnumName(mapId))));
+    } else {
+        engine::Debug::Log(core::Format("Go to map {0}", std::string(engine::EnumName(mapId))));
+    }
+    if (!GameData::allMapsDic.contains(mapId)) {
+        MapNotFound(mapId);
+        return;
+    }
+    if (ProfileInfo::Fuel() < fuelRequired) {
+        isObjectStillNotLoad = false;
+        EventInfo_I voice(NOT_ENOUGH_FUEL_VOICE);
+        Dispatcher::Send<EventId::VoiceRequired>(voice);
+        return;
+    }
+    isBattleEntering = true;
+    ProfileInfo::SetFuelRequired(ProfileInfo::IsBattleTutorialCompleted() ? fuelRequired : 0);
+    const bool started = engine::Debug::Guard(
+        [&] { GameManager::BattleEntering(static_cast<int32_t>(mapId), std::move(extraBindings)); });
+    if (!started || Loading::SceneToLoad() != engine::EnumName(mapId)) {
+        engine::Debug::LogError(core::Format("The battle on the map {0} did not start loading",
+                                             std::string(engine::EnumName(mapId))));
+        isBattleEntering = false;
+    }
+}

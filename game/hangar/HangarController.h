@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Object.h"
+#include "engine/di/fwd.h"
 #include "engine/math/Color.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/data/fwd.h"
 #include "game/ui/MessageBox.h"
 
 class ProgressBar;
@@ -37,6 +40,13 @@ public:
     static void RefuelByTime(double interval);
     void OnBackClick();
     void ShowUserInfo();
+
+    // Bindings the battle scene's container takes before its own installers: the chosen matchmaker.
+    using ExtraBindings = std::function<void(engine::di::Container&)>;
+    // The one way into battle: resolves the random map, checks the fuel and starts the battle scene's load.
+    void EnterBattle(MapId mapId, ExtraBindings extraBindings);
+    // Set while the way into battle is taken; a failed entry clears it.
+    bool IsBattleEntering() const { return isBattleEntering; }
 
     void Awake() override;
     void Start() override;
@@ -100,6 +110,7 @@ private:
     void OnArmoryChangedU(EventInfo_U&);
 
     bool isInitialized = false;
+    bool isBattleEntering = false;
     float lastTick = 0;
     engine::Ref<engine::ui::UICamera> guiCamera;
     engine::Ref<engine::ui::UICamera> tk2dGuiCamera;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "engine/base/Debug.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/rooms/Codec.h"
 #include "engine/rooms/RoomClient.h"
@@ -22,6 +22,8 @@ struct Dispatcher::State {
     std::array<Lists, EVENT_ID_COUNT> handlers;
     int deliveryDepth = 0;
     std::vector<Lists*> holed;
+    int currentSender = NO_SENDER;
+    int pendingSender = LOCAL_SENDER;
 };
 
 namespace {
@@ -37,6 +39,10 @@ decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatch
 decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
     engine::LiveState<Dispatcher::State>::live.deliveryDepth;
 decltype(Dispatcher::holed) Dispatcher::holed = engine::LiveState<Dispatcher::State>::live.holed;
+decltype(Dispatcher::currentSender) Dispatcher::currentSender =
+    engine::LiveState<Dispatcher::State>::live.currentSender;
+decltype(Dispatcher::pendingSender) Dispatcher::pendingSender =
+    engine::LiveState<Dispatcher::State>::live.pendingSender;
 
 struct Dispatcher::NamedClass {
     const std::type_info* type = nullptr;
@@ -333,7 +339,15 @@ void Dispatcher::Raise(const PhotonEventAdapter& adapter, bool toMaster, int tar
                            options, engine::rooms::SendOptions{true});
 }
 
-void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& content, int /*senderId*/) {
+int Dispatcher::Sender() {
+    if (currentSender >= 0)
+        return currentSender;
+    if (currentSender == NO_SENDER || !roomClient || !roomClient->InRoom())
+        return 0;
+    return roomClient->LocalPlayer().ActorNumber();
+}
+
+void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& content, int senderId) {
     if (eventCode != DISPATCHER_EVENT_CODE)
         return;
     const auto* adapter = content.GetCustom<PhotonEventAdapter>();
@@ -342,7 +356,9 @@ void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& co
     const auto id = static_cast<EventId>(adapter->eventId);
     if (LogApplies(id))
         engine::Debug::Log("FROM NETWORK:");
+    pendingSender = senderId > 0 ? senderId : 0;
     SendLocalEvent(id, adapter->eventInfo.get());
+    pendingSender = LOCAL_SENDER;
 }
 
 std::vector<uint8_t> Dispatcher::PhotonEventAdapter::SerializeAdapter(const PhotonEventAdapter& adapter) {

@@ -121,6 +121,10 @@ public:
     // listens to its events exactly once. Null detaches.
     static void SetRoomClient(engine::rooms::RoomClient* client);
     static engine::rooms::RoomClient* RoomClient() { return roomClient; }
+    // Who sent the event being delivered: the actor number the room server stamped on an event from the
+    // room, the local player's for a local send; 0 outside a room or a delivery. A payload's own ids
+    // are no proof of its author.
+    static int Sender();
     // Whether this client is the room's master and connected; the battle layer may replace it.
     static std::function<bool()> isMasterClient;
     // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
@@ -226,12 +230,15 @@ private:
     // compiles into its caller. Removals during a delivery leave holes, swept when the outermost ends.
     template <class Run>
     static void DeliverWith(Lists* lists, EventId id, EventInfo* payload, Run run) {
+        const int sender = std::exchange(pendingSender, LOCAL_SENDER);
         if (instance && instance->showEventSent) [[unlikely]]
             LogLocalSend(id, payload);
         if (!lists)
             return;
+        const int outerSender = std::exchange(currentSender, sender);
         ++deliveryDepth;
         run(*lists);
+        currentSender = outerSender;
         if (--deliveryDepth == 0 && !holed.empty()) [[unlikely]]
             CompactAll();
     }
@@ -280,4 +287,10 @@ private:
     static std::array<Lists, EVENT_ID_COUNT>& handlers;
     static int& deliveryDepth;
     static std::vector<Lists*>& holed;
+    // The sender of the delivery running (LOCAL_SENDER for a local send, none outside a delivery), and the
+    // room sender of the delivery about to start.
+    static constexpr int LOCAL_SENDER = -1;
+    static constexpr int NO_SENDER = -2;
+    static int& currentSender;
+    static int& pendingSender;
 };

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Connection.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+#include "engine/rooms/RoomTypes.h"
+#include "engine/rooms/Value.h"
+#include "engine/routine/Routine.h"
+#include "game/battle/PlayerDisconnectInfo.h"
+#include "game/battle/TankData.h"
+#include "game/core/bus/fwd.h"
+
+namespace engine::rooms {
+class Player;
+class RoomClient;
+}  // namespace engine::rooms
+
+namespace Disconnect {
+
+// What an object registered with the guard is told of the room: changed room properties (the changed
+// entries) and changed player properties (the player and the changed entries).
+class IPhotonMessageTarget {
+public:
+    virtual ~IPhotonMessageTarget() = default;
+    virtual void OnPhotonCustomRoomPropertiesChanged(const engine::rooms::StringTable& changed) = 0;
+    virtual void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
+                                                 const engine::rooms::StringTable& changed) = 0;
+};
+
+// The battle scene's guard of the link to the room service: turns the service's callbacks into game events,
+// tells battle code whether this client is the master, keeps what a rejoin reuses, and leaves the room
+// announced to the master.
+class BattleConnectManager : public engine::Script {
+public:
+    // This client's share of the statics below.
+    struct State;
+
+    enum class CatcherState : int32_t {
+        Sleep = 0,
+        InBattle = 1,
+        InRoom = 2,
+        Connected = 3,
+        Reconnecting = 4,
+        ReconnectNeeded = 5,
+        CannotConnect = 6,
+        WaitingMasterResponse = 7,
+        ForcedDisconnect = 8,
+    };
+
+    static constexpr std::string_view NORMAL_DISCONNECT_CAUSE = "NormalDisconnectForUserRequest";
+    static constexpr std::string_view FAILURE_DISCONNECT_CAUSE = "FailureDisconnect";
+    static constexpr float RECONNECT_TIMEOUT = 45.0f;
+    static constexpr float RECONNECT_DELAY = 0.5f;
+    static constexpr float RECONNECT_REPEAT_INTERVAL = 2.0f;
+    static constexpr float MAX_MASTER_RESPONSE_WAITING = 3.0f;
+
+    static BattleConnectManager* Instance();
+    // True only when the room service says this client is the master and the client is connected.
+    static bool IsMasterClient();
+
+    // Objects told of room and player property changes of the bus's room client. An engine object is held
+    // weakly: once destroyed it is skipped and forgotten.
+    static void AddPhotonMessageTarget(IPhotonMessageTarget& target);
+    static void RemovePhotonMessageTarget(IPhotonMessageTarget& target);
+    static void ClearPhotonMessageTargets();
+    // The smallest actor number among the other players of the room; -1 when there are none.
+    static int GetNextMasterId();
+    // Ends the battle after a lost link: the message, the end report with the cause and the return.
+    static void ToHangar(const std::string& disconnectCause);
+
+    CatcherState GetState() const { return state; }
+    bool InBattle() const { return state == CatcherState::InBattle; }
+    bool Reconnecting() const {
+        return state == CatcherState::Reconnecting || state == CatcherState::ReconnectNeeded;
+    }
+
+    bool FirstConnect() const { return firstConnect; }
+    void SetFirstConnect(bool value) { firstConnect = value; }
+    // Empty until the local vehicle appeared in a room.
+    const std::string& LastRoomName() const { return lastRoomName; }
+    void SetLastRoomName(std::string value) { lastRoomName = std::move(value); }
+    const engine::Vector3& MyLastPosition() const { return myLastPosition; }
+    void SetMyLastPosition(engine::Vector3 value) { myLastPosition = value; }
+    const engine::Quaternion& MyLastRotation() const { return myLastRotation; }
+    void SetMyLastRotation(engine::Quaternion value) { myLastRotation = value; }
+    const std::optional<TankData>& MyLastTankData() const { return myLastTankData; }
+    void SetMyLastTankData(std::optional<TankData> value) { myLastTankData = std::move(value); }
+    bool RespawnAfterReconnect() const { return respawnAfterReconnect; }
+    void SetRespawnAfterReconnect(bool value) { respawnAfterReconnect = value; }
+    int LastMasterId() const { return lastMasterId; }
+    void SetLastMasterId(int value) { lastMasterId = value; }
+
+    // The held place of a profile id, as the room's "bs" list gives it; none when no place is held.
+    std::optional<PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const;
+
+    // Leaves the room after announcing it to the master (or to the next master when this client is the
+    // master), waiting at most MAX_MASTER_RESPONSE_WAITING for the answer; then runs the callback, if any.
+    void ForcedDisconnect(std::function<void()> afterDisconnectCallback = {});
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::Routine NormalDisconnect(std::function<void()> afterDisconnectCallback);
+    void Attach(engine::rooms::RoomClient* client);
+
+    void OnConnected();
+    void OnJoinedRoom();
+    void OnCreatedRoom();
+    void OnJoinRoomFailed(engine::rooms::JoinError error, const std::string& message);
+    void OnMasterClientSwitched(const engine::rooms::Player& master);
+    void OnRoomListUpdate();
+    void OnPlayerEntered(const engine::rooms::Player& player);
+    void OnPlayerLeft(const engine::rooms::Player& player);
+
+    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnDisconnectRequest(EventInfo_I& info);
+    void OnMasterDisconnectResponse(EventInfo_SimpleEvent& info);
+
+    CatcherState state = CatcherState::Sleep;
+    int playersCount = 0;
+    bool firstConnect = true;
+    std::string lastRoomName;
+    engine::Vector3 myLastPosition;
+    engine::Quaternion myLastRotation;
+    std::optional<TankData> myLastTankData;
+    bool respawnAfterReconnect = false;
+    int lastMasterId = 0;
+    std::vector<engine::ScopedConnection> connections;
+};
+
+}  // namespace Disconnect

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/fwd.h"
+#include "engine/base/Connection.h"
+#include "engine/base/Object.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+#include "engine/rooms/Value.h"
+#include "engine/routine/Routine.h"
+#include "game/battle/BattleConnectManager.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/fwd.h"
+#include "game/core/bus/fwd.h"
+#include "game/data/GameData.h"
+#include "game/data/OrderedMap.h"
+
+namespace engine::rooms {
+class NetworkView;
+struct MessageInfo;
+}  // namespace engine::rooms
+
+class VehicleController;
+
+// The battle scene's one controller: the registry of every vehicle in the room with its battle record,
+// the vehicle and crew templates of the title, and the spawning of every vehicle on every client (players
+// from the buffered remote call "VehicleSpawn", bots from room event 2, battle items from room event 4).
+// It applies room and player property changes to the registered vehicles and relays effects, taken
+// bonuses and leaving players. The statics keep their documented values while no battle runs.
+class BattleController : public engine::Script, public Disconnect::IPhotonMessageTarget {
+public:
+    // This client's share of the statics below.
+    struct State;
+
+    enum class BattleEvent : std::uint8_t { BotSpawn = 2, BonusSpawn = 3, BattleItemSpawn = 4 };
+    enum class VehiclesSet : std::int32_t { AllExcludeBots = 0, AllInDeathMatchOrYourTeamExcludeBots = 1 };
+
+    using VehicleRegistry = OrderedMap<int, engine::Ref<VehicleController>>;
+    using VehicleDataRegistry = OrderedMap<int, std::shared_ptr<TankData>>;
+
+    static BattleController* Instance();
+    // The local player's vehicle; null without a controller or before the main vehicle appeared.
+    static VehicleController* MyVehicle();
+    static int MyPlayerId();
+    static int MyPlayerTeamId();
+    static bool PlayerInBattle();
+    static int HitMask();
+    static int TerrainLayerMask();
+    static int PlayerLayer();
+    static int ParallelWorldLayer();
+    // Computed on first use and kept for the rest of the process.
+    static int CommonVehicleMask();
+    static bool CheckPlayersCount() { return true; }
+
+    // Absent while no controller is awake (and after it is destroyed).
+    static VehicleRegistry* AllVehicles();
+    static VehicleDataRegistry* VehicleData();
+    // Consumable counts by consumable id for this battle.
+    static std::map<int, int>& BattleInventory();
+
+    GameData::GameMode BattleMode() const { return battleMode; }
+    bool IsTeamMode() const { return battleMode == GameData::GameMode::Team; }
+    engine::rooms::NetworkView* PhotonView() const;
+    // True once the vehicle and crew templates are loaded.
+    bool IsReady() const { return isReady; }
+    // Body bounds of a vehicle template by template name; none when the template is unknown.
+    std::optional<engine::Bounds> VehicleBounds(const std::string& prefabName) const;
+    // A loaded vehicle template by name; null when unknown.
+    const engine::Template* VehicleTemplate(const std::string& prefabName) const;
+
+    std::vector<int> GetVehiclesIdList(VehiclesSet setId) const;
+    void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties);
+    void OnPhotonCustomRoomPropertiesChanged(const engine::rooms::StringTable& changed) override;
+    void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
+                                         const engine::rooms::StringTable& changed) override;
+    static void ForgetPlayerData(int playerId);
+    // The raised-event handler of the room: bots (2) and battle items (4); other codes are ignored.
+    void OnPhotonEvent(std::uint8_t eventCode, const engine::rooms::Value& content, int senderId);
+    // The receiving side of "VehicleSpawn" (VehicleSpawnCall); false when the arguments do not hold its
+    // layout.
+    bool VehicleSpawn(const engine::rooms::Array& args);
+    void BattleItemSpawn(const std::string& prefabName, engine::Vector3 position, engine::Quaternion rotation,
+                         int photonViewId, engine::rooms::Array data);
+    void SetMainVehicle(VehicleController* vehicle);
+    void AddCrew(VehicleController* vehicle, const std::string& crewPrefabName);
+
+    // Leaves the battle for the hangar; nothing without a controller.
+    static void ExitToHangar(bool normalExit);
+    // Whether the exit that left the battle was a normal one.
+    static bool NormalDisconnect();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void LoadAllVehicles();
+    void LoadCrews();
+    // Creates a vehicle from a loaded template; null, with an error, when it cannot.
+    VehicleController* CreateVehicle(const std::string& prefabName, engine::Vector3 position,
+                                     engine::Quaternion rotation, int viewId);
+    void VehicleSpawnAsync(const VehicleSpawnCall& call, const engine::rooms::Array& instantiationData);
+    void BotSpawnAsync(const std::string& vehiclePrefabName, const std::string& crewPrefabName,
+                       const std::string& botName, engine::Vector3 position, engine::Quaternion rotation,
+                       int botPhotonId, const engine::rooms::Array& instantiationData);
+    engine::Routine BattleItemSpawnRoutine(std::string prefabName, engine::Vector3 position,
+                                           engine::Quaternion rotation, int photonViewId,
+                                           engine::rooms::Array data);
+    void OnBotSpawnEvent(const engine::rooms::Value& content, int senderId);
+    void OnBattleItemSpawnEvent(const engine::rooms::Value& content);
+    void Subscribe(bool on);
+
+    void OnBeforeReconnecting(EventInfo_SimpleEvent&);
+    void OnTankLeftTheGame(EventInfo_I& info);
+    void OnShellEffect(EventInfo_IE& info);
+    void OnVehicleEffectRequest(EventInfo_IE& info);
+    void OnVehicleEffectApply(EventInfo_IE& info);
+    void OnVehicleEffectCancelled(EventInfo_II& info);
+    void OnItemTaken(EventInfo_IIII& info);
+
+    bool isReady = false;
+    bool isPrimary = false;
+    GameData::GameMode battleMode = GameData::GameMode::Unknown;
+    int hitMask = 0;
+    engine::Ref<engine::rooms::NetworkView> photonView;
+    // Loaded bundles stay loaded for the life of the process, so their templates do too.
+    std::map<std::string, const engine::Template*> m_vehicles;
+    std::map<std::string, const engine::Template*> m_crews;
+    std::map<std::string, engine::Bounds> m_bounds_vehicles;
+    engine::ScopedConnection roomEvents;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/math/Bounds.h"
+#include "engine/object/Script.h"
+
+// The battle scene's places where vehicles appear, per team: the children of the node "0" (team 0) and,
+// in team mode, of "1" (team 1), under an object whose name ends in "_T" (team mode) or "_D" (deathmatch).
+// A point handed out rests for SPAWN_POINT_CD seconds, and a ship is not placed too close to another.
+class SpawnPoints : public engine::Script {
+public:
+    // This client's share of the statics below.
+    struct State;
+
+    static constexpr float SPAWN_POINT_CD = 2.0f;
+
+    static SpawnPoints* Instance();
+
+    // A free point of the team (any list drawn at random in deathmatch); when none is free, a warning
+    // and the point the search started from. Null when the team has no points.
+    engine::Transform* GetRandomPoint(int teamId);
+    // The same, testing the ship's body box at each point: with `isOwnerJoin` the centres of the ships keep
+    // their half-lengths plus 10 apart; otherwise the box widened by `boundsCorrect` must touch no ship.
+    engine::Transform* GetRandomPointByBounds(int teamId, const engine::Bounds& bounds, bool isOwnerJoin);
+
+    const std::vector<std::vector<engine::Ref<engine::Transform>>>& Points() const { return points; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void CollectPoints();
+    bool IsResting(int teamId, int index) const;
+    bool CheckPointAccessibility(int teamId, int index);
+    bool CheckPointAccessibilityByBounds(int teamId, int index, const engine::Bounds& bounds,
+                                         bool isOwnerJoin);
+    static bool CheckPointByBounds(const engine::Transform& point, const engine::Bounds& bounds,
+                                   bool isOwnerJoin, engine::Vector3 boundsCorrect);
+    template <class Test>
+    engine::Transform* Choose(int teamId, Test test);
+
+    std::vector<std::vector<engine::Ref<engine::Transform>>> points;
+    std::vector<std::vector<float>> pointsLastUsingTime;
+    bool didSpawnForTutorial = false;
+    engine::Vector3 boundsCorrect;
+};

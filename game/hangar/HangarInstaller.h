@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/di/Installer.h"
+#include "engine/di/MemoryPool.h"
+
+namespace HV::DI {
+
+// The hangar scene's own bindings: the map selection page and the pool of its cards.
+class HangarInstaller : public engine::di::Installer {
+public:
+    void InstallBindings() override;
+
+    engine::di::MemoryPoolSettings mapSelectorItemPoolSettings;
+};
+
+}  // namespace HV::DI

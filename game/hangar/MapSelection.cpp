@@ -1,0 +1,245 @@
+#include "game/hangar/MapSelection.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
+#include "game/data/MapInfo.h"
+#include "game/hangar/HangarController.h"
+#include "game/hangar/MapSelectorItem.h"
+#include "game/hangar/MapSelectorItemPool.h"
+#include "game/ui/GUIController.h"
+#include "game/ui/LabelLocalizationAgent.h"
+
+ENGINE_REGISTER_COMPONENT(MapSelection, "MapSelection");
+
+namespace {
+
+constexpr int EVENT_PRIORITY = 3;
+constexpr int TEAM_MODE_TOGGLE = 1;
+
+bool OffersMode(GameData::GameMode mode) {
+    return std::find(GameData::gameModes.begin(), GameData::gameModes.end(), mode) !=
+           GameData::gameModes.end();
+}
+
+}  // namespace
+
+void MapSelection::Inject(engine::di::Container& container) {
+    mapSelectorItemPool = container.TryResolve<MapSelectorItemPool>();
+}
+
+void MapSelection::Awake() {
+    Dispatcher::Subscribe<EventId::AfterHangarInit, &MapSelection::OnAfterHangarInit>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::PlayerLevelChanged, &MapSelection::OnPlayerLevelChanged>(this,
+                                                                                            EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::GameModeChanged, &MapSelection::OnGameModeChanged>(this, EVENT_PRIORITY);
+    MapSelectorsToggleButtonGroup();
+    if (engine::ui::ToggleButtonGroup* modes = modeButtonGroup.get()) {
+        modes->SetSelectedIndex(std::max(static_cast<int>(GameData::Mode()) - 1, 0));
+        modes->onChange() += engine::MakeDelegate(this, &MapSelection::OnModeToggleChanged);
+    }
+    UpdateGameModeButtons();
+}
+
+void MapSelection::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::AfterHangarInit, &MapSelection::OnAfterHangarInit>(this);
+    Dispatcher::Unsubscribe<EventId::PlayerLevelChanged, &MapSelection::OnPlayerLevelChanged>(this);
+    Dispatcher::Unsubscribe<EventId::GameModeChanged, &MapSelection::OnGameModeChanged>(this);
+    if (engine::ui::ToggleButtonGroup* modes = modeButtonGroup.get())
+        modes->onChange() -= engine::MakeDelegate(this, &MapSelection::OnModeToggleChanged);
+}
+
+engine::ui::ToggleButtonGroup* MapSelection::MapSelectorsToggleButtonGroup() {
+    if (!mapSelectorsToggleButtonGroup)
+        mapSelectorsToggleButtonGroup = GetComponent<engine::ui::ToggleButtonGroup>();
+    return mapSelectorsToggleButtonGroup.get();
+}
+
+void MapSelection::SetPlatoonCreationMode(bool value) {
+    if (value == platoonCreationMode)
+        return;
+    platoonCreationMode = value;
+    UpdateGameModeButtons();
+    SetMapsList();
+}
+
+void MapSelection::UpdateGameModeButtons() {
+    if (GameData::gameModes.empty())
+        return;
+    engine::ui::ToggleButtonGroup* modes = modeButtonGroup.get();
+    if (!modes)
+        return;
+    int shown = 0;
+    const auto& toggles = modes->toggleButtons();
+    for (std::size_t j = 0; j < toggles.size(); ++j) {
+        engine::ui::ToggleButton* toggle = toggles[j].get();
+        if (!toggle)
+            continue;
+        const bool offered = OffersMode(static_cast<GameData::GameMode>(j + 1));
+        toggle->gameObject()->SetActive(offered);
+        if (!offered)
+            continue;
+        ++shown;
+        if (j != TEAM_MODE_TOGGLE)
+            continue;
+        for (const engine::Ref<LabelLocalizationAgent>& agent : teamBattleModeLabelLocalizationAgents) {
+            if (LabelLocalizationAgent* label = agent.get()) {
+                label->key = platoonCreationMode ? "lblTeamModePlatoon" : "lblTeamMode";
+                label->LocalizeLabel();
+            }
+        }
+    }
+    modes->gameObject()->SetActive(shown > 1);
+}
+
+void MapSelection::OnModeToggleChanged(engine::ui::ToggleButtonGroup* group) {
+    const auto mode = static_cast<GameData::GameMode>(group->selectedIndex() + 1);
+    if (mode != GameData::Mode())
+        GameData::SetMode(mode);
+}
+
+void MapSelection::OnGameModeChanged(EventInfo_SimpleEvent&) {
+    if (!GameData::IsTeamMode())
+        platoonCreationMode = false;
+    if (engine::ui::ToggleButtonGroup* modes = modeButtonGroup.get())
+        modes->SetSelectedIndex(std::max(static_cast<int>(GameData::Mode()) - 1, 0));
+    UpdateGameModeButtons();
+    SetMapsList();
+}
+
+void MapSelection::OnAfterHangarInit(EventInfo_SimpleEvent&) {
+    SetMapsList();
+}
+
+void MapSelection::OnPlayerLevelChanged(EventInfo_SimpleEvent&) {
+    const HangarController* hangar = HangarController::Instance();
+    if (hangar && hangar->IsInitialized())
+        SetMapsList();
+}
+
+void MapSelection::DespawnAll() {
+    const std::vector<engine::Ref<MapSelectorItem>> cards = mapSelectors;
+    for (const engine::Ref<MapSelectorItem>& card : cards) {
+        MapSelectorItem* shown = card.get();
+        if (!shown)
+            continue;
+        try {
+            shown->OnDespawn() -= engine::MakeDelegate(this, &MapSelection::OnCardDespawned);
+            shown->Despawn();
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(e);
+        }
+    }
+    mapSelectors.clear();
+}
+
+// Enabled maps lead, and within enabled and disabled maps those the level allows; ties keep the
+// catalogue's order.
+void MapSelection::SetMapsList() {
+    if (!mapSelectors.empty())
+        DespawnAll();
+    std::vector<const MapInfo*> maps;
+    for (const auto& [id, map] : GameData::allMapsDic)
+        maps.push_back(&map);
+    std::stable_sort(maps.begin(), maps.end(), [](const MapInfo* a, const MapInfo* b) {
+        return a->IsAvailableByLevel() && !b->IsAvailableByLevel();
+    });
+    std::stable_sort(maps.begin(), maps.end(),
+                     [](const MapInfo* a, const MapInfo* b) { return a->isEnabled && !b->isEnabled; });
+    engine::GameObject* container = mapsContainer.get();
+    for (const MapInfo* map : maps) {
+        const bool random = map->id == MapId::random_map;
+        if (random && (platoonCreationMode || GameData::availableMapsDic.size() == 1))
+            continue;
+        const engine::Template* prefab = platoonCreationMode ? platoonCreationPrefab.get()
+                                         : random            ? randomMapPrefab.get()
+                                                             : mapPrefab.get();
+        MapSelectorItem* card =
+            mapSelectorItemPool
+                ? mapSelectorItemPool->Spawn(prefab, container ? container->transform() : nullptr)
+                : nullptr;
+        if (auto* mapCard = dynamic_cast<MapSelectorBase*>(card)) {
+            mapCard->Initialize(*map);
+            mapSelectors.emplace_back(mapCard);
+        }
+    }
+    if (mapSelectors.empty())
+        return;
+    for (const engine::Ref<MapSelectorItem>& card : mapSelectors)
+        card->OnDespawn() += engine::MakeDelegate(this, &MapSelection::OnCardDespawned);
+    Reposition();
+    ResetSelection();
+    mapsListReady.Invoke();
+}
+
+void MapSelection::OnCardDespawned(MapSelectorItem* card) {
+    card->OnDespawn() -= engine::MakeDelegate(this, &MapSelection::OnCardDespawned);
+    std::erase_if(mapSelectors,
+                  [card](const engine::Ref<MapSelectorItem>& shown) { return shown.get() == card; });
+    Reposition();
+}
+
+void MapSelection::Reposition() {
+    const engine::Transform* first = firstFramePos.get();
+    const engine::Vector3 origin = first ? first->localPosition() : engine::Vector3();
+    const float z = transform()->localPosition().z;
+    int i = 0;
+    std::vector<engine::ui::ToggleButton*> toggles;
+    for (const engine::Ref<MapSelectorItem>& card : mapSelectors) {
+        MapSelectorItem* shown = card.get();
+        if (!shown)
+            continue;
+        if (shown->gameObject()->activeSelf()) {
+            shown->transform()->SetLocalPosition(
+                engine::Vector3(origin.x + mapFramesOffset * static_cast<float>(i), origin.y, z));
+            ++i;
+        } else {
+            shown->transform()->SetLocalPosition(origin);
+        }
+        if (engine::ui::ToggleButton* toggle = shown->UiToggleButton())
+            toggles.push_back(toggle);
+    }
+    if (engine::ui::ScrollArea* area = scrollableArea.get())
+        area->SetContentLength(MeasuredContentLength() + GUIController::HalfScreenWidth());
+    if (engine::ui::ToggleButtonGroup* group = MapSelectorsToggleButtonGroup())
+        group->SetToggleButtons(toggles);
+}
+
+// Each shown card takes one frame offset along the list.
+float MapSelection::MeasuredContentLength() const {
+    const auto shown = std::count_if(
+        mapSelectors.begin(), mapSelectors.end(),
+        [](const engine::Ref<MapSelectorItem>& card) { return card && card->gameObject()->activeSelf(); });
+    return mapFramesOffset * static_cast<float>(shown);
+}
+
+void MapSelection::ResetSelection() {
+    if (mapSelectors.empty() || !mapSelectors.front())
+        return;
+    MapSelectorItem* first = mapSelectors.front().get();
+    if (engine::ui::ToggleButton* toggle = first->UiToggleButton())
+        toggle->SetIsOn(true);
+    previousSelectedMap = first;
+}
+
+void MapSelection::Fields(engine::FieldVisitor& f) {
+    f("mapPrefab", mapPrefab);
+    f("randomMapPrefab", randomMapPrefab);
+    f("platoonCreationPrefab", platoonCreationPrefab);
+    f("mapsContainer", mapsContainer);
+    f("firstFramePos", firstFramePos);
+    f("mapFramesOffset", mapFramesOffset);
+    f("scrollableArea", scrollableArea);
+    f("modeButtonGroup", modeButtonGroup);
+    f("teamBattleModeLabelLocalizationAgents", teamBattleModeLabelLocalizationAgents);
+}

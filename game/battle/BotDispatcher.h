@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <map>
 
-#include "engine/base/EnumNames.h"
 #include "game/battle/InstantiationData.h"
 
 // What the battle's other code reads of the bot population.

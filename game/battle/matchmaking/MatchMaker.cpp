@@ -23,7 +23,6 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
-#include "game/services/AppMetricaWrapper.h"
 
 namespace Matchmaking {
 
@@ -139,7 +138,6 @@ const RoomInfo* GetBestRoomFromMatched(const std::vector<const RoomInfo*>& rooms
 
 void MatchMaker::Inject(engine::di::Container& container) {
     logger = container.TryResolve<HV::ILogger>("battle");
-    appMetricaWrapper = container.TryResolve<HVAppMetrica::AppMetricaWrapper>();
 }
 
 void MatchMaker::SetMatchmakerRules(const core::JsonNode* rules) {

@@ -17,7 +17,6 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
-#include "game/services/AppMetricaWrapper.h"
 
 namespace Matchmaking {
 namespace {
@@ -76,7 +75,6 @@ std::string PropertiesText(const StringTable& properties) {
 void PlatoonMatchMaker::Inject(engine::di::Container& container) {
     platoonsController = container.TryResolve<HV::Platoons::PlatoonsController>();
     logger = container.TryResolve<HV::ILogger>("battle");
-    appMetricaWrapper = container.TryResolve<HVAppMetrica::AppMetricaWrapper>();
 }
 
 bool PlatoonMatchMaker::RoomIsOpenForMe(const RoomInfo& room) const {

@@ -22,6 +22,8 @@ struct ProgramOptions {
     bool acceptEula = true;
     // The ship the player buys in the hangar's shop and installs; none when unset.
     std::optional<int> buyVehicle;
+    // The map card the player takes into battle from the hangar; empty, the player stays in the hangar.
+    std::string map;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;

@@ -36,7 +36,9 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--eula",
                                  "decline",
                                  "--buy",
-                                 "2"},
+                                 "2",
+                                 "--map",
+                                 "scnb_dr_map_02"},
                                 error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
@@ -54,6 +56,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshots, "/tmp/shots");
     EXPECT_FALSE(options->acceptEula);
     EXPECT_EQ(options->buyVehicle, 2);
+    EXPECT_EQ(options->map, "scnb_dr_map_02");
     EXPECT_FALSE(options->help);
 }
 
@@ -73,6 +76,7 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_TRUE(options->screenshots.empty()) << "no pictures unless asked for";
     EXPECT_TRUE(options->acceptEula);
     EXPECT_FALSE(options->buyVehicle) << "nothing bought unless asked for";
+    EXPECT_TRUE(options->map.empty()) << "no battle unless asked for";
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -108,6 +112,11 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--buy", "two"}, "ship's id from 1 to 1000000"},
         {{"--buy", "99999999999999999999"}, "ship's id from 1 to 1000000"},
         {{"--screenshots", ""}, "takes a folder"},
+        {{"--map"}, "needs a value"},
+        {{"--map", ""}, "takes a map's name"},
+        {{"--map", "../scnb_dr_map_01"}, "takes a map's name"},
+        {{"--map", "scnb dr"}, "takes a map's name"},
+        {{"--map", std::string(65, 'm')}, "takes a map's name"},
     };
     for (const auto& c : cases) {
         std::string error;

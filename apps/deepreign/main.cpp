@@ -41,6 +41,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.answerYes = options.answerYes;
     client.acceptEula = options.acceptEula;
     client.buyVehicle = options.buyVehicle;
+    client.map = options.map;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
     if (options.transferTimeout)

@@ -33,6 +33,7 @@ struct Chosen {
     std::string region;
     bool acceptEula = true;
     std::optional<int32_t> buyVehicle;
+    std::string map;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -64,6 +65,7 @@ bool ClientRoot::Start(std::string& error) {
     engine::Live<Chosen>().region = options_.region;
     engine::Live<Chosen>().acceptEula = options_.acceptEula;
     engine::Live<Chosen>().buyVehicle = options_.buyVehicle;
+    engine::Live<Chosen>().map = options_.map;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -123,6 +125,10 @@ bool ClientRoot::AcceptsEula() {
 
 std::optional<int32_t> ClientRoot::VehicleToBuy() {
     return engine::Live<Chosen>().buyVehicle;
+}
+
+const std::string& ClientRoot::MapToPlay() {
+    return engine::Live<Chosen>().map;
 }
 
 }  // namespace deepreign

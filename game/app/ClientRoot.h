@@ -30,6 +30,8 @@ struct ClientOptions {
     bool acceptEula = true;
     // The ship the player buys in the hangar's shop and installs; none when unset.
     std::optional<int32_t> buyVehicle;
+    // The map card the player takes into battle from the hangar; empty, the player stays in the hangar.
+    std::string map;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -69,6 +71,8 @@ public:
     static bool AcceptsEula();
     // The ship the current client's player buys in the hangar; none when unset.
     static std::optional<int32_t> VehicleToBuy();
+    // The map card the current client's player takes into battle; empty when unset.
+    static const std::string& MapToPlay();
 
 private:
     ClientOptions options_;

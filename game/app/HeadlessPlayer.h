@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
@@ -30,6 +31,10 @@ private:
     engine::Routine AnswerRegionWindow();
     // In the hangar: the ship named at the start bought in the vehicle shop and installed, then the end.
     engine::Routine BuyVehicle(int32_t id);
+    // The hangar's steps the player was asked for, in order, then the road's end.
+    engine::Routine HangarRoad();
+    // The battle button, the map card of that name and the way into battle.
+    engine::Routine GoToBattle(std::string mapName);
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);

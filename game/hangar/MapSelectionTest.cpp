@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -349,6 +350,40 @@ TEST_F(MapSelectionTest, TheModeTogglesShowTheServersModesAndChooseTheMode) {
     Dispatcher::Send<EventId::GameModeChanged>();
     EXPECT_FALSE(modes->gameObject()->activeSelf()) << "a single mode offers no choice";
     EXPECT_FALSE(toggles[1]->gameObject()->activeSelf());
+}
+
+TEST_F(MapSelectionTest, TheScrollerBringsTheSelectedCardToTheMiddleUnlessThePlayerSwipes) {
+    auto* areaObject = GameObject::Create("Area", selection->transform());
+    areaObject->SetActive(false);
+    auto* area = areaObject->AddComponent<engine::ui::ScrollArea>();
+    auto* scroller = areaObject->AddComponent<MapSelectionScroller>();
+    scroller->mapSelection = selection;
+    selection->scrollableArea = area;
+    area->SetVisibleAreaLength(1000);
+    areaObject->SetActive(true);
+    selection->SetMapsList();
+    const float hidden = area->ContentLength() - area->VisibleAreaLength();
+    ASSERT_GT(hidden, 0);
+    MapSelectorItem* fourth = selection->MapSelectors()[3].get();
+    fourth->UiItem()->Click();
+    t.Tick();
+    EXPECT_GT(area->Value(), 0) << "under way";
+    t.TickSeconds(0.5);
+    const float target = (fourth->transform()->localPosition().x - 500) / hidden;
+    EXPECT_NEAR(area->Value(), target, 0.02f);
+
+    selection->MapSelectors()[0]->UiItem()->Click();
+    ASSERT_TRUE(area->PressBackground());
+    ASSERT_TRUE(area->Drag(5));
+    const float held = area->Value();
+    t.TickSeconds(0.5);
+    EXPECT_FLOAT_EQ(area->Value(), held) << "the player's swipe wins";
+    area->ReleaseBackground();
+
+    area->SetVisibleAreaLength(area->ContentLength());
+    Dispatcher::Send<EventId::GameModeChanged>();
+    t.TickSeconds(0.5);
+    EXPECT_TRUE(std::isfinite(area->Value())) << "content no longer than the view scrolls nowhere";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/rooms/Value.h"
+
 namespace engine::rooms {
 
 struct ClientMessageHandler;
@@ -24,6 +26,7 @@ public:
     const std::string& NickName() const { return nickName_; }
     bool IsLocal() const { return isLocal_; }
     bool IsMasterClient() const { return isMasterClient_; }
+    const StringTable& CustomProperties() const { return customProperties_; }
 
 private:
     friend class RoomClient;
@@ -33,6 +36,7 @@ private:
     std::string nickName_;
     bool isLocal_ = false;
     bool isMasterClient_ = false;
+    StringTable customProperties_;
 };
 
 // The room a client is in, as far as the client has serviced its messages.
@@ -44,6 +48,10 @@ public:
     // Ordered by actor number.
     const std::vector<Player>& Players() const { return players_; }
     int MasterClientId() const { return masterClientId_; }
+    bool IsOpen() const { return isOpen_; }
+    bool IsVisible() const { return isVisible_; }
+    const StringTable& CustomProperties() const { return customProperties_; }
+    const std::vector<std::string>& PropertiesListedInLobby() const { return propertiesListedInLobby_; }
 
     const Player* GetPlayer(int actorNumber) const {
         auto it = std::find_if(players_.begin(), players_.end(),
@@ -58,6 +66,10 @@ private:
     std::string name_;
     int maxPlayers_ = 0;
     int masterClientId_ = 0;
+    bool isOpen_ = true;
+    bool isVisible_ = true;
+    StringTable customProperties_;
+    std::vector<std::string> propertiesListedInLobby_;
     std::vector<Player> players_;
 };
 

@@ -382,4 +382,58 @@ void RoomClient::Service() {
     }
 }
 
+bool RoomClient::JoinLobby() {
+    return false;
+}
+
+bool RoomClient::LeaveLobby() {
+    return false;
+}
+
+bool RoomClient::InLobby() const {
+    return false;
+}
+
+bool RoomClient::SetMasterClient(int) {
+    return false;
+}
+
+bool RoomClient::SetRoomProperties(const StringTable&) {
+    return false;
+}
+
+bool RoomClient::SetRoomOpen(bool) {
+    return false;
+}
+
+bool RoomClient::SetRoomVisible(bool) {
+    return false;
+}
+
+bool RoomClient::SetLocalPlayerProperties(const StringTable&) {
+    return false;
+}
+
+bool RoomClient::SetPlayerProperties(int, const StringTable&) {
+    return false;
+}
+
+double RoomClient::ServiceTime() const {
+    return 0;
+}
+
+std::int32_t RoomClient::ServerTimestamp() const {
+    return 0;
+}
+
+void RoomClient::FetchServerTimestamp() {}
+
+int RoomClient::LastRoundTripTime() const {
+    return 0;
+}
+
+int RoomClient::AverageRoundTripTime() const {
+    return 0;
+}
+
 }  // namespace engine::rooms

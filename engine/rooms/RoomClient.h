@@ -17,6 +17,7 @@
 #include "engine/rooms/Region.h"
 #include "engine/rooms/RegionPinger.h"
 #include "engine/rooms/Room.h"
+#include "engine/rooms/RoomInfo.h"
 #include "engine/rooms/RoomTypes.h"
 #include "engine/rooms/fwd.h"
 
@@ -77,6 +78,14 @@ public:
     const std::string& NickName() const { return nickName_; }
     void SetNickName(std::string nickName);
 
+    // Lobby: the room list of this client's application and version, whole at joining and at every change of
+    // a listed room. Joining a room leaves the lobby.
+    bool JoinLobby();
+    bool LeaveLobby();
+    bool InLobby() const;
+    const std::vector<RoomInfo>& RoomList() const { return roomList_; }
+
+    // An empty name lets the server choose a unique one.
     bool CreateRoom(const std::string& name, const RoomOptions& options = {});
     bool JoinRoom(const std::string& name);
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options = {});
@@ -88,6 +97,28 @@ public:
     Player LocalPlayer() const;
     std::optional<Player> MasterClient() const;
     bool IsMasterClient() const;
+    // Only the master may hand the role over; everyone is told through OnMasterClientSwitched.
+    bool SetMasterClient(int actorNumber);
+
+    // Changes are applied by the server in the order sent, and every member, the sender too, sees them when
+    // their notification arrives. A null value deletes a player's key, and a room's when the room was created
+    // with DeleteNullProperties.
+    bool SetRoomProperties(const StringTable& changes);
+    bool SetRoomOpen(bool open);
+    bool SetRoomVisible(bool visible);
+    // Outside a room the properties are kept and published when a room is joined.
+    bool SetLocalPlayerProperties(const StringTable& changes);
+    bool SetPlayerProperties(int actorNumber, const StringTable& changes);
+
+    // Seconds on the server's clock, estimated from the round trips.
+    double ServiceTime() const;
+    // Milliseconds on the server's clock; wraps.
+    std::int32_t ServerTimestamp() const;
+    // Measures the offset to the server's clock again.
+    void FetchServerTimestamp();
+    // Milliseconds; 0 in process.
+    int LastRoundTripTime() const;
+    int AverageRoundTripTime() const;
 
     // The receiver group MasterClient includes the sender when it is the master. Delivery in process is
     // always reliable, whatever the send options say; over the network an unreliable event may be lost or
@@ -108,6 +139,18 @@ public:
     // Each registration gives a connection; the handlers run in Service().
 
     CallbackList<const EventData&>& OnEvent() { return onEvent_; }
+    // After Connect, once the server answered.
+    CallbackList<>& OnConnectedToMaster() { return onConnectedToMaster_; }
+    CallbackList<>& OnJoinedLobby() { return onJoinedLobby_; }
+    CallbackList<const std::vector<RoomInfo>&>& OnRoomListUpdate() { return onRoomListUpdate_; }
+    // Runs for the creator before OnJoinedRoom.
+    CallbackList<>& OnCreatedRoom() { return onCreatedRoom_; }
+    CallbackList<JoinError, const std::string&>& OnCreateRoomFailed() { return onCreateRoomFailed_; }
+    // The changed entries.
+    CallbackList<const StringTable&>& OnRoomPropertiesUpdate() { return onRoomPropertiesUpdate_; }
+    CallbackList<const Player&, const StringTable&>& OnPlayerPropertiesUpdate() {
+        return onPlayerPropertiesUpdate_;
+    }
     CallbackList<>& OnJoinedRoom() { return onJoinedRoom_; }
     CallbackList<JoinError, const std::string&>& OnJoinRoomFailed() { return onJoinRoomFailed_; }
     CallbackList<const Player&>& OnPlayerEnteredRoom() { return onPlayerEnteredRoom_; }
@@ -138,8 +181,17 @@ private:
     std::optional<std::vector<Region>> availableRegions_;
     std::optional<RegionCode> currentRegion_;
     bool toBestRegion_ = false;
+    std::vector<RoomInfo> roomList_;
+    StringTable localProperties_;
 
     CallbackList<const EventData&> onEvent_;
+    CallbackList<> onConnectedToMaster_;
+    CallbackList<> onJoinedLobby_;
+    CallbackList<const std::vector<RoomInfo>&> onRoomListUpdate_;
+    CallbackList<> onCreatedRoom_;
+    CallbackList<JoinError, const std::string&> onCreateRoomFailed_;
+    CallbackList<const StringTable&> onRoomPropertiesUpdate_;
+    CallbackList<const Player&, const StringTable&> onPlayerPropertiesUpdate_;
     CallbackList<> onJoinedRoom_;
     CallbackList<JoinError, const std::string&> onJoinRoomFailed_;
     CallbackList<const Player&> onPlayerEnteredRoom_;

@@ -38,6 +38,17 @@ struct SendOptions {
 struct RoomOptions {
     // 0: no limit.
     std::uint8_t MaxPlayers = 0;
+    // An invisible room is left out of the lobby's room list; it can still be joined by name.
+    bool IsVisible = true;
+    // A closed room takes nobody new.
+    bool IsOpen = true;
+    // Milliseconds the room lives after its last player left; 0: it goes at once.
+    int EmptyRoomTtl = 0;
+    // A null room property deletes the key instead of being stored.
+    bool DeleteNullProperties = false;
+    StringTable CustomRoomProperties;
+    // The keys of the room's properties that the lobby's room list carries.
+    std::vector<std::string> CustomRoomPropertiesForLobby;
 };
 
 enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined };
@@ -45,7 +56,7 @@ enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined
 // Timeout: the network server stopped answering, or never answered.
 enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed, Timeout };
 
-enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull };
+enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull, RoomClosed };
 
 struct EventData {
     std::uint8_t Code = 0;

@@ -78,11 +78,11 @@ void NetworkView::Unregister() {
 
 bool NetworkView::IsMine() const {
     RoomViews* views = RoomViews::Current();
-    if (views == nullptr || !views->Client().InRoom())
+    if (views == nullptr || !views->client_.InRoom())
         return OwnerActorNr() == 0;
     if (OwnerActorNr() == 0)
-        return views->Client().IsMasterClient();
-    return OwnerActorNr() == views->Client().LocalPlayer().ActorNumber();
+        return views->client_.IsMasterClient();
+    return OwnerActorNr() == views->client_.LocalPlayer().ActorNumber();
 }
 
 void NetworkView::RegisterRpc(std::string method, RpcMethod handler) {

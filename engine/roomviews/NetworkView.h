@@ -48,6 +48,7 @@ public:
     // Runs a registered method here; false, with a warning, when none has that name.
     bool RunRpc(const std::string& method, const Array& args, const MessageInfo& info) const;
 
+    // An observer that goes before its view takes itself out.
     void AddObserved(IStreamObserver& observer);
     void RemoveObserved(IStreamObserver& observer);
     const std::vector<IStreamObserver*>& Observed() const { return observed_; }

@@ -37,8 +37,6 @@ public:
     // The client's one, or nullptr.
     static RoomViews* Current();
 
-    RoomClient& Client() { return client_; }
-
     // A free id of the local player: actor × 1000 + 1..999, not handed out again while its view lives; 0,
     // with a warning, outside a room or when all are taken.
     int AllocateViewId();
@@ -60,16 +58,33 @@ public:
     void SetSendRate(int perSecond);
     int SendRate() const;
 
-    // Sends a call of a view; see NetworkView::RPC.
-    bool SendCall(NetworkView& view, const std::string& method, RpcTarget target, Array args);
-
 private:
     friend class NetworkView;
     struct Impl;
 
+    // See NetworkView::RPC.
+    bool SendCall(NetworkView& view, const std::string& method, RpcTarget target, Array args);
     // A view took an id, or gave one up.
     void Registered(NetworkView& view);
     void Unregistered(int viewId);
+
+    int AllocateRoomViewId();
+    GameObject* InstantiateFor(bool roomObject, const std::string& templateName, Vector3 position,
+                               Quaternion rotation, Array data);
+    const GameObject* Template(const std::string& name) const;
+    GameObject* Spawn(const GameObject& original, Vector3 position, Quaternion rotation, const IntArray& ids,
+                      Array data, MessageInfo info, int owner, Value event);
+    void DestroyHere(int instantiationId);
+    void LeaveRoomState();
+    void Frame();
+    void SendStreams();
+    // Whether the sender acts for the owner of a view (0: the room, run by the master).
+    bool MayAct(int sender, int owner) const;
+    void Receive(const EventData& event);
+    void ReceiveCall(const EventData& event);
+    void ReceiveStreams(const EventData& event);
+    void ReceiveInstantiation(const EventData& event);
+    void ReceiveDestruction(const EventData& event);
 
     RoomClient& client_;
     std::unique_ptr<Impl> impl_;

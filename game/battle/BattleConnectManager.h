@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,8 +121,6 @@ private:
     void OnRoomListUpdate();
     void OnPlayerEntered(const engine::rooms::Player& player);
     void OnPlayerLeft(const engine::rooms::Player& player);
-    void OnDisconnected(engine::rooms::DisconnectCause cause);
-    void OnRoomPropertiesUpdate(const engine::rooms::StringTable& changed);
 
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnDisconnectRequest(EventInfo_I& info);
@@ -138,8 +135,6 @@ private:
     std::optional<TankData> myLastTankData;
     bool respawnAfterReconnect = false;
     int lastMasterId = 0;
-    std::map<int32_t, PlayerDisconnectInfo> disconnectDictionary;
-    engine::rooms::RoomClient* attached = nullptr;
     std::vector<engine::ScopedConnection> connections;
 };
 

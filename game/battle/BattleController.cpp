@@ -1,8 +1,35 @@
 #include "game/battle/BattleController.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+#include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/InstantiationData.h"
+#include "game/battle/RoomEvents.h"
+#include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/debug/DT.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameDataOptions.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
+#include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(BattleController, "BattleController");
 
@@ -20,13 +47,96 @@ struct BattleController::State {
     int terrainMask = 0;
     std::optional<int> commonVehicleMask;
     bool normalDisconnect = false;
+    // The end of this battle went to the game server already.
+    bool endReported = false;
 };
+
+using engine::rooms::Array;
+using engine::rooms::StringTable;
+using engine::rooms::Value;
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<BattleController::State>();
 BattleController::State& state() {
     return engine::Live<BattleController::State>();
 }
+
+constexpr int EVENT_PRIORITY = 3;
+constexpr std::string_view BOT_KEY_PREFIX = "bt";
+constexpr std::string_view NOT_IN_DICTIONARY =
+    "The given prefab name key '{0}' was not present in the dictionary.";
+
+engine::rooms::RoomClient* Client() {
+    return Dispatcher::RoomClient();
+}
+
+int LocalActor() {
+    const engine::rooms::RoomClient* client = Client();
+    return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
+}
+
+int MasterActor() {
+    const engine::rooms::RoomClient* client = Client();
+    auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
+    return master ? master->ActorNumber() : 0;
+}
+
+// This client's own sends (and CallEvent offline) need no proof; a room sender is checked by the caller.
+bool FromThisClient(int sender) {
+    return sender == 0 || sender == LocalActor();
+}
+
+std::int32_t ServerTimestamp() {
+    return 0;
+}
+
+double RoomTime() {
+    return 0;
+}
+
+engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
+    auto found = fields.find(name);
+    if (found == fields.end() || !found->is_array() || found->size() != 3)
+        return {};
+    engine::Vector3 v;
+    float* axes[] = {&v.x, &v.y, &v.z};
+    for (std::size_t i = 0; i < 3; ++i)
+        if ((*found)[i].is_number())
+            *axes[i] = (*found)[i].get<float>();
+    return v;
+}
+
+// The body bounds of a template whose root carries a vehicle component; none for any other template.
+std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTemplate) {
+    core::JsonNode document;
+    std::string error;
+    if (!core::ParseJson(vehicleTemplate.document(), document, error) || !document.is_object())
+        return std::nullopt;
+    auto components = document.find("components");
+    if (components == document.end() || !components->is_array())
+        return std::nullopt;
+    for (const core::JsonNode& component : *components) {
+        if (!component.is_object())
+            continue;
+        auto type = component.find("type");
+        if (type == component.end() || !type->is_string() || type->get<std::string>() != "VehicleController")
+            continue;
+        auto fields = component.find("fields");
+        if (fields == component.end() || !fields->is_object())
+            return engine::Bounds();
+        return engine::Bounds(ReadVector(*fields, "boundsBodyCenter"), ReadVector(*fields, "boundsBodySize"));
+    }
+    return std::nullopt;
+}
+
+const StringTable* TableOf(const Value& content) {
+    return content.Get<StringTable>();
+}
+
+const Value* Entry(const StringTable& table, const char* key) {
+    return table.Find(key);
+}
+
 }  // namespace
 
 BattleController* BattleController::Instance() {
@@ -56,9 +166,15 @@ int BattleController::PlayerLayer() {
 int BattleController::ParallelWorldLayer() {
     return state().parallelWorldLayer;
 }
+
 int BattleController::CommonVehicleMask() {
-    return state().commonVehicleMask.value_or(0);
+    if (!state().commonVehicleMask)
+        state().commonVehicleMask =
+            engine::LayerMask::GetMask({"Player", "Enemy", "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5",
+                                        "Bot6", "Bot7", "Bot8", "Bot9"});
+    return *state().commonVehicleMask;
 }
+
 BattleController::VehicleRegistry* BattleController::AllVehicles() {
     return state().allVehicles ? &*state().allVehicles : nullptr;
 }
@@ -73,31 +189,578 @@ bool BattleController::NormalDisconnect() {
 }
 
 engine::rooms::NetworkView* BattleController::PhotonView() const {
-    return nullptr;
+    return photonView.get();
 }
-std::optional<engine::Bounds> BattleController::VehicleBounds(const std::string&) const {
-    return std::nullopt;
+
+std::optional<engine::Bounds> BattleController::VehicleBounds(const std::string& prefabName) const {
+    auto found = m_bounds_vehicles.find(prefabName);
+    return found == m_bounds_vehicles.end() ? std::nullopt : std::optional(found->second);
 }
-const engine::Template* BattleController::VehicleTemplate(const std::string&) const {
-    return nullptr;
+
+const engine::Template* BattleController::VehicleTemplate(const std::string& prefabName) const {
+    auto found = m_vehicles.find(prefabName);
+    return found == m_vehicles.end() ? nullptr : found->second;
 }
-std::vector<int> BattleController::GetVehiclesIdList(VehiclesSet) const {
-    return {};
+
+void BattleController::Awake() {
+    if (state().instance != nullptr && state().instance != this)
+        return;
+    isPrimary = true;
+    State& s = state();
+    isReady = false;
+    s.instance = this;
+    battleMode = GameData::Mode();
+    hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy", "Friend", "Bot1",
+                                          "Bot2", "Bot3", "Bot4", "Bot5", "Bot6", "Bot7", "Bot8", "Bot9",
+                                          "CritZone"});
+    Disconnect::BattleConnectManager::AddPhotonMessageTarget(*this);
+    s.myPlayerId = -1;
+    s.myVehicle = nullptr;
+    s.playerInBattle = false;
+    s.normalDisconnect = false;
+    s.endReported = false;
+    s.allVehicles.emplace();
+    s.vehicleData.emplace();
+    s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
+    photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
+    s.parallelWorldLayer = engine::LayerMask::NameToLayer("ParallelWorld");
+    s.playerLayer = engine::LayerMask::NameToLayer("Player");
+    if (engine::rooms::NetworkView* view = photonView.get()) {
+        view->RegisterRpc(VehicleSpawnCall::METHOD,
+                          [this](const Array& args, const engine::rooms::MessageInfo& info) {
+                              auto call = VehicleSpawnCall::Parse(args);
+                              // A player spawns only its own vehicle: the view id it names must be one of its
+                              // own.
+                              if (call && info.Sender != 0 && call->playerPhotonId / 1000 != info.Sender) {
+                                  engine::Debug::LogWarning(
+                                      core::Format("[BattleController] Dropped VehicleSpawn of view {0} from "
+                                                   "actor {1}, who does not own it.",
+                                                   call->playerPhotonId, info.Sender));
+                                  return;
+                              }
+                              if (!call || !VehicleSpawn(args))
+                                  engine::Debug::LogWarning(
+                                      "[BattleController] Dropped a VehicleSpawn call of another layout.");
+                          });
+    } else {
+        DT::LogError("There is no photon view on Battle Controller. Disabled.");
+    }
+    VehicleEffect::Init();
+    Subscribe(true);
+    roomEvents = RoomEvents::AddEventHandler([this](std::uint8_t code, const Value& content, int sender) {
+        OnPhotonEvent(code, content, sender);
+    });
 }
-void BattleController::OnPlayerPropertiesChanged(int, const engine::rooms::StringTable&) {}
-void BattleController::OnRoomPropertiesChanged(const engine::rooms::StringTable&) {}
-void BattleController::ForgetPlayerData(int) {}
-void BattleController::OnPhotonEvent(std::uint8_t, const engine::rooms::Value&, int) {}
-bool BattleController::VehicleSpawn(const engine::rooms::Array&) {
-    return false;
+
+void BattleController::Start() {
+    if (isPrimary)
+        LoadAllVehicles();
 }
-void BattleController::BattleItemSpawn(const std::string&, engine::Vector3, engine::Quaternion, int,
-                                       engine::rooms::Array) {}
-void BattleController::SetMainVehicle(VehicleController*) {}
-void BattleController::AddCrew(VehicleController*, const std::string&) {}
-void BattleController::ShowRoomInfo() const {}
-void BattleController::ShowRoomCountryInfo() const {}
-void BattleController::ExitToHangar(bool) {}
-void BattleController::Awake() {}
-void BattleController::Start() {}
-void BattleController::OnDestroy() {}
+
+void BattleController::LoadAllVehicles() {
+    AssetBundles::AssetBundleManager::LoadAllGameAssetsAsync<engine::Template>(
+        "vehicles", this, [this](std::vector<engine::Template*> templates) {
+            for (const engine::Template* vehicleTemplate : templates) {
+                auto body = vehicleTemplate ? VehicleBodyOf(*vehicleTemplate) : std::nullopt;
+                if (!body)
+                    continue;
+                m_vehicles[vehicleTemplate->name()] = vehicleTemplate;
+                m_bounds_vehicles[vehicleTemplate->name()] = *body;
+            }
+            if (m_vehicles.empty()) {
+                engine::Debug::LogError(
+                    "[BattleController] The bundle 'vehicles' holds no vehicle template.");
+                return;
+            }
+            LoadCrews();
+        });
+}
+
+void BattleController::LoadCrews() {
+    if (!GameDataOptions::isCrewsEnabled) {
+        isReady = true;
+        return;
+    }
+    AssetBundles::AssetBundleManager::LoadAllGameAssetsAsync<engine::Template>(
+        "crews", this, [this](std::vector<engine::Template*> templates) {
+            for (const engine::Template* crewTemplate : templates)
+                if (crewTemplate != nullptr)
+                    m_crews[crewTemplate->name()] = crewTemplate;
+            isReady = true;
+        });
+}
+
+std::vector<int> BattleController::GetVehiclesIdList(VehiclesSet setId) const {
+    std::vector<int> ids;
+    if (setId != VehiclesSet::AllExcludeBots && setId != VehiclesSet::AllInDeathMatchOrYourTeamExcludeBots)
+        return ids;
+    const VehicleRegistry* vehicles = AllVehicles();
+    if (vehicles == nullptr)
+        return ids;
+    const VehicleController* mine = MyVehicle();
+    const bool ownTeamOnly = setId == VehiclesSet::AllInDeathMatchOrYourTeamExcludeBots && IsTeamMode();
+    for (const auto& [id, ref] : *vehicles) {
+        const VehicleController* vehicle = ref.get();
+        if (vehicle == nullptr || vehicle->IsBot())
+            continue;
+        if (ownTeamOnly &&
+            (mine == nullptr || !mine->data || !vehicle->data || vehicle->data->teamId != mine->data->teamId))
+            continue;
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+void BattleController::ForgetPlayerData(int playerId) {
+    if (VehicleRegistry* vehicles = AllVehicles())
+        vehicles->erase(playerId);
+    if (VehicleDataRegistry* records = VehicleData())
+        records->erase(playerId);
+}
+
+bool BattleController::VehicleSpawn(const Array& args) {
+    auto call = VehicleSpawnCall::Parse(args);
+    if (!call)
+        return false;
+    auto record = InstantiationDataPlayer::Create(call->vehicleData, call->superWeaponId, call->vehicleId);
+    VehicleSpawnAsync(*call, record->GetObjectArray());
+    return true;
+}
+
+VehicleController* BattleController::CreateVehicle(const std::string& prefabName, engine::Vector3 position,
+                                                   engine::Quaternion rotation, int viewId) {
+    const engine::Template* vehicleTemplate = VehicleTemplate(prefabName);
+    if (vehicleTemplate == nullptr) {
+        engine::Debug::LogError(core::Format(NOT_IN_DICTIONARY, prefabName));
+        return nullptr;
+    }
+    engine::GameObject* object = engine::Instantiate(vehicleTemplate, position, rotation);
+    VehicleController* vehicle = object ? object->GetComponent<VehicleController>() : nullptr;
+    engine::rooms::NetworkView* view = object ? object->GetComponent<engine::rooms::NetworkView>() : nullptr;
+    if (vehicle == nullptr || view == nullptr) {
+        engine::Debug::LogError(
+            core::Format("[BattleController] The vehicle template '{0}' has no network view.", prefabName));
+        if (object != nullptr)
+            engine::Object::Destroy(object);
+        return nullptr;
+    }
+    view->SetViewID(viewId);
+    return vehicle;
+}
+
+void BattleController::VehicleSpawnAsync(const VehicleSpawnCall& call, const Array& instantiationData) {
+    VehicleController* vehicle =
+        CreateVehicle(call.vehiclePrefabName, call.spawnPosition, call.spawnRotation, call.playerPhotonId);
+    if (vehicle == nullptr)
+        return;
+    engine::Ref<VehicleController> alive(vehicle);
+    vehicle->gameObject()->SetName("Vehicle_" + std::to_string(call.playerPhotonId));
+    AddCrew(vehicle, call.crewPrefabName);
+    engine::rooms::NetworkView* view = vehicle->PhotonView();
+    view->SetInstantiationData(instantiationData);
+    if (!vehicle->OnPhotonInstantiate({0, ServerTimestamp(), view}))
+        return;
+    engine::Debug::Log(core::Format("[BattleController] Spawned {0} ({1}).", vehicle->gameObject()->name(),
+                                    vehicle->data->playerName));
+    if (alive && !state().myVehicle && view->IsMine()) {
+        SetMainVehicle(vehicle);
+        Dispatcher::Send<EventId::MainTankAppeared>();
+    }
+}
+
+void BattleController::BotSpawnAsync(const std::string& vehiclePrefabName, const std::string& crewPrefabName,
+                                     const std::string& botName, engine::Vector3 position,
+                                     engine::Quaternion rotation, int botPhotonId,
+                                     const Array& instantiationData) {
+    VehicleController* vehicle = CreateVehicle(vehiclePrefabName, position, rotation, botPhotonId);
+    if (vehicle == nullptr)
+        return;
+    engine::Ref<VehicleController> alive(vehicle);
+    engine::rooms::NetworkView* view = vehicle->PhotonView();
+    view->SetInstantiationId(botPhotonId);
+    view->SetRuntimeInstantiated(true);
+    vehicle->gameObject()->SetName(botName);
+    AddCrew(vehicle, crewPrefabName);
+    view->SetInstantiationData(instantiationData);
+    if (!vehicle->OnPhotonInstantiate({0, ServerTimestamp(), view}))
+        return;
+    engine::Debug::Log(core::Format("[BattleController] Spawned {0}.", botName));
+    if (alive && vehicle->IsMine())
+        vehicle->MakeRespawn(position, rotation, true);
+}
+
+void BattleController::AddCrew(VehicleController* vehicle, const std::string& crewPrefabName) {
+    if (vehicle == nullptr || !GameDataOptions::isCrewsEnabled || crewPrefabName.empty())
+        return;
+    engine::Transform* parent = vehicle->CrewParent();
+    auto found = m_crews.find(crewPrefabName);
+    if (found == m_crews.end()) {
+        engine::Debug::LogError(core::Format(NOT_IN_DICTIONARY, crewPrefabName));
+        return;
+    }
+    engine::GameObject* crew = engine::Instantiate(found->second, parent);
+    if (crew != nullptr) {
+        crew->transform()->SetLocalPosition(engine::Vector3());
+        crew->transform()->SetLocalRotation(engine::Quaternion::identity());
+    }
+}
+
+void BattleController::SetMainVehicle(VehicleController* vehicle) {
+    State& s = state();
+    if (vehicle == nullptr || s.myVehicle || !vehicle->data)
+        return;
+    s.myVehicle = vehicle;
+    s.myPlayerId = vehicle->data->playerId;
+    s.myPlayerTeamId = vehicle->data->teamId;
+    s.playerInBattle = true;
+}
+
+void BattleController::OnPhotonEvent(std::uint8_t eventCode, const Value& content, int senderId) {
+    switch (static_cast<BattleEvent>(eventCode)) {
+        case BattleEvent::BotSpawn:
+            OnBotSpawnEvent(content, senderId);
+            break;
+        case BattleEvent::BattleItemSpawn:
+            OnBattleItemSpawnEvent(content);
+            break;
+        default:
+            break;
+    }
+}
+
+void BattleController::OnBotSpawnEvent(const Value& content, int senderId) {
+    // Bots are the master's to spawn.
+    if (senderId != 0 && senderId != MasterActor()) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped a bot spawn from actor {0}, who is not the master.", senderId));
+        return;
+    }
+    const StringTable* table = TableOf(content);
+    const Value* viewId = table ? Entry(*table, "botPhotonId") : nullptr;
+    const Value* dataValue = table ? Entry(*table, "data") : nullptr;
+    const Array* data = dataValue ? dataValue->Get<Array>() : nullptr;
+    const bool crews = GameDataOptions::isCrewsEnabled;
+    if (viewId == nullptr || !viewId->IsInt() || data == nullptr || data->size() < (crews ? 8u : 7u) ||
+        !(*data)[0].IsString() || !(*data)[2].IsInt() || !(*data)[3].IsDouble() || !(*data)[4].IsInt() ||
+        (crews && !(*data)[7].IsString())) {
+        engine::Debug::LogError("[BattleController] A bot spawn event of another layout; nothing spawned.");
+        return;
+    }
+    auto position = BattleValues::ToVector3((*data)[5]);
+    auto rotation = BattleValues::ToQuaternion((*data)[6]);
+    const engine::rooms::CustomValue* custom = (*data)[1].Get<engine::rooms::CustomValue>();
+    const TankData* record =
+        custom && custom->code == TankData::TYPE_CODE ? custom->object.Get<TankData>() : nullptr;
+    const std::int32_t behaviour = (*data)[2].AsInt();
+    if (!position || !rotation || record == nullptr ||
+        behaviour < static_cast<std::int32_t>(BotBehaviours::Target) ||
+        behaviour > static_cast<std::int32_t>(BotBehaviours::Tutorial)) {
+        engine::Debug::LogError("[BattleController] A bot spawn event of another layout; nothing spawned.");
+        return;
+    }
+    const auto botBehaviour = static_cast<BotBehaviours>(behaviour);
+    const std::string botName = core::Format("{0}_{1}_{2} (bot)", GameData::CurrentVehicleTypeString(),
+                                             record->playerId, engine::EnumName(botBehaviour));
+    auto bot = InstantiationDataBot::Create(std::make_shared<TankData>(*record), botBehaviour,
+                                            (*data)[3].AsDouble(), 0, (*data)[4].AsInt());
+    BotSpawnAsync((*data)[0].AsString(), crews ? (*data)[7].AsString() : std::string(), botName, *position,
+                  *rotation, viewId->AsInt(), bot->GetObjectArray());
+}
+
+void BattleController::OnBattleItemSpawnEvent(const Value& content) {
+    const StringTable* table = TableOf(content);
+    const Value* prefabName = table ? Entry(*table, "prefabName") : nullptr;
+    const Value* photonId = table ? Entry(*table, "photonId") : nullptr;
+    const Value* data = table ? Entry(*table, "data") : nullptr;
+    auto position = table && Entry(*table, "position") ? BattleValues::ToVector3(*Entry(*table, "position"))
+                                                       : std::nullopt;
+    auto rotation = table && Entry(*table, "rotation")
+                        ? BattleValues::ToQuaternion(*Entry(*table, "rotation"))
+                        : std::nullopt;
+    if (prefabName == nullptr || !prefabName->IsString() || photonId == nullptr || !photonId->IsInt() ||
+        !position || !rotation || (data != nullptr && !data->IsArray() && !data->IsNull())) {
+        engine::Debug::LogError(
+            "[BattleController] A battle item spawn event of another layout; nothing spawned.");
+        return;
+    }
+    BattleItemSpawn(prefabName->AsString(), *position, *rotation, photonId->AsInt(),
+                    data && data->IsArray() ? *data->Get<Array>() : Array{});
+}
+
+void BattleController::BattleItemSpawn(const std::string& prefabName, engine::Vector3 position,
+                                       engine::Quaternion rotation, int photonViewId, Array data) {
+    StartCoroutine(BattleItemSpawnRoutine(prefabName, position, rotation, photonViewId, std::move(data)));
+}
+
+engine::Routine BattleController::BattleItemSpawnRoutine(std::string prefabName, engine::Vector3 position,
+                                                         engine::Quaternion rotation, int photonViewId,
+                                                         Array data) {
+    std::string bundle = GameManager::CurrentResourcesFolder() + "/vehicles";
+    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto operation = AssetBundles::AssetBundleManager::LoadAssetAsync(
+        bundle, prefabName, engine::AssetType::Of<engine::Template>());
+    if (!operation)
+        co_return;
+    co_yield operation->Wait();
+    const engine::Template* itemTemplate = operation->GetAsset<engine::Template>();
+    if (itemTemplate == nullptr) {
+        engine::Debug::LogError(core::Format(NOT_IN_DICTIONARY, prefabName));
+        co_return;
+    }
+    engine::GameObject* object = engine::Instantiate(itemTemplate, position, rotation);
+    engine::rooms::NetworkView* view = object ? object->GetComponent<engine::rooms::NetworkView>() : nullptr;
+    if (view == nullptr) {
+        engine::Debug::LogError(
+            core::Format("[BattleController] The battle item '{0}' has no network view.", prefabName));
+        if (object != nullptr)
+            engine::Object::Destroy(object);
+        co_return;
+    }
+    engine::Ref<engine::rooms::NetworkView> alive(view);
+    view->SetViewID(photonViewId);
+    view->SetInstantiationId(photonViewId);
+    view->SetRuntimeInstantiated(true);
+    co_yield engine::WaitUntil([alive] { return !alive || alive->HasAwoken(); });
+    if (!alive)
+        co_return;
+    alive->SetInstantiationData(std::move(data));
+    const engine::rooms::MessageInfo info{0, ServerTimestamp(), alive.get()};
+    for (engine::rooms::IOnInstantiate* item :
+         alive->gameObject()->GetComponents<engine::rooms::IOnInstantiate>())
+        item->OnNetworkInstantiate(info);
+}
+
+void BattleController::OnPhotonCustomRoomPropertiesChanged(const StringTable& changed) {
+    std::map<int, StringTable> bots;
+    for (const auto& [key, value] : changed) {
+        if (value.IsNull())
+            continue;
+        if (key == "lm") {
+            if (value.IsInt() && Disconnect::BattleConnectManager::Instance())
+                Disconnect::BattleConnectManager::Instance()->SetLastMasterId(value.AsInt());
+            continue;
+        }
+        if (!key.starts_with(BOT_KEY_PREFIX))
+            continue;
+        const std::size_t digits = key.find_first_of("0123456789");
+        int botId = 0;
+        const char* end = key.data() + key.size();
+        if (digits == std::string::npos ||
+            std::from_chars(key.data() + digits, end, botId) != std::from_chars_result{end, std::errc{}}) {
+            engine::Debug::LogError("Incorrect bot playedId");
+            continue;
+        }
+        bots[botId].Set(key.substr(BOT_KEY_PREFIX.size(), digits - BOT_KEY_PREFIX.size()), value);
+    }
+    if (bots.empty())
+        return;
+    for (const auto& [botId, properties] : bots)
+        OnPlayerPropertiesChanged(botId, properties);
+    Dispatcher::Send<EventId::PhotonRoomCustomPropertiesChanged>();
+}
+
+void BattleController::OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
+                                                       const StringTable& changed) {
+    OnPlayerPropertiesChanged(player.ActorNumber(), changed);
+}
+
+void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable& properties) {
+    const VehicleRegistry* vehicles = AllVehicles();
+    auto entry = vehicles ? vehicles->find(playerId) : VehicleRegistry::const_iterator();
+    VehicleController* vehicle = vehicles && entry != vehicles->end() ? entry->second.get() : nullptr;
+    if (vehicle == nullptr || !vehicle->data)
+        return;
+    TankData& record = *vehicle->data;
+    for (const auto& [key, value] : properties) {
+        if (key == "hl" && value.IsInt()) {
+            vehicle->SetArmor(value.AsInt());
+            EventInfo_II health(playerId, value.AsInt());
+            Dispatcher::Send<EventId::TankHealthChanged>(health);
+        } else if (key == "mar" && value.IsInt()) {
+            vehicle->SetMaxArmor(value.AsInt());
+        } else if (key == "at" && value.IsInt()) {
+            record.attack = value.AsInt();
+        } else if (key == "ra" && value.IsInt()) {
+            record.rocketAttack = value.AsInt();
+        } else if (key == "sp" && value.IsFloat()) {
+            vehicle->SetMaxSpeedPure(value.AsFloat());
+        } else if (key == "rf" && value.IsFloat()) {
+            vehicle->SetROF(value.AsFloat());
+        } else if (key == "ir" && value.IsFloat()) {
+            vehicle->SetFlareROF(value.AsFloat());
+        } else if (key == "rg" && value.IsInt()) {
+            if (vehicle->IsMine())
+                vehicle->SetRegeneration(value.AsInt());
+        } else if (key == "sh" && value.IsInt()) {
+            vehicle->SetShield(value.AsInt());
+        } else if (key == "tdr" && value.IsFloat()) {
+            vehicle->SetTakenDamageRatio(value.AsFloat());
+        } else if (key == "st" && value.IsString() && !value.AsString().empty()) {
+            // The nickname may itself hold ", ": the flag is what follows the last one.
+            const std::string& text = value.AsString();
+            const std::size_t split = text.rfind(", ");
+            std::string_view flag =
+                split == std::string::npos ? std::string_view() : std::string_view(text).substr(split + 2);
+            while (!flag.empty() && flag.front() == ' ')
+                flag.remove_prefix(1);
+            while (!flag.empty() && flag.back() == ' ')
+                flag.remove_suffix(1);
+            record.playerName = split == std::string::npos ? text : text.substr(0, split);
+            record.hideMyFlag = flag == "True";
+            EventInfo_I flagInfo(playerId);
+            Dispatcher::Send<EventId::FlagSettingsChanged>(flagInfo);
+        }
+    }
+}
+
+void BattleController::Subscribe(bool on) {
+    if (on) {
+        Dispatcher::Subscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this, 3);
+        Dispatcher::Subscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this, 2);
+        Dispatcher::Subscribe<EventId::ShellEffect, &BattleController::OnShellEffect>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankEffectRequest, &BattleController::OnVehicleEffectRequest>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankEffectApply, &BattleController::OnVehicleEffectApply>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankEffectCancelled, &BattleController::OnVehicleEffectCancelled>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this, 2);
+    } else {
+        Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
+        Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
+        Dispatcher::Unsubscribe<EventId::ShellEffect, &BattleController::OnShellEffect>(this);
+        Dispatcher::Unsubscribe<EventId::TankEffectRequest, &BattleController::OnVehicleEffectRequest>(this);
+        Dispatcher::Unsubscribe<EventId::TankEffectApply, &BattleController::OnVehicleEffectApply>(this);
+        Dispatcher::Unsubscribe<EventId::TankEffectCancelled, &BattleController::OnVehicleEffectCancelled>(
+            this);
+        Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this);
+    }
+}
+
+namespace {
+VehicleController* Registered(int playerId) {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (vehicles == nullptr)
+        return nullptr;
+    auto entry = vehicles->find(playerId);
+    return entry == vehicles->end() ? nullptr : entry->second.get();
+}
+}  // namespace
+
+void BattleController::OnBeforeReconnecting(EventInfo_SimpleEvent&) {
+    State& s = state();
+    if (s.allVehicles)
+        s.allVehicles->clear();
+    if (s.vehicleData)
+        s.vehicleData->clear();
+    StopAllCoroutines();
+    CancelInvoke();
+    s.playerInBattle = false;
+    s.myVehicle = nullptr;
+}
+
+void BattleController::OnTankLeftTheGame(EventInfo_I& info) {
+    const VehicleRegistry* vehicles = AllVehicles();
+    if (vehicles == nullptr || !vehicles->contains(info.int1))
+        return;
+    engine::Ref<VehicleController> vehicle = vehicles->at(info.int1);
+    ForgetPlayerData(info.int1);
+    if (vehicle)
+        vehicle->Explode();
+}
+
+void BattleController::OnShellEffect(EventInfo_IE& info) {
+    if (info.effect && info.int1 == MyPlayerId())
+        if (VehicleController* mine = MyVehicle())
+            mine->ApplyEffect(*info.effect);
+}
+
+void BattleController::OnVehicleEffectRequest(EventInfo_IE& info) {
+    VehicleController* vehicle = Registered(info.int1);
+    if (vehicle == nullptr || !info.effect || !vehicle->IsMine())
+        return;
+    auto effect = std::make_shared<VehicleEffect>(*info.effect);
+    effect->SetStartTime(RoomTime());
+    effect->SetId(VehicleEffect::GetNewId());
+    EventInfo_IE apply(info.int1, effect);
+    Dispatcher::Send<EventId::TankEffectApply>(apply, Dispatcher::EventTargetType::ToAll);
+}
+
+void BattleController::OnVehicleEffectApply(EventInfo_IE& info) {
+    VehicleController* vehicle = Registered(info.int1);
+    if (vehicle == nullptr || !info.effect)
+        return;
+    const int sender = Dispatcher::Sender();
+    if (!FromThisClient(sender) && sender != vehicle->OwnerActorNr()) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped an effect on vehicle {0} from actor {1}, who does not own it.",
+            info.int1, sender));
+        return;
+    }
+    vehicle->FixateEffect(*info.effect);
+}
+
+void BattleController::OnVehicleEffectCancelled(EventInfo_II& info) {
+    if (VehicleController* vehicle = Registered(info.int1))
+        vehicle->TakeEffectAway(info.int2);
+}
+
+void BattleController::OnItemTaken(EventInfo_IIII& info) {
+    const auto type = static_cast<BonusItem::BonusType>(info.int1);
+    VehicleController* taker = Registered(info.int3);
+    if (taker == nullptr) {
+        engine::Debug::LogWarning(
+            core::Format("Got network event TakeBonus with type '{0}' but vehicle not registered. Maybe "
+                         "still initializing!",
+                         engine::EnumName(type)));
+        return;
+    }
+    // The master arbitrates every pick-up; otherwise only the taker's own client speaks for it.
+    const int sender = Dispatcher::Sender();
+    if (!FromThisClient(sender) && sender != MasterActor() && sender != taker->OwnerActorNr()) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped a bonus for vehicle {0} from actor {1}, who may not give it.",
+            info.int3, sender));
+        return;
+    }
+    taker->TakeBonus(type, info.int2);
+}
+
+void BattleController::ExitToHangar(bool normalExit) {
+    if (state().instance == nullptr)
+        return;
+    EventInfo_I exploded(MyPlayerId());
+    Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
+    Dispatcher::Send<EventId::OnExitToHangar>();
+    state().normalDisconnect = normalExit;
+    if (normalExit && !state().endReported) {
+        state().endReported = true;
+        if (Http::BattleServer* reporter = Http::Manager::BattleServer())
+            reporter->EndBattle(std::string(Disconnect::BattleConnectManager::NORMAL_DISCONNECT_CAUSE));
+    }
+    auto afterDisconnect = [] { GameManager::ReturnToHangar(); };
+    const engine::rooms::RoomClient* client = Client();
+    Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
+    if (guard != nullptr && client != nullptr && client->IsConnected())
+        guard->ForcedDisconnect(afterDisconnect);
+    else
+        afterDisconnect();
+}
+
+void BattleController::OnDestroy() {
+    if (!isPrimary)
+        return;
+    engine::Debug::Log("BattleController.OnDestroy. Now MyVehicle is NULL...");
+    State& s = state();
+    s.instance = nullptr;
+    s.vehicleData.reset();
+    s.allVehicles.reset();
+    s.battleInventory.clear();
+    s.playerInBattle = false;
+    s.myPlayerId = -1;
+    s.myVehicle = nullptr;
+    Subscribe(false);
+    roomEvents = engine::ScopedConnection();
+    Disconnect::BattleConnectManager::ClearPhotonMessageTargets();
+}

@@ -16,6 +16,8 @@
 #include "engine/object/Script.h"
 #include "engine/rooms/Value.h"
 #include "engine/routine/Routine.h"
+#include "game/battle/BattleConnectManager.h"
+#include "game/battle/BattleValues.h"
 #include "game/battle/fwd.h"
 #include "game/core/bus/fwd.h"
 #include "game/data/GameData.h"
@@ -33,7 +35,7 @@ class VehicleController;
 // from the buffered remote call "VehicleSpawn", bots from room event 2, battle items from room event 4).
 // It applies room and player property changes to the registered vehicles and relays effects, taken
 // bonuses and leaving players. The statics keep their documented values while no battle runs.
-class BattleController : public engine::Script {
+class BattleController : public engine::Script, public Disconnect::IPhotonMessageTarget {
 public:
     // This client's share of the statics below.
     struct State;
@@ -76,7 +78,9 @@ public:
 
     std::vector<int> GetVehiclesIdList(VehiclesSet setId) const;
     void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties);
-    void OnRoomPropertiesChanged(const engine::rooms::StringTable& changes);
+    void OnPhotonCustomRoomPropertiesChanged(const engine::rooms::StringTable& changed) override;
+    void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
+                                         const engine::rooms::StringTable& changed) override;
     static void ForgetPlayerData(int playerId);
     // The raised-event handler of the room (events 2, 3 and 4); other codes are ignored.
     void OnPhotonEvent(std::uint8_t eventCode, const engine::rooms::Value& content, int senderId);
@@ -87,8 +91,6 @@ public:
                          int photonViewId, engine::rooms::Array data);
     void SetMainVehicle(VehicleController* vehicle);
     void AddCrew(VehicleController* vehicle, const std::string& crewPrefabName);
-    void ShowRoomInfo() const;
-    void ShowRoomCountryInfo() const;
 
     // Leaves the battle for the hangar; nothing without a controller.
     static void ExitToHangar(bool normalExit);
@@ -100,22 +102,20 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine LoadAllVehicles();
-    engine::Routine VehicleSpawnAsync(std::string vehiclePrefabName, std::string crewPrefabName,
-                                      engine::Vector3 position, engine::Quaternion rotation,
-                                      int playerPhotonId, engine::rooms::Array instantiationData);
-    engine::Routine BotSpawnAsync(std::string vehiclePrefabName, std::string crewPrefabName,
-                                  std::string botName, engine::Vector3 position, engine::Quaternion rotation,
-                                  int botPhotonId, engine::rooms::Array instantiationData);
+    void LoadAllVehicles();
+    void LoadCrews();
+    // Creates a vehicle from a loaded template; null, with an error, when it cannot.
+    VehicleController* CreateVehicle(const std::string& prefabName, engine::Vector3 position,
+                                     engine::Quaternion rotation, int viewId);
+    void VehicleSpawnAsync(const VehicleSpawnCall& call, const engine::rooms::Array& instantiationData);
+    void BotSpawnAsync(const std::string& vehiclePrefabName, const std::string& crewPrefabName,
+                       const std::string& botName, engine::Vector3 position, engine::Quaternion rotation,
+                       int botPhotonId, const engine::rooms::Array& instantiationData);
     engine::Routine BattleItemSpawnRoutine(std::string prefabName, engine::Vector3 position,
                                            engine::Quaternion rotation, int photonViewId,
                                            engine::rooms::Array data);
-    void OnBotSpawnEvent(const engine::rooms::Value& content);
+    void OnBotSpawnEvent(const engine::rooms::Value& content, int senderId);
     void OnBattleItemSpawnEvent(const engine::rooms::Value& content);
-    VehicleController* CreateVehicle(const std::string& prefabName, engine::Vector3 position,
-                                     engine::Quaternion rotation);
-    // The network sender of the bus event being handled may speak for that vehicle.
-    bool IsAuthorOf(int playerId, int sender) const;
     void Subscribe(bool on);
 
     void OnBeforeReconnecting(EventInfo_SimpleEvent&);
@@ -135,5 +135,5 @@ private:
     std::map<std::string, const engine::Template*> m_vehicles;
     std::map<std::string, const engine::Template*> m_crews;
     std::map<std::string, engine::Bounds> m_bounds_vehicles;
-    std::vector<engine::ScopedConnection> connections;
+    engine::ScopedConnection roomEvents;
 };

@@ -46,6 +46,8 @@ public:
     // How many times a join of one room is asked for after the service refused it; then the player goes back
     // to the hangar.
     static constexpr int MAX_JOIN_ATTEMPTS = 5;
+    // How many times, a second apart, a room is looked for in the list until it is listed open.
+    static constexpr int JOIN_LOOKUP_LIMIT = 30;
     // The localisation key of the message shown when the battle cannot be entered.
     static constexpr std::string_view CONNECTION_ERROR_KEY = "NTPConnectionError";
 
@@ -77,6 +79,9 @@ public:
     static std::string PrefabNamePrefix();
     static MapId CurrentMap();
     static float MissileAimingDuration();
+    // Whether the master closes a room of that age (seconds): younger than nothing or older than its
+    // lifetime.
+    static bool IsRoomTooOld(double elapsedSeconds);
 
     // Enters a battle on the map; the bindings (the chosen matchmaker) go to the battle scene's container.
     static void BattleEntering(int32_t mapId, ExtraBindings extraBindings);
@@ -104,7 +109,11 @@ private:
     engine::Routine StartRoutine();
     engine::Routine JoinRoomRoutine(std::string roomName, int attempt);
     engine::Routine OwnFirstSpawn();
-    engine::Routine CheckRoomAge();
+    engine::Routine WaitForRoomVehicles();
+    engine::Routine CheckRoomAge(std::optional<double> stamped);
+    std::optional<TankData> NewTankData();
+    void LeaveForJoinFailure(const std::string& roomName);
+    void OnBattleStarted(bool success);
     void Subscribe();
     void Unsubscribe();
 
@@ -116,7 +125,7 @@ private:
     void OnJoinRoomFailed(EventInfo_SimpleEvent& info);
     void OnTakeYourTeamId(EventInfo_I& info);
     void OnTeamMembersChanged(EventInfo_I& info);
-    void OnProfileMoneyChange(EventInfo_II& info);
+    void OnPlayersChanged(EventInfo_I& info);
 
     Matchmaking::IMatchMaker* matchMaker = nullptr;
     bool isRoomCreator = false;
@@ -126,4 +135,5 @@ private:
     double myJoinRoomTime = -1;
     int32_t mapId = 0;
     bool subscribed = false;
+    bool roomChosen = false;
 };

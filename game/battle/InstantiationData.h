@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
 
+#include "engine/base/EnumNames.h"
 #include "engine/rooms/Value.h"
 #include "game/battle/TankData.h"
 
@@ -61,6 +63,11 @@ protected:
 };
 
 enum class BotBehaviours : std::int32_t { Target = 0, Fighter = 1, Agressor = 2, Tutorial = 3 };
+constexpr auto EnumNameTable(BotBehaviours) {
+    using enum BotBehaviours;
+    return std::to_array<engine::EnumEntry<BotBehaviours>>(
+        {{Target, "Target"}, {Fighter, "Fighter"}, {Agressor, "Agressor"}, {Tutorial, "Tutorial"}});
+}
 
 // A bot's vehicle: [record (custom type 84), behaviour, kick time, super weapon id, vehicle id].
 class InstantiationDataBot : public InstantiationDataPlayer {

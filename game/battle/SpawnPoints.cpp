@@ -1,7 +1,21 @@
 #include "game/battle/SpawnPoints.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/debug/DT.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 
 ENGINE_REGISTER_COMPONENT(SpawnPoints, "SpawnPoints");
 
@@ -11,16 +25,188 @@ struct SpawnPoints::State {
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<SpawnPoints::State>();
+SpawnPoints*& instance() {
+    return engine::Live<SpawnPoints::State>().instance;
+}
+
+constexpr bool IS_CHECK_BOUNDS = GameData::IsGame(Game::DeepReign);
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Every vehicle of the room that still exists.
+template <class Visit>
+bool AnyVehicle(Visit blocks) {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (vehicles == nullptr)
+        return false;
+    for (const auto& [id, vehicle] : *vehicles) {
+        const VehicleController* v = vehicle.get();
+        if (v != nullptr && blocks(*v))
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 SpawnPoints* SpawnPoints::Instance() {
-    return engine::Live<SpawnPoints::State>().instance;
+    return instance();
 }
-engine::Transform* SpawnPoints::GetRandomPoint(int) {
+
+void SpawnPoints::Awake() {
+    const std::string& name = gameObject()->name();
+    const bool active = GameData::IsTeamMode() ? EndsWith(name, "_T") : EndsWith(name, "_D");
+    if (!active) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (instance() == nullptr) {
+        instance() = this;
+        CollectPoints();
+    }
+    if (IS_CHECK_BOUNDS)
+        boundsCorrect = engine::Vector3(50, 0, 50);
+}
+
+void SpawnPoints::OnDestroy() {
+    if (instance() != this)
+        return;
+    instance() = nullptr;
+    points.clear();
+    pointsLastUsingTime.clear();
+}
+
+void SpawnPoints::CollectPoints() {
+    points.clear();
+    pointsLastUsingTime.clear();
+    engine::Transform* team0 = transform()->Find("0");
+    engine::Transform* team1 = transform()->Find("1");
+    if (team0 == nullptr || (GameData::IsTeamMode() && team1 == nullptr)) {
+        DT::LogError(
+            "SpawnPoints Parent not found! The object SpawnPoints must contains object <0> in both modes and "
+            "object <1> only in team mode.");
+        return;
+    }
+    for (engine::Transform* parent : {team0, team1}) {
+        if (parent == nullptr)
+            continue;
+        std::vector<engine::Ref<engine::Transform>> list;
+        for (int i = 0; i < parent->childCount(); ++i)
+            list.emplace_back(parent->GetChild(i));
+        pointsLastUsingTime.emplace_back(list.size(), 0.0f);
+        points.push_back(std::move(list));
+    }
+}
+
+bool SpawnPoints::IsResting(int teamId, int index) const {
+    const float last = pointsLastUsingTime[teamId][index];
+    return engine::Time::time() - last < SPAWN_POINT_CD && std::fabs(last) >= 0.1f;
+}
+
+bool SpawnPoints::CheckPointAccessibility(int teamId, int index) {
+    if (IsResting(teamId, index))
+        return false;
+    const engine::Transform* point = points[teamId][index].get();
+    if (point == nullptr)
+        return false;
+    const engine::Vector3 position = point->position();
+    const bool blocked = AnyVehicle([&](const VehicleController& vehicle) {
+        return engine::Vector3::Distance(position, vehicle.transform()->position()) <
+               2 * vehicle.boundsBody.size().magnitude();
+    });
+    if (blocked)
+        return false;
+    pointsLastUsingTime[teamId][index] = engine::Time::time();
+    return true;
+}
+
+bool SpawnPoints::CheckPointAccessibilityByBounds(int teamId, int index, const engine::Bounds& bounds,
+                                                  bool isOwnerJoin) {
+    if (IsResting(teamId, index))
+        return false;
+    const engine::Transform* point = points[teamId][index].get();
+    if (point == nullptr || !CheckPointByBounds(*point, bounds, isOwnerJoin, boundsCorrect))
+        return false;
+    pointsLastUsingTime[teamId][index] = engine::Time::time();
+    return true;
+}
+
+bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engine::Bounds& bounds,
+                                     bool isOwnerJoin, engine::Vector3 boundsCorrect) {
+    const engine::Vector3 position = point.position();
+    if (isOwnerJoin) {
+        const float ownRadius = bounds.extents().z + 10;
+        return !AnyVehicle([&](const VehicleController& vehicle) {
+            return engine::Vector3::Distance(position, vehicle.transform()->position()) <
+                   vehicle.boundsBody.extents().z + ownRadius;
+        });
+    }
+    // The widened box turned like the point, against each ship's body taken as the sphere around its box.
+    const engine::Vector3 half = bounds.extents() + boundsCorrect;
+    return !AnyVehicle([&](const VehicleController& vehicle) {
+        const engine::Vector3 local = point.InverseTransformPoint(vehicle.transform()->position());
+        const engine::Vector3 nearest(std::clamp(local.x, -half.x, half.x),
+                                      std::clamp(local.y, -half.y, half.y),
+                                      std::clamp(local.z, -half.z, half.z));
+        return engine::Vector3::Distance(local, nearest) <= vehicle.boundsBody.extents().magnitude();
+    });
+}
+
+template <class Test>
+engine::Transform* SpawnPoints::Choose(int teamId, Test test) {
+    if (ProfileInfo::IsBattleTutorial() && !didSpawnForTutorial) {
+        didSpawnForTutorial = true;
+        if (!points.empty() && !points[0].empty())
+            return points[0][0].get();
+    }
+    if (!GameData::IsTeamMode() && points.size() > 1)
+        teamId = MiscTools::random.Next(0, static_cast<int>(points.size()));
+    if (teamId < 0 || teamId >= static_cast<int>(points.size()) || points[teamId].empty()) {
+        engine::Debug::LogWarning(core::Format("[SpawnPoints] Team {0} has no spawn points.", teamId));
+        return nullptr;
+    }
+    const int count = static_cast<int>(points[teamId].size());
+    const int start = MiscTools::random.Next(0, count);
+    int index = start;
+    do {
+        if (test(teamId, index))
+            return points[teamId][index].get();
+        index = (index + 1) % count;
+    } while (index != start);
     return nullptr;
 }
-engine::Transform* SpawnPoints::GetRandomPointByBounds(int, const engine::Bounds&, bool) {
-    return nullptr;
+
+engine::Transform* SpawnPoints::GetRandomPoint(int teamId) {
+    int startTeam = teamId;
+    int start = -1;
+    engine::Transform* point = Choose(teamId, [&](int team, int index) {
+        if (start < 0) {
+            startTeam = team;
+            start = index;
+        }
+        return CheckPointAccessibility(team, index);
+    });
+    if (point != nullptr || start < 0)
+        return point;
+    engine::Debug::LogWarning("There are no available spawn points!");
+    return points[startTeam][start].get();
 }
-void SpawnPoints::Awake() {}
-void SpawnPoints::OnDestroy() {}
+
+engine::Transform* SpawnPoints::GetRandomPointByBounds(int teamId, const engine::Bounds& bounds,
+                                                       bool isOwnerJoin) {
+    int startTeam = teamId;
+    int start = -1;
+    engine::Transform* point = Choose(teamId, [&](int team, int index) {
+        if (start < 0) {
+            startTeam = team;
+            start = index;
+        }
+        return CheckPointAccessibilityByBounds(team, index, bounds, isOwnerJoin);
+    });
+    if (point != nullptr || start < 0)
+        return point;
+    engine::Debug::LogError("<color=yellow>[SpawnPoints] There are no available spawn points!</color>");
+    return points[startTeam][start].get();
+}

@@ -90,7 +90,6 @@ public:
     engine::Transform* CrewParent() const;
 
     void Awake() override;
-    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
@@ -100,7 +99,6 @@ private:
     std::shared_ptr<InstantiationDataPlayer> instantiationData;
     bool isBot = false;
     bool isAvailable = false;
-    bool registered = false;
     int armor = 0;
     int maxArmor = 0;
     float maxSpeedPure = 0;

@@ -82,6 +82,16 @@ public:
         return {found->second, false};
     }
 
+    // Removes the key's entry; false when there was none.
+    bool erase(const Key& key) {
+        auto found = index.find(key);
+        if (found == index.end())
+            return false;
+        entries.erase(found->second);
+        index.erase(found);
+        return true;
+    }
+
     Value& at(const Key& key) {
         auto found = index.find(key);
         if (found == index.end())

@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomsTestSupport.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/roomviews/RoomViews.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/testing/Lockstep.h"
+#include "engine/testing/LogCapture.h"
+
+namespace engine::rooms {
+namespace {
+
+using engine::testing::LogCapture;
+using testing_support::TestServer;
+using testing_support::Transport;
+
+// What a networked component of a test sees: its calls, its making, and the state it reads.
+class Probe : public Script, public IOnInstantiate, public IStreamObserver {
+public:
+    struct Call {
+        int sender;
+        Array args;
+    };
+
+    void Awake() override {
+        NetworkView* view = GetComponent<NetworkView>();
+        view->RegisterRpc("Hit", [this](const Array& args, const MessageInfo& info) {
+            calls.push_back({info.Sender, args});
+            EXPECT_EQ(info.View, GetComponent<NetworkView>());
+        });
+        view->AddObserved(*this);
+    }
+
+    void OnNetworkInstantiate(const MessageInfo& info) override {
+        made.push_back(info);
+        mineWhenMade = info.View->IsMine();
+    }
+
+    void OnSerializeView(Stream& stream, const MessageInfo& info) override {
+        if (stream.IsWriting()) {
+            stream.Send(++written);
+            return;
+        }
+        EXPECT_EQ(info.View, GetComponent<NetworkView>());
+        read.push_back(stream.Receive().AsInt(-1));
+    }
+
+    std::vector<Call> calls;
+    std::vector<MessageInfo> made;
+    bool mineWhenMade = false;
+    std::int32_t written = 0;
+    std::vector<std::int32_t> read;
+};
+
+ENGINE_REGISTER_COMPONENT(Probe, "TestProbe");
+
+// A player's device: its room client, its views and the template its instantiations copy.
+struct Device {
+    explicit Device(const std::string& nickName) : views(client) {
+        client.SetNickName(nickName);
+        client.ServiceEveryFrame();
+        box = GameObject::Create("Box");
+        box->AddComponent<NetworkView>();
+        box->AddComponent<Probe>();
+        GameObject* turret = GameObject::Create("Turret", box->transform());
+        turret->AddComponent<NetworkView>();
+        views.SetTemplateResolver([this](const std::string& name) { return name == "Box" ? box : nullptr; });
+    }
+
+    int Actor() const { return client.LocalPlayer().ActorNumber(); }
+
+    RoomClient client;
+    RoomViews views;
+    GameObject* box = nullptr;
+};
+
+class RoomViewsTest : public ::testing::TestWithParam<Transport> {
+protected:
+    RoomViewsTest() : server(GetParam()) {}
+
+    ~RoomViewsTest() override {
+        for (std::size_t i = devices.size(); i-- > 0;)
+            clients.As(i, [&] { devices[i].reset(); });
+    }
+
+    // A new device in the room; the devices act as themselves through As.
+    std::size_t Join(const std::string& nickName) {
+        std::size_t index = clients.Add();
+        devices.push_back(std::make_unique<Device>(nickName));
+        Device& device = *devices.back();
+        EXPECT_TRUE(server.Connect(device.client));
+        EXPECT_TRUE(device.client.JoinOrCreateRoom("battle"));
+        Frames(1);
+        EXPECT_TRUE(device.client.InRoom());
+        return index;
+    }
+
+    template <class Action>
+    decltype(auto) As(std::size_t device, Action&& action) {
+        return clients.As(device, [&]() -> decltype(auto) { return action(*devices[device]); });
+    }
+
+    // Frames in which messages travel: over the network, each frame first lets every message sent reach its
+    // receivers.
+    void Frames(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t i = 0; i < devices.size(); ++i)
+                    As(i, [](Device& d) { d.client.WaitForServer(std::chrono::seconds(5)); });
+            }
+            ASSERT_TRUE(clients.Tick());
+        }
+    }
+
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+
+    // A view placed by hand with a fixed id, as scenes place theirs.
+    static NetworkView* SceneView(int id) {
+        GameObject* object = GameObject::Create("Scene view " + std::to_string(id));
+        auto* view = object->AddComponent<NetworkView>();
+        object->AddComponent<Probe>();
+        view->SetViewID(id);
+        return view;
+    }
+
+    static Probe& ProbeOf(NetworkView* view) { return *view->GetComponent<Probe>(); }
+
+    static std::vector<int> Senders(const Probe& probe) {
+        std::vector<int> senders;
+        for (const Probe::Call& call : probe.calls)
+            senders.push_back(call.sender);
+        return senders;
+    }
+
+    TestServer server;
+    engine::testing::Lockstep clients;
+    std::vector<std::unique_ptr<Device>> devices;
+};
+
+struct TargetCase {
+    RpcTarget target;
+    bool callerAtOnce;
+    bool callerOnceServed;
+    bool othersRun;
+    bool lateJoinerRuns;
+};
+
+TEST_P(RoomViewsTest, EachTargetReachesItsPlayersAndOnlyBufferedCallsReachLateJoiners) {
+    const TargetCase cases[] = {
+        {RpcTarget::All, true, true, true, false},
+        {RpcTarget::Others, false, false, true, false},
+        {RpcTarget::MasterClient, false, false, true, false},
+        {RpcTarget::AllBuffered, true, true, true, true},
+        {RpcTarget::OthersBuffered, false, false, true, true},
+        {RpcTarget::AllViaServer, false, true, true, false},
+        {RpcTarget::AllBufferedViaServer, false, true, true, true},
+    };
+    std::size_t master = Join("master");
+    std::size_t caller = Join("caller");
+    for (const TargetCase& c : cases) {
+        int id = 10 + static_cast<int>(c.target);
+        SCOPED_TRACE(id);
+        NetworkView* atMaster = As(master, [&](Device&) { return SceneView(id); });
+        NetworkView* atCaller = As(caller, [&](Device&) { return SceneView(id); });
+        int callerActor = As(caller, [](Device& d) { return d.Actor(); });
+
+        ASSERT_TRUE(As(caller, [&](Device&) { return atCaller->RPC("Hit", c.target, {Value(id)}); }));
+        EXPECT_EQ(ProbeOf(atCaller).calls.size(), c.callerAtOnce ? 1u : 0u);
+        Frames(2);
+        EXPECT_EQ(ProbeOf(atCaller).calls.size(), c.callerOnceServed ? 1u : 0u);
+        EXPECT_EQ(Senders(ProbeOf(atMaster)),
+                  c.othersRun ? std::vector<int>{callerActor} : std::vector<int>{});
+        if (!ProbeOf(atMaster).calls.empty()) {
+            EXPECT_EQ(ProbeOf(atMaster).calls[0].args, (Array{Value(id)}));
+        }
+
+        std::size_t late = Join("late");
+        NetworkView* atLate = As(late, [&](Device&) { return SceneView(id); });
+        EXPECT_EQ(Senders(ProbeOf(atLate)),
+                  c.lateJoinerRuns ? std::vector<int>{callerActor} : std::vector<int>{});
+        As(late, [](Device& d) { d.client.LeaveRoom(); });
+    }
+}
+
+TEST_P(RoomViewsTest, TheMastersCallToTheMasterRunsAtOnceAndNowhereElse) {
+    std::size_t master = Join("master");
+    std::size_t other = Join("other");
+    NetworkView* atMaster = As(master, [](Device&) { return SceneView(3); });
+    NetworkView* atOther = As(other, [](Device&) { return SceneView(3); });
+    ASSERT_TRUE(As(master, [&](Device&) { return atMaster->RPC("Hit", RpcTarget::MasterClient, {}); }));
+    EXPECT_EQ(ProbeOf(atMaster).calls.size(), 1u);
+    Frames(2);
+    EXPECT_EQ(ProbeOf(atMaster).calls.size(), 1u);
+    EXPECT_TRUE(ProbeOf(atOther).calls.empty());
+}
+
+TEST_P(RoomViewsTest, BufferedCallsGoWithTheirSender) {
+    std::size_t sender = Join("sender");
+    std::size_t stays = Join("stays");
+    As(sender, [](Device&) { SceneView(4)->RPC("Hit", RpcTarget::AllBuffered, {Value("from sender")}); });
+    As(stays, [](Device&) { SceneView(4)->RPC("Hit", RpcTarget::OthersBuffered, {Value("from stays")}); });
+    Frames(2);
+    As(sender, [](Device& d) { d.client.LeaveRoom(); });
+    Frames(1);
+    std::size_t late = Join("late");
+    NetworkView* atLate = As(late, [](Device&) { return SceneView(4); });
+    ASSERT_EQ(ProbeOf(atLate).calls.size(), 1u);
+    EXPECT_EQ(ProbeOf(atLate).calls[0].args, (Array{Value("from stays")}));
+}
+
+TEST_P(RoomViewsTest, OwnershipFollowsTheViewIdAndRoomViewsFollowTheMaster) {
+    std::size_t first = Join("first");
+    std::size_t second = Join("second");
+    int firstActor = As(first, [](Device& d) { return d.Actor(); });
+    int secondActor = As(second, [](Device& d) { return d.Actor(); });
+    struct Case {
+        int id;
+        bool mineOnFirst;
+        bool mineOnSecondAfterHandOver;
+    };
+    const Case cases[] = {
+        {7, true, true},
+        {firstActor * 1000 + 1, true, false},
+        {secondActor * 1000 + 1, false, true},
+    };
+    std::vector<NetworkView*> onFirst, onSecond;
+    for (const Case& c : cases) {
+        onFirst.push_back(As(first, [&](Device&) { return SceneView(c.id); }));
+        onSecond.push_back(As(second, [&](Device&) { return SceneView(c.id); }));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(As(first, [&](Device&) { return onFirst[i]->IsMine(); }), cases[i].mineOnFirst);
+        EXPECT_EQ(As(second, [&](Device&) { return onSecond[i]->IsMine(); }), !cases[i].mineOnFirst);
+        EXPECT_EQ(onFirst[i]->OwnerActorNr(), cases[i].id / 1000);
+        EXPECT_EQ(onFirst[i]->IsSceneView(), cases[i].id < 1000);
+    }
+
+    As(first, [](Device& d) { d.client.LeaveRoom(); });
+    Frames(1);
+    ASSERT_TRUE(As(second, [](Device& d) { return d.client.IsMasterClient(); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(As(second, [&](Device&) { return onSecond[i]->IsMine(); }),
+                  cases[i].mineOnSecondAfterHandOver);
+        // Outside a room only the room's views are anyone's.
+        EXPECT_EQ(As(first, [&](Device&) { return onFirst[i]->IsMine(); }), cases[i].id < 1000);
+    }
+}
+
+TEST_P(RoomViewsTest, ACallWaitsForItsViewWithinABound) {
+    std::size_t caller = Join("caller");
+    std::size_t receiver = Join("receiver");
+    As(caller, [](Device&) {
+        SceneView(20)->RPC("Hit", RpcTarget::Others, {Value("comes")});
+        SceneView(21)->RPC("Hit", RpcTarget::Others, {Value("never")});
+    });
+    Seconds(2);
+    NetworkView* late = As(receiver, [](Device&) { return SceneView(20); });
+    ASSERT_EQ(ProbeOf(late).calls.size(), 1u);
+    EXPECT_EQ(ProbeOf(late).calls[0].args, (Array{Value("comes")}));
+
+    LogCapture log;
+    Seconds(RoomViews::PendingCallSeconds - 2 + 0.5);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "RPC Hit for view 21 dropped"));
+    NetworkView* tooLate = As(receiver, [](Device&) { return SceneView(21); });
+    EXPECT_TRUE(ProbeOf(tooLate).calls.empty());
+}
+
+TEST_P(RoomViewsTest, WaitingCallsAreDroppedWhenTheRoomIsLeft) {
+    std::size_t caller = Join("caller");
+    std::size_t receiver = Join("receiver");
+    As(caller, [](Device&) { SceneView(30)->RPC("Hit", RpcTarget::Others, {}); });
+    Frames(2);
+    LogCapture log;
+    As(receiver, [](Device& d) { d.client.LeaveRoom(); });
+    Frames(1);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "RPC Hit for view 30 dropped: the room was left"));
+    As(receiver, [&](Device& d) { ASSERT_TRUE(d.client.JoinRoom("battle")); });
+    Frames(1);
+    NetworkView* view = As(receiver, [](Device&) { return SceneView(30); });
+    EXPECT_TRUE(ProbeOf(view).calls.empty());
+}
+
+TEST_P(RoomViewsTest, ViewIdsAreThePlayersOwnAndNotHandedOutTwiceWhileTheirViewLives) {
+    std::size_t player = Join("player");
+    As(player, [](Device& d) {
+        int base = d.Actor() * 1000;
+        SceneView(base + 2);
+        EXPECT_EQ(d.views.AllocateViewId(), base + 1);
+        EXPECT_EQ(d.views.AllocateViewId(), base + 3);
+        std::vector<int> ids;
+        for (int id; (id = d.views.AllocateViewId()) != 0;)
+            ids.push_back(id);
+        EXPECT_EQ(ids.size(), 999u - 3u);
+        EXPECT_EQ(ids.back(), base + 999);
+        NetworkView* view = SceneView(base + 500);
+        EXPECT_EQ(d.views.AllocateViewId(), 0);
+        Object::DestroyImmediate(view->gameObject());
+        EXPECT_EQ(d.views.AllocateViewId(), base + 500);
+        d.client.LeaveRoom();
+        EXPECT_EQ(d.views.AllocateViewId(), 0);
+    });
+}
+
+TEST_P(RoomViewsTest, InstantiatedObjectsAppearEverywhereAndGoWithTheirOwner) {
+    std::size_t owner = Join("owner");
+    std::size_t other = Join("other");
+    int ownerActor = As(owner, [](Device& d) { return d.Actor(); });
+    GameObject* kept = As(owner, [](Device& d) {
+        return d.views.Instantiate("Box", Vector3(1, 2, 3), Quaternion(), {Value("kept")});
+    });
+    GameObject* destroyed =
+        As(owner, [](Device& d) { return d.views.Instantiate("Box", Vector3(), Quaternion()); });
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(destroyed, nullptr);
+    NetworkView* keptView = kept->GetComponent<NetworkView>();
+    int keptId = keptView->ViewID();
+    int destroyedId = destroyed->GetComponent<NetworkView>()->ViewID();
+    EXPECT_EQ(keptId / 1000, ownerActor);
+    EXPECT_EQ(kept->GetComponentsInChildren<NetworkView>()[1]->ViewID(), keptId + 1);
+    EXPECT_TRUE(ProbeOf(keptView).mineWhenMade);
+    As(owner, [&](Device&) {
+        keptView->RPC("Hit", RpcTarget::AllBuffered, {Value("kept")});
+        destroyed->GetComponent<NetworkView>()->RPC("Hit", RpcTarget::AllBuffered, {Value("destroyed")});
+    });
+    Frames(2);
+
+    auto check = [&](std::size_t device, const char* who) {
+        SCOPED_TRACE(who);
+        As(device, [&](Device& d) {
+            NetworkView* view = d.views.Find(keptId);
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->IsMine());
+            EXPECT_TRUE(view->IsRuntimeInstantiated());
+            EXPECT_EQ(view->InstantiationId(), keptId);
+            EXPECT_EQ(view->InstantiationData(), (Array{Value("kept")}));
+            EXPECT_EQ(view->transform()->position(), Vector3(1, 2, 3));
+            EXPECT_NE(d.views.Find(keptId + 1), nullptr);
+            ASSERT_EQ(ProbeOf(view).made.size(), 1u);
+            EXPECT_EQ(ProbeOf(view).made[0].Sender, ownerActor);
+            EXPECT_EQ(ProbeOf(view).made[0].View, view);
+            EXPECT_FALSE(ProbeOf(view).mineWhenMade);
+            ASSERT_EQ(ProbeOf(view).calls.size(), 1u);
+            EXPECT_EQ(ProbeOf(view).calls[0].args, (Array{Value("kept")}));
+        });
+    };
+    check(other, "other");
+    ASSERT_NE(As(other, [&](Device& d) { return d.views.Find(destroyedId); }), nullptr);
+
+    EXPECT_FALSE(As(other, [&](Device& d) { return d.views.Destroy(*d.views.Find(destroyedId)); }));
+    ASSERT_TRUE(
+        As(owner, [&](Device& d) { return d.views.Destroy(*destroyed->GetComponent<NetworkView>()); }));
+    EXPECT_EQ(As(owner, [&](Device& d) { return d.views.Find(destroyedId); }), nullptr);
+    Frames(2);
+    EXPECT_EQ(As(other, [&](Device& d) { return d.views.Find(destroyedId); }), nullptr);
+
+    std::size_t late = Join("late");
+    check(late, "late");
+    EXPECT_EQ(As(late, [&](Device& d) { return d.views.Find(destroyedId); }), nullptr);
+    // The destroyed object's buffered call left the room with it.
+    EXPECT_TRUE(ProbeOf(As(late, [&](Device&) { return SceneView(destroyedId); })).calls.empty());
+
+    As(owner, [](Device& d) { d.client.LeaveRoom(); });
+    Frames(2);
+    for (std::size_t device : {other, late}) {
+        EXPECT_EQ(As(device, [&](Device& d) { return d.views.Find(keptId); }), nullptr);
+    }
+    EXPECT_EQ(As(owner, [&](Device& d) { return d.views.Find(keptId); }), nullptr);
+    std::size_t afterwards = Join("afterwards");
+    EXPECT_EQ(As(afterwards, [&](Device& d) { return d.views.Find(keptId); }), nullptr);
+}
+
+TEST_P(RoomViewsTest, RoomObjectsPassToTheNewMaster) {
+    std::size_t master = Join("master");
+    std::size_t next = Join("next");
+    EXPECT_EQ(
+        As(next, [](Device& d) { return d.views.InstantiateRoomObject("Box", Vector3(), Quaternion()); }),
+        nullptr);
+    GameObject* object =
+        As(master, [](Device& d) { return d.views.InstantiateRoomObject("Box", Vector3(), Quaternion()); });
+    ASSERT_NE(object, nullptr);
+    int id = object->GetComponent<NetworkView>()->ViewID();
+    EXPECT_LT(id, 1000);
+    Frames(2);
+    As(master, [](Device& d) { d.client.LeaveRoom(); });
+    Frames(2);
+
+    std::size_t late = Join("late");
+    NetworkView* atLate = As(late, [&](Device& d) { return d.views.Find(id); });
+    ASSERT_NE(atLate, nullptr);
+    EXPECT_FALSE(As(late, [&](Device&) { return atLate->IsMine(); }));
+    NetworkView* atNext = As(next, [&](Device& d) { return d.views.Find(id); });
+    ASSERT_NE(atNext, nullptr);
+    ASSERT_TRUE(As(next, [&](Device&) { return atNext->IsMine(); }));
+    ASSERT_TRUE(As(next, [&](Device& d) { return d.views.Destroy(*atNext); }));
+    Frames(2);
+    EXPECT_EQ(As(late, [&](Device& d) { return d.views.Find(id); }), nullptr);
+    std::size_t afterwards = Join("afterwards");
+    EXPECT_EQ(As(afterwards, [&](Device& d) { return d.views.Find(id); }), nullptr);
+}
+
+TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
+    std::size_t owner = Join("owner");
+    std::size_t forger = Join("forger");
+    std::size_t watcher = Join("watcher");
+    GameObject* object =
+        As(owner, [](Device& d) { return d.views.Instantiate("Box", Vector3(), Quaternion()); });
+    int id = object->GetComponent<NetworkView>()->ViewID();
+    Frames(2);
+    LogCapture log;
+    As(forger, [&](Device& d) {
+        d.client.RaiseEvent(RoomViews::DestroyEvent, Value(id));
+        d.client.RaiseEvent(
+            RoomViews::StreamEvent,
+            Value(Array{Value(0), Value(Array{Value(Array{Value(id), Value(Array{Value(99)})})})}));
+    });
+    Frames(2);
+    NetworkView* watched = As(watcher, [&](Device& d) { return d.views.Find(id); });
+    ASSERT_NE(watched, nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "does not own it"));
+    for (std::int32_t value : ProbeOf(watched).read)
+        EXPECT_NE(value, 99);
+}
+
+TEST_P(RoomViewsTest, TheOwnerStreamsItsStateAtTheSendRateAndOnlyOthersReadIt) {
+    std::size_t owner = Join("owner");
+    std::size_t reader = Join("reader");
+    GameObject* object =
+        As(owner, [](Device& d) { return d.views.Instantiate("Box", Vector3(), Quaternion()); });
+    NetworkView* atOwner = object->GetComponent<NetworkView>();
+    Frames(2);
+    NetworkView* atReader = As(reader, [&](Device& d) { return d.views.Find(atOwner->ViewID()); });
+    ASSERT_NE(atReader, nullptr);
+    std::int32_t before = ProbeOf(atOwner).written;
+    std::size_t readBefore = ProbeOf(atReader).read.size();
+
+    Seconds(1);
+    std::int32_t written = ProbeOf(atOwner).written - before;
+    EXPECT_GE(written, 19);
+    EXPECT_LE(written, 21);
+    EXPECT_TRUE(ProbeOf(atOwner).read.empty());
+    EXPECT_EQ(ProbeOf(atReader).written, 0);
+    const std::vector<std::int32_t>& read = ProbeOf(atReader).read;
+    // The stream is unreliable over the network: a few may be lost, none comes out of order.
+    EXPECT_GE(read.size() - readBefore, static_cast<std::size_t>(written) * 3 / 4);
+    for (std::size_t i = 1; i < read.size(); ++i)
+        EXPECT_LT(read[i - 1], read[i]);
+
+    As(owner, [](Device& d) { d.views.SetSendRate(5); });
+    before = ProbeOf(atOwner).written;
+    Seconds(1);
+    EXPECT_NEAR(ProbeOf(atOwner).written - before, 5, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RoomViewsTest,
+                         ::testing::Values(Transport::InProcess, Transport::Network),
+                         testing_support::TransportName);
+
+}  // namespace
+}  // namespace engine::rooms

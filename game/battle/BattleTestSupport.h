@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/assets/Content.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/roomviews/RoomViews.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleRoomTypes.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/TankData.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/tools/HelpTools.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/bundles/AssetBundleManager.h"
+
+namespace battle::testing {
+
+// The title's bundles from the content folder, through a bundle manager kept across scenes.
+inline std::shared_ptr<AssetBundles::AssetBundleLoadOperation> StartBundles(
+    engine::di::Container& container) {
+    const std::string bundles = (std::filesystem::path(engine::Content::Root()) / "bundles").string();
+    engine::Application::SetStreamingAssetsPath(bundles);
+    auto* object = engine::GameObject::Create("AssetBundleManager");
+    engine::Object::DontDestroyOnLoad(object);
+    auto* manager = object->AddComponent<AssetBundles::AssetBundleManager>();
+    AssetBundles::AssetBundleManager::BindLoadLevelOperationFactory(container);
+    manager->Inject(container);
+    AssetBundles::AssetBundleManager::SetSourceAssetBundleAbsoluteDirectory(bundles);
+    HelpTools::SetInterfaceNameSource([] { return std::string("DeepReign"); });
+    return AssetBundles::AssetBundleManager::Initialize();
+}
+
+// A player who is past the battle tutorial, so battles take their ordinary course.
+inline void PastTheTutorial() {
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+}
+
+// One device's room side: a room client on the shared server with the battle's types, the bus raised
+// through it and its network views.
+struct RoomDevice {
+    engine::rooms::RoomClient client;
+    std::unique_ptr<engine::rooms::RoomViews> views;
+
+    explicit RoomDevice(engine::rooms::RoomServer& server) {
+        BattleRoomTypes::RegisterTankData(client);
+        client.Connect("DeepReign", "1", server);
+        Dispatcher::SetRoomClient(&client);
+        views = std::make_unique<engine::rooms::RoomViews>(client);
+    }
+    ~RoomDevice() {
+        views.reset();
+        Dispatcher::SetRoomClient(nullptr);
+    }
+};
+
+// The battle scene's controller object as the maps carry it: the controller on a scene view of id 1.
+inline BattleController* AddController() {
+    auto* object = engine::GameObject::Create("BattleController");
+    object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
+    return object->AddComponent<BattleController>();
+}
+
+inline std::shared_ptr<TankData> Record(const std::string& name, int teamId = 0) {
+    auto record = std::make_shared<TankData>();
+    record->playerName = name;
+    record->teamId = teamId;
+    record->armor = 700;
+    record->maxArmor = 900;
+    return record;
+}
+
+inline VehicleSpawnCall SpawnCall(int viewId, const std::string& name, int teamId = 0) {
+    VehicleSpawnCall call;
+    call.vehiclePrefabName = "06_DR_battle";
+    call.spawnPosition = engine::Vector3(10, 0, 20);
+    call.spawnRotation = engine::Quaternion::identity();
+    call.playerPhotonId = viewId;
+    call.vehicleData = Record(name, teamId);
+    call.vehicleId = 6;
+    return call;
+}
+
+}  // namespace battle::testing

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/SpawnPoints.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+// Places of a map: a registry object with the lists "0" and, when given, "1" of points along x, 200 apart.
+class SpawnPointsTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+        GameData::SetMode(GameData::GameMode::Team);
+        MiscTools::random.Seed(7);
+    }
+
+    static GameObject* Map(const std::string& name, std::vector<int> counts) {
+        GameObject* root = GameObject::Create(name);
+        root->SetActive(false);
+        for (std::size_t team = 0; team < counts.size(); ++team) {
+            GameObject* list = GameObject::Create(std::to_string(team), root->transform());
+            for (int i = 0; i < counts[team]; ++i) {
+                GameObject* point = GameObject::Create("Point" + std::to_string(i), list->transform());
+                point->transform()->SetPosition(Vector3(200.0f * i, 0, 1000.0f * team));
+            }
+        }
+        root->AddComponent<SpawnPoints>();
+        return root;
+    }
+
+    static SpawnPoints* Start(GameObject* root) {
+        root->SetActive(true);
+        return root->GetComponent<SpawnPoints>();
+    }
+};
+
+TEST_F(SpawnPointsTest, OnlyTheRegistryOfTheModeIsActiveAndRegistered) {
+    struct Case {
+        GameData::GameMode mode;
+        const char* active;
+    };
+    for (const Case& c : {Case{GameData::GameMode::Team, "SpawnPoints_T"},
+                          Case{GameData::GameMode::Deathmatch, "SpawnPoints_D"}}) {
+        GameData::SetMode(c.mode);
+        GameObject* team = Map("SpawnPoints_T", {2, 2});
+        GameObject* deathmatch = Map("SpawnPoints_D", {3});
+        Start(team);
+        Start(deathmatch);
+        ASSERT_NE(SpawnPoints::Instance(), nullptr);
+        EXPECT_EQ(SpawnPoints::Instance()->gameObject()->name(), c.active);
+        EXPECT_EQ(team->activeSelf(), std::string(c.active) == "SpawnPoints_T");
+        EXPECT_EQ(deathmatch->activeSelf(), std::string(c.active) == "SpawnPoints_D");
+        engine::Object::Destroy(team);
+        engine::Object::Destroy(deathmatch);
+        t.Tick();
+        EXPECT_EQ(SpawnPoints::Instance(), nullptr);
+    }
+}
+
+TEST_F(SpawnPointsTest, AMissingTeamListIsAnErrorAndLeavesNoPoints) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {3}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "SpawnPoints Parent not found!"));
+    EXPECT_TRUE(points->Points().empty());
+    EXPECT_EQ(points->GetRandomPoint(0), nullptr);
+    EXPECT_EQ(points->GetRandomPoint(7), nullptr) << "a team without points gives none";
+}
+
+TEST_F(SpawnPointsTest, AHandedOutPointRestsTwoSecondsWhileAnotherIsFree) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
+    t.TickSeconds(5);
+    Transform* first = points->GetRandomPoint(0);
+    Transform* second = points->GetRandomPoint(0);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+    Transform* third = points->GetRandomPoint(0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "There are no available spawn points!"));
+    EXPECT_TRUE(third == first || third == second)
+        << "with every point resting the start point is given anyway";
+    t.TickSeconds(2.1);
+    std::set<Transform*> again{points->GetRandomPoint(0), points->GetRandomPoint(0)};
+    EXPECT_EQ(again, (std::set<Transform*>{first, second})) << "rested points are free again";
+    EXPECT_EQ(points->GetRandomPoint(1)->position().z, 1000.0f) << "team 1 gets a point of its own list";
+}
+
+TEST_F(SpawnPointsTest, DeathmatchDrawsTheListAndAStartInsideIt) {
+    GameData::SetMode(GameData::GameMode::Deathmatch);
+    SpawnPoints* points = Start(Map("SpawnPoints_D", {5, 1}));
+    ASSERT_EQ(points->Points().size(), 2u);
+    std::set<float> lists;
+    for (int i = 0; i < 40; ++i) {
+        t.TickSeconds(2.5);
+        Transform* point = points->GetRandomPoint(0);
+        ASSERT_NE(point, nullptr);
+        lists.insert(point->position().z);
+    }
+    EXPECT_EQ(lists, (std::set<float>{0.0f, 1000.0f})) << "both lists are drawn, whatever team is asked";
+}
+
+TEST_F(SpawnPointsTest, TheTutorialsFirstRequestGetsTheFirstPointOfTheFirstList) {
+    ProfileInfo::accomplishedTutorials.clear();
+    ASSERT_TRUE(ProfileInfo::IsBattleTutorial()) << "the tutorial battle is a deathmatch";
+    SpawnPoints* points = Start(Map("SpawnPoints_D", {3, 3}));
+    Transform* first = points->GetRandomPoint(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->position(), Vector3(0, 0, 0));
+    std::set<Transform*> later;
+    for (int i = 0; i < 20; ++i) {
+        t.TickSeconds(2.5);
+        later.insert(points->GetRandomPoint(0));
+    }
+    EXPECT_GT(later.size(), 1u) << "later requests are drawn";
+}
+
+// Ships of the room near the points: a joining ship keeps both half-lengths plus 10 from every other; a
+// ship placed later keeps its widened box clear of every other.
+class SpawnPointsByBoundsTest : public SpawnPointsTest {
+protected:
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+
+    void SetUp() override {
+        SpawnPointsTest::SetUp();
+        auto bundles = battle::testing::StartBundles(container);
+        ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
+        device = std::make_unique<battle::testing::RoomDevice>(server);
+        ASSERT_TRUE(device->client.CreateRoom("battle"));
+        ASSERT_TRUE(t.TickUntil([&] {
+            device->client.Service();
+            return device->client.InRoom();
+        }));
+        controller = battle::testing::AddController();
+        ASSERT_TRUE(t.TickUntil([&] { return controller->IsReady(); })) << log.Text();
+    }
+    void TearDown() override { device.reset(); }
+
+    void ShipAt(int viewId, Vector3 position) {
+        VehicleSpawnCall call = battle::testing::SpawnCall(viewId, "Ship");
+        call.spawnPosition = position;
+        ASSERT_TRUE(controller->VehicleSpawn(call.ToArgs()));
+    }
+};
+
+TEST_F(SpawnPointsByBoundsTest, AJoiningShipKeepsClearOfTheOthers) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {3, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    const float half = body.extents().z;
+    // Points 0 and 2 have a ship closer than both half-lengths + 10; point 1 is clear by half a unit.
+    ShipAt(2001, Vector3(0, 0, 0));
+    ShipAt(3001, Vector3(200 + 2 * half + 10.5f, 0, 0));
+    ShipAt(4001, Vector3(400, 0, 2 * half + 9.5f));
+    for (int i = 0; i < 10; ++i) {
+        t.TickSeconds(2.5);
+        Transform* point = points->GetRandomPointByBounds(0, body, true);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->position().x, 200.0f) << "only the point clear of every ship is given";
+    }
+}
+
+TEST_F(SpawnPointsByBoundsTest, ALaterShipKeepsItsWidenedBoxClear) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    // 50 wider on x: a ship 60 beside point 0 touches its box, one 300 beside point 1 does not.
+    ShipAt(2001, Vector3(body.extents().x + 40, 0, 0));
+    ShipAt(3001, Vector3(500, 0, 0));
+    for (int i = 0; i < 10; ++i) {
+        t.TickSeconds(2.5);
+        Transform* point = points->GetRandomPointByBounds(0, body, false);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->position().x, 200.0f);
+    }
+    ShipAt(4001, Vector3(200, 0, 0));
+    t.TickSeconds(2.5);
+    points->GetRandomPointByBounds(0, body, false);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "[SpawnPoints] There are no available spawn points!"));
+}
+
+}  // namespace

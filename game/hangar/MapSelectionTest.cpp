@@ -32,7 +32,7 @@
 #include "game/hangar/MapSelectionScroller.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/MapSelectorItemPool.h"
-#include "game/hangar/ToBattleActivator.h"
+#include "game/services/Loading.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
@@ -467,6 +467,20 @@ TEST_F(EnterBattleTest, TheRandomMapAsksTheFuelOfItsOwnEntryAndGoesToAnAvailable
     EXPECT_TRUE(log.Contains("Go to map scnb_dr_map_01, Chosen random map") ||
                 log.Contains("Go to map scnb_dr_map_02, Chosen random map"));
     EXPECT_TRUE(voices.empty()) << "the fuel suffices for the random map's entry";
+}
+
+TEST_F(EnterBattleTest, ASecondEntryWhileTheFirstIsUnderWayDoesNothing) {
+    SetCatalogue({Map(Map1, true, 1, 1), Map(Map2, true, 1, 1)});
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    ProfileInfo::SetFuel(5);
+    LogCapture log;
+    hangar->EnterBattle(Map1, {});
+    ASSERT_TRUE(hangar->IsBattleEntering()) << log.Text();
+    EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_01");
+    EXPECT_EQ(ProfileInfo::FuelRequired(), 1) << "the battle takes the map's fuel";
+    hangar->EnterBattle(Map2, {});
+    EXPECT_FALSE(log.Contains("Go to map scnb_dr_map_02"));
+    EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_01");
 }
 
 }  // namespace

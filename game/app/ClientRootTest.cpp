@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -214,8 +215,13 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         SCOPED_TRACE(c.map);
         LogCapture log;
         deepreign::testing::TestClients clients;
+        engine::testing::TempFolder pictures("map-pictures");
         deepreign::ClientOptions options;
         options.map = c.map;
+        // Pictures take their time: one run shows the page is pictured.
+        const bool pictured = std::string_view(c.map) == "scnb_dr_map_02";
+        if (pictured)
+            options.screenshots = pictures.path().string();
         clients.Add(options);
         auto& lockstep = clients.Clients();
         if (c.levelThree) {
@@ -233,6 +239,11 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         EXPECT_LT(log.Text().find(c.seen), log.Text().find("Summary: ")) << "the summary comes last";
         EXPECT_EQ(engine::Application::QuitExitCode(), 0);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        if (pictured) {
+            const std::string text = log.Text();
+            const std::size_t opened = text.find(" taken!", text.find("The player is in the hangar"));
+            EXPECT_LT(opened, text.find("The player chooses the map")) << "the map selection is pictured";
+        }
     }
 }
 

@@ -21,14 +21,28 @@ void Act(ServerCore& core, int connection, const Request& request) {
         [&](const auto& r) {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, JoinRequest>) {
-                if (!r.name.empty())
-                    core.JoinRoom(connection, r.mode, r.name, r.options, r.nickName);
+                if (!r.name.empty() || r.mode != JoinMode::Join)
+                    core.JoinRoom(connection, r.mode, r.name, r.options, r.nickName, r.playerProperties);
             } else if constexpr (std::is_same_v<T, LeaveRequest>) {
                 core.LeaveRoom(connection);
             } else if constexpr (std::is_same_v<T, NickNameRequest>) {
                 core.SetNickName(connection, r.nickName);
             } else if constexpr (std::is_same_v<T, RaiseEventRequest>) {
                 core.RaiseEvent(connection, r.code, r.content, r.options);
+            } else if constexpr (std::is_same_v<T, JoinLobbyRequest>) {
+                core.JoinLobby(connection);
+            } else if constexpr (std::is_same_v<T, LeaveLobbyRequest>) {
+                core.LeaveLobby(connection);
+            } else if constexpr (std::is_same_v<T, RoomPropertiesRequest>) {
+                core.SetRoomProperties(connection, r.changes);
+            } else if constexpr (std::is_same_v<T, PlayerPropertiesRequest>) {
+                core.SetPlayerProperties(connection, r.changes);
+            } else if constexpr (std::is_same_v<T, RoomFlagRequest>) {
+                core.SetRoomFlag(connection, r.flag, r.value);
+            } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
+                core.SetMasterClient(connection, r.actor);
+            } else if constexpr (std::is_same_v<T, TimeRequest>) {
+                core.Time(connection, r.clientMs);
             }
         },
         request);
@@ -39,6 +53,9 @@ void Act(ServerCore& core, int connection, const Request& request) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> input(data, size);
     ServerCore core;
+    // Time passes by packets, so that empty rooms expire the same way on every run.
+    std::int64_t now = 0;
+    core.SetClock([&now] { return now; });
     auto inbox = std::make_shared<Inbox>();
     int connections[2] = {core.Connect("app", "1", inbox), core.Connect("app", "1", inbox)};
     std::size_t turn = 0;
@@ -53,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again.Ok() || again.value->index() != request.value->index())
             std::abort();
         Act(core, connections[turn++ % 2], *request.value);
+        now += 100;
+        core.Update();
     }
     while (std::optional<Message> message = inbox->PopBefore(inbox->NextSequence())) {
         Result<Reply> reply = Wire::DecodeReply(Wire::EncodeReply(*message));

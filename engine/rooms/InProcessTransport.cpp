@@ -8,9 +8,9 @@ namespace {
 class InProcess : public RoomTransport {
 public:
     InProcess(const std::shared_ptr<ServerCore>& server, std::string appId, std::string appVersion,
-              std::shared_ptr<Inbox> inbox)
+              std::shared_ptr<Inbox> inbox, std::int64_t clientMs)
         : server_(server),
-          connection_(server->Connect(std::move(appId), std::move(appVersion), std::move(inbox))) {}
+          connection_(server->Connect(std::move(appId), std::move(appVersion), std::move(inbox), clientMs)) {}
 
     std::optional<DisconnectCause> Lost() const override {
         return server_.expired() ? std::optional(DisconnectCause::ServerClosed) : std::nullopt;
@@ -21,10 +21,10 @@ public:
             server->Disconnect(connection_);
     }
 
-    void JoinRoom(JoinMode mode, const std::string& name, const RoomOptions& options,
-                  const std::string& nickName) override {
+    void JoinRoom(JoinMode mode, const std::string& name, const RoomSettings& settings,
+                  const std::string& nickName, const EncodedProperties& playerProperties) override {
         if (auto server = server_.lock())
-            server->JoinRoom(connection_, mode, name, options, nickName);
+            server->JoinRoom(connection_, mode, name, settings, nickName, playerProperties);
     }
 
     void LeaveRoom() override {
@@ -44,7 +44,46 @@ public:
             server->RaiseEvent(connection_, code, std::move(content), options);
     }
 
-    void Receive() override {}
+    void JoinLobby() override {
+        if (auto server = server_.lock())
+            server->JoinLobby(connection_);
+    }
+
+    void LeaveLobby() override {
+        if (auto server = server_.lock())
+            server->LeaveLobby(connection_);
+    }
+
+    void SetRoomProperties(const EncodedProperties& changes) override {
+        if (auto server = server_.lock())
+            server->SetRoomProperties(connection_, changes);
+    }
+
+    void SetRoomFlag(RoomFlag flag, bool value) override {
+        if (auto server = server_.lock())
+            server->SetRoomFlag(connection_, flag, value);
+    }
+
+    void SetPlayerProperties(const EncodedProperties& changes) override {
+        if (auto server = server_.lock())
+            server->SetPlayerProperties(connection_, changes);
+    }
+
+    void SetMasterClient(int actor) override {
+        if (auto server = server_.lock())
+            server->SetMasterClient(connection_, actor);
+    }
+
+    void FetchTime(std::int64_t clientMs) override {
+        if (auto server = server_.lock())
+            server->Time(connection_, clientMs);
+    }
+
+    // The server has no thread of its own in process: its clients' frames let its time pass.
+    void Receive() override {
+        if (auto server = server_.lock())
+            server->Update();
+    }
     bool WaitForServer(std::chrono::milliseconds) override { return !server_.expired(); }
 
 private:
@@ -56,8 +95,9 @@ private:
 
 std::unique_ptr<RoomTransport> InProcessTransport(const std::shared_ptr<ServerCore>& server,
                                                   std::string appId, std::string appVersion,
-                                                  std::shared_ptr<Inbox> inbox) {
-    return std::make_unique<InProcess>(server, std::move(appId), std::move(appVersion), std::move(inbox));
+                                                  std::shared_ptr<Inbox> inbox, std::int64_t clientMs) {
+    return std::make_unique<InProcess>(server, std::move(appId), std::move(appVersion), std::move(inbox),
+                                       clientMs);
 }
 
 }  // namespace engine::rooms

@@ -15,16 +15,60 @@
 
 namespace engine::rooms {
 
+// One custom property with its value as the setter encoded it: the server reads no more of it than whether it
+// is null, as only the clients know their custom types.
+struct EncodedProperty {
+    std::string key;
+    std::shared_ptr<const Bytes> value;
+
+    friend bool operator==(const EncodedProperty& a, const EncodedProperty& b) {
+        return a.key == b.key && (a.value == b.value || (a.value && b.value && *a.value == *b.value));
+    }
+};
+
+using EncodedProperties = std::vector<EncodedProperty>;
+
+// The codec's form of null, the value that deletes a key.
+inline bool IsEncodedNull(const EncodedProperty& property) {
+    return property.value != nullptr && property.value->size() == 1 && (*property.value)[0] == 0;
+}
+
+// What a new room is made with.
+struct RoomSettings {
+    int maxPlayers = 0;
+    bool isVisible = true;
+    bool isOpen = true;
+    int emptyRoomTtl = 0;
+    bool deleteNullProperties = false;
+    EncodedProperties properties = {};
+    std::vector<std::string> lobbyKeys = {};
+};
+
+struct SnapshotPlayer {
+    int actor = 0;
+    std::string nickName;
+    EncodedProperties properties = {};
+
+    friend bool operator==(const SnapshotPlayer&, const SnapshotPlayer&) = default;
+};
+
 struct RoomSnapshot {
     std::string name;
     int maxPlayers = 0;
     int masterActor = 0;
-    std::vector<std::pair<int, std::string>> players;
+    std::vector<SnapshotPlayer> players = {};
+    bool isOpen = true;
+    bool isVisible = true;
+    bool deleteNullProperties = false;
+    EncodedProperties properties = {};
+    std::vector<std::string> lobbyKeys = {};
 };
 
 struct JoinedMessage {
     RoomSnapshot room;
     int actor = 0;
+    // The joiner made the room.
+    bool created = false;
 };
 
 struct JoinFailedMessage {
@@ -35,6 +79,7 @@ struct JoinFailedMessage {
 struct PlayerEnteredMessage {
     int actor = 0;
     std::string nickName;
+    EncodedProperties properties = {};
 };
 
 struct PlayerLeftMessage {
@@ -67,9 +112,58 @@ struct DisconnectedMessage {
     DisconnectCause cause;
 };
 
+// A reading of the server's clock against the client's: the client's clock when it asked and when the answer
+// arrived, both in milliseconds.
+struct ClockSample {
+    std::int64_t requestMs = 0;
+    std::int64_t serverMs = 0;
+    std::int64_t receivedMs = 0;
+};
+
+// The server has greeted the connection.
+struct ConnectedMessage {
+    ClockSample clock;
+};
+
+struct TimeMessage {
+    ClockSample clock;
+};
+
+struct LobbyJoinedMessage {};
+
+// One visible room of the lobby with its lobby-listed properties.
+struct ListedRoom {
+    std::string name;
+    int playerCount = 0;
+    int maxPlayers = 0;
+    bool isOpen = true;
+    EncodedProperties properties = {};
+};
+
+struct RoomListMessage {
+    std::vector<ListedRoom> rooms;
+};
+
+// The changes as the server applied them, in the order of their keys in the request.
+struct RoomPropertiesMessage {
+    EncodedProperties changes = {};
+};
+
+struct PlayerPropertiesMessage {
+    int actor = 0;
+    EncodedProperties changes = {};
+};
+
+struct RoomFlagsMessage {
+    bool isOpen = true;
+    bool isVisible = true;
+};
+
 using Message =
     std::variant<JoinedMessage, JoinFailedMessage, PlayerEnteredMessage, PlayerLeftMessage,
-                 MasterSwitchedMessage, NickNameMessage, EventMessage, RegionsMessage, DisconnectedMessage>;
+                 MasterSwitchedMessage, NickNameMessage, EventMessage, RegionsMessage, DisconnectedMessage,
+                 ConnectedMessage, TimeMessage, LobbyJoinedMessage, RoomListMessage, RoomPropertiesMessage,
+                 PlayerPropertiesMessage, RoomFlagsMessage>;
 
 // What the server and the client itself queue for the client's next Service(), in order.
 class Inbox {

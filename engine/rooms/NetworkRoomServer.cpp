@@ -67,8 +67,12 @@ std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& optio
 NetworkRoomServer::NetworkRoomServer(ENetHost* host, const Options& options)
     : host_(host), options_(options), core_(std::make_shared<ServerCore>()) {
     core_->SetRegions({{options.region, 0}});
+    if (options.clock)
+        core_->SetClock(options.clock);
     host_->maximumPacketSize = Wire::MaxPacket;
-    host_->maximumWaitingData = 4 * Wire::MaxPacket;
+    // Room snapshots and lists need the packet size; the data a peer may keep waiting stays at one such
+    // packet, so a thousand peers cannot hold more than a gigabyte between them.
+    host_->maximumWaitingData = Wire::MaxPacket;
     host_->intercept = AnswerPing;
 }
 
@@ -109,6 +113,9 @@ void NetworkRoomServer::Service(std::chrono::milliseconds wait) {
         for (auto& [peer, state] : peers_)
             SendOut(state, peer);
     }
+    core_->Update();
+    for (auto& [peer, state] : peers_)
+        SendOut(state, peer);
     enet_host_flush(host_);
 }
 
@@ -117,6 +124,8 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
     if (found == peers_.end())
         return;
     Peer& state = found->second;
+    // What the server's clock has ended comes before anything asked after it.
+    core_->Update();
     Result<Request> request = Wire::DecodeRequest(bytes);
     if (!request.Ok()) {
         Drop(peer, net::DropMalformed);
@@ -132,11 +141,12 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
         [&](auto& r) -> bool {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, HelloRequest>) {
-                state.connection = core_->Connect(r.appId, r.appVersion, state.inbox);
+                state.connection = core_->Connect(r.appId, r.appVersion, state.inbox, r.clientMs);
             } else if constexpr (std::is_same_v<T, JoinRequest>) {
-                if (r.name.empty())
+                // A join names its room; only a creation leaves the name to the server.
+                if (r.name.empty() && r.mode == JoinMode::Join)
                     return false;
-                core_->JoinRoom(state.connection, r.mode, r.name, r.options, r.nickName);
+                core_->JoinRoom(state.connection, r.mode, r.name, r.options, r.nickName, r.playerProperties);
             } else if constexpr (std::is_same_v<T, LeaveRequest>) {
                 core_->LeaveRoom(state.connection);
             } else if constexpr (std::is_same_v<T, NickNameRequest>) {
@@ -144,6 +154,20 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
             } else if constexpr (std::is_same_v<T, RaiseEventRequest>) {
                 core_->RaiseEvent(state.connection, r.code, std::move(r.content), r.options,
                                   channel == net::ReliableChannel);
+            } else if constexpr (std::is_same_v<T, JoinLobbyRequest>) {
+                core_->JoinLobby(state.connection);
+            } else if constexpr (std::is_same_v<T, LeaveLobbyRequest>) {
+                core_->LeaveLobby(state.connection);
+            } else if constexpr (std::is_same_v<T, RoomPropertiesRequest>) {
+                core_->SetRoomProperties(state.connection, r.changes);
+            } else if constexpr (std::is_same_v<T, PlayerPropertiesRequest>) {
+                core_->SetPlayerProperties(state.connection, r.changes);
+            } else if constexpr (std::is_same_v<T, RoomFlagRequest>) {
+                core_->SetRoomFlag(state.connection, r.flag, r.value);
+            } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
+                core_->SetMasterClient(state.connection, r.actor);
+            } else if constexpr (std::is_same_v<T, TimeRequest>) {
+                core_->Time(state.connection, r.clientMs);
             } else if constexpr (std::is_same_v<T, SyncRequest>) {
                 SendOut(state, peer);
                 SendPacket(peer, Wire::EncodeReply(SyncReply{r.token}), true);

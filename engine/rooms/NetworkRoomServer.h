@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ public:
         // A peer that leaves its packets unacknowledged this long is dropped.
         std::chrono::milliseconds peerTimeout{5000};
         std::size_t maxPeers = 1024;
+        // Milliseconds of the server's clock, for the service time and empty rooms' time to live; the time
+        // since the start unless given.
+        std::function<std::int64_t()> clock;
     };
 
     // Nullptr, with the reason in `error`, when the port cannot be bound.

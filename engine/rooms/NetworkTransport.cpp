@@ -37,13 +37,13 @@ public:
         lost_ = DisconnectCause::ClientRequest;
     }
 
-    void Hello(std::string appId, std::string appVersion) {
-        Send(HelloRequest{std::move(appId), std::move(appVersion)}, true);
+    void Hello(std::string appId, std::string appVersion, std::int64_t clientMs) {
+        Send(HelloRequest{std::move(appId), std::move(appVersion), clientMs}, true);
     }
 
-    void JoinRoom(JoinMode mode, const std::string& name, const RoomOptions& options,
-                  const std::string& nickName) override {
-        Send(JoinRequest{mode, name, options, nickName}, true);
+    void JoinRoom(JoinMode mode, const std::string& name, const RoomSettings& settings,
+                  const std::string& nickName, const EncodedProperties& playerProperties) override {
+        Send(JoinRequest{mode, name, settings, nickName, playerProperties}, true);
     }
 
     // What the server sent from the room before it acted on the leave is still on its way.
@@ -58,6 +58,18 @@ public:
                     bool reliable) override {
         Send(RaiseEventRequest{code, std::move(content), options}, reliable);
     }
+
+    void JoinLobby() override { Send(JoinLobbyRequest{}, true); }
+    void LeaveLobby() override { Send(LeaveLobbyRequest{}, true); }
+    void SetRoomProperties(const EncodedProperties& changes) override {
+        Send(RoomPropertiesRequest{changes}, true);
+    }
+    void SetRoomFlag(RoomFlag flag, bool value) override { Send(RoomFlagRequest{flag, value}, true); }
+    void SetPlayerProperties(const EncodedProperties& changes) override {
+        Send(PlayerPropertiesRequest{changes}, true);
+    }
+    void SetMasterClient(int actor) override { Send(SetMasterRequest{actor}, true); }
+    void FetchTime(std::int64_t clientMs) override { Send(TimeRequest{clientMs}, true); }
 
     void Receive() override {
         ENetEvent event;
@@ -145,8 +157,16 @@ private:
             return;
         }
         Message& message = std::get<Message>(reply);
-        if (discardUntil_ != 0 && !std::holds_alternative<RegionsMessage>(message))
+        // Only the room's messages are stale after a leave.
+        bool ofConnection = std::holds_alternative<RegionsMessage>(message) ||
+                            std::holds_alternative<ConnectedMessage>(message) ||
+                            std::holds_alternative<TimeMessage>(message);
+        if (discardUntil_ != 0 && !ofConnection)
             return;
+        if (auto* connected = std::get_if<ConnectedMessage>(&message))
+            connected->clock.receivedMs = LocalClockMs();
+        if (auto* time = std::get_if<TimeMessage>(&message))
+            time->clock.receivedMs = LocalClockMs();
         inbox_->Push(std::move(message));
     }
 
@@ -165,7 +185,7 @@ private:
 
 std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
                                                 std::string appVersion, std::shared_ptr<Inbox> inbox,
-                                                std::string& error) {
+                                                std::int64_t clientMs, std::string& error) {
     std::size_t colon = address.rfind(':');
     unsigned port = 0;
     if (colon == std::string::npos || colon == 0 ||
@@ -200,7 +220,7 @@ std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std:
     }
     enet_peer_timeout(peer, 0, ServerTimeoutMs, ServerTimeoutMs);
     auto transport = std::make_unique<Network>(host, peer, std::move(inbox));
-    transport->Hello(std::move(appId), std::move(appVersion));
+    transport->Hello(std::move(appId), std::move(appVersion), clientMs);
     return transport;
 }
 

@@ -68,6 +68,7 @@ private:
     int masterClientId_ = 0;
     bool isOpen_ = true;
     bool isVisible_ = true;
+    bool deleteNullProperties_ = false;
     StringTable customProperties_;
     std::vector<std::string> propertiesListedInLobby_;
     std::vector<Player> players_;

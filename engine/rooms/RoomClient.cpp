@@ -12,6 +12,71 @@
 
 namespace engine::rooms {
 
+namespace {
+
+// Round trips kept for the average.
+constexpr std::size_t RoundTripSamples = 16;
+constexpr std::int64_t PingIntervalMs = 1000;
+// Clock readings beyond this are not a server's clock.
+constexpr std::int64_t MaxClockMs = std::int64_t{1} << 52;
+
+// Entries whose value this client cannot read are left out, with an error.
+StringTable DecodeProperties(const EncodedProperties& properties, const TypeRegistry& types,
+                             std::string_view what) {
+    StringTable table;
+    for (const EncodedProperty& property : properties) {
+        DecodeResult value = Codec::Decode(*property.value, types);
+        if (!value.Ok()) {
+            Debug::LogError(std::string(what) + " property \"" + property.key + "\" dropped: " + value.error);
+            continue;
+        }
+        table.Set(property.key, std::move(*value.value));
+    }
+    return table;
+}
+
+// Fails, with the reason, on what the server would not take: too many keys, a long key, a value that cannot
+// be written, or more bytes than `maxBytes`.
+std::optional<EncodedProperties> EncodeProperties(const StringTable& table, const TypeRegistry& types,
+                                                  std::size_t maxBytes, std::string& error) {
+    if (table.Size() > Wire::MaxPropertyKeys) {
+        error = std::to_string(table.Size()) + " keys, more than " + std::to_string(Wire::MaxPropertyKeys);
+        return std::nullopt;
+    }
+    EncodedProperties encoded;
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : table) {
+        if (key.size() > Wire::MaxName) {
+            error =
+                "the key \"" + key.substr(0, 16) + "...\" is longer than " + std::to_string(Wire::MaxName);
+            return std::nullopt;
+        }
+        EncodeResult written = Codec::Encode(value, types);
+        if (!written.Ok()) {
+            error = "cannot encode \"" + key + "\": " + written.error;
+            return std::nullopt;
+        }
+        bytes += key.size() + written.value->size();
+        encoded.push_back({key, std::make_shared<const Bytes>(std::move(*written.value))});
+    }
+    if (bytes > maxBytes) {
+        error = std::to_string(bytes) + " bytes, more than " + std::to_string(maxBytes);
+        return std::nullopt;
+    }
+    return encoded;
+}
+
+void ApplyProperties(StringTable& table, const StringTable& changes, bool deleteNull) {
+    for (const auto& [key, value] : changes) {
+        if (deleteNull && value.IsNull())
+            table.Remove(key);
+        else
+            table.Set(key, value);
+    }
+}
+
+}  // namespace
+
 struct ClientMessageHandler {
     RoomClient& client;
 
@@ -19,26 +84,43 @@ struct ClientMessageHandler {
     void operator()(const JoinedMessage& message) {
         if (client.state_ != ClientState::Joining)
             return;
+        const RoomSnapshot& snapshot = message.room;
         Room room;
-        room.name_ = message.room.name;
-        room.maxPlayers_ = message.room.maxPlayers;
-        room.masterClientId_ = message.room.masterActor;
-        for (const auto& [actor, nickName] : message.room.players) {
-            bool local = actor == message.actor;
-            room.players_.emplace_back(actor, local ? client.nickName_ : nickName, local,
-                                       actor == message.room.masterActor);
+        room.name_ = snapshot.name;
+        room.maxPlayers_ = snapshot.maxPlayers;
+        room.masterClientId_ = snapshot.masterActor;
+        room.isOpen_ = snapshot.isOpen;
+        room.isVisible_ = snapshot.isVisible;
+        room.deleteNullProperties_ = snapshot.deleteNullProperties;
+        room.customProperties_ = DecodeProperties(snapshot.properties, client.types_, "Room");
+        room.propertiesListedInLobby_ = snapshot.lobbyKeys;
+        for (const SnapshotPlayer& entry : snapshot.players) {
+            bool local = entry.actor == message.actor;
+            Player player(entry.actor, local ? client.nickName_ : entry.nickName, local,
+                          entry.actor == snapshot.masterActor);
+            player.customProperties_ = DecodeProperties(entry.properties, client.types_, "Player");
+            if (local)
+                client.localProperties_ = player.customProperties_;
+            room.players_.push_back(std::move(player));
         }
         client.room_ = std::move(room);
         client.actorNumber_ = message.actor;
         client.state_ = ClientState::Joined;
-        client.onJoinedRoom_.Invoke();
+        client.LeaveLobbyState();
+        if (message.created)
+            client.onCreatedRoom_.Invoke();
+        if (client.InRoom())
+            client.onJoinedRoom_.Invoke();
     }
 
     void operator()(const JoinFailedMessage& message) {
         if (client.state_ != ClientState::Joining)
             return;
         client.state_ = ClientState::Connected;
-        client.onJoinRoomFailed_.Invoke(message.error, message.message);
+        if (client.creating_)
+            client.onCreateRoomFailed_.Invoke(message.error, message.message);
+        else
+            client.onJoinRoomFailed_.Invoke(message.error, message.message);
     }
 
     void operator()(const PlayerEnteredMessage& message) {
@@ -46,6 +128,7 @@ struct ClientMessageHandler {
             return;
         std::vector<Player>& players = client.room_->players_;
         Player player(message.actor, message.nickName, false, false);
+        player.customProperties_ = DecodeProperties(message.properties, client.types_, "Player");
         auto at = std::find_if(players.begin(), players.end(),
                                [&](const Player& p) { return p.ActorNumber() > message.actor; });
         players.insert(at, player);
@@ -112,6 +195,67 @@ struct ClientMessageHandler {
     }
 
     void operator()(const DisconnectedMessage& message) { client.onDisconnected_.Invoke(message.cause); }
+
+    void operator()(const ConnectedMessage& message) {
+        client.TakeClock(message.clock, true);
+        client.onConnectedToMaster_.Invoke();
+    }
+
+    void operator()(const TimeMessage& message) {
+        bool refresh = client.refreshRequestMs_ == message.clock.requestMs;
+        if (refresh)
+            client.refreshRequestMs_.reset();
+        client.TakeClock(message.clock, refresh);
+    }
+
+    void operator()(const LobbyJoinedMessage&) {
+        if (!client.lobbyJoining_)
+            return;
+        client.lobbyJoining_ = false;
+        client.inLobby_ = true;
+        client.onJoinedLobby_.Invoke();
+    }
+
+    void operator()(const RoomListMessage& message) {
+        if (!client.inLobby_)
+            return;
+        client.roomList_.clear();
+        for (const ListedRoom& room : message.rooms) {
+            client.roomList_.emplace_back(room.name, room.playerCount, room.maxPlayers, room.isOpen, true,
+                                          DecodeProperties(room.properties, client.types_, "Listed room"));
+        }
+        client.onRoomListUpdate_.Invoke(client.roomList_);
+    }
+
+    void operator()(const RoomPropertiesMessage& message) {
+        if (!client.room_)
+            return;
+        StringTable changes = DecodeProperties(message.changes, client.types_, "Room");
+        ApplyProperties(client.room_->customProperties_, changes, client.room_->deleteNullProperties_);
+        client.onRoomPropertiesUpdate_.Invoke(changes);
+    }
+
+    void operator()(const PlayerPropertiesMessage& message) {
+        if (!client.room_)
+            return;
+        auto& players = client.room_->players_;
+        auto it = std::find_if(players.begin(), players.end(),
+                               [&](const Player& p) { return p.ActorNumber() == message.actor; });
+        if (it == players.end())
+            return;
+        StringTable changes = DecodeProperties(message.changes, client.types_, "Player");
+        ApplyProperties(it->customProperties_, changes, true);
+        if (it->isLocal_)
+            client.localProperties_ = it->customProperties_;
+        client.onPlayerPropertiesUpdate_.Invoke(Player(*it), changes);
+    }
+
+    void operator()(const RoomFlagsMessage& message) {
+        if (!client.room_)
+            return;
+        client.room_->isOpen_ = message.isOpen;
+        client.room_->isVisible_ = message.isVisible;
+    }
 };
 
 RoomClient::RoomClient() : inbox_(std::make_shared<Inbox>()) {}
@@ -144,7 +288,7 @@ bool RoomClient::Connect(std::string appId, std::string appVersion, const std::s
     }
     std::string error;
     std::unique_ptr<RoomTransport> transport =
-        NetworkTransport(address, std::move(appId), std::move(appVersion), inbox_, error);
+        NetworkTransport(address, std::move(appId), std::move(appVersion), inbox_, LocalClockMs(), error);
     if (transport == nullptr) {
         Debug::LogWarning("Connect: " + error);
         return false;
@@ -159,7 +303,7 @@ bool RoomClient::Connect(std::string appId, std::string appVersion, RoomServer& 
                                         : "Connect: already connected");
         return false;
     }
-    Attach(InProcessTransport(server.core_, std::move(appId), std::move(appVersion), inbox_));
+    Attach(InProcessTransport(server.core_, std::move(appId), std::move(appVersion), inbox_, LocalClockMs()));
     return true;
 }
 
@@ -193,7 +337,7 @@ bool RoomClient::ConnectToBestRegion(std::string appVersion) {
         if (!Connect(settingsAppId_, std::move(appVersion), serviceAddress_))
             return false;
     } else {
-        Attach(InProcessTransport(service, settingsAppId_, std::move(appVersion), inbox_));
+        Attach(InProcessTransport(service, settingsAppId_, std::move(appVersion), inbox_, LocalClockMs()));
     }
     toBestRegion_ = true;
     return true;
@@ -202,6 +346,7 @@ bool RoomClient::ConnectToBestRegion(std::string appVersion) {
 void RoomClient::Attach(std::unique_ptr<RoomTransport> transport) {
     transport_ = std::move(transport);
     state_ = ClientState::Connected;
+    lastPingMs_ = LocalClockMs();
 }
 
 void RoomClient::Disconnect() {
@@ -223,6 +368,12 @@ void RoomClient::Drop(DisconnectCause cause) {
     actorNumber_ = -1;
     currentRegion_.reset();
     toBestRegion_ = false;
+    LeaveLobbyState();
+    creating_ = false;
+    clockOffset_.reset();
+    refreshRequestMs_.reset();
+    lastRoundTrip_ = 0;
+    roundTrips_.clear();
 }
 
 RoomTransport* RoomClient::Server() {
@@ -253,7 +404,7 @@ bool RoomClient::SetOfflineMode(bool offline) {
         return false;
     }
     offlineServer_ = std::make_unique<RoomServer>();
-    Attach(InProcessTransport(offlineServer_->core_, "offline", "", inbox_));
+    Attach(InProcessTransport(offlineServer_->core_, "offline", "", inbox_, LocalClockMs()));
     return true;
 }
 
@@ -297,12 +448,60 @@ bool RoomClient::Join(JoinMode mode, const std::string& name, const RoomOptions&
         Debug::LogWarning(prefix + "already in or joining a room");
         return false;
     }
-    if (name.empty()) {
+    if (name.empty() && mode != JoinMode::Create) {
         Debug::LogWarning(prefix + "a room needs a name");
         return false;
     }
+    if (name.size() > Wire::MaxName) {
+        Debug::LogWarning(prefix + "the name is longer than " + std::to_string(Wire::MaxName));
+        return false;
+    }
+    RoomSettings settings;
+    if (mode != JoinMode::Join) {
+        if (options.EmptyRoomTtl < 0 || options.EmptyRoomTtl > Wire::MaxEmptyRoomTtl) {
+            Debug::LogWarning(prefix + "the empty room's time to live is not within 0 to " +
+                              std::to_string(Wire::MaxEmptyRoomTtl) + " ms");
+            return false;
+        }
+        const std::vector<std::string>& lobbyKeys = options.CustomRoomPropertiesForLobby;
+        bool longKey = std::any_of(lobbyKeys.begin(), lobbyKeys.end(),
+                                   [](const std::string& key) { return key.size() > Wire::MaxName; });
+        if (lobbyKeys.size() > Wire::MaxPropertyKeys || longKey) {
+            Debug::LogWarning(prefix + "too many or too long keys listed in the lobby");
+            return false;
+        }
+        StringTable initial;
+        ApplyProperties(initial, options.CustomRoomProperties, options.DeleteNullProperties);
+        std::string error;
+        std::optional<EncodedProperties> properties =
+            EncodeProperties(initial, types_, Wire::MaxRoomPropertyBytes, error);
+        StringTable listed;
+        for (const auto& [key, value] : initial) {
+            if (std::find(lobbyKeys.begin(), lobbyKeys.end(), key) != lobbyKeys.end())
+                listed.Set(key, value);
+        }
+        if (properties && !EncodeProperties(listed, types_, Wire::MaxListedPropertyBytes, error))
+            properties.reset();
+        if (!properties) {
+            Debug::LogWarning(prefix + "room properties: " + error);
+            return false;
+        }
+        settings = RoomSettings{
+            options.MaxPlayers,           options.IsVisible,      options.IsOpen, options.EmptyRoomTtl,
+            options.DeleteNullProperties, std::move(*properties), lobbyKeys};
+    }
+    std::string error;
+    std::optional<EncodedProperties> own =
+        EncodeProperties(localProperties_, types_, Wire::MaxPlayerPropertyBytes, error);
+    if (!own) {
+        Debug::LogWarning(prefix + "player properties: " + error);
+        return false;
+    }
+    if (OfflineMode() && !name.empty())
+        mode = JoinMode::JoinOrCreate;
     state_ = ClientState::Joining;
-    server->JoinRoom(OfflineMode() ? JoinMode::JoinOrCreate : mode, name, options, nickName_);
+    creating_ = mode == JoinMode::Create;
+    server->JoinRoom(mode, name, settings, nickName_, *own);
     return true;
 }
 
@@ -313,6 +512,7 @@ bool RoomClient::LeaveRoom() {
         return false;
     }
     server->LeaveRoom();
+    // What is queued is the room's, besides the connection's own notices.
     inbox_->Clear();
     state_ = ClientState::Connected;
     room_.reset();
@@ -326,7 +526,9 @@ Player RoomClient::LocalPlayer() const {
             return *player;
         }
     }
-    return Player(-1, nickName_, true, false);
+    Player player(-1, nickName_, true, false);
+    player.customProperties_ = localProperties_;
+    return player;
 }
 
 std::optional<Player> RoomClient::MasterClient() const {
@@ -373,8 +575,15 @@ bool RoomClient::WaitForServer(std::chrono::milliseconds limit) {
 }
 
 void RoomClient::Service() {
-    if (RoomTransport* server = Server())
+    if (RoomTransport* server = Server()) {
+        std::int64_t now = LocalClockMs();
+        // The round trips are measured all along, so the ping is fresh whenever it is read.
+        if (clockOffset_ && now - lastPingMs_ >= PingIntervalMs) {
+            lastPingMs_ = now;
+            server->FetchTime(now);
+        }
         server->Receive();
+    }
     Server();
     std::uint64_t end = inbox_->NextSequence();
     while (std::optional<Message> message = inbox_->PopBefore(end)) {
@@ -382,58 +591,180 @@ void RoomClient::Service() {
     }
 }
 
+void RoomClient::LeaveLobbyState() {
+    lobbyJoining_ = false;
+    inLobby_ = false;
+    roomList_.clear();
+}
+
 bool RoomClient::JoinLobby() {
-    return false;
+    RoomTransport* server = Server();
+    if (server == nullptr || state_ != ClientState::Connected) {
+        Debug::LogWarning(server == nullptr ? "JoinLobby: not connected" : "JoinLobby: in or joining a room");
+        return false;
+    }
+    if (lobbyJoining_ || inLobby_) {
+        Debug::LogWarning("JoinLobby: already in the lobby");
+        return false;
+    }
+    lobbyJoining_ = true;
+    server->JoinLobby();
+    return true;
 }
 
 bool RoomClient::LeaveLobby() {
-    return false;
+    RoomTransport* server = Server();
+    if (server == nullptr || !(lobbyJoining_ || inLobby_)) {
+        Debug::LogWarning("LeaveLobby: not in the lobby");
+        return false;
+    }
+    server->LeaveLobby();
+    LeaveLobbyState();
+    return true;
 }
 
 bool RoomClient::InLobby() const {
-    return false;
+    return inLobby_ && State() == ClientState::Connected;
 }
 
-bool RoomClient::SetMasterClient(int) {
-    return false;
+bool RoomClient::SetMasterClient(int actorNumber) {
+    std::string prefix = "SetMasterClient " + std::to_string(actorNumber) + ": ";
+    RoomTransport* server = Server();
+    if (server == nullptr || state_ != ClientState::Joined) {
+        Debug::LogWarning(prefix + "not in a room");
+        return false;
+    }
+    if (!IsMasterClient()) {
+        Debug::LogWarning(prefix + "only the master client hands its role over");
+        return false;
+    }
+    if (room_->GetPlayer(actorNumber) == nullptr || actorNumber == actorNumber_) {
+        Debug::LogWarning(prefix + "no other player of the room");
+        return false;
+    }
+    server->SetMasterClient(actorNumber);
+    return true;
 }
 
-bool RoomClient::SetRoomProperties(const StringTable&) {
-    return false;
+bool RoomClient::SetRoomProperties(const StringTable& changes) {
+    RoomTransport* server = Server();
+    if (server == nullptr || state_ != ClientState::Joined) {
+        Debug::LogWarning("SetRoomProperties: not in a room");
+        return false;
+    }
+    std::string error;
+    std::optional<EncodedProperties> encoded =
+        changes.Empty() ? std::nullopt : EncodeProperties(changes, types_, Wire::MaxRoomPropertyBytes, error);
+    if (!encoded) {
+        Debug::LogWarning("SetRoomProperties: " + (changes.Empty() ? std::string("no changes") : error));
+        return false;
+    }
+    server->SetRoomProperties(*encoded);
+    return true;
 }
 
-bool RoomClient::SetRoomOpen(bool) {
-    return false;
+bool RoomClient::SetRoomOpen(bool open) {
+    RoomTransport* server = Server();
+    if (server == nullptr || state_ != ClientState::Joined) {
+        Debug::LogWarning("SetRoomOpen: not in a room");
+        return false;
+    }
+    server->SetRoomFlag(RoomFlag::Open, open);
+    return true;
 }
 
-bool RoomClient::SetRoomVisible(bool) {
-    return false;
+bool RoomClient::SetRoomVisible(bool visible) {
+    RoomTransport* server = Server();
+    if (server == nullptr || state_ != ClientState::Joined) {
+        Debug::LogWarning("SetRoomVisible: not in a room");
+        return false;
+    }
+    server->SetRoomFlag(RoomFlag::Visible, visible);
+    return true;
 }
 
-bool RoomClient::SetLocalPlayerProperties(const StringTable&) {
-    return false;
+bool RoomClient::SetLocalPlayerProperties(const StringTable& changes) {
+    std::string error;
+    StringTable next = localProperties_;
+    ApplyProperties(next, changes, true);
+    std::optional<EncodedProperties> encoded =
+        changes.Empty() ? std::nullopt
+                        : EncodeProperties(changes, types_, Wire::MaxPlayerPropertyBytes, error);
+    // The whole set has to fit too: it travels with every join.
+    if (encoded && !EncodeProperties(next, types_, Wire::MaxPlayerPropertyBytes, error))
+        encoded.reset();
+    if (!encoded) {
+        Debug::LogWarning("SetLocalPlayerProperties: " +
+                          (changes.Empty() ? std::string("no changes") : error));
+        return false;
+    }
+    if (state_ != ClientState::Joined)
+        localProperties_ = std::move(next);
+    if (state_ == ClientState::Joining || state_ == ClientState::Joined) {
+        if (RoomTransport* server = Server())
+            server->SetPlayerProperties(*encoded);
+    }
+    return true;
 }
 
-bool RoomClient::SetPlayerProperties(int, const StringTable&) {
-    return false;
+bool RoomClient::SetPlayerProperties(int actorNumber, const StringTable& changes) {
+    if (actorNumber != LocalPlayer().ActorNumber()) {
+        Debug::LogWarning("SetPlayerProperties " + std::to_string(actorNumber) +
+                          ": a player's properties are written by that player only");
+        return false;
+    }
+    return SetLocalPlayerProperties(changes);
+}
+
+void RoomClient::TakeClock(const ClockSample& clock, bool refresh) {
+    auto within = [](std::int64_t ms) { return ms > -MaxClockMs && ms < MaxClockMs; };
+    if (!within(clock.requestMs) || !within(clock.serverMs) || !within(clock.receivedMs) ||
+        clock.receivedMs < clock.requestMs) {
+        return;
+    }
+    std::int64_t roundTrip = clock.receivedMs - clock.requestMs;
+    lastRoundTrip_ = static_cast<int>(std::min<std::int64_t>(roundTrip, 60'000));
+    roundTrips_.push_back(lastRoundTrip_);
+    if (roundTrips_.size() > RoundTripSamples)
+        roundTrips_.pop_front();
+    // The server read its clock about half the round trip before the answer arrived.
+    if (refresh)
+        clockOffset_ = clock.serverMs + roundTrip / 2 - clock.receivedMs;
 }
 
 double RoomClient::ServiceTime() const {
-    return 0;
+    return clockOffset_ ? static_cast<double>(LocalClockMs() + *clockOffset_) / 1000.0 : 0.0;
 }
 
 std::int32_t RoomClient::ServerTimestamp() const {
-    return 0;
+    if (!clockOffset_)
+        return 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(LocalClockMs() + *clockOffset_));
 }
 
-void RoomClient::FetchServerTimestamp() {}
+void RoomClient::FetchServerTimestamp() {
+    RoomTransport* server = Server();
+    if (server == nullptr) {
+        Debug::LogWarning("FetchServerTimestamp: not connected");
+        return;
+    }
+    std::int64_t now = LocalClockMs();
+    refreshRequestMs_ = now;
+    lastPingMs_ = now;
+    server->FetchTime(now);
+}
 
 int RoomClient::LastRoundTripTime() const {
-    return 0;
+    return lastRoundTrip_;
 }
 
 int RoomClient::AverageRoundTripTime() const {
-    return 0;
+    if (roundTrips_.empty())
+        return 0;
+    long long sum = 0;
+    for (int roundTrip : roundTrips_)
+        sum += roundTrip;
+    return static_cast<int>(sum / static_cast<long long>(roundTrips_.size()));
 }
 
 }  // namespace engine::rooms

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ class Inbox;
 class ServerCore;
 enum class JoinMode : std::uint8_t;
 struct ClientMessageHandler;
+struct ClockSample;
 class RoomTransport;
 
 // One player's connection to a room server. Operations take effect on the server at once; what they
@@ -166,6 +168,9 @@ private:
     RoomTransport* Server();
     void Drop(DisconnectCause cause);
     bool Join(JoinMode mode, const std::string& name, const RoomOptions& options, std::string_view operation);
+    void LeaveLobbyState();
+    // Takes the round trip of a reading of the server's clock, and the offset to it when `refresh`.
+    void TakeClock(const ClockSample& clock, bool refresh);
 
     TypeRegistry types_;
     std::shared_ptr<Inbox> inbox_;
@@ -181,8 +186,19 @@ private:
     std::optional<std::vector<Region>> availableRegions_;
     std::optional<RegionCode> currentRegion_;
     bool toBestRegion_ = false;
+    bool lobbyJoining_ = false;
+    bool inLobby_ = false;
     std::vector<RoomInfo> roomList_;
+    // The local player's properties as the server last confirmed them in a room, or as set outside one.
     StringTable localProperties_;
+    // The pending join is a creation.
+    bool creating_ = false;
+    // Server's clock minus the client's, once read.
+    std::optional<std::int64_t> clockOffset_;
+    std::optional<std::int64_t> refreshRequestMs_;
+    std::int64_t lastPingMs_ = 0;
+    int lastRoundTrip_ = 0;
+    std::deque<int> roundTrips_;
 
     CallbackList<const EventData&> onEvent_;
     CallbackList<> onConnectedToMaster_;

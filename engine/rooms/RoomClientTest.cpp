@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/rooms/NetworkRoomServer.h"
@@ -415,19 +416,25 @@ TEST_P(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
     Join(b, "duel");
     ASSERT_TRUE(server.Connect(c.client));
 
-    std::vector<JoinError> errors;
-    c.client.OnJoinRoomFailed().Add([&](JoinError error, const std::string&) { errors.push_back(error); });
+    // A failed creation is told as such, every other failure as a failed join.
+    std::vector<std::pair<std::string, JoinError>> errors;
+    c.client.OnJoinRoomFailed().Add(
+        [&](JoinError error, const std::string&) { errors.emplace_back("join", error); });
+    c.client.OnCreateRoomFailed().Add(
+        [&](JoinError error, const std::string&) { errors.emplace_back("create", error); });
     struct Case {
         const char* name;
         bool (*join)(RoomClient&);
+        const char* callback;
         JoinError error;
     };
     const Case cases[] = {
-        {"create a room that exists", [](RoomClient& r) { return r.CreateRoom("duel"); },
+        {"create a room that exists", [](RoomClient& r) { return r.CreateRoom("duel"); }, "create",
          JoinError::RoomExists},
-        {"join a room that does not exist", [](RoomClient& r) { return r.JoinRoom("nowhere"); },
+        {"join a room that does not exist", [](RoomClient& r) { return r.JoinRoom("nowhere"); }, "join",
          JoinError::RoomNotFound},
-        {"join a full room", [](RoomClient& r) { return r.JoinOrCreateRoom("duel"); }, JoinError::RoomFull},
+        {"join a full room", [](RoomClient& r) { return r.JoinOrCreateRoom("duel"); }, "join",
+         JoinError::RoomFull},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -435,7 +442,7 @@ TEST_P(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
         ASSERT_TRUE(test.join(c.client));
         EXPECT_EQ(c.client.State(), ClientState::Joining);
         Service(c);
-        EXPECT_EQ(errors, (std::vector<JoinError>{test.error}));
+        EXPECT_EQ(errors, (std::vector<std::pair<std::string, JoinError>>{{test.callback, test.error}}));
         EXPECT_EQ(c.client.State(), ClientState::Connected);
     }
     Join(c, "elsewhere");

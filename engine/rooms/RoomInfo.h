@@ -30,6 +30,7 @@ public:
     bool IsVisible() const { return isVisible_; }
     // Only the keys the room lists in the lobby.
     const StringTable& CustomProperties() const { return customProperties_; }
+    // The name, flags, players and the listed properties, for logs.
     std::string ToString() const;
 
     friend bool operator==(const RoomInfo&, const RoomInfo&) = default;

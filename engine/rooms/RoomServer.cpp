@@ -1,6 +1,7 @@
 #include "engine/rooms/RoomServer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/rooms/ServerCore.h"
@@ -47,10 +48,24 @@ void RoomServer::SetRegions(std::vector<Region> regions) {
     core_->SetRegions(std::move(regions));
 }
 
-int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox) {
+void RoomServer::SetClock(std::function<std::int64_t()> clock) {
+    core_->SetClock(std::move(clock));
+}
+
+ServerCore::ServerCore() {
+    auto start = std::chrono::steady_clock::now();
+    clock_ = [start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+}
+
+int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox,
+                        std::int64_t clientMs) {
     int id = nextConnection_++;
     connections_.emplace(id, Connection{std::move(appId), std::move(appVersion), inbox, std::nullopt});
     inbox->Push(RegionsMessage{regions_});
+    inbox->Push(ConnectedMessage{{clientMs, Now(), clientMs}});
     return id;
 }
 
@@ -59,50 +74,68 @@ void ServerCore::Disconnect(int connection) {
     connections_.erase(connection);
 }
 
-void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name, const RoomOptions& options,
-                          const std::string& nickName) {
+void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name,
+                          const RoomSettings& settings, const std::string& nickName,
+                          const EncodedProperties& playerProperties) {
+    Update();
     auto found = connections_.find(connection);
-    if (found == connections_.end()) {
+    // A member of one room never joins another: its first membership would be left behind.
+    if (found == connections_.end() || found->second.room) {
         return;
     }
     Connection& joiner = found->second;
-    RoomKey key{joiner.appId, joiner.appVersion, name};
+    if (name.empty() && mode == JoinMode::Join) {
+        joiner.inbox->Push(JoinFailedMessage{JoinError::RoomNotFound, "a room to join needs a name"});
+        return;
+    }
+    std::string roomName = name.empty() ? FreeRoomName(joiner.appId, joiner.appVersion) : name;
+    RoomKey key{joiner.appId, joiner.appVersion, roomName};
     auto roomIt = rooms_.find(key);
-    if (roomIt == rooms_.end()) {
+    bool created = roomIt == rooms_.end();
+    if (created) {
         if (mode == JoinMode::Join) {
             joiner.inbox->Push(
-                JoinFailedMessage{JoinError::RoomNotFound, "room \"" + name + "\" does not exist"});
+                JoinFailedMessage{JoinError::RoomNotFound, "room \"" + roomName + "\" does not exist"});
             return;
         }
-        ServerRoom created;
-        created.name = name;
-        created.maxPlayers = options.MaxPlayers;
-        roomIt = rooms_.emplace(key, std::move(created)).first;
+        roomIt = rooms_.emplace(key, NewRoom(roomName, settings)).first;
     } else if (mode == JoinMode::Create) {
-        joiner.inbox->Push(JoinFailedMessage{JoinError::RoomExists, "room \"" + name + "\" already exists"});
+        joiner.inbox->Push(
+            JoinFailedMessage{JoinError::RoomExists, "room \"" + roomName + "\" already exists"});
         return;
     }
     ServerRoom& room = roomIt->second;
+    // A room is made closed for its creator to open when it is ready.
+    if (!created && !room.isOpen) {
+        joiner.inbox->Push(JoinFailedMessage{JoinError::RoomClosed, "room \"" + roomName + "\" is closed"});
+        return;
+    }
     // Without a limit of its own, a room still holds no more players than a room message can list.
     int limit = room.maxPlayers != 0 ? room.maxPlayers : static_cast<int>(Wire::MaxActors);
     if (static_cast<int>(room.members.size()) >= limit) {
-        joiner.inbox->Push(JoinFailedMessage{JoinError::RoomFull, "room \"" + name + "\" is full"});
+        joiner.inbox->Push(JoinFailedMessage{JoinError::RoomFull, "room \"" + roomName + "\" is full"});
         return;
     }
 
-    Member member{room.nextActor++, connection, nickName};
+    Member member{room.nextActor++, connection, nickName, {}};
+    for (const EncodedProperty& property : playerProperties)
+        ApplyWithin(member.properties, {property}, true, Wire::MaxPlayerPropertyBytes, {});
     if (room.members.empty()) {
         room.masterActor = member.actor;
     }
     for (const Member& other : room.members) {
-        Send(other, PlayerEnteredMessage{member.actor, nickName});
+        Send(other, PlayerEnteredMessage{member.actor, nickName, member.properties});
     }
     room.members.push_back(member);
+    emptyRooms_.erase(key);
     joiner.room = key;
-    joiner.inbox->Push(JoinedMessage{Snapshot(room), member.actor});
+    joiner.inLobby = false;
+    joiner.inbox->Push(JoinedMessage{Snapshot(room), member.actor, created});
     for (const CachedEvent& cached : room.cache) {
         joiner.inbox->Push(EventMessage{cached.code, cached.sender, cached.content});
     }
+    if (room.isVisible)
+        PublishRoomList(key);
 }
 
 void ServerCore::LeaveRoom(int connection) {
@@ -113,22 +146,30 @@ void ServerCore::LeaveRoom(int connection) {
     RoomKey key = *found->second.room;
     found->second.room.reset();
     ServerRoom& room = rooms_.at(key);
+    bool listed = room.isVisible;
     int actor = MemberOf(room, connection)->actor;
     std::erase_if(room.members, [connection](const Member& m) { return m.connection == connection; });
     std::erase_if(room.cache, [actor](const CachedEvent& e) { return e.sender == actor && !e.global; });
     if (room.members.empty()) {
-        rooms_.erase(key);
-        return;
-    }
-    for (const Member& other : room.members) {
-        Send(other, PlayerLeftMessage{actor});
-    }
-    if (room.masterActor == actor) {
-        room.masterActor = room.members.front().actor;
+        if (room.emptyRoomTtl <= 0) {
+            rooms_.erase(key);
+        } else {
+            room.emptySince = Now();
+            emptyRooms_.insert(key);
+        }
+    } else {
         for (const Member& other : room.members) {
-            Send(other, MasterSwitchedMessage{room.masterActor});
+            Send(other, PlayerLeftMessage{actor});
+        }
+        if (room.masterActor == actor) {
+            room.masterActor = room.members.front().actor;
+            for (const Member& other : room.members) {
+                Send(other, MasterSwitchedMessage{room.masterActor});
+            }
         }
     }
+    if (listed)
+        PublishRoomList(key);
 }
 
 void ServerCore::SetNickName(int connection, const std::string& nickName) {
@@ -204,9 +245,11 @@ ServerCore::Member* ServerCore::MemberOf(ServerRoom& room, int connection) {
 }
 
 RoomSnapshot ServerCore::Snapshot(const ServerRoom& room) {
-    RoomSnapshot snapshot{room.name, room.maxPlayers, room.masterActor, {}};
+    RoomSnapshot snapshot{room.name,     room.maxPlayers, room.masterActor,          {},
+                          room.isOpen,   room.isVisible,  room.deleteNullProperties, room.properties,
+                          room.lobbyKeys};
     for (const Member& member : room.members) {
-        snapshot.players.emplace_back(member.actor, member.nickName);
+        snapshot.players.push_back({member.actor, member.nickName, member.properties});
     }
     return snapshot;
 }

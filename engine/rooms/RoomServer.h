@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     // region, "eu", unless set.
     const std::vector<Region>& Regions() const;
     void SetRegions(std::vector<Region> regions);
+    // Milliseconds of the server's clock, read for the service time and the empty rooms' time to live; the
+    // time since the server's creation unless set.
+    void SetClock(std::function<std::int64_t()> clock);
 
 private:
     friend class RoomClient;

@@ -46,9 +46,9 @@ struct RoomOptions {
     int EmptyRoomTtl = 0;
     // A null room property deletes the key instead of being stored.
     bool DeleteNullProperties = false;
-    StringTable CustomRoomProperties;
+    StringTable CustomRoomProperties = {};
     // The keys of the room's properties that the lobby's room list carries.
-    std::vector<std::string> CustomRoomPropertiesForLobby;
+    std::vector<std::string> CustomRoomPropertiesForLobby = {};
 };
 
 enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined };

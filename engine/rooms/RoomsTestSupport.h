@@ -4,28 +4,58 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/rooms/NetworkRoomServer.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 
+namespace engine::rooms {
+
+inline void PrintTo(const RoomInfo& room, std::ostream* out) {
+    *out << room.ToString() << " with " << room.CustomProperties().Size() << " properties";
+}
+
+}  // namespace engine::rooms
+
 namespace engine::rooms::testing_support {
 
 enum class Transport { InProcess, Network };
 
-// A room server of the transport under test.
+// A server clock that moves only when told; the network server reads it on its own thread.
+class ManualClock {
+public:
+    explicit ManualClock(std::int64_t startMs = 0) : ms_(startMs) {}
+    void Advance(std::int64_t ms) { ms_ += ms; }
+    std::function<std::int64_t()> Reader() {
+        return [this] { return ms_.load(); };
+    }
+
+private:
+    std::atomic<std::int64_t> ms_;
+};
+
+// A room server of the transport under test, on its own clock unless one is given.
 class TestServer {
 public:
-    explicit TestServer(Transport transport) {
+    explicit TestServer(Transport transport, ManualClock* clock = nullptr) {
         if (transport == Transport::InProcess) {
             local_ = std::make_unique<RoomServer>();
+            if (clock != nullptr)
+                local_->SetClock(clock->Reader());
             return;
         }
+        NetworkRoomServer::Options options;
+        if (clock != nullptr)
+            options.clock = clock->Reader();
         std::string error;
-        auto server = NetworkRoomServer::Start({}, error);
+        auto server = NetworkRoomServer::Start(options, error);
         EXPECT_NE(server, nullptr) << error;
         if (server != nullptr)
             remote_ = std::make_unique<RoomServerThread>(std::move(server));

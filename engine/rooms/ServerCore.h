@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -19,13 +21,36 @@ namespace engine::rooms {
 // The rooms of one server. Each operation takes effect at once; what it tells clients waits in their inboxes.
 class ServerCore {
 public:
-    // The new connection is told the regions served.
-    int Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox);
+    // Milliseconds of the server's clock.
+    using Clock = std::function<std::int64_t()>;
+
+    // The clock counts from the core's creation unless set.
+    ServerCore();
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    std::int64_t Now() const { return clock_(); }
+
+    // The new connection is told the regions served and then that it is connected, with the server's clock
+    // against the client's `clientMs`.
+    int Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox,
+                std::int64_t clientMs = 0);
     void Disconnect(int connection);
-    void JoinRoom(int connection, JoinMode mode, const std::string& name, const RoomOptions& options,
-                  const std::string& nickName);
+    // Requests of a connection that is unknown, or not where the request applies, are ignored.
+    void JoinRoom(int connection, JoinMode mode, const std::string& name, const RoomSettings& settings,
+                  const std::string& nickName, const EncodedProperties& playerProperties = {});
     void LeaveRoom(int connection);
     void SetNickName(int connection, const std::string& nickName);
+    void JoinLobby(int connection);
+    void LeaveLobby(int connection);
+    // Any member may change its room; a change that would take the room past its bounds is refused whole.
+    void SetRoomProperties(int connection, const EncodedProperties& changes);
+    void SetRoomFlag(int connection, RoomFlag flag, bool value);
+    // Of the connection's own player.
+    void SetPlayerProperties(int connection, const EncodedProperties& changes);
+    // Only the master may hand its role to another member.
+    void SetMasterClient(int connection, int actor);
+    void Time(int connection, std::int64_t clientMs);
+    // Removes the empty rooms whose time to live has passed.
+    void Update();
     void RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<const Bytes> content,
                     const RaiseEventOptions& options, bool reliable = true);
 
@@ -41,12 +66,14 @@ private:
         std::string appVersion;
         std::shared_ptr<Inbox> inbox;
         std::optional<RoomKey> room;
+        bool inLobby = false;
     };
 
     struct Member {
         int actor;
         int connection;
         std::string nickName;
+        EncodedProperties properties;
     };
 
     struct CachedEvent {
@@ -59,6 +86,14 @@ private:
     struct ServerRoom {
         std::string name;
         int maxPlayers = 0;
+        bool isOpen = true;
+        bool isVisible = true;
+        int emptyRoomTtl = 0;
+        bool deleteNullProperties = false;
+        EncodedProperties properties;
+        std::vector<std::string> lobbyKeys;
+        // When the last player left, on the server's clock.
+        std::int64_t emptySince = 0;
         int nextActor = 1;
         int masterActor = 0;
         // In actor order, as actors are numbered in join order.
@@ -66,14 +101,31 @@ private:
         std::vector<CachedEvent> cache;
     };
 
+    // A room made with the settings, bounded: properties beyond its bounds are left out.
+    static ServerRoom NewRoom(std::string name, const RoomSettings& settings);
+    // Applies the changes in order, all or none: none when the table would pass its bounds (keys, bytes, and
+    // bytes of the listed keys).
+    static bool ApplyWithin(EncodedProperties& table, const EncodedProperties& changes, bool deleteNull,
+                            std::size_t maxBytes, const std::vector<std::string>& listedKeys);
     void Send(const Member& member, Message message);
+    void SendAll(const ServerRoom& room, const Message& message);
     ServerRoom* RoomOf(const Connection& connection);
     static Member* MemberOf(ServerRoom& room, int connection);
     static RoomSnapshot Snapshot(const ServerRoom& room);
+    std::string FreeRoomName(const std::string& appId, const std::string& appVersion);
+    RoomListMessage RoomList(const std::string& appId, const std::string& appVersion) const;
+    // Tells the lobby of the room's application and version its new room list.
+    void PublishRoomList(const RoomKey& key);
+    // The member's room and the member, when the connection is in a room.
+    std::pair<ServerRoom*, Member*> Membership(int connection);
 
+    Clock clock_;
     std::unordered_map<int, Connection> connections_;
     std::map<RoomKey, ServerRoom> rooms_;
+    // The rooms kept for their time to live after their last player left.
+    std::set<RoomKey> emptyRooms_;
     int nextConnection_ = 1;
+    std::uint64_t nextRoomName_ = 1;
     std::vector<Region> regions_{{RegionCode::Eu, 0}};
 };
 

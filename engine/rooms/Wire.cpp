@@ -8,7 +8,21 @@
 namespace engine::rooms {
 namespace {
 
-enum class RequestKind : std::uint8_t { Hello, Join, Leave, NickName, RaiseEvent, Sync };
+enum class RequestKind : std::uint8_t {
+    Hello,
+    Join,
+    Leave,
+    NickName,
+    RaiseEvent,
+    Sync,
+    JoinLobby,
+    LeaveLobby,
+    RoomProperties,
+    PlayerProperties,
+    RoomFlag,
+    SetMaster,
+    Time
+};
 enum class ReplyKind : std::uint8_t {
     Joined,
     JoinFailed,
@@ -19,7 +33,14 @@ enum class ReplyKind : std::uint8_t {
     Event,
     Regions,
     Disconnected,
-    Sync
+    Sync,
+    Connected,
+    Time,
+    LobbyJoined,
+    RoomList,
+    RoomProperties,
+    PlayerProperties,
+    RoomFlags
 };
 
 // The custom types of a packet are only ever inside event contents, which stay encoded.
@@ -35,6 +56,23 @@ Bytes Pack(Array items) {
 
 Value Content(const std::shared_ptr<const Bytes>& content) {
     return Value(content != nullptr ? *content : ByteArray{});
+}
+
+Value Properties(const EncodedProperties& properties) {
+    Array entries;
+    entries.reserve(properties.size());
+    for (const EncodedProperty& property : properties)
+        entries.emplace_back(Array{Value(property.key), Content(property.value)});
+    return Value(std::move(entries));
+}
+
+Value Strings(const std::vector<std::string>& strings) {
+    Array entries(strings.begin(), strings.end());
+    return Value(std::move(entries));
+}
+
+Value Clock(const ClockSample& clock) {
+    return Value(Array{Value(clock.requestMs), Value(clock.serverMs)});
 }
 
 // Reads the fields of one packet in order; the first misfit fails the whole packet.
@@ -103,6 +141,52 @@ public:
         return value->Get<Array>();
     }
 
+    EncodedProperties Properties() {
+        EncodedProperties properties;
+        const Array* entries = List(Wire::MaxPropertyKeys);
+        if (entries == nullptr)
+            return properties;
+        for (const Value& entry : *entries) {
+            const Array* pair = entry.Get<Array>();
+            if (pair == nullptr)
+                return Fail<EncodedProperties>();
+            Fields fields(*pair);
+            std::string key = fields.String();
+            std::shared_ptr<const Bytes> value = fields.Bytes_();
+            if (!fields.Ok() || !fields.AtEnd() || value->empty())
+                return Fail<EncodedProperties>();
+            properties.push_back({std::move(key), std::move(value)});
+        }
+        return properties;
+    }
+
+    std::vector<std::string> Strings(std::size_t maxCount) {
+        std::vector<std::string> strings;
+        const Array* entries = List(maxCount);
+        if (entries == nullptr)
+            return strings;
+        for (const Value& entry : *entries) {
+            if (!entry.IsString() || entry.AsString().size() > Wire::MaxName)
+                return Fail<std::vector<std::string>>();
+            strings.push_back(entry.AsString());
+        }
+        return strings;
+    }
+
+    // The client's clock at the request and the server's; the arrival is the receiver's to stamp.
+    ClockSample Clock() {
+        const Array* pair = List(2);
+        if (pair == nullptr)
+            return {};
+        Fields fields(*pair);
+        ClockSample clock;
+        clock.requestMs = fields.Long();
+        clock.serverMs = fields.Long();
+        if (!fields.Ok() || !fields.AtEnd())
+            return Fail<ClockSample>();
+        return clock;
+    }
+
 private:
     const Value* Next() {
         if (!ok_ || next_ >= items_.size()) {
@@ -155,22 +239,29 @@ constexpr int MaxActor = std::numeric_limits<std::int32_t>::max();
 struct ReplyEncoder {
     Array operator()(const JoinedMessage& m) const {
         Array players;
-        for (const auto& [actor, nickName] : m.room.players)
-            players.emplace_back(Array{Value(actor), Value(nickName)});
+        for (const SnapshotPlayer& player : m.room.players)
+            players.emplace_back(
+                Array{Value(player.actor), Value(player.nickName), Properties(player.properties)});
         return {Value(static_cast<std::uint8_t>(ReplyKind::Joined)),
                 Value(m.room.name),
                 Value(m.room.maxPlayers),
                 Value(m.room.masterActor),
                 Value(std::move(players)),
-                Value(m.actor)};
+                Value(m.actor),
+                Value(m.room.isOpen),
+                Value(m.room.isVisible),
+                Value(m.room.deleteNullProperties),
+                Properties(m.room.properties),
+                Strings(m.room.lobbyKeys),
+                Value(m.created)};
     }
     Array operator()(const JoinFailedMessage& m) const {
         return {Value(static_cast<std::uint8_t>(ReplyKind::JoinFailed)),
                 Value(static_cast<std::uint8_t>(m.error)), Value(m.message)};
     }
     Array operator()(const PlayerEnteredMessage& m) const {
-        return {Value(static_cast<std::uint8_t>(ReplyKind::PlayerEntered)), Value(m.actor),
-                Value(m.nickName)};
+        return {Value(static_cast<std::uint8_t>(ReplyKind::PlayerEntered)), Value(m.actor), Value(m.nickName),
+                Properties(m.properties)};
     }
     Array operator()(const PlayerLeftMessage& m) const {
         return {Value(static_cast<std::uint8_t>(ReplyKind::PlayerLeft)), Value(m.actor)};
@@ -195,6 +286,32 @@ struct ReplyEncoder {
         return {Value(static_cast<std::uint8_t>(ReplyKind::Disconnected)),
                 Value(static_cast<std::uint8_t>(m.cause))};
     }
+    Array operator()(const ConnectedMessage& m) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::Connected)), Clock(m.clock)};
+    }
+    Array operator()(const TimeMessage& m) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::Time)), Clock(m.clock)};
+    }
+    Array operator()(const LobbyJoinedMessage&) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::LobbyJoined))};
+    }
+    Array operator()(const RoomListMessage& m) const {
+        Array rooms;
+        for (const ListedRoom& room : m.rooms)
+            rooms.emplace_back(Array{Value(room.name), Value(room.playerCount), Value(room.maxPlayers),
+                                     Value(room.isOpen), Properties(room.properties)});
+        return {Value(static_cast<std::uint8_t>(ReplyKind::RoomList)), Value(std::move(rooms))};
+    }
+    Array operator()(const RoomPropertiesMessage& m) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::RoomProperties)), Properties(m.changes)};
+    }
+    Array operator()(const PlayerPropertiesMessage& m) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::PlayerProperties)), Value(m.actor),
+                Properties(m.changes)};
+    }
+    Array operator()(const RoomFlagsMessage& m) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::RoomFlags)), Value(m.isOpen), Value(m.isVisible)};
+    }
 };
 
 }  // namespace
@@ -202,13 +319,22 @@ struct ReplyEncoder {
 Bytes Wire::EncodeRequest(const Request& request) {
     struct Encoder {
         Array operator()(const HelloRequest& r) const {
-            return {Value(static_cast<std::uint8_t>(RequestKind::Hello)), Value(r.appId),
-                    Value(r.appVersion)};
+            return {Value(static_cast<std::uint8_t>(RequestKind::Hello)), Value(r.appId), Value(r.appVersion),
+                    Value(r.clientMs)};
         }
         Array operator()(const JoinRequest& r) const {
             return {Value(static_cast<std::uint8_t>(RequestKind::Join)),
-                    Value(static_cast<std::uint8_t>(r.mode)), Value(r.name), Value(r.options.MaxPlayers),
-                    Value(r.nickName)};
+                    Value(static_cast<std::uint8_t>(r.mode)),
+                    Value(r.name),
+                    Value(r.options.maxPlayers),
+                    Value(r.options.isVisible),
+                    Value(r.options.isOpen),
+                    Value(r.options.emptyRoomTtl),
+                    Value(r.options.deleteNullProperties),
+                    Properties(r.options.properties),
+                    Strings(r.options.lobbyKeys),
+                    Value(r.nickName),
+                    Properties(r.playerProperties)};
         }
         Array operator()(const LeaveRequest&) const {
             return {Value(static_cast<std::uint8_t>(RequestKind::Leave))};
@@ -227,6 +353,28 @@ Bytes Wire::EncodeRequest(const Request& request) {
         Array operator()(const SyncRequest& r) const {
             return {Value(static_cast<std::uint8_t>(RequestKind::Sync)), Value(r.token)};
         }
+        Array operator()(const JoinLobbyRequest&) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::JoinLobby))};
+        }
+        Array operator()(const LeaveLobbyRequest&) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::LeaveLobby))};
+        }
+        Array operator()(const RoomPropertiesRequest& r) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::RoomProperties)), Properties(r.changes)};
+        }
+        Array operator()(const PlayerPropertiesRequest& r) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::PlayerProperties)), Properties(r.changes)};
+        }
+        Array operator()(const RoomFlagRequest& r) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::RoomFlag)),
+                    Value(static_cast<std::uint8_t>(r.flag)), Value(r.value)};
+        }
+        Array operator()(const SetMasterRequest& r) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::SetMaster)), Value(r.actor)};
+        }
+        Array operator()(const TimeRequest& r) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::Time)), Value(r.clientMs)};
+        }
     };
     return Pack(std::visit(Encoder{}, request));
 }
@@ -244,14 +392,22 @@ Result<Request> Wire::DecodeRequest(std::span<const std::uint8_t> bytes) {
             HelloRequest r;
             r.appId = fields.String();
             r.appVersion = fields.String();
+            r.clientMs = fields.Long();
             return Finish<Request>(fields, std::move(r), kind);
         }
         case RequestKind::Join: {
             JoinRequest r;
             r.mode = static_cast<JoinMode>(fields.Byte(static_cast<std::uint8_t>(JoinMode::JoinOrCreate)));
             r.name = fields.String();
-            r.options.MaxPlayers = fields.Byte();
+            r.options.maxPlayers = fields.Int(0, static_cast<int>(MaxActors));
+            r.options.isVisible = fields.Bool();
+            r.options.isOpen = fields.Bool();
+            r.options.emptyRoomTtl = fields.Int(0, MaxEmptyRoomTtl);
+            r.options.deleteNullProperties = fields.Bool();
+            r.options.properties = fields.Properties();
+            r.options.lobbyKeys = fields.Strings(MaxPropertyKeys);
             r.nickName = fields.String();
+            r.playerProperties = fields.Properties();
             return Finish<Request>(fields, std::move(r), kind);
         }
         case RequestKind::Leave:
@@ -274,6 +430,32 @@ Result<Request> Wire::DecodeRequest(std::span<const std::uint8_t> bytes) {
         }
         case RequestKind::Sync: {
             SyncRequest r{fields.Long()};
+            return Finish<Request>(fields, r, kind);
+        }
+        case RequestKind::JoinLobby:
+            return Finish<Request>(fields, JoinLobbyRequest{}, kind);
+        case RequestKind::LeaveLobby:
+            return Finish<Request>(fields, LeaveLobbyRequest{}, kind);
+        case RequestKind::RoomProperties: {
+            RoomPropertiesRequest r{fields.Properties()};
+            return Finish<Request>(fields, std::move(r), kind);
+        }
+        case RequestKind::PlayerProperties: {
+            PlayerPropertiesRequest r{fields.Properties()};
+            return Finish<Request>(fields, std::move(r), kind);
+        }
+        case RequestKind::RoomFlag: {
+            RoomFlagRequest r;
+            r.flag = static_cast<RoomFlag>(fields.Byte(static_cast<std::uint8_t>(RoomFlag::Visible)));
+            r.value = fields.Bool();
+            return Finish<Request>(fields, r, kind);
+        }
+        case RequestKind::SetMaster: {
+            SetMasterRequest r{fields.Int(1, MaxActor)};
+            return Finish<Request>(fields, r, kind);
+        }
+        case RequestKind::Time: {
+            TimeRequest r{fields.Long()};
             return Finish<Request>(fields, r, kind);
         }
     }
@@ -303,24 +485,32 @@ Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
             m.room.masterActor = fields.Int(0, MaxActor);
             if (const Array* players = fields.List(MaxActors)) {
                 for (const Value& player : *players) {
-                    const Array* pair = player.Get<Array>();
-                    if (pair == nullptr) {
+                    const Array* triple = player.Get<Array>();
+                    if (triple == nullptr) {
                         return Result<Reply>::Failure("malformed player list");
                     }
-                    Fields entry(*pair);
-                    int actor = entry.Int(1, MaxActor);
-                    std::string nickName = entry.String();
+                    Fields entry(*triple);
+                    SnapshotPlayer read;
+                    read.actor = entry.Int(1, MaxActor);
+                    read.nickName = entry.String();
+                    read.properties = entry.Properties();
                     if (!entry.Ok() || !entry.AtEnd())
                         return Result<Reply>::Failure("malformed player list");
-                    m.room.players.emplace_back(actor, std::move(nickName));
+                    m.room.players.push_back(std::move(read));
                 }
             }
             m.actor = fields.Int(1, MaxActor);
+            m.room.isOpen = fields.Bool();
+            m.room.isVisible = fields.Bool();
+            m.room.deleteNullProperties = fields.Bool();
+            m.room.properties = fields.Properties();
+            m.room.lobbyKeys = fields.Strings(MaxPropertyKeys);
+            m.created = fields.Bool();
             return message(std::move(m));
         }
         case ReplyKind::JoinFailed: {
             JoinFailedMessage m;
-            m.error = static_cast<JoinError>(fields.Byte(static_cast<std::uint8_t>(JoinError::RoomFull)));
+            m.error = static_cast<JoinError>(fields.Byte(static_cast<std::uint8_t>(JoinError::RoomClosed)));
             m.message = fields.String(4 * MaxName);
             return message(std::move(m));
         }
@@ -328,6 +518,7 @@ Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
             PlayerEnteredMessage m;
             m.actor = fields.Int(1, MaxActor);
             m.nickName = fields.String();
+            m.properties = fields.Properties();
             return message(std::move(m));
         }
         case ReplyKind::PlayerLeft:
@@ -373,6 +564,47 @@ Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
         case ReplyKind::Sync: {
             SyncReply r{fields.Long()};
             return Finish<Reply>(fields, Reply(r), kind);
+        }
+        case ReplyKind::Connected:
+            return message(ConnectedMessage{fields.Clock()});
+        case ReplyKind::Time:
+            return message(TimeMessage{fields.Clock()});
+        case ReplyKind::LobbyJoined:
+            return message(LobbyJoinedMessage{});
+        case ReplyKind::RoomList: {
+            RoomListMessage m;
+            if (const Array* rooms = fields.List(MaxListedRooms)) {
+                for (const Value& room : *rooms) {
+                    const Array* entry = room.Get<Array>();
+                    if (entry == nullptr)
+                        return Result<Reply>::Failure("malformed room list");
+                    Fields item(*entry);
+                    ListedRoom read;
+                    read.name = item.String();
+                    read.playerCount = item.Int(0, static_cast<int>(MaxActors));
+                    read.maxPlayers = item.Int(0, static_cast<int>(MaxActors));
+                    read.isOpen = item.Bool();
+                    read.properties = item.Properties();
+                    if (!item.Ok() || !item.AtEnd())
+                        return Result<Reply>::Failure("malformed room list");
+                    m.rooms.push_back(std::move(read));
+                }
+            }
+            return message(std::move(m));
+        }
+        case ReplyKind::RoomProperties:
+            return message(RoomPropertiesMessage{fields.Properties()});
+        case ReplyKind::PlayerProperties: {
+            PlayerPropertiesMessage m;
+            m.actor = fields.Int(1, MaxActor);
+            m.changes = fields.Properties();
+            return message(std::move(m));
+        }
+        case ReplyKind::RoomFlags: {
+            RoomFlagsMessage m;
+            m.isOpen = fields.Bool();
+            m.isVisible = fields.Bool();
+            return message(m);
         }
     }
     return Result<Reply>::Failure("unknown reply kind " + std::to_string(kind));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -63,6 +65,110 @@ TEST(RoomWire, RepliesOutsideTheirBoundsAreRefused) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_FALSE(Wire::DecodeReply(test.packet).Ok());
+    }
+}
+
+Value Entry(std::string key, ByteArray value) {
+    return Value(Array{Value(std::move(key)), Value(std::move(value))});
+}
+
+TEST(RoomWire, PropertiesListsAndRoomSettingsReadBackAsWritten) {
+    auto one = std::make_shared<const Bytes>(Bytes{4, 0, 0, 0, 1});
+    JoinRequest join{
+        JoinMode::Create, "", {8, false, false, 1, true, {{"lv", one}}, {"lv", "mp"}}, "Ann", {{"hl", one}}};
+    Result<Request> request = Wire::DecodeRequest(Wire::EncodeRequest(join));
+    ASSERT_TRUE(request.Ok()) << request.error;
+    const auto& settings = std::get<JoinRequest>(*request.value).options;
+    EXPECT_EQ(settings.maxPlayers, 8);
+    EXPECT_FALSE(settings.isVisible);
+    EXPECT_FALSE(settings.isOpen);
+    EXPECT_EQ(settings.emptyRoomTtl, 1);
+    EXPECT_TRUE(settings.deleteNullProperties);
+    EXPECT_EQ(settings.properties, join.options.properties);
+    EXPECT_EQ(settings.lobbyKeys, join.options.lobbyKeys);
+    EXPECT_EQ(std::get<JoinRequest>(*request.value).playerProperties, join.playerProperties);
+
+    RoomListMessage list{{{"battle", 3, 8, false, {{"mp", one}}}, {"other", 0, 0, true, {}}}};
+    Result<Reply> reply = Wire::DecodeReply(Wire::EncodeReply(Message(list)));
+    ASSERT_TRUE(reply.Ok()) << reply.error;
+    const auto& rooms = std::get<RoomListMessage>(std::get<Message>(*reply.value)).rooms;
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[0].name, "battle");
+    EXPECT_EQ(rooms[0].playerCount, 3);
+    EXPECT_FALSE(rooms[0].isOpen);
+    EXPECT_EQ(rooms[0].properties, list.rooms[0].properties);
+
+    ClockSample clock{-5, std::int64_t{1} << 40, 99};
+    reply = Wire::DecodeReply(Wire::EncodeReply(Message(TimeMessage{clock})));
+    ASSERT_TRUE(reply.Ok()) << reply.error;
+    const ClockSample& read = std::get<TimeMessage>(std::get<Message>(*reply.value)).clock;
+    EXPECT_EQ(read.requestMs, -5);
+    EXPECT_EQ(read.serverMs, std::int64_t{1} << 40);
+    // The arrival is the receiver's to stamp.
+    EXPECT_EQ(read.receivedMs, 0);
+}
+
+// Each is refused as a whole: requests from a client, replies from a server, neither trusted.
+TEST(RoomWire, PropertiesListsAndSettingsOutsideTheirBoundsAreRefused) {
+    const ByteArray one{4, 0, 0, 0, 1};
+    Array tooManyKeys;
+    for (std::size_t i = 0; i <= Wire::MaxPropertyKeys; ++i)
+        tooManyKeys.push_back(Entry("k" + std::to_string(i), one));
+    Array tooManyRooms;
+    for (std::size_t i = 0; i <= Wire::MaxListedRooms; ++i)
+        tooManyRooms.emplace_back(Array{Value("r"), Value(0), Value(0), Value(true), Value(Array{})});
+    Array longKey{Entry(std::string(Wire::MaxName + 1, 'k'), one)};
+    Array noValue{Entry("k", {})};
+    Array notAPair{Value("k")};
+    auto join = [](int maxPlayers, int ttl, Array lobbyKeys) {
+        return Packet({Value(std::uint8_t{1}), Value(std::uint8_t{0}), Value("r"), Value(maxPlayers),
+                       Value(true), Value(true), Value(ttl), Value(false), Value(Array{}),
+                       Value(std::move(lobbyKeys)), Value("n"), Value(Array{})});
+    };
+    const std::uint8_t roomPropertiesRequest = 8, roomFlag = 10, setMaster = 11;
+    const std::uint8_t joinFailed = 1, time = 11, roomList = 13, roomProperties = 14, playerProperties = 15;
+    // The same forms within their bounds are read.
+    ASSERT_TRUE(
+        Wire::DecodeRequest(join(static_cast<int>(Wire::MaxActors), Wire::MaxEmptyRoomTtl, {Value("lv")}))
+            .Ok());
+    ASSERT_TRUE(
+        Wire::DecodeRequest(Packet({Value(roomPropertiesRequest), Value(Array{Entry("k", one)})})).Ok());
+    ASSERT_TRUE(
+        Wire::DecodeReply(Packet({Value(time), Value(Array{Value(std::int64_t{1}), Value(std::int64_t{2})})}))
+            .Ok());
+    struct Case {
+        const char* name;
+        Bytes packet;
+        bool request;
+    };
+    const Case cases[] = {
+        {"too many keys", Packet({Value(roomPropertiesRequest), Value(tooManyKeys)}), true},
+        {"a key over the bound", Packet({Value(roomPropertiesRequest), Value(longKey)}), true},
+        {"a value of no bytes", Packet({Value(roomPropertiesRequest), Value(noValue)}), true},
+        {"an entry that is no pair", Packet({Value(roomPropertiesRequest), Value(notAPair)}), true},
+        {"a negative time to live", join(0, -1, {}), true},
+        {"a time to live over the bound", join(0, Wire::MaxEmptyRoomTtl + 1, {}), true},
+        {"more players than a room holds", join(static_cast<int>(Wire::MaxActors) + 1, 0, {}), true},
+        {"a lobby key that is no string", join(0, 0, {Value(1)}), true},
+        {"an unknown room flag", Packet({Value(roomFlag), Value(std::uint8_t{2}), Value(true)}), true},
+        {"a master of no actor", Packet({Value(setMaster), Value(0)}), true},
+        {"an unknown join error", Packet({Value(joinFailed), Value(std::uint8_t{4}), Value("x")}), false},
+        {"more rooms than a list holds", Packet({Value(roomList), Value(tooManyRooms)}), false},
+        {"a listed room of negative players",
+         Packet({Value(roomList),
+                 Value(Array{Value(Array{Value("r"), Value(-1), Value(0), Value(true), Value(Array{})})})}),
+         false},
+        {"room changes with too many keys", Packet({Value(roomProperties), Value(tooManyKeys)}), false},
+        {"player changes of no actor", Packet({Value(playerProperties), Value(0), Value(Array{})}), false},
+        {"a clock of the wrong type", Packet({Value(time), Value(Array{Value(1), Value(std::int64_t{2})})}),
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.request)
+            EXPECT_FALSE(Wire::DecodeRequest(test.packet).Ok());
+        else
+            EXPECT_FALSE(Wire::DecodeReply(test.packet).Ok());
     }
 }
 

@@ -35,6 +35,13 @@ void NetworkView::Awake() {
     Register();
 }
 
+void NetworkView::Start() {
+    if (registeredId_ == 0)
+        return;
+    if (RoomViews* views = RoomViews::Current())
+        views->Registered(*this);
+}
+
 void NetworkView::OnDestroy() {
     Unregister();
 }
@@ -60,7 +67,8 @@ void NetworkView::Register() {
         at->second = this;
     }
     registeredId_ = viewId_;
-    if (RoomViews* views = RoomViews::Current())
+    RoomViews* views = RoomViews::Current();
+    if (views != nullptr && started())
         views->Registered(*this);
 }
 

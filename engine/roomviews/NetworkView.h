@@ -21,11 +21,13 @@ public:
     ~NetworkView() override;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Fields(FieldVisitor& f) override;
 
     int ViewID() const { return viewId_; }
-    // Registers the view under its new id, where calls waiting for that id are delivered.
+    // Registers the view under its new id. Calls that waited for the id are delivered once the view has
+    // started, so that every component of its object has registered its methods in its wake-up.
     void SetViewID(int viewId);
     int InstantiationId() const { return instantiationId_; }
     void SetInstantiationId(int id) { instantiationId_ = id; }

@@ -92,8 +92,6 @@ struct RoomViews::Impl {
     int nextLocalId = 1;
     int nextRoomId = IdsPerActor - 1;
     std::vector<PendingCall> pending;
-    // While an object takes its ids, its waiting calls wait until it knows its own making.
-    bool holdPending = false;
     std::map<int, Instantiated> instantiated;
     // This client's buffered calls by view id, as the room caches them.
     std::map<int, std::vector<Value>> bufferedCalls;
@@ -308,8 +306,6 @@ bool RoomViews::SendCall(NetworkView& view, const std::string& method, RpcTarget
 }
 
 void RoomViews::Registered(NetworkView& view) {
-    if (impl_->holdPending)
-        return;
     int id = view.ViewID();
     std::vector<Impl::PendingCall> due;
     std::erase_if(impl_->pending, [&](Impl::PendingCall& call) {
@@ -355,21 +351,15 @@ GameObject* RoomViews::Spawn(const GameObject& original, Vector3 position, Quate
     }
     impl_->instantiated[ids.front()] = {
         Ref<GameObject>(object), owner, {ids.begin(), ids.end()}, std::move(event)};
-    impl_->holdPending = true;
     for (std::size_t i = 0; i < views.size(); ++i) {
         views[i]->SetInstantiationId(ids.front());
         views[i]->SetRuntimeInstantiated(true);
         views[i]->SetInstantiationData(data);
         views[i]->SetViewID(ids[i]);
     }
-    impl_->holdPending = false;
     info.View = views.front();
     for (IOnInstantiate* told : object->GetComponentsInChildren<IOnInstantiate>(true))
         told->OnNetworkInstantiate(info);
-    for (NetworkView* view : views) {
-        if (view->ViewID() != 0)
-            Registered(*view);
-    }
     return object;
 }
 
@@ -422,13 +412,20 @@ void RoomViews::Frame() {
 
 void RoomViews::SendStreams() {
     MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
-    Array updates;
+    std::vector<int> ids;
     for (const auto& [id, view] : ViewsById()) {
-        if (view->Observed().empty() || !view->IsMine())
+        if (!view->Observed().empty() && view->IsMine())
+            ids.push_back(id);
+    }
+    Array updates;
+    // Observers may make or destroy views and observers while they write.
+    for (int id : ids) {
+        NetworkView* view = Find(id);
+        if (view == nullptr)
             continue;
         Stream stream(true);
         info.View = view;
-        for (IStreamObserver* observer : view->Observed())
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
         updates.push_back(Value(Array{Value(id), Value(stream.Values())}));
     }
@@ -505,7 +502,7 @@ void RoomViews::ReceiveStreams(const EventData& event) {
         if (view == nullptr || view->IsMine() || !MayAct(event.Sender, view->OwnerActorNr()))
             continue;
         info.View = view;
-        for (IStreamObserver* observer : view->Observed()) {
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed())) {
             Stream stream(*(*update)[1].Get<Array>());
             observer->OnSerializeView(stream, info);
         }

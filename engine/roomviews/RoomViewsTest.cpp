@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -12,8 +13,10 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 
 namespace engine::rooms {
 namespace {
@@ -28,12 +31,13 @@ public:
     struct Call {
         int sender;
         Array args;
+        std::int32_t timestamp;
     };
 
     void Awake() override {
         NetworkView* view = GetComponent<NetworkView>();
         view->RegisterRpc("Hit", [this](const Array& args, const MessageInfo& info) {
-            calls.push_back({info.Sender, args});
+            calls.push_back({info.Sender, args, info.Timestamp});
             EXPECT_EQ(info.View, GetComponent<NetworkView>());
         });
         view->AddObserved(*this);
@@ -184,10 +188,40 @@ TEST_P(RoomViewsTest, EachTargetReachesItsPlayersAndOnlyBufferedCallsReachLateJo
 
         std::size_t late = Join("late");
         NetworkView* atLate = As(late, [&](Device&) { return SceneView(id); });
+        Frames(1);
         EXPECT_EQ(Senders(ProbeOf(atLate)),
                   c.lateJoinerRuns ? std::vector<int>{callerActor} : std::vector<int>{});
         As(late, [](Device& d) { d.client.LeaveRoom(); });
     }
+}
+
+TEST_P(RoomViewsTest, CallsAndInstantiationsCarryTheSendersServerTime) {
+    std::size_t sender = Join("sender");
+    std::size_t receiver = Join("receiver");
+    NetworkView* atReceiver = As(receiver, [](Device&) { return SceneView(6); });
+    // A server just started reads 0 on its clock, which a lost time would read too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::int32_t sent = As(sender, [](Device& d) {
+        SceneView(6)->RPC("Hit", RpcTarget::Others, {});
+        d.views.Instantiate("Box", Vector3(), Quaternion());
+        return d.client.ServerTimestamp();
+    });
+    ASSERT_NE(sent, 0);
+    Frames(2);
+    ASSERT_EQ(ProbeOf(atReceiver).calls.size(), 1u);
+    // The clocks agree up to a round trip and the few frames between.
+    EXPECT_NEAR(ProbeOf(atReceiver).calls[0].timestamp, sent, 100);
+    std::vector<Probe*> made = As(receiver, [](Device& d) {
+        std::vector<Probe*> probes;
+        for (int id = 1; id < 2000; ++id) {
+            if (NetworkView* view = d.views.Find(id); view != nullptr && view->InstantiationId() == id)
+                probes.push_back(&ProbeOf(view));
+        }
+        return probes;
+    });
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made[0]->made.size(), 1u);
+    EXPECT_NEAR(made[0]->made[0].Timestamp, sent, 100);
 }
 
 TEST_P(RoomViewsTest, TheMastersCallToTheMasterRunsAtOnceAndNowhereElse) {
@@ -212,6 +246,7 @@ TEST_P(RoomViewsTest, BufferedCallsGoWithTheirSender) {
     Frames(1);
     std::size_t late = Join("late");
     NetworkView* atLate = As(late, [](Device&) { return SceneView(4); });
+    Frames(1);
     ASSERT_EQ(ProbeOf(atLate).calls.size(), 1u);
     EXPECT_EQ(ProbeOf(atLate).calls[0].args, (Array{Value("from stays")}));
 }
@@ -265,6 +300,7 @@ TEST_P(RoomViewsTest, ACallWaitsForItsViewWithinABound) {
     });
     Seconds(2);
     NetworkView* late = As(receiver, [](Device&) { return SceneView(20); });
+    Frames(1);
     ASSERT_EQ(ProbeOf(late).calls.size(), 1u);
     EXPECT_EQ(ProbeOf(late).calls[0].args, (Array{Value("comes")}));
 
@@ -272,7 +308,41 @@ TEST_P(RoomViewsTest, ACallWaitsForItsViewWithinABound) {
     Seconds(RoomViews::PendingCallSeconds - 2 + 0.5);
     EXPECT_TRUE(log.Contains(LogType::Warning, "RPC Hit for view 21 dropped"));
     NetworkView* tooLate = As(receiver, [](Device&) { return SceneView(21); });
+    Frames(1);
     EXPECT_TRUE(ProbeOf(tooLate).calls.empty());
+}
+
+TEST_P(RoomViewsTest, ACallThatArrivedBeforeItsSceneReachesTheMethodsItsObjectRegisters) {
+    std::size_t caller = Join("caller");
+    std::size_t receiver = Join("receiver");
+    engine::testing::TempContent content;
+    content.Write("scenes/Battle.json", R"({"objects": [{"name": "Controller", "components": [
+        {"type": "NetworkView", "fields": {"viewId": 40}}, {"type": "TestProbe"}]}]})");
+    As(caller, [](Device&) { SceneView(40)->RPC("Hit", RpcTarget::OthersBuffered, {Value("spawn")}); });
+    Frames(2);
+    As(receiver, [](Device&) { SceneManager::LoadScene("Battle"); });
+    Frames(2);
+    NetworkView* placed = As(receiver, [](Device& d) { return d.views.Find(40); });
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(ProbeOf(placed).calls.size(), 1u);
+    EXPECT_EQ(ProbeOf(placed).calls[0].args, (Array{Value("spawn")}));
+}
+
+TEST_P(RoomViewsTest, HowManyCallsWaitIsBounded) {
+    std::size_t caller = Join("caller");
+    std::size_t receiver = Join("receiver");
+    As(caller, [](Device&) {
+        NetworkView* view = SceneView(50);
+        for (int i = 0; i <= 1000; ++i)
+            view->RPC("Hit", RpcTarget::Others, {Value(i)});
+    });
+    LogCapture log;
+    Frames(2);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "too many calls wait"));
+    NetworkView* view = As(receiver, [](Device&) { return SceneView(50); });
+    Frames(1);
+    ASSERT_EQ(ProbeOf(view).calls.size(), 1000u);
+    EXPECT_EQ(ProbeOf(view).calls.front().args, (Array{Value(1)}));
 }
 
 TEST_P(RoomViewsTest, WaitingCallsAreDroppedWhenTheRoomIsLeft) {
@@ -287,6 +357,7 @@ TEST_P(RoomViewsTest, WaitingCallsAreDroppedWhenTheRoomIsLeft) {
     As(receiver, [&](Device& d) { ASSERT_TRUE(d.client.JoinRoom("battle")); });
     Frames(1);
     NetworkView* view = As(receiver, [](Device&) { return SceneView(30); });
+    Frames(1);
     EXPECT_TRUE(ProbeOf(view).calls.empty());
 }
 
@@ -367,7 +438,9 @@ TEST_P(RoomViewsTest, InstantiatedObjectsAppearEverywhereAndGoWithTheirOwner) {
     check(late, "late");
     EXPECT_EQ(As(late, [&](Device& d) { return d.views.Find(destroyedId); }), nullptr);
     // The destroyed object's buffered call left the room with it.
-    EXPECT_TRUE(ProbeOf(As(late, [&](Device&) { return SceneView(destroyedId); })).calls.empty());
+    NetworkView* inItsPlace = As(late, [&](Device&) { return SceneView(destroyedId); });
+    Frames(1);
+    EXPECT_TRUE(ProbeOf(inItsPlace).calls.empty());
 
     As(owner, [](Device& d) { d.client.LeaveRoom(); });
     Frames(2);
@@ -408,7 +481,7 @@ TEST_P(RoomViewsTest, RoomObjectsPassToTheNewMaster) {
     EXPECT_EQ(As(afterwards, [&](Device& d) { return d.views.Find(id); }), nullptr);
 }
 
-TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
+TEST_P(RoomViewsTest, OnlyTheOwnerMakesDestroysOrStreamsItsObjects) {
     std::size_t owner = Join("owner");
     std::size_t forger = Join("forger");
     std::size_t watcher = Join("watcher");
@@ -417,7 +490,19 @@ TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
     int id = object->GetComponent<NetworkView>()->ViewID();
     Frames(2);
     LogCapture log;
+    int ownerActor = As(owner, [](Device& d) { return d.Actor(); });
+    int forgerActor = As(forger, [](Device& d) { return d.Actor(); });
+    // Another player's ids, the room's ids from a player who is not the master, and a mix.
+    const IntArray forgedIds[] = {{ownerActor * 1000 + 900, ownerActor * 1000 + 901},
+                                  {900, 901},
+                                  {forgerActor * 1000 + 900, ownerActor * 1000 + 901}};
     As(forger, [&](Device& d) {
+        for (const IntArray& ids : forgedIds) {
+            d.client.RaiseEvent(RoomViews::InstantiateEvent,
+                                Value(Array{Value("Box"), Value(Array{Value(0.f), Value(0.f), Value(0.f)}),
+                                            Value(Array{Value(0.f), Value(0.f), Value(0.f), Value(1.f)}),
+                                            Value(ids), Value(Array{}), Value(0)}));
+        }
         d.client.RaiseEvent(RoomViews::DestroyEvent, Value(id));
         d.client.RaiseEvent(
             RoomViews::StreamEvent,
@@ -427,6 +512,9 @@ TEST_P(RoomViewsTest, OnlyTheOwnerDestroysOrStreamsItsObject) {
     NetworkView* watched = As(watcher, [&](Device& d) { return d.views.Find(id); });
     ASSERT_NE(watched, nullptr);
     EXPECT_TRUE(log.Contains(LogType::Warning, "does not own it"));
+    for (const IntArray& ids : forgedIds) {
+        EXPECT_EQ(As(watcher, [&](Device& d) { return d.views.Find(ids[1]); }), nullptr) << ids[1];
+    }
     for (std::int32_t value : ProbeOf(watched).read)
         EXPECT_NE(value, 99);
 }

@@ -213,6 +213,33 @@ TEST_F(BattleEntryClientTest, ALeaveAnnouncedForAnotherActorIsNotAnswered) {
     });
 }
 
+TEST_F(BattleEntryClientTest, AHandlerLearnsTheRoomSenderAndALocalSendInsideItIsTheLocalPlayers) {
+    std::vector<int> senders;
+    Dispatcher::Handler<EventId::RevengeDone> inner(
+        [&](EventInfo_I&) { senders.push_back(Dispatcher::Sender()); });
+    Dispatcher::Handler<EventId::TankOutOfTime> outer([&](EventInfo_I&) {
+        senders.push_back(Dispatcher::Sender());
+        EventInfo_I local(0);
+        Dispatcher::Send<EventId::RevengeDone>(local);
+        senders.push_back(Dispatcher::Sender());
+    });
+    lockstep().As(first, [&] {
+        Dispatcher::Subscribe<EventId::RevengeDone>(inner);
+        Dispatcher::Subscribe<EventId::TankOutOfTime>(outer);
+        EXPECT_EQ(Dispatcher::Sender(), 0) << "no delivery runs";
+    });
+    lockstep().As(second, [&] {
+        EventInfo_I info(5);
+        Dispatcher::Send<EventId::TankOutOfTime>(info, Dispatcher::EventTargetType::ToMaster);
+    });
+    ASSERT_TRUE(lockstep().Tick(4));
+    EXPECT_EQ(senders, (std::vector<int>{Actor(second), Actor(first), Actor(second)}));
+    lockstep().As(first, [&] {
+        Dispatcher::Unsubscribe<EventId::RevengeDone>(inner);
+        Dispatcher::Unsubscribe<EventId::TankOutOfTime>(outer);
+    });
+}
+
 TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) {
     LogCapture log;
     deepreign::testing::TestClients clients;
@@ -243,6 +270,265 @@ TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) 
             EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_03");
         });
     }
+}
+
+// Creates a closed battle room of the map, as the service names it, and reports that none was found.
+class CreatingMatchMaker : public FixedTeamMatchMaker {
+public:
+    CreatingMatchMaker() : FixedTeamMatchMaker(0) {}
+    std::optional<std::string> SelectNewRoom(MapId mapId, bool, int& playersCount, int) override {
+        engine::rooms::RoomOptions options;
+        options.IsOpen = false;
+        options.CustomRoomProperties.Set("mp", Value(static_cast<std::int32_t>(mapId)));
+        options.CustomRoomPropertiesForLobby = {"mp"};
+        Dispatcher::RoomClient()->CreateRoom("", options);
+        ++created;
+        playersCount = 0;
+        return std::nullopt;
+    }
+    int created = 0;
+};
+
+TEST(BattleEntryTest, ABattleSceneWithoutAMatchmakerGoesBackToTheHangar) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    const std::size_t client = clients.Add();
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    lockstep.As(client, [] {
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+        GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_02), {});
+    });
+    ASSERT_TRUE(lockstep.TickUntil([] { return GameManager::Instance() != nullptr; }, 600)) << log.Text();
+    lockstep.As(client, [] { EXPECT_EQ(GameManager::CurrentMap(), MapId::scnb_dr_map_02); });
+    ASSERT_TRUE(
+        lockstep.TickUntil([&] { return log.Text().find("!!! EXIT BATTLE !!!") != std::string::npos; }, 120));
+    EXPECT_NE(log.Text().find("No matchmaker was given"), std::string::npos);
+}
+
+TEST(BattleEntryTest, AloneThePlayerCreatesTheRoomReportsTheStartOpensTheRoomAndSpawnsItsVehicle) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    const std::size_t client = clients.Add();
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    CreatingMatchMaker matchMaker;
+    lockstep.As(client, [&] {
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+        GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_02),
+                                    [&](engine::di::Container& container) {
+                                        container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
+                                    });
+    });
+    const auto spawned = [&] { return log.Text().find("Spawned Vehicle_") != std::string::npos; };
+    ASSERT_TRUE(lockstep.TickUntil(spawned, 1200)) << log.Text();
+    EXPECT_EQ(matchMaker.created, 1) << "one room for one connection, whatever the lists that follow";
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("[GameManager] Joined room '"), std::string::npos) << text;
+    EXPECT_NE(text.find("' on map scnb_dr_map_02."), std::string::npos) << text;
+    lockstep.As(client, [&] {
+        const auto* room = clients.Room(client).CurrentRoom();
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(room->IsOpen()) << "the accepted start opens the room";
+        EXPECT_NE(room->CustomProperties().Find("ct"), nullptr);
+        EXPECT_TRUE(GameManager::BattleOptionsReceived());
+        EXPECT_EQ(GameManager::MatchedTeam(), 0);
+    });
+    EXPECT_EQ(clients.Server().Battles().size(), 1u) << "one start report";
+}
+
+// Joins the first room of the lobby's list.
+class JoiningMatchMaker : public FixedTeamMatchMaker {
+public:
+    JoiningMatchMaker() : FixedTeamMatchMaker(1) {}
+    std::optional<std::string> SelectNewRoom(MapId, bool, int& playersCount, int) override {
+        const auto& rooms = Dispatcher::RoomClient()->RoomList();
+        if (rooms.empty()) {
+            playersCount = -1;
+            return std::nullopt;
+        }
+        playersCount = rooms.front().PlayerCount();
+        return rooms.front().Name();
+    }
+};
+
+// Two players meet in one battle room and each spawns both vehicles; in team mode the newcomer's team comes
+// from the master's matchmaker, which also answered the master's own request.
+class BattleEntryModeTest : public ::testing::TestWithParam<GameData::GameMode> {};
+
+TEST_P(BattleEntryModeTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVehicle) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    auto& lockstep = clients.Clients();
+    const std::size_t first = clients.Add();
+    const std::size_t second = clients.Add();
+    ASSERT_TRUE(lockstep.TickUntil(
+        [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); },
+        kRoadFrames))
+        << log.Text();
+    CreatingMatchMaker creating;
+    JoiningMatchMaker joining;
+    const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
+        lockstep.As(client, [&] {
+            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+            GameData::SetMode(GetParam());
+            GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_04),
+                                        [&](engine::di::Container& container) {
+                                            container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
+                                        });
+        });
+    };
+    const auto spawns = [&] {
+        const std::string text = log.Text();
+        int count = 0;
+        for (std::size_t at = text.find("Spawned Vehicle_"); at != std::string::npos;
+             at = text.find("Spawned Vehicle_", at + 1))
+            ++count;
+        return count;
+    };
+    enter(first, creating);
+    ASSERT_TRUE(lockstep.TickUntil([&] { return spawns() == 1; }, 1200)) << log.Text();
+    enter(second, joining);
+    // The creator spawns the newcomer's vehicle, the newcomer both.
+    ASSERT_TRUE(lockstep.TickUntil([&] { return spawns() == 4; }, 1800)) << log.Text();
+
+    const auto players = [&](std::size_t client) {
+        return lockstep.As(client, [&] {
+            const auto* room = clients.Room(client).CurrentRoom();
+            return room ? room->PlayerCount() : 0;
+        });
+    };
+    EXPECT_EQ(players(first), 2);
+    EXPECT_EQ(players(second), 2);
+    EXPECT_EQ(creating.created, 1);
+    EXPECT_EQ(clients.Server().Battles().size(), 2u) << "each player reports its start";
+    EXPECT_TRUE(joining.asked.empty()) << "only the master gives teams";
+    if (GetParam() == GameData::GameMode::Team) {
+        const int newcomer =
+            lockstep.As(second, [&] { return clients.Room(second).LocalPlayer().ActorNumber(); });
+        const int master =
+            lockstep.As(first, [&] { return clients.Room(first).LocalPlayer().ActorNumber(); });
+        EXPECT_EQ(creating.asked, (std::vector<int>{master, newcomer}));
+        EXPECT_EQ(lockstep.As(second, [] { return GameManager::MatchedTeam(); }), creating.team);
+    } else {
+        EXPECT_TRUE(creating.asked.empty()) << "no team request in a deathmatch";
+        EXPECT_EQ(lockstep.As(second, [] { return GameManager::MatchedTeam(); }), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BattleEntryModeTest,
+                         ::testing::Values(GameData::GameMode::Deathmatch, GameData::GameMode::Team));
+
+// The same clients in the lobby, not yet in a room, under their players' names.
+class BattleEntryLobbyTest : public BattleEntryClientTest {
+protected:
+    void SetUp() override {
+        StartClients();
+        AddBattleEntries();
+        for (std::size_t client : {first, second})
+            lockstep().As(client, [&] { GameManager::Instance()->ConnectToPhoton(); });
+        ASSERT_TRUE(lockstep().Tick(2));
+    }
+
+    // A battle room of the first map created by the first client, with the service's name for it.
+    std::string CreateRoom(engine::rooms::RoomOptions options) {
+        options.CustomRoomProperties.Set("mp", Value(static_cast<std::int32_t>(MapId::scnb_dr_map_01)));
+        lockstep().As(first, [&] { EXPECT_TRUE(clients.Room(first).CreateRoom("", options)); });
+        EXPECT_TRUE(lockstep().Tick(3));
+        return lockstep().As(first, [&] {
+            const auto* room = clients.Room(first).CurrentRoom();
+            return room ? room->Name() : std::string();
+        });
+    }
+    std::string Nick(std::size_t client) {
+        return lockstep().As(client, [&] { return clients.Room(client).NickName(); });
+    }
+};
+
+TEST_F(BattleEntryLobbyTest, AJoinWaitsWhileTheRoomIsClosedAndEachClientLogsTheRoomAndItsPlayers) {
+    engine::rooms::RoomOptions closed;
+    closed.IsOpen = false;
+    const std::string name = CreateRoom(closed);
+    ASSERT_FALSE(name.empty()) << log.Text();
+    EXPECT_NE(log.Text().find("[GameManager] Joined room '" + name + "' on map scnb_dr_map_01."),
+              std::string::npos)
+        << "the creator enters its room itself\n"
+        << log.Text();
+
+    lockstep().As(second, [&] { GameManager::Instance()->JoinRoom(name); });
+    ASSERT_TRUE(lockstep().Tick(180));
+    EXPECT_FALSE(lockstep().As(second, [&] { return clients.Room(second).InRoom(); }))
+        << "the room is closed";
+
+    lockstep().As(first, [&] { clients.Room(first).SetRoomOpen(true); });
+    ASSERT_TRUE(lockstep().TickUntil(
+        [&] { return lockstep().As(second, [&] { return clients.Room(second).InRoom(); }); }, 180));
+    ASSERT_TRUE(lockstep().Tick(3));
+    const std::string both = "[GameManager] Players in room: " + Nick(first) + ", " + Nick(second);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("[GameManager] Joined room '" + name + "' on map scnb_dr_map_01."),
+              text.rfind("[GameManager] Joined room '" + name + "' on map scnb_dr_map_01."))
+        << "both clients log the join\n"
+        << text;
+    EXPECT_NE(text.find(both), text.rfind(both)) << "the joiner at its join, the creator at the entry\n"
+                                                 << text;
+
+    lockstep().As(second, [&] { clients.Room(second).LeaveRoom(); });
+    ASSERT_TRUE(lockstep().Tick(3));
+    EXPECT_NE(log.Text().rfind("[GameManager] Players in room: " + Nick(first) + "\n"), std::string::npos)
+        << log.Text();
+}
+
+TEST_F(BattleEntryLobbyTest, TheCreatorStampsItsRoomAndANewMasterClosesARoomStampedInTheFuture) {
+    for (std::size_t client : {first, second})
+        lockstep().As(client, [] { GameData::SetBattleRoomLifetime(1); });
+    const std::string name = CreateRoom(engine::rooms::RoomOptions());
+    ASSERT_FALSE(name.empty());
+    lockstep().As(second, [&] { GameManager::Instance()->JoinRoom(name); });
+    ASSERT_TRUE(lockstep().Tick(10));
+    const auto visibleAndOpen = [&] {
+        return lockstep().As(first, [&] {
+            const auto* room = clients.Room(first).CurrentRoom();
+            return room && room->IsVisible() && room->IsOpen();
+        });
+    };
+    lockstep().As(first, [&] {
+        const Value* stamp = clients.Room(first).CurrentRoom()->CustomProperties().Find("ct");
+        ASSERT_NE(stamp, nullptr) << log.Text();
+        EXPECT_TRUE(stamp->IsDouble());
+    });
+    ASSERT_TRUE(lockstep().Tick(120));
+    EXPECT_TRUE(visibleAndOpen()) << "a young room stays listed and open";
+
+    const int heir = Actor(second);
+    lockstep().As(first, [&] {
+        engine::rooms::StringTable future;
+        future.Set("ct", Value(clients.Room(first).ServiceTime() + 600.0));
+        clients.Room(first).SetRoomProperties(future);
+    });
+    ASSERT_TRUE(lockstep().Tick(3));
+    lockstep().As(first, [&] { clients.Room(first).SetMasterClient(heir); });
+    ASSERT_TRUE(lockstep().Tick(6));
+    EXPECT_FALSE(visibleAndOpen()) << "the new master hides and closes a room of negative age";
+}
+
+TEST_F(BattleEntryLobbyTest, AFailedJoinSendsThePlayerToTheHangarOnceWithoutAskingAgain) {
+    engine::rooms::RoomOptions single;
+    single.MaxPlayers = 1;
+    const std::string name = CreateRoom(single);
+    lockstep().As(second, [&] {
+        MessageBox::duplicateToConsole = true;
+        GameManager::Instance()->JoinRoom(name);
+    });
+    ASSERT_TRUE(lockstep().TickUntil(
+        [&] { return log.Text().find("!!! EXIT BATTLE !!!") != std::string::npos; }, 180))
+        << log.Text();
+    ASSERT_TRUE(lockstep().Tick(600));
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("Joining the room failed"), text.rfind("Joining the room failed")) << text;
+    EXPECT_FALSE(lockstep().As(second, [&] { return clients.Room(second).InRoom(); }));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/RoomViews.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
@@ -42,6 +43,7 @@ const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
 
 ClientRoot::~ClientRoot() {
+    roomViews_.reset();
     if (roomClient_ && Dispatcher::RoomClient() == roomClient_.get())
         Dispatcher::SetRoomClient(nullptr);
 }
@@ -87,6 +89,7 @@ bool ClientRoot::Start(std::string& error) {
         roomClient_->SetServiceAddress(options_.roomServer);
         roomClient_->ServiceEveryFrame();
         Dispatcher::SetRoomClient(roomClient_.get());
+        roomViews_ = std::make_unique<engine::rooms::RoomViews>(*roomClient_);
     }
     engine::SceneManager::LoadScene(LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");

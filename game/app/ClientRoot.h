@@ -11,6 +11,10 @@
 #include "game/core/debug/ILogger.h"
 #include "game/core/debug/fwd.h"
 
+namespace engine::rooms {
+class RoomViews;
+}
+
 namespace deepreign {
 
 // What a person chooses when starting the client, and where its game server is.
@@ -80,6 +84,8 @@ private:
     // The in-process room service, when the program brought none.
     std::unique_ptr<engine::rooms::RoomServer> rooms_;
     std::unique_ptr<engine::rooms::RoomClient> roomClient_;
+    // The views of that client's rooms; they go before the client.
+    std::unique_ptr<engine::rooms::RoomViews> roomViews_;
 };
 
 }  // namespace deepreign

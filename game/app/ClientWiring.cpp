@@ -15,6 +15,7 @@
 
 #include "game/app/ClientRoot.h"
 #include "game/battle/BattleRoomTypes.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
@@ -100,6 +101,7 @@ void ConnectBuiltSubsystems() {
     MiscTools::curSceneGuiCamera = &GameData::CurSceneGuiCamera;
     // The game data registers the battle's room types when it wakes.
     BattleRoomTypes::AddToGameData();
+    GameDataOptions::setMatchmakerRules = &Matchmaking::MatchMaker::SetMatchmakerRules;
     // Effects take their icon from the catalogue entry of their consumable.
     VehicleEffect::consumableIconLookup = [](int consumableId) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);

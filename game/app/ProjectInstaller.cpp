@@ -11,6 +11,7 @@
 #include "game/app/ClientWiring.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/chat/HelpCallController.h"
 #include "game/chat/Platoon.h"
 #include "game/chat/PlatoonsController.h"
@@ -21,6 +22,7 @@
 #include "game/data/BroadcastMessenger.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/MapSelectorItem.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -56,6 +58,7 @@ void ProjectInstaller::InstallBindings() {
             return std::make_shared<Platoons::Models::Platoon>(dictionary);
         });
     BindComponentOnNewObject<Platoons::PlatoonsController>("PlatoonsController", transform(), true);
+    BindMatchMakers();
     BindComponentOnNewObject<Http::Manager>(HTTP_MANAGER_NAME, transform(), true);
     engine::di::BindFactory<Http::Request, std::string>(
         c, [](engine::di::Container&, std::string path) { return Http::Manager::CreateRequest(path); });
@@ -76,6 +79,14 @@ void ProjectInstaller::InstallBindings() {
     c.BindSingle<HelpCall::HelpCallController>();
     c.NonLazy<HelpCall::HelpCallController>();
     BindComponentOnNewObject<FriendsManager>("FriendsManager", transform(), false);
+}
+
+// Every map card gets a matchmaker of its own.
+void ProjectInstaller::BindMatchMakers() {
+    engine::di::Container& c = container();
+    c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::MatchMaker,
+                                    RandomMapSelectorItem>();
+    c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::MatchMaker, MapSelector>();
 }
 
 // Components that take the update window accept its absence.

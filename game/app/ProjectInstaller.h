@@ -27,6 +27,7 @@ public:
     Models::Leagues::Settings leaguesSettings;
 
 private:
+    void BindMatchMakers();
     void BindUpdateWindow();
 };
 

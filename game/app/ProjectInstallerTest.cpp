@@ -16,6 +16,8 @@
 #include "game/app/ProjectInstaller.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
+#include "game/battle/matchmaking/HelpCallMatchMaker.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/chat/HelpCallController.h"
 #include "game/chat/Platoon.h"
 #include "game/chat/PlatoonsController.h"
@@ -26,6 +28,7 @@
 #include "game/data/GameData.h"
 #include "game/data/LeaguesSettings.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/MapSelectorItem.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -188,6 +191,36 @@ TEST_F(ProjectInstallerTest, TheFactoriesBuildWhatTheirCallersAsk) {
     ASSERT_NE(manager, nullptr);
     EXPECT_FALSE(log.Contains("No scene-load operation factory"))
         << "the manager is injected with the factory";
+}
+
+// Cards are injected through a scene's container, as the hangar's context injects its page.
+TEST_F(ProjectInstallerTest, EveryRandomBattleMapCardGetsANewRandomBattleMatchMaker) {
+    Container scene(Project().sharedContainer());
+    engine::GameObject* page = engine::GameObject::Create("MapSelection");
+    std::vector<MapSelectorBase*> cards;
+    auto add = [&](auto* card) {
+        cards.push_back(card);
+        return card;
+    };
+    add(engine::GameObject::Create("Harbour", page->transform())->AddComponent<MapSelector>());
+    add(engine::GameObject::Create("Straits", page->transform())->AddComponent<MapSelector>());
+    add(engine::GameObject::Create("Random", page->transform())->AddComponent<RandomMapSelectorItem>());
+    auto* counter =
+        engine::GameObject::Create("Counter", page->transform())->AddComponent<PlayerCountMapSelector>();
+    scene.InjectGameObject(page);
+
+    std::vector<const Matchmaking::IMatchMaker*> made;
+    for (const MapSelectorBase* card : cards) {
+        const Matchmaking::IMatchMaker* matchMaker = card->MatchMaker();
+        ASSERT_NE(matchMaker, nullptr) << card->gameObject()->name();
+        EXPECT_NE(dynamic_cast<const Matchmaking::MatchMaker*>(matchMaker), nullptr)
+            << card->gameObject()->name();
+        EXPECT_EQ(dynamic_cast<const Matchmaking::HelpCallMatchMaker*>(matchMaker), nullptr);
+        EXPECT_EQ(std::find(made.begin(), made.end(), matchMaker), made.end()) << "a new one for every card";
+        made.push_back(matchMaker);
+    }
+    EXPECT_EQ(counter->MatchMaker(), nullptr) << "only the bound kinds of card";
+    EXPECT_EQ(scene.TryResolve<Matchmaking::IMatchMaker>(), nullptr) << "nor anyone else";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/RoomViews.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
@@ -36,6 +37,7 @@ public:
         for (std::size_t i = devices_.size(); i-- > 0;) {
             clients_.As(i, [&] {
                 Dispatcher::SetRoomClient(nullptr);
+                devices_[i].views.reset();
                 devices_[i].room.reset();
             });
         }
@@ -58,6 +60,7 @@ public:
         device.room->Connect("DeepReign", "1", rooms_);
         device.room->ServiceEveryFrame();
         Dispatcher::SetRoomClient(device.room.get());
+        device.views = std::make_unique<engine::rooms::RoomViews>(*device.room);
 
         options.server = server_.Url();
         options.authKey = server_.Key();
@@ -78,6 +81,7 @@ private:
     struct Device {
         std::unique_ptr<engine::testing::TempFolder> folder;
         std::unique_ptr<engine::rooms::RoomClient> room;
+        std::unique_ptr<engine::rooms::RoomViews> views;
         std::unique_ptr<ClientRoot> root;
     };
 

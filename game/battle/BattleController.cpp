@@ -734,6 +734,9 @@ void BattleController::ExitToHangar(bool normalExit) {
     Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
     Dispatcher::Send<EventId::OnExitToHangar>();
     state().normalDisconnect = normalExit;
+    if (normalExit && Disconnect::BattleConnectManager::IsMasterClient())
+        if (engine::rooms::RoomClient* client = Client())
+            client->SetRoomProperties(StringTable{{"lm", static_cast<std::int32_t>(MyPlayerId())}});
     if (normalExit && !state().endReported) {
         state().endReported = true;
         if (Http::BattleServer* reporter = Http::Manager::BattleServer())

@@ -23,8 +23,15 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/debug/LoggersInstaller.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/data/ModuleType.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
+#include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
 
@@ -45,6 +52,8 @@ protected:
     BattleController* controller = nullptr;
     int mainTankAppeared = 0;
     int roomPropertiesEvents = 0;
+    int exits = 0;
+    std::vector<int> exploded;
 
     void SetUp() override {
         battle::testing::PastTheTutorial();
@@ -61,6 +70,10 @@ protected:
             engine::MakeDelegate(this, &BattleControllerTest::OnMain));
         Dispatcher::Subscribe<EventId::PhotonRoomCustomPropertiesChanged>(
             engine::MakeDelegate(this, &BattleControllerTest::OnRoomProperties));
+        Dispatcher::Subscribe<EventId::OnExitToHangar>(
+            engine::MakeDelegate(this, &BattleControllerTest::OnExit));
+        Dispatcher::Subscribe<EventId::VehicleExploded>(
+            engine::MakeDelegate(this, &BattleControllerTest::OnExploded));
         controller = battle::testing::AddController();
         ASSERT_TRUE(t.TickUntil([&] { return controller->IsReady(); })) << log.Text();
     }
@@ -70,6 +83,8 @@ protected:
     }
 
     void OnMain(EventInfo_SimpleEvent&) { ++mainTankAppeared; }
+    void OnExit(EventInfo_SimpleEvent&) { ++exits; }
+    void OnExploded(EventInfo_I& info) { exploded.push_back(info.int1); }
     void OnRoomProperties(EventInfo_SimpleEvent&) { ++roomPropertiesEvents; }
 
     VehicleController* Vehicle(int playerId) const {
@@ -279,6 +294,27 @@ TEST_F(BattleControllerTest, SpawnsBotsOnlyFromTheMasterAndOfTheirLayout) {
     EXPECT_EQ(Vehicle(907), nullptr) << "other codes are not spawns";
 }
 
+TEST_F(BattleControllerTest, SpawnsABattleItemFromItsEventAsARoomObjectWithItsData) {
+    const Value position = BattleValues::FromVector3(engine::Vector3(1, 2, 3));
+    const Value rotation = BattleValues::FromQuaternion(engine::Quaternion::identity());
+    ASSERT_TRUE(RoomEvents::CallEvent(4,
+                                      StringTable{{"prefabName", std::string("02_DR_battle")},
+                                                  {"position", position},
+                                                  {"rotation", rotation},
+                                                  {"photonId", std::int32_t{17}},
+                                                  {"data", Array{std::int32_t{5}}}},
+                                      0));
+    RoomEvents::CallEvent(4, StringTable{{"prefabName", std::string("02_DR_battle")}, {"photonId", 18.0}}, 0);
+    engine::rooms::NetworkView* view = nullptr;
+    ASSERT_TRUE(t.TickUntil([&] { return (view = device->views->Find(17)) != nullptr; }, 30)) << log.Text();
+    ASSERT_TRUE(t.TickUntil([&] { return view->InstantiationData() == Array{std::int32_t{5}}; }, 5));
+    EXPECT_EQ(view->InstantiationId(), 17);
+    EXPECT_TRUE(view->IsRuntimeInstantiated());
+    EXPECT_EQ(view->transform()->position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(device->views->Find(18), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "A battle item spawn event of another layout"));
+}
+
 TEST_F(BattleControllerTest, ListsPlayersOfTheSetAskedFor) {
     using Set = BattleController::VehiclesSet;
     struct Case {
@@ -384,6 +420,83 @@ TEST_F(BattleControllerTest, LeavesDefinedValuesWhenTheSceneGoes) {
     EXPECT_EQ(BattleController::AllVehicles(), nullptr);
     EXPECT_FALSE(RoomEvents::CallEvent(2, BotSpawnContent(905, BotBehaviours::Fighter), 0));
     EXPECT_TRUE(log.Contains("BattleController.OnDestroy. Now MyVehicle is NULL..."));
+}
+
+TEST_F(BattleControllerTest, LeavesForTheHangarTellingTheBattleWhetherTheExitWasNormal) {
+    Spawn(1001, "Ann");
+    for (bool normal : {false, true}) {
+        BattleController::ExitToHangar(normal);
+        EXPECT_EQ(BattleController::NormalDisconnect(), normal);
+    }
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(exploded, (std::vector<int>{1, 1})) << "the own vehicle is told gone to every member";
+    EXPECT_TRUE(log.Contains("!!! EXIT BATTLE !!!"));
+}
+
+// The same battle, registered with the stand-in game server by the battle reporter.
+class BattleExitTest : public BattleControllerTest {
+protected:
+    gameserver::LocalServer gameServer;
+    Http::BattleServer* reporter = nullptr;
+    std::vector<std::string> answers;
+
+    void SetUp() override {
+        BattleControllerTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(gameServer.Start({}, error)) << error;
+        auto* loggers = engine::GameObject::Create("Loggers");
+        loggers->SetActive(false);
+        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
+        // Kept across scenes, as the project context keeps it.
+        auto* http = engine::GameObject::Create("HTTP Manager");
+        engine::Object::DontDestroyOnLoad(http);
+        container.Inject(*http->AddComponent<Http::Manager>());
+        Http::Manager::SetCurrentServer(gameServer.Url());
+        Http::Manager::SetAuthenticationKey(gameServer.Key());
+        Http::BattleServer::battleFacts = [] { return Http::BattleServer::BattleFacts{}; };
+        reporter = Http::Manager::BattleServer();
+        reporter->PrepareToBattle();
+        Http::BattleServer::Room room;
+        room.name = "battle";
+        room.maxPlayers = 8;
+        room.isOpen = true;
+        room.mapId = 1001;
+        reporter->StartBattle(room, VehicleUpgrades(6, 0, std::nullopt, ModuleType{}, 0, 0, 0),
+                              {{VehicleInfo::VehicleParameter::Armor, 900.0F}}, {}, true, false,
+                              [this](bool ok) { answers.push_back(ok ? "start:ok" : "start:failed"); });
+        ASSERT_TRUE(t.TickUntil([&] { return !answers.empty(); })) << log.Text();
+        ASSERT_EQ(answers.back(), "start:ok") << log.Text();
+    }
+    void TearDown() override {
+        BattleControllerTest::TearDown();
+        Http::BattleServer::battleFacts = nullptr;
+        Http::Manager::ResetForTests();
+    }
+
+    int EndRecords() const {
+        int ends = 0;
+        for (const auto& battle : gameServer.Server()->Battles())
+            for (const auto& record : battle.records)
+                ends += record.value("path", "") == Http::BattleServer::pathEnd ? 1 : 0;
+        return ends;
+    }
+};
+
+TEST_F(BattleExitTest, ANormalExitReportsTheEndOnceAndTheReturnWaitsForItsAnswer) {
+    Spawn(1001, "Ann");
+    BattleController::ExitToHangar(true);
+    EXPECT_TRUE(reporter->IsWaitingForBattleEnd()) << "the hangar waits for the end's answer";
+    BattleController::ExitToHangar(true);
+    ASSERT_TRUE(t.TickUntil([&] { return !reporter->IsWaitingForBattleEnd(); })) << log.Text();
+    t.Tick(5);
+    EXPECT_EQ(EndRecords(), 1) << "the battle's end is reported once";
+}
+
+TEST_F(BattleExitTest, AnExitAfterAFailureLeavesTheEndToWhoReportsTheFailure) {
+    BattleController::ExitToHangar(false);
+    EXPECT_FALSE(reporter->IsWaitingForBattleEnd());
+    t.Tick(5);
+    EXPECT_EQ(EndRecords(), 0);
 }
 
 TEST_F(BattleControllerTest, ASecondControllerStaysInert) {

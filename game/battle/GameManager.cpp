@@ -450,7 +450,9 @@ void GameManager::OnJoinedRoom(EventInfo_SimpleEvent&) {
         // controller was given.
         (void)BattleController::BattleInventory();
     }
-    StartCoroutine(OwnFirstSpawn());
+    // Only a battle scene spawns the vehicle; elsewhere (the hangar) the join is all.
+    if (BattleController::Instance())
+        StartCoroutine(OwnFirstSpawn());
 }
 
 void GameManager::OnPlayersChanged(EventInfo_I&) {

@@ -1,9 +1,15 @@
 #include "game/battle/RoomCountryInfo.h"
 
+#include "game/battle/matchmaking/MatchMaker.h"
+
 #include "game/core/bus/ByteStream.h"
 #include "game/core/text/StringFormat.h"
 
 namespace Matchmaking {
+
+bool RoomCountryInfo::DoesForCountry(const std::string& countryCode) const {
+    return IsShared() || countryName == MatchMaker::GetCorrectCountryForTeam(countryCode);
+}
 
 std::string RoomCountryInfo::ToString() const {
     return core::Format("RoomCountryInfo (country='{0}', players={1})", countryName, players);

@@ -25,6 +25,8 @@ struct RoomCountryInfo {
         : countryName(other.countryName), players(other.players + playerCountDelta) {}
 
     bool IsShared() const { return countryName.empty(); }
+    // A shared team takes any country; a formed one the players whose team it would be formed for.
+    bool DoesForCountry(const std::string& countryCode) const;
     std::string ToString() const;
 
     // Players (big-endian), the name's byte count (little-endian), the name padded with zeros to two bytes.

@@ -8,6 +8,8 @@
 #include "engine/rooms/Codec.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleRoomTypes.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 
 namespace {
 
@@ -102,6 +104,30 @@ TEST(RoomCountryInfoTest, TheCountryListTravelsAsAnArrayOfCustomValues) {
     ASSERT_EQ(entries->size(), 2u);
     EXPECT_EQ(*(*entries)[0].GetCustom<RoomCountryInfo>(), (RoomCountryInfo{"**", 3}));
     EXPECT_TRUE((*entries)[1].GetCustom<RoomCountryInfo>()->IsShared());
+}
+
+// In team mode a team is formed for a special country's players or for all the regular countries'; outside
+// team mode every team is shared.
+TEST(RoomCountryInfoTest, AFormedTeamTakesThePlayersItIsFormedFor) {
+    GameData::matchmakerSpecialCountries = {"de"};
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+    struct Case {
+        RoomCountryInfo team;
+        const char* country;
+        bool teamMode;
+        bool takes;
+    };
+    const Case cases[] = {
+        {RoomCountryInfo(), "ru", true, true},         {RoomCountryInfo(), "de", true, true},
+        {RoomCountryInfo("**", 3), "ru", true, true},  {RoomCountryInfo("**", 3), "de", true, false},
+        {RoomCountryInfo("de", 3), "de", true, true},  {RoomCountryInfo("de", 3), "ru", true, false},
+        {RoomCountryInfo("fr", 3), "fr", true, false}, {RoomCountryInfo("**", 3), "ru", false, false},
+    };
+    for (const Case& c : cases) {
+        GameData::SetMode(c.teamMode ? GameData::GameMode::Team : GameData::GameMode::Deathmatch);
+        EXPECT_EQ(c.team.DoesForCountry(c.country), c.takes) << c.team.ToString() << " " << c.country;
+    }
 }
 
 }  // namespace

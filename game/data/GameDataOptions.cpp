@@ -641,6 +641,7 @@ bool ReadMatchmakerSettings(const JsonPrefs& prefs) {
     }
     const JsonNode* rules = prefs.ValueObjectList("MatchmakerSettings/rules", nullptr);
     GameData::matchmakerRules = rules ? std::optional<JsonNode>(*rules) : std::nullopt;
+    GameDataOptions::setMatchmakerRules(rules);
     if (prefs.Contains("MatchmakerSettings/specialCountries"))
         GameData::LoadSpecialCountries(prefs.ValueObjectList("MatchmakerSettings/specialCountries", nullptr));
     else

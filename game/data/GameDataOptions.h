@@ -227,6 +227,10 @@ public:
     static core::JsonNode& leaguesSettings;
     static core::JsonNode& platoonSettings;
 
+    // Where the matchmakers connect: the options' matchmaker rule list, null when the options have none.
+    static inline core::Hook<void(const core::JsonNode* rules)> setMatchmakerRules{
+        "GameDataOptions::setMatchmakerRules"};
+
     // Where the page navigator connects: a dynamic page the options switch off.
     static inline core::Hook<void(std::string_view page)> disableDynamicPage{
         "GameDataOptions::disableDynamicPage"};

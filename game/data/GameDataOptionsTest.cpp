@@ -57,8 +57,21 @@ class GameDataOptionsTest : public ::testing::Test {
 protected:
     engine::testing::LogCapture log;
 
-    GameDataOptionsTest() { Reset(); }
-    ~GameDataOptionsTest() override { Reset(); }
+    // The rule lists handed to the matchmakers: their sizes, none for no list.
+    std::vector<std::optional<std::size_t>> matchmakerRules;
+    const core::Hook<void(const JsonNode*)>::Function connectedRules =
+        GameDataOptions::setMatchmakerRules.Get();
+
+    GameDataOptionsTest() {
+        Reset();
+        GameDataOptions::setMatchmakerRules = [this](const JsonNode* rules) {
+            matchmakerRules.push_back(rules ? std::optional<std::size_t>(rules->size()) : std::nullopt);
+        };
+    }
+    ~GameDataOptionsTest() override {
+        GameDataOptions::setMatchmakerRules = connectedRules;
+        Reset();
+    }
     static void Reset() {
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
@@ -172,8 +185,12 @@ TEST_F(GameDataOptionsTest, AMissingRequiredSectionEndsTheReadWithItsMessage) {
         EXPECT_TRUE(log.Contains(LogType::Error, c.message)) << log.Text();
     }
     Reset();
+    matchmakerRules.clear();
     EXPECT_FALSE(LoadWith("MatchmakerSettings", R"({"specialCountries": []})"));
     EXPECT_TRUE(log.Contains(LogType::Error, "There is no rules section in matchmaker settings"));
+    EXPECT_TRUE(matchmakerRules.empty()) << "the matchmakers keep the rules they have";
+    EXPECT_TRUE(LoadWith("MatchmakerSettings", R"({"rules": null})"));
+    EXPECT_EQ(matchmakerRules, (std::vector<std::optional<std::size_t>>{std::nullopt}));
 }
 
 TEST_F(GameDataOptionsTest, WithoutTheProductCatalogueTheEarlierSectionsStayReadAndNoOneIsTold) {
@@ -455,6 +472,7 @@ TEST_F(GameDataOptionsTest, SpecialCountriesAreLowerCasedAndMarkThePlayersCountr
     EXPECT_EQ(GameData::matchmakerSpecialCountries, (std::set<std::string>{"de", "fr"}));
     ASSERT_TRUE(GameData::matchmakerRules.has_value());
     EXPECT_EQ(GameData::matchmakerRules->size(), 1u);
+    EXPECT_EQ(matchmakerRules, (std::vector<std::optional<std::size_t>>{1u}));
 
     Reset();
     ProfileInfo::SetCountryCode("it");

@@ -17,9 +17,6 @@
 namespace engine::rooms {
 class RoomInfo;
 }
-namespace HVAppMetrica {
-class AppMetricaWrapper;
-}
 
 namespace Matchmaking {
 
@@ -102,7 +99,6 @@ protected:
 
     std::optional<std::string> previousRoom;
     const HV::ILogger* logger = nullptr;
-    HVAppMetrica::AppMetricaWrapper* appMetricaWrapper = nullptr;
 };
 
 }  // namespace Matchmaking

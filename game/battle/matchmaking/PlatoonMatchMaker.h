@@ -15,9 +15,6 @@ class RoomInfo;
 namespace HV::Platoons {
 class PlatoonsController;
 }
-namespace HVAppMetrica {
-class AppMetricaWrapper;
-}
 
 namespace Matchmaking {
 
@@ -48,7 +45,6 @@ private:
     std::optional<std::string> previousRoom;
     HV::Platoons::PlatoonsController* platoonsController = nullptr;
     const HV::ILogger* logger = nullptr;
-    HVAppMetrica::AppMetricaWrapper* appMetricaWrapper = nullptr;
 };
 
 }  // namespace Matchmaking

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/di/Container.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/roomviews/RoomViews.h"
+#include "engine/testing/Lockstep.h"
+#include "engine/testing/LogCapture.h"
+#include "game/battle/BattleConnectManager.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+using engine::rooms::StringTable;
+
+// Two players' clients on one in-process room server, each in its battle scene: the room's creator (the
+// master) and a player who joins it later.
+class BattleSpawnAcrossClientsTest : public ::testing::Test {
+protected:
+    engine::testing::LogCapture log;
+    engine::rooms::RoomServer server;
+    engine::testing::Lockstep clients;
+    struct Device {
+        std::unique_ptr<engine::di::Container> container;
+        std::unique_ptr<battle::testing::RoomDevice> room;
+        BattleController* controller = nullptr;
+    };
+    std::vector<Device> devices;
+
+    void SetUp() override {
+        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
+        for (int i = 0; i < 2; ++i) {
+            clients.Add();
+            battle::testing::PastTheTutorial();
+            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+            Device device;
+            device.container = std::make_unique<engine::di::Container>();
+            bundles.push_back(battle::testing::StartBundles(*device.container));
+            device.room = std::make_unique<battle::testing::RoomDevice>(server);
+            device.room->client.ServiceEveryFrame();
+            engine::GameObject::Create("BattleConnectManager")
+                ->AddComponent<Disconnect::BattleConnectManager>();
+            devices.push_back(std::move(device));
+        }
+        ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
+    }
+    void TearDown() override {
+        for (std::size_t i = devices.size(); i-- > 0;)
+            clients.As(i, [&] {
+                Dispatcher::ResetForTests();
+                devices[i].room.reset();
+            });
+    }
+
+    bool Ready(std::size_t i) {
+        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
+    }
+    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
+
+    // The player's own first spawn: a view id of its own, sent to every member and kept for later ones.
+    int SpawnOwn(std::size_t i, const std::string& name) {
+        return clients.As(i, [&] {
+            const int viewId = devices[i].room->views->AllocateViewId();
+            VehicleSpawnCall call = battle::testing::SpawnCall(viewId, name);
+            EXPECT_TRUE(devices[i].controller->PhotonView()->RPC(
+                VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
+            return viewId;
+        });
+    }
+
+    VehicleController* Vehicle(std::size_t i, int playerId) {
+        return clients.As(i, [&]() -> VehicleController* {
+            const auto* vehicles = BattleController::AllVehicles();
+            if (vehicles == nullptr || !vehicles->contains(playerId))
+                return nullptr;
+            return vehicles->at(playerId).get();
+        });
+    }
+
+    template <class Payload>
+    void SendTo(std::size_t from, EventId id, Payload payload, int actor) {
+        clients.As(from,
+                   [&] { Dispatcher::Send(id, &payload, Dispatcher::EventTargetType::ToSpecific, actor); });
+    }
+};
+
+TEST_F(BattleSpawnAcrossClientsTest, EveryClientSpawnsEveryVehicleItSeesAlsoAfterJoiningLate) {
+    clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    const int annView = SpawnOwn(0, "Ann");
+    ASSERT_EQ(annView, 1001);
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) != nullptr; })) << log.Text();
+    EXPECT_EQ(clients.As(0, [] { return BattleController::MyPlayerId(); }), 1);
+
+    clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(1, 1) != nullptr; }))
+        << "the buffered call reaches the joiner";
+    EXPECT_EQ(Vehicle(1, 1)->gameObject()->name(), "Vehicle_1001");
+    EXPECT_FALSE(clients.As(1, [&] { return Vehicle(1, 1)->IsMine(); }));
+    EXPECT_EQ(clients.As(1, [] { return BattleController::MyVehicle(); }), nullptr)
+        << "another's is not main";
+
+    const int bobView = SpawnOwn(1, "Bob");
+    ASSERT_EQ(bobView, 2001);
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 2) != nullptr && Vehicle(1, 2) != nullptr; }));
+    EXPECT_EQ(Vehicle(0, 2)->gameObject()->name(), "Vehicle_2001");
+    EXPECT_EQ(clients.As(1, [] { return BattleController::MyPlayerId(); }), 2);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << log.Text();
+    int spawned = 0;
+    for (const auto& line : log.Lines())
+        spawned += line.message.starts_with("[BattleController] Spawned Vehicle_") ? 1 : 0;
+    EXPECT_EQ(spawned, 4) << "each of the two clients spawned each of the two vehicles once";
+}
+
+TEST_F(BattleSpawnAcrossClientsTest, TakesABonusFromTheMasterButNotAnotherPlayersClaimOnTheMastersVehicle) {
+    clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
+    SpawnOwn(0, "Ann");
+    SpawnOwn(1, "Bob");
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return Vehicle(0, 2) && Vehicle(1, 1) && Vehicle(0, 1) && Vehicle(1, 2); }));
+
+    const auto health = static_cast<std::int32_t>(BonusItem::BonusType::Health);
+    SendTo(0, EventId::ItemTaken, EventInfo_IIII(health, 1, 2, 0), 2);
+    ASSERT_TRUE(clients.TickUntil([&] {
+        return clients.As(1, [&] { return Vehicle(1, 2)->Armor() == 900; });
+    })) << "the master's arbitration reaches the taker";
+
+    SendTo(1, EventId::ItemTaken, EventInfo_IIII(health, 1, 1, 0), 1);
+    auto effect = std::make_shared<VehicleEffect>(7, VehicleEffect::ParameterType::Speed,
+                                                  VehicleEffect::ModifierType::Sum, 2, 5, 0,
+                                                  BonusItem::BonusType::Boost, IECell::IEIcon::Boost, 0);
+    SendTo(1, EventId::TankEffectApply, EventInfo_IE(1, effect), 1);
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return log.Contains("Dropped an effect on vehicle 1 from actor 2"); }));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Dropped a bonus for vehicle 1 from actor 2"));
+    EXPECT_EQ(clients.As(0, [&] { return Vehicle(0, 1)->Armor(); }), 700);
+    EXPECT_TRUE(clients.As(0, [&] { return Vehicle(0, 1)->Effects().empty(); }));
+}
+
+TEST_F(BattleSpawnAcrossClientsTest, AppliesTheOwnersPropertiesToItsVehicleOnEveryClient) {
+    clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
+    SpawnOwn(0, "Ann");
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 1); }));
+
+    clients.As(0, [&] {
+        Room(0).SetLocalPlayerProperties(
+            StringTable{{"hl", std::int32_t{450}}, {"st", std::string("Ann, Jr, True")}});
+    });
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(1, [&] { return Vehicle(1, 1)->Armor() == 450; }); }));
+    for (std::size_t i : {0u, 1u}) {
+        VehicleController* ann = Vehicle(i, 1);
+        EXPECT_EQ(ann->data->playerName, "Ann, Jr") << i;
+        EXPECT_TRUE(ann->data->hideMyFlag) << i;
+    }
+
+    clients.As(0, [] { BattleController::ExitToHangar(true); });
+    ASSERT_TRUE(clients.TickUntil([&] {
+        return clients.As(1,
+                          [] { return Disconnect::BattleConnectManager::Instance()->LastMasterId() == 1; });
+    })) << "the master that left normally is remembered";
+}
+
+TEST_F(BattleSpawnAcrossClientsTest, RefusesASpawnOfAVehicleOfAnotherPlayer) {
+    clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
+    clients.As(1, [&] {
+        VehicleSpawnCall forged = battle::testing::SpawnCall(1001, "Ann?");
+        devices[1].controller->PhotonView()->RPC(VehicleSpawnCall::METHOD,
+                                                 engine::rooms::RpcTarget::AllBuffered, forged.ToArgs());
+    });
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return log.Contains("Dropped VehicleSpawn of view 1001 from actor 2"); }));
+    clients.Tick(5);
+    EXPECT_EQ(Vehicle(0, 1), nullptr);
+    EXPECT_EQ(Vehicle(1, 1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <map>
+
+#include "engine/base/EnumNames.h"
+#include "game/battle/InstantiationData.h"
+
+constexpr auto EnumNameTable(BotBehaviours) {
+    using enum BotBehaviours;
+    return std::to_array<engine::EnumEntry<BotBehaviours>>(
+        {{Target, "Target"}, {Fighter, "Fighter"}, {Agressor, "Agressor"}, {Tutorial, "Tutorial"}});
+}
+
+// What the battle's other code reads of the bot population.
+class BotDispatcher {
+public:
+    struct State;
+    using BotBehaviours = ::BotBehaviours;
+
+    static constexpr int FIRST_BOT_ID = 900;
+
+    static bool IsBotId(int playerId) { return playerId >= FIRST_BOT_ID; }
+
+    // The weights of the kinds of the bots the population makes; the room's level sets them.
+    static std::map<BotBehaviours, int>& botTypePriorities;
+};

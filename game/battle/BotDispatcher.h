@@ -1,16 +1,8 @@
 #pragma once
 
-#include <array>
 #include <map>
 
-#include "engine/base/EnumNames.h"
 #include "game/battle/InstantiationData.h"
-
-constexpr auto EnumNameTable(BotBehaviours) {
-    using enum BotBehaviours;
-    return std::to_array<engine::EnumEntry<BotBehaviours>>(
-        {{Target, "Target"}, {Fighter, "Fighter"}, {Agressor, "Agressor"}, {Tutorial, "Tutorial"}});
-}
 
 // What the battle's other code reads of the bot population.
 class BotDispatcher {

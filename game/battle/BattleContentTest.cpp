@@ -33,15 +33,6 @@ Json Read(const std::filesystem::path& path) {
     return file ? Json::parse(file, nullptr, false) : Json();
 }
 
-const Json* Child(const Json& object, const std::string& name) {
-    if (!object.contains("children"))
-        return nullptr;
-    for (const Json& child : object["children"])
-        if (child.value("name", "") == name)
-            return &child;
-    return nullptr;
-}
-
 const Json* Component(const Json& object, const std::string& type) {
     if (!object.contains("components"))
         return nullptr;
@@ -90,12 +81,13 @@ TEST_F(BattleContentTest, EveryMapHasASceneBundleWithTheControllerTheEntryAndPla
                 EXPECT_TRUE(id >= 1 && id < 1000) << "a scene view";
                 EXPECT_TRUE(viewIds.insert(id).second) << "scene view ids are unique";
             }
-            if (object["name"] == "BattleController")
-                EXPECT_NE(Component(object, "NetworkView"), nullptr);
-            if (object["name"] == "GameManager")
-                EXPECT_NE(Component(object, "GameManager"), nullptr);
-            if (object["name"] == "BattleConnectManager")
-                EXPECT_NE(Component(object, "Disconnect.BattleConnectManager"), nullptr);
+            const std::string name = object.value("name", "");
+            const char* needs = name == "BattleController"       ? "NetworkView"
+                                : name == "GameManager"          ? "GameManager"
+                                : name == "BattleConnectManager" ? "Disconnect.BattleConnectManager"
+                                                                 : nullptr;
+            EXPECT_TRUE(needs == nullptr || Component(object, needs) != nullptr)
+                << name << " needs " << needs;
         }
         for (const char* needed :
              {"SceneContext", "GameManager", "BattleController", "SpawnPoints_T", "SpawnPoints_D"})
@@ -129,10 +121,11 @@ TEST_F(BattleContentTest, TheSpawnPointsOfEveryMapGiveEachTeamAPlace) {
                 engine::Transform* point = SpawnPoints::Instance()->GetRandomPoint(team);
                 ASSERT_NE(point, nullptr) << "team " << team;
             }
-            if (mode == GameData::GameMode::Team)
+            if (mode == GameData::GameMode::Team) {
                 EXPECT_NE(SpawnPoints::Instance()->GetRandomPoint(0)->position().z,
                           SpawnPoints::Instance()->GetRandomPoint(1)->position().z)
                     << "the teams start apart";
+            }
             engine::Object::Destroy(object);
             t.Tick();
         }

@@ -1,5 +1,7 @@
 #include "apps/deepreign/ProgramOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -18,6 +20,12 @@ bool ParseCount(const std::string& text, long& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+// A card's name as the map selection names its cards; which maps exist the catalogue says in the hangar.
+bool IsMapName(const std::string& text) {
+    return !text.empty() && text.size() <= 64 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -34,6 +42,9 @@ std::string Usage() {
            "  --buy ID         in the hangar, buy ship ID in the vehicle shop and install it\n"
            "  --upgrade MODULE  then buy the next level of that module of the installed ship (Cannon,\n"
            "                   Reloader, Armor, Engine or Tracks); with --answer yes, hasten its delivery\n"
+
+           "  --map NAME       press the battle button and take the map card NAME into battle\n"
+           "                   (a map's scene name such as scnb_dr_map_01, or random_map)\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
            "  --data DIR       keep the settings and the embedded server's data there for the next run\n"
            "                   (else a fresh folder, removed at exit)\n"
@@ -137,6 +148,16 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.upgradeModule = module;
+
+        } else if (arg == "--map") {
+            if (!value(text))
+                return std::nullopt;
+            if (!IsMapName(text)) {
+                error =
+                    "--map takes a map's name of letters, digits and '_' (at most 64), not '" + text + "'";
+                return std::nullopt;
+            }
+            options.map = text;
         } else if (arg == "--log") {
             if (!value(text))
                 return std::nullopt;

@@ -26,6 +26,9 @@ struct ProgramOptions {
     std::optional<int> buyVehicle;
     // The module of the installed ship whose next level the player buys in the module shop; none when unset.
     std::optional<ModuleType> upgradeModule;
+
+    // The map card the player takes into battle from the hangar; empty, the player stays in the hangar.
+    std::string map;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;

@@ -38,7 +38,9 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--buy",
                                  "2",
                                  "--upgrade",
-                                 "Engine"},
+                                 "Engine",
+                                 "--map",
+                                 "scnb_dr_map_02"},
                                 error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
@@ -57,6 +59,8 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_FALSE(options->acceptEula);
     EXPECT_EQ(options->buyVehicle, 2);
     EXPECT_EQ(options->upgradeModule, ModuleType::Engine);
+
+    EXPECT_EQ(options->map, "scnb_dr_map_02");
     EXPECT_FALSE(options->help);
 }
 
@@ -77,6 +81,8 @@ TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
     EXPECT_TRUE(options->acceptEula);
     EXPECT_FALSE(options->buyVehicle) << "nothing bought unless asked for";
     EXPECT_FALSE(options->upgradeModule);
+
+    EXPECT_TRUE(options->map.empty()) << "no battle unless asked for";
 }
 
 TEST(ProgramOptions, RefusesBadInputWithAReason) {
@@ -116,6 +122,12 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--upgrade", "None"}, "Cannon, Reloader, Armor, Engine or Tracks"},
         {{"--upgrade", "cannon"}, "Cannon, Reloader, Armor, Engine or Tracks"},
         {{"--upgrade", "Turret"}, "Cannon, Reloader, Armor, Engine or Tracks"},
+
+        {{"--map"}, "needs a value"},
+        {{"--map", ""}, "takes a map's name"},
+        {{"--map", "../scnb_dr_map_01"}, "takes a map's name"},
+        {{"--map", "scnb dr"}, "takes a map's name"},
+        {{"--map", std::string(65, 'm')}, "takes a map's name"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -42,6 +42,8 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.acceptEula = options.acceptEula;
     client.buyVehicle = options.buyVehicle;
     client.upgradeModule = options.upgradeModule;
+
+    client.map = options.map;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
     if (options.transferTimeout)

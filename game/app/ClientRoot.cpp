@@ -36,6 +36,8 @@ struct Chosen {
     std::optional<int32_t> buyVehicle;
     std::optional<ModuleType> upgradeModule;
     bool answerYes = false;
+
+    std::string map;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -70,6 +72,8 @@ bool ClientRoot::Start(std::string& error) {
     engine::Live<Chosen>().buyVehicle = options_.buyVehicle;
     engine::Live<Chosen>().upgradeModule = options_.upgradeModule;
     engine::Live<Chosen>().answerYes = options_.answerYes;
+
+    engine::Live<Chosen>().map = options_.map;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -138,6 +142,10 @@ std::optional<ModuleType> ClientRoot::ModuleToUpgrade() {
 
 bool ClientRoot::AnswersYes() {
     return engine::Live<Chosen>().answerYes;
+}
+
+const std::string& ClientRoot::MapToPlay() {
+    return engine::Live<Chosen>().map;
 }
 
 }  // namespace deepreign

@@ -37,6 +37,9 @@ struct ClientOptions {
     std::optional<int32_t> buyVehicle;
     // The module of the installed ship whose next level the player buys; none when unset.
     std::optional<ModuleType> upgradeModule;
+
+    // The map card the player takes into battle from the hangar; empty, the player stays in the hangar.
+    std::string map;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -80,6 +83,9 @@ public:
     static std::optional<ModuleType> ModuleToUpgrade();
     // Whether the current client's player answers yes where nobody is asked (a delivery to hasten).
     static bool AnswersYes();
+
+    // The map card the current client's player takes into battle; empty when unset.
+    static const std::string& MapToPlay();
 
 private:
     ClientOptions options_;

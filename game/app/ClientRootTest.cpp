@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -34,6 +35,7 @@
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
+#include "game/services/Loading.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -187,6 +189,61 @@ TEST(ClientRootTest, APlayerAskedToBuyAShipGoesToTheShopAndReadsWhatItOffersBefo
             paths.push_back(request.path);
         EXPECT_EQ(std::count(paths.begin(), paths.end(), "/shop/buyTank"), 0);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
+}
+
+// The fresh player is at level 1, where the battle button takes the first available map; a player of level 3
+// (as the hangar starts) has maps 1 to 3 open and map 4 from level 5.
+TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
+    const struct {
+        const char* map;
+        bool levelThree;
+        const char* seen;
+        const char* battle;
+    } cases[] = {
+        {"scnb_dr_map_03", false, "At level 1 the battle button takes the player straight into battle",
+         "scnb_dr_map_01"},
+        {"scnb_dr_map_02", true,
+         "The player chooses the map 'scnb_dr_map_02' (Straits): fuel needed 1, fuel 10.0", "scnb_dr_map_02"},
+        {"scnb_dr_map_04", true, "The map 'scnb_dr_map_04' takes the player nowhere: locked, From level 5",
+         ""},
+        {"scnb_dr_map_99", true,
+         "The map selection offers no map 'scnb_dr_map_99'; the player takes 'scnb_dr_map_01'",
+         "scnb_dr_map_01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        LogCapture log;
+        deepreign::testing::TestClients clients;
+        engine::testing::TempFolder pictures("map-pictures");
+        deepreign::ClientOptions options;
+        options.map = c.map;
+        // Pictures take their time: one run shows the page is pictured.
+        const bool pictured = std::string_view(c.map) == "scnb_dr_map_02";
+        if (pictured)
+            options.screenshots = pictures.path().string();
+        clients.Add(options);
+        auto& lockstep = clients.Clients();
+        if (c.levelThree) {
+            ASSERT_TRUE(lockstep.TickUntil(
+                [&] { return lockstep.As(0, [] { return HangarController::Instance() != nullptr; }); },
+                kRoadFrames));
+            lockstep.As(0, [] { ProfileInfo::SetExperience(1000); });
+        }
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+            << log.Text();
+        EXPECT_TRUE(log.Contains(c.seen)) << log.Text();
+        const std::string entered = std::string("The player goes into battle on '") + c.battle + "'.";
+        EXPECT_EQ(log.Contains(entered), *c.battle != '\0') << log.Text();
+        EXPECT_EQ(Loading::SceneToLoad(), c.battle);
+        EXPECT_LT(log.Text().find(c.seen), log.Text().find("Summary: ")) << "the summary comes last";
+        EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        if (pictured) {
+            const std::string text = log.Text();
+            const std::size_t opened = text.find(" taken!", text.find("The player is in the hangar"));
+            EXPECT_LT(opened, text.find("The player chooses the map")) << "the map selection is pictured";
+        }
     }
 }
 

@@ -29,6 +29,8 @@
 #include "game/core/time/DateTime.h"
 #include "game/data/BankOffer.h"
 #include "game/data/GameData.h"
+#include "game/data/MapId.h"
+#include "game/data/MapInfo.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
@@ -41,11 +43,17 @@
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/ModuleShopItemCell.h"
+
+#include "game/hangar/MapSelection.h"
+#include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
+
+#include "game/services/Loading.h"
+#include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -137,6 +145,59 @@ engine::ui::Button* ButtonOn(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<engine::ui::Button>() : nullptr;
 }
 
+constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
+
+std::string FuelText(double fuel) {
+    return core::Format("{0:F1}", fuel);
+}
+
+// The map's title as its card shows it, else its name.
+std::string CardTitle(const MapSelectorBase& card) {
+    for (const engine::Ref<engine::ui::Label>& label : card.mapNameLabels)
+        if (label && !label->text().empty())
+            return label->text();
+    return card.gameObject()->name();
+}
+
+// Why the map leaves the player in the hangar, as the card shows it.
+std::string MapRefusal(const MapSelectorBase& card) {
+    if (!card.IsMapAvailableForPlay()) {
+        const engine::ui::Label* reason = card.lblMapAvailabilityLevel.get();
+        return reason && !reason->text().empty() ? "locked, " + reason->text() : std::string("locked");
+    }
+    if (ProfileInfo::Fuel() < card.Info().fuelRequired)
+        return core::Format("not enough fuel, {0} needed, {1} in the tank", card.Info().fuelRequired,
+                            FuelText(ProfileInfo::Fuel()));
+    return "the battle did not start";
+}
+
+// The card of that name, else the one the page has selected; logs what the player reads on it.
+MapSelectorBase* ChooseMapCard(const std::string& mapName) {
+    MapSelection* page = engine::FindObjectOfType<MapSelection>();
+    if (!page)
+        return nullptr;
+    MapSelectorBase* chosen = nullptr;
+    for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
+        if (auto* map = dynamic_cast<MapSelectorBase*>(card.get());
+            map && map->gameObject()->name() == mapName)
+            chosen = map;
+    if (!chosen) {
+        chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
+        engine::Debug::LogWarning(
+            "The map selection offers no map '" + mapName + "'; the player takes " +
+            (chosen ? "'" + chosen->gameObject()->name() + "'" : std::string("nothing")));
+    }
+    if (!chosen)
+        return nullptr;
+    const std::string shown = chosen->IsMapAvailableForPlay()
+                                  ? core::Format("fuel needed {0}, fuel {1}", chosen->Info().fuelRequired,
+                                                 FuelText(ProfileInfo::Fuel()))
+                                  : MapRefusal(*chosen);
+    engine::Debug::Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" +
+                       CardTitle(*chosen) + "): " + shown);
+    return chosen;
+}
+
 }  // namespace
 
 void HeadlessPlayer::Start() {
@@ -201,14 +262,8 @@ void HeadlessPlayer::Update() {
     if (shopping_)
         return;
     if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
-        if (ClientRoot::VehicleToBuy() || ClientRoot::ModuleToUpgrade()) {
-            shopping_ = true;
-            StartCoroutine(ShopInHangar());
-            return;
-        }
-        engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
-        LogSummary();
-        End("in the hangar");
+        shopping_ = true;
+        StartCoroutine(HangarRoad());
         return;
     }
     if (EULAInfoPage* page = engine::FindObjectOfType<EULAInfoPage>(); page && page->IsWindowActive()) {
@@ -218,16 +273,6 @@ void HeadlessPlayer::Update() {
     }
     if (GameData::ServerDataReceived())
         whereabouts_ = "loading the hangar";
-}
-
-engine::Routine HeadlessPlayer::ShopInHangar() {
-    if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy())
-        co_yield BuyVehicle(*id);
-    if (const std::optional<ModuleType> module = ClientRoot::ModuleToUpgrade())
-        co_yield UpgradeModule(*module);
-    engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
-    LogSummary();
-    End("in the hangar");
 }
 
 engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
@@ -283,6 +328,20 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
                                             id, ShownState(*box)));
         }
     }
+}
+
+engine::Routine HeadlessPlayer::HangarRoad() {
+    if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy())
+        co_yield BuyVehicle(*id);
+    if (const std::optional<ModuleType> module = ClientRoot::ModuleToUpgrade())
+        co_yield UpgradeModule(*module);
+    engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
+    if (!ClientRoot::MapToPlay().empty()) {
+        co_yield GoToBattle(ClientRoot::MapToPlay());
+        co_return;
+    }
+    LogSummary();
+    End("in the hangar");
 }
 
 engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {
@@ -392,6 +451,52 @@ engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> w
                                         BalanceText()));
     else
         engine::Debug::Log("The hastening is refused: " + ShownMessage());
+}
+
+// Presses the battle button, takes the named card (else the one the page selects) with two taps, and
+// reads where the road goes: into the battle's load, or the reason the map refused the player.
+engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
+    whereabouts_ = "on the way into battle";
+    HangarController* hangar = HangarController::Instance();
+    engine::ui::Button* battleButton = hangar ? hangar->btnToBattle.get() : nullptr;
+    if (!battleButton) {
+        engine::Debug::LogWarning("The hangar shows no battle button");
+        LogSummary();
+        End("in the hangar");
+        co_return;
+    }
+    if (ProfileInfo::Level() < 2)
+        engine::Debug::Log("At level 1 the battle button takes the player straight into battle");
+    battleButton->Click();
+    co_yield nullptr;
+    std::string shownMap;
+    engine::Ref<MapSelectorBase> chosen;
+    if (GUIPager::ActivePageName() == MAP_SELECTION_PAGE)
+        chosen = ChooseMapCard(mapName);
+    if (chosen && chosen->UiItem()) {
+        shownMap = chosen->gameObject()->name();
+        const MapSelection* page = engine::FindObjectOfType<MapSelection>();
+        if (page && page->PreviousSelectedMap() != chosen.get())
+            chosen->UiItem()->Click();
+        co_yield nullptr;
+        if (chosen && chosen->UiItem())
+            chosen->UiItem()->Click();
+        co_yield nullptr;
+    }
+    const std::string battle = Loading::SceneToLoad();
+    const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
+    if (battleMap && GameData::allMapsDic.contains(*battleMap)) {
+        engine::Debug::Log("The player goes into battle on '" + battle + "'.");
+        LogSummary();
+        End("going into battle");
+        co_return;
+    }
+    if (chosen)
+        engine::Debug::Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
+    else
+        engine::Debug::Log("The battle button takes the player nowhere");
+    LogSummary();
+    End("in the hangar");
 }
 
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
@@ -31,8 +32,6 @@ public:
 
 private:
     engine::Routine AnswerRegionWindow();
-    // In the hangar: the purchases named at the start, then the end.
-    engine::Routine ShopInHangar();
     // The ship bought in the vehicle shop and installed.
     engine::Routine BuyVehicle(int32_t id);
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for
@@ -40,6 +39,10 @@ private:
     engine::Routine UpgradeModule(ModuleType type);
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
+    // The hangar's steps the player was asked for, in order, then the road's end.
+    engine::Routine HangarRoad();
+    // The battle button, the map card of that name and the way into battle.
+    engine::Routine GoToBattle(std::string mapName);
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);

@@ -133,7 +133,11 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
     EXPECT_TRUE(GameData::IsVehicleSaleGoing());
     EXPECT_TRUE(GameData::IsPatternSaleGoing());
     EXPECT_TRUE(GameData::IsDecalSaleGoing());
-    EXPECT_TRUE(GameData::IsConsumableKitsSaleGoing());
+    EXPECT_FALSE(GameData::isConsumableEnabled) << "this build has no consumables page to pass";
+    EXPECT_FALSE(GameData::IsConsumableKitsSaleGoing()) << "no sale of what the player cannot take";
+    GameData::isConsumableEnabled = true;
+    EXPECT_TRUE(GameData::IsConsumableKitsSaleGoing())
+        << "the kits and their discounts are read all the same";
     EXPECT_TRUE(GameData::IsGoldSaleGoing() && GameData::IsSilverSaleGoing());
     EXPECT_GT(GameData::FreeVehicleCamoGain(), 0);
     EXPECT_TRUE(ProfileInfo::fromSpecialCountry == GameData::matchmakerSpecialCountries.contains("de"));

@@ -8,6 +8,8 @@
 #include "engine/app/Screen.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
+#include "engine/di/Container.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -337,9 +340,17 @@ void HangarController::OnSettingsClick(engine::GameObject*) {
     GUIPager::SetActivePage("Settings", true, -1, std::move(data));
 }
 
+// A first-level player has no map to choose: the first available map and a new matchmaker take the player in.
 void HangarController::OnToBattleClick(engine::GameObject*) {
-    if (ProfileInfo::Level() >= 2)
+    if (ProfileInfo::Level() >= 2) {
         GUIPager::SetActivePage("MapSelection", true, -1);
+        return;
+    }
+    if (GameData::availableMapsDic.empty())
+        return;
+    EnterBattle(GameData::availableMapsDic.begin()->first, [](engine::di::Container& container) {
+        container.BindSingle<Matchmaking::IMatchMaker, Matchmaking::MatchMaker>();
+    });
 }
 
 void HangarController::OnBackButtonClick(engine::GameObject*) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -31,7 +32,7 @@
 #include "game/hangar/MapSelectionScroller.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/MapSelectorItemPool.h"
-#include "game/hangar/ToBattleActivator.h"
+#include "game/services/Loading.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
@@ -351,6 +352,40 @@ TEST_F(MapSelectionTest, TheModeTogglesShowTheServersModesAndChooseTheMode) {
     EXPECT_FALSE(toggles[1]->gameObject()->activeSelf());
 }
 
+TEST_F(MapSelectionTest, TheScrollerBringsTheSelectedCardToTheMiddleUnlessThePlayerSwipes) {
+    auto* areaObject = GameObject::Create("Area", selection->transform());
+    areaObject->SetActive(false);
+    auto* area = areaObject->AddComponent<engine::ui::ScrollArea>();
+    auto* scroller = areaObject->AddComponent<MapSelectionScroller>();
+    scroller->mapSelection = selection;
+    selection->scrollableArea = area;
+    area->SetVisibleAreaLength(1000);
+    areaObject->SetActive(true);
+    selection->SetMapsList();
+    const float hidden = area->ContentLength() - area->VisibleAreaLength();
+    ASSERT_GT(hidden, 0);
+    MapSelectorItem* fourth = selection->MapSelectors()[3].get();
+    fourth->UiItem()->Click();
+    t.Tick();
+    EXPECT_GT(area->Value(), 0) << "under way";
+    t.TickSeconds(0.5);
+    const float target = (fourth->transform()->localPosition().x - 500) / hidden;
+    EXPECT_NEAR(area->Value(), target, 0.02f);
+
+    selection->MapSelectors()[0]->UiItem()->Click();
+    ASSERT_TRUE(area->PressBackground());
+    ASSERT_TRUE(area->Drag(5));
+    const float held = area->Value();
+    t.TickSeconds(0.5);
+    EXPECT_FLOAT_EQ(area->Value(), held) << "the player's swipe wins";
+    area->ReleaseBackground();
+
+    area->SetVisibleAreaLength(area->ContentLength());
+    Dispatcher::Send<EventId::GameModeChanged>();
+    t.TickSeconds(0.5);
+    EXPECT_TRUE(std::isfinite(area->Value())) << "content no longer than the view scrolls nowhere";
+}
+
 }  // namespace
 
 namespace {
@@ -432,6 +467,20 @@ TEST_F(EnterBattleTest, TheRandomMapAsksTheFuelOfItsOwnEntryAndGoesToAnAvailable
     EXPECT_TRUE(log.Contains("Go to map scnb_dr_map_01, Chosen random map") ||
                 log.Contains("Go to map scnb_dr_map_02, Chosen random map"));
     EXPECT_TRUE(voices.empty()) << "the fuel suffices for the random map's entry";
+}
+
+TEST_F(EnterBattleTest, ASecondEntryWhileTheFirstIsUnderWayDoesNothing) {
+    SetCatalogue({Map(Map1, true, 1, 1), Map(Map2, true, 1, 1)});
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    ProfileInfo::SetFuel(5);
+    LogCapture log;
+    hangar->EnterBattle(Map1, {});
+    ASSERT_TRUE(hangar->IsBattleEntering()) << log.Text();
+    EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_01");
+    EXPECT_EQ(ProfileInfo::FuelRequired(), 1) << "the battle takes the map's fuel";
+    hangar->EnterBattle(Map2, {});
+    EXPECT_FALSE(log.Contains("Go to map scnb_dr_map_02"));
+    EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_01");
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ std::string Usage() {
            "  --buy ID         in the hangar, buy ship ID in the vehicle shop and install it\n"
            "  --upgrade MODULE  then buy the next level of that module of the installed ship (Cannon,\n"
            "                   Reloader, Armor, Engine or Tracks); with --answer yes, hasten its delivery\n"
-
            "  --map NAME       press the battle button and take the map card NAME into battle\n"
            "                   (a map's scene name such as scnb_dr_map_01, or random_map)\n"
+           "  --battle-seconds S  seconds in battle before leaving for the hangar (default 10)\n"
            "  --log LEVEL      level of every log channel: Verbose, Log, Warning or Error\n"
            "  --data DIR       keep the settings and the embedded server's data there for the next run\n"
            "                   (else a fresh folder, removed at exit)\n"
@@ -158,6 +158,15 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.map = text;
+        } else if (arg == "--battle-seconds") {
+            double seconds = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!ParseNumber(text, seconds) || seconds < 0 || seconds > 86400) {
+                error = "--battle-seconds takes a number of seconds up to a day, not '" + text + "'";
+                return std::nullopt;
+            }
+            options.battleSeconds = seconds;
         } else if (arg == "--log") {
             if (!value(text))
                 return std::nullopt;

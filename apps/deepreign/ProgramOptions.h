@@ -29,6 +29,8 @@ struct ProgramOptions {
 
     // The map card the player takes into battle from the hangar; empty, the player stays in the hangar.
     std::string map;
+    // Seconds the player stays in battle before leaving for the hangar.
+    double battleSeconds = 10;
     // One level for every log channel: "Verbose", "Log", "Warning" or "Error".
     std::string logLevel;
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;

@@ -40,7 +40,9 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--upgrade",
                                  "Engine",
                                  "--map",
-                                 "scnb_dr_map_02"},
+                                 "scnb_dr_map_02",
+                                 "--battle-seconds",
+                                 "4.5"},
                                 error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->server, "http://127.0.0.1:8080");
@@ -61,6 +63,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->upgradeModule, ModuleType::Engine);
 
     EXPECT_EQ(options->map, "scnb_dr_map_02");
+    EXPECT_DOUBLE_EQ(options->battleSeconds, 4.5);
     EXPECT_FALSE(options->help);
 }
 
@@ -124,6 +127,8 @@ TEST(ProgramOptions, RefusesBadInputWithAReason) {
         {{"--upgrade", "Turret"}, "Cannon, Reloader, Armor, Engine or Tracks"},
 
         {{"--map"}, "needs a value"},
+        {{"--battle-seconds", "-1"}, "number of seconds up to a day"},
+        {{"--battle-seconds", "soon"}, "number of seconds up to a day"},
         {{"--map", ""}, "takes a map's name"},
         {{"--map", "../scnb_dr_map_01"}, "takes a map's name"},
         {{"--map", "scnb dr"}, "takes a map's name"},

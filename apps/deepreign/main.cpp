@@ -44,6 +44,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
     client.upgradeModule = options.upgradeModule;
 
     client.map = options.map;
+    client.battleSeconds = options.battleSeconds;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
     if (options.transferTimeout)

@@ -38,6 +38,7 @@ struct Chosen {
     bool answerYes = false;
 
     std::string map;
+    double battleSeconds = 10;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -74,6 +75,7 @@ bool ClientRoot::Start(std::string& error) {
     engine::Live<Chosen>().answerYes = options_.answerYes;
 
     engine::Live<Chosen>().map = options_.map;
+    engine::Live<Chosen>().battleSeconds = options_.battleSeconds;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -146,6 +148,10 @@ bool ClientRoot::AnswersYes() {
 
 const std::string& ClientRoot::MapToPlay() {
     return engine::Live<Chosen>().map;
+}
+
+double ClientRoot::BattleSeconds() {
+    return engine::Live<Chosen>().battleSeconds;
 }
 
 }  // namespace deepreign

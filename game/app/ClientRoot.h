@@ -40,6 +40,8 @@ struct ClientOptions {
 
     // The map card the player takes into battle from the hangar; empty, the player stays in the hangar.
     std::string map;
+    // Seconds the player stays in battle before leaving for the hangar.
+    double battleSeconds = 10;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -86,6 +88,8 @@ public:
 
     // The map card the current client's player takes into battle; empty when unset.
     static const std::string& MapToPlay();
+    // Seconds the current client's player stays in battle.
+    static double BattleSeconds();
 
 private:
     ClientOptions options_;

@@ -193,7 +193,8 @@ TEST(ClientRootTest, APlayerAskedToBuyAShipGoesToTheShopAndReadsWhatItOffersBefo
 }
 
 // The fresh player is at level 1, where the battle button takes the first available map; a player of level 3
-// (as the hangar starts) has maps 1 to 3 open and map 4 from level 5.
+// (as the hangar starts) has maps 1 to 3 open and map 4 from level 5. A battle entered shows the player's
+// ship and the road ends back in the hangar.
 TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
     const struct {
         const char* map;
@@ -218,6 +219,7 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         engine::testing::TempFolder pictures("map-pictures");
         deepreign::ClientOptions options;
         options.map = c.map;
+        options.battleSeconds = 1;
         // Pictures take their time: one run shows the page is pictured.
         const bool pictured = std::string_view(c.map) == "scnb_dr_map_02";
         if (pictured)
@@ -235,7 +237,12 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         EXPECT_TRUE(log.Contains(c.seen)) << log.Text();
         const std::string entered = std::string("The player goes into battle on '") + c.battle + "'.";
         EXPECT_EQ(log.Contains(entered), *c.battle != '\0') << log.Text();
-        EXPECT_EQ(Loading::SceneToLoad(), c.battle);
+        if (*c.battle != '\0') {
+            EXPECT_TRUE(log.Contains("The player's ship Vehicle_1001 is in the battle on '" +
+                                     std::string(c.battle) + "'."))
+                << log.Text();
+            EXPECT_TRUE(log.Contains("The player is back in the hangar 'scnh_dr_standart'.")) << log.Text();
+        }
         EXPECT_LT(log.Text().find(c.seen), log.Text().find("Summary: ")) << "the summary comes last";
         EXPECT_EQ(engine::Application::QuitExitCode(), 0);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();

@@ -22,6 +22,8 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/ClientRoot.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
@@ -146,6 +148,10 @@ engine::ui::Button* ButtonOn(const engine::Ref<engine::GameObject>& object) {
 }
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
+// Real seconds the battle may take to show the player's ship, and the way back to show the hangar (the end's
+// report is retried for about 40 s before the hangar loads without it).
+constexpr double BATTLE_SPAWN_LIMIT = 60;
+constexpr double BATTLE_RETURN_LIMIT = 90;
 
 std::string FuelText(double fuel) {
     return core::Format("{0:F1}", fuel);
@@ -487,8 +493,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
     if (battleMap && GameData::allMapsDic.contains(*battleMap)) {
         engine::Debug::Log("The player goes into battle on '" + battle + "'.");
-        LogSummary();
-        End("going into battle");
+        co_yield InBattle();
         co_return;
     }
     if (chosen)
@@ -497,6 +502,51 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         engine::Debug::Log("The battle button takes the player nowhere");
     LogSummary();
     End("in the hangar");
+}
+
+// Waits for the own ship in the battle, stays the seconds asked for and leaves through the battle's exit,
+// which waits for the server to take the battle's end before the hangar loads.
+engine::Routine HeadlessPlayer::InBattle() {
+    whereabouts_ = "loading the battle";
+    const auto deadline = [](double seconds) {
+        return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
+            return engine::Time::realtimeSinceStartupAsDouble() >= end;
+        };
+    };
+    const auto inHangar = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName();
+    };
+    const auto spawnOver = deadline(BATTLE_SPAWN_LIMIT);
+    co_yield engine::WaitUntil([&] { return BattleController::MyVehicle() || inHangar() || spawnOver(); });
+    const VehicleController* ship = BattleController::MyVehicle();
+    if (!ship) {
+        Fail(inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
+                        : "The player's ship did not appear in the battle in time");
+        co_return;
+    }
+    whereabouts_ = "in battle";
+    engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
+                       ActiveSceneName() + "'.");
+    co_yield engine::WaitForSeconds(static_cast<float>(ClientRoot::BattleSeconds()));
+    engine::Debug::Log("The player leaves the battle for the hangar.");
+    whereabouts_ = "leaving the battle";
+    BattleController::ExitToHangar(true);
+    const auto returnOver = deadline(BATTLE_RETURN_LIMIT);
+    co_yield engine::WaitUntil([&] { return inHangar() || returnOver(); });
+    if (!inHangar()) {
+        Fail("The player did not get back to the hangar in time");
+        co_return;
+    }
+    engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    LogSummary();
+    End("back in the hangar");
+}
+
+void HeadlessPlayer::Fail(const std::string& reason) {
+    engine::Debug::LogError(reason + ".");
+    LogSummary();
+    engine::Application::Quit(1);
 }
 
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {

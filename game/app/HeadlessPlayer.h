@@ -43,10 +43,14 @@ private:
     engine::Routine HangarRoad();
     // The battle button, the map card of that name and the way into battle.
     engine::Routine GoToBattle(std::string mapName);
+    // The battle the entry loads, until the player is back in the hangar.
+    engine::Routine InBattle();
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);
     void End(const char* whereabouts);
+    // The road cannot go on: the reason logged as an error, the summary, and a failing exit.
+    void Fail(const std::string& reason);
     void LogSummary() const;
 
     bool completed_ = false;

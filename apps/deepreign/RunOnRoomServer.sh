@@ -5,19 +5,8 @@
 set -uo pipefail
 roomserver="$1" expect="$2" program="$3"
 shift 3
-ports="$(mktemp)"
-"$roomserver" --port 0 >"$ports" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$ports"' EXIT
-for _ in $(seq 50); do
-  [ -s "$ports" ] && break
-  sleep 0.1
-done
-port="$(head -n 1 "$ports")"
-if [ -z "$port" ]; then
-  echo "the room server printed no port"
-  exit 1
-fi
+source "$(dirname "$0")/StartRoomServer.sh"
+start_room_server "$roomserver"
 out="$(timeout 120 "$program" "$@" --room-server "127.0.0.1:$port" 2>&1)"
 code=$?
 echo "$out"

@@ -6,19 +6,8 @@
 set -uo pipefail
 roomserver="$1" program="$2" content="$3" profile="$4" data="$5"
 shift 5
-ports="$(mktemp)"
-"$roomserver" --port 0 >"$ports" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$ports"' EXIT
-for _ in $(seq 50); do
-  [ -s "$ports" ] && break
-  sleep 0.1
-done
-port="$(head -n 1 "$ports")"
-if [ -z "$port" ]; then
-  echo "the room server printed no port"
-  exit 1
-fi
+source "$(dirname "$0")/StartRoomServer.sh"
+start_room_server "$roomserver"
 for name in A B; do
   rm -rf "$data/$name"
   mkdir -p "$data/$name/gameserver"

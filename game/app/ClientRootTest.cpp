@@ -48,21 +48,7 @@ using engine::testing::LogCapture;
 
 constexpr int kRoadFrames = 600;
 
-// What the loading scene asks of subsystems still to come, and nothing else, may fail: the quality manager,
-// and the server's decoration catalogue, which the bundles' decorations are checked against.
-int UnexpectedErrors(const LogCapture& log) {
-    int errors = 0;
-    for (const auto& line : log.Lines()) {
-        const bool failure = line.type == LogType::Error || line.type == LogType::Exception;
-        const bool expected =
-            line.message.find("'Common/QualityManager'") != std::string::npos ||
-            line.message.find("'Common/PushNotifications'") != std::string::npos ||
-            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
-        if (failure && !expected)
-            ++errors;
-    }
-    return errors;
-}
+using deepreign::testing::UnexpectedErrors;
 
 std::vector<std::string> ChildNames(const engine::GameObject& object) {
     std::vector<std::string> names;

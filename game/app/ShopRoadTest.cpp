@@ -37,20 +37,7 @@ constexpr int kShopFrames = 3000;
 // Level 4 with the money for ship 2 (52000 silver less its 20 % offer), a cannon level and its haste.
 constexpr char richPlayer[] = R"({"Silver": 100000, "Gold": 200, "Experience": 1500})";
 
-// What the loading scene asks of subsystems still to come may fail, and nothing else.
-int UnexpectedErrors(const LogCapture& log) {
-    int errors = 0;
-    for (const auto& line : log.Lines()) {
-        const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
-        const bool expected =
-            line.message.find("'Common/QualityManager'") != std::string::npos ||
-            line.message.find("'Common/PushNotifications'") != std::string::npos ||
-            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
-        if (failure && !expected)
-            ++errors;
-    }
-    return errors;
-}
+using deepreign::testing::UnexpectedErrors;
 
 // What a profile holds of money and ships, as one text: the client's and the server's must read alike.
 struct Holdings {

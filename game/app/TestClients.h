@@ -14,6 +14,7 @@
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/testing/Lockstep.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
 #include "game/core/bus/Dispatcher.h"
@@ -22,6 +23,23 @@
 #include "tools/gameserver/LocalServer.h"
 
 namespace deepreign::testing {
+
+// What the loading scene asks of subsystems still to come, and nothing else, may fail: the quality manager,
+// the push notifications, and the server's decoration catalogue, which the bundles' decorations are checked
+// against.
+inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
+    int errors = 0;
+    for (const auto& line : log.Lines()) {
+        const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
+        const bool expected =
+            line.message.find("'Common/QualityManager'") != std::string::npos ||
+            line.message.find("'Common/PushNotifications'") != std::string::npos ||
+            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
+        if (failure && !expected)
+            ++errors;
+    }
+    return errors;
+}
 
 // Whole clients for tests: each a device of its own (engine, client state, settings file and data
 // folders), with a room client on one in-process room server, its bus raised through it, and its root

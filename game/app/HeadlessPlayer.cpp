@@ -49,6 +49,7 @@
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/VehicleShop.h"
+#include "game/hangar/VehicleStorage.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
@@ -152,6 +153,8 @@ constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 // report is retried for about 40 s before the hangar loads without it).
 constexpr double BATTLE_SPAWN_LIMIT = 60;
 constexpr double BATTLE_RETURN_LIMIT = 90;
+// Frames the podium's model may take to load from its bundle.
+constexpr int PODIUM_FRAMES = 120;
 
 std::string FuelText(double fuel) {
     return core::Format("{0:F1}", fuel);
@@ -337,8 +340,11 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
 }
 
 engine::Routine HeadlessPlayer::HangarRoad() {
-    if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy())
+    co_yield LookAtPodium();
+    if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy()) {
         co_yield BuyVehicle(*id);
+        co_yield LookAtPodium();
+    }
     if (const std::optional<ModuleType> module = ClientRoot::ModuleToUpgrade())
         co_yield UpgradeModule(*module);
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
@@ -459,6 +465,29 @@ engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> w
         engine::Debug::Log("The hastening is refused: " + ShownMessage());
 }
 
+// The ship on the podium, once its model has come from its bundle (or a few frames have passed).
+engine::Routine HeadlessPlayer::LookAtPodium() {
+    const auto shown = []() -> const HangarVehicle* {
+        const VehicleStorage* storage = VehicleStorage::Instance();
+        if (!storage)
+            return nullptr;
+        for (int i = 0; i < storage->transform()->childCount(); ++i) {
+            const engine::GameObject* place = storage->transform()->GetChild(i)->gameObject();
+            const auto* vehicle = place->GetComponent<HangarVehicle>();
+            if (vehicle && place->activeSelf() && place->transform()->childCount() > 0)
+                return vehicle;
+        }
+        return nullptr;
+    };
+    for (int frame = 0; frame < PODIUM_FRAMES && !shown(); ++frame)
+        co_yield nullptr;
+    if (const HangarVehicle* vehicle = shown())
+        engine::Debug::Log(core::Format("The podium shows ship {0} ({1}).", vehicle->Id,
+                                        vehicle->transform()->GetChild(0)->gameObject()->name()));
+    else
+        engine::Debug::Log("The podium shows no ship.");
+}
+
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and
 // reads where the road goes: into the battle's load, or the reason the map refused the player.
 engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
@@ -469,6 +498,16 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         engine::Debug::LogWarning("The hangar shows no battle button");
         LogSummary();
         End("in the hangar");
+        co_return;
+    }
+    // The battle button is in the main menu: from a shop's page the player goes back first.
+    for (int back = 0; back < 3 && hangar && !battleButton->gameObject()->activeInHierarchy(); ++back) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+        hangar = HangarController::Instance();
+    }
+    if (!hangar) {
+        Fail("The hangar went away on the way to the battle button");
         co_return;
     }
     if (ProfileInfo::Level() < 2)

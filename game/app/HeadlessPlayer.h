@@ -39,6 +39,8 @@ private:
     engine::Routine UpgradeModule(ModuleType type);
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
+    // Logs the ship the podium shows.
+    engine::Routine LookAtPodium();
     // The hangar's steps the player was asked for, in order, then the road's end.
     engine::Routine HangarRoad();
     // The battle button, the map card of that name and the way into battle.

@@ -197,7 +197,11 @@ bool AssetBundleManager::IsAssetBundleLoading(const std::string& assetBundleName
 
 std::string AssetBundleManager::FindAssetBundle(const std::string& startsWith) {
     if (engine::AssetBundleManifest* manifest = S().m_AssetBundleManifest.get()) {
-        for (const auto& name : manifest->GetAllAssetBundles()) {
+        const auto& names = manifest->GetAllAssetBundles();
+        // "vehicles" must not find "vehicleshangar" when both ship: the bundle of that very name comes first.
+        if (std::find(names.begin(), names.end(), startsWith) != names.end())
+            return startsWith;
+        for (const auto& name : names) {
             if (name.starts_with(startsWith))
                 return name;
         }

@@ -146,12 +146,14 @@ TEST_F(AssetBundleManagerTest, FailedRequestsAreNoLongerPolledOnceTheyAreDone) {
     EXPECT_TRUE(all->GetAssets<TextAsset>().empty());
 }
 
-TEST_F(AssetBundleManagerTest, NamesResolveByCaseSensitivePrefixInManifestOrder) {
+// A name that is a bundle's whole name finds that bundle, though another that it begins comes first.
+TEST_F(AssetBundleManagerTest, NamesResolveByCaseSensitivePrefixInManifestOrderAfterAWholeName) {
     Bundle("deepreign/vehiclesHangar", {});
     Bundle("deepreign/vehicles", {});
     Initialize();
     EXPECT_EQ(AssetBundleManager::FindAssetBundle("deepreign/veh"), "deepreign/vehiclesHangar");
-    EXPECT_EQ(AssetBundleManager::FindAssetBundle("deepreign/vehicles"), "deepreign/vehiclesHangar");
+    EXPECT_EQ(AssetBundleManager::FindAssetBundle("deepreign/vehicles"), "deepreign/vehicles");
+    EXPECT_EQ(AssetBundleManager::FindAssetBundle("deepreign/vehiclesH"), "deepreign/vehiclesHangar");
     EXPECT_EQ(log.Errors(), 0);
     EXPECT_EQ(AssetBundleManager::FindAssetBundle("DeepReign/vehicles"), "");
     EXPECT_TRUE(log.Contains(engine::LogType::Error,

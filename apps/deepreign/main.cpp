@@ -45,6 +45,7 @@ deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& option
 
     client.map = options.map;
     client.battleSeconds = options.battleSeconds;
+    client.goToBattle = true;
     if (!options.logLevel.empty())
         client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
     if (options.transferTimeout)

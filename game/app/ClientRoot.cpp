@@ -39,6 +39,7 @@ struct Chosen {
 
     std::string map;
     double battleSeconds = 10;
+    bool goToBattle = false;
 };
 const bool chosenRegistered = engine::RegisterClientState<Chosen>();
 
@@ -76,6 +77,7 @@ bool ClientRoot::Start(std::string& error) {
 
     engine::Live<Chosen>().map = options_.map;
     engine::Live<Chosen>().battleSeconds = options_.battleSeconds;
+    engine::Live<Chosen>().goToBattle = options_.goToBattle;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
     MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
@@ -152,6 +154,10 @@ const std::string& ClientRoot::MapToPlay() {
 
 double ClientRoot::BattleSeconds() {
     return engine::Live<Chosen>().battleSeconds;
+}
+
+bool ClientRoot::GoesToBattle() {
+    return engine::Live<Chosen>().goToBattle;
 }
 
 }  // namespace deepreign

@@ -42,6 +42,9 @@ struct ClientOptions {
     std::string map;
     // Seconds the player stays in battle before leaving for the hangar.
     double battleSeconds = 10;
+    // Whether the player goes from the hangar into battle when no map is named, on the map the selection
+    // offers; the program does, a test client only when it asks.
+    bool goToBattle = false;
     // One level for every log channel.
     std::optional<HV::Logger::LogLevel> logLevel;
     // Message box texts are copied to the log, so that a headless run shows what a player would read.
@@ -90,6 +93,8 @@ public:
     static const std::string& MapToPlay();
     // Seconds the current client's player stays in battle.
     static double BattleSeconds();
+    // Whether the current client's player goes into battle without a map named.
+    static bool GoesToBattle();
 
 private:
     ClientOptions options_;

@@ -190,7 +190,9 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         if (auto* map = dynamic_cast<MapSelectorBase*>(card.get());
             map && map->gameObject()->name() == mapName)
             chosen = map;
-    if (!chosen) {
+    if (!chosen && mapName.empty()) {
+        chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
+    } else if (!chosen) {
         chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
         engine::Debug::LogWarning(
             "The map selection offers no map '" + mapName + "'; the player takes " +
@@ -348,7 +350,7 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     if (const std::optional<ModuleType> module = ClientRoot::ModuleToUpgrade())
         co_yield UpgradeModule(*module);
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
-    if (!ClientRoot::MapToPlay().empty()) {
+    if (ClientRoot::GoesToBattle() || !ClientRoot::MapToPlay().empty()) {
         co_yield GoToBattle(ClientRoot::MapToPlay());
         co_return;
     }

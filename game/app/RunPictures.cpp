@@ -6,8 +6,8 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/net/loading/HalvoSplashScreen.h"
-#include "game/services/EULAInfoPage.h"
 #include "game/net/loading/ServerChooser.h"
+#include "game/services/EULAInfoPage.h"
 
 namespace deepreign {
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -86,6 +87,7 @@ std::string DeviceLanguageCode() {
 
 void ConnectBuiltSubsystems() {
     GameData::getText = &Text;
+    Http::BattleServer::battleFacts = &BattleController::ReportedFacts;
     Clock::getText = &Text;
     GameData::showCriticalMessage = [](const std::string& message) {
         MessageBox::Show(MessageBox::Type::Critical, message, {}, -1);
@@ -283,7 +285,6 @@ void ConnectAbsentSubsystems() {
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
     AnalyticsErrorParameters::logError = [](const AnalyticsErrorParameters&) {};
-    Http::BattleServer::battleFacts = [] { return Http::BattleServer::BattleFacts{}; };
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
     Http::Manager::socialAuthParams = [] { return std::vector<std::pair<std::string, std::string>>(); };

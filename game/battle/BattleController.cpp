@@ -727,6 +727,16 @@ void BattleController::OnItemTaken(EventInfo_IIII& info) {
     taker->TakeBonus(type, info.int2);
 }
 
+Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
+    Http::BattleServer::BattleFacts facts;
+    facts.myPlayerId = MyPlayerId();
+    if (const VehicleController* vehicle = MyVehicle())
+        facts.armor = vehicle->Armor();
+    if (const engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client && client->IsConnected())
+        facts.ping = client->LastRoundTripTime();
+    return facts;
+}
+
 void BattleController::ExitToHangar(bool normalExit) {
     if (state().instance == nullptr)
         return;

@@ -22,6 +22,7 @@
 #include "game/core/bus/fwd.h"
 #include "game/data/GameData.h"
 #include "game/data/OrderedMap.h"
+#include "game/net/BattleServer.h"
 
 namespace engine::rooms {
 class NetworkView;
@@ -94,6 +95,9 @@ public:
 
     // Leaves the battle for the hangar; nothing without a controller.
     static void ExitToHangar(bool normalExit);
+    // What the battle's reports tell the game server of this battle: the own player and vehicle and the
+    // room service's ping; the statistics, the clock and the score table add theirs once they exist.
+    static Http::BattleServer::BattleFacts ReportedFacts();
     // Whether the exit that left the battle was a normal one.
     static bool NormalDisconnect();
 

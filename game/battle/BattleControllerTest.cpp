@@ -132,6 +132,18 @@ TEST(BattleControllerStatics, KeepTheirValuesWithoutAController) {
     BattleController::ExitToHangar(true);
 }
 
+TEST_F(BattleControllerTest, ReportsTheOwnPlayerAndItsVehiclesArmourOnceItIsInTheBattle) {
+    Http::BattleServer::BattleFacts before = BattleController::ReportedFacts();
+    EXPECT_EQ(before.myPlayerId, -1);
+    EXPECT_FALSE(before.armor);
+    ASSERT_NE(Spawn(1001, "Ann", 1), nullptr) << log.Text();
+    BattleController::MyVehicle()->SetArmor(650);
+    Http::BattleServer::BattleFacts facts = BattleController::ReportedFacts();
+    EXPECT_EQ(facts.myPlayerId, 1);
+    EXPECT_EQ(facts.armor, 650.0);
+    EXPECT_GE(facts.ping, 0);
+}
+
 TEST_F(BattleControllerTest, LoadsABattleTemplateOfEveryShipOfTheCatalogue) {
     std::ifstream file(std::filesystem::path(engine::Content::Root()) / "server" / "options.json");
     const auto options = nlohmann::json::parse(file);

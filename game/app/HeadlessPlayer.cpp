@@ -497,9 +497,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     HangarController* hangar = HangarController::Instance();
     engine::ui::Button* battleButton = hangar ? hangar->btnToBattle.get() : nullptr;
     if (!battleButton) {
-        engine::Debug::LogWarning("The hangar shows no battle button");
-        LogSummary();
-        End("in the hangar");
+        Fail("The hangar shows no battle button");
         co_return;
     }
     // The battle button is in the main menu: from a shop's page the player goes back first.
@@ -537,10 +535,13 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         co_yield InBattle();
         co_return;
     }
-    if (chosen)
-        engine::Debug::Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
-    else
-        engine::Debug::Log("The battle button takes the player nowhere");
+    if (!chosen) {
+        Fail("The battle button takes the player nowhere");
+        co_return;
+    }
+    // The map's own refusal (its level, the fuel) is the game's answer to the player, not a failure of the
+    // road.
+    engine::Debug::Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
     LogSummary();
     End("in the hangar");
 }

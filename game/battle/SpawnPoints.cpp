@@ -154,8 +154,9 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
     });
 }
 
-template <class Test>
-engine::Transform* SpawnPoints::Choose(int teamId, Test test) {
+// When no point of the team passes, `noneFree` reports it and the first point tried is taken all the same.
+template <class Test, class Report>
+engine::Transform* SpawnPoints::Choose(int teamId, Test test, Report noneFree) {
     if (ProfileInfo::IsBattleTutorial() && !didSpawnForTutorial) {
         didSpawnForTutorial = true;
         if (!points.empty() && !points[0].empty())
@@ -175,38 +176,25 @@ engine::Transform* SpawnPoints::Choose(int teamId, Test test) {
             return points[teamId][index].get();
         index = (index + 1) % count;
     } while (index != start);
-    return nullptr;
+    noneFree();
+    return points[teamId][start].get();
 }
 
 engine::Transform* SpawnPoints::GetRandomPoint(int teamId) {
-    int startTeam = teamId;
-    int start = -1;
-    engine::Transform* point = Choose(teamId, [&](int team, int index) {
-        if (start < 0) {
-            startTeam = team;
-            start = index;
-        }
-        return CheckPointAccessibility(team, index);
-    });
-    if (point != nullptr || start < 0)
-        return point;
-    engine::Debug::LogWarning("There are no available spawn points!");
-    return points[startTeam][start].get();
+    return Choose(
+        teamId, [&](int team, int index) { return CheckPointAccessibility(team, index); },
+        [] { engine::Debug::LogWarning("There are no available spawn points!"); });
 }
 
 engine::Transform* SpawnPoints::GetRandomPointByBounds(int teamId, const engine::Bounds& bounds,
                                                        bool isOwnerJoin) {
-    int startTeam = teamId;
-    int start = -1;
-    engine::Transform* point = Choose(teamId, [&](int team, int index) {
-        if (start < 0) {
-            startTeam = team;
-            start = index;
-        }
-        return CheckPointAccessibilityByBounds(team, index, bounds, isOwnerJoin);
-    });
-    if (point != nullptr || start < 0)
-        return point;
-    engine::Debug::LogError("<color=yellow>[SpawnPoints] There are no available spawn points!</color>");
-    return points[startTeam][start].get();
+    return Choose(
+        teamId,
+        [&](int team, int index) {
+            return CheckPointAccessibilityByBounds(team, index, bounds, isOwnerJoin);
+        },
+        [] {
+            engine::Debug::LogError(
+                "<color=yellow>[SpawnPoints] There are no available spawn points!</color>");
+        });
 }

@@ -38,8 +38,8 @@ private:
                                          bool isOwnerJoin);
     static bool CheckPointByBounds(const engine::Transform& point, const engine::Bounds& bounds,
                                    bool isOwnerJoin, engine::Vector3 boundsCorrect);
-    template <class Test>
-    engine::Transform* Choose(int teamId, Test test);
+    template <class Test, class Report>
+    engine::Transform* Choose(int teamId, Test test, Report noneFree);
 
     std::vector<std::vector<engine::Ref<engine::Transform>>> points;
     std::vector<std::vector<float>> pointsLastUsingTime;

@@ -25,6 +25,7 @@
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 
@@ -64,6 +65,7 @@ void PrintTo(const Drawn& d, std::ostream* os) {
 class DeltaBarsModuleTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
+    testing_support::PagerHooks pagerHooks{[this] { return hangarInitialized; }};
     bool hangarInitialized = true;
     std::optional<int32_t> selectedVehicle = 2;
     std::optional<int32_t> selectedPattern;
@@ -75,10 +77,6 @@ protected:
     DeltaProgressBar* speed = nullptr;
 
     DeltaBarsModuleTest() {
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [this] { return hangarInitialized; };
         DeltaBarsModule::vehicleShopGroups = [this] { return groups; };
         DeltaBarsModule::selectedShopItem = [this](ShopItemType kind) {
             return kind == ShopItemType::Vehicle ? selectedVehicle : selectedPattern;
@@ -140,10 +138,6 @@ protected:
         return panelModule;
     }
     ~DeltaBarsModuleTest() override {
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
         DeltaBarsModule::vehicleShopGroups = nullptr;
         DeltaBarsModule::selectedShopItem = nullptr;
         DeltaBarsModule::shopBodykits = nullptr;

@@ -24,6 +24,7 @@
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -57,6 +58,7 @@ GameObject* PageObject(const char* name) {
 class EnterNickNameTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
+    testing_support::PagerHooks pagerHooks{[] { return true; }};
     engine::testing::TempContent content;
     gameserver::LocalServer server;
     engine::di::Container container;
@@ -85,10 +87,6 @@ protected:
         Http::Manager::SetAuthenticationKey(server.Key());
         MakeMessageBox();
 
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [] { return true; };
         Settings::goToBank = [](int32_t, bool, bool) {};
         Settings::changeNickName = [this](const std::string& nick, std::function<void()> onSuccess,
                                           std::function<void(int32_t, const std::string&)> onFailure) {
@@ -142,10 +140,6 @@ protected:
         ASSERT_EQ(GUIPager::ActivePageName(), EnterNickName::PAGE_NAME);
     }
     void TearDown() override {
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
         Settings::goToBank = nullptr;
         Settings::changeNickName = nullptr;
         MessageBox::splashCamera = nullptr;

@@ -76,6 +76,7 @@ std::string OptionsJson() {
 class ModuleShopTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
+    testing_support::PagerHooks pagerHooks{[] { return true; }};
     engine::testing::TempFolder folder{"module-shop-test"};
     engine::testing::TempContent content;
     gameserver::LocalServer server;
@@ -131,10 +132,6 @@ protected:
         ProfileInfo::silver = 5000;
         ProfileInfo::gold = 10;
 
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [] { return true; };
         Settings::goToBank = [this](int32_t tab, bool, bool) { bankTabs.push_back(tab); };
         GameObject* pagerObject = GameObject::Create("Pager");
         pagerObject->SetActive(false);
@@ -169,10 +166,6 @@ protected:
         t.Tick();
     }
     void TearDown() override {
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
         Settings::goToBank = nullptr;
         MessageBox::splashCamera = nullptr;
         MessageBox::hideSplash = nullptr;

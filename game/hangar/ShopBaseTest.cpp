@@ -19,6 +19,7 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 #include "game/data/ShopItemType.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/hangar/ShopItemCell.h"
 #include "game/hangar/ShopItemStorage.h"
 #include "game/ui/GUIPager.h"
@@ -68,10 +69,6 @@ public:
 class ShopBaseTest : public ::testing::Test {
 protected:
     ShopBaseTest() {
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [] { return false; };
         cellTemplate = engine::Template::Parse("Cell", R"({"name": "Cell", "components": [
                 {"type": "ShopBaseTestCell", "fields": {"toggle": "Cell"}},
                 {"type": "ToggleButton"},
@@ -95,13 +92,7 @@ protected:
             shop->entries.push_back(entry.get());
         object->SetActive(true);
     }
-    ~ShopBaseTest() override {
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
-        Dispatcher::ResetForTests();
-    }
+    ~ShopBaseTest() override { Dispatcher::ResetForTests(); }
 
     void MakePager() {
         GameObject* object = GameObject::Create("Pager");
@@ -125,6 +116,7 @@ protected:
     Vector3 CellAt(size_t index) const { return shop->ItemsList().at(index)->transform()->localPosition(); }
 
     engine::testing::TestEngine engine;
+    testing_support::PagerHooks pagerHooks{[] { return false; }};
     Dispatcher* bus = GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
     GameData* gameData = GameObject::Create("GameData")->AddComponent<GameData>();
     std::unique_ptr<engine::Template> cellTemplate;

@@ -75,6 +75,7 @@ struct Outcome {
 class VehicleShopTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
+    testing_support::PagerHooks pagerHooks{[] { return false; }};
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder{"vehicle-shop"};
     gameserver::LocalServer server;
@@ -128,10 +129,6 @@ protected:
         hangar = engine::GameObject::Create("Hangar");
         hangar->AddComponent<HangarController>();
 
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [] { return false; };
         Settings::goToBank = [this](int32_t tab, bool, bool) { bankTabs.push_back(tab); };
         MakeMessageBox();
         MakePager();
@@ -147,10 +144,6 @@ protected:
                               }));
     }
     void TearDown() override {
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
         Settings::goToBank = nullptr;
         Dispatcher::ResetForTests();
         Http::Manager::ResetForTests();

@@ -32,7 +32,7 @@ std::string Usage() {
     return "usage: deepreign [options]\n"
            "  --server URL     base address of the game server\n"
            "  --content DIR    folder of the title's content (scenes, resources, texts)\n"
-           "  --seconds S      stop after S seconds\n"
+           "  --seconds S      stop after S seconds; a player in battle then leaves for the hangar first\n"
            "  --frames N       stop after N frames\n"
            "  --region NAME    the server region, in place of the player's choice\n"
            "  --room-server HOST:PORT  play in the rooms of that room server (else an embedded one)\n"

@@ -2,8 +2,15 @@
 # Starts a room server on a free port and two players on it, each with a game server of its own whose new player
 # starts from START_PROFILE with the nickname CaptainA or CaptainB; the first stays longer in battle, so that the
 # second finds its room. Both must exit 0 and each log must match every extended regex EXPECT given:
-#   RunTwoOnRoomServer.sh ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
+#   RunTwoOnRoomServer.sh [--vanish] ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
+# With --vanish the second player is killed without a word once its ship is in the battle; the first must see
+# it leave the room, still exit 0 and match every EXPECT, and the room server must still be running.
 set -uo pipefail
+vanish=0
+if [ "${1:-}" = "--vanish" ]; then
+  vanish=1
+  shift
+fi
 roomserver="$1" program="$2" content="$3" profile="$4" data="$5"
 shift 5
 source "$(dirname "$0")/StartRoomServer.sh"
@@ -14,14 +21,33 @@ for name in A B; do
   sed "s/@NAME@/Captain$name/" "$profile" >"$data/$name/gameserver/start-profile.json"
 done
 run() {
-  timeout 120 "$program" --content "$content" --data "$data/$1" --seconds 100 --map scnb_dr_map_01 \
+  exec timeout 120 "$program" --content "$content" --data "$data/$1" --seconds 100 --map scnb_dr_map_01 \
     --battle-seconds "$2" --room-server "127.0.0.1:$port" >"$data/$1.log" 2>&1
 }
-run A 8 &
-first=$!
-sleep 1
-run B 4
-second=$?
+checked="A B"
+if [ "$vanish" -eq 1 ]; then
+  checked="A"
+  (run A 20) &
+  first=$!
+  sleep 1
+  (run B 60) &
+  second_pid=$!
+  for _ in $(seq 600); do
+    grep -q "The player's ship Vehicle_[0-9]* is in the battle" "$data/B.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  # The program itself, not the timeout around it, dies without a word.
+  pkill -KILL -P "$second_pid"
+  wait "$second_pid" 2>/dev/null
+  second=0
+  echo "player B killed in battle"
+else
+  (run A 8) &
+  first=$!
+  sleep 1
+  (run B 4)
+  second=$?
+fi
 wait "$first"
 first=$?
 status=0
@@ -31,8 +57,19 @@ for name in A B; do
 done
 [ "$first" -eq 0 ] || { echo "player A: exit code $first, expected 0"; status=1; }
 [ "$second" -eq 0 ] || { echo "player B: exit code $second, expected 0"; status=1; }
+if [ "$vanish" -eq 1 ]; then
+  if ! kill -0 "$room_server_pid" 2>/dev/null; then
+    echo "the room server did not survive the vanished player"
+    status=1
+  fi
+  if ! awk '/Players in room: CaptainA, CaptainB$/ { met = 1 } met && /Players in room: CaptainA$/ { left = 1 }
+            END { exit !left }' "$data/A.log"; then
+    echo "player A: the vanished player never left the room"
+    status=1
+  fi
+fi
 for expect in "$@"; do
-  for name in A B; do
+  for name in $checked; do
     if ! grep -Eq "$expect" "$data/$name.log"; then
       echo "player $name: no line matches '$expect'"
       status=1

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,11 +15,15 @@
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/ClientRoot.h"
+#include "game/app/HeadlessPlayer.h"
 #include "game/core/debug/ILogger.h"
 #include "tools/gameserver/LocalServer.h"
 
 namespace {
 constexpr int kFrameRate = 60;
+// A player whose time is up in battle still leaves through the battle's exit; the player's own waits for
+// the ship and for the hangar end sooner, so this only stops a run whose road itself hangs.
+constexpr double kBattleLeaveGraceSeconds = 180;
 
 void PrintLine(engine::LogType type, const std::string& message) {
     switch (type) {
@@ -113,14 +118,27 @@ int main(int argc, char** argv) {
         auto last = start;
         long frames = 0;
         std::string timeLimit;
+        std::optional<double> leaveDeadline;
         while (!engine::Application::IsQuitRequested()) {
             if (options->frames && frames >= *options->frames) {
                 timeLimit = "--frames " + std::to_string(*options->frames);
                 break;
             }
             const auto now = Clock::now();
-            if (options->seconds && std::chrono::duration<double>(now - start).count() >= *options->seconds) {
-                timeLimit = "--seconds " + SecondsText(*options->seconds);
+            const double elapsed = std::chrono::duration<double>(now - start).count();
+            if (options->seconds && !leaveDeadline && elapsed >= *options->seconds) {
+                deepreign::HeadlessPlayer* player = root.Player();
+                if (player && player->LeaveBattleNow()) {
+                    engine::Debug::Log("The run reached --seconds " + SecondsText(*options->seconds) +
+                                       " in battle; the player leaves for the hangar.");
+                    leaveDeadline = elapsed + kBattleLeaveGraceSeconds;
+                } else {
+                    timeLimit = "--seconds " + SecondsText(*options->seconds);
+                    break;
+                }
+            }
+            if (leaveDeadline && elapsed >= *leaveDeadline) {
+                timeLimit = "--seconds " + SecondsText(*options->seconds) + " and the battle's leave";
                 break;
             }
             engine.Frame(std::chrono::duration<double>(now - last).count());

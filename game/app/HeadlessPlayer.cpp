@@ -550,6 +550,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
 // which waits for the server to take the battle's end before the hangar loads.
 engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "loading the battle";
+    inBattle_ = true;
     const auto deadline = [](double seconds) {
         return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
             return engine::Time::realtimeSinceStartupAsDouble() >= end;
@@ -570,7 +571,8 @@ engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "in battle";
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
-    co_yield engine::WaitForSeconds(static_cast<float>(ClientRoot::BattleSeconds()));
+    const auto stayOver = deadline(ClientRoot::BattleSeconds());
+    co_yield engine::WaitUntil([&] { return leaveNow_ || stayOver(); });
     engine::Debug::Log("The player leaves the battle for the hangar.");
     whereabouts_ = "leaving the battle";
     BattleController::ExitToHangar(true);
@@ -585,7 +587,13 @@ engine::Routine HeadlessPlayer::InBattle() {
     End("back in the hangar");
 }
 
+bool HeadlessPlayer::LeaveBattleNow() {
+    leaveNow_ = inBattle_;
+    return inBattle_;
+}
+
 void HeadlessPlayer::Fail(const std::string& reason) {
+    inBattle_ = false;
     engine::Debug::LogError(reason + ".");
     LogSummary();
     engine::Application::Quit(1);
@@ -611,6 +619,7 @@ void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
 // The road ends where the person is done: the hangar reached, or the client left by choice.
 void HeadlessPlayer::End(const char* whereabouts) {
     completed_ = true;
+    inBattle_ = false;
     whereabouts_ = whereabouts;
     engine::Application::Quit(0);
 }

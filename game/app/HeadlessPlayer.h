@@ -26,6 +26,10 @@ public:
     bool RoadCompleted() const { return completed_; }
     // Where on the road the player is, as a person would say it ("waiting for the server's options").
     const char* Whereabouts() const { return whereabouts_; }
+    // The run's time is up: a player in battle, on the way into it or out of it, leaves through the
+    // battle's exit as soon as the own ship is there, and the road ends back in the hangar. False anywhere
+    // else.
+    bool LeaveBattleNow();
 
     void Start() override;
     void Update() override;
@@ -57,6 +61,8 @@ private:
 
     bool completed_ = false;
     bool shopping_ = false;
+    bool inBattle_ = false;
+    bool leaveNow_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
     const char* whereabouts_ = "starting the client";
 };

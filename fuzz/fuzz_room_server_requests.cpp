@@ -41,6 +41,8 @@ void Act(ServerCore& core, int connection, const Request& request) {
                 core.SetRoomFlag(connection, r.flag, r.value);
             } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
                 core.SetMasterClient(connection, r.actor);
+            } else if constexpr (std::is_same_v<T, CloseConnectionRequest>) {
+                core.CloseConnection(connection, r.actor);
             } else if constexpr (std::is_same_v<T, TimeRequest>) {
                 core.Time(connection, r.clientMs);
             }

@@ -12,8 +12,17 @@ public:
         : server_(server),
           connection_(server->Connect(std::move(appId), std::move(appVersion), std::move(inbox), clientMs)) {}
 
+    // A connection the server ended is forgotten with the transport.
+    ~InProcess() override {
+        if (auto server = server_.lock())
+            server->Disconnect(connection_);
+    }
+
     std::optional<DisconnectCause> Lost() const override {
-        return server_.expired() ? std::optional(DisconnectCause::ServerClosed) : std::nullopt;
+        if (vanished_)
+            return DisconnectCause::Timeout;
+        auto server = server_.lock();
+        return server == nullptr ? std::optional(DisconnectCause::ServerClosed) : server->Closed(connection_);
     }
 
     void Disconnect() override {
@@ -74,6 +83,18 @@ public:
             server->SetMasterClient(connection_, actor);
     }
 
+    void CloseConnection(int actor) override {
+        if (auto server = server_.lock())
+            server->CloseConnection(connection_, actor);
+    }
+
+    // In process the silence is noticed at once.
+    void Vanish() override {
+        if (auto server = server_.lock())
+            server->Disconnect(connection_);
+        vanished_ = true;
+    }
+
     void FetchTime(std::int64_t clientMs) override {
         if (auto server = server_.lock())
             server->Time(connection_, clientMs);
@@ -89,6 +110,7 @@ public:
 private:
     std::weak_ptr<ServerCore> server_;
     int connection_;
+    bool vanished_ = false;
 };
 
 }  // namespace

@@ -108,8 +108,11 @@ struct RegionsMessage {
     std::vector<Region> regions;
 };
 
+// Queued by the client itself when its connection ends.
 struct DisconnectedMessage {
     DisconnectCause cause;
+    // The client had been told it was connected; otherwise the connection never got going.
+    bool established = true;
 };
 
 // A reading of the server's clock against the client's: the client's clock when it asked and when the answer
@@ -165,6 +168,14 @@ using Message =
                  ConnectedMessage, TimeMessage, LobbyJoinedMessage, RoomListMessage, RoomPropertiesMessage,
                  PlayerPropertiesMessage, RoomFlagsMessage>;
 
+// Of the connection rather than of a room: a leave of the room does not make them stale.
+inline bool OfConnection(const Message& message) {
+    return std::holds_alternative<RegionsMessage>(message) ||
+           std::holds_alternative<ConnectedMessage>(message) ||
+           std::holds_alternative<TimeMessage>(message) ||
+           std::holds_alternative<DisconnectedMessage>(message);
+}
+
 // What the server and the client itself queue for the client's next Service(), in order.
 class Inbox {
 public:
@@ -182,6 +193,10 @@ public:
 
     std::uint64_t NextSequence() const { return nextSequence_; }
     void Clear() { messages_.clear(); }
+    // Drops what is queued of the room, keeping the connection's own notices.
+    void ClearRoom() {
+        std::erase_if(messages_, [](const Entry& entry) { return !OfConnection(entry.message); });
+    }
 
 private:
     struct Entry {

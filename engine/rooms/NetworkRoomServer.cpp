@@ -137,6 +137,7 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
         Drop(peer, net::DropMalformed);
         return;
     }
+    std::optional<int> closed;
     bool valid = std::visit(
         [&](auto& r) -> bool {
             using T = std::decay_t<decltype(r)>;
@@ -166,6 +167,8 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
                 core_->SetRoomFlag(state.connection, r.flag, r.value);
             } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
                 core_->SetMasterClient(state.connection, r.actor);
+            } else if constexpr (std::is_same_v<T, CloseConnectionRequest>) {
+                closed = core_->CloseConnection(state.connection, r.actor);
             } else if constexpr (std::is_same_v<T, TimeRequest>) {
                 core_->Time(state.connection, r.clientMs);
             } else if constexpr (std::is_same_v<T, SyncRequest>) {
@@ -177,6 +180,20 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
         *request.value);
     if (!valid)
         Drop(peer, net::DropMalformed);
+    if (closed)
+        Close(*closed);
+}
+
+void NetworkRoomServer::Close(int connection) {
+    auto found = std::find_if(peers_.begin(), peers_.end(), [connection](const auto& entry) {
+        return entry.second.connection == connection;
+    });
+    if (found == peers_.end())
+        return;
+    ENetPeer* peer = found->first;
+    Forget(peer);
+    // Queued after what was sent to it and acknowledged, so that the peer learns why rather than timing out.
+    enet_peer_disconnect(peer, net::DropClosedByMaster);
 }
 
 void NetworkRoomServer::SendOut(Peer& state, ENetPeer* to) {

@@ -22,7 +22,8 @@ class Inbox;
 
 // The room core served over UDP: channel 0 reliable (joins, events sent reliably, cached events), channel 1
 // unreliable sequenced (events sent unreliably, the state streams). A peer that sends anything malformed or
-// stops answering is dropped, and its room is told it left.
+// stops answering is dropped, and its room is told it left. Requests the room core does not act on (a close
+// of a connection by one who is not the room's master, say) are ignored.
 class NetworkRoomServer {
 public:
     struct Options {
@@ -58,6 +59,8 @@ private:
     void Receive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void Drop(ENetPeer* peer, std::uint32_t reason);
     void Forget(ENetPeer* peer);
+    // Ends the connection that the room's master closed.
+    void Close(int connection);
     void SendOut(Peer& peer, ENetPeer* to);
 
     ENetHost* host_;

@@ -1,5 +1,6 @@
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <variant>
@@ -14,8 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A connection that stays silent this long, connecting included, is lost.
-constexpr enet_uint32 ServerTimeoutMs = 5000;
+// Bounds of the wait for a silent server.
+constexpr std::chrono::milliseconds::rep MinServerTimeoutMs = 1;
+constexpr std::chrono::milliseconds::rep MaxServerTimeoutMs = 600'000;
 
 class Network : public RoomTransport {
 public:
@@ -69,6 +71,15 @@ public:
         Send(PlayerPropertiesRequest{changes}, true);
     }
     void SetMasterClient(int actor) override { Send(SetMasterRequest{actor}, true); }
+    void CloseConnection(int actor) override { Send(CloseConnectionRequest{actor}, true); }
+
+    // The peer is reset without the disconnect's notice, so the server hears nothing more from this client.
+    void Vanish() override {
+        if (peer_ != nullptr && !lost_)
+            enet_peer_reset(peer_);
+        peer_ = nullptr;
+        lost_ = DisconnectCause::Timeout;
+    }
     void FetchTime(std::int64_t clientMs) override { Send(TimeRequest{clientMs}, true); }
 
     void Receive() override {
@@ -142,7 +153,9 @@ private:
             }
             case ENET_EVENT_TYPE_DISCONNECT:
                 peer_ = nullptr;
-                lost_ = event.data == 0 ? DisconnectCause::Timeout : DisconnectCause::ServerClosed;
+                lost_ = event.data == 0                         ? DisconnectCause::Timeout
+                        : event.data == net::DropClosedByMaster ? DisconnectCause::ClosedByMaster
+                                                                : DisconnectCause::ServerClosed;
                 break;
             case ENET_EVENT_TYPE_NONE:
                 break;
@@ -157,11 +170,11 @@ private:
             return;
         }
         Message& message = std::get<Message>(reply);
+        // The end of the connection tells its cause; a server does not get to report it while connected.
+        if (std::holds_alternative<DisconnectedMessage>(message))
+            return;
         // Only the room's messages are stale after a leave.
-        bool ofConnection = std::holds_alternative<RegionsMessage>(message) ||
-                            std::holds_alternative<ConnectedMessage>(message) ||
-                            std::holds_alternative<TimeMessage>(message);
-        if (discardUntil_ != 0 && !ofConnection)
+        if (discardUntil_ != 0 && !OfConnection(message))
             return;
         if (auto* connected = std::get_if<ConnectedMessage>(&message))
             connected->clock.receivedMs = LocalClockMs();
@@ -185,7 +198,8 @@ private:
 
 std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
                                                 std::string appVersion, std::shared_ptr<Inbox> inbox,
-                                                std::int64_t clientMs, std::string& error) {
+                                                std::int64_t clientMs,
+                                                std::chrono::milliseconds serverTimeout, std::string& error) {
     std::size_t colon = address.rfind(':');
     unsigned port = 0;
     if (colon == std::string::npos || colon == 0 ||
@@ -218,7 +232,9 @@ std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std:
         error = "cannot connect to \"" + address + "\"";
         return nullptr;
     }
-    enet_peer_timeout(peer, 0, ServerTimeoutMs, ServerTimeoutMs);
+    auto timeout =
+        static_cast<enet_uint32>(std::clamp(serverTimeout.count(), MinServerTimeoutMs, MaxServerTimeoutMs));
+    enet_peer_timeout(peer, 0, timeout, timeout);
     auto transport = std::make_unique<Network>(host, peer, std::move(inbox));
     transport->Hello(std::move(appId), std::move(appVersion), clientMs);
     return transport;

@@ -16,6 +16,7 @@ constexpr std::size_t ChannelCount = 2;
 // Why the server ended a connection, as the disconnect's data; a timeout carries none.
 constexpr std::uint32_t DropMalformed = 1;
 constexpr std::uint32_t DropShutdown = 2;
+constexpr std::uint32_t DropClosedByMaster = 3;
 
 // A region ping: the magic, then 8 bytes the server sends back after its magic and its region's byte.
 constexpr std::array<std::uint8_t, 8> PingMagic{0xD7, 'r', 'o', 'o', 'm', 'p', 'i', 'n'};

@@ -194,9 +194,18 @@ struct ClientMessageHandler {
         client.currentRegion_ = best->Code;
     }
 
-    void operator()(const DisconnectedMessage& message) { client.onDisconnected_.Invoke(message.cause); }
+    void operator()(const DisconnectedMessage& message) {
+        if (!message.established) {
+            client.onFailedToConnect_.Invoke(message.cause);
+            return;
+        }
+        if (message.cause != DisconnectCause::ClientRequest)
+            client.onConnectionFail_.Invoke(message.cause);
+        client.onDisconnected_.Invoke(message.cause);
+    }
 
     void operator()(const ConnectedMessage& message) {
+        client.established_ = true;
         client.TakeClock(message.clock, true);
         client.onConnectedToMaster_.Invoke();
     }
@@ -287,8 +296,8 @@ bool RoomClient::Connect(std::string appId, std::string appVersion, const std::s
         return false;
     }
     std::string error;
-    std::unique_ptr<RoomTransport> transport =
-        NetworkTransport(address, std::move(appId), std::move(appVersion), inbox_, LocalClockMs(), error);
+    std::unique_ptr<RoomTransport> transport = NetworkTransport(
+        address, std::move(appId), std::move(appVersion), inbox_, LocalClockMs(), serverTimeout_, error);
     if (transport == nullptr) {
         Debug::LogWarning("Connect: " + error);
         return false;
@@ -346,6 +355,7 @@ bool RoomClient::ConnectToBestRegion(std::string appVersion) {
 void RoomClient::Attach(std::unique_ptr<RoomTransport> transport) {
     transport_ = std::move(transport);
     state_ = ClientState::Connected;
+    established_ = false;
     lastPingMs_ = LocalClockMs();
 }
 
@@ -358,9 +368,20 @@ void RoomClient::Disconnect() {
     Drop(DisconnectCause::ClientRequest);
 }
 
+void RoomClient::SimulateConnectionLoss() {
+    if (Server() == nullptr || OfflineMode()) {
+        Debug::LogWarning(OfflineMode() ? "SimulateConnectionLoss: offline, there is no link"
+                                        : "SimulateConnectionLoss: not connected");
+        return;
+    }
+    transport_->Vanish();
+}
+
 void RoomClient::Drop(DisconnectCause cause) {
     inbox_->Clear();
-    inbox_->Push(DisconnectedMessage{cause});
+    if (established_ || cause != DisconnectCause::ClientRequest)
+        inbox_->Push(DisconnectedMessage{cause, established_});
+    established_ = false;
     state_ = ClientState::Disconnected;
     transport_.reset();
     offlineServer_.reset();
@@ -512,8 +533,7 @@ bool RoomClient::LeaveRoom() {
         return false;
     }
     server->LeaveRoom();
-    // What is queued is the room's, besides the connection's own notices.
-    inbox_->Clear();
+    inbox_->ClearRoom();
     state_ = ClientState::Connected;
     room_.reset();
     actorNumber_ = -1;
@@ -643,6 +663,21 @@ bool RoomClient::SetMasterClient(int actorNumber) {
         return false;
     }
     server->SetMasterClient(actorNumber);
+    return true;
+}
+
+bool RoomClient::CloseConnection(int actorNumber) {
+    std::string prefix = "CloseConnection " + std::to_string(actorNumber) + ": ";
+    RoomTransport* server = Server();
+    if (server == nullptr || state_ != ClientState::Joined) {
+        Debug::LogWarning(prefix + "not in a room");
+        return false;
+    }
+    if (!IsMasterClient()) {
+        Debug::LogWarning(prefix + "only the master client closes connections");
+        return false;
+    }
+    server->CloseConnection(actorNumber);
     return true;
 }
 

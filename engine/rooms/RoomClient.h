@@ -51,8 +51,13 @@ public:
     bool ConnectUsingSettings(const ServerSettings& settings);
     bool Connect(std::string appId, std::string appVersion, RoomServer& server);
     // Connects to the network room server at HOST:PORT; the connection is made in the background, and a
-    // server that never answers is reported as a disconnect with the cause Timeout.
+    // server that never answers is reported through OnFailedToConnect with the cause Timeout.
     bool Connect(std::string appId, std::string appVersion, const std::string& address);
+    // How long a silent network server is waited for, connecting included, before its connection counts as
+    // lost with the cause Timeout; for the connections made after the call.
+    static constexpr std::chrono::milliseconds DefaultServerTimeout{5000};
+    void SetServerTimeout(std::chrono::milliseconds timeout) { serverTimeout_ = timeout; }
+    std::chrono::milliseconds ServerTimeout() const { return serverTimeout_; }
     // The application and the service this client connects to when no server is named, as the project's
     // settings give them.
     void SetServerSettings(const ServerSettings& settings);
@@ -62,7 +67,12 @@ public:
     // Connects with the settings' application, under the version given, to the region with the shortest
     // round trip of those the service offers; the region is known when the service's region list arrives.
     bool ConnectToBestRegion(std::string appVersion);
+    // A connection not yet reported connected ends without a report.
     void Disconnect();
+    // The link goes silent as when the device loses its network: the server hears nothing more and drops the
+    // connection in its own time, and this client reports the loss with the cause Timeout at its next
+    // Service(). Kept to try out the reconnection of the layers above without a real network.
+    void SimulateConnectionLoss();
     // The regions of the server, from the list it sends to every connection at the next Service(); none
     // before. The list stays known after a disconnect.
     const std::optional<std::vector<Region>>& AvailableRegions() const { return availableRegions_; }
@@ -101,6 +111,10 @@ public:
     bool IsMasterClient() const;
     // Only the master may hand the role over; everyone is told through OnMasterClientSwitched.
     bool SetMasterClient(int actorNumber);
+    // The master has the server end the connection of another member of the room, who is told so with the
+    // cause ClosedByMaster while the others see it leave. The server ignores the request unless the sender is
+    // still the master and the actor another member of its room.
+    bool CloseConnection(int actorNumber);
 
     // Changes are applied by the server in the order sent, and every member, the sender too, sees them when
     // their notification arrives. A null value deletes a player's key, and a room's when the room was created
@@ -158,6 +172,13 @@ public:
     CallbackList<const Player&>& OnPlayerEnteredRoom() { return onPlayerEnteredRoom_; }
     CallbackList<const Player&>& OnPlayerLeftRoom() { return onPlayerLeftRoom_; }
     CallbackList<const Player&>& OnMasterClientSwitched() { return onMasterClientSwitched_; }
+    // A connection that never got to OnConnectedToMaster: the server never answered (Timeout) or was gone
+    // (ServerClosed). Nothing else is reported of it.
+    CallbackList<DisconnectCause>& OnFailedToConnect() { return onFailedToConnect_; }
+    // An established connection ended without this client asking; runs just before OnDisconnected with the
+    // same cause.
+    CallbackList<DisconnectCause>& OnConnectionFail() { return onConnectionFail_; }
+    // Every end of an established connection, Disconnect() (ClientRequest) included.
     CallbackList<DisconnectCause>& OnDisconnected() { return onDisconnected_; }
 
 private:
@@ -177,6 +198,9 @@ private:
     std::unique_ptr<RoomTransport> transport_;
     std::unique_ptr<RoomServer> offlineServer_;
     ClientState state_ = ClientState::Disconnected;
+    // The current connection was reported connected.
+    bool established_ = false;
+    std::chrono::milliseconds serverTimeout_ = DefaultServerTimeout;
     std::string nickName_;
     std::optional<Room> room_;
     int actorNumber_ = -1;
@@ -213,6 +237,8 @@ private:
     CallbackList<const Player&> onPlayerEnteredRoom_;
     CallbackList<const Player&> onPlayerLeftRoom_;
     CallbackList<const Player&> onMasterClientSwitched_;
+    CallbackList<DisconnectCause> onFailedToConnect_;
+    CallbackList<DisconnectCause> onConnectionFail_;
     CallbackList<DisconnectCause> onDisconnected_;
     ScopedConnection frameHook_;
 };

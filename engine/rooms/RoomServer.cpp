@@ -72,6 +72,27 @@ int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_p
 void ServerCore::Disconnect(int connection) {
     LeaveRoom(connection);
     connections_.erase(connection);
+    closed_.erase(connection);
+}
+
+std::optional<int> ServerCore::CloseConnection(int connection, int actor) {
+    auto [room, member] = Membership(connection);
+    if (room == nullptr || room->masterActor != member->actor || actor == member->actor)
+        return std::nullopt;
+    auto target = std::find_if(room->members.begin(), room->members.end(),
+                               [actor](const Member& other) { return other.actor == actor; });
+    if (target == room->members.end())
+        return std::nullopt;
+    int closed = target->connection;
+    LeaveRoom(closed);
+    connections_.erase(closed);
+    closed_[closed] = DisconnectCause::ClosedByMaster;
+    return closed;
+}
+
+std::optional<DisconnectCause> ServerCore::Closed(int connection) const {
+    auto found = closed_.find(connection);
+    return found != closed_.end() ? std::optional(found->second) : std::nullopt;
 }
 
 void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name,

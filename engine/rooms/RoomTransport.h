@@ -44,6 +44,10 @@ public:
     virtual void SetRoomFlag(RoomFlag flag, bool value) = 0;
     virtual void SetPlayerProperties(const EncodedProperties& changes) = 0;
     virtual void SetMasterClient(int actor) = 0;
+    virtual void CloseConnection(int actor) = 0;
+    // The link goes silent without a word to the server, which learns of it as of a device gone from the
+    // network; lost with the cause Timeout from now on.
+    virtual void Vanish() = 0;
     // Asks for the server's clock; `clientMs` is the client's, echoed with the answer.
     virtual void FetchTime(std::int64_t clientMs) = 0;
     // Moves what has arrived into the inbox, without waiting.
@@ -57,9 +61,11 @@ std::unique_ptr<RoomTransport> InProcessTransport(const std::shared_ptr<ServerCo
                                                   std::string appId, std::string appVersion,
                                                   std::shared_ptr<Inbox> inbox, std::int64_t clientMs);
 // Nullptr, with the reason in `error`, when the address is not HOST:PORT or the host is unknown; the
-// connection itself is made in the background and its loss reported by Lost().
+// connection itself is made in the background and its loss reported by Lost(). A server silent for
+// `serverTimeout`, connecting included, is lost.
 std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
                                                 std::string appVersion, std::shared_ptr<Inbox> inbox,
-                                                std::int64_t clientMs, std::string& error);
+                                                std::int64_t clientMs,
+                                                std::chrono::milliseconds serverTimeout, std::string& error);
 
 }  // namespace engine::rooms

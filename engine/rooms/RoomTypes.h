@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/rooms/Value.h"
 #include "engine/rooms/fwd.h"
 
@@ -53,8 +55,19 @@ struct RoomOptions {
 
 enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined };
 
-// Timeout: the network server stopped answering, or never answered.
-enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed, Timeout };
+// Timeout: the server or the link stopped answering, or never answered. ClosedByMaster: the room's master had
+// the server drop this connection.
+enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed, Timeout, ClosedByMaster };
+
+constexpr auto EnumNameTable(DisconnectCause) {
+    using enum DisconnectCause;
+    return std::to_array<engine::EnumEntry<DisconnectCause>>({
+        {ClientRequest, "ClientRequest"},
+        {ServerClosed, "ServerClosed"},
+        {Timeout, "Timeout"},
+        {ClosedByMaster, "ClosedByMaster"},
+    });
+}
 
 enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull, RoomClosed };
 

@@ -33,7 +33,13 @@ public:
     // against the client's `clientMs`.
     int Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox,
                 std::int64_t clientMs = 0);
+    // Also forgets why the server ended the connection.
     void Disconnect(int connection);
+    // The room's master has the server end the connection of another member of its room, which its room sees
+    // leave; the connection ended, if any.
+    std::optional<int> CloseConnection(int connection, int actor);
+    // Why the server ended the connection, until the connection is disconnected; none while it is open.
+    std::optional<DisconnectCause> Closed(int connection) const;
     // Requests of a connection that is unknown, or not where the request applies, are ignored.
     void JoinRoom(int connection, JoinMode mode, const std::string& name, const RoomSettings& settings,
                   const std::string& nickName, const EncodedProperties& playerProperties = {});
@@ -121,6 +127,7 @@ private:
 
     Clock clock_;
     std::unordered_map<int, Connection> connections_;
+    std::unordered_map<int, DisconnectCause> closed_;
     std::map<RoomKey, ServerRoom> rooms_;
     // The rooms kept for their time to live after their last player left.
     std::set<RoomKey> emptyRooms_;

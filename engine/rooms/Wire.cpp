@@ -21,7 +21,8 @@ enum class RequestKind : std::uint8_t {
     PlayerProperties,
     RoomFlag,
     SetMaster,
-    Time
+    Time,
+    CloseConnection
 };
 enum class ReplyKind : std::uint8_t {
     Joined,
@@ -284,7 +285,7 @@ struct ReplyEncoder {
     }
     Array operator()(const DisconnectedMessage& m) const {
         return {Value(static_cast<std::uint8_t>(ReplyKind::Disconnected)),
-                Value(static_cast<std::uint8_t>(m.cause))};
+                Value(static_cast<std::uint8_t>(m.cause)), Value(m.established)};
     }
     Array operator()(const ConnectedMessage& m) const {
         return {Value(static_cast<std::uint8_t>(ReplyKind::Connected)), Clock(m.clock)};
@@ -375,6 +376,9 @@ Bytes Wire::EncodeRequest(const Request& request) {
         Array operator()(const TimeRequest& r) const {
             return {Value(static_cast<std::uint8_t>(RequestKind::Time)), Value(r.clientMs)};
         }
+        Array operator()(const CloseConnectionRequest& r) const {
+            return {Value(static_cast<std::uint8_t>(RequestKind::CloseConnection)), Value(r.actor)};
+        }
     };
     return Pack(std::visit(Encoder{}, request));
 }
@@ -456,6 +460,10 @@ Result<Request> Wire::DecodeRequest(std::span<const std::uint8_t> bytes) {
         }
         case RequestKind::Time: {
             TimeRequest r{fields.Long()};
+            return Finish<Request>(fields, r, kind);
+        }
+        case RequestKind::CloseConnection: {
+            CloseConnectionRequest r{fields.Int(1, MaxActor)};
             return Finish<Request>(fields, r, kind);
         }
     }
@@ -558,8 +566,9 @@ Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
         }
         case ReplyKind::Disconnected: {
             auto cause = static_cast<DisconnectCause>(
-                fields.Byte(static_cast<std::uint8_t>(DisconnectCause::Timeout)));
-            return message(DisconnectedMessage{cause});
+                fields.Byte(static_cast<std::uint8_t>(DisconnectCause::ClosedByMaster)));
+            bool established = fields.Bool();
+            return message(DisconnectedMessage{cause, established});
         }
         case ReplyKind::Sync: {
             SyncReply r{fields.Long()};

@@ -69,6 +69,11 @@ struct SetMasterRequest {
     int actor = 0;
 };
 
+// Of another member of the sender's room, by the room's master.
+struct CloseConnectionRequest {
+    int actor = 0;
+};
+
 struct TimeRequest {
     std::int64_t clientMs = 0;
 };
@@ -78,9 +83,10 @@ struct SyncRequest {
     std::int64_t token = 0;
 };
 
-using Request = std::variant<HelloRequest, JoinRequest, LeaveRequest, NickNameRequest, RaiseEventRequest,
-                             SyncRequest, JoinLobbyRequest, LeaveLobbyRequest, RoomPropertiesRequest,
-                             PlayerPropertiesRequest, RoomFlagRequest, SetMasterRequest, TimeRequest>;
+using Request =
+    std::variant<HelloRequest, JoinRequest, LeaveRequest, NickNameRequest, RaiseEventRequest, SyncRequest,
+                 JoinLobbyRequest, LeaveLobbyRequest, RoomPropertiesRequest, PlayerPropertiesRequest,
+                 RoomFlagRequest, SetMasterRequest, TimeRequest, CloseConnectionRequest>;
 
 struct SyncReply {
     std::int64_t token = 0;

@@ -10,6 +10,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
+#include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TankData.h"
@@ -28,31 +29,11 @@ namespace {
 using engine::rooms::Array;
 using engine::rooms::Value;
 using engine::testing::LogCapture;
+using deepreign::testing::CreatingMatchMaker;
+using deepreign::testing::FixedTeamMatchMaker;
+using deepreign::testing::JoiningMatchMaker;
 
 constexpr int kRoadFrames = 600;
-
-// Gives every newcomer the same team and remembers whose records it was asked about.
-class FixedTeamMatchMaker : public Matchmaking::IMatchMaker {
-public:
-    explicit FixedTeamMatchMaker(int team) : team(team) {}
-    const std::optional<std::string>& PreviousRoom() const override { return previous; }
-    void SetPreviousRoom(std::optional<std::string> room) override { previous = std::move(room); }
-    int GetTeamForNewPlayer(const TankData& playerData) override {
-        asked.push_back(playerData.playerId);
-        return team;
-    }
-    std::optional<std::string> SelectExistingRoom(const std::string& selectedRoom) override {
-        return selectedRoom;
-    }
-    std::optional<std::string> SelectNewRoom(MapId, bool, int& playersCount, int) override {
-        playersCount = -1;
-        return std::nullopt;
-    }
-
-    int team;
-    std::vector<int> asked;
-    std::optional<std::string> previous;
-};
 
 // Two whole clients in the hangar, each with a battle entry that uses its own matchmaker; in this fixture
 // both are in one room, whose master is the first.
@@ -186,12 +167,15 @@ TEST_F(BattleEntryClientTest, ARoomNeverListedOpenSendsThePlayerToTheHangarWithT
               lockstep().As(second, [] { return GameData::HangarSceneName(); }));
 }
 
-TEST_F(BattleEntryClientTest, ALeaveAnnouncedToTheMasterIsAnsweredAndTheClientDisconnectsWithoutWaitingOut) {
+// The master answers only for a ship it knows (the guard's tests see the answer in battle); unanswered, the
+// leaving client still goes once its wait is out.
+TEST_F(BattleEntryClientTest, ALeaveOfAPlayerWithoutAShipIsNotAnsweredAndTheClientDisconnectsAfterItsWait) {
     bool left = false;
     lockstep().As(second, [&] {
         Disconnect::BattleConnectManager::Instance()->ForcedDisconnect([&] { left = true; });
     });
-    ASSERT_TRUE(lockstep().TickUntil([&] { return left; }, 30)) << "the answer ends the wait at once";
+    ASSERT_FALSE(lockstep().TickUntil([&] { return left; }, 30));
+    ASSERT_TRUE(lockstep().TickUntil([&] { return left; }, 200));
     lockstep().As(second, [&] {
         EXPECT_FALSE(clients.Room(second).IsConnected());
         EXPECT_EQ(Disconnect::BattleConnectManager::Instance()->GetState(),
@@ -273,22 +257,6 @@ TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) 
 }
 
 // Creates a closed battle room of the map, as the service names it, and reports that none was found.
-class CreatingMatchMaker : public FixedTeamMatchMaker {
-public:
-    CreatingMatchMaker() : FixedTeamMatchMaker(0) {}
-    std::optional<std::string> SelectNewRoom(MapId mapId, bool, int& playersCount, int) override {
-        engine::rooms::RoomOptions options;
-        options.IsOpen = false;
-        options.CustomRoomProperties.Set("mp", Value(static_cast<std::int32_t>(mapId)));
-        options.CustomRoomPropertiesForLobby = {"mp"};
-        Dispatcher::RoomClient()->CreateRoom("", options);
-        ++created;
-        playersCount = 0;
-        return std::nullopt;
-    }
-    int created = 0;
-};
-
 TEST(BattleEntryTest, ABattleSceneWithoutAMatchmakerGoesBackToTheHangar) {
     LogCapture log;
     deepreign::testing::TestClients clients;
@@ -338,21 +306,6 @@ TEST(BattleEntryTest, AloneThePlayerCreatesTheRoomReportsTheStartOpensTheRoomAnd
     });
     EXPECT_EQ(clients.Server().Battles().size(), 1u) << "one start report";
 }
-
-// Joins the first room of the lobby's list.
-class JoiningMatchMaker : public FixedTeamMatchMaker {
-public:
-    JoiningMatchMaker() : FixedTeamMatchMaker(1) {}
-    std::optional<std::string> SelectNewRoom(MapId, bool, int& playersCount, int) override {
-        const auto& rooms = Dispatcher::RoomClient()->RoomList();
-        if (rooms.empty()) {
-            playersCount = -1;
-            return std::nullopt;
-        }
-        playersCount = rooms.front().PlayerCount();
-        return rooms.front().Name();
-    }
-};
 
 // Two players meet in one battle room and each spawns both vehicles; in team mode the newcomer's team comes
 // from the master's matchmaker, which also answered the master's own request.

@@ -1,22 +1,29 @@
 #include "game/battle/BattleConnectManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
+#include "engine/loop/Keyboard.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/loop/Time.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PhotonPropertyKey.h"
+#include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 
@@ -50,6 +57,46 @@ BattleConnectManager::State& S() {
 
 engine::rooms::RoomClient* Client() {
     return Dispatcher::RoomClient();
+}
+
+namespace Key = Halvo::Constants::PhotonPropertyKey;
+
+const std::string RESERVED_PLACES(Key::RESERVED_PLACES_ARRAY);
+const std::string RESERVED_COUNT(Key::RESERVED_PLACES_COUNT);
+
+// The held places of "bs" when it is a list of them; none when absent, null or holding anything else.
+std::optional<std::vector<PlayerDisconnectInfo>> ReadPlaces(const engine::rooms::StringTable& properties) {
+    const engine::rooms::Value* places = properties.Find(RESERVED_PLACES);
+    if (!places || !places->IsArray())
+        return std::nullopt;
+    std::vector<PlayerDisconnectInfo> read;
+    for (const engine::rooms::Value& place : *places->Get<engine::rooms::Array>()) {
+        const auto* info = place.GetCustom<PlayerDisconnectInfo>();
+        if (!info)
+            return std::nullopt;
+        read.push_back(*info);
+    }
+    return read;
+}
+
+engine::rooms::Value PlacesValue(const std::vector<PlayerDisconnectInfo>& places) {
+    engine::rooms::Array array;
+    for (const PlayerDisconnectInfo& place : places)
+        array.push_back(engine::rooms::Value::Custom(PlayerDisconnectInfo::TYPE_CODE, place));
+    return engine::rooms::Value(std::move(array));
+}
+
+// The battle record the controller keeps for a player id; null when it has none.
+const TankData* RecordOf(int playerId) {
+    const BattleController::VehicleDataRegistry* records = BattleController::VehicleData();
+    if (!records)
+        return nullptr;
+    const auto record = records->find(playerId);
+    return record == records->end() ? nullptr : record->second.get();
+}
+
+std::string CauseName(engine::rooms::DisconnectCause cause) {
+    return std::string(engine::EnumName(cause));
 }
 
 bool Alive(const Target& target) {
@@ -143,6 +190,23 @@ int BattleConnectManager::GetNextMasterId() {
     return next;
 }
 
+bool BattleConnectManager::IsEnabled() const {
+    const auto* client = Client();
+    return GameData::isReconnectEnabled && client && !client->OfflineMode();
+}
+
+bool BattleConnectManager::GetStoredValue(const std::string& valueName, std::any& value) const {
+    const auto found = storeForReconnect.find(valueName);
+    if (found == storeForReconnect.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+void BattleConnectManager::StoreValue(const std::string& valueName, std::any value) {
+    storeForReconnect[valueName] = std::move(value);
+}
+
 void BattleConnectManager::ToHangar(const std::string& disconnectCause) {
     MessageBox::HideHardMessage();
     MessageBox::Show(MessageBox::Type::Info, Localizer::GetText(GameManager::CONNECTION_ERROR_KEY));
@@ -216,6 +280,8 @@ void BattleConnectManager::Awake() {
     Dispatcher::Subscribe<EventId::NormalDisconnectNotice, &BattleConnectManager::OnDisconnectRequest>(this);
     Dispatcher::Subscribe<EventId::MasterDisconnectAnswer, &BattleConnectManager::OnMasterDisconnectResponse>(
         this);
+    Dispatcher::Subscribe<EventId::NowImMaster, &BattleConnectManager::OnImMaster>(this, 3);
+    Dispatcher::Subscribe<EventId::TankJoinedBattle, &BattleConnectManager::OnTankConnected>(this, 3);
 }
 
 void BattleConnectManager::OnDestroy() {
@@ -228,6 +294,13 @@ void BattleConnectManager::OnDestroy() {
         this);
     Dispatcher::Unsubscribe<EventId::MasterDisconnectAnswer,
                             &BattleConnectManager::OnMasterDisconnectResponse>(this);
+    Dispatcher::Unsubscribe<EventId::NowImMaster, &BattleConnectManager::OnImMaster>(this);
+    Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &BattleConnectManager::OnTankConnected>(this);
+}
+
+void BattleConnectManager::Update() {
+    if (const auto* client = Client(); client && client->IsConnected())
+        lastPing = client->LastRoundTripTime();
 }
 
 void BattleConnectManager::OnApplicationQuit() {
@@ -253,6 +326,11 @@ void BattleConnectManager::Attach(engine::rooms::RoomClient* client) {
         [this](const engine::rooms::Player& player) { OnPlayerEntered(player); }));
     connections.push_back(client->OnPlayerLeftRoom().Add(
         [this](const engine::rooms::Player& player) { OnPlayerLeft(player); }));
+    connections.push_back(client->OnDisconnected().Add([this](engine::rooms::DisconnectCause) { OnLinkLost(); }));
+    connections.push_back(client->OnFailedToConnect().Add(
+        [this](engine::rooms::DisconnectCause cause) { OnFailedToConnect(cause); }));
+    connections.push_back(client->OnConnectionFail().Add(
+        [this](engine::rooms::DisconnectCause cause) { OnConnectionFail(cause); }));
 }
 
 void BattleConnectManager::OnConnected() {
@@ -263,6 +341,7 @@ void BattleConnectManager::OnConnected() {
 
 void BattleConnectManager::OnJoinedRoom() {
     state = CatcherState::InRoom;
+    inRoom = true;
     if (auto* client = Client())
         playersCount = client->CurrentRoom() ? client->CurrentRoom()->PlayerCount() : 0;
     Dispatcher::Send<EventId::PhotonJoinedRoom>();
@@ -308,8 +387,205 @@ void BattleConnectManager::OnPlayerLeft(const engine::rooms::Player& player) {
         return;
     if (auto* client = Client(); client && client->CurrentRoom())
         playersCount = client->CurrentRoom()->PlayerCount();
+    if (IsEnabled()) {
+        const TankData* record = RecordOf(player.ActorNumber());
+        if (!record)
+            return;
+        CatchOthersDisconnect(*record);
+    }
     EventInfo_I info(player.ActorNumber());
     Dispatcher::Send<EventId::PlayerDisconnected>(info);
+}
+
+void BattleConnectManager::OnLinkLost() {
+    if (std::exchange(inRoom, false) && state == CatcherState::ForcedDisconnect)
+        Dispatcher::Send<EventId::LeftRoom>();
+    if (IsEnabled() && state != CatcherState::ForcedDisconnect && playersCount >= 2) {
+        VehicleController* mine = BattleController::MyVehicle();
+        if (state != CatcherState::InBattle || mine == nullptr)
+            return;
+        engine::Debug::LogWarning("<color=yellow>Disconnected from Photon! Try reconnect! </color>");
+        myLastPosition = mine->transform()->position();
+        myLastRotation = mine->transform()->rotation();
+        if (mine->data)
+            myLastTankData = *mine->data;
+        BeforeReconnect();
+        Dispatcher::Send<EventId::BeforeReconnecting>();
+        StartCoroutine(Reconnect());
+        return;
+    }
+    if (BattleController::NormalDisconnect())
+        return;
+    StopAllCoroutines();
+    CancelInvoke();
+    engine::Debug::LogWarning(core::Format(
+        "<color=yellow>Disconnected from Photon! Disconnect due to communication problems! Last ping = {0} "
+        "</color>",
+        lastPing));
+    EventInfo_S cause("Disconnect due to communication problems");
+    Dispatcher::Send<EventId::PhotonDisconnectWithCause>(cause);
+    Dispatcher::Send<EventId::TroubleDisconnect>();
+}
+
+void BattleConnectManager::OnFailedToConnect(engine::rooms::DisconnectCause cause) {
+    if (state == CatcherState::Reconnecting) {
+        state = CatcherState::ReconnectNeeded;
+        return;
+    }
+    engine::Debug::LogWarning(core::Format("<color=yellow>Failed to connect to Photon! Cause={0};  Cannot connect "
+                                           "to Photon cloud. Returning to hangar.</color>",
+                                           CauseName(cause)));
+    ToHangar(CauseName(cause));
+}
+
+void BattleConnectManager::OnConnectionFail(engine::rooms::DisconnectCause cause) {
+    Http::Manager::ReportStats("battle", "ConnectionFail",
+                               {{"tankId", std::to_string(GameManager::mainVehicleId)},
+                                {"DisconnectCause", CauseName(cause)}});
+}
+
+void BattleConnectManager::BeforeReconnect() {
+    const VehicleController* mine = BattleController::MyVehicle();
+    if (mine && mine->IsAvailable()) {
+        respawnAfterReconnect = false;
+    } else {
+        respawnAfterReconnect = true;
+        if (myLastTankData)
+            myLastTankData->armor = myLastTankData->maxArmor;
+    }
+    CancelInvoke();
+    StopAllCoroutines();
+}
+
+engine::Routine BattleConnectManager::Reconnect() {
+    MessageBox::Show(MessageBox::Type::Hard, Localizer::GetText("PhotonReconnect"), [](MessageBox::Answer) {});
+    HalvoSplashScreen::SetActiveWaitingIndicator(true);
+    firstConnect = false;
+    state = CatcherState::ReconnectNeeded;
+    co_yield engine::WaitForSeconds(RECONNECT_DELAY);
+    const float start = engine::Time::time();
+    while (true) {
+        if (engine::Time::time() - start > GameData::reconnectTimeout) {
+            state = CatcherState::CannotConnect;
+            ToHangar("Reconnection failed");
+            co_return;
+        }
+        switch (state) {
+            case CatcherState::InBattle:
+            case CatcherState::InRoom:
+                MessageBox::HideHardMessage();
+                HalvoSplashScreen::SetActiveWaitingIndicator(false);
+                co_return;
+            case CatcherState::Reconnecting:
+                if (engine::Keyboard::GetKeyDown(engine::KeyCode::Escape)) {
+                    state = CatcherState::CannotConnect;
+                    ToHangar("Reconnection cancelled");
+                    co_return;
+                }
+                co_yield engine::WaitForNextFrame{};
+                break;
+            case CatcherState::ReconnectNeeded: {
+                co_yield engine::WaitForSeconds(RECONNECT_REPEAT_INTERVAL);
+                auto* client = Client();
+                // A request the service refuses at once is tried again after the same wait.
+                if (client && client->ConnectToBestRegion(GameManager::PhotonRoomVersion()))
+                    state = CatcherState::Reconnecting;
+                break;
+            }
+            default:
+                co_yield engine::WaitForNextFrame{};
+                break;
+        }
+    }
+}
+
+void BattleConnectManager::CatchOthersDisconnect(const TankData& data) {
+    auto* client = Client();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    if (!IsMasterClient() || !room || data.playerId == lastMasterId)
+        return;
+    if (normalDisconnect.erase(data.playerId) > 0 || kicked.erase(data.profileId) > 0)
+        return;
+    engine::rooms::StringTable properties = room->CustomProperties();
+    engine::rooms::Array places;
+    if (const engine::rooms::Value* held = properties.Find(RESERVED_PLACES); held && held->IsArray())
+        places = *held->Get<engine::rooms::Array>();
+    const PlayerDisconnectInfo place(data.profileId,
+                                     GameData::reconnectTimeout + static_cast<float>(client->ServiceTime()),
+                                     data.teamId);
+    places.push_back(engine::rooms::Value::Custom(PlayerDisconnectInfo::TYPE_CODE, place));
+    const auto count = static_cast<std::int32_t>(places.size());
+    properties.Set(RESERVED_PLACES, engine::rooms::Value(std::move(places)));
+    properties.Set(RESERVED_COUNT, engine::rooms::Value(count));
+    FillDisconnectDictionary(ReadPlaces(properties).value_or(std::vector<PlayerDisconnectInfo>{}));
+    client->SetRoomProperties(properties);
+}
+
+void BattleConnectManager::FillDisconnectDictionary(const std::vector<PlayerDisconnectInfo>& places) {
+    disconnectDictionary.clear();
+    for (const PlayerDisconnectInfo& place : places)
+        disconnectDictionary.insert_or_assign(place.InnerId, place);
+}
+
+void BattleConnectManager::OnImMaster(EventInfo_B&) {
+    StartCoroutine(CheckReservedList());
+}
+
+engine::Routine BattleConnectManager::CheckReservedList() {
+    co_yield engine::WaitForSeconds(RECONNECT_DELAY);
+    while (true) {
+        auto* client = Client();
+        const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+        if (!room)
+            co_return;
+        if (auto places = ReadPlaces(room->CustomProperties())) {
+            const double now = client->ServiceTime();
+            const std::size_t before = places->size();
+            std::erase_if(*places, [&](const PlayerDisconnectInfo& place) { return place.ReconnectTill < now; });
+            if (places->size() != before) {
+                FillDisconnectDictionary(*places);
+                engine::rooms::StringTable properties = room->CustomProperties();
+                properties.Set(RESERVED_PLACES, places->empty() ? engine::rooms::Value() : PlacesValue(*places));
+                properties.Set(RESERVED_COUNT, engine::rooms::Value(static_cast<std::int32_t>(places->size())));
+                client->SetRoomProperties(properties);
+                Dispatcher::Send<EventId::RoomBusyListTrimmed>();
+            }
+        }
+        co_yield engine::WaitForSeconds(RECONNECT_REPEAT_INTERVAL);
+    }
+}
+
+void BattleConnectManager::OnTankConnected(EventInfo_I& info) {
+    auto* client = Client();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    if (!IsMasterClient() || !IsEnabled() || !room)
+        return;
+    const auto places = ReadPlaces(room->CustomProperties());
+    if (!places || places->empty())
+        return;
+    const TankData* record = RecordOf(info.int1);
+    if (!record)
+        return;
+    const TankData& joined = *record;
+    std::vector<PlayerDisconnectInfo> remaining = *places;
+    std::erase_if(remaining, [&](const PlayerDisconnectInfo& place) { return place.InnerId == joined.profileId; });
+    if (remaining.size() != places->size()) {
+        engine::rooms::StringTable change;
+        change.Set(RESERVED_PLACES, PlacesValue(remaining));
+        change.Set(RESERVED_COUNT, engine::rooms::Value(static_cast<std::int32_t>(remaining.size())));
+        client->SetRoomProperties(change);
+        FillDisconnectDictionary(remaining);
+        return;
+    }
+    // A room without a player limit (0) is never overfilled.
+    if (room->MaxPlayers() > 0 &&
+        room->MaxPlayers() < room->PlayerCount() + static_cast<int>(places->size())) {
+        kicked.insert(joined.profileId);
+        client->CloseConnection(info.int1);
+        Http::Manager::ReportStats("battle", "KickedByMaster",
+                                   {{"tankId", std::to_string(joined.profileId)},
+                                    {"DisconnectCause", "Excess in room"}});
+    }
 }
 
 void BattleConnectManager::OnMainTankAppeared(EventInfo_SimpleEvent&) {
@@ -329,6 +605,10 @@ void BattleConnectManager::OnDisconnectRequest(EventInfo_I& info) {
             "BattleConnectManager: actor {0} announced the leave of actor {1}; dropped.", sender, info.int1));
         return;
     }
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (!vehicles || !vehicles->contains(info.int1))
+        return;
+    normalDisconnect.insert(info.int1);
     Dispatcher::Send<EventId::MasterDisconnectAnswer>(Dispatcher::EventTargetType::ToSpecific, sender);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +80,8 @@ public:
     static void ToHangar(const std::string& disconnectCause);
 
     CatcherState GetState() const { return state; }
+    // Reconnects are allowed by the server's options and the room service is online.
+    bool IsEnabled() const;
     bool InBattle() const { return state == CatcherState::InBattle; }
     bool Reconnecting() const {
         return state == CatcherState::Reconnecting || state == CatcherState::ReconnectNeeded;
@@ -100,6 +105,12 @@ public:
 
     // The held place of a profile id, as the room's "bs" list gives it; none when no place is held.
     std::optional<PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const;
+    // The held places by profile id as this client last wrote or trimmed them.
+    const std::map<int, PlayerDisconnectInfo>& DisconnectDictionary() const { return disconnectDictionary; }
+
+    // Named values kept across a reconnect.
+    bool GetStoredValue(const std::string& valueName, std::any& value) const;
+    void StoreValue(const std::string& valueName, std::any value);
 
     // Leaves the room after announcing it to the master (or to the next master when this client is the
     // master), waiting at most MAX_MASTER_RESPONSE_WAITING for the answer; then runs the callback, if any.
@@ -107,11 +118,18 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationQuit() override;
 
 private:
     engine::Routine NormalDisconnect(std::function<void()> afterDisconnectCallback);
+    engine::Routine Reconnect();
+    engine::Routine CheckReservedList();
     void Attach(engine::rooms::RoomClient* client);
+    void BeforeReconnect();
+    // The master holds the place of a player whose link dropped.
+    void CatchOthersDisconnect(const TankData& data);
+    void FillDisconnectDictionary(const std::vector<PlayerDisconnectInfo>& places);
 
     void OnConnected();
     void OnJoinedRoom();
@@ -121,10 +139,15 @@ private:
     void OnRoomListUpdate();
     void OnPlayerEntered(const engine::rooms::Player& player);
     void OnPlayerLeft(const engine::rooms::Player& player);
+    void OnLinkLost();
+    void OnFailedToConnect(engine::rooms::DisconnectCause cause);
+    void OnConnectionFail(engine::rooms::DisconnectCause cause);
 
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnDisconnectRequest(EventInfo_I& info);
     void OnMasterDisconnectResponse(EventInfo_SimpleEvent& info);
+    void OnImMaster(EventInfo_B& info);
+    void OnTankConnected(EventInfo_I& info);
 
     CatcherState state = CatcherState::Sleep;
     int playersCount = 0;
@@ -135,6 +158,13 @@ private:
     std::optional<TankData> myLastTankData;
     bool respawnAfterReconnect = false;
     int lastMasterId = 0;
+    std::set<int> kicked;
+    std::set<int> normalDisconnect;
+    std::map<std::string, std::any> storeForReconnect;
+    std::map<int, PlayerDisconnectInfo> disconnectDictionary;
+    bool inRoom = false;
+    // The room service forgets the round trip with the link, so the last one seen is kept for the log.
+    int lastPing = 0;
     std::vector<engine::ScopedConnection> connections;
 };
 

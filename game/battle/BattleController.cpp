@@ -26,6 +26,8 @@
 #include "game/core/debug/DT.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 #include "game/data/GameDataOptions.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
@@ -626,6 +628,7 @@ void BattleController::Subscribe(bool on) {
         Dispatcher::Subscribe<EventId::TankEffectCancelled, &BattleController::OnVehicleEffectCancelled>(
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this, 2);
+        Dispatcher::Subscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
     } else {
         Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
         Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
@@ -635,6 +638,7 @@ void BattleController::Subscribe(bool on) {
         Dispatcher::Unsubscribe<EventId::TankEffectCancelled, &BattleController::OnVehicleEffectCancelled>(
             this);
         Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this);
+        Dispatcher::Unsubscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
     }
 }
 
@@ -650,14 +654,30 @@ VehicleController* Registered(int playerId) {
 
 void BattleController::OnBeforeReconnecting(EventInfo_SimpleEvent&) {
     State& s = state();
-    if (s.allVehicles)
+    if (s.allVehicles) {
+        // The ships of the lost room go with it; the rejoined room spawns every ship again.
+        for (const auto& [id, vehicle] : *s.allVehicles)
+            if (vehicle)
+                engine::Object::Destroy(vehicle->gameObject());
         s.allVehicles->clear();
+    }
     if (s.vehicleData)
         s.vehicleData->clear();
     StopAllCoroutines();
     CancelInvoke();
     s.playerInBattle = false;
     s.myVehicle = nullptr;
+}
+
+void BattleController::OnTroubleDisconnect(EventInfo_SimpleEvent&) {
+    state().playerInBattle = false;
+    MessageBox::Show(MessageBox::Type::Info, Localizer::GetText("PhotonDisconnect"));
+    state().endReported = true;
+    auto leave = [](bool) { ExitToHangar(false); };
+    if (Http::BattleServer* reporter = Http::Manager::BattleServer())
+        reporter->EndBattle(std::string(Disconnect::BattleConnectManager::FAILURE_DISCONNECT_CAUSE), leave);
+    else
+        leave(false);
 }
 
 void BattleController::OnTankLeftTheGame(EventInfo_I& info) {

@@ -123,6 +123,9 @@ private:
     void Subscribe(bool on);
 
     void OnBeforeReconnecting(EventInfo_SimpleEvent&);
+    // The guard could not keep the battle: the player is told, the end goes to the server as a failure
+    // and the player leaves once the server took it.
+    void OnTroubleDisconnect(EventInfo_SimpleEvent&);
     void OnTankLeftTheGame(EventInfo_I& info);
     void OnShellEffect(EventInfo_IE& info);
     void OnVehicleEffectRequest(EventInfo_IE& info);

@@ -254,6 +254,9 @@ void GameManager::SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades*
 }
 
 void GameManager::ReturnToHangar() {
+    // A failed link and the player's own exit can both ask for the return; the hangar loads once.
+    if (S().returningToHangar)
+        return;
     S().returningToHangar = true;
     engine::Debug::Log("!!! EXIT BATTLE !!!");
     HalvoSplashScreen::SetActiveWaitingIndicator(false);

@@ -11,6 +11,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 
@@ -110,6 +111,11 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     SetPropertyKeys();
     TakeRecordValues();
     SetAvailable(true);
+    // A ship announces its own arrival; bots arrive without it.
+    if (!isBot) {
+        EventInfo_I joined(id);
+        Dispatcher::Send<EventId::TankJoinedBattle>(joined);
+    }
     return true;
 }
 

@@ -151,6 +151,10 @@ public:
     // Services the client at the start of every frame of the current engine, as the game's room
     // layer runs it; the hook goes with the client.
     void ServiceEveryFrame();
+    // Seconds the service keeps the connection of an application gone to the background; the game sets it
+    // from its options when background connections are allowed.
+    float BackgroundTimeout() const { return backgroundTimeout_; }
+    void SetBackgroundTimeout(float seconds) { backgroundTimeout_ = seconds; }
 
     // Each registration gives a connection; the handlers run in Service().
 
@@ -241,6 +245,7 @@ private:
     CallbackList<DisconnectCause> onConnectionFail_;
     CallbackList<DisconnectCause> onDisconnected_;
     ScopedConnection frameHook_;
+    float backgroundTimeout_ = 60.0f;
 };
 
 }  // namespace engine::rooms

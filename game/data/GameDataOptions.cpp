@@ -716,6 +716,9 @@ void ReadPhotonSettings(JsonPrefs& prefs) {
     GameData::roomServiceSettings = Copy(prefs, "PhotonSettings");
     GameData::SetAllowBackgroundConnection(
         prefs.ValueBool("PhotonSettings/allowBackgroundConnection", false));
+    if (GameData::AllowBackgroundConnection())
+        if (engine::rooms::RoomClient* client = Dispatcher::RoomClient())
+            client->SetBackgroundTimeout(prefs.ValueFloat("PhotonSettings/backgroundTimeout", 60));
 }
 
 void ReadClientLocalization(JsonPrefs& prefs) {

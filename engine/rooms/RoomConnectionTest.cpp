@@ -255,14 +255,27 @@ TEST_P(RoomConnectionTest, AConnectThatNeverGotGoingIsToldAsAFailedConnectAlone)
     EXPECT_EQ(dan.Told(), (std::vector<std::string>{"connected"}));
 }
 
+TEST_P(RoomConnectionTest, LeavingARoomBeforeServiceKeepsWhatTheClientWasToldOfItsConnection) {
+    auto server = NewServer();
+    Client dan("Dan");
+    Enter(*server, dan, "arena");
+    dan.client.Disconnect();
+    ASSERT_TRUE(server->Connect(dan.client));
+    ASSERT_TRUE(dan.client.JoinOrCreateRoom("arena"));
+    ASSERT_TRUE(dan.client.LeaveRoom());
+    testing_support::Service(dan.client);
+    EXPECT_EQ(dan.Told(), (std::vector<std::string>{"disconnected: ClientRequest", "connected"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RoomConnectionTest,
                          ::testing::Values(Transport::InProcess, Transport::Network),
                          testing_support::TransportName);
 
-// A network room server that answers the greeting while it is serviced and never says a word after.
+// A network room server that answers the greeting, with `after` behind it, while it is serviced and never
+// says a word after.
 class SilentServer {
 public:
-    SilentServer() {
+    explicit SilentServer(std::vector<Message> after = {}) : after_(std::move(after)) {
         net::Initialize();
         ENetAddress address{};
         address.host = ENET_HOST_ANY;
@@ -280,15 +293,20 @@ public:
             enet_packet_destroy(event.packet);
             if (std::exchange(greeted_, true))
                 continue;
-            Bytes greeting = Wire::EncodeReply(Message(ConnectedMessage{}));
-            enet_peer_send(event.peer, net::ReliableChannel,
-                           enet_packet_create(greeting.data(), greeting.size(), ENET_PACKET_FLAG_RELIABLE));
+            std::vector<Message> replies{ConnectedMessage{}};
+            replies.insert(replies.end(), after_.begin(), after_.end());
+            for (const Message& reply : replies) {
+                Bytes bytes = Wire::EncodeReply(reply);
+                enet_peer_send(event.peer, net::ReliableChannel,
+                               enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+            }
         }
         enet_host_flush(host_);
     }
 
 private:
     ENetHost* host_;
+    std::vector<Message> after_;
     bool greeted_ = false;
 };
 
@@ -323,6 +341,20 @@ TEST(RoomNetworkLink, ASilentServerIsLostWithinTheClientsServerTimeout) {
     ASSERT_EQ(dan.Told(), (std::vector<std::string>{"connected"}));
     EXPECT_LT(UntilTold(dan), RoomClient::DefaultServerTimeout);
     EXPECT_EQ(dan.Told(), (std::vector<std::string>{"connection failed: Timeout", "disconnected: Timeout"}));
+}
+
+// The end of the connection tells its cause; a server that only says the client is gone leaves it connected.
+TEST(RoomNetworkLink, AServerSayingTheClientIsDisconnectedIsNotBelieved) {
+    SilentServer server({DisconnectedMessage{DisconnectCause::ClosedByMaster}});
+    Client dan("Dan");
+    ASSERT_TRUE(dan.client.Connect("app", "1.0", server.Address()));
+    UntilTold(dan, [&] { server.Service(); });
+    for (int i = 0; i < 10; ++i) {
+        server.Service();
+        dan.client.Service();
+    }
+    EXPECT_EQ(dan.Told(), (std::vector<std::string>{"connected"}));
+    EXPECT_TRUE(dan.client.IsConnected());
 }
 
 TEST(RoomServerClose, TheServerEndsTheMembersConnectionAndKeepsWhyUntilItIsLetGo) {

@@ -41,10 +41,12 @@ private:
     std::atomic<std::int64_t> ms_;
 };
 
-// A room server of the transport under test, on its own clock unless one is given.
+// A room server of the transport under test, on its own clock unless one is given. Over the network, a peer
+// silent for `peerTimeout` is dropped.
 class TestServer {
 public:
-    explicit TestServer(Transport transport, ManualClock* clock = nullptr) {
+    explicit TestServer(Transport transport, ManualClock* clock = nullptr,
+                        std::chrono::milliseconds peerTimeout = NetworkRoomServer::Options().peerTimeout) {
         if (transport == Transport::InProcess) {
             local_ = std::make_unique<RoomServer>();
             if (clock != nullptr)
@@ -52,6 +54,7 @@ public:
             return;
         }
         NetworkRoomServer::Options options;
+        options.peerTimeout = peerTimeout;
         if (clock != nullptr)
             options.clock = clock->Reader();
         std::string error;
@@ -65,6 +68,14 @@ public:
         if (local_ != nullptr)
             return client.Connect("app", version, *local_);
         return remote_ != nullptr && client.Connect("app", version, remote_->Address());
+    }
+
+    // Through the client's settings, as the program connects.
+    bool ConnectToBestRegion(RoomClient& client, const std::string& version = "1.0") {
+        client.SetServerSettings({"app", version, local_.get()});
+        if (remote_ != nullptr)
+            client.SetServiceAddress(remote_->Address());
+        return client.ConnectToBestRegion(version);
     }
 
 private:

@@ -35,6 +35,16 @@ TEST(RoomWire, RequestsAndRepliesReadBackAsWritten) {
     EXPECT_EQ(room.room.maxPlayers, 8);
     EXPECT_EQ(room.room.players, joined.room.players);
     EXPECT_EQ(room.actor, 3);
+
+    Result<Request> close = Wire::DecodeRequest(Wire::EncodeRequest(CloseConnectionRequest{4}));
+    ASSERT_TRUE(close.Ok()) << close.error;
+    EXPECT_EQ(std::get<CloseConnectionRequest>(*close.value).actor, 4);
+    Result<Reply> closed = Wire::DecodeReply(
+        Wire::EncodeReply(Message(DisconnectedMessage{DisconnectCause::ClosedByMaster, false})));
+    ASSERT_TRUE(closed.Ok()) << closed.error;
+    const auto& disconnected = std::get<DisconnectedMessage>(std::get<Message>(*closed.value));
+    EXPECT_EQ(disconnected.cause, DisconnectCause::ClosedByMaster);
+    EXPECT_FALSE(disconnected.established);
 }
 
 // What a server that is not to be trusted could send; each is refused as a whole.
@@ -125,8 +135,9 @@ TEST(RoomWire, PropertiesListsAndSettingsOutsideTheirBoundsAreRefused) {
                        Value(true), Value(true), Value(ttl), Value(false), Value(Array{}),
                        Value(std::move(lobbyKeys)), Value("n"), Value(Array{})});
     };
-    const std::uint8_t roomPropertiesRequest = 8, roomFlag = 10, setMaster = 11;
-    const std::uint8_t joinFailed = 1, time = 11, roomList = 13, roomProperties = 14, playerProperties = 15;
+    const std::uint8_t roomPropertiesRequest = 8, roomFlag = 10, setMaster = 11, closeConnection = 13;
+    const std::uint8_t joinFailed = 1, disconnected = 8, time = 11, roomList = 13, roomProperties = 14,
+                       playerProperties = 15;
     // The same forms within their bounds are read.
     ASSERT_TRUE(
         Wire::DecodeRequest(join(static_cast<int>(Wire::MaxActors), Wire::MaxEmptyRoomTtl, {Value("lv")}))
@@ -152,6 +163,11 @@ TEST(RoomWire, PropertiesListsAndSettingsOutsideTheirBoundsAreRefused) {
         {"a lobby key that is no string", join(0, 0, {Value(1)}), true},
         {"an unknown room flag", Packet({Value(roomFlag), Value(std::uint8_t{2}), Value(true)}), true},
         {"a master of no actor", Packet({Value(setMaster), Value(0)}), true},
+        {"a close of no actor", Packet({Value(closeConnection), Value(-3)}), true},
+        {"a close of an actor of the wrong type", Packet({Value(closeConnection), Value(std::int64_t{2})}),
+         true},
+        {"an unknown disconnect cause", Packet({Value(disconnected), Value(std::uint8_t{4}), Value(true)}),
+         false},
         {"an unknown join error", Packet({Value(joinFailed), Value(std::uint8_t{4}), Value("x")}), false},
         {"more rooms than a list holds", Packet({Value(roomList), Value(tooManyRooms)}), false},
         {"a listed room of negative players",

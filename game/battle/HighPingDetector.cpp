@@ -107,20 +107,24 @@ void HighPingDetector::SetEnabled(bool value) {
     S().isEnabled = value;
 }
 
-int HighPingDetector::CountPingsForAP() {
-    const double cp = std::abs(GameData::intervalCP);
-    const double ap = std::abs(GameData::intervalAP);
+namespace {
+// Samples of one interval within a span of seconds: none when the interval is not shorter than the span, and
+// the seconds themselves when there is no interval.
+int SamplesWithin(float interval, float span) {
+    const double cp = std::abs(interval);
+    const double seconds = std::abs(span);
     if (cp == 0)
-        return NearestInt(ap);
-    return cp < ap ? NearestInt(ap / cp) : 0;
+        return NearestInt(seconds);
+    return cp < seconds ? NearestInt(seconds / cp) : 0;
+}
+}  // namespace
+
+int HighPingDetector::CountPingsForAP() {
+    return SamplesWithin(GameData::intervalCP, GameData::intervalAP);
 }
 
 int HighPingDetector::CountStepsMP() {
-    const double cp = std::abs(GameData::intervalCP);
-    const double mp = std::abs(GameData::timeMP);
-    if (cp == 0)
-        return NearestInt(mp);
-    return cp < mp ? NearestInt(mp / cp) : 0;
+    return SamplesWithin(GameData::intervalCP, GameData::timeMP);
 }
 
 bool HighPingDetector::IsCanSwitchMaster() {

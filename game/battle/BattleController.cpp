@@ -1,5 +1,13 @@
 #include "game/battle/BattleController.h"
 
+#include <exception>
+
+#include <utility>
+
+#include <limits>
+
+#include <cmath>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -26,6 +34,11 @@
 #include "game/core/debug/DT.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
+#include "engine/loop/Time.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/data/ProfileInfo.h"
+#include "game/core/text/Conversions.h"
+#include "game/battle/HighPingDetector.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/data/GameDataOptions.h"
@@ -51,6 +64,10 @@ struct BattleController::State {
     bool normalDisconnect = false;
     // The end of this battle went to the game server already.
     bool endReported = false;
+    float battleDuration = 0;
+    bool battleAccomplished = false;
+    // The room service's clock as last read while connected; the exit's check runs after the disconnect.
+    double lastRoomTime = 0;
 };
 
 using engine::rooms::Array;
@@ -89,11 +106,16 @@ bool FromThisClient(int sender) {
 }
 
 std::int32_t ServerTimestamp() {
-    return 0;
+    const engine::rooms::RoomClient* client = Client();
+    return client && client->IsConnected() ? client->ServerTimestamp() : 0;
 }
 
+// The room service's clock in seconds; the last reading once the link is gone.
 double RoomTime() {
-    return 0;
+    const engine::rooms::RoomClient* client = Client();
+    if (client && client->IsConnected() && client->ServiceTime() > 0)
+        state().lastRoomTime = client->ServiceTime();
+    return state().lastRoomTime;
 }
 
 engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
@@ -221,6 +243,8 @@ void BattleController::Awake() {
     s.playerInBattle = false;
     s.normalDisconnect = false;
     s.endReported = false;
+    s.battleDuration = ProfileInfo::IsBattleTutorial() ? std::numeric_limits<float>::infinity()
+                                                       : GameData::BattleDuration();
     s.allVehicles.emplace();
     s.vehicleData.emplace();
     s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
@@ -629,6 +653,10 @@ void BattleController::Subscribe(bool on) {
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this, 2);
         Dispatcher::Subscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleController::OnMainTankAppeared>(this,
+                                                                                             EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BattleController::OnTankJoinedBattle>(this,
+                                                                                             EVENT_PRIORITY);
     } else {
         Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
         Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
@@ -639,6 +667,8 @@ void BattleController::Subscribe(bool on) {
             this);
         Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this);
         Dispatcher::Unsubscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
+        Dispatcher::Unsubscribe<EventId::MainTankAppeared, &BattleController::OnMainTankAppeared>(this);
+        Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &BattleController::OnTankJoinedBattle>(this);
     }
 }
 
@@ -750,6 +780,10 @@ void BattleController::OnItemTaken(EventInfo_IIII& info) {
 Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
     Http::BattleServer::BattleFacts facts;
     facts.myPlayerId = MyPlayerId();
+    if (const BattleController* controller = state().instance) {
+        facts.timeInBattle = controller->timeInBattleUnity;
+        facts.timeInBattlePhoton = controller->timeInBattlePhoton;
+    }
     if (const VehicleController* vehicle = MyVehicle())
         facts.armor = vehicle->Armor();
     if (const engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client && client->IsConnected())
@@ -772,13 +806,172 @@ void BattleController::ExitToHangar(bool normalExit) {
         if (Http::BattleServer* reporter = Http::Manager::BattleServer())
             reporter->EndBattle(std::string(Disconnect::BattleConnectManager::NORMAL_DISCONNECT_CAUSE));
     }
-    auto afterDisconnect = [] { GameManager::ReturnToHangar(); };
+    auto afterDisconnect = [] {
+        const BattleController* controller = state().instance;
+        state().battleAccomplished =
+            controller && MyVehicle() && RoomTime() >= controller->battleAccomplishedTime - 0.1;
+        GameManager::ReturnToHangar();
+    };
     const engine::rooms::RoomClient* client = Client();
     Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
     if (guard != nullptr && client != nullptr && client->IsConnected())
         guard->ForcedDisconnect(afterDisconnect);
     else
         afterDisconnect();
+}
+
+bool BattleController::IsBattleFinished() {
+    return state().instance == nullptr || state().instance->isBattleFinished;
+}
+
+bool BattleController::BattleAccomplished() {
+    return state().battleAccomplished;
+}
+
+void BattleController::SetBattleAccomplished(bool value) {
+    state().battleAccomplished = value;
+}
+
+float BattleController::BattleDuration() {
+    return state().battleDuration;
+}
+
+int32_t BattleController::TimeRemaining() const {
+    return SecondsLeft(state().battleDuration, timeInBattlePhoton);
+}
+
+int32_t BattleController::SecondsLeft(double duration, double elapsed) {
+    const double left = core::RoundHalfToEven(duration - elapsed);
+    if (std::isnan(left) || left < static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return 0;
+    if (left > static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(left);
+}
+
+double BattleController::PhotonDelta(double previous, double now, double limit) {
+    return previous > 0 && std::abs(now - previous) <= limit ? now - previous : 0.0;
+}
+
+float BattleController::DeltaTimePhoton() {
+    const double now = RoomTime();
+    const double delta = PhotonDelta(previousPhotonTime, now, GameData::reconnectTimeout);
+    previousPhotonTime = now;
+    return static_cast<float>(delta);
+}
+
+void BattleController::Update() {
+    if (!isPrimary || !perFrameEnabled)
+        return;
+    const Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
+    if (guard && guard->InBattle() && roomWasFulled) {
+        timeInBattleUnity += engine::Time::deltaTime();
+        timeInBattlePhoton += DeltaTimePhoton();
+    } else {
+        previousPhotonTime = RoomTime();
+    }
+    if (!ProfileInfo::IsBattleTutorial() && timeInBattlePhoton >= state().battleDuration &&
+        state().playerInBattle) {
+        perFrameEnabled = false;
+        EndBattle(EndBattleCause::Timeouted);
+    }
+}
+
+void BattleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    const Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
+    const bool firstConnect = !guard || guard->FirstConnect();
+    myCreationTime = RoomTime();
+    if (firstConnect)
+        battleAccomplishedTime = myCreationTime + state().battleDuration;
+    state().battleAccomplished = false;
+    ProfileInfo::SetWasInBattle(true);
+    if (!firstConnect)
+        return;
+    roomWasFulled = true;
+    if (VehicleUpgrades* upgrades = ProfileInfo::InstalledVehicleUpgrades())
+        ++upgrades->battlesCount;
+    isCanBattleEndByPause = true;
+}
+
+void BattleController::OnTankJoinedBattle(EventInfo_I&) {
+    if (roomWasFulled || !MyVehicle())
+        return;
+    roomWasFulled = true;
+    const engine::rooms::RoomClient* client = Client();
+    if (Http::BattleServer* reporter = Http::Manager::BattleServer(); reporter && client)
+        reporter->StartTimer(static_cast<int32_t>(RoomTime() - GameManager::MyJoinRoomTime()));
+}
+
+void BattleController::EndBattle(EndBattleCause cause) {
+    BattleController* controller = state().instance;
+    if (controller == nullptr)
+        return;
+    engine::Debug::Log(core::Format("<color=yellow>End battle! Cause = {0}; </color>", engine::EnumName(cause)));
+    if (VehicleController* mine = MyVehicle()) {
+        EventInfo_I exploded(MyPlayerId());
+        Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
+        mine->SetAvailable(false);
+    }
+    state().playerInBattle = false;
+    controller->perFrameEnabled = false;
+    state().normalDisconnect = true;
+    EventInfo_I me(MyPlayerId());
+    if (cause == EndBattleCause::Inactivity) {
+        Dispatcher::Send<EventId::PlayerKickout>(me, Dispatcher::EventTargetType::ToAll);
+    } else if (cause == EndBattleCause::Timeouted) {
+        state().battleAccomplished = true;
+        Dispatcher::Send<EventId::TankOutOfTime>(me, Dispatcher::EventTargetType::ToAll);
+    }
+    controller->isBattleFinished = true;
+    EventInfo_I ended(static_cast<int32_t>(cause));
+    Dispatcher::Send<EventId::BattleEnd>(ended);
+    auto continuation = [id = controller->Id()] {
+        if (auto* alive = dynamic_cast<BattleController*>(engine::ObjectTable::Find(id)))
+            alive->DisconnectAndShowContinue();
+    };
+    if (Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance())
+        guard->ForcedDisconnect(continuation);
+    else
+        continuation();
+}
+
+void BattleController::DisconnectAndShowContinue() {
+    try {
+        if (!state().endReported) {
+            state().endReported = true;
+            if (Http::BattleServer* reporter = Http::Manager::BattleServer())
+                reporter->EndBattle(std::string(Disconnect::BattleConnectManager::NORMAL_DISCONNECT_CAUSE));
+        }
+        perFrameEnabled = false;
+        // The end table, whose exit leads back, belongs to the battle interface; without it the player goes
+        // back at once.
+        ExitToHangar(true);
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("[BattleController] DisconnectAndShow_Continue ") + error.what());
+        ExitToHangar(false);
+    }
+}
+
+void BattleController::OnApplicationPause(bool paused) {
+    if (!isPrimary)
+        return;
+    engine::Debug::Log(core::Format("<color=yellow>Paused = {0}; </color>", paused ? "True" : "False"));
+    if (!isCanBattleEndByPause)
+        return;
+    const engine::rooms::RoomClient* client = Client();
+    if (GameData::AllowBackgroundConnection() && client && client->BackgroundTimeout() > 0.1f)
+        return;
+    if (paused) {
+        HighPingDetector::ForceSwitchMasterFromMe();
+        pausedAt = engine::Time::realtimeSinceStartupAsDouble();
+        return;
+    }
+    // The pause timer's observable result: a pause of the full time ends the battle as the application
+    // runs again, a shorter one is cancelled by the resume.
+    const std::optional<double> since = std::exchange(pausedAt, std::nullopt);
+    if (since && !isBattleFinished &&
+        engine::Time::realtimeSinceStartupAsDouble() - *since >= PAUSE_END_SECONDS)
+        EndBattle(EndBattleCause::ApplicationPaused);
 }
 
 void BattleController::OnDestroy() {

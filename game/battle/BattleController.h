@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/assets/fwd.h"
 #include "engine/base/Connection.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
@@ -43,6 +45,25 @@ public:
 
     enum class BattleEvent : std::uint8_t { BotSpawn = 2, BonusSpawn = 3, BattleItemSpawn = 4 };
     enum class VehiclesSet : std::int32_t { AllExcludeBots = 0, AllInDeathMatchOrYourTeamExcludeBots = 1 };
+    enum class EndBattleCause : std::int32_t {
+        Timeouted = 0,
+        Manually = 1,
+        Inactivity = 2,
+        ApplicationPaused = 3,
+        AlreadyInBattle = 4,
+        FinishedTutorial = 5,
+    };
+    friend constexpr auto EnumNameTable(EndBattleCause) {
+        using enum EndBattleCause;
+        return std::to_array<engine::EnumEntry<EndBattleCause>>({{Timeouted, "Timeouted"},
+                                                                 {Manually, "Manually"},
+                                                                 {Inactivity, "Inactivity"},
+                                                                 {ApplicationPaused, "ApplicationPaused"},
+                                                                 {AlreadyInBattle, "AlreadyInBattle"},
+                                                                 {FinishedTutorial, "FinishedTutorial"}});
+    }
+    // A pause at least this long ends the battle when the application runs again.
+    static constexpr double PAUSE_END_SECONDS = 2.0;
 
     using VehicleRegistry = OrderedMap<int, engine::Ref<VehicleController>>;
     using VehicleDataRegistry = OrderedMap<int, std::shared_ptr<TankData>>;
@@ -95,14 +116,35 @@ public:
 
     // Leaves the battle for the hangar; nothing without a controller.
     static void ExitToHangar(bool normalExit);
-    // What the battle's reports tell the game server of this battle: the own player and vehicle and the
-    // room service's ping; the statistics, the clock and the score table add theirs once they exist.
+    // Ends this client's battle (each client ends its own, on its own clock); nothing without a controller.
+    static void EndBattle(EndBattleCause cause);
+    // True without a controller.
+    static bool IsBattleFinished();
+    // The local player stayed to the end of the battle.
+    static bool BattleAccomplished();
+    static void SetBattleAccomplished(bool value);
+    static float BattleDuration();
+
+    // The battle clock: by frame time, and by the room service's clock (the one that ends the battle).
+    float TimeInBattleUnity() const { return timeInBattleUnity; }
+    float TimeInBattlePhoton() const { return timeInBattlePhoton; }
+    // Whole seconds left, rounded half to even and bounded to the 32-bit range.
+    int32_t TimeRemaining() const;
+    static int32_t SecondsLeft(double duration, double elapsed);
+    // The clock's step from the previous reading; none before a first reading or across a jump longer
+    // than `limit`, so that a reconnect adds no battle time.
+    static double PhotonDelta(double previous, double now, double limit);
+    bool RoomWasFulled() const { return roomWasFulled; }
+    // What the battle's reports tell the game server of this battle: the own player and vehicle, the battle
+    // clock and the room service's ping; the statistics and the score table add theirs once they exist.
     static Http::BattleServer::BattleFacts ReportedFacts();
     // Whether the exit that left the battle was a normal one.
     static bool NormalDisconnect();
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
 private:
@@ -127,6 +169,12 @@ private:
     // and the player leaves once the server took it.
     void OnTroubleDisconnect(EventInfo_SimpleEvent&);
     void OnTankLeftTheGame(EventInfo_I& info);
+    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnTankJoinedBattle(EventInfo_I& info);
+    // The room service's clock since the last frame; a jump longer than the reconnect time-out counts 0.
+    float DeltaTimePhoton();
+    // After the end: the end reported, then the way back.
+    void DisconnectAndShowContinue();
     void OnShellEffect(EventInfo_IE& info);
     void OnVehicleEffectRequest(EventInfo_IE& info);
     void OnVehicleEffectApply(EventInfo_IE& info);
@@ -135,6 +183,18 @@ private:
 
     bool isReady = false;
     bool isPrimary = false;
+    bool perFrameEnabled = true;
+    float timeInBattleUnity = 0;
+    float timeInBattlePhoton = 0;
+    // Kept in double: the service's clock runs far past the range where a float resolves a frame.
+    double previousPhotonTime = -1;
+    bool roomWasFulled = false;
+    double myCreationTime = -1;
+    double battleAccomplishedTime = 0;
+    bool isBattleFinished = false;
+    bool isCanBattleEndByPause = false;
+    // Real time at which the application was paused while the pause may end the battle.
+    std::optional<double> pausedAt;
     GameData::GameMode battleMode = GameData::GameMode::Unknown;
     int hitMask = 0;
     engine::Ref<engine::rooms::NetworkView> photonView;

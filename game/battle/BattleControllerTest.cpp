@@ -524,3 +524,46 @@ TEST_F(BattleControllerTest, ASecondControllerStaysInert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleClock, TheSecondsLeftRoundHalfToEvenAndStayInRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double duration, elapsed;
+        int32_t left;
+    };
+    const Case cases[] = {
+        {300, 299.5, 0},  {300, 298.5, 2}, {300, 0, 300}, {300, 310, -10},
+        {inf, 12, std::numeric_limits<int32_t>::max()},  // the battle tutorial never ends by time
+        {std::nan(""), 0, 0},
+        {-inf, 0, 0},
+        {5e9, 0, std::numeric_limits<int32_t>::max()},
+        {-5e9, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.duration << " - " << c.elapsed);
+        EXPECT_EQ(BattleController::SecondsLeft(c.duration, c.elapsed), c.left);
+    }
+}
+
+TEST(BattleClock, TheServiceClockAddsItsStepsButNoJumpLongerThanAReconnect) {
+    struct Case {
+        double previous, now;
+        double step;
+    };
+    const Case cases[] = {
+        {-1, 1000, 0},                // no reading yet
+        {1000, 1000.25, 0.25},
+        {1000, 1045, 45},             // as long as the reconnect time-out still counts
+        {1000, 1060, 0},              // a longer jump adds nothing
+        {1000, 940, 0},
+        {1e6, 1e6 + 1.0 / 60, 1.0 / 60},  // a large clock still resolves one frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.previous << " -> " << c.now);
+        EXPECT_NEAR(BattleController::PhotonDelta(c.previous, c.now, 45), c.step, 1e-9);
+    }
+}
+
+}  // namespace

@@ -350,7 +350,7 @@ void GameManager::ConnectToPhoton() {
 void GameManager::OnRoomListReceived(EventInfo_SimpleEvent&) {
     auto* guard = Disconnect::BattleConnectManager::Instance();
     if (BattleController::PlayerInBattle() && (!guard || guard->FirstConnect())) {
-        BattleController::ExitToHangar(false);
+        BattleController::EndBattle(BattleController::EndBattleCause::AlreadyInBattle);
         return;
     }
     auto* client = Client();

@@ -1,5 +1,6 @@
 #include "game/app/HeadlessPlayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -573,6 +574,11 @@ engine::Routine HeadlessPlayer::InBattle() {
                        ActiveSceneName() + "'.");
     const auto stayOver = deadline(ClientRoot::BattleSeconds());
     co_yield engine::WaitUntil([&] { return leaveNow_ || stayOver(); });
+    if (const BattleController* controller = BattleController::Instance())
+        engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
+                               ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
+                                     " seconds left."
+                               : std::string("The battle has no time limit."));
     engine::Debug::Log("The player leaves the battle for the hangar.");
     whereabouts_ = "leaving the battle";
     BattleController::ExitToHangar(true);

@@ -43,14 +43,7 @@ protected:
     }
     bool Logged(const std::string& text) { return log.Text().find(text) != std::string::npos; }
     engine::testing::Lockstep& lockstep() { return clients.Clients(); }
-    std::vector<std::string> EndCauses() {
-        std::vector<std::string> causes;
-        for (const auto& battle : clients.Server().Battles())
-            for (const auto& record : battle.records)
-                if (record.contains("disconnectCause"))
-                    causes.push_back(record["disconnectCause"].get<std::string>());
-        return causes;
-    }
+    std::vector<std::string> EndCauses() { return deepreign::testing::BattleEndCauses(clients.Server()); }
 
     LogCapture log;
     deepreign::testing::TestClients clients;

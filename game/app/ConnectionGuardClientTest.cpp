@@ -118,15 +118,7 @@ protected:
         lockstep().As(player, [&] { clients.Room(player).SimulateConnectionLoss(); });
     }
     bool BackInHangar() { return log.Text().find("!!! EXIT BATTLE !!!") != std::string::npos; }
-    // The causes of the battle ends the game server took.
-    std::vector<std::string> EndCauses() {
-        std::vector<std::string> causes;
-        for (const auto& battle : clients.Server().Battles())
-            for (const auto& record : battle.records)
-                if (record.contains("disconnectCause"))
-                    causes.push_back(record["disconnectCause"].get<std::string>());
-        return causes;
-    }
+    std::vector<std::string> EndCauses() { return deepreign::testing::BattleEndCauses(clients.Server()); }
 
     LogCapture log;
     deepreign::testing::TestClients clients;

@@ -41,6 +41,16 @@ inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     return errors;
 }
 
+// The causes of the battle ends the game server took, in the order of its battles.
+inline std::vector<std::string> BattleEndCauses(const gameserver::GameServer& server) {
+    std::vector<std::string> causes;
+    for (const auto& battle : server.Battles())
+        for (const auto& record : battle.records)
+            if (record.contains("disconnectCause"))
+                causes.push_back(record["disconnectCause"].get<std::string>());
+    return causes;
+}
+
 // Whole clients for tests: each a device of its own (engine, client state, settings file and data
 // folders), with a room client on one in-process room server, its bus raised through it, and its root
 // started against one stand-in game server that serves the title's options. They tick in lockstep.

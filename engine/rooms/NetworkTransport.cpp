@@ -21,8 +21,8 @@ constexpr std::chrono::milliseconds::rep MaxServerTimeoutMs = 600'000;
 
 class Network : public RoomTransport {
 public:
-    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox)
-        : host_(host), peer_(peer), inbox_(inbox) {}
+    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox, enet_uint32 silenceMs)
+        : host_(host), peer_(peer), inbox_(inbox), silenceMs_(silenceMs) {}
 
     ~Network() override {
         if (peer_ != nullptr)
@@ -86,6 +86,7 @@ public:
         ENetEvent event;
         while (!lost_ && enet_host_service(host_, &event, 0) > 0)
             Handle(event);
+        CheckSilence();
     }
 
     bool WaitForServer(std::chrono::milliseconds limit) override {
@@ -100,6 +101,7 @@ public:
                 return false;
             if (enet_host_service(host_, &event, static_cast<enet_uint32>(std::min<long long>(left, 10))) > 0)
                 Handle(event);
+            CheckSilence();
         }
         return !lost_;
     }
@@ -120,6 +122,21 @@ private:
         }
         Put(bytes, reliable);
         enet_host_flush(host_);
+    }
+
+    // A healthy link acknowledges something at least every ping interval. The library's own time-out runs
+    // from its round-trip estimate, which a stall of either side can stretch far past the limit, so a server
+    // that forgot this client would go unnoticed for that long.
+    void CheckSilence() {
+        if (lost_ || !connected_ || peer_ == nullptr)
+            return;
+        // The library's clock wraps; a last receipt "after" now is no silence.
+        const enet_uint32 since = enet_time_get() - peer_->lastReceiveTime;
+        if (since <= silenceMs_ || since >= 0x80000000u)
+            return;
+        enet_peer_reset(peer_);
+        peer_ = nullptr;
+        lost_ = DisconnectCause::Timeout;
     }
 
     void Put(const Bytes& bytes, bool reliable) {
@@ -192,6 +209,7 @@ private:
     std::int64_t nextToken_ = 0;
     std::int64_t synced_ = 0;
     std::int64_t discardUntil_ = 0;
+    enet_uint32 silenceMs_;
 };
 
 }  // namespace
@@ -235,7 +253,7 @@ std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std:
     auto timeout =
         static_cast<enet_uint32>(std::clamp(serverTimeout.count(), MinServerTimeoutMs, MaxServerTimeoutMs));
     enet_peer_timeout(peer, 0, timeout, timeout);
-    auto transport = std::make_unique<Network>(host, peer, std::move(inbox));
+    auto transport = std::make_unique<Network>(host, peer, std::move(inbox), timeout);
     transport->Hello(std::move(appId), std::move(appVersion), clientMs);
     return transport;
 }

@@ -573,15 +573,27 @@ engine::Routine HeadlessPlayer::InBattle() {
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
     const auto stayOver = deadline(ClientRoot::BattleSeconds());
-    co_yield engine::WaitUntil([&] { return leaveNow_ || stayOver(); });
-    if (const BattleController* controller = BattleController::Instance())
-        engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
-                               ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
-                                     " seconds left."
-                               : std::string("The battle has no time limit."));
-    engine::Debug::Log("The player leaves the battle for the hangar.");
-    whereabouts_ = "leaving the battle";
-    BattleController::ExitToHangar(true);
+    co_yield engine::WaitUntil(
+        [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
+    if (!leaveNow_ && !stayOver()) {
+        // The battle ended first: by its clock the road still goes on to the hangar; anything else sent the
+        // player away.
+        if (!BattleController::BattleAccomplished()) {
+            Fail("The battle sent the player back to the hangar before the player left it");
+            co_return;
+        }
+        engine::Debug::Log("The battle's time is up; the player goes back to the hangar.");
+        whereabouts_ = "leaving the battle";
+    } else {
+        if (const BattleController* controller = BattleController::Instance())
+            engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
+                                   ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
+                                         " seconds left."
+                                   : std::string("The battle has no time limit."));
+        engine::Debug::Log("The player leaves the battle for the hangar.");
+        whereabouts_ = "leaving the battle";
+        BattleController::ExitToHangar(true);
+    }
     const auto returnOver = deadline(BATTLE_RETURN_LIMIT);
     co_yield engine::WaitUntil([&] { return inHangar() || returnOver(); });
     if (!inHangar()) {

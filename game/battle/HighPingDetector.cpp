@@ -224,6 +224,8 @@ void HighPingDetector::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     if (Offline())
         return;
     SendReadyToTakeMastery(true);
+    engine::Debug::Log(core::Format("[HighPingDetector] Watching the room link: above {0} ms the battle is left.",
+                                    GameData::MaxPing()));
     StartCoroutine(Detection());
     StartCoroutine(CheckPingToSwitchMaster());
 }

@@ -25,6 +25,7 @@ struct RoomInfoManager::State {
 namespace {
 const bool stateRegistered = engine::RegisterClientState<RoomInfoManager::State>();
 
+constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 constexpr const char* TIMEOUT_CALL = "MapSelectTimeout";
 constexpr int LAST_SECOND_OF_DAY = 86'399;
 
@@ -39,10 +40,6 @@ decltype(RoomInfoManager::isReceivedRoomListUpdate) RoomInfoManager::isReceivedR
 
 bool RoomInfoManager::IsReceivedRoomListUpdate() {
     return isReceivedRoomListUpdate;
-}
-
-void RoomInfoManager::SetIsReceivedRoomListUpdate(bool value) {
-    isReceivedRoomListUpdate = value;
 }
 
 float RoomInfoManager::MapSelectTimeoutDelay(const core::DateTime& serverTime) {
@@ -88,9 +85,7 @@ void RoomInfoManager::FillInfo() {
     const MapSelection* page = mapSelection.get();
     if (!page)
         return;
-    // A card may give its place up while the others are asked, so the list is read from a copy.
-    const std::vector<engine::Ref<MapSelectorItem>> cards = page->MapSelectors();
-    for (const engine::Ref<MapSelectorItem>& card : cards) {
+    for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors()) {
         if (auto* counted = dynamic_cast<Matchmaking::IMatchMakable*>(card.get()))
             counted->UpdateRoomStatus(!isReceivedRoomListUpdate);
     }

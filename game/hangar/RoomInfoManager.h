@@ -18,11 +18,9 @@ public:
     struct State;
 
     static constexpr float MAP_SELECT_TIMEOUT = 40.0f;
-    static constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 
     // A room list arrived since the last disconnection from the room service.
     static bool IsReceivedRoomListUpdate();
-    static void SetIsReceivedRoomListUpdate(bool value);
     // Seconds the map selection opened at that server time stays connected: the time-out, cut at the end of
     // the server's day.
     static float MapSelectTimeoutDelay(const core::DateTime& serverTime);

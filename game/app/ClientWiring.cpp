@@ -16,6 +16,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
@@ -35,6 +36,7 @@
 
 #include "game/hangar/HangarController.h"
 #include "game/hangar/ModuleShop.h"
+#include "game/hangar/RoomInfoManager.h"
 
 #include "game/hangar/DeltaBarsModule.h"
 
@@ -104,6 +106,7 @@ void ConnectBuiltSubsystems() {
     // The game data registers the battle's room types when it wakes.
     BattleRoomTypes::AddToGameData();
     GameDataOptions::setMatchmakerRules = &Matchmaking::MatchMaker::SetMatchmakerRules;
+    GameManager::hangarReceivedRoomList = &RoomInfoManager::IsReceivedRoomListUpdate;
     // Effects take their icon from the catalogue entry of their consumable.
     VehicleEffect::consumableIconLookup = [](int consumableId) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);

@@ -196,6 +196,12 @@ TEST_F(ConnectionGuardClientTest, AnUnclaimedPlaceIsTrimmedWhenItsTimeIsOutAndAN
     lockstep().As(other(), [] { GameData::isReconnectEnabled = false; });
     LoseLink(other());
     ASSERT_TRUE(lockstep().TickUntil([&] { return HeldCount(master()) == 1; }, 120)) << log.Text();
+    // The place's time runs on the room service's clock, the machine's: the frames go on until it is out.
+    const double heldTill = HeldPlaces(master()).value().front().ReconnectTill;
+    const auto serviceTime = [&] {
+        return lockstep().As(master(), [&] { return clients.Room(master()).ServiceTime(); });
+    };
+    ASSERT_TRUE(lockstep().TickUntil([&] { return serviceTime() > heldTill; }, 1'000'000));
     ASSERT_TRUE(lockstep().TickUntil([&] { return HeldCount(master()) == 0; }, 400)) << log.Text();
     EXPECT_FALSE(HeldPlaces(master()).has_value()) << "trimming the last place writes null";
     lockstep().As(master(), [] { EXPECT_TRUE(BattleConnectManager::Instance()->DisconnectDictionary().empty()); });

@@ -49,6 +49,7 @@
 
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
+#include "game/hangar/RoomInfoManager.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/net/loading/ChooseServerButton.h"
@@ -156,6 +157,8 @@ constexpr double BATTLE_SPAWN_LIMIT = 60;
 constexpr double BATTLE_RETURN_LIMIT = 90;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
+// Real seconds the map selection may take to have the room list its counts come from.
+constexpr double ROOM_LIST_LIMIT = 10;
 
 std::string FuelText(double fuel) {
     return core::Format("{0:F1}", fuel);
@@ -201,10 +204,15 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
     }
     if (!chosen)
         return nullptr;
-    const std::string shown = chosen->IsMapAvailableForPlay()
-                                  ? core::Format("fuel needed {0}, fuel {1}", chosen->Info().fuelRequired,
-                                                 FuelText(ProfileInfo::Fuel()))
-                                  : MapRefusal(*chosen);
+    std::string shown = chosen->IsMapAvailableForPlay()
+                            ? core::Format("fuel needed {0}, fuel {1}", chosen->Info().fuelRequired,
+                                           FuelText(ProfileInfo::Fuel()))
+                            : MapRefusal(*chosen);
+    if (const auto* counted = dynamic_cast<const PlayerCountMapSelector*>(chosen);
+        counted && counted->playersCountWrapper && counted->playersCountWrapper->activeSelf()) {
+        const bool waiting = counted->waitingIndicator && counted->waitingIndicator->activeSelf();
+        shown += waiting ? ", players: waiting" : ", players " + TextShown(counted->lblPlayersCount);
+    }
     engine::Debug::Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" +
                        CardTitle(*chosen) + "): " + shown);
     return chosen;
@@ -515,6 +523,11 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         engine::Debug::Log("At level 1 the battle button takes the player straight into battle");
     battleButton->Click();
     co_yield nullptr;
+    // The cards count the players of their maps once the page's connection has its room list.
+    for (const double until = engine::Time::realtimeSinceStartupAsDouble() + ROOM_LIST_LIMIT;
+         GUIPager::ActivePageName() == MAP_SELECTION_PAGE && !RoomInfoManager::IsReceivedRoomListUpdate() &&
+         engine::Time::realtimeSinceStartupAsDouble() < until;)
+        co_yield nullptr;
     std::string shownMap;
     engine::Ref<MapSelectorBase> chosen;
     if (GUIPager::ActivePageName() == MAP_SELECTION_PAGE)

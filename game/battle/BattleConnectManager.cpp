@@ -142,6 +142,19 @@ void ConnectTargets() {
                     target->OnPhotonPlayerPropertiesChanged(player, changed);
             }
         }));
+    S().targetConnections.push_back(
+        client->OnRoomListUpdate().Add([](const std::vector<engine::rooms::RoomInfo>&) {
+            for (IPhotonMessageTarget* target : LiveTargets()) {
+                if (StillRegistered(target))
+                    target->OnPhotonRoomListUpdate();
+            }
+        }));
+    S().targetConnections.push_back(client->OnDisconnected().Add([](engine::rooms::DisconnectCause) {
+        for (IPhotonMessageTarget* target : LiveTargets()) {
+            if (StillRegistered(target))
+                target->OnDisconnectedFromPhoton();
+        }
+    }));
 }
 
 }  // namespace

@@ -29,13 +29,16 @@ class RoomClient;
 namespace Disconnect {
 
 // What an object registered with the guard is told of the room: changed room properties (the changed
-// entries) and changed player properties (the player and the changed entries).
+// entries) and changed player properties (the player and the changed entries); of the service: a new room
+// list in the lobby, and the end of the connection.
 class IPhotonMessageTarget {
 public:
     virtual ~IPhotonMessageTarget() = default;
     virtual void OnPhotonCustomRoomPropertiesChanged(const engine::rooms::StringTable& changed) = 0;
     virtual void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
                                                  const engine::rooms::StringTable& changed) = 0;
+    virtual void OnPhotonRoomListUpdate() {}
+    virtual void OnDisconnectedFromPhoton() {}
 };
 
 // The battle scene's guard of the link to the room service: turns the service's callbacks into game events,

@@ -5,6 +5,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Connection.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Time.h"
@@ -60,6 +61,7 @@ struct GameManager::State {
     std::shared_ptr<CrewUpgrades> crewUpgrades;
     // Set once the way back to the hangar has started, so that nothing of the battle is started again.
     bool returningToHangar = false;
+    engine::ScopedConnection lobbyAfterConnect;
 };
 
 namespace {
@@ -325,6 +327,15 @@ engine::Routine GameManager::StartRoutine() {
     co_yield engine::WaitUntil(
         [] { return BattleController::Instance() && BattleController::Instance()->IsReady(); });
     ConnectToPhoton();
+    if (hangarReceivedRoomList()) {
+        // The list the hangar had comes only once per connection.
+        engine::Debug::LogError("Обновление списка комнат получено в ангаре.");
+        if (auto* client = Client()) {
+            for (const engine::rooms::RoomInfo& room : client->RoomList())
+                engine::Debug::Log("Found room: " + room.ToString());
+        }
+        Dispatcher::Send<EventId::PhotonRoomListReceived>();
+    }
 }
 
 void GameManager::ConnectToPhoton() {
@@ -337,8 +348,18 @@ void GameManager::ConnectToPhoton() {
         return;
     }
     if (!client->IsConnected()) {
-        if (!client->ConnectToBestRegion(PhotonRoomVersion()))
+        if (!client->ConnectToBestRegion(PhotonRoomVersion())) {
             engine::Debug::LogError("Photon connection failed!");
+            return;
+        }
+        // The room list comes from the lobby; the battle's guard takes the connection there itself.
+        S().lobbyAfterConnect = client->OnConnectedToMaster().Add([] {
+            auto* connected = Client();
+            if (connected && !Disconnect::BattleConnectManager::Instance() && !connected->InRoom() &&
+                !connected->InLobby())
+                connected->JoinLobby();
+            S().lobbyAfterConnect.Disconnect();
+        });
         return;
     }
     if (!client->InRoom() && !client->InLobby())

@@ -12,6 +12,7 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/MapId.h"
 #include "game/data/Titles.h"
 #include "game/data/VehicleInfo.h"
@@ -54,6 +55,9 @@ public:
     // The room service's application id of each title.
     static const std::map<Interface, std::string>& photonIds();
 
+    // Whether the hangar's map selection already had the room list of the connection the battle goes on with.
+    static inline core::Hook<bool()> hangarReceivedRoomList{"GameManager::hangarReceivedRoomList"};
+
     // The vehicle and crew chosen for the battle; they survive the scene change into the battle.
     static std::string& vehiclePrefabName;
     static int32_t& mainVehicleId;
@@ -93,7 +97,8 @@ public:
     bool IsRoomCreator() const { return isRoomCreator; }
     int32_t MapIdOfBattle() const { return mapId; }
 
-    void ConnectToPhoton();
+    // Connects to the room service, from the battle and from the hangar's map selection alike.
+    static void ConnectToPhoton();
     // Joins the named room once it is listed open; an empty name does nothing.
     void JoinRoom(const std::string& roomName);
     void SetPlayerProperties(const TankData& data);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/object/Transform.h"
+#include "engine/object/WorldBox.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -15,15 +16,7 @@ void Collider::Fields(FieldVisitor& f) {
 }
 
 Bounds BoxCollider::bounds() const {
-    const Vector3 half = size_ * 0.5F;
-    Bounds box(transform()->TransformPoint(center_), Vector3(0, 0, 0));
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local(center_.x + ((corner & 1) != 0 ? half.x : -half.x),
-                            center_.y + ((corner & 2) != 0 ? half.y : -half.y),
-                            center_.z + ((corner & 4) != 0 ? half.z : -half.z));
-        box.Encapsulate(transform()->TransformPoint(local));
-    }
-    return box;
+    return WorldBox(*transform(), Bounds(center_, size_));
 }
 
 bool BoxCollider::ContainsPoint(Vector3 point) const {

@@ -17,6 +17,7 @@ struct RaycastHit {
 };
 
 // Queries of the colliders of the loaded scenes. A cast that starts inside a collider does not find it.
+// Hit distances hold to about a millionth of the span of the colliders from the cast's origin.
 class Physics {
 public:
     // Every layer but "Ignore Raycast".

@@ -208,7 +208,7 @@ void Map::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     StartGridFader();
     if (ProfileInfo::IsBattleTutorial())
         Settings::DefaultGraphicsLevel();
-    Settings::SetQuality();
+    StartCoroutine(Settings::SetQualityRoutine());
 }
 
 void Map::OnBeforeReconnecting(EventInfo_SimpleEvent&) {

@@ -1,15 +1,45 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <string>
+
 #include "engine/object/Transform.h"
+#include "engine/object/WorldBox.h"
 #include "engine/render/Material.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(engine::MeshRenderer, "MeshRenderer");
 
 namespace engine {
 
+namespace {
+constexpr const char* kMainColor = "_Color";
+}
+
+MeshRenderer::MeshRenderer() = default;
+MeshRenderer::~MeshRenderer() = default;
+
 Bounds MeshRenderer::WorldBounds() const {
-    return Bounds(transform()->position(), Vector3(0, 0, 0));
+    return WorldBox(*transform(), meshBounds_);
+}
+
+void MeshRenderer::Fields(FieldVisitor& f) {
+    Vector3 meshCenter = meshBounds_.center();
+    Vector3 meshSize = meshBounds_.size();
+    f("meshCenter", meshCenter);
+    f("meshSize", meshSize);
+    std::string shader = ownMaterial_ ? ownMaterial_->shaderName() : std::string();
+    Color color = ownMaterial_ ? ownMaterial_->GetColor(kMainColor) : Color(1, 1, 1, 1);
+    f("shader", shader);
+    f("color", color);
+    if (!f.Loading())
+        return;
+    meshBounds_ = Bounds(meshCenter, meshSize);
+    if (shader.empty())
+        return;
+    ownMaterial_ = std::make_unique<Material>(shader);
+    ownMaterial_->SetColor(kMainColor, color);
+    material_ = ownMaterial_.get();
 }
 
 }  // namespace engine

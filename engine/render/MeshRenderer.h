@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/Renderer.h"
@@ -8,16 +10,26 @@
 namespace engine {
 
 // Draws its object's mesh with one material, which someone else owns (an asset cache or the script that
-// made it); a material destroyed reads as none.
+// made it); a material destroyed reads as none. A document may give the renderer a material of its own
+// (fields "shader" and "color"), which lives as long as the renderer.
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer();
+    ~MeshRenderer() override;
+
     Material* material() const { return material_.get(); }
     void SetMaterial(Material* material) { material_ = material; }
-    // The object's position: a headless mesh has no extent.
+    // The mesh's box in the object's space; a mesh given none has no extent.
+    const Bounds& meshBounds() const { return meshBounds_; }
+    void SetMeshBounds(const Bounds& bounds) { meshBounds_ = bounds; }
     Bounds WorldBounds() const override;
+
+    void Fields(FieldVisitor& f) override;
 
 private:
     Ref<Material> material_;
+    std::unique_ptr<Material> ownMaterial_;
+    Bounds meshBounds_;
 };
 
 }  // namespace engine

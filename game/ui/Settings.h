@@ -115,6 +115,8 @@ public:
     static void DefaultGraphicsLevel();
     // Applies the graphics level on a routine of its own; returns at once.
     static void SetQuality();
+    // The same routine, for a caller that hosts it itself.
+    static engine::Routine SetQualityRoutine();
     static std::shared_ptr<MaterialsTask> ChangeLevelMaterials();
     static int32_t DefaultTurretControlType();
     static const engine::Vector3& InitialAcceleration() { return initialAcceleration; }
@@ -196,7 +198,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    static engine::Routine SetQualityRoutine();
     static void OnSettingsSubmited(EventInfo_SimpleEvent&);
     void ShowLanguage();
     void SetCalibrateBtnActivity(engine::ui::ToggleButtonGroup* group);

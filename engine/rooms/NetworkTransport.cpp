@@ -21,7 +21,7 @@ constexpr std::chrono::milliseconds::rep MaxServerTimeoutMs = 600'000;
 
 class Network : public RoomTransport {
 public:
-    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox, enet_uint32 silenceMs)
+    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox, std::int64_t silenceMs)
         : host_(host), peer_(peer), inbox_(inbox), silenceMs_(silenceMs) {}
 
     ~Network() override {
@@ -124,15 +124,16 @@ private:
         enet_host_flush(host_);
     }
 
-    // A healthy link acknowledges something at least every ping interval. The library's own time-out runs
-    // from its round-trip estimate, which a stall of either side can stretch far past the limit, so a server
-    // that forgot this client would go unnoticed for that long.
+    // A healthy server answers the client's clock readings every second. The library's own time-out sees
+    // only its acknowledgements, which a server that forgot this client may still send, and runs from a
+    // round-trip estimate that a stall stretches; so the silence of the server itself is counted, from the
+    // last packet or from when this client last listened, whichever is later.
     void CheckSilence() {
-        if (lost_ || !connected_ || peer_ == nullptr)
-            return;
-        // The library's clock wraps; a last receipt "after" now is no silence.
-        const enet_uint32 since = enet_time_get() - peer_->lastReceiveTime;
-        if (since <= silenceMs_ || since >= 0x80000000u)
+        const std::int64_t now = LocalClockMs();
+        if (now - lastListenedMs_ > silenceMs_)
+            lastPacketMs_ = std::max(lastPacketMs_, now);
+        lastListenedMs_ = now;
+        if (lost_ || !connected_ || peer_ == nullptr || now - lastPacketMs_ <= silenceMs_)
             return;
         enet_peer_reset(peer_);
         peer_ = nullptr;
@@ -150,12 +151,14 @@ private:
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
+                lastPacketMs_ = LocalClockMs();
                 for (const auto& [bytes, reliable] : pending_)
                     Put(bytes, reliable);
                 pending_.clear();
                 enet_host_flush(host_);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
+                lastPacketMs_ = LocalClockMs();
                 Result<Reply> reply = Wire::DecodeReply({event.packet->data, event.packet->dataLength});
                 enet_packet_destroy(event.packet);
                 if (!reply.Ok()) {
@@ -209,7 +212,9 @@ private:
     std::int64_t nextToken_ = 0;
     std::int64_t synced_ = 0;
     std::int64_t discardUntil_ = 0;
-    enet_uint32 silenceMs_;
+    std::int64_t silenceMs_;
+    std::int64_t lastPacketMs_ = 0;
+    std::int64_t lastListenedMs_ = LocalClockMs();
 };
 
 }  // namespace

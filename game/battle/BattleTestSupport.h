@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -66,6 +68,29 @@ inline BattleController* AddController() {
     auto* object = engine::GameObject::Create("BattleController");
     object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
     return object->AddComponent<BattleController>();
+}
+
+// A battle scene as far as its first player: the title's bundles loaded, a room created on the server and a
+// controller whose templates are in memory. `Ticker` runs frames (TickUntil).
+template <class Ticker>
+::testing::AssertionResult StartBattleInRoom(Ticker& t, engine::di::Container& container,
+                                             engine::rooms::RoomServer& server,
+                                             std::unique_ptr<RoomDevice>& device, BattleController*& controller) {
+    auto bundles = StartBundles(container);
+    if (!t.TickUntil([&] { return bundles->IsDone(); }, 10))
+        return ::testing::AssertionFailure() << "the bundles did not load";
+    device = std::make_unique<RoomDevice>(server);
+    if (!device->client.CreateRoom("battle"))
+        return ::testing::AssertionFailure() << "no room was created";
+    if (!t.TickUntil([&] {
+            device->client.Service();
+            return device->client.InRoom();
+        }))
+        return ::testing::AssertionFailure() << "the room was not joined";
+    controller = AddController();
+    if (!t.TickUntil([&] { return controller->IsReady(); }))
+        return ::testing::AssertionFailure() << "the controller's templates did not load";
+    return ::testing::AssertionSuccess();
 }
 
 inline std::shared_ptr<TankData> Record(const std::string& name, int teamId = 0) {

@@ -202,16 +202,7 @@ protected:
 
     void SetUp() override {
         battle::testing::PastTheTutorial();
-        auto bundles = battle::testing::StartBundles(container);
-        ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
-        device = std::make_unique<battle::testing::RoomDevice>(server);
-        ASSERT_TRUE(device->client.CreateRoom("battle"));
-        ASSERT_TRUE(t.TickUntil([&] {
-            device->client.Service();
-            return device->client.InRoom();
-        }));
-        controller = battle::testing::AddController();
-        ASSERT_TRUE(t.TickUntil([&] { return controller->IsReady(); })) << log.Text();
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller)) << log.Text();
         map = AddMap();
         t.Tick();
     }

@@ -4,7 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/Asset.h"
+#include "engine/di/Container.h"
+#include "engine/math/Vector.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Toggle.h"
+#include "game/hangar/MapSelection.h"
+#include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/HangarController.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -39,5 +47,27 @@ public:
     PagerHooks(const PagerHooks&) = delete;
     PagerHooks& operator=(const PagerHooks&) = delete;
 };
+
+// The map selection page as the hangar scene holds it, its cards from the templates given (the platoon
+// creation card optional) and its pool and matchmaker from the container; the page is injected and active.
+inline MapSelection* AddMapSelectionPage(engine::di::Container& container, engine::Template* mapCard,
+                                         engine::Template* randomCard,
+                                         engine::Template* creationCard = nullptr,
+                                         engine::Vector3 firstFramePosition = {}) {
+    auto* page = engine::GameObject::Create("MapSelection");
+    page->SetActive(false);
+    page->AddComponent<engine::ui::ToggleButtonGroup>();
+    auto* selection = page->AddComponent<MapSelection>();
+    selection->mapPrefab = mapCard;
+    selection->randomMapPrefab = randomCard;
+    selection->platoonCreationPrefab = creationCard;
+    selection->mapsContainer = engine::GameObject::Create("Maps", page->transform());
+    selection->firstFramePos = engine::GameObject::Create("First", page->transform())->transform();
+    selection->firstFramePos->SetLocalPosition(firstFramePosition);
+    container.BindInstance(selection);
+    selection->Inject(container);
+    page->SetActive(true);
+    return selection;
+}
 
 }  // namespace testing_support

@@ -30,6 +30,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/MapSelectionScroller.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/MapSelectorItemPool.h"
 #include "game/services/Loading.h"
@@ -122,19 +123,8 @@ protected:
                       Map(Random, true, 1)});
         container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
         container.BindInstance(&pool);
-        auto* page = GameObject::Create("MapSelection");
-        page->SetActive(false);
-        page->AddComponent<engine::ui::ToggleButtonGroup>();
-        selection = page->AddComponent<MapSelection>();
-        selection->mapPrefab = mapCard.get();
-        selection->randomMapPrefab = randomCard.get();
-        selection->platoonCreationPrefab = creationCard.get();
-        selection->mapsContainer = GameObject::Create("Maps", page->transform());
-        selection->firstFramePos = GameObject::Create("First", page->transform())->transform();
-        selection->firstFramePos->SetLocalPosition(engine::Vector3(-300, 20, 0));
-        container.BindInstance(selection);
-        selection->Inject(container);
-        page->SetActive(true);
+        selection = testing_support::AddMapSelectionPage(container, mapCard.get(), randomCard.get(),
+                                                         creationCard.get(), engine::Vector3(-300, 20, 0));
     }
 
     std::vector<std::string> Names() const {

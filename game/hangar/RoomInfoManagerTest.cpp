@@ -122,17 +122,7 @@ protected:
 
         container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
         container.BindInstance(&pool);
-        auto* page = GameObject::Create("MapSelection");
-        page->SetActive(false);
-        page->AddComponent<engine::ui::ToggleButtonGroup>();
-        selection = page->AddComponent<MapSelection>();
-        selection->mapPrefab = mapCard.get();
-        selection->randomMapPrefab = randomCard.get();
-        selection->mapsContainer = GameObject::Create("Maps", page->transform());
-        selection->firstFramePos = GameObject::Create("First", page->transform())->transform();
-        container.BindInstance(selection);
-        selection->Inject(container);
-        page->SetActive(true);
+        selection = testing_support::AddMapSelectionPage(container, mapCard.get(), randomCard.get());
         selection->SetMapsList();
 
         manager = AddManager();

@@ -21,8 +21,8 @@ constexpr std::chrono::milliseconds::rep MaxServerTimeoutMs = 600'000;
 
 class Network : public RoomTransport {
 public:
-    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox, std::int64_t silenceMs)
-        : host_(host), peer_(peer), inbox_(inbox), silenceMs_(silenceMs) {}
+    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox)
+        : host_(host), peer_(peer), inbox_(inbox) {}
 
     ~Network() override {
         if (peer_ != nullptr)
@@ -86,7 +86,6 @@ public:
         ENetEvent event;
         while (!lost_ && enet_host_service(host_, &event, 0) > 0)
             Handle(event);
-        CheckSilence();
     }
 
     bool WaitForServer(std::chrono::milliseconds limit) override {
@@ -101,7 +100,6 @@ public:
                 return false;
             if (enet_host_service(host_, &event, static_cast<enet_uint32>(std::min<long long>(left, 10))) > 0)
                 Handle(event);
-            CheckSilence();
         }
         return !lost_;
     }
@@ -124,22 +122,6 @@ private:
         enet_host_flush(host_);
     }
 
-    // A healthy server answers the client's clock readings every second. The library's own time-out sees
-    // only its acknowledgements, which a server that forgot this client may still send, and runs from a
-    // round-trip estimate that a stall stretches; so the silence of the server itself is counted, from the
-    // last packet or from when this client last listened, whichever is later.
-    void CheckSilence() {
-        const std::int64_t now = LocalClockMs();
-        if (now - lastListenedMs_ > silenceMs_)
-            lastPacketMs_ = std::max(lastPacketMs_, now);
-        lastListenedMs_ = now;
-        if (lost_ || !connected_ || peer_ == nullptr || now - lastPacketMs_ <= silenceMs_)
-            return;
-        enet_peer_reset(peer_);
-        peer_ = nullptr;
-        lost_ = DisconnectCause::Timeout;
-    }
-
     void Put(const Bytes& bytes, bool reliable) {
         ENetPacket* packet =
             enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -151,14 +133,12 @@ private:
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
-                lastPacketMs_ = LocalClockMs();
                 for (const auto& [bytes, reliable] : pending_)
                     Put(bytes, reliable);
                 pending_.clear();
                 enet_host_flush(host_);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
-                lastPacketMs_ = LocalClockMs();
                 Result<Reply> reply = Wire::DecodeReply({event.packet->data, event.packet->dataLength});
                 enet_packet_destroy(event.packet);
                 if (!reply.Ok()) {
@@ -212,9 +192,6 @@ private:
     std::int64_t nextToken_ = 0;
     std::int64_t synced_ = 0;
     std::int64_t discardUntil_ = 0;
-    std::int64_t silenceMs_;
-    std::int64_t lastPacketMs_ = 0;
-    std::int64_t lastListenedMs_ = LocalClockMs();
 };
 
 }  // namespace
@@ -258,7 +235,7 @@ std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std:
     auto timeout =
         static_cast<enet_uint32>(std::clamp(serverTimeout.count(), MinServerTimeoutMs, MaxServerTimeoutMs));
     enet_peer_timeout(peer, 0, timeout, timeout);
-    auto transport = std::make_unique<Network>(host, peer, std::move(inbox), timeout);
+    auto transport = std::make_unique<Network>(host, peer, std::move(inbox));
     transport->Hello(std::move(appId), std::move(appVersion), clientMs);
     return transport;
 }

@@ -33,11 +33,7 @@ protected:
         lockstep().As(client, [&] {
             battlesBefore = ProfileInfo::InstalledVehicleUpgrades()->battlesCount;
             GameData::SetBattleDuration(duration);
-            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
-            GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_02),
-                                        [&](engine::di::Container& container) {
-                                            container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
-                                        });
+            deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker);
         });
         ASSERT_TRUE(lockstep().TickUntil([&] { return Logged("Spawned Vehicle_"); }, 1200)) << log.Text();
     }

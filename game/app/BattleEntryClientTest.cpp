@@ -256,7 +256,6 @@ TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) 
     }
 }
 
-// Creates a closed battle room of the map, as the service names it, and reports that none was found.
 TEST(BattleEntryTest, ABattleSceneWithoutAMatchmakerGoesBackToTheHangar) {
     LogCapture log;
     deepreign::testing::TestClients clients;
@@ -284,11 +283,7 @@ TEST(BattleEntryTest, AloneThePlayerCreatesTheRoomReportsTheStartOpensTheRoomAnd
         << log.Text();
     CreatingMatchMaker matchMaker;
     lockstep.As(client, [&] {
-        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
-        GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_02),
-                                    [&](engine::di::Container& container) {
-                                        container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
-                                    });
+        deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker);
     });
     const auto spawned = [&] { return log.Text().find("Spawned Vehicle_") != std::string::npos; };
     ASSERT_TRUE(lockstep.TickUntil(spawned, 1200)) << log.Text();
@@ -325,12 +320,8 @@ TEST_P(BattleEntryModeTest, TwoPlayersMeetInOneBattleRoomAndEachSeesTheOthersVeh
     JoiningMatchMaker joining;
     const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
         lockstep.As(client, [&] {
-            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
             GameData::SetMode(GetParam());
-            GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_04),
-                                        [&](engine::di::Container& container) {
-                                            container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
-                                        });
+            deepreign::testing::EnterBattle(MapId::scnb_dr_map_04, matchMaker);
         });
     };
     const auto spawns = [&] {

@@ -60,11 +60,7 @@ protected:
             // The battle connects under the title's room version, as a reconnect does; the harness's own
             // connection is under another.
             clients.Room(player).Disconnect();
-            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
-            GameManager::BattleEntering(static_cast<std::int32_t>(MapId::scnb_dr_map_04),
-                                        [&](engine::di::Container& container) {
-                                            container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
-                                        });
+            deepreign::testing::EnterBattle(MapId::scnb_dr_map_04, matchMaker);
         });
     }
 

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "engine/rooms/RoomClient.h"
+#include "engine/di/Container.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/TankData.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/data/ProfileInfo.h"
 
 namespace deepreign::testing {
 
@@ -71,5 +74,14 @@ public:
         return rooms.front().Name();
     }
 };
+
+// As the current client: a player past the battle tutorial enters a battle on the map, its room chosen by the
+// matchmaker given.
+inline void EnterBattle(MapId map, Matchmaking::IMatchMaker& matchMaker) {
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    GameManager::BattleEntering(static_cast<std::int32_t>(map), [&](engine::di::Container& container) {
+        container.BindInstance<Matchmaking::IMatchMaker>(&matchMaker);
+    });
+}
 
 }  // namespace deepreign::testing

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/di/Container.h"
 #include "engine/loop/Engine.h"
 #include "engine/testing/LogCapture.h"
@@ -16,6 +17,8 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarController.h"
+#include "tools/gameserver/Fault.h"
 
 namespace {
 
@@ -90,6 +93,56 @@ TEST_F(BattleEndClientTest, APauseOfTwoSecondsEndsTheBattleOnResumeAndAShorterOn
     EXPECT_FALSE(Logged("End battle!")) << "a pause of 1.5 s is cancelled by the resume";
     pause(150);
     EXPECT_TRUE(Logged("End battle! Cause = ApplicationPaused;")) << log.Text();
+}
+
+// The headless player's road through a battle is done only when the game server took the battle: a start or an
+// end it does not take fails the run and names the server and the request.
+TEST(BattleReportClientTest, ARunWhoseBattleTheGameServerDidNotTakeFails) {
+    const struct {
+        const char* name;
+        // The fault is played from the first line on, and cleared at the second, if any.
+        const char* faultFrom;
+        gameserver::Fault fault;
+        const char* faultUntil;
+        const char* reason;
+    } cases[] = {
+        {"a refused start", "The player goes into battle on",
+         {gameserver::Fault::Kind::Refuse, 1002, {}, 1}, nullptr,
+         "did not register the battle: '/battle/start' failed: JSON result 'status' equals to 0"},
+        {"an end never taken", "The player leaves the battle for the hangar.",
+         {gameserver::Fault::Kind::Unavailable, 0, {}, -1}, "Battle result load failed!",
+         "The battle's result was not taken: the game server http://127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        deepreign::testing::TestClients clients;
+        deepreign::ClientOptions options;
+        options.map = "scnb_dr_map_02";
+        options.battleSeconds = 1;
+        clients.Add(options);
+        const auto logged = [&](const char* text) { return log.Text().find(text) != std::string::npos; };
+        // Past the tutorial, whose battle is played offline.
+        auto& lockstep = clients.Clients();
+        ASSERT_TRUE(lockstep.TickUntil(
+            [&] { return lockstep.As(0, [] { return HangarController::Instance() != nullptr; }); }, kRoadFrames));
+        lockstep.As(0, [] {
+            ProfileInfo::SetExperience(1000);
+            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+        });
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return logged(c.faultFrom); }, kRoadFrames)) << log.Text();
+        clients.Server().SetFault(c.fault);
+        if (c.faultUntil) {
+            ASSERT_TRUE(clients.Clients().TickUntil([&] { return logged(c.faultUntil); }, kRoadFrames))
+                << log.Text();
+            clients.Server().ClearFault();
+        }
+        ASSERT_TRUE(clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, 1200))
+            << log.Text();
+        EXPECT_EQ(engine::Application::QuitExitCode(), 1);
+        EXPECT_FALSE(clients.Root(0).RoadCompleted());
+        EXPECT_TRUE(logged(c.reason)) << log.Text();
+    }
 }
 
 }  // namespace

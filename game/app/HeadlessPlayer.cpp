@@ -52,6 +52,8 @@
 #include "game/hangar/RoomInfoManager.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
@@ -68,6 +70,12 @@ namespace {
 std::string ActiveSceneName() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     return scene ? scene->name() : std::string();
+}
+
+// ": " and what the game server did not take of the last battle; empty when it took everything.
+std::string BattleServerFailure() {
+    const Http::BattleServer* reporter = Http::Manager::BattleServer();
+    return reporter && !reporter->ServerFailure().empty() ? ": " + reporter->ServerFailure() : std::string();
 }
 
 std::string TimeText(const core::DateTime& time) {
@@ -578,8 +586,9 @@ engine::Routine HeadlessPlayer::InBattle() {
     co_yield engine::WaitUntil([&] { return BattleController::MyVehicle() || inHangar() || spawnOver(); });
     const VehicleController* ship = BattleController::MyVehicle();
     if (!ship) {
-        Fail(inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
-                        : "The player's ship did not appear in the battle in time");
+        Fail((inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
+                         : "The player's ship did not appear in the battle in time") +
+             BattleServerFailure());
         co_return;
     }
     whereabouts_ = "in battle";
@@ -592,7 +601,8 @@ engine::Routine HeadlessPlayer::InBattle() {
         // The battle ended first: by its clock the road still goes on to the hangar; anything else sent the
         // player away.
         if (!BattleController::BattleAccomplished()) {
-            Fail("The battle sent the player back to the hangar before the player left it");
+            Fail("The battle sent the player back to the hangar before the player left it" +
+                 BattleServerFailure());
             co_return;
         }
         engine::Debug::Log("The battle's time is up; the player goes back to the hangar.");
@@ -614,6 +624,11 @@ engine::Routine HeadlessPlayer::InBattle() {
         co_return;
     }
     engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    // Without the server's verdict the battle counts for nothing: the road was not done.
+    if (const std::string failure = BattleServerFailure(); !failure.empty()) {
+        Fail("The battle's result was not taken" + failure);
+        co_return;
+    }
     LogSummary();
     End("back in the hangar");
 }

@@ -115,6 +115,8 @@ void BattleServer::PrepareToBattle() {
     options = BattleOptions{};
     options.bonusDispatcher.reset();
     result = BattleResult{};
+    m_isEndTaken = false;
+    m_serverFailure.clear();
     m_finished = {};
     m_startRequest.reset();
     m_startResult = {};
@@ -197,6 +199,7 @@ void BattleServer::OnStartFail(Response& response) {
     if (&response.request() != m_startRequest.get())
         return;
     m_startRequest.reset();
+    ServerFailed("did not register the battle", "/battle/start", response.error());
     if (ResultCallback callback = std::exchange(m_startResult, {}))
         callback(false);
 }
@@ -283,6 +286,7 @@ void BattleServer::EndBattle(const std::string& disconnectCause, ResultCallback 
     m_canSendEvents = -1;
     m_sendEventsRetryCount = sendEventsRetryCount;
     m_countTryEndBattleRequest = 0;
+    m_endFailure.clear();
     m_finished = std::move(finished);
     m_endCause = disconnectCause;
     m_endProperBattleEnd = properEnd;
@@ -362,10 +366,8 @@ void BattleServer::BatchFailed(const Response* response) {
     }
     if (!m_batchHoldsEnd)
         return;
-    if (response)
-        engine::Debug::LogWarning("[BattleServer] The end of the battle was not taken: " + response->error());
-    else
-        engine::Debug::LogWarning("[BattleServer] The end of the battle was not answered in time");
+    m_endFailure = response ? response->error() : std::string("no answer in time");
+    engine::Debug::LogWarning("[BattleServer] The end of the battle was not taken: " + m_endFailure);
     if (m_sendEventsRetryCount > 0) {
         --m_sendEventsRetryCount;
         return;
@@ -373,10 +375,17 @@ void BattleServer::BatchFailed(const Response* response) {
     EndGivenUp();
 }
 
+void BattleServer::ServerFailed(const std::string& what, const std::string& path, const std::string& why) {
+    m_serverFailure = core::Format("the game server {0} {1}: '{2}' failed: {3}", Manager::CurrentServer(), what,
+                                   path, why.empty() ? std::string("refused") : why);
+    engine::Debug::LogWarning("[BattleServer] " + m_serverFailure);
+}
+
 void BattleServer::EndAnswered(Response& response) {
     if (response.Prefs() && response.Prefs()->Contains("result"))
         result = BattleResult::FromPrefs(*response.Prefs());
     m_isWaitingForBattleEnd = false;
+    m_isEndTaken = true;
     if (ResultCallback finished = std::exchange(m_finished, {}))
         finished(true);
 }
@@ -384,6 +393,8 @@ void BattleServer::EndAnswered(Response& response) {
 void BattleServer::EndGivenUp() {
     m_events.clear();
     m_isWaitingForBattleEnd = false;
+    ServerFailed("did not take the battle's end", "/battle/events",
+                 m_endFailure.empty() ? std::string("the battle has no id to send it with") : m_endFailure);
     engine::Debug::LogError("Battle result load failed!");
     if (ResultCallback finished = std::exchange(m_finished, {}))
         finished(false);

@@ -81,6 +81,11 @@ public:
     bool isBattleBegin = false;
 
     bool IsWaitingForBattleEnd() const { return m_isWaitingForBattleEnd; }
+    // The game server answered the end of the last battle, so its result is the server's.
+    bool IsEndTaken() const { return m_isEndTaken; }
+    // What the game server did not take of the last battle, naming the server and the request; empty when
+    // nothing failed.
+    const std::string& ServerFailure() const { return m_serverFailure; }
     void SetIsWaitingForBattleEnd(bool value) { m_isWaitingForBattleEnd = value; }
 
     // The queued records, oldest first, and whether a batch is in flight.
@@ -120,6 +125,8 @@ private:
     void BatchFailed(const Response* response);
     void EndAnswered(Response& response);
     void EndGivenUp();
+    // Notes and logs that the game server did not take a request of the battle.
+    void ServerFailed(const std::string& what, const std::string& path, const std::string& why);
 
     std::vector<std::string> m_events;
     std::size_t m_eventsSendingCount = 0;
@@ -129,6 +136,10 @@ private:
     int32_t m_sendEventsRetryCount = 0;
     int32_t m_countTryEndBattleRequest = 0;
     bool m_isWaitingForBattleEnd = false;
+    bool m_isEndTaken = false;
+    std::string m_serverFailure;
+    // Why the last attempt to send the end failed.
+    std::string m_endFailure;
     // The request of the batch in flight, by which its answer is told from one given up on.
     std::shared_ptr<Request> m_batch;
     float m_batchSeconds = 0;

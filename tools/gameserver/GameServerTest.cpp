@@ -131,7 +131,13 @@ protected:
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
     }
-    std::filesystem::path StoreFile() const { return folder.path() / "data" / GameServer::profilesFileName; }
+    std::filesystem::path StoreFile() const { return folder.path() / "data" / GameServer::databaseFileName; }
+    // A server whose new players start with these members, as the server's own.
+    void StartWith(const Json& members) {
+        std::filesystem::create_directories(folder.path() / "data");
+        std::ofstream(folder.path() / "data" / GameServer::startProfileFileName) << members.dump();
+        StartServer();
+    }
 
     // Posts the fields as an honest client does: "requestNum" last (added when missing), signed with the key.
     Reply Post(const std::string& path, Fields fields) {
@@ -177,9 +183,12 @@ protected:
         fields.emplace_back("token", token);
         return fields;
     }
+    // {device: {"data", "timestamp", "playerId"}} of every stored player.
     Json StoredDevices() const {
-        std::ifstream in(StoreFile());
-        return Json::parse(in, nullptr, false).value("devices", Json::object());
+        Json devices = Json::object();
+        for (const std::string& device : server->StoredDevices())
+            devices[device] = server->StoredProfile(device).value_or(Json());
+        return devices;
     }
 };
 
@@ -317,7 +326,7 @@ TEST_F(GameServerTest, RequestsNotSignedForTheirBodyAreAnsweredUnsignedAndReachN
         ASSERT_FALSE(server->Received().empty());
         EXPECT_FALSE(server->Received().back().signatureValid);
     }
-    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "no player was made";
+    EXPECT_TRUE(server->StoredDevices().empty()) << "no player was made";
     EXPECT_TRUE(
         logLines.Contains("refused /options/load: the request signature is missing or does not match"));
 
@@ -359,7 +368,7 @@ TEST_F(GameServerTest, BodiesNoHonestClientBuildsAreRefusedUnsignedEvenWhenTheSi
         EXPECT_FALSE(reply.hasSignature);
         EXPECT_TRUE(server->Received().back().signatureValid);
     }
-    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "no player was made";
+    EXPECT_TRUE(server->StoredDevices().empty()) << "no player was made";
     EXPECT_TRUE(logLines.Contains("refused /options/load: a field comes twice"));
 }
 
@@ -368,11 +377,11 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
     const std::string token = load.json.value("token", "");
     ASSERT_FALSE(token.empty()) << load.body;
 
-    const Fields first = WithToken(Save("dev-a", Json{{"Gold", 12}}, clientNow + 60, clientNow), token);
+    const Fields first = WithToken(Save("dev-a", Json{{"LaunchesCount", 12}}, clientNow + 60, clientNow), token);
     const std::string firstBody = Encode(first) + "&requestNum=5";
     Reply taken = PostBody("/player/save", firstBody, Sign(firstBody));
     ASSERT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
-    const Fields second = WithToken(Save("dev-a", Json{{"Gold", 20}}, clientNow + 90, clientNow + 60), token);
+    const Fields second = WithToken(Save("dev-a", Json{{"LaunchesCount", 20}}, clientNow + 90, clientNow + 60), token);
     const std::string secondBody = Encode(second) + "&requestNum=6";
     ASSERT_EQ(PostBody("/player/save", secondBody, Sign(secondBody)).json["status"], 1);
 
@@ -386,10 +395,10 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
         {"the same request again", "/player/save", first, 5, refusedParameters},
         {"a number below the last", "/player/save", second, 5, refusedParameters},
         {"the last number with another body", "/player/save",
-         WithToken(Save("dev-a", Json{{"Gold", 1}}, clientNow + 95, clientNow + 90), token), 6,
+         WithToken(Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow + 95, clientNow + 90), token), 6,
          refusedParameters},
         {"a token never issued", "/player/save",
-         WithToken(Save("dev-a", Json{{"Gold", 1}}, clientNow + 95, clientNow + 90), "forged"), 99,
+         WithToken(Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow + 95, clientNow + 90), "forged"), 99,
          Json::parse(R"({"status":0,"error":4001})")},
         {"an options load with its session's last number", "/options/load",
          WithToken({{"device", "dev-a"}}, token), 6, refusedParameters},
@@ -407,7 +416,7 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
 
     requestNum = 6;
     Reply stale = Post("/player/save", WithToken(Save("dev-a", Json::object(), clientNow + 99, 0), token));
-    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 20) << "a higher number is taken; nothing replayed was";
+    EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 20) << "a higher number is taken; nothing replayed was";
     Reply tokenless = Post("/player/save", Save("dev-a", Json::object(), clientNow + 99, 0));
     EXPECT_EQ(tokenless.json["status"], 1) << "a client sends no token before its first options load";
     Reply kept = Post("/options/load", WithToken({{"device", "dev-a"}}, "from-an-earlier-run"));
@@ -432,59 +441,60 @@ TEST_F(GameServerTest, DeviceIdsThatCannotBeStoredAsTheyAreAreRefusedAndSavesGoO
     EXPECT_TRUE(
         logLines.Contains("refused /options/load: the device id is not printable ASCII of at most 64"));
 
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 3}}, clientNow, 0)).json["status"], 1);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 3}}, clientNow, 0)).json["status"], 1);
     EXPECT_EQ(Post("/options/load", {{"device", longest}}).json["status"], 1);
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 4}}, clientNow + 1, clientNow)).json,
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 4}}, clientNow + 1, clientNow)).json,
               Json::parse(R"({"status":1})"))
         << "saves go on after the refusals";
     Json devices = StoredDevices();
     ASSERT_TRUE(devices.contains("dev-a")) << devices.dump();
-    EXPECT_EQ(devices["dev-a"]["data"]["Gold"], 4);
+    EXPECT_EQ(devices["dev-a"]["data"]["LaunchesCount"], 4);
     EXPECT_EQ(devices.size(), 2u) << "only the ids that were taken";
     EXPECT_EQ(devices[longest]["playerId"], 2) << "refused ids took no player number";
 }
 
-TEST_F(GameServerTest, AStoreThatCannotBeWrittenIsUndoneInMemoryAndLogged) {
-    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json,
-              Json::parse(R"({"status":1})"));
-    const auto data = folder.path() / "data";
-    std::filesystem::rename(data, folder.path() / "moved");
-    std::ofstream(data) << "a file where the folder was";
+TEST_F(GameServerTest, AChangeTheStoreCannotHoldIsRefusedAndLeavesTheStoredPlayerWhole) {
+    gameserver::ServerOptions options = Options();
+    options.maxStoreBytes = 256 * 1024;
+    server.reset();
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    const Json small{{"OverallBattleStatisticsJson", std::string(1000, 's')}};
+    ASSERT_EQ(Post("/player/save", Save("dev-a", small, clientNow, clientNow)).json, Json::parse(R"({"status":1})"));
+    ASSERT_TRUE(server->StoredProfile("dev-a"));
 
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 99}}, clientNow + 1, clientNow)).json,
-              Json::parse(R"({"status":0,"error":1002})"));
-    EXPECT_EQ(Post("/options/load", {{"device", "dev-b"}}).json, Json::parse(R"({"status":0,"error":1002})"));
-    EXPECT_TRUE(logLines.Contains("refused /player/save: cannot create a file beside"));
-    EXPECT_TRUE(logLines.Contains("refused /options/load: cannot create a file beside"));
-
-    std::filesystem::remove(data);
-    std::filesystem::rename(folder.path() / "moved", data);
-    Reply stale = Post("/player/save", Save("dev-a", Json::object(), clientNow + 2, 0));
-    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12) << "the failed change was undone";
-    EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow);
-    EXPECT_EQ(Post("/options/load", {{"device", "dev-b"}}).json["playerId"], 2)
-        << "the player that could not be stored was not kept";
+    Reply refused;
+    refused.json = Json::object();
+    for (int i = 0; i < 8 && refused.json.value("status", 1) != 0; ++i) {
+        const Json large{{"Member" + std::to_string(i), std::string(100'000, static_cast<char>('a' + i))}};
+        refused = Post("/player/save", Save("dev-a", large, clientNow + 1 + i, clientNow + i));
+    }
+    EXPECT_EQ(refused.json, Json::parse(R"({"status":0,"error":1002})")) << "the store filled up";
+    EXPECT_TRUE(logLines.Contains("refused /player/save: cannot store"));
+    const Json stored = StoredDevices()["dev-a"];
+    EXPECT_EQ(stored["data"]["OverallBattleStatisticsJson"], small["OverallBattleStatisticsJson"]);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 2}}, clientNow + 20,
+                                        stored["timestamp"].get<std::int64_t>()))
+                  .json,
+              Json::parse(R"({"status":1})"))
+        << "a change that fits is still taken";
 }
 
-TEST_F(GameServerTest, TheStoreIsReplacedThroughAFileOfItsOwn) {
-    std::filesystem::create_directories(folder.path() / "data");
+TEST_F(GameServerTest, TheStoreIsNeverOpenedThroughALinkPlantedAtItsName) {
+    server.reset();
+    const auto data = folder.path() / "data";
+    std::filesystem::remove(StoreFile());
     const auto outside = folder.path() / "outside.txt";
     std::ofstream(outside) << "keep";
-    std::filesystem::create_symlink(outside, StoreFile().string() + ".tmp");
+    std::filesystem::create_symlink(outside, StoreFile());
 
-    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json["status"],
-              1);
+    GameServer linked(Options());
+    std::string error;
+    EXPECT_FALSE(linked.Start(error));
+    EXPECT_NE(error.find(GameServer::databaseFileName), std::string::npos) << error;
     std::ifstream in(outside);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep")
-        << "nothing was written through the link";
-    EXPECT_FALSE(std::filesystem::is_symlink(StoreFile()));
-    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 12);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "data"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"profiles.json", "profiles.json.tmp"}))
-        << "no file left behind";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << "nothing was written through the link";
 }
 
 TEST_F(GameServerTest, NewPlayersComeOnePerRequestAtABoundedRate) {
@@ -703,14 +713,13 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
         EXPECT_TRUE(profile["data"].contains(required)) << required;
     EXPECT_FALSE(profile["data"]["Tanks"].empty());
 
-    const Json played = ClientDocument(12, 4000, 3);
+    const Json played = ClientDocument(0, 5000, 3);
     Reply taken = Post("/player/save", Save("dev-a", played, clientNow + 60, clientNow));
     EXPECT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
 
     Reply stale = Post("/player/save", Save("dev-a", defaults, clientNow + 90, clientNow));
     ASSERT_TRUE(stale.json.contains("profile")) << stale.body;
     EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow + 60);
-    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12);
     EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 3);
     for (const char* kept : {"NickName", "Tanks", "CurrentTank", "Experience", "EULA"})
         EXPECT_TRUE(stale.json["profile"]["data"].contains(kept))
@@ -720,7 +729,7 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
 
     StartServer();
     Reply afterRestart = Post("/player/save", Save("dev-a", defaults, clientNow + 120, 0));
-    EXPECT_EQ(afterRestart.json["profile"]["data"]["Gold"], 12) << "players are kept across runs";
+    EXPECT_EQ(afterRestart.json["profile"]["data"]["LaunchesCount"], 3) << "players are kept across runs";
     EXPECT_EQ(afterRestart.json["profile"]["playerId"], 1);
     Reply other = Post("/player/save", Save("dev-b", defaults, clientNow, 0));
     EXPECT_EQ(other.json["profile"]["playerId"], 2) << "one player per device";
@@ -1029,11 +1038,9 @@ TEST(LocalServerTest, RunsOnTheCallersClockLogAndOptionsWithAKeyAndAFolderOfItsO
 TEST_F(GameServerTest, ANicknameChangeIsFreeFirstThenCostsTheOptionsPriceAndBadNamesAreRefused) {
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"changeNickPrice": {"currency": "Gold", "value": "10"}}})";
-    StartServer();
-    ASSERT_EQ(
-        Post("/player/save", Save("dev-a", Json{{"Gold", 15}, {"NickEntered", false}}, clientNow, clientNow))
-            .json,
-        Json::parse(R"({"status":1})"));
+    StartWith(Json{{"Gold", 15}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"NickEntered", false}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
     struct Case {
         const char* nick;
         Json expected;
@@ -1117,9 +1124,8 @@ TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly)
 TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCapacity) {
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"fuelForInvite": 4, "rateGame": {"enabled": true, "price": {"currency": "Silver", "value": 500}}}})";
-    StartServer();
-    ASSERT_EQ(Post("/player/save",
-                   Save("dev-a", Json{{"Silver", 100}, {"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow))
+    StartWith(Json{{"Silver", 100}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow))
                   .json,
               Json::parse(R"({"status":1})"));
     const Json before = StoredDevices()["dev-a"];
@@ -1221,10 +1227,7 @@ TEST_F(GameServerTest, ModuleUpgradesAreStoredAndARefusalStoresNothing) {
         "tanks": [{"id": 1, "cannonUpgrades": [{}, {}]}],
         "modules": [{"speedupPrices": [5], "inventionTime": [10],
                      "cannonInfo": {"priceRatio": 1.0, "prices": [3000, 9000]}}]}})";
-    StartServer();
-    ASSERT_EQ(
-        Post("/player/save", Save("dev-a", Json{{"Silver", 5000}, {"Gold", 4}}, clientNow, clientNow)).json,
-        Json::parse(R"({"status":1})"));
+    StartWith(Json{{"Silver", 5000}, {"Gold", 4}});
     const Json bought =
         Post("/shop/buyModule", {{"device", "dev-a"}, {"tankId", "1"}, {"module", "Cannon"}}).json;
     ASSERT_EQ(bought.value("status", 0), 1) << bought.dump();
@@ -1268,9 +1271,7 @@ TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {
 TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothing) {
     std::ofstream(folder.path() / "options.json")
         << R"({"TanksData": {"tanks": [{"id": 1}], "crews": {"info": [{"id": 7}, {"id": 8}]}}})";
-    StartServer();
-    const Json hired = Json{{"Crews", {{"7", {{"crewId", 7}, {"level", 1}}}}}};
-    ASSERT_EQ(Post("/player/save", Save("dev-c", hired, clientNow, clientNow)).json.value("status", 0), 1);
+    StartWith(Json{{"Crews", {{"7", {{"crewId", 7}, {"level", 1}}}}}});
     const Json installed =
         Post("/shop/crew/install", {{"device", "dev-c"}, {"tankId", "1"}, {"crewId", "7"}}).json;
     ASSERT_EQ(installed.value("status", 0), 1) << installed.dump();

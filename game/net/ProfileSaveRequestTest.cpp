@@ -212,8 +212,9 @@ TEST_F(ProfileSaveRequestTest, AHungSaveEndsAtItsTimeLimitAndTheNextSaveGoesThro
 TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBack) {
     ProfileInfo::SaveToServer(Record("fresh"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
-    ProfileInfo::gold = 25;
-    ProfileInfo::silver = 4000;
+    // The balances the server holds for its fresh player, so that its saves correct nothing.
+    ProfileInfo::gold = 0;
+    ProfileInfo::silver = 5000;
     ProfileInfo::fuel = 3;
     ProfileInfo::maxFuel = 10;
     ASSERT_TRUE(server.Server()->PushProfileChanges(
@@ -224,14 +225,14 @@ TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBa
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
     EXPECT_EQ(calls[2], "after:ok");
 
-    EXPECT_EQ(ProfileInfo::gold, 25);
-    EXPECT_EQ(ProfileInfo::silver, 4000);
+    EXPECT_EQ(ProfileInfo::gold, 0);
+    EXPECT_EQ(ProfileInfo::silver, 5000);
     EXPECT_EQ(ProfileInfo::fuel, 3);
     EXPECT_EQ(ProfileInfo::maxFuel, 10);
     for (const char* key : {"Gold", "Silver", "Fuel", "MaxFuel", "Experience"})
         EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Can't read ") + key + " value")) << key;
     const std::string saved = server.Server()->Received().back().body;
-    EXPECT_NE(saved.find("%22Gold%22%3A25%2C%22Silver%22%3A4000%2C"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("%22Gold%22%3A0%2C%22Silver%22%3A5000%2C"), std::string::npos) << saved;
 }
 
 TEST_F(ProfileSaveRequestTest, ATransportFailureFailsTheSaveAndKeepsTheStamp) {

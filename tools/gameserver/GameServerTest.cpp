@@ -21,6 +21,7 @@
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/RawConnection.h"
 #include "tools/gameserver/Sessions.h"
@@ -133,10 +134,10 @@ protected:
     }
     std::filesystem::path StoreFile() const { return folder.path() / "data" / GameServer::databaseFileName; }
     // A server whose new players start with these members, as the server's own.
-    void StartWith(const Json& members) {
+    void StartWith(const Json& members, std::optional<gameserver::ConnectionLimits> limits = std::nullopt) {
         std::filesystem::create_directories(folder.path() / "data");
         std::ofstream(folder.path() / "data" / GameServer::startProfileFileName) << members.dump();
-        StartServer();
+        StartServer(limits);
     }
 
     // Posts the fields as an honest client does: "requestNum" last (added when missing), signed with the key.
@@ -1287,6 +1288,168 @@ TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothi
         << "vehicle 2 is not owned";
     EXPECT_EQ(StoredDevices()["dev-c"], before);
     EXPECT_TRUE(logLines.Contains("refused /shop/crew/install: the player has not hired the crew"));
+}
+
+TEST_F(GameServerTest, ASaveKeepsTheServersBalancesShipsAndPurchasesAndAnswersThemAsChanges) {
+    StartWith(Json{{"Silver", 7000}, {"Crews", {{"7", {{"crewId", 7}}}}}});
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"]["data"];
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Json forged = ClientDocument(999'999'999, 999'999'999, 4);
+    forged["Experience"] = 999'999'999;
+    forged["Tanks"] = Json{{"1", Json::object()}, {"9", {{"moduleLevels", {{"Cannon", 9}}}}}};
+    forged["CurrentTank"] = 9;
+    forged["Crews"] = Json{{"8", {{"crewId", 8}}}};
+    forged["VipExpiration"] = clientNow + 999'999;
+    forged["NickName"] = "Drake";
+
+    Reply reply = Post("/player/save", Save("dev-a", forged, clientNow + 60, stamp));
+    EXPECT_EQ(reply.json, (Json{{"status", 1},
+                                {"profileChanges",
+                                 {{"Gold", 0},
+                                  {"Silver", 7000},
+                                  {"Experience", 0},
+                                  {"Tanks", before["Tanks"]},
+                                  {"CurrentTank", 1},
+                                  {"Crews", before["Crews"]}}}}))
+        << reply.body;
+    const Json stored = StoredDevices()["dev-a"]["data"];
+    for (const char* member : {"Gold", "Silver", "Experience", "Tanks", "CurrentTank", "Crews"})
+        EXPECT_EQ(stored[member], before[member]) << member;
+    EXPECT_FALSE(stored.contains("VipExpiration")) << "a purchase the server never made";
+    EXPECT_EQ(stored["LaunchesCount"], 4) << "what the client owns is taken";
+    EXPECT_EQ(stored["NickName"], "Drake");
+    EXPECT_EQ(stored["CompletedTutorials"], forged["CompletedTutorials"]);
+    EXPECT_TRUE(logLines.Contains("the save of player 1 differs from the server in Gold, Silver, Experience, "
+                                  "Tanks, CurrentTank, Crews, VipExpiration; the server's values stand"));
+
+    const Json honest = ClientDocument(0, 7000, 5);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", honest, clientNow + 90, clientNow + 60)).json,
+              Json::parse(R"({"status":1})"))
+        << "a save that agrees is answered plainly";
+}
+
+TEST_F(GameServerTest, ASaveWithANicknameTheGameCannotShowIsRefusedAndStoresNothing) {
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"];
+    const std::int64_t stamp = before["timestamp"].get<std::int64_t>();
+    for (const Json& nick : {Json("Адмирал_Нельсон"), Json("tab\there"), Json(""), Json(7), Json("\x7F")}) {
+        SCOPED_TRACE(nick.dump());
+        const Json document{{"NickName", nick}, {"LaunchesCount", 9}};
+        Reply reply = Post("/player/save", Save("dev-a", document, clientNow + 60, stamp));
+        EXPECT_EQ(reply.json, Json::parse(R"({"status":0,"error":1001})")) << reply.body;
+    }
+    EXPECT_EQ(StoredDevices()["dev-a"], before);
+    const Json fourteen{{"NickName", "Адмирал_Нельсо"}};
+    EXPECT_EQ(Post("/player/save", Save("dev-a", fourteen, clientNow + 60, stamp)).json,
+              Json::parse(R"({"status":1})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["NickName"], "Адмирал_Нельсо");
+}
+
+TEST_F(GameServerTest, SavesPastTheBoundOfAMemberOrOfTheProfileAreRefusedAndStoreNothing) {
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"];
+    const std::int64_t stamp = before["timestamp"].get<std::int64_t>();
+    const std::size_t member = gameserver::ProfileStore::maxMemberBytes;
+    Json many = Json::object();
+    for (std::size_t i = 0; i * (member / 2) <= gameserver::ProfileStore::maxProfileBytes; ++i)
+        many["Member" + std::to_string(i)] = std::string(member / 2, 'm');
+    for (const Json& document : {Json{{"OverallBattleStatisticsJson", std::string(member, 'x')}}, many}) {
+        Reply reply = Post("/player/save", Save("dev-a", document, clientNow + 60, stamp));
+        EXPECT_EQ(reply.json, refusedParameters) << reply.body.substr(0, 200);
+    }
+    EXPECT_EQ(StoredDevices()["dev-a"], before);
+    EXPECT_TRUE(logLines.Contains("refused /player/save: a member is larger than 131072 bytes"));
+    EXPECT_TRUE(logLines.Contains("refused /player/save: the profile would be larger than 524288 bytes"));
+}
+
+TEST_F(GameServerTest, PlayersAndAccountsOfAnEarlierServersFilesAreTakenOnce) {
+    server.reset();
+    const auto data = folder.path() / "data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / GameServer::profilesFileName) << R"({"nextPlayerId": 8, "devices": {
+        "dev-old": {"playerId": 7, "timestamp": 1234, "data": {"Gold": 3, "NickName": "Old"}}}})";
+    std::ofstream(data / GameServer::accountsFileName)
+        << R"({"accounts": {"old@example.org": {"device": "dev-old", "password": "pw"}}, "rated": ["dev-old"]})";
+    StartServer();
+    EXPECT_EQ(StoredDevices()["dev-old"], Json::parse(R"({"data": {"Gold": 3, "NickName": "Old"},
+                                                          "timestamp": 1234, "playerId": 7})"));
+    EXPECT_EQ(server->MailedPassword("old@example.org"), "pw");
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-new"}}).json["playerId"], 8);
+    ASSERT_EQ(Post("/player/changeNickName", {{"nick", "Renamed"}, {"device", "dev-old"}}).json.value("status", 0),
+              1);
+
+    StartServer();
+    EXPECT_EQ(StoredDevices()["dev-old"]["data"]["NickName"], "Renamed") << "the file is not taken again";
+    EXPECT_EQ(StoredDevices().size(), 2u);
+    std::ifstream in(data / GameServer::profilesFileName);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("dev-old"), std::string::npos)
+        << "the file is left as it was";
+}
+
+TEST_F(GameServerTest, TwentyPurchasesAtOnceWithMoneyForOneSellOnce) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"tanks": [
+        {"id": 2, "price": {"currency": "Silver", "value": 1000}},
+        {"id": 3, "price": {"currency": "Silver", "value": 1000}}]}})";
+    gameserver::ConnectionLimits limits;
+    limits.connectionsPerPeer = 20;
+    StartWith(Json{{"Silver", 1500}}, limits);
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    std::vector<Fields> requests;
+    for (int i = 0; i < 20; ++i)
+        requests.push_back({{"device", "dev-a"}, {"tankId", i % 2 ? "2" : "3"}, {"requestNum", std::to_string(100 + i)}});
+    std::vector<std::thread> threads;
+    std::atomic<int> sold{0};
+    std::atomic<int> refused{0};
+    for (const Fields& fields : requests)
+        threads.emplace_back([&, fields] {
+            const std::string body = Encode(fields);
+            const Json answer = PostBody("/shop/buyTank", body, Sign(body)).json;
+            if (answer.is_object())
+                (answer.value("status", 0) == 1 ? sold : refused) += 1;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(sold, 1);
+    EXPECT_EQ(refused, 19);
+    const Json stored = StoredDevices()["dev-a"]["data"];
+    EXPECT_EQ(stored["Silver"], 500);
+    EXPECT_EQ(stored["Tanks"].size(), 2u);
+}
+
+TEST(SignedFormTest, AFormOfMoreFieldsThanAnyClientSendsIsRefused) {
+    std::string reason;
+    std::string body;
+    for (std::size_t i = 0; i + 1 < gameserver::SignedForm::maxFields; ++i)
+        body += "events%5B%5D=" + std::to_string(i) + "&";
+    EXPECT_TRUE(gameserver::ReadSignedForm(body + "requestNum=1", reason)) << reason;
+    EXPECT_FALSE(gameserver::ReadSignedForm("f=1&" + body + "requestNum=1", reason));
+    EXPECT_EQ(reason, "the form has more than 1024 fields");
+}
+
+TEST_F(GameServerTest, AStopEndsWithinSecondsWhileBodiesOfManyFieldsAreInFlight) {
+    std::string body;
+    for (int i = 0; i < 300'000; ++i)
+        body += "f" + std::to_string(i) + "=v&";
+    body += "requestNum=1";
+    const std::string signature = Sign(body);
+    std::vector<std::thread> posts;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 4; ++i)
+        posts.emplace_back([&] {
+            PostBody("/player/save", body, signature);
+            ++answered;
+        });
+    const auto sent = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (server->Received().size() < 4 && answered < 4 && std::chrono::steady_clock::now() < sent)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    server->Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (std::thread& post : posts)
+        post.join();
+    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 }  // namespace

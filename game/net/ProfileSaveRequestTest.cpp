@@ -95,10 +95,15 @@ TEST_F(ProfileSaveRequestTest, AStaleCopyIsReplacedByTheServersProfileAndACurren
     EXPECT_FALSE(ProfileInfo::appGUID.empty());
 
     ProfileInfo::silver = 4321;
+    ProfileInfo::launchesCount = 7;
     ProfileInfo::SaveToServer(Record("current"));
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(calls[1], "current:ok");
-    EXPECT_EQ(ProfileInfo::silver, 4321) << "the server took the client's document";
+    EXPECT_EQ(ProfileInfo::silver, 5000) << "the server's balance stands and comes back as a change";
+    const std::optional<nlohmann::ordered_json> stored = server.Server()->StoredProfile(ProfileInfo::appGUID);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["data"]["LaunchesCount"], 7) << "the server took the client's own members";
+    EXPECT_EQ((*stored)["data"]["Silver"], 5000);
     EXPECT_EQ(Saves(), 2u);
 }
 
@@ -122,6 +127,7 @@ TEST_F(ProfileSaveRequestTest, TheServerReadsTheClientsTwentyEightMembersAndKeep
     ProfileInfo::SaveToServer(Record("fresh"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
     ProfileInfo::gold = 15;
+    ProfileInfo::launchesCount = 15;
     ProfileInfo::SaveToServer(Record("current"));
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
     ASSERT_EQ(calls, (std::vector<std::string>{"fresh:ok", "current:ok"}));
@@ -135,7 +141,8 @@ TEST_F(ProfileSaveRequestTest, TheServerReadsTheClientsTwentyEightMembersAndKeep
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
     EXPECT_EQ(calls[2], "stale:ok");
     EXPECT_EQ(ProfileInfo::PlayerName(), "Player1");
-    EXPECT_EQ(ProfileInfo::gold, 15);
+    EXPECT_EQ(ProfileInfo::gold, 0) << "the server's balance";
+    EXPECT_EQ(ProfileInfo::launchesCount, 15);
     EXPECT_TRUE(ProfileInfo::vehicleUpgrades.contains(1));
 }
 

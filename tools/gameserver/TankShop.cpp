@@ -97,7 +97,12 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
     std::transform(currencyName.begin(), currencyName.end(), currencyName.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string currency = currencyName == "gold" ? "Gold" : "Silver";
-    std::int64_t cost = std::max<std::int64_t>(Whole(At(price, "value")).value_or(0), 0);
+    // A price that cannot be read sells nothing; one that is not given is free.
+    const Json& listed = At(price, "value");
+    const std::optional<std::int64_t> listedCost = listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
+    if (!listedCost)
+        return Refuse(invalidParameters, "the vehicle's price cannot be read");
+    std::int64_t cost = std::max<std::int64_t>(*listedCost, 0);
     if (const Json* offer = FindById(At(At(options, "DiscountOfferItems"), "TankOffers"), *id)) {
         const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
         const Json& endTime = At(*offer, "endTime");

@@ -82,7 +82,8 @@ Holdings ServerHoldings(const gameserver::GameServer& server) {
     EXPECT_EQ(devices.size(), 1U);
     core::JsonNode stored;
     std::string error;
-    EXPECT_TRUE(core::ParseJson(devices.empty() ? "{}" : server.StoredProfile(devices[0])->dump(), stored, error))
+    EXPECT_TRUE(
+        core::ParseJson(devices.empty() ? "{}" : server.StoredProfile(devices[0])->dump(), stored, error))
         << error;
     const core::JsonNode& data = stored["data"];
     Holdings h{

@@ -28,12 +28,13 @@ bool IsText(const Json& value) {
 }  // namespace
 
 bool AccountStore::Prepare(std::string& error) {
-    return database_.Run("CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, device TEXT NOT NULL, "
-                         "password TEXT NOT NULL)",
-                         {}, error) &&
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, device TEXT NOT NULL, "
+               "password TEXT NOT NULL)",
+               {}, error) &&
            database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)", {},
-                         error);
+           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                         {}, error);
 }
 
 bool AccountStore::Import(const std::filesystem::path& file, std::string& error) {
@@ -71,9 +72,9 @@ bool AccountStore::Import(const std::filesystem::path& file, std::string& error)
     if (!transaction.Begun(error))
         return false;
     for (const auto& [email, record] : stored["accounts"].items())
-        if (!database_.Run("INSERT OR IGNORE INTO accounts VALUES (?, ?, ?)",
-                           {email, record["device"].get<std::string>(), record["password"].get<std::string>()},
-                           error))
+        if (!database_.Run(
+                "INSERT OR IGNORE INTO accounts VALUES (?, ?, ?)",
+                {email, record["device"].get<std::string>(), record["password"].get<std::string>()}, error))
             return false;
     for (const Json& device : stored["rated"])
         if (!database_.Run("INSERT OR IGNORE INTO rated VALUES (?)", {device.get<std::string>()}, error))

@@ -41,14 +41,16 @@ std::int64_t Whole(const BattleStore::Json& object, const char* key) {
 }  // namespace
 
 bool BattleStore::Prepare(std::string& error) {
-    return database_.Run("CREATE TABLE IF NOT EXISTS battles (id INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT "
-                         "NOT NULL, start TEXT NOT NULL, ended INTEGER NOT NULL, bytes INTEGER NOT NULL)",
-                         {}, error) &&
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS battles (id INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT "
+               "NOT NULL, start TEXT NOT NULL, ended INTEGER NOT NULL, bytes INTEGER NOT NULL)",
+               {}, error) &&
            database_.Run("CREATE INDEX IF NOT EXISTS battlesOfDevice ON battles (device, id)", {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS records (battle INTEGER NOT NULL REFERENCES battles (id) ON "
-                         "DELETE CASCADE, eventId INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY "
-                         "(battle, eventId))",
-                         {}, error);
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS records (battle INTEGER NOT NULL REFERENCES battles (id) ON "
+               "DELETE CASCADE, eventId INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY "
+               "(battle, eventId))",
+               {}, error);
 }
 
 std::optional<std::int64_t> BattleStore::Start(const std::string& device, const std::string& document,
@@ -67,9 +69,10 @@ std::optional<std::int64_t> BattleStore::Start(const std::string& device, const 
     if (!transaction.Begun(error) ||
         !database_.Run("INSERT INTO battles (device, start, ended, bytes) VALUES (?, ?, 0, 0) RETURNING id",
                        {device, start->dump()}, &id, error) ||
-        !database_.Run("DELETE FROM battles WHERE device = ? AND id NOT IN (SELECT id FROM battles WHERE device "
-                       "= ? ORDER BY id DESC LIMIT ?)",
-                       {device, device, static_cast<std::int64_t>(battlesPerPlayer)}, error) ||
+        !database_.Run(
+            "DELETE FROM battles WHERE device = ? AND id NOT IN (SELECT id FROM battles WHERE device "
+            "= ? ORDER BY id DESC LIMIT ?)",
+            {device, device, static_cast<std::int64_t>(battlesPerPlayer)}, error) ||
         id.empty() || !transaction.Commit(error))
         return std::nullopt;
     return IntegerOf(id[0][0]);
@@ -78,7 +81,8 @@ std::optional<std::int64_t> BattleStore::Start(const std::string& device, const 
 std::optional<std::vector<BattleStore::Json>> BattleStore::Records(std::int64_t battleId,
                                                                    std::string& error) const {
     std::vector<Database::Row> rows;
-    if (!database_.Run("SELECT record FROM records WHERE battle = ? ORDER BY eventId", {battleId}, &rows, error))
+    if (!database_.Run("SELECT record FROM records WHERE battle = ? ORDER BY eventId", {battleId}, &rows,
+                       error))
         return std::nullopt;
     std::vector<Json> records;
     for (const Database::Row& row : rows)
@@ -175,8 +179,11 @@ std::vector<StoredBattle> BattleStore::Battles() const {
     database_.Run("SELECT id, device, start, ended FROM battles ORDER BY id", {}, &rows, error);
     std::vector<StoredBattle> battles;
     for (const Database::Row& row : rows) {
-        StoredBattle battle{IntegerOf(row[0]), TextOf(row[1]),
-                            ParseObject(TextOf(row[2])).value_or(Json::object()), {}, IntegerOf(row[3]) != 0};
+        StoredBattle battle{IntegerOf(row[0]),
+                            TextOf(row[1]),
+                            ParseObject(TextOf(row[2])).value_or(Json::object()),
+                            {},
+                            IntegerOf(row[3]) != 0};
         battle.records = Records(battle.battleId, error).value_or(std::vector<Json>());
         battles.push_back(std::move(battle));
     }

@@ -97,7 +97,8 @@ TEST_F(BattleStoreTest, ABattleTakesRecordsAndItsEndFromTheDeviceThatStartedItAl
     ASSERT_TRUE(Events(id, {Record(0, "/battle/begin")})) << error;
     const std::string end = Record(1, "/battle/end", {{"place", 1}});
     EXPECT_FALSE(store.Events("dev-b", id, {end}, error)) << "another player cannot end it";
-    EXPECT_FALSE(store.Events("dev-b", id, {Record(0, "/battle/begin")}, error)) << "nor read back its records";
+    EXPECT_FALSE(store.Events("dev-b", id, {Record(0, "/battle/begin")}, error))
+        << "nor read back its records";
     EXPECT_EQ(error, "no battle " + std::to_string(id) + " of the device");
     EXPECT_EQ(Stored(), 1u);
     EXPECT_FALSE(store.Battles().front().ended);

@@ -30,8 +30,8 @@ Database::~Database() {
 }
 
 bool Database::Open(const std::filesystem::path& file, std::size_t maxBytes, std::string& error) {
-    constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW |
-                          SQLITE_OPEN_FULLMUTEX;
+    constexpr int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(file.c_str(), &handle_, flags, nullptr) != SQLITE_OK) {
         error = Failure(handle_, "cannot open " + file.string());
         sqlite3_close_v2(handle_);
@@ -41,10 +41,11 @@ bool Database::Open(const std::filesystem::path& file, std::size_t maxBytes, std
     sqlite3_extended_result_codes(handle_, 1);
     // Pages of 4 KiB; the bound is set in pages.
     const auto pages = static_cast<std::int64_t>(maxBytes / 4096);
-    const std::string settings = "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; "
-                                 "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "
-                                 "PRAGMA max_page_count = " +
-                                 std::to_string(pages) + ";";
+    const std::string settings =
+        "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; "
+        "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "
+        "PRAGMA max_page_count = " +
+        std::to_string(pages) + ";";
     char* message = nullptr;
     if (sqlite3_exec(handle_, settings.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         error = "cannot set up " + file.string() + ": " + (message ? message : "unknown failure");
@@ -62,9 +63,8 @@ bool Database::Run(std::string_view sql, std::initializer_list<Value> parameters
         return false;
     }
     sqlite3_stmt*& statement = statements_->prepared[std::string(sql)];
-    if (!statement &&
-        sqlite3_prepare_v3(handle_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr) != SQLITE_OK) {
+    if (!statement && sqlite3_prepare_v3(handle_, sql.data(), static_cast<int>(sql.size()),
+                                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
         error = Failure(handle_, "cannot prepare a statement");
         statements_->prepared.erase(std::string(sql));
         return false;

@@ -21,7 +21,6 @@
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/Database.h"
-#include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -29,6 +28,7 @@
 #include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
+#include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
 
 namespace gameserver {
@@ -252,9 +252,7 @@ struct GameServer::State {
     std::mt19937_64 random{std::random_device{}()};
 
     explicit State(ServerOptions o)
-        : options(std::move(o)),
-          server(options.limits, maxRequestBytes),
-          http(server.Http()) {}
+        : options(std::move(o)), server(options.limits, maxRequestBytes), http(server.Http()) {}
 
     void Log(const std::string& line) const {
         if (options.log)
@@ -571,11 +569,14 @@ struct GameServer::State {
         // nothing.
         Database::Transaction transaction(database);
         std::string error;
-        Json reply = transaction.Begun(error) ? (this->*route.handler)(*form, *device) : Json();
-        if (reply.value("status", 0) == 0)
-            transaction.Rollback();
-        else if (!transaction.Commit(error))
-            reply = Json();
+        Json reply;
+        if (transaction.Begun(error)) {
+            reply = (this->*route.handler)(*form, *device);
+            if (reply.value("status", 0) == 0)
+                transaction.Rollback();
+            else if (!transaction.Commit(error))
+                reply = Json();
+        }
         if (reply.is_null()) {
             Log("refused " + req.path + ": " + error);
             reply = Refusal(internalServerError);
@@ -621,7 +622,8 @@ struct GameServer::State {
         const Json price = optionsDocument.value("GameData", Json::object()).value("changeNickPrice", Json());
         if (profile.value("NickEntered", false) && price.is_object()) {
             const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
-            const std::int64_t cost = Amount(price.value("value", Json())).value_or(0);
+            const std::int64_t cost =
+                std::clamp<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0, maxBalance);
             const std::int64_t balance = Balance(profile, currency);
             if (balance < cost)
                 return Refusal(shopNotEnoughMoney);
@@ -694,7 +696,8 @@ struct GameServer::State {
         const Json changes{{currency, std::min(Balance(profile, currency) + award, maxBalance)}};
         // The mark and the award are stored in the request's one change, or neither is.
         std::string error;
-        if (!accounts.MarkRated(device, error) || !store.Take(device, changes, store.Timestamp(device), error)) {
+        if (!accounts.MarkRated(device, error) ||
+            !store.Take(device, changes, store.Timestamp(device), error)) {
             Log("refused /player/rateGame: " + error);
             return Refusal(internalServerError);
         }
@@ -811,8 +814,8 @@ struct GameServer::State {
             Log("refused /player/save: \"data\", \"timestamp\" or \"lastTimestamp\" is unreadable");
             return Refusal(invalidParameters);
         }
-        if (document.contains("NickName") &&
-            (!document["NickName"].is_string() || !IsValidNickname(document["NickName"].get<std::string>()))) {
+        if (document.contains("NickName") && (!document["NickName"].is_string() ||
+                                              !IsValidNickname(document["NickName"].get<std::string>()))) {
             Log("refused /player/save: the nickname is empty, too long or not plain text");
             return Refusal(invalidNickname);
         }
@@ -839,8 +842,8 @@ struct GameServer::State {
             document.erase(given);
         }
         if (!differing.empty())
-            Log("the save of player " + std::to_string(store.PlayerId(device)) + " differs from the server in " +
-                differing + "; the server's values stand");
+            Log("the save of player " + std::to_string(store.PlayerId(device)) +
+                " differs from the server in " + differing + "; the server's values stand");
         if (!store.Take(device, document, *timestamp, error)) {
             Log("refused /player/save: " + error);
             return Refusal(internalServerError);

@@ -1,6 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -130,8 +130,9 @@ TEST(GameServerProcessTest, AServerKilledAmidSavesRestartsWithEveryProfileWhole)
             clients.emplace_back([&, d] {
                 std::int64_t last = stamps[static_cast<std::size_t>(d)];
                 for (int n = 1; n < 10'000; ++n) {
-                    const Json reply = Post(server.Port(), "/player/save",
-                                            Save("dev-" + std::to_string(d), Document(n), firstStamp + n, last, n + 1));
+                    const Json reply =
+                        Post(server.Port(), "/player/save",
+                             Save("dev-" + std::to_string(d), Document(n), firstStamp + n, last, n + 1));
                     if (reply != Json{{"status", 1}})
                         return;
                     acknowledged[static_cast<std::size_t>(d)] = n;

@@ -378,11 +378,13 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
     const std::string token = load.json.value("token", "");
     ASSERT_FALSE(token.empty()) << load.body;
 
-    const Fields first = WithToken(Save("dev-a", Json{{"LaunchesCount", 12}}, clientNow + 60, clientNow), token);
+    const Fields first =
+        WithToken(Save("dev-a", Json{{"LaunchesCount", 12}}, clientNow + 60, clientNow), token);
     const std::string firstBody = Encode(first) + "&requestNum=5";
     Reply taken = PostBody("/player/save", firstBody, Sign(firstBody));
     ASSERT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
-    const Fields second = WithToken(Save("dev-a", Json{{"LaunchesCount", 20}}, clientNow + 90, clientNow + 60), token);
+    const Fields second =
+        WithToken(Save("dev-a", Json{{"LaunchesCount", 20}}, clientNow + 90, clientNow + 60), token);
     const std::string secondBody = Encode(second) + "&requestNum=6";
     ASSERT_EQ(PostBody("/player/save", secondBody, Sign(secondBody)).json["status"], 1);
 
@@ -417,7 +419,8 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
 
     requestNum = 6;
     Reply stale = Post("/player/save", WithToken(Save("dev-a", Json::object(), clientNow + 99, 0), token));
-    EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 20) << "a higher number is taken; nothing replayed was";
+    EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 20)
+        << "a higher number is taken; nothing replayed was";
     Reply tokenless = Post("/player/save", Save("dev-a", Json::object(), clientNow + 99, 0));
     EXPECT_EQ(tokenless.json["status"], 1) << "a client sends no token before its first options load";
     Reply kept = Post("/options/load", WithToken({{"device", "dev-a"}}, "from-an-earlier-run"));
@@ -442,7 +445,8 @@ TEST_F(GameServerTest, DeviceIdsThatCannotBeStoredAsTheyAreAreRefusedAndSavesGoO
     EXPECT_TRUE(
         logLines.Contains("refused /options/load: the device id is not printable ASCII of at most 64"));
 
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 3}}, clientNow, 0)).json["status"], 1);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 3}}, clientNow, 0)).json["status"],
+              1);
     EXPECT_EQ(Post("/options/load", {{"device", longest}}).json["status"], 1);
     EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 4}}, clientNow + 1, clientNow)).json,
               Json::parse(R"({"status":1})"))
@@ -462,7 +466,8 @@ TEST_F(GameServerTest, AChangeTheStoreCannotHoldIsRefusedAndLeavesTheStoredPlaye
     std::string error;
     ASSERT_TRUE(server->Start(error)) << error;
     const Json small{{"OverallBattleStatisticsJson", std::string(1000, 's')}};
-    ASSERT_EQ(Post("/player/save", Save("dev-a", small, clientNow, clientNow)).json, Json::parse(R"({"status":1})"));
+    ASSERT_EQ(Post("/player/save", Save("dev-a", small, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
     ASSERT_TRUE(server->StoredProfile("dev-a"));
 
     Reply refused;
@@ -495,7 +500,8 @@ TEST_F(GameServerTest, TheStoreIsNeverOpenedThroughALinkPlantedAtItsName) {
     EXPECT_FALSE(linked.Start(error));
     EXPECT_NE(error.find(GameServer::databaseFileName), std::string::npos) << error;
     std::ifstream in(outside);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep") << "nothing was written through the link";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep")
+        << "nothing was written through the link";
 }
 
 TEST_F(GameServerTest, NewPlayersComeOnePerRequestAtABoundedRate) {
@@ -1126,9 +1132,9 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"fuelForInvite": 4, "rateGame": {"enabled": true, "price": {"currency": "Silver", "value": 500}}}})";
     StartWith(Json{{"Silver", 100}});
-    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow))
-                  .json,
-              Json::parse(R"({"status":1})"));
+    ASSERT_EQ(
+        Post("/player/save", Save("dev-a", Json{{"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow)).json,
+        Json::parse(R"({"status":1})"));
     const Json before = StoredDevices()["dev-a"];
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
     EXPECT_TRUE(logLines.Contains("refused /shop/fuelForInvite: the player has no invite reward to take"));
@@ -1320,8 +1326,9 @@ TEST_F(GameServerTest, ASaveKeepsTheServersBalancesShipsAndPurchasesAndAnswersTh
     EXPECT_EQ(stored["LaunchesCount"], 4) << "what the client owns is taken";
     EXPECT_EQ(stored["NickName"], "Drake");
     EXPECT_EQ(stored["CompletedTutorials"], forged["CompletedTutorials"]);
-    EXPECT_TRUE(logLines.Contains("the save of player 1 differs from the server in Gold, Silver, Experience, "
-                                  "Tanks, CurrentTank, Crews, VipExpiration; the server's values stand"));
+    EXPECT_TRUE(
+        logLines.Contains("the save of player 1 differs from the server in Gold, Silver, Experience, "
+                          "Tanks, CurrentTank, Crews, VipExpiration; the server's values stand"));
 
     const Json honest = ClientDocument(0, 7000, 5);
     EXPECT_EQ(Post("/player/save", Save("dev-a", honest, clientNow + 90, clientNow + 60)).json,
@@ -1377,8 +1384,9 @@ TEST_F(GameServerTest, PlayersAndAccountsOfAnEarlierServersFilesAreTakenOnce) {
                                                           "timestamp": 1234, "playerId": 7})"));
     EXPECT_EQ(server->MailedPassword("old@example.org"), "pw");
     EXPECT_EQ(Post("/options/load", {{"device", "dev-new"}}).json["playerId"], 8);
-    ASSERT_EQ(Post("/player/changeNickName", {{"nick", "Renamed"}, {"device", "dev-old"}}).json.value("status", 0),
-              1);
+    ASSERT_EQ(
+        Post("/player/changeNickName", {{"nick", "Renamed"}, {"device", "dev-old"}}).json.value("status", 0),
+        1);
 
     StartServer();
     EXPECT_EQ(StoredDevices()["dev-old"]["data"]["NickName"], "Renamed") << "the file is not taken again";
@@ -1398,7 +1406,8 @@ TEST_F(GameServerTest, TwentyPurchasesAtOnceWithMoneyForOneSellOnce) {
     ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
     std::vector<Fields> requests;
     for (int i = 0; i < 20; ++i)
-        requests.push_back({{"device", "dev-a"}, {"tankId", i % 2 ? "2" : "3"}, {"requestNum", std::to_string(100 + i)}});
+        requests.push_back(
+            {{"device", "dev-a"}, {"tankId", i % 2 ? "2" : "3"}, {"requestNum", std::to_string(100 + i)}});
     std::vector<std::thread> threads;
     std::atomic<int> sold{0};
     std::atomic<int> refused{0};

@@ -58,11 +58,12 @@ ProfileStore::ProfileStore(Database& database)
 ProfileStore::~ProfileStore() = default;
 
 bool ProfileStore::Prepare(std::string& error) {
-    return database_.Run("CREATE TABLE IF NOT EXISTS players (device TEXT PRIMARY KEY, playerId INTEGER NOT "
-                         "NULL UNIQUE, timestamp INTEGER NOT NULL, data TEXT NOT NULL)",
-                         {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)", {},
-                         error);
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS players (device TEXT PRIMARY KEY, playerId INTEGER NOT "
+               "NULL UNIQUE, timestamp INTEGER NOT NULL, data TEXT NOT NULL)",
+               {}, error) &&
+           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                         {}, error);
 }
 
 bool ProfileStore::Import(const std::filesystem::path& file, std::string& error) {
@@ -101,9 +102,10 @@ bool ProfileStore::Import(const std::filesystem::path& file, std::string& error)
         error = file.string() + " is not a profile store: " + e.what();
         return false;
     }
-    return database_.Run("INSERT INTO meta VALUES (?, max(?, coalesce((SELECT value FROM meta WHERE name = ?), "
-                         "1))) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-                         {std::string(nextPlayerIdKey), nextPlayerId, std::string(nextPlayerIdKey)}, error) &&
+    return database_.Run(
+               "INSERT INTO meta VALUES (?, max(?, coalesce((SELECT value FROM meta WHERE name = ?), "
+               "1))) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+               {std::string(nextPlayerIdKey), nextPlayerId, std::string(nextPlayerIdKey)}, error) &&
            database_.Run("INSERT INTO meta VALUES (?, 1)", {importedKey}, error) && transaction.Commit(error);
 }
 
@@ -130,8 +132,8 @@ void ProfileStore::SetStartMembers(const Json& members) {
 
 bool ProfileStore::Insert(const std::string& device, std::int64_t playerId, std::int64_t timestamp,
                           const Json& data, std::string& error) {
-    return database_.Run("INSERT INTO players VALUES (?, ?, ?, ?)", {device, playerId, timestamp, Written(data)},
-                         error);
+    return database_.Run("INSERT INTO players VALUES (?, ?, ?, ?)",
+                         {device, playerId, timestamp, Written(data)}, error);
 }
 
 bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::string& error) {
@@ -149,8 +151,9 @@ bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::stri
     for (const auto& [key, value] : startMembers_->items())
         profile[key] = value;
     return Insert(device, playerId, now, profile, error) &&
-           database_.Run("INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-                         {std::string(nextPlayerIdKey), playerId + 1}, error) &&
+           database_.Run(
+               "INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+               {std::string(nextPlayerIdKey), playerId + 1}, error) &&
            transaction.Commit(error);
 }
 

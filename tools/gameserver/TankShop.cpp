@@ -99,7 +99,8 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
     const std::string currency = currencyName == "gold" ? "Gold" : "Silver";
     // A price that cannot be read sells nothing; one that is not given is free.
     const Json& listed = At(price, "value");
-    const std::optional<std::int64_t> listedCost = listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
+    const std::optional<std::int64_t> listedCost =
+        listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
     if (!listedCost)
         return Refuse(invalidParameters, "the vehicle's price cannot be read");
     std::int64_t cost = std::max<std::int64_t>(*listedCost, 0);

@@ -76,17 +76,16 @@ Holdings ClientHoldings() {
     return h;
 }
 
-// The one player the server keeps in its folder.
-Holdings ServerHoldings(const std::filesystem::path& folder) {
-    std::ifstream in(folder / gameserver::GameServer::profilesFileName);
-    std::stringstream text;
-    text << in.rdbuf();
+// The one player the server keeps.
+Holdings ServerHoldings(const gameserver::GameServer& server) {
+    const std::vector<std::string> devices = server.StoredDevices();
+    EXPECT_EQ(devices.size(), 1U);
     core::JsonNode stored;
     std::string error;
-    EXPECT_TRUE(core::ParseJson(text.str(), stored, error)) << error;
-    const core::JsonNode& devices = stored["devices"];
-    EXPECT_EQ(devices.size(), 1U);
-    const core::JsonNode& data = devices.begin().value()["data"];
+    EXPECT_TRUE(
+        core::ParseJson(devices.empty() ? "{}" : server.StoredProfile(devices[0])->dump(), stored, error))
+        << error;
+    const core::JsonNode& data = stored["data"];
     Holdings h{
         data["Silver"].get<int64_t>(), data["Gold"].get<int64_t>(), data["CurrentTank"].get<int32_t>(), {}};
     for (const auto& [key, record] : data["Tanks"].items()) {
@@ -170,7 +169,7 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         EXPECT_TRUE(hangar.armoryUpgradeStatusSprite->activeSelf()) << "ship 2 has levels left to buy";
         EXPECT_EQ(hangar.armoryUpgradeStatusChanger->activeSelf(), c.markedAwaited);
         EXPECT_EQ(ClientHoldings(), c.expected);
-        EXPECT_EQ(ServerHoldings(*clients.ServerFolder()), c.expected);
+        EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
         EXPECT_EQ(engine::Application::QuitExitCode(), 0);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
     }

@@ -219,9 +219,8 @@ protected:
     }
     // The server's stored profile of the only player.
     Json StoredProfile() const {
-        std::ifstream in(folder.path() / "data" / gameserver::GameServer::profilesFileName);
-        const Json store = Json::parse(in);
-        return store["devices"].begin().value()["data"];
+        const std::vector<std::string> devices = server.Server()->StoredDevices();
+        return devices.empty() ? Json() : (*server.Server()->StoredProfile(devices.front()))["data"];
     }
 };
 

@@ -95,10 +95,15 @@ TEST_F(ProfileSaveRequestTest, AStaleCopyIsReplacedByTheServersProfileAndACurren
     EXPECT_FALSE(ProfileInfo::appGUID.empty());
 
     ProfileInfo::silver = 4321;
+    ProfileInfo::launchesCount = 7;
     ProfileInfo::SaveToServer(Record("current"));
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(calls[1], "current:ok");
-    EXPECT_EQ(ProfileInfo::silver, 4321) << "the server took the client's document";
+    EXPECT_EQ(ProfileInfo::silver, 5000) << "the server's balance stands and comes back as a change";
+    const std::optional<nlohmann::ordered_json> stored = server.Server()->StoredProfile(ProfileInfo::appGUID);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["data"]["LaunchesCount"], 7) << "the server took the client's own members";
+    EXPECT_EQ((*stored)["data"]["Silver"], 5000);
     EXPECT_EQ(Saves(), 2u);
 }
 
@@ -122,6 +127,7 @@ TEST_F(ProfileSaveRequestTest, TheServerReadsTheClientsTwentyEightMembersAndKeep
     ProfileInfo::SaveToServer(Record("fresh"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
     ProfileInfo::gold = 15;
+    ProfileInfo::launchesCount = 15;
     ProfileInfo::SaveToServer(Record("current"));
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 2; }));
     ASSERT_EQ(calls, (std::vector<std::string>{"fresh:ok", "current:ok"}));
@@ -135,7 +141,8 @@ TEST_F(ProfileSaveRequestTest, TheServerReadsTheClientsTwentyEightMembersAndKeep
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
     EXPECT_EQ(calls[2], "stale:ok");
     EXPECT_EQ(ProfileInfo::PlayerName(), "Player1");
-    EXPECT_EQ(ProfileInfo::gold, 15);
+    EXPECT_EQ(ProfileInfo::gold, 0) << "the server's balance";
+    EXPECT_EQ(ProfileInfo::launchesCount, 15);
     EXPECT_TRUE(ProfileInfo::vehicleUpgrades.contains(1));
 }
 
@@ -212,8 +219,9 @@ TEST_F(ProfileSaveRequestTest, AHungSaveEndsAtItsTimeLimitAndTheNextSaveGoesThro
 TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBack) {
     ProfileInfo::SaveToServer(Record("fresh"));
     ASSERT_TRUE(TickUntil([&] { return !calls.empty(); }));
-    ProfileInfo::gold = 25;
-    ProfileInfo::silver = 4000;
+    // The balances the server holds for its fresh player, so that its saves correct nothing.
+    ProfileInfo::gold = 0;
+    ProfileInfo::silver = 5000;
     ProfileInfo::fuel = 3;
     ProfileInfo::maxFuel = 10;
     ASSERT_TRUE(server.Server()->PushProfileChanges(
@@ -224,14 +232,14 @@ TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBa
     ASSERT_TRUE(TickUntil([&] { return calls.size() == 3; }));
     EXPECT_EQ(calls[2], "after:ok");
 
-    EXPECT_EQ(ProfileInfo::gold, 25);
-    EXPECT_EQ(ProfileInfo::silver, 4000);
+    EXPECT_EQ(ProfileInfo::gold, 0);
+    EXPECT_EQ(ProfileInfo::silver, 5000);
     EXPECT_EQ(ProfileInfo::fuel, 3);
     EXPECT_EQ(ProfileInfo::maxFuel, 10);
     for (const char* key : {"Gold", "Silver", "Fuel", "MaxFuel", "Experience"})
         EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Can't read ") + key + " value")) << key;
     const std::string saved = server.Server()->Received().back().body;
-    EXPECT_NE(saved.find("%22Gold%22%3A25%2C%22Silver%22%3A4000%2C"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("%22Gold%22%3A0%2C%22Silver%22%3A5000%2C"), std::string::npos) << saved;
 }
 
 TEST_F(ProfileSaveRequestTest, ATransportFailureFailsTheSaveAndKeepsTheStamp) {

@@ -1,13 +1,15 @@
 #include "tools/gameserver/AccountStore.h"
 
 #include <algorithm>
-#include <fstream>
+#include <map>
+#include <set>
 #include <string_view>
-#include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "tools/gameserver/DurableFile.h"
+#include "tools/gameserver/Database.h"
+#include "tools/gameserver/StoredFile.h"
 
 namespace gameserver {
 namespace {
@@ -25,16 +27,30 @@ bool IsText(const Json& value) {
 
 }  // namespace
 
-AccountStore::AccountStore(std::filesystem::path file) : file_(std::move(file)) {}
+bool AccountStore::Prepare(std::string& error) {
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, device TEXT NOT NULL, "
+               "password TEXT NOT NULL)",
+               {}, error) &&
+           database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error) &&
+           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                         {}, error);
+}
 
-bool AccountStore::Load(std::string& error) {
+bool AccountStore::Import(const std::filesystem::path& file, std::string& error) {
+    const std::string importedKey = "imported " + file.filename().string();
+    std::vector<Database::Row> imported;
+    if (!database_.Run("SELECT value FROM meta WHERE name = ?", {importedKey}, &imported, error))
+        return false;
+    if (!imported.empty())
+        return true;
     const auto refuse = [&](const std::string& why) {
-        error = file_.string() + " is not an account store: " + why;
+        error = file.string() + " is not an account store: " + why;
         return false;
     };
     std::optional<std::string> text;
     // The store is flat: anything nested deeper was not written by the server.
-    if (!ReadStoredFile(file_, maxFileBytes, 3, text, error))
+    if (!ReadStoredFile(file, maxFileBytes, 3, text, error))
         return false;
     if (!text)
         return true;
@@ -44,73 +60,54 @@ bool AccountStore::Load(std::string& error) {
         return refuse("not an object with \"accounts\" and \"rated\"");
     if (stored["accounts"].size() > maxEntries || stored["rated"].size() > maxEntries)
         return refuse("more than " + std::to_string(maxEntries) + " entries");
-    std::map<std::string, Account> accounts;
-    for (const auto& [email, record] : stored["accounts"].items()) {
+    for (const auto& [email, record] : stored["accounts"].items())
         if (!IsText(email) || !record.is_object() || !IsText(record.value("device", Json())) ||
             !IsText(record.value("password", Json())))
             return refuse("a bad account");
-        accounts[email] = Account{record["device"].get<std::string>(), record["password"].get<std::string>()};
-    }
-    std::set<std::string> rated;
-    for (const Json& device : stored["rated"]) {
+    for (const Json& device : stored["rated"])
         if (!IsText(device))
             return refuse("a bad rated device");
-        rated.insert(device.get<std::string>());
-    }
-    accounts_ = std::move(accounts);
-    rated_ = std::move(rated);
-    return true;
+
+    Database::Transaction transaction(database_);
+    if (!transaction.Begun(error))
+        return false;
+    for (const auto& [email, record] : stored["accounts"].items())
+        if (!database_.Run(
+                "INSERT OR IGNORE INTO accounts VALUES (?, ?, ?)",
+                {email, record["device"].get<std::string>(), record["password"].get<std::string>()}, error))
+            return false;
+    for (const Json& device : stored["rated"])
+        if (!database_.Run("INSERT OR IGNORE INTO rated VALUES (?)", {device.get<std::string>()}, error))
+            return false;
+    return database_.Run("INSERT INTO meta VALUES (?, 1)", {importedKey}, error) && transaction.Commit(error);
 }
 
-const AccountStore::Account* AccountStore::Find(const std::string& email) const {
-    const auto account = accounts_.find(email);
-    return account == accounts_.end() ? nullptr : &account->second;
+std::optional<AccountStore::Account> AccountStore::Find(const std::string& email) const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    if (!database_.Run("SELECT device, password FROM accounts WHERE email = ?", {email}, &rows, error) ||
+        rows.empty())
+        return std::nullopt;
+    return Account{TextOf(rows[0][0]), TextOf(rows[0][1])};
 }
 
 bool AccountStore::Add(const std::string& email, Account account, std::string& error) {
-    if (!accounts_.emplace(email, std::move(account)).second) {
+    if (Find(email)) {
         error = "the address is registered already";
         return false;
     }
-    if (Store(error))
-        return true;
-    accounts_.erase(email);
-    return false;
+    return database_.Run("INSERT INTO accounts VALUES (?, ?, ?)",
+                         {email, std::move(account.device), std::move(account.password)}, error);
 }
 
 bool AccountStore::Rated(const std::string& device) const {
-    return rated_.contains(device);
+    std::vector<Database::Row> rows;
+    std::string error;
+    return database_.Run("SELECT 1 FROM rated WHERE device = ?", {device}, &rows, error) && !rows.empty();
 }
 
 bool AccountStore::MarkRated(const std::string& device, std::string& error) {
-    if (!rated_.insert(device).second)
-        return true;
-    if (Store(error))
-        return true;
-    rated_.erase(device);
-    return false;
-}
-
-bool AccountStore::UnmarkRated(const std::string& device, std::string& error) {
-    if (rated_.erase(device) == 0)
-        return true;
-    if (Store(error))
-        return true;
-    rated_.insert(device);
-    return false;
-}
-
-bool AccountStore::Store(std::string& error) const {
-    Json accounts = Json::object();
-    for (const auto& [email, account] : accounts_)
-        accounts[email] = Json{{"device", account.device}, {"password", account.password}};
-    Json rated = Json::array();
-    for (const std::string& device : rated_)
-        rated.push_back(device);
-    std::error_code failure;
-    std::filesystem::create_directories(file_.parent_path(), failure);
-    return ReplaceDurably(file_, Json{{"accounts", std::move(accounts)}, {"rated", std::move(rated)}}.dump(2),
-                          error);
+    return database_.Run("INSERT OR IGNORE INTO rated VALUES (?)", {device}, error);
 }
 
 }  // namespace gameserver

@@ -1,16 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace gameserver {
 
-// Registered addresses and the devices paid for rating the game, kept in one JSON file beside the profiles
-// and replaced whole on every change, so a restarted server neither forgets an account nor pays a rating
-// twice. A change that cannot be stored is undone in memory too.
+class Database;
+
+// Registered addresses and the devices paid for rating the game, kept in the server's database beside the
+// players, so a restarted server neither forgets an account nor pays a rating twice. A change that cannot
+// be stored is not kept.
 class AccountStore {
 public:
     struct Account {
@@ -19,29 +20,27 @@ public:
         std::string password;
     };
 
-    // What a stored file may hold; anything beyond is a file the server did not write.
+    // What an accounts file of an earlier server may hold; anything beyond is a file the server did not
+    // write.
     static constexpr std::size_t maxFileBytes = 64 * 1024 * 1024;
     static constexpr std::size_t maxEntries = 200000;
     static constexpr std::size_t maxTextBytes = 254;
 
-    explicit AccountStore(std::filesystem::path file);
+    explicit AccountStore(Database& database) : database_(database) {}
 
-    // A missing file is an empty store; a bad one is an error, the store then keeps nothing and is not used.
-    bool Load(std::string& error);
+    bool Prepare(std::string& error);
+    // Takes the accounts of a file an earlier server kept them in, once. A missing file is none; a bad one
+    // is an error, the file is left as it is and nothing is taken. An address already stored keeps its
+    // account.
+    bool Import(const std::filesystem::path& file, std::string& error);
 
-    const Account* Find(const std::string& email) const;
+    std::optional<Account> Find(const std::string& email) const;
     bool Add(const std::string& email, Account account, std::string& error);
     bool Rated(const std::string& device) const;
     bool MarkRated(const std::string& device, std::string& error);
-    // Undoes MarkRated when the award it stood for could not be paid.
-    bool UnmarkRated(const std::string& device, std::string& error);
 
 private:
-    bool Store(std::string& error) const;
-
-    std::filesystem::path file_;
-    std::map<std::string, Account> accounts_;
-    std::set<std::string> rated_;
+    Database& database_;
 };
 
 }  // namespace gameserver

@@ -4,6 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "tools/gameserver/Database.h"
+#include "tools/gameserver/StoredFile.h"
+
 namespace gameserver {
 namespace {
 
@@ -19,8 +22,11 @@ constexpr std::array<std::string_view, 9> recordPaths{
     "/battle/end",
 };
 constexpr std::string_view endPath = "/battle/end";
+constexpr int maxDepth = 64;
 
 std::optional<BattleStore::Json> ParseObject(const std::string& text) {
+    if (!NestingWithin(text, maxDepth))
+        return std::nullopt;
     BattleStore::Json parsed = BattleStore::Json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;
@@ -34,32 +40,77 @@ std::int64_t Whole(const BattleStore::Json& object, const char* key) {
 
 }  // namespace
 
-std::optional<std::int64_t> BattleStore::Start(const std::string& document, std::string& error) {
+bool BattleStore::Prepare(std::string& error) {
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS battles (id INTEGER PRIMARY KEY AUTOINCREMENT, device TEXT "
+               "NOT NULL, start TEXT NOT NULL, ended INTEGER NOT NULL, bytes INTEGER NOT NULL)",
+               {}, error) &&
+           database_.Run("CREATE INDEX IF NOT EXISTS battlesOfDevice ON battles (device, id)", {}, error) &&
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS records (battle INTEGER NOT NULL REFERENCES battles (id) ON "
+               "DELETE CASCADE, eventId INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY "
+               "(battle, eventId))",
+               {}, error);
+}
+
+std::optional<std::int64_t> BattleStore::Start(const std::string& device, const std::string& document,
+                                               std::string& error) {
+    if (document.size() > startBytes) {
+        error = "the start document is larger than " + std::to_string(startBytes) + " bytes";
+        return std::nullopt;
+    }
     std::optional<Json> start = ParseObject(document);
     if (!start) {
         error = "the start document is not a JSON object";
         return std::nullopt;
     }
-    if (battles_.size() == battlesKept)
-        battles_.erase(battles_.begin());
-    battles_.push_back({nextId_, std::move(*start), {}, false});
-    return nextId_++;
+    Database::Transaction transaction(database_);
+    std::vector<Database::Row> id;
+    if (!transaction.Begun(error) ||
+        !database_.Run("INSERT INTO battles (device, start, ended, bytes) VALUES (?, ?, 0, 0) RETURNING id",
+                       {device, start->dump()}, &id, error) ||
+        !database_.Run(
+            "DELETE FROM battles WHERE device = ? AND id NOT IN (SELECT id FROM battles WHERE device "
+            "= ? ORDER BY id DESC LIMIT ?)",
+            {device, device, static_cast<std::int64_t>(battlesPerPlayer)}, error) ||
+        id.empty() || !transaction.Commit(error))
+        return std::nullopt;
+    return IntegerOf(id[0][0]);
 }
 
-std::optional<BattleStore::Json> BattleStore::Events(std::int64_t battleId,
+std::optional<std::vector<BattleStore::Json>> BattleStore::Records(std::int64_t battleId,
+                                                                   std::string& error) const {
+    std::vector<Database::Row> rows;
+    if (!database_.Run("SELECT record FROM records WHERE battle = ? ORDER BY eventId", {battleId}, &rows,
+                       error))
+        return std::nullopt;
+    std::vector<Json> records;
+    for (const Database::Row& row : rows)
+        records.push_back(ParseObject(TextOf(row[0])).value_or(Json::object()));
+    return records;
+}
+
+std::optional<BattleStore::Json> BattleStore::Events(const std::string& device, std::int64_t battleId,
                                                      const std::vector<std::string>& texts,
                                                      std::string& error) {
-    const auto battle = std::find_if(battles_.begin(), battles_.end(),
-                                     [battleId](const StoredBattle& b) { return b.battleId == battleId; });
-    if (battle == battles_.end()) {
-        error = "no battle " + std::to_string(battleId);
+    std::vector<Database::Row> found;
+    if (!database_.Run("SELECT ended, bytes, (SELECT count(*) FROM records WHERE battle = id) FROM battles "
+                       "WHERE id = ? AND device = ?",
+                       {battleId, device}, &found, error))
+        return std::nullopt;
+    // Another device's battle is told apart from no battle by nobody.
+    if (found.empty()) {
+        error = "no battle " + std::to_string(battleId) + " of the device";
         return std::nullopt;
     }
+    bool ended = IntegerOf(found[0][0]) != 0;
+    std::size_t bytes = static_cast<std::size_t>(IntegerOf(found[0][1]));
+    const auto stored = static_cast<std::size_t>(IntegerOf(found[0][2]));
     if (texts.empty() || texts.size() > recordsPerBatch) {
         error = "a batch holds 1 to " + std::to_string(recordsPerBatch) + " records";
         return std::nullopt;
     }
-    std::vector<Json> taken;
+    std::vector<std::pair<std::uint64_t, std::string>> taken;
     std::optional<Json> end;
     for (const std::string& text : texts) {
         std::optional<Json> record = text.size() <= recordBytes ? ParseObject(text) : std::nullopt;
@@ -73,38 +124,76 @@ std::optional<BattleStore::Json> BattleStore::Events(std::int64_t battleId,
             return std::nullopt;
         }
         const auto number = (*record)["eventId"].get<std::uint64_t>();
-        const std::size_t next = battle->records.size() + taken.size();
-        if (number < battle->records.size()) {
-            if (battle->records[number] != *record) {
+        const std::size_t next = stored + taken.size();
+        if (number < stored) {
+            std::vector<Database::Row> kept;
+            if (!database_.Run("SELECT record FROM records WHERE battle = ? AND eventId = ?",
+                               {battleId, static_cast<std::int64_t>(number)}, &kept, error))
+                return std::nullopt;
+            if (kept.empty() || ParseObject(TextOf(kept[0][0])) != *record) {
                 error = "event " + std::to_string(number) + " was stored with other content";
                 return std::nullopt;
             }
-        } else if (number == next && !battle->ended) {
+        } else if (number == next && !ended) {
             if (next == recordsPerBattle) {
                 error = "the battle holds " + std::to_string(recordsPerBattle) + " records";
                 return std::nullopt;
             }
-            taken.push_back(*record);
+            std::string written = record->dump();
+            if (written.size() > battleBytes - std::min(bytes, battleBytes)) {
+                error = "the battle's records would pass " + std::to_string(battleBytes) + " bytes";
+                return std::nullopt;
+            }
+            bytes += written.size();
+            taken.emplace_back(number, std::move(written));
         } else {
             error = "event " + std::to_string(number) + " does not follow event " + std::to_string(next) +
-                    (battle->ended ? " of an ended battle" : "");
+                    (ended ? " of an ended battle" : "");
             return std::nullopt;
         }
         if ((*record)["path"] == endPath)
             end = *record;
     }
-    for (Json& record : taken)
-        battle->records.push_back(std::move(record));
+    Database::Transaction transaction(database_);
+    if (!transaction.Begun(error))
+        return std::nullopt;
+    for (const auto& [number, written] : taken)
+        if (!database_.Run("INSERT INTO records VALUES (?, ?, ?)",
+                           {battleId, static_cast<std::int64_t>(number), written}, error))
+            return std::nullopt;
+    ended = ended || end.has_value();
+    if (!database_.Run("UPDATE battles SET ended = ?, bytes = ? WHERE id = ?",
+                       {std::int64_t{ended ? 1 : 0}, static_cast<std::int64_t>(bytes), battleId}, error))
+        return std::nullopt;
+    std::optional<std::vector<Json>> records = end ? Records(battleId, error) : std::vector<Json>();
+    if (!records || !transaction.Commit(error))
+        return std::nullopt;
     if (!end)
         return Json::object();
-    battle->ended = true;
-    return Result(*battle, *end);
+    return Result(*records, *end);
 }
 
-BattleStore::Json BattleStore::Result(const StoredBattle& battle, const Json& end) {
+std::vector<StoredBattle> BattleStore::Battles() const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    database_.Run("SELECT id, device, start, ended FROM battles ORDER BY id", {}, &rows, error);
+    std::vector<StoredBattle> battles;
+    for (const Database::Row& row : rows) {
+        StoredBattle battle{IntegerOf(row[0]),
+                            TextOf(row[1]),
+                            ParseObject(TextOf(row[2])).value_or(Json::object()),
+                            {},
+                            IntegerOf(row[3]) != 0};
+        battle.records = Records(battle.battleId, error).value_or(std::vector<Json>());
+        battles.push_back(std::move(battle));
+    }
+    return battles;
+}
+
+BattleStore::Json BattleStore::Result(const std::vector<Json>& records, const Json& end) {
     std::int64_t frags = 0;
     std::int64_t deaths = 0;
-    for (const Json& record : battle.records) {
+    for (const Json& record : records) {
         frags += record.value("path", "") == "/battle/kill" ? 1 : 0;
         deaths += record.value("path", "") == "/battle/death" ? 1 : 0;
     }

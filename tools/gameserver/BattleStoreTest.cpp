@@ -1,5 +1,7 @@
 #include "tools/gameserver/BattleStore.h"
 
+#include "tools/gameserver/Database.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,24 +20,37 @@ std::string Record(int eventId, const char* path, Json fields = Json::object()) 
 
 class BattleStoreTest : public ::testing::Test {
 protected:
-    BattleStore store;
+    Database database;
+    BattleStore store{database};
     std::string error;
     std::int64_t id = 0;
 
-    void SetUp() override { id = store.Start(R"({"room":{"name":"R"}})", error).value_or(0); }
-    std::size_t Stored() const { return store.Battles().back().records.size(); }
+    void SetUp() override {
+        ASSERT_TRUE(database.Open(":memory:", std::size_t{1} << 30, error) && store.Prepare(error)) << error;
+        id = store.Start("dev-a", R"({"room":{"name":"R"}})", error).value_or(0);
+    }
+    std::size_t Stored(std::int64_t battle) const {
+        for (const StoredBattle& b : store.Battles())
+            if (b.battleId == battle)
+                return b.records.size();
+        return 0;
+    }
+    std::size_t Stored() const { return Stored(id); }
+    std::optional<Json> Events(std::int64_t battle, const std::vector<std::string>& records) {
+        return store.Events("dev-a", battle, records, error);
+    }
 };
 
 TEST_F(BattleStoreTest, NumbersBattlesFromOneAndRefusesAStartThatIsNotAnObject) {
     EXPECT_EQ(id, 1);
-    EXPECT_EQ(store.Start("{}", error), 2);
-    EXPECT_FALSE(store.Start("[1]", error));
-    EXPECT_FALSE(store.Start("{", error));
+    EXPECT_EQ(store.Start("dev-a", "{}", error), 2);
+    EXPECT_FALSE(store.Start("dev-a", "[1]", error));
+    EXPECT_FALSE(store.Start("dev-a", "{", error));
     EXPECT_EQ(store.Battles().size(), 2u);
 }
 
 TEST_F(BattleStoreTest, RefusedBatchesStoreNothing) {
-    ASSERT_TRUE(store.Events(id, {Record(0, "/battle/begin")}, error));
+    ASSERT_TRUE(Events(id, {Record(0, "/battle/begin")}));
     const struct {
         const char* name;
         std::int64_t battle;
@@ -54,18 +69,18 @@ TEST_F(BattleStoreTest, RefusedBatchesStoreNothing) {
          {Record(1, "/battle/kill", {{"pad", std::string(BattleStore::recordBytes, 'x')}})}},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(store.Events(c.battle, c.records, error)) << c.name;
+        EXPECT_FALSE(Events(c.battle, c.records)) << c.name;
         EXPECT_EQ(Stored(), 1u) << c.name;
     }
 }
 
 TEST_F(BattleStoreTest, ARecordSentAgainIsTakenOnceAndTheEndIsAnsweredWithTheResult) {
     const std::string kill = Record(0, "/battle/kill");
-    ASSERT_TRUE(store.Events(id, {kill}, error));
+    ASSERT_TRUE(Events(id, {kill}));
     const std::string end =
         Record(1, "/battle/end", {{"place", 2}, {"isProperBattleEnd", 1}, {"stats", {{"shoots", 9}}}});
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::optional<Json> reply = store.Events(id, {kill, end}, error);
+        std::optional<Json> reply = Events(id, {kill, end});
         ASSERT_TRUE(reply) << error;
         EXPECT_EQ((*reply)["result"]["place"], 2);
         EXPECT_EQ((*reply)["result"]["isProperBattleEnd"], true);
@@ -74,8 +89,56 @@ TEST_F(BattleStoreTest, ARecordSentAgainIsTakenOnceAndTheEndIsAnsweredWithTheRes
     }
     EXPECT_EQ(Stored(), 2u);
     EXPECT_TRUE(store.Battles().back().ended);
-    EXPECT_FALSE(store.Events(id, {Record(2, "/battle/kill")}, error)) << "an ended battle takes no more";
-    EXPECT_FALSE(store.Events(id, {Record(0, "/battle/death")}, error)) << "a stored number keeps its record";
+    EXPECT_FALSE(Events(id, {Record(2, "/battle/kill")})) << "an ended battle takes no more";
+    EXPECT_FALSE(Events(id, {Record(0, "/battle/death")})) << "a stored number keeps its record";
+}
+
+TEST_F(BattleStoreTest, ABattleTakesRecordsAndItsEndFromTheDeviceThatStartedItAlone) {
+    ASSERT_TRUE(Events(id, {Record(0, "/battle/begin")})) << error;
+    const std::string end = Record(1, "/battle/end", {{"place", 1}});
+    EXPECT_FALSE(store.Events("dev-b", id, {end}, error)) << "another player cannot end it";
+    EXPECT_FALSE(store.Events("dev-b", id, {Record(0, "/battle/begin")}, error))
+        << "nor read back its records";
+    EXPECT_EQ(error, "no battle " + std::to_string(id) + " of the device");
+    EXPECT_EQ(Stored(), 1u);
+    EXPECT_FALSE(store.Battles().front().ended);
+    EXPECT_TRUE(Events(id, {end})) << error;
+    EXPECT_EQ(store.Battles().front().device, "dev-a");
+}
+
+TEST_F(BattleStoreTest, ADeviceThatStartsManyBattlesLosesOnlyItsOwnOldest) {
+    std::vector<std::int64_t> others;
+    for (std::size_t i = 0; i < 256; ++i)
+        others.push_back(store.Start("dev-b", "{}", error).value_or(0));
+    EXPECT_TRUE(Events(id, {Record(0, "/battle/begin")})) << "the first player's battle is kept: " << error;
+    std::size_t ofB = 0;
+    for (const StoredBattle& battle : store.Battles())
+        ofB += battle.device == "dev-b" ? 1 : 0;
+    EXPECT_EQ(ofB, BattleStore::battlesPerPlayer);
+    EXPECT_FALSE(store.Events("dev-b", others.front(), {Record(0, "/battle/begin")}, error));
+    EXPECT_TRUE(store.Events("dev-b", others.back(), {Record(0, "/battle/begin")}, error)) << error;
+}
+
+TEST_F(BattleStoreTest, StartsRecordsAndBattlesAreBoundInBytes) {
+    const std::string padded = R"({"pad":")" + std::string(BattleStore::startBytes, 'x') + R"("})";
+    EXPECT_FALSE(store.Start("dev-a", padded, error));
+    EXPECT_FALSE(store.Start("dev-a", R"({"a":)" + std::string(1000, '[') + "}", error)) << "nested too deep";
+
+    const std::string pad(BattleStore::recordBytes - 100, 'p');
+    std::size_t taken = 0;
+    std::vector<std::string> batch;
+    for (std::size_t i = 0; i < BattleStore::battleBytes / pad.size() + 2; ++i)
+        batch.push_back(Record(static_cast<int>(i), "/battle/kill", {{"pad", pad}}));
+    EXPECT_FALSE(Events(id, batch)) << "one batch past the battle's bytes";
+    EXPECT_EQ(Stored(), 0u);
+    for (const std::string& record : batch) {
+        if (!Events(id, {record}))
+            break;
+        ++taken;
+    }
+    EXPECT_GE(taken, BattleStore::battleBytes / BattleStore::recordBytes - 1);
+    EXPECT_LE(taken * pad.size(), BattleStore::battleBytes);
+    EXPECT_NE(error.find("bytes"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -19,13 +20,15 @@
 
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/BundleStore.h"
-#include "tools/gameserver/DurableFile.h"
+#include "tools/gameserver/Database.h"
 #include "tools/gameserver/ModuleShop.h"
+#include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
+#include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
 
 namespace gameserver {
@@ -45,6 +48,13 @@ constexpr size_t reportsKept = 100;
 constexpr size_t reportPairsAllowed = 32;
 constexpr size_t reportNameBytes = 64;
 constexpr size_t reportTimestampBytes = 32;
+// The client keeps balances as 32-bit counts.
+constexpr std::int64_t maxBalance = 2'147'483'647;
+// What the server gives and a save may not change: balances, experience, the ships with their modules and
+// the purchases. A save's own values of these are checked against the server's and not taken.
+constexpr std::array<const char*, 8> serverMembers{
+    "Gold", "Silver", "Experience", "Tanks", "CurrentTank", "Crews", "VipExpiration", "IsPlayerVip",
+};
 
 // The codes this server sends.
 constexpr int invalidParameters = 1000;
@@ -92,11 +102,7 @@ std::string_view ReasonPhrase(int status) {
 }
 
 std::optional<std::int64_t> ParseInt64(const std::string& text) {
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return ParseWhole(text);
 }
 
 Json ParseObject(const std::string& text) {
@@ -204,11 +210,12 @@ bool IsValidNickname(const std::string& nick) {
 
 // A whole amount from a number or a decimal text; none otherwise.
 std::optional<std::int64_t> Amount(const Json& value) {
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_string())
-        return ParseInt64(value.get<std::string>());
-    return std::nullopt;
+    return WholeNumber(value);
+}
+
+// A stored balance, read into the range the client holds.
+std::int64_t Balance(const Json& profile, const std::string& currency) {
+    return std::clamp<std::int64_t>(Amount(profile.value(currency, Json())).value_or(0), 0, maxBalance);
 }
 
 }  // namespace
@@ -231,24 +238,21 @@ struct GameServer::State {
     bool started = false;
 
     mutable std::mutex mutex;
-    ProfileStore store;
+    Database database;
+    ProfileStore store{database};
     Json optionsDocument;
     Fault fault;
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
     std::vector<PlayerReport> reports;
-    BattleStore battles;
-    AccountStore accounts;
+    BattleStore battles{database};
+    AccountStore accounts{database};
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
 
     explicit State(ServerOptions o)
-        : options(std::move(o)),
-          server(options.limits, maxRequestBytes),
-          http(server.Http()),
-          store(options.dataDir / GameServer::profilesFileName),
-          accounts(options.dataDir / GameServer::accountsFileName) {}
+        : options(std::move(o)), server(options.limits, maxRequestBytes), http(server.Http()) {}
 
     void Log(const std::string& line) const {
         if (options.log)
@@ -284,6 +288,21 @@ struct GameServer::State {
         std::stringstream text;
         text << in.rdbuf();
         res.set_content(text.str(), "application/json");
+    }
+
+    // The database, beside the files an earlier server kept its players and accounts in, which it takes
+    // once.
+    bool OpenStore(std::string& error) {
+        std::error_code failure;
+        std::filesystem::create_directories(options.dataDir, failure);
+        if (failure) {
+            error = "cannot make " + options.dataDir.string() + ": " + failure.message();
+            return false;
+        }
+        return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
+               store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
+               store.Import(options.dataDir / GameServer::profilesFileName, error) &&
+               accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
 
     bool LoadStartProfile(std::string& error) {
@@ -546,7 +565,22 @@ struct GameServer::State {
             SendSigned(res, 200, Refusal(refusal).dump(), signature);
             return;
         }
-        Json reply = (this->*route.handler)(*form, *device);
+        // A request is one change: what a handler stores is kept when it succeeds, and a refusal keeps
+        // nothing.
+        Database::Transaction transaction(database);
+        std::string error;
+        Json reply;
+        if (transaction.Begun(error)) {
+            reply = (this->*route.handler)(*form, *device);
+            if (reply.value("status", 0) == 0)
+                transaction.Rollback();
+            else if (!transaction.Commit(error))
+                reply = Json();
+        }
+        if (reply.is_null()) {
+            Log("refused " + req.path + ": " + error);
+            reply = Refusal(internalServerError);
+        }
         if (reply.value("status", 0) != 0) {
             const std::string* given = form->Find("device");
             if ((!given || given->empty()) && !reply.contains("device"))
@@ -588,8 +622,9 @@ struct GameServer::State {
         const Json price = optionsDocument.value("GameData", Json::object()).value("changeNickPrice", Json());
         if (profile.value("NickEntered", false) && price.is_object()) {
             const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
-            const std::int64_t cost = Amount(price.value("value", Json())).value_or(0);
-            const std::int64_t balance = Amount(profile.value(currency, Json())).value_or(0);
+            const std::int64_t cost =
+                std::clamp<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0, maxBalance);
+            const std::int64_t balance = Balance(profile, currency);
             if (balance < cost)
                 return Refusal(shopNotEnoughMoney);
             changes[currency] = balance - cost;
@@ -639,7 +674,7 @@ struct GameServer::State {
 
     // The device of the account goes back, so the client continues as the player who registered.
     Json Login(const SignedForm& form, const std::string&) {
-        const AccountStore::Account* account = accounts.Find(Field(form, "email"));
+        const std::optional<AccountStore::Account> account = accounts.Find(Field(form, "email"));
         if (!account || account->password != Field(form, "password")) {
             Log("refused /player/login: unknown address or wrong password");
             return Refusal(invalidParameters);
@@ -656,19 +691,14 @@ struct GameServer::State {
             return Json{{"status", 1}};
         const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
         const std::int64_t award =
-            std::max<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0);
+            std::clamp<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0, maxBalance);
         const Json profile = store.Envelope(device).value("data", Json::object());
-        const Json changes{{currency, Amount(profile.value(currency, Json())).value_or(0) + award}};
-        // Marked before paying: a crash between the two then loses one award rather than paying it twice.
+        const Json changes{{currency, std::min(Balance(profile, currency) + award, maxBalance)}};
+        // The mark and the award are stored in the request's one change, or neither is.
         std::string error;
-        if (!accounts.MarkRated(device, error)) {
+        if (!accounts.MarkRated(device, error) ||
+            !store.Take(device, changes, store.Timestamp(device), error)) {
             Log("refused /player/rateGame: " + error);
-            return Refusal(internalServerError);
-        }
-        if (!store.Take(device, changes, store.Timestamp(device), error)) {
-            Log("refused /player/rateGame: " + error);
-            if (!accounts.UnmarkRated(device, error))
-                Log("the device stays marked as paid for rating: " + error);
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
@@ -725,11 +755,11 @@ struct GameServer::State {
         }
         const Json fuelValue = profile.value("Fuel", Json());
         const Json capacity = profile.value("MaxFuel", Json());
-        double fuel = fuelValue.is_number() ? fuelValue.get<double>() : 0.0;
+        double fuel = FiniteNumber(fuelValue);
         fuel +=
             static_cast<double>(std::max<std::int64_t>(Amount(GameOption("fuelForInvite")).value_or(10), 0));
         if (capacity.is_number())
-            fuel = std::min(fuel, capacity.get<double>());
+            fuel = std::min(fuel, FiniteNumber(capacity, fuel));
         const Json changes{{"Fuel", fuel}, {"IsFuelForInviteAvailable", false}};
         std::string error;
         if (!store.Take(device, changes, store.Timestamp(device), error)) {
@@ -774,7 +804,8 @@ struct GameServer::State {
     }
 
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
-    // back, otherwise the client's document is taken.
+    // back, otherwise the client's document is taken but for the server's own members: where the save's
+    // value of one differs from the server's, the server's goes back as a profile change.
     Json PlayerSave(const SignedForm& form, const std::string& device) {
         std::optional<std::int64_t> timestamp = ParseInt64(Field(form, "timestamp"));
         std::optional<std::int64_t> lastTimestamp = ParseInt64(Field(form, "lastTimestamp"));
@@ -783,14 +814,44 @@ struct GameServer::State {
             Log("refused /player/save: \"data\", \"timestamp\" or \"lastTimestamp\" is unreadable");
             return Refusal(invalidParameters);
         }
+        if (document.contains("NickName") && (!document["NickName"].is_string() ||
+                                              !IsValidNickname(document["NickName"].get<std::string>()))) {
+            Log("refused /player/save: the nickname is empty, too long or not plain text");
+            return Refusal(invalidNickname);
+        }
+        std::string error;
+        if (!store.Fits(device, document, error)) {
+            Log("refused /player/save: " + error);
+            return Refusal(invalidParameters);
+        }
         if (*lastTimestamp < store.Timestamp(device))
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
-        std::string error;
+        const Json stored = store.Envelope(device)["data"];
+        Json corrections = Json::object();
+        std::string differing;
+        for (const char* member : serverMembers) {
+            const auto given = document.find(member);
+            if (given == document.end())
+                continue;
+            const auto held = stored.find(member);
+            if (held == stored.end() || *held != *given) {
+                differing += differing.empty() ? member : std::string(", ") + member;
+                if (held != stored.end())
+                    corrections[member] = *held;
+            }
+            document.erase(given);
+        }
+        if (!differing.empty())
+            Log("the save of player " + std::to_string(store.PlayerId(device)) +
+                " differs from the server in " + differing + "; the server's values stand");
         if (!store.Take(device, document, *timestamp, error)) {
             Log("refused /player/save: " + error);
             return Refusal(internalServerError);
         }
-        return Json{{"status", 1}};
+        Json reply{{"status", 1}};
+        if (!corrections.empty())
+            reply["profileChanges"] = std::move(corrections);
+        return reply;
     }
 
     // The battle gets an id, the bonus settings of its room and names for its bots.
@@ -800,7 +861,7 @@ struct GameServer::State {
         std::string error = "\"timestamp\" is not a number or \"json\" is missing";
         std::optional<std::int64_t> battleId;
         if (timestamp && IsDecimalNumber(*timestamp) && document)
-            battleId = battles.Start(*document, error);
+            battleId = battles.Start(device, *document, error);
         if (!battleId) {
             Log("refused /battle/start: " + error);
             return Refusal(invalidParameters);
@@ -830,7 +891,7 @@ struct GameServer::State {
 
     // A batch of the battle's records, "events[]" in order; the one that holds the end is answered with the
     // battle's result.
-    Json BattleEvents(const SignedForm& form, const std::string&) {
+    Json BattleEvents(const SignedForm& form, const std::string& device) {
         const std::string* timestamp = form.Find("timestamp");
         const std::string* battleId = form.Find("battleId");
         std::optional<std::int64_t> id = battleId ? ParseInt64(*battleId) : std::nullopt;
@@ -841,7 +902,7 @@ struct GameServer::State {
         std::string error = "\"timestamp\" or \"battleId\" is not a number";
         std::optional<Json> taken;
         if (timestamp && IsDecimalNumber(*timestamp) && id)
-            taken = battles.Events(*id, texts, error);
+            taken = battles.Events(device, *id, texts, error);
         if (!taken) {
             Log("refused /battle/events: " + error);
             return Refusal(invalidParameters);
@@ -897,8 +958,7 @@ bool GameServer::Start(std::string& error) {
         error = "no signing key";
         return false;
     }
-    if (!s.store.Load(error) || !s.LoadStartProfile(error) || !s.accounts.Load(error) ||
-        !s.LoadOptions(error))
+    if (!s.OpenStore(error) || !s.LoadStartProfile(error) || !s.LoadOptions(error))
         return false;
 
     auto route = [&s](State::Route route) {
@@ -1020,9 +1080,21 @@ std::vector<StoredBattle> GameServer::Battles() const {
     return state_->battles.Battles();
 }
 
+std::optional<Json> GameServer::StoredProfile(const std::string& device) const {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->store.Has(device))
+        return std::nullopt;
+    return state_->store.Envelope(device);
+}
+
+std::vector<std::string> GameServer::StoredDevices() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->store.Devices();
+}
+
 std::optional<std::string> GameServer::MailedPassword(const std::string& email) const {
     std::lock_guard lock(state_->mutex);
-    const AccountStore::Account* account = state_->accounts.Find(email);
+    const std::optional<AccountStore::Account> account = state_->accounts.Find(email);
     if (!account)
         return std::nullopt;
     return account->password;

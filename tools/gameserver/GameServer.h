@@ -21,6 +21,8 @@ struct ServerOptions {
     std::string authKey;
     // Where the players are kept.
     std::filesystem::path dataDir;
+    // The most the database may grow to; a change that would pass it is refused.
+    std::size_t maxStoreBytes = std::size_t{1} << 30;
     // The options document; a minimal one is served while the file is missing. The server's text overrides
     // are beside it: translations/<stamp>/client.<language code>.json.
     std::filesystem::path optionsFile;
@@ -65,6 +67,9 @@ struct PlayerReport {
 // The game server's HTTP interface on one address: signed form posts in, signed JSON replies out.
 class GameServer {
 public:
+    // The players, accounts and battles, in the data folder.
+    static constexpr const char* databaseFileName = "gameserver.db";
+    // Beside it, where an earlier server kept the players and accounts: taken into the database once.
     static constexpr const char* profilesFileName = "profiles.json";
     static constexpr const char* accountsFileName = "accounts.json";
     // Beside them, when present: a JSON object whose members every new player's fresh profile takes (more
@@ -99,6 +104,11 @@ public:
     std::vector<PlayerReport> Reports() const;
     // The battles registered, with the records taken, oldest first.
     std::vector<StoredBattle> Battles() const;
+    // The stored player of the device as {"data", "timestamp", "playerId"}; none for a device it does not
+    // know.
+    std::optional<nlohmann::ordered_json> StoredProfile(const std::string& device) const;
+    // Every stored device, in the order of its player id.
+    std::vector<std::string> StoredDevices() const;
     // The password the server mailed to a registered address; none for an address it does not know.
     std::optional<std::string> MailedPassword(const std::string& email) const;
 

@@ -21,6 +21,7 @@
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/RawConnection.h"
 #include "tools/gameserver/Sessions.h"
@@ -131,7 +132,13 @@ protected:
         std::string error;
         ASSERT_TRUE(server->Start(error)) << error;
     }
-    std::filesystem::path StoreFile() const { return folder.path() / "data" / GameServer::profilesFileName; }
+    std::filesystem::path StoreFile() const { return folder.path() / "data" / GameServer::databaseFileName; }
+    // A server whose new players start with these members, as the server's own.
+    void StartWith(const Json& members, std::optional<gameserver::ConnectionLimits> limits = std::nullopt) {
+        std::filesystem::create_directories(folder.path() / "data");
+        std::ofstream(folder.path() / "data" / GameServer::startProfileFileName) << members.dump();
+        StartServer(limits);
+    }
 
     // Posts the fields as an honest client does: "requestNum" last (added when missing), signed with the key.
     Reply Post(const std::string& path, Fields fields) {
@@ -177,9 +184,12 @@ protected:
         fields.emplace_back("token", token);
         return fields;
     }
+    // {device: {"data", "timestamp", "playerId"}} of every stored player.
     Json StoredDevices() const {
-        std::ifstream in(StoreFile());
-        return Json::parse(in, nullptr, false).value("devices", Json::object());
+        Json devices = Json::object();
+        for (const std::string& device : server->StoredDevices())
+            devices[device] = server->StoredProfile(device).value_or(Json());
+        return devices;
     }
 };
 
@@ -317,7 +327,7 @@ TEST_F(GameServerTest, RequestsNotSignedForTheirBodyAreAnsweredUnsignedAndReachN
         ASSERT_FALSE(server->Received().empty());
         EXPECT_FALSE(server->Received().back().signatureValid);
     }
-    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "no player was made";
+    EXPECT_TRUE(server->StoredDevices().empty()) << "no player was made";
     EXPECT_TRUE(
         logLines.Contains("refused /options/load: the request signature is missing or does not match"));
 
@@ -359,7 +369,7 @@ TEST_F(GameServerTest, BodiesNoHonestClientBuildsAreRefusedUnsignedEvenWhenTheSi
         EXPECT_FALSE(reply.hasSignature);
         EXPECT_TRUE(server->Received().back().signatureValid);
     }
-    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "no player was made";
+    EXPECT_TRUE(server->StoredDevices().empty()) << "no player was made";
     EXPECT_TRUE(logLines.Contains("refused /options/load: a field comes twice"));
 }
 
@@ -368,11 +378,13 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
     const std::string token = load.json.value("token", "");
     ASSERT_FALSE(token.empty()) << load.body;
 
-    const Fields first = WithToken(Save("dev-a", Json{{"Gold", 12}}, clientNow + 60, clientNow), token);
+    const Fields first =
+        WithToken(Save("dev-a", Json{{"LaunchesCount", 12}}, clientNow + 60, clientNow), token);
     const std::string firstBody = Encode(first) + "&requestNum=5";
     Reply taken = PostBody("/player/save", firstBody, Sign(firstBody));
     ASSERT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
-    const Fields second = WithToken(Save("dev-a", Json{{"Gold", 20}}, clientNow + 90, clientNow + 60), token);
+    const Fields second =
+        WithToken(Save("dev-a", Json{{"LaunchesCount", 20}}, clientNow + 90, clientNow + 60), token);
     const std::string secondBody = Encode(second) + "&requestNum=6";
     ASSERT_EQ(PostBody("/player/save", secondBody, Sign(secondBody)).json["status"], 1);
 
@@ -386,10 +398,10 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
         {"the same request again", "/player/save", first, 5, refusedParameters},
         {"a number below the last", "/player/save", second, 5, refusedParameters},
         {"the last number with another body", "/player/save",
-         WithToken(Save("dev-a", Json{{"Gold", 1}}, clientNow + 95, clientNow + 90), token), 6,
+         WithToken(Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow + 95, clientNow + 90), token), 6,
          refusedParameters},
         {"a token never issued", "/player/save",
-         WithToken(Save("dev-a", Json{{"Gold", 1}}, clientNow + 95, clientNow + 90), "forged"), 99,
+         WithToken(Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow + 95, clientNow + 90), "forged"), 99,
          Json::parse(R"({"status":0,"error":4001})")},
         {"an options load with its session's last number", "/options/load",
          WithToken({{"device", "dev-a"}}, token), 6, refusedParameters},
@@ -407,7 +419,8 @@ TEST_F(GameServerTest, RequestsSentAgainOrWithTokensItDidNotIssueAreRefused) {
 
     requestNum = 6;
     Reply stale = Post("/player/save", WithToken(Save("dev-a", Json::object(), clientNow + 99, 0), token));
-    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 20) << "a higher number is taken; nothing replayed was";
+    EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 20)
+        << "a higher number is taken; nothing replayed was";
     Reply tokenless = Post("/player/save", Save("dev-a", Json::object(), clientNow + 99, 0));
     EXPECT_EQ(tokenless.json["status"], 1) << "a client sends no token before its first options load";
     Reply kept = Post("/options/load", WithToken({{"device", "dev-a"}}, "from-an-earlier-run"));
@@ -432,59 +445,63 @@ TEST_F(GameServerTest, DeviceIdsThatCannotBeStoredAsTheyAreAreRefusedAndSavesGoO
     EXPECT_TRUE(
         logLines.Contains("refused /options/load: the device id is not printable ASCII of at most 64"));
 
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 3}}, clientNow, 0)).json["status"], 1);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 3}}, clientNow, 0)).json["status"],
+              1);
     EXPECT_EQ(Post("/options/load", {{"device", longest}}).json["status"], 1);
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 4}}, clientNow + 1, clientNow)).json,
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 4}}, clientNow + 1, clientNow)).json,
               Json::parse(R"({"status":1})"))
         << "saves go on after the refusals";
     Json devices = StoredDevices();
     ASSERT_TRUE(devices.contains("dev-a")) << devices.dump();
-    EXPECT_EQ(devices["dev-a"]["data"]["Gold"], 4);
+    EXPECT_EQ(devices["dev-a"]["data"]["LaunchesCount"], 4);
     EXPECT_EQ(devices.size(), 2u) << "only the ids that were taken";
     EXPECT_EQ(devices[longest]["playerId"], 2) << "refused ids took no player number";
 }
 
-TEST_F(GameServerTest, AStoreThatCannotBeWrittenIsUndoneInMemoryAndLogged) {
-    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json,
+TEST_F(GameServerTest, AChangeTheStoreCannotHoldIsRefusedAndLeavesTheStoredPlayerWhole) {
+    gameserver::ServerOptions options = Options();
+    options.maxStoreBytes = 256 * 1024;
+    server.reset();
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    const Json small{{"OverallBattleStatisticsJson", std::string(1000, 's')}};
+    ASSERT_EQ(Post("/player/save", Save("dev-a", small, clientNow, clientNow)).json,
               Json::parse(R"({"status":1})"));
-    const auto data = folder.path() / "data";
-    std::filesystem::rename(data, folder.path() / "moved");
-    std::ofstream(data) << "a file where the folder was";
+    ASSERT_TRUE(server->StoredProfile("dev-a"));
 
-    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 99}}, clientNow + 1, clientNow)).json,
-              Json::parse(R"({"status":0,"error":1002})"));
-    EXPECT_EQ(Post("/options/load", {{"device", "dev-b"}}).json, Json::parse(R"({"status":0,"error":1002})"));
-    EXPECT_TRUE(logLines.Contains("refused /player/save: cannot create a file beside"));
-    EXPECT_TRUE(logLines.Contains("refused /options/load: cannot create a file beside"));
-
-    std::filesystem::remove(data);
-    std::filesystem::rename(folder.path() / "moved", data);
-    Reply stale = Post("/player/save", Save("dev-a", Json::object(), clientNow + 2, 0));
-    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12) << "the failed change was undone";
-    EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow);
-    EXPECT_EQ(Post("/options/load", {{"device", "dev-b"}}).json["playerId"], 2)
-        << "the player that could not be stored was not kept";
+    Reply refused;
+    refused.json = Json::object();
+    for (int i = 0; i < 8 && refused.json.value("status", 1) != 0; ++i) {
+        const Json large{{"Member" + std::to_string(i), std::string(100'000, static_cast<char>('a' + i))}};
+        refused = Post("/player/save", Save("dev-a", large, clientNow + 1 + i, clientNow + i));
+    }
+    EXPECT_EQ(refused.json, Json::parse(R"({"status":0,"error":1002})")) << "the store filled up";
+    EXPECT_TRUE(logLines.Contains("refused /player/save: cannot store"));
+    const Json stored = StoredDevices()["dev-a"];
+    EXPECT_EQ(stored["data"]["OverallBattleStatisticsJson"], small["OverallBattleStatisticsJson"]);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 2}}, clientNow + 20,
+                                        stored["timestamp"].get<std::int64_t>()))
+                  .json,
+              Json::parse(R"({"status":1})"))
+        << "a change that fits is still taken";
 }
 
-TEST_F(GameServerTest, TheStoreIsReplacedThroughAFileOfItsOwn) {
-    std::filesystem::create_directories(folder.path() / "data");
+TEST_F(GameServerTest, TheStoreIsNeverOpenedThroughALinkPlantedAtItsName) {
+    server.reset();
+    const auto data = folder.path() / "data";
+    std::filesystem::remove(StoreFile());
     const auto outside = folder.path() / "outside.txt";
     std::ofstream(outside) << "keep";
-    std::filesystem::create_symlink(outside, StoreFile().string() + ".tmp");
+    std::filesystem::create_symlink(outside, StoreFile());
 
-    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 12}}, clientNow, clientNow)).json["status"],
-              1);
+    GameServer linked(Options());
+    std::string error;
+    EXPECT_FALSE(linked.Start(error));
+    EXPECT_NE(error.find(GameServer::databaseFileName), std::string::npos) << error;
     std::ifstream in(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep")
         << "nothing was written through the link";
-    EXPECT_FALSE(std::filesystem::is_symlink(StoreFile()));
-    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 12);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "data"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"profiles.json", "profiles.json.tmp"}))
-        << "no file left behind";
 }
 
 TEST_F(GameServerTest, NewPlayersComeOnePerRequestAtABoundedRate) {
@@ -703,14 +720,13 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
         EXPECT_TRUE(profile["data"].contains(required)) << required;
     EXPECT_FALSE(profile["data"]["Tanks"].empty());
 
-    const Json played = ClientDocument(12, 4000, 3);
+    const Json played = ClientDocument(0, 5000, 3);
     Reply taken = Post("/player/save", Save("dev-a", played, clientNow + 60, clientNow));
     EXPECT_EQ(taken.json, Json::parse(R"({"status":1})")) << taken.body;
 
     Reply stale = Post("/player/save", Save("dev-a", defaults, clientNow + 90, clientNow));
     ASSERT_TRUE(stale.json.contains("profile")) << stale.body;
     EXPECT_EQ(stale.json["profile"]["timestamp"], clientNow + 60);
-    EXPECT_EQ(stale.json["profile"]["data"]["Gold"], 12);
     EXPECT_EQ(stale.json["profile"]["data"]["LaunchesCount"], 3);
     for (const char* kept : {"NickName", "Tanks", "CurrentTank", "Experience", "EULA"})
         EXPECT_TRUE(stale.json["profile"]["data"].contains(kept))
@@ -720,7 +736,7 @@ TEST_F(GameServerTest, SaveAnswersTheServerProfileToAStaleCopyAndTakesACurrentOn
 
     StartServer();
     Reply afterRestart = Post("/player/save", Save("dev-a", defaults, clientNow + 120, 0));
-    EXPECT_EQ(afterRestart.json["profile"]["data"]["Gold"], 12) << "players are kept across runs";
+    EXPECT_EQ(afterRestart.json["profile"]["data"]["LaunchesCount"], 3) << "players are kept across runs";
     EXPECT_EQ(afterRestart.json["profile"]["playerId"], 1);
     Reply other = Post("/player/save", Save("dev-b", defaults, clientNow, 0));
     EXPECT_EQ(other.json["profile"]["playerId"], 2) << "one player per device";
@@ -1029,11 +1045,9 @@ TEST(LocalServerTest, RunsOnTheCallersClockLogAndOptionsWithAKeyAndAFolderOfItsO
 TEST_F(GameServerTest, ANicknameChangeIsFreeFirstThenCostsTheOptionsPriceAndBadNamesAreRefused) {
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"changeNickPrice": {"currency": "Gold", "value": "10"}}})";
-    StartServer();
-    ASSERT_EQ(
-        Post("/player/save", Save("dev-a", Json{{"Gold", 15}, {"NickEntered", false}}, clientNow, clientNow))
-            .json,
-        Json::parse(R"({"status":1})"));
+    StartWith(Json{{"Gold", 15}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"NickEntered", false}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
     struct Case {
         const char* nick;
         Json expected;
@@ -1117,11 +1131,10 @@ TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly)
 TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCapacity) {
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"fuelForInvite": 4, "rateGame": {"enabled": true, "price": {"currency": "Silver", "value": 500}}}})";
-    StartServer();
-    ASSERT_EQ(Post("/player/save",
-                   Save("dev-a", Json{{"Silver", 100}, {"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow))
-                  .json,
-              Json::parse(R"({"status":1})"));
+    StartWith(Json{{"Silver", 100}});
+    ASSERT_EQ(
+        Post("/player/save", Save("dev-a", Json{{"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow)).json,
+        Json::parse(R"({"status":1})"));
     const Json before = StoredDevices()["dev-a"];
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
     EXPECT_TRUE(logLines.Contains("refused /shop/fuelForInvite: the player has no invite reward to take"));
@@ -1221,10 +1234,7 @@ TEST_F(GameServerTest, ModuleUpgradesAreStoredAndARefusalStoresNothing) {
         "tanks": [{"id": 1, "cannonUpgrades": [{}, {}]}],
         "modules": [{"speedupPrices": [5], "inventionTime": [10],
                      "cannonInfo": {"priceRatio": 1.0, "prices": [3000, 9000]}}]}})";
-    StartServer();
-    ASSERT_EQ(
-        Post("/player/save", Save("dev-a", Json{{"Silver", 5000}, {"Gold", 4}}, clientNow, clientNow)).json,
-        Json::parse(R"({"status":1})"));
+    StartWith(Json{{"Silver", 5000}, {"Gold", 4}});
     const Json bought =
         Post("/shop/buyModule", {{"device", "dev-a"}, {"tankId", "1"}, {"module", "Cannon"}}).json;
     ASSERT_EQ(bought.value("status", 0), 1) << bought.dump();
@@ -1268,9 +1278,7 @@ TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {
 TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothing) {
     std::ofstream(folder.path() / "options.json")
         << R"({"TanksData": {"tanks": [{"id": 1}], "crews": {"info": [{"id": 7}, {"id": 8}]}}})";
-    StartServer();
-    const Json hired = Json{{"Crews", {{"7", {{"crewId", 7}, {"level", 1}}}}}};
-    ASSERT_EQ(Post("/player/save", Save("dev-c", hired, clientNow, clientNow)).json.value("status", 0), 1);
+    StartWith(Json{{"Crews", {{"7", {{"crewId", 7}, {"level", 1}}}}}});
     const Json installed =
         Post("/shop/crew/install", {{"device", "dev-c"}, {"tankId", "1"}, {"crewId", "7"}}).json;
     ASSERT_EQ(installed.value("status", 0), 1) << installed.dump();
@@ -1286,6 +1294,171 @@ TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothi
         << "vehicle 2 is not owned";
     EXPECT_EQ(StoredDevices()["dev-c"], before);
     EXPECT_TRUE(logLines.Contains("refused /shop/crew/install: the player has not hired the crew"));
+}
+
+TEST_F(GameServerTest, ASaveKeepsTheServersBalancesShipsAndPurchasesAndAnswersThemAsChanges) {
+    StartWith(Json{{"Silver", 7000}, {"Crews", {{"7", {{"crewId", 7}}}}}});
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"]["data"];
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Json forged = ClientDocument(999'999'999, 999'999'999, 4);
+    forged["Experience"] = 999'999'999;
+    forged["Tanks"] = Json{{"1", Json::object()}, {"9", {{"moduleLevels", {{"Cannon", 9}}}}}};
+    forged["CurrentTank"] = 9;
+    forged["Crews"] = Json{{"8", {{"crewId", 8}}}};
+    forged["VipExpiration"] = clientNow + 999'999;
+    forged["NickName"] = "Drake";
+
+    Reply reply = Post("/player/save", Save("dev-a", forged, clientNow + 60, stamp));
+    EXPECT_EQ(reply.json, (Json{{"status", 1},
+                                {"profileChanges",
+                                 {{"Gold", 0},
+                                  {"Silver", 7000},
+                                  {"Experience", 0},
+                                  {"Tanks", before["Tanks"]},
+                                  {"CurrentTank", 1},
+                                  {"Crews", before["Crews"]}}}}))
+        << reply.body;
+    const Json stored = StoredDevices()["dev-a"]["data"];
+    for (const char* member : {"Gold", "Silver", "Experience", "Tanks", "CurrentTank", "Crews"})
+        EXPECT_EQ(stored[member], before[member]) << member;
+    EXPECT_FALSE(stored.contains("VipExpiration")) << "a purchase the server never made";
+    EXPECT_EQ(stored["LaunchesCount"], 4) << "what the client owns is taken";
+    EXPECT_EQ(stored["NickName"], "Drake");
+    EXPECT_EQ(stored["CompletedTutorials"], forged["CompletedTutorials"]);
+    EXPECT_TRUE(
+        logLines.Contains("the save of player 1 differs from the server in Gold, Silver, Experience, "
+                          "Tanks, CurrentTank, Crews, VipExpiration; the server's values stand"));
+
+    const Json honest = ClientDocument(0, 7000, 5);
+    EXPECT_EQ(Post("/player/save", Save("dev-a", honest, clientNow + 90, clientNow + 60)).json,
+              Json::parse(R"({"status":1})"))
+        << "a save that agrees is answered plainly";
+}
+
+TEST_F(GameServerTest, ASaveWithANicknameTheGameCannotShowIsRefusedAndStoresNothing) {
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"];
+    const std::int64_t stamp = before["timestamp"].get<std::int64_t>();
+    for (const Json& nick : {Json("Адмирал_Нельсон"), Json("tab\there"), Json(""), Json(7), Json("\x7F")}) {
+        SCOPED_TRACE(nick.dump());
+        const Json document{{"NickName", nick}, {"LaunchesCount", 9}};
+        Reply reply = Post("/player/save", Save("dev-a", document, clientNow + 60, stamp));
+        EXPECT_EQ(reply.json, Json::parse(R"({"status":0,"error":1001})")) << reply.body;
+    }
+    EXPECT_EQ(StoredDevices()["dev-a"], before);
+    const Json fourteen{{"NickName", "Адмирал_Нельсо"}};
+    EXPECT_EQ(Post("/player/save", Save("dev-a", fourteen, clientNow + 60, stamp)).json,
+              Json::parse(R"({"status":1})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["NickName"], "Адмирал_Нельсо");
+}
+
+TEST_F(GameServerTest, SavesPastTheBoundOfAMemberOrOfTheProfileAreRefusedAndStoreNothing) {
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"];
+    const std::int64_t stamp = before["timestamp"].get<std::int64_t>();
+    const std::size_t member = gameserver::ProfileStore::maxMemberBytes;
+    Json many = Json::object();
+    for (std::size_t i = 0; i * (member / 2) <= gameserver::ProfileStore::maxProfileBytes; ++i)
+        many["Member" + std::to_string(i)] = std::string(member / 2, 'm');
+    for (const Json& document : {Json{{"OverallBattleStatisticsJson", std::string(member, 'x')}}, many}) {
+        Reply reply = Post("/player/save", Save("dev-a", document, clientNow + 60, stamp));
+        EXPECT_EQ(reply.json, refusedParameters) << reply.body.substr(0, 200);
+    }
+    EXPECT_EQ(StoredDevices()["dev-a"], before);
+    EXPECT_TRUE(logLines.Contains("refused /player/save: a member is larger than 131072 bytes"));
+    EXPECT_TRUE(logLines.Contains("refused /player/save: the profile would be larger than 524288 bytes"));
+}
+
+TEST_F(GameServerTest, PlayersAndAccountsOfAnEarlierServersFilesAreTakenOnce) {
+    server.reset();
+    const auto data = folder.path() / "data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / GameServer::profilesFileName) << R"({"nextPlayerId": 8, "devices": {
+        "dev-old": {"playerId": 7, "timestamp": 1234, "data": {"Gold": 3, "NickName": "Old"}}}})";
+    std::ofstream(data / GameServer::accountsFileName)
+        << R"({"accounts": {"old@example.org": {"device": "dev-old", "password": "pw"}}, "rated": ["dev-old"]})";
+    StartServer();
+    EXPECT_EQ(StoredDevices()["dev-old"], Json::parse(R"({"data": {"Gold": 3, "NickName": "Old"},
+                                                          "timestamp": 1234, "playerId": 7})"));
+    EXPECT_EQ(server->MailedPassword("old@example.org"), "pw");
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-new"}}).json["playerId"], 8);
+    ASSERT_EQ(
+        Post("/player/changeNickName", {{"nick", "Renamed"}, {"device", "dev-old"}}).json.value("status", 0),
+        1);
+
+    StartServer();
+    EXPECT_EQ(StoredDevices()["dev-old"]["data"]["NickName"], "Renamed") << "the file is not taken again";
+    EXPECT_EQ(StoredDevices().size(), 2u);
+    std::ifstream in(data / GameServer::profilesFileName);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("dev-old"), std::string::npos)
+        << "the file is left as it was";
+}
+
+TEST_F(GameServerTest, TwentyPurchasesAtOnceWithMoneyForOneSellOnce) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"tanks": [
+        {"id": 2, "price": {"currency": "Silver", "value": 1000}},
+        {"id": 3, "price": {"currency": "Silver", "value": 1000}}]}})";
+    gameserver::ConnectionLimits limits;
+    limits.connectionsPerPeer = 20;
+    StartWith(Json{{"Silver", 1500}}, limits);
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    std::vector<Fields> requests;
+    for (int i = 0; i < 20; ++i)
+        requests.push_back(
+            {{"device", "dev-a"}, {"tankId", i % 2 ? "2" : "3"}, {"requestNum", std::to_string(100 + i)}});
+    std::vector<std::thread> threads;
+    std::atomic<int> sold{0};
+    std::atomic<int> refused{0};
+    for (const Fields& fields : requests)
+        threads.emplace_back([&, fields] {
+            const std::string body = Encode(fields);
+            const Json answer = PostBody("/shop/buyTank", body, Sign(body)).json;
+            if (answer.is_object())
+                (answer.value("status", 0) == 1 ? sold : refused) += 1;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(sold, 1);
+    EXPECT_EQ(refused, 19);
+    const Json stored = StoredDevices()["dev-a"]["data"];
+    EXPECT_EQ(stored["Silver"], 500);
+    EXPECT_EQ(stored["Tanks"].size(), 2u);
+}
+
+TEST(SignedFormTest, AFormOfMoreFieldsThanAnyClientSendsIsRefused) {
+    std::string reason;
+    std::string body;
+    for (std::size_t i = 0; i + 1 < gameserver::SignedForm::maxFields; ++i)
+        body += "events%5B%5D=" + std::to_string(i) + "&";
+    EXPECT_TRUE(gameserver::ReadSignedForm(body + "requestNum=1", reason)) << reason;
+    EXPECT_FALSE(gameserver::ReadSignedForm("f=1&" + body + "requestNum=1", reason));
+    EXPECT_EQ(reason, "the form has more than 1024 fields");
+}
+
+TEST_F(GameServerTest, AStopEndsWithinSecondsWhileBodiesOfManyFieldsAreInFlight) {
+    std::string body;
+    for (int i = 0; i < 300'000; ++i)
+        body += "f" + std::to_string(i) + "=v&";
+    body += "requestNum=1";
+    const std::string signature = Sign(body);
+    std::vector<std::thread> posts;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 4; ++i)
+        posts.emplace_back([&] {
+            PostBody("/player/save", body, signature);
+            ++answered;
+        });
+    const auto sent = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (server->Received().size() < 4 && answered < 4 && std::chrono::steady_clock::now() < sent)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    server->Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (std::thread& post : posts)
+        post.join();
+    EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(LocalServerTest, KeepsItsPlayersInTheCallersFolderForTheNextServer) {
         ASSERT_TRUE(first.is_number_integer() && second.is_number_integer()) << first << second;
         EXPECT_NE(first, second);
     }
-    ASSERT_TRUE(std::filesystem::is_regular_file(data / gameserver::GameServer::profilesFileName))
+    ASSERT_TRUE(std::filesystem::is_regular_file(data / gameserver::GameServer::databaseFileName))
         << "kept when the server ends";
     EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
+
+#include "tools/gameserver/Numbers.h"
 
 namespace gameserver::module_shop {
 namespace {
@@ -15,14 +18,74 @@ struct ModuleKind {
     std::string_view name;
     // Prefix of the options' "<prefix>Upgrades" of a vehicle and "<prefix>Info" of the modules.
     std::string_view prefix;
+    // The client's number of the module, which also names it.
+    int number;
 };
 constexpr std::array<ModuleKind, 5> modules{{
-    {"Cannon", "cannon"},
-    {"Reloader", "reloader"},
-    {"Armor", "armor"},
-    {"Engine", "engine"},
-    {"Tracks", "tracks"},
+    {"Cannon", "cannon", 1},
+    {"Reloader", "reloader", 2},
+    {"Armor", "armor", 3},
+    {"Engine", "engine", 4},
+    {"Tracks", "tracks", 5},
 }};
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A 32-bit whole number as the client reads a text: blanks around it and a sign allowed.
+std::optional<std::int64_t> ClientInt32(std::string_view text) {
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const std::optional<std::int64_t> value = ParseWhole(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// The module a key of "moduleLevels" names as the client reads the key: its name in any case, or its
+// number, with blanks around either.
+const ModuleKind* ModuleOfKey(std::string_view key) {
+    const std::optional<std::int64_t> number = ClientInt32(key);
+    for (const ModuleKind& kind : modules)
+        if (number ? *number == kind.number : SameIgnoringCase(kind.name, Trimmed(key)))
+            return &kind;
+    return nullptr;
+}
+
+// A level as the client reads one: a whole number or its text; none for anything else.
+std::optional<std::int64_t> LevelValue(const Json& value) {
+    if (value.is_string())
+        return ClientInt32(value.get_ref<const std::string&>());
+    if (value.is_number_float()) {
+        // Not finite reads as a fraction: the client takes neither.
+        const double number = FiniteNumber(value, 0.5);
+        if (std::trunc(number) != number)
+            return std::nullopt;
+    }
+    const std::optional<std::int64_t> whole = value.is_number() ? WholeNumber(value) : std::nullopt;
+    if (!whole || *whole < std::numeric_limits<std::int32_t>::min() ||
+        *whole > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return whole;
+}
 
 const ModuleKind* FindModule(std::string_view name) {
     for (const ModuleKind& kind : modules)
@@ -36,13 +99,11 @@ ShopOutcome Refuse(int code, std::string reason) {
 }
 
 double Number(const Json& value) {
-    return value.is_number() ? value.get<double>() : 0.0;
+    return FiniteNumber(value);
 }
 
 std::int64_t Whole(const Json& value) {
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    return value.is_number() ? static_cast<std::int64_t>(value.get<double>()) : 0;
+    return value.is_number() ? WholeNumber(value).value_or(0) : 0;
 }
 
 const Json& Member(const Json& object, const std::string& name) {
@@ -74,8 +135,15 @@ std::int64_t MaxLevel(const Json& vehicle, const ModuleKind& kind) {
     return upgrades.is_array() ? static_cast<std::int64_t>(upgrades.size()) : 0;
 }
 
-std::int64_t Level(const Json& record, std::string_view module) {
-    return std::max<std::int64_t>(Whole(Member(Member(record, "moduleLevels"), std::string(module))), 0);
+// The last readable level any key of the module holds, as the client takes the last.
+std::int64_t Level(const Json& record, const ModuleKind& kind) {
+    const Json& levels = Member(record, "moduleLevels");
+    std::int64_t level = 0;
+    if (levels.is_object())
+        for (const auto& [key, value] : levels.items())
+            if (ModuleOfKey(key) == &kind)
+                level = LevelValue(value).value_or(level);
+    return std::max<std::int64_t>(level, 0);
 }
 
 std::optional<std::int64_t> ParseId(const std::string& text) {
@@ -95,8 +163,18 @@ struct Owned {
     }
 };
 
-void Complete(Json& record, std::string_view module) {
-    record["moduleLevels"][std::string(module)] = Level(record, module) + 1;
+// The raised level goes under the module's name alone, so that no other key of it reads differently.
+void Complete(Json& record, const ModuleKind& kind) {
+    const std::int64_t level = Level(record, kind) + 1;
+    Json& levels = record["moduleLevels"];
+    if (!levels.is_object())
+        levels = Json::object();
+    Json kept = Json::object();
+    for (const auto& [key, value] : levels.items())
+        if (ModuleOfKey(key) != &kind)
+            kept[key] = value;
+    kept[std::string(kind.name)] = level;
+    levels = std::move(kept);
     record["awaitedModule"] = "None";
     record["moduleReadyTime"] = 0;
 }
@@ -110,14 +188,14 @@ std::optional<Owned> FindOwned(const Json& profile, std::int64_t id, std::int64_
     if (!owned.Record().is_object())
         owned.Record() = Json::object();
     owned.Record()["tankId"] = id;
-    const std::string awaited = owned.Awaited();
-    if (FindModule(awaited) && Number(Member(owned.Record(), "moduleReadyTime")) <= static_cast<double>(now))
-        Complete(owned.Record(), awaited);
+    const ModuleKind* awaited = FindModule(owned.Awaited());
+    if (awaited && Number(Member(owned.Record(), "moduleReadyTime")) <= static_cast<double>(now))
+        Complete(owned.Record(), *awaited);
     return owned;
 }
 
 float Entry(const Json& list, size_t i) {
-    return list.is_array() && i < list.size() ? static_cast<float>(Number(list[i])) : 0.0F;
+    return list.is_array() && i < list.size() ? BoundedFloat(Number(list[i])) : 0.0F;
 }
 
 // The client's hastening rule: the step of the invention table the remaining minutes fall in sets the gold
@@ -129,17 +207,18 @@ std::int64_t QuickPrice(const Json& section, float minutes) {
     if (steps == 0)
         return 1;
     auto rate = [&](size_t i) { return Entry(times, i) > 0 ? Entry(prices, i) / Entry(times, i) : 0.0F; };
+    // A price past the range of whole numbers is the dearest one, never a free one.
+    const auto whole = [](double price) {
+        return std::max<std::int64_t>(1, Truncated(price).value_or(std::numeric_limits<std::int64_t>::max()));
+    };
     for (size_t i = 0; i + 1 < steps; ++i)
         if (minutes <= Entry(times, i))
-            return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(rate(i) * minutes)));
-    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::nearbyint(rate(steps - 1) * minutes)));
+            return whole(std::ceil(static_cast<double>(rate(i) * minutes)));
+    return whole(std::nearbyint(static_cast<double>(rate(steps - 1) * minutes)));
 }
 
 std::int64_t Balance(const Json& profile, const char* currency) {
-    const Json& value = Member(profile, currency);
-    if (value.is_string())
-        return ParseId(value.get<std::string>()).value_or(0);
-    return Whole(value);
+    return std::max<std::int64_t>(WholeNumber(Member(profile, currency)).value_or(0), 0);
 }
 
 }  // namespace
@@ -156,26 +235,29 @@ ShopOutcome Buy(const Json& options, const Json& profile, const std::string& tan
         return Refuse(invalidParameters, "the player owns no such vehicle");
     if (owned->Awaited() != "None")
         return Refuse(invalidParameters, "a module of the vehicle is on its way");
-    const std::int64_t level = Level(owned->Record(), kind->name);
+    const std::int64_t level = Level(owned->Record(), *kind);
     if (level >= MaxLevel(*vehicle, *kind))
         return Refuse(invalidParameters, "the module is at its maximum level");
     const Json& section = ModulesSection(options);
     const Json& info = Member(section, std::string(kind->prefix) + "Info");
     const auto next = static_cast<size_t>(level);
-    const auto price = static_cast<std::int64_t>(Entry(Member(info, "prices"), next) *
-                                                 static_cast<float>(Number(Member(info, "priceRatio"))));
-    const std::int64_t silver = Balance(profile, "Silver");
-    if (silver < price)
-        return Refuse(notEnoughMoney, "not enough silver");
+    const std::optional<std::int64_t> price = Truncated(static_cast<double>(
+        Entry(Member(info, "prices"), next) * BoundedFloat(Number(Member(info, "priceRatio")))));
     const float minutes = Entry(Member(section, "inventionTime"), next);
+    const std::optional<std::int64_t> seconds = Truncated(std::ceil(static_cast<double>(minutes) * 60.0));
+    if (!price || *price < 0 || !seconds || *seconds > std::numeric_limits<std::int64_t>::max() - now)
+        return Refuse(invalidParameters, "the options give the module a price or time out of range");
+    const std::int64_t silver = Balance(profile, "Silver");
+    if (silver < *price)
+        return Refuse(notEnoughMoney, "not enough silver");
     Json& record = owned->Record();
-    if (minutes > 0) {
+    if (*seconds > 0) {
         record["awaitedModule"] = kind->name;
-        record["moduleReadyTime"] = now + static_cast<std::int64_t>(std::ceil(minutes * 60.0F));
+        record["moduleReadyTime"] = now + *seconds;
     } else {
-        Complete(record, kind->name);
+        Complete(record, *kind);
     }
-    return ShopOutcome{0, {}, Json{{"Silver", silver - price}, {"Tanks", std::move(owned->tanks)}}};
+    return ShopOutcome{0, {}, Json{{"Silver", silver - *price}, {"Tanks", std::move(owned->tanks)}}};
 }
 
 ShopOutcome Hasten(const Json& options, const Json& profile, const std::string& tankId, std::int64_t now) {
@@ -183,15 +265,15 @@ ShopOutcome Hasten(const Json& options, const Json& profile, const std::string& 
     std::optional<Owned> owned = id ? FindOwned(profile, *id, now) : std::nullopt;
     if (!owned)
         return Refuse(invalidParameters, "the player owns no such vehicle");
-    const std::string awaited = owned->Awaited();
-    if (!FindModule(awaited))
+    const ModuleKind* awaited = FindModule(owned->Awaited());
+    if (!awaited)
         return Refuse(invalidParameters, "no module of the vehicle is on its way");
     const double remaining = Number(Member(owned->Record(), "moduleReadyTime")) - static_cast<double>(now);
-    const std::int64_t price = QuickPrice(ModulesSection(options), static_cast<float>(remaining) / 60.0F);
+    const std::int64_t price = QuickPrice(ModulesSection(options), BoundedFloat(remaining) / 60.0F);
     const std::int64_t gold = Balance(profile, "Gold");
     if (gold < price)
         return Refuse(notEnoughMoney, "not enough gold");
-    Complete(owned->Record(), awaited);
+    Complete(owned->Record(), *awaited);
     return ShopOutcome{0, {}, Json{{"Gold", gold - price}, {"Tanks", std::move(owned->tanks)}}};
 }
 
@@ -201,13 +283,13 @@ ShopOutcome DeliverForVideo(const Json&, const Json& profile, std::int64_t now) 
     if (!show.is_boolean() || !show.get<bool>())
         return Refuse(invalidParameters, "deliveries are not offered for videos");
     std::optional<Owned> owned = FindOwned(profile, Whole(Member(profile, "CurrentTank")), now);
-    const std::string awaited = owned ? owned->Awaited() : std::string("None");
-    if (!FindModule(awaited))
+    const ModuleKind* awaited = owned ? FindModule(owned->Awaited()) : nullptr;
+    if (!awaited)
         return Refuse(invalidParameters, "no module of the installed vehicle is on its way");
     const double remaining = Number(Member(owned->Record(), "moduleReadyTime")) - static_cast<double>(now);
     if (remaining > static_cast<double>(Whole(Member(screen, "timeToShow"))))
         return Refuse(invalidParameters, "too much of the delivery is left for a video");
-    Complete(owned->Record(), awaited);
+    Complete(owned->Record(), *awaited);
     return ShopOutcome{0, {}, Json{{"Tanks", std::move(owned->tanks)}}};
 }
 

@@ -113,4 +113,54 @@ TEST(ModuleShopRules, AVideoDeliversOnlyWhatTheAdvertisingSettingsOffer) {
     EXPECT_EQ(shop::DeliverForVideo(options, profile(false, 30), now).refusal, shop::invalidParameters);
 }
 
+// The client reads a key of "moduleLevels" in any case or as the module's number, and a level from its text;
+// the shop charges the level the client shows and leaves one key of the module, which both read alike.
+TEST(ModuleShopRules, ModuleLevelsAreReadAsTheClientReadsThemAndWrittenUnderOneKey) {
+    const struct {
+        const char* name;
+        Json levels;
+    } cases[] = {
+        {"the name in lower case", Json{{"cannon", 2}}},
+        {"the name with blanks", Json{{" Cannon ", 2}}},
+        {"the module's number", Json{{"1", 2}}},
+        {"the level as text", Json{{"Cannon", "2"}}},
+        {"the last of two keys", Json{{"Cannon", 1}, {"CANNON", 2}}},
+        {"an unreadable level after a readable one", Json{{"Cannon", 2}, {"cannon", "two"}}},
+    };
+    for (const auto& c : cases) {
+        Json record{{"moduleLevels", c.levels}, {"awaitedModule", "Cannon"}, {"moduleReadyTime", now + 60}};
+        record["moduleLevels"]["Armor"] = 1;
+        const gameserver::ShopOutcome done = shop::Hasten(options, Profile(record), "7", now);
+        ASSERT_EQ(done.refusal, 0) << c.name << ": " << done.reason;
+        EXPECT_EQ(done.changes["Tanks"]["7"]["moduleLevels"], (Json{{"Armor", 1}, {"Cannon", 3}})) << c.name;
+    }
+    const gameserver::ShopOutcome fromText =
+        shop::Buy(options, Profile(Json{{"moduleLevels", Json{{"cannon", "1"}}}}), "7", "Cannon", now);
+    ASSERT_EQ(fromText.refusal, 0) << fromText.reason;
+    EXPECT_EQ(fromText.changes["Silver"], 700) << "the second level's price";
+}
+
+// Numbers past the range of the conversions they meet: read naively, a price or a time left becomes a
+// negative or a tiny one.
+TEST(ModuleShopRules, NumbersOutOfRangeNeitherSellForLessNorFinishForFree) {
+    const Json dear = Json::parse(R"({"TanksData": {
+        "tanks": [{"id": 7, "cannonUpgrades": [{}, {}]}],
+        "modules": [{"speedupPrices": [5], "inventionTime": [10],
+                     "cannonInfo": {"priceRatio": 1e300, "prices": [100, 1e300]}}]}})");
+    const gameserver::ShopOutcome bought = shop::Buy(dear, Profile(Json::object()), "7", "Cannon", now);
+    EXPECT_NE(bought.refusal, 0) << bought.changes.dump();
+
+    Json record = Awaiting("Cannon", 0, 0);
+    record["moduleReadyTime"] = 1e300;
+    const gameserver::ShopOutcome hastened = shop::Hasten(options, Profile(record, 1000, 10), "7", now);
+    EXPECT_EQ(hastened.refusal, shop::notEnoughMoney) << hastened.changes.dump();
+
+    for (const Json& balance : {Json(1e300), Json(-1e300), Json(18446744073709551615ULL), Json("1e300")}) {
+        Json profile = Profile(Json::object());
+        profile["Silver"] = balance;
+        profile["Gold"] = balance;
+        EXPECT_EQ(shop::Buy(options, profile, "7", "Cannon", now).refusal, shop::notEnoughMoney) << balance;
+    }
+}
+
 }  // namespace

@@ -1,24 +1,19 @@
 #include "tools/gameserver/ProfileStore.h"
 
-#include "tools/gameserver/DurableFile.h"
-
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <system_error>
+#include <algorithm>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/gameserver/Database.h"
+#include "tools/gameserver/StoredFile.h"
 
 namespace gameserver {
 namespace {
 
 using Json = ProfileStore::Json;
 
-struct Player {
-    std::int64_t playerId = 0;
-    std::int64_t timestamp = 0;
-    Json data;
-};
+constexpr const char* nextPlayerIdKey = "nextPlayerId";
 
 // What the client needs to start a new player: every value its profile load requires.
 Json FreshProfile(std::int64_t playerId, std::int64_t now) {
@@ -38,111 +33,192 @@ Json FreshProfile(std::int64_t playerId, std::int64_t now) {
     };
 }
 
+Json Parsed(const std::string& text) {
+    if (!NestingWithin(text, ProfileStore::maxDepth))
+        return Json::object();
+    Json parsed = Json::parse(text, nullptr, false);
+    return parsed.is_object() ? parsed : Json::object();
+}
+
+std::string Written(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace
 
-struct ProfileStore::Players {
-    std::map<std::string, Player> byDevice;
-    Json startMembers = Json::object();
+struct ProfileStore::Row {
+    std::int64_t playerId = 0;
+    std::int64_t timestamp = 0;
+    std::string data;
 };
 
-ProfileStore::ProfileStore(std::filesystem::path file)
-    : file_(std::move(file)), players_(std::make_unique<Players>()) {}
+ProfileStore::ProfileStore(Database& database)
+    : database_(database), startMembers_(std::make_unique<Json>(Json::object())) {}
 
 ProfileStore::~ProfileStore() = default;
 
-bool ProfileStore::Load(std::string& error) {
+bool ProfileStore::Prepare(std::string& error) {
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS players (device TEXT PRIMARY KEY, playerId INTEGER NOT "
+               "NULL UNIQUE, timestamp INTEGER NOT NULL, data TEXT NOT NULL)",
+               {}, error) &&
+           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                         {}, error);
+}
+
+bool ProfileStore::Import(const std::filesystem::path& file, std::string& error) {
+    const std::string importedKey = "imported " + file.filename().string();
+    std::vector<Database::Row> imported;
+    if (!database_.Run("SELECT value FROM meta WHERE name = ?", {importedKey}, &imported, error))
+        return false;
+    if (!imported.empty())
+        return true;
     std::optional<std::string> text;
-    if (!ReadStoredFile(file_, maxFileBytes, maxDepth, text, error))
+    if (!ReadStoredFile(file, maxFileBytes, maxDepth, text, error))
         return false;
     if (!text)
         return true;
+    Database::Transaction transaction(database_);
+    if (!transaction.Begun(error))
+        return false;
+    std::int64_t nextPlayerId = 1;
     try {
-        Json stored = Json::parse(*text);
-        Players loaded;
+        const Json stored = Json::parse(*text);
         for (const auto& [device, record] : stored.at("devices").items()) {
             const Json& data = record.at("data");
             if (!data.is_object()) {
-                error = file_.string() + ": the profile of " + device + " is not an object";
+                error = file.string() + ": the profile of " + device + " is not an object";
                 return false;
             }
-            loaded.byDevice[device] = Player{record.at("playerId").get<std::int64_t>(),
-                                             record.at("timestamp").get<std::int64_t>(), data};
+            const auto playerId = record.at("playerId").get<std::int64_t>();
+            const auto timestamp = record.at("timestamp").get<std::int64_t>();
+            if (!Has(device) && !database_.Run("INSERT OR IGNORE INTO players VALUES (?, ?, ?, ?)",
+                                               {device, playerId, timestamp, Written(data)}, error))
+                return false;
+            nextPlayerId = std::max(nextPlayerId, playerId + 1);
         }
-        nextPlayerId_ = stored.at("nextPlayerId").get<std::int64_t>();
-        *players_ = std::move(loaded);
+        nextPlayerId = std::max(nextPlayerId, stored.at("nextPlayerId").get<std::int64_t>());
     } catch (const Json::exception& e) {
-        error = file_.string() + " is not a profile store: " + e.what();
+        error = file.string() + " is not a profile store: " + e.what();
+        return false;
+    }
+    return database_.Run(
+               "INSERT INTO meta VALUES (?, max(?, coalesce((SELECT value FROM meta WHERE name = ?), "
+               "1))) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+               {std::string(nextPlayerIdKey), nextPlayerId, std::string(nextPlayerIdKey)}, error) &&
+           database_.Run("INSERT INTO meta VALUES (?, 1)", {importedKey}, error) && transaction.Commit(error);
+}
+
+bool ProfileStore::Read(const std::string& device, Row& row) const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    if (!database_.Run("SELECT playerId, timestamp, data FROM players WHERE device = ?", {device}, &rows,
+                       error) ||
+        rows.empty())
+        return false;
+    row = Row{IntegerOf(rows[0][0]), IntegerOf(rows[0][1]), TextOf(rows[0][2])};
+    return true;
+}
+
+bool ProfileStore::Has(const std::string& device) const {
+    Row row;
+    return Read(device, row);
+}
+
+void ProfileStore::SetStartMembers(const Json& members) {
+    if (members.is_object())
+        *startMembers_ = members;
+}
+
+bool ProfileStore::Insert(const std::string& device, std::int64_t playerId, std::int64_t timestamp,
+                          const Json& data, std::string& error) {
+    return database_.Run("INSERT INTO players VALUES (?, ?, ?, ?)",
+                         {device, playerId, timestamp, Written(data)}, error);
+}
+
+bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::string& error) {
+    if (Has(device))
+        return true;
+    Database::Transaction transaction(database_);
+    std::vector<Database::Row> next;
+    if (!transaction.Begun(error) ||
+        !database_.Run("SELECT max(coalesce((SELECT value FROM meta WHERE name = ?), 1), "
+                       "coalesce((SELECT max(playerId) + 1 FROM players), 1))",
+                       {std::string(nextPlayerIdKey)}, &next, error))
+        return false;
+    const std::int64_t playerId = IntegerOf(next.at(0).at(0));
+    Json profile = FreshProfile(playerId, now);
+    for (const auto& [key, value] : startMembers_->items())
+        profile[key] = value;
+    return Insert(device, playerId, now, profile, error) &&
+           database_.Run(
+               "INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+               {std::string(nextPlayerIdKey), playerId + 1}, error) &&
+           transaction.Commit(error);
+}
+
+std::int64_t ProfileStore::PlayerId(const std::string& device) const {
+    Row row;
+    return Read(device, row) ? row.playerId : 0;
+}
+
+std::int64_t ProfileStore::Timestamp(const std::string& device) const {
+    Row row;
+    return Read(device, row) ? row.timestamp : 0;
+}
+
+Json ProfileStore::Envelope(const std::string& device) const {
+    Row row;
+    if (!Read(device, row))
+        return Json{{"data", Json::object()}, {"timestamp", 0}, {"playerId", 0}};
+    return Json{{"data", Parsed(row.data)}, {"timestamp", row.timestamp}, {"playerId", row.playerId}};
+}
+
+bool ProfileStore::Fits(const std::string& device, const Json& document, std::string& reason) const {
+    if (!document.is_object()) {
+        reason = "the document is not an object";
+        return false;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key.size() + Written(value).size() > maxMemberBytes) {
+            reason = "a member is larger than " + std::to_string(maxMemberBytes) + " bytes";
+            return false;
+        }
+    }
+    Json data = Envelope(device)["data"];
+    for (const auto& [key, value] : document.items())
+        data[key] = value;
+    if (Written(data).size() > maxProfileBytes) {
+        reason = "the profile would be larger than " + std::to_string(maxProfileBytes) + " bytes";
         return false;
     }
     return true;
 }
 
-bool ProfileStore::Has(const std::string& device) const {
-    return players_->byDevice.contains(device);
-}
-
-void ProfileStore::SetStartMembers(const Json& members) {
-    if (members.is_object())
-        players_->startMembers = members;
-}
-
-bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::string& error) {
-    if (players_->byDevice.contains(device))
-        return true;
-    const std::int64_t playerId = nextPlayerId_++;
-    Json profile = FreshProfile(playerId, now);
-    for (const auto& [key, value] : players_->startMembers.items())
-        profile[key] = value;
-    players_->byDevice[device] = Player{playerId, now, std::move(profile)};
-    if (Store(error))
-        return true;
-    players_->byDevice.erase(device);
-    --nextPlayerId_;
-    return false;
-}
-
-std::int64_t ProfileStore::PlayerId(const std::string& device) const {
-    return players_->byDevice.at(device).playerId;
-}
-
-std::int64_t ProfileStore::Timestamp(const std::string& device) const {
-    return players_->byDevice.at(device).timestamp;
-}
-
-Json ProfileStore::Envelope(const std::string& device) const {
-    const Player& player = players_->byDevice.at(device);
-    return Json{{"data", player.data}, {"timestamp", player.timestamp}, {"playerId", player.playerId}};
-}
-
 bool ProfileStore::Take(const std::string& device, const Json& document, std::int64_t timestamp,
                         std::string& error) {
-    Player& player = players_->byDevice.at(device);
-    Player before = player;
-    for (const auto& [key, value] : document.items())
-        player.data[key] = value;
-    player.timestamp = timestamp;
-    if (Store(error))
-        return true;
-    player = std::move(before);
-    return false;
-}
-
-bool ProfileStore::Store(std::string& error) const {
-    std::string text;
-    try {
-        Json devices = Json::object();
-        for (const auto& [device, player] : players_->byDevice) {
-            devices[device] =
-                Json{{"playerId", player.playerId}, {"timestamp", player.timestamp}, {"data", player.data}};
-        }
-        text = Json{{"nextPlayerId", nextPlayerId_}, {"devices", std::move(devices)}}.dump(2);
-    } catch (const Json::exception& e) {
-        error = std::string("cannot write the players as JSON: ") + e.what();
+    Row row;
+    if (!Read(device, row)) {
+        error = "no player of the device";
         return false;
     }
-    std::error_code failure;
-    std::filesystem::create_directories(file_.parent_path(), failure);
-    return ReplaceDurably(file_, text, error);
+    if (!Fits(device, document, error))
+        return false;
+    Json data = Parsed(row.data);
+    for (const auto& [key, value] : document.items())
+        data[key] = value;
+    return database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",
+                         {timestamp, Written(data), device}, error);
+}
+
+std::vector<std::string> ProfileStore::Devices() const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    database_.Run("SELECT device FROM players ORDER BY playerId", {}, &rows, error);
+    std::vector<std::string> devices;
+    for (const Database::Row& row : rows)
+        devices.push_back(TextOf(row[0]));
+    return devices;
 }
 
 }  // namespace gameserver

@@ -5,28 +5,37 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace gameserver {
 
-// The players the server knows, one per device, kept in one JSON file. Every change replaces the file whole
-// (written to a fresh file beside it, flushed to disk, renamed over it and the folder flushed), so a crash
-// leaves the old file or the new one, never a mix. A change that cannot be stored is undone in memory too.
+class Database;
+
+// The players the server knows, one row per device in the server's database, so a change writes its own
+// player alone; a change that cannot be stored leaves the row as it was.
 class ProfileStore {
 public:
     using Json = nlohmann::ordered_json;
-    // What a stored file may hold when it is read back: the server's own documents stay far within these.
-    static constexpr std::size_t maxFileBytes = 256 * 1024 * 1024;
+    // What a profile may hold: each member written as JSON, and the whole profile.
+    static constexpr std::size_t maxMemberBytes = 128 * 1024;
+    static constexpr std::size_t maxProfileBytes = 512 * 1024;
     static constexpr int maxDepth = 64;
+    // What a players file of an earlier server may hold when it is imported.
+    static constexpr std::size_t maxFileBytes = 256 * 1024 * 1024;
 
-    explicit ProfileStore(std::filesystem::path file);
+    explicit ProfileStore(Database& database);
     ~ProfileStore();
     ProfileStore(const ProfileStore&) = delete;
     ProfileStore& operator=(const ProfileStore&) = delete;
 
-    // A missing file is an empty store; an unreadable one is an error, and the store is then not used.
-    bool Load(std::string& error);
+    // Makes the store's tables where they are missing.
+    bool Prepare(std::string& error);
+    // Takes the players of a file an earlier server kept them in, once: a file it has taken is not read
+    // again. A missing file is none; an unreadable one is an error, the file is left as it is and nothing
+    // is taken. A device already stored keeps its row.
+    bool Import(const std::filesystem::path& file, std::string& error);
 
     bool Has(const std::string& device) const;
     // Members written over every fresh profile made from now on (a richer or further player for a test or a
@@ -34,23 +43,28 @@ public:
     void SetStartMembers(const Json& members);
     // Gives a new device a player with a fresh profile stamped `now` and stores it.
     bool Ensure(const std::string& device, std::int64_t now, std::string& error);
-    // The next two and Envelope are for a device passed to Ensure.
+    // The next three and Take are for a device passed to Ensure.
     std::int64_t PlayerId(const std::string& device) const;
     // When the profile last changed, on the client's clock (seconds from 1971-01-01 UTC).
     std::int64_t Timestamp(const std::string& device) const;
     // {"data": the profile, "timestamp", "playerId"}.
     Json Envelope(const std::string& device) const;
-    // Writes the document's members over the profile, stamps it and stores it.
+    // True when the document's members, laid over the profile, keep it within the bounds; else `reason`.
+    bool Fits(const std::string& device, const Json& document, std::string& reason) const;
+    // Writes the document's members over the profile, stamps it and stores it; a profile that would pass
+    // the bounds is not stored.
     bool Take(const std::string& device, const Json& document, std::int64_t timestamp, std::string& error);
+    // Every stored device, in the order of its player id.
+    std::vector<std::string> Devices() const;
 
 private:
-    struct Players;
+    struct Row;
+    bool Read(const std::string& device, Row& row) const;
+    bool Insert(const std::string& device, std::int64_t playerId, std::int64_t timestamp, const Json& data,
+                std::string& error);
 
-    bool Store(std::string& error) const;
-
-    std::filesystem::path file_;
-    std::unique_ptr<Players> players_;
-    std::int64_t nextPlayerId_ = 1;
+    Database& database_;
+    std::unique_ptr<Json> startMembers_;
 };
 
 }  // namespace gameserver

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "tools/gameserver/Signature.h"
 
@@ -83,8 +84,14 @@ std::optional<SignedForm> ReadSignedForm(std::string_view body, std::string& rea
         return std::nullopt;
     }
     SignedForm form;
+    // Names seen, so that a repeated one is found in constant time however many fields come.
+    std::unordered_set<std::string> names;
     std::size_t start = 0;
     while (start <= body.size()) {
+        if (form.fields.size() == SignedForm::maxFields) {
+            reason = "the form has more than " + std::to_string(SignedForm::maxFields) + " fields";
+            return std::nullopt;
+        }
         const std::size_t end = std::min(body.find('&', start), body.size());
         const std::string_view pair = body.substr(start, end - start);
         const std::size_t equals = pair.find('=');
@@ -99,7 +106,7 @@ std::optional<SignedForm> ReadSignedForm(std::string_view body, std::string& rea
             return std::nullopt;
         }
         const bool listed = name->size() > 2 && name->ends_with("[]");
-        if (!listed && form.Find(*name)) {
+        if (!listed && !names.insert(*name).second) {
             reason = "a field comes twice";
             return std::nullopt;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ bool SignatureMatches(std::string_view key, std::string_view body, std::string_v
 
 // The fields of a form post, in their order, decoded.
 struct SignedForm {
+    // More than an honest client sends in any request (a batch of battle records is the longest).
+    static constexpr std::size_t maxFields = 1024;
+
     std::vector<std::pair<std::string, std::string>> fields;
     // The last field's value.
     std::int64_t requestNum = 0;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "tools/gameserver/Numbers.h"
+
 namespace gameserver {
 namespace {
 
@@ -26,18 +28,7 @@ const Json& At(const Json& object, const char* name) {
 }
 
 std::optional<std::int64_t> Whole(const Json& value) {
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number_float() && std::isfinite(value.get<double>()))
-        return static_cast<std::int64_t>(value.get<double>());
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        std::int64_t parsed = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-        if (!text.empty() && error == std::errc() && end == text.data() + text.size())
-            return parsed;
-    }
-    return std::nullopt;
+    return WholeNumber(value);
 }
 
 // A decimal id as the client sends it; none for anything else.
@@ -90,7 +81,7 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
                     std::int64_t clientNow, std::int64_t unixNow) {
     const std::optional<std::int64_t> id = Id(tankId);
     const Json* record = id ? FindById(At(At(options, "TanksData"), "tanks"), *id) : nullptr;
-    if (!record || Flag(*record, "comingSoon", "isComingSoon"))
+    if (!record || Flag(*record, "hidden", "isHidden") || Flag(*record, "comingSoon", "isComingSoon"))
         return Refuse(invalidParameters, "there is no such vehicle for sale");
     const Json& owned = At(profile, "Tanks");
     if (owned.is_object() && owned.contains(std::to_string(*id)))
@@ -106,15 +97,22 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
     std::transform(currencyName.begin(), currencyName.end(), currencyName.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string currency = currencyName == "gold" ? "Gold" : "Silver";
-    std::int64_t cost = std::max<std::int64_t>(Whole(At(price, "value")).value_or(0), 0);
+    // A price that cannot be read sells nothing; one that is not given is free.
+    const Json& listed = At(price, "value");
+    const std::optional<std::int64_t> listedCost =
+        listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
+    if (!listedCost)
+        return Refuse(invalidParameters, "the vehicle's price cannot be read");
+    std::int64_t cost = std::max<std::int64_t>(*listedCost, 0);
     if (const Json* offer = FindById(At(At(options, "DiscountOfferItems"), "TankOffers"), *id)) {
         const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
         const Json& endTime = At(*offer, "endTime");
-        const double end = endTime.is_number() ? endTime.get<double>() : -1;
+        const double end = FiniteNumber(endTime, -1);
         // The client's arithmetic, so both sides agree on the amount to the unit.
         if (discount > 0 && end - static_cast<double>(unixNow) >= 1) {
             const float factor = 1.0F - static_cast<float>(discount) / 100.0F;
-            cost = std::max<std::int64_t>(static_cast<std::int64_t>(static_cast<float>(cost) * factor), 0);
+            const double discounted = static_cast<double>(static_cast<float>(cost) * factor);
+            cost = std::max<std::int64_t>(Truncated(discounted).value_or(cost), 0);
         }
     }
     const std::int64_t balance = Whole(At(profile, currency.c_str())).value_or(0);

@@ -12,7 +12,7 @@ constexpr std::int64_t unixNow = 1'700'000'000;
 constexpr std::int64_t clientNow = unixNow - 31'536'000;
 
 // Vehicle 2 costs 1000 silver, 3 is for VIP players, 4 needs level 5, 5 costs 100 gold at 30 % off until
-// an hour from now, 6 is coming soon.
+// an hour from now, 6 is coming soon, 8 and 9 are hidden.
 Json Options() {
     return Json::parse(R"({
         "TanksData": {"tanks": [
@@ -21,7 +21,9 @@ Json Options() {
             {"id": 3, "vip": true, "price": {"currency": "Silver", "value": 10}},
             {"id": 4, "availabilityLevel": 5, "price": {"currency": "Silver", "value": 10}},
             {"id": 5, "price": {"currency": "Gold", "value": 100}},
-            {"id": 6, "comingSoon": 1, "price": {"currency": "Silver", "value": 10}}]},
+            {"id": 6, "comingSoon": 1, "price": {"currency": "Silver", "value": 10}},
+            {"id": 8, "hidden": 1, "price": {"currency": "Silver", "value": 10}},
+            {"id": 9, "isHidden": true, "price": {"currency": "Silver", "value": 10}}]},
         "DiscountOfferItems": {"TankOffers": [{"id": 5, "discount": 30, "endTime": 1700003600}]}})");
 }
 
@@ -57,6 +59,8 @@ TEST(TankShopTest, APurchaseIsCheckedAgainstCatalogueLevelVipAndBalance) {
         {"1", rich, 1000, nullptr},
         {"6", rich, 1000, nullptr},
         {"7", rich, 1000, nullptr},
+        {"8", rich, 1000, nullptr},
+        {"9", rich, 1000, nullptr},
         {"-2", rich, 1000, nullptr},
         {"2x", rich, 1000, nullptr},
         {"", rich, 1000, nullptr},
@@ -135,7 +139,9 @@ TEST(TankShopTest, DocumentsOfAnyShapeAreReadWithoutThrowing) {
          {R"(null)", R"({"TanksData": 3})", R"({"TanksData": {"tanks": {"id": 2}}})",
           R"({"TanksData": {"tanks": [7, {"id": 2, "price": {"currency": 1, "value": "x"}}]},
                                     "DiscountOfferItems": {"TankOffers": [{"id": 2, "endTime": "soon"}]}})"})
-        for (const Json& profile : {Json(), Json::array(), Json{{"Tanks", 5}, {"Silver", "much"}}}) {
+        for (const Json& profile :
+             {Json(), Json::array(), Json{{"Tanks", 5}, {"Silver", "much"}},
+              Json{{"Silver", 1e300}, {"Gold", -1e300}, {"Experience", 1e300}, {"VipExpiration", 1e300}}}) {
             gameserver::ShopVerdict verdict;
             EXPECT_NO_THROW(verdict =
                                 gameserver::BuyTank(Json::parse(options), profile, "2", clientNow, unixNow))
@@ -144,6 +150,21 @@ TEST(TankShopTest, DocumentsOfAnyShapeAreReadWithoutThrowing) {
             EXPECT_NO_THROW(gameserver::InstallCrew(Json::parse(options), profile, "2", "7"))
                 << profile.dump();
         }
+}
+
+// Out-of-range numbers in a profile or the catalogue are read as none, never converted as they are.
+TEST(TankShopTest, NumbersOutOfRangeBuyNothingForLess) {
+    Json options = Options();
+    options["TanksData"]["tanks"][1]["price"]["value"] = 9.3e18;
+    options["DiscountOfferItems"]["TankOffers"][0]["discount"] = 1e300;
+    for (const Json& silver : {Json(1e300), Json(18446744073709551615ULL), Json(-1e300)}) {
+        Json profile = Profile(0, 0);
+        profile["Silver"] = silver;
+        profile["Gold"] = silver;
+        EXPECT_EQ(gameserver::BuyTank(options, profile, "2", clientNow, unixNow).refusal, 1000)
+            << silver << ": a price past the whole numbers sells nothing";
+        EXPECT_EQ(gameserver::BuyTank(options, profile, "5", clientNow, unixNow).refusal, 3000) << silver;
+    }
 }
 
 }  // namespace

@@ -8,10 +8,6 @@
 
 namespace gameserver {
 
-// Replaces `file` whole with `text`: written to a fresh file beside it, flushed, renamed over it and the
-// folder flushed, so a crash leaves the old file or the new one, never a mix.
-bool ReplaceDurably(const std::filesystem::path& file, std::string_view text, std::string& error);
-
 // True when the JSON brackets in `text` nest at most `limit` deep: the parser recurses once per level, so
 // outside input is checked before it is parsed.
 bool NestingWithin(std::string_view text, int limit);

@@ -75,7 +75,7 @@ private:
 };
 
 // What one decode may build, so that its time and memory follow what the game sends rather than what a packet
-// can hold. Every value counts, table keys included.
+// can hold. Every value counts, the keys of object tables included.
 struct DecodeLimits {
     std::size_t maxValues = 1 << 16;
     std::size_t maxTableEntries = 4096;

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <limits>
 #include <set>
-#include <unordered_map>
 
 #include "engine/rooms/Codec.h"
+#include "engine/rooms/KeyFloodTestSupport.h"
 #include "engine/rooms/Value.h"
 #include "engine/rooms/Wire.h"
 
 namespace engine::rooms {
 namespace {
+
+using testing_support::CollidingTable;
+using testing_support::UnkeyedBucketCount;
 
 constexpr std::uint8_t Type(Value::Type type) {
     return static_cast<std::uint8_t>(type);
@@ -20,33 +23,6 @@ constexpr std::uint8_t Type(Value::Type type) {
 void Put32(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void Put64(Bytes& out, std::uint64_t value) {
-    for (int shift = 56; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-// The buckets an index keyed by the plain hash of the value would have had for `count` keys.
-std::size_t UnkeyedBucketCount(std::size_t count) {
-    std::unordered_multimap<std::size_t, std::size_t> index;
-    for (std::size_t i = 0; i < count; ++i)
-        index.emplace(i, i);
-    return index.bucket_count();
-}
-
-// An object table of `count` long keys (and null values) that all share one bucket of an index keyed by the
-// value's unkeyed hash, 5 ^ (key + 0x9e3779b97f4a7c15 + 321): about 10 bytes an entry.
-Bytes CollidingTable(std::size_t count) {
-    const std::uint64_t buckets = UnkeyedBucketCount(count);
-    Bytes bytes{Type(Value::Type::ObjectTable)};
-    Put32(bytes, static_cast<std::uint32_t>(count));
-    for (std::uint64_t i = 1; i <= count; ++i) {
-        bytes.push_back(Type(Value::Type::Int64));
-        Put64(bytes, i * 8 * buckets - 0x9e3779b97f4a7c15ULL - 321);
-        bytes.push_back(Type(Value::Type::Null));
-    }
-    return bytes;
 }
 
 Bytes Nulls(Value::Type container, std::size_t count) {

@@ -38,7 +38,13 @@ std::pair<std::size_t, std::uint32_t> NextCodePoint(std::string_view text) {
     const std::uint8_t lead = byte(0);
     if (lead < 0x80)
         return {1, lead};
-    std::size_t length = (lead & 0xe0) == 0xc0 ? 2 : (lead & 0xf0) == 0xe0 ? 3 : (lead & 0xf8) == 0xf0 ? 4 : 0;
+    std::size_t length = 0;
+    if ((lead & 0xe0) == 0xc0)
+        length = 2;
+    else if ((lead & 0xf0) == 0xe0)
+        length = 3;
+    else if ((lead & 0xf8) == 0xf0)
+        length = 4;
     if (length == 0 || text.size() < length)
         return {0, 0};
     std::uint32_t point = lead & (0x7f >> length);

@@ -28,10 +28,15 @@ TEST(DebugPrinter, ControlCharactersShowAsEscapesAndAMessagesOwnLinesAreIndented
         {"a plain line", LogType::Log, "Spawned Vehicle_1 (Ann).", "Spawned Vehicle_1 (Ann).\n"},
         {"a warning", LogType::Warning, "late", "Warning: late\n"},
         {"terminal controls", LogType::Log, "a\x1b[2Jb\x07\x7f\r\tc", "a\\x1b[2Jb\\x07\\x7f\\r\\tc\n"},
-        {"a message of several lines", LogType::Error, "failed\nat A\nat B", "Error: failed\n  at A\n  at B\n"},
-        {"a control character of the C1 range", LogType::Log, "x\xc2\x9b" "31mx", "x\\u009b31mx\n"},
+        {"a message of several lines", LogType::Error, "failed\nat A\nat B",
+         "Error: failed\n  at A\n  at B\n"},
+        {"a control character of the C1 range", LogType::Log,
+         "x\xc2\x9b"
+         "31mx",
+         "x\\u009b31mx\n"},
         {"bytes that are not UTF-8", LogType::Log, "\x9b\xc0\x9b\xe2\x82", "\\x9b\\xc0\\x9b\\xe2\\x82\n"},
-        {"letters of every script", LogType::Log, "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xe2\x9c\x93 \xf0\x9f\x9a\xa2",
+        {"letters of every script", LogType::Log,
+         "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xe2\x9c\x93 \xf0\x9f\x9a\xa2",
          "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd \xe2\x9c\x93 \xf0\x9f\x9a\xa2\n"},
     };
     for (const Case& c : cases) {

@@ -556,7 +556,8 @@ EncodeResult Codec::Encode(const Value& value, const TypeRegistry& types) {
     return EncodeResult::Success(std::move(encoder.Out()));
 }
 
-DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types, DecodeLimits limits) {
+DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,
+                           DecodeLimits limits) {
     Decoder decoder(bytes, types, limits);
     std::optional<Value> value = decoder.Read(0);
     if (!value) {

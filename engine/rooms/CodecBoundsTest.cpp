@@ -50,10 +50,12 @@ TEST(CodecBounds, AMegabyteOfKeysSharingABucketOfAnUnkeyedIndexIsRefusedOrReadIn
 
     DecodeResult refused = Codec::Decode(flood, TypeRegistry());
     EXPECT_FALSE(refused.Ok());
-    EXPECT_NE(refused.error.find("table of 100000 entries, more than 4096"), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find("table of 100000 entries, more than 4096"), std::string::npos)
+        << refused.error;
 
     // Past the bound too, the keys spread over the index: an unkeyed one takes minutes here.
-    DecodeResult read = Codec::Decode(flood, TypeRegistry(), {.maxValues = 300'000, .maxTableEntries = 100'000});
+    DecodeResult read =
+        Codec::Decode(flood, TypeRegistry(), {.maxValues = 300'000, .maxTableEntries = 100'000});
     ASSERT_TRUE(read.Ok()) << read.error;
     EXPECT_EQ(read.value->Get<ObjectTable>()->Size(), 100'000u);
 }
@@ -66,10 +68,14 @@ TEST(CodecBounds, KeysChosenToShareABucketOfAnUnkeyedIndexSpreadOverTheKeyedOne)
         Value (*key)(std::uint64_t i);
     };
     const Family families[] = {
-        {"ints, multiples of 2^16", [](std::uint64_t i) { return Value(static_cast<std::int32_t>(i << 16)); }},
-        {"longs, multiples of 2^32", [](std::uint64_t i) { return Value(static_cast<std::int64_t>(i << 32)); }},
-        {"doubles alike in their low bits", [](std::uint64_t i) { return Value(static_cast<double>(i << 20)); }},
-        {"arrays of such ints", [](std::uint64_t i) { return Value(Array{static_cast<std::int32_t>(i << 16)}); }},
+        {"ints, multiples of 2^16",
+         [](std::uint64_t i) { return Value(static_cast<std::int32_t>(i << 16)); }},
+        {"longs, multiples of 2^32",
+         [](std::uint64_t i) { return Value(static_cast<std::int64_t>(i << 32)); }},
+        {"doubles alike in their low bits",
+         [](std::uint64_t i) { return Value(static_cast<double>(i << 20)); }},
+        {"arrays of such ints",
+         [](std::uint64_t i) { return Value(Array{static_cast<std::int32_t>(i << 16)}); }},
     };
     for (const Family& family : families) {
         SCOPED_TRACE(family.name);
@@ -92,8 +98,23 @@ TEST(CodecBounds, ValuesAndTableEntriesAreBoundedPerDecode) {
         const char* error;
     };
     Bytes customKey{Type(Value::Type::ObjectTable), 0, 0, 0, 1, Type(Value::Type::Custom), 65, 0, 0, 0, 0, 0};
-    Bytes customInKey{Type(Value::Type::ObjectTable), 0, 0, 0, 1, Type(Value::Type::Array), 0, 0, 0, 1,
-                      Type(Value::Type::Custom), 65, 0, 0, 0, 0, 0};
+    Bytes customInKey{Type(Value::Type::ObjectTable),
+                      0,
+                      0,
+                      0,
+                      1,
+                      Type(Value::Type::Array),
+                      0,
+                      0,
+                      0,
+                      1,
+                      Type(Value::Type::Custom),
+                      65,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0};
     const Case refused[] = {
         {"an array of one value too many", Nulls(Value::Type::Array, 1 << 16), "more than 65536 values"},
         {"a string table of one entry too many", StringKeys(4097), "table of 4097 entries, more than 4096"},
@@ -103,19 +124,22 @@ TEST(CodecBounds, ValuesAndTableEntriesAreBoundedPerDecode) {
     };
     TypeRegistry types;
     types.Register<int>(
-        65, [](const int&) { return Bytes{}; }, [](std::span<const std::uint8_t>) { return std::optional<int>(1); });
+        65, [](const int&) { return Bytes{}; },
+        [](std::span<const std::uint8_t>) { return std::optional<int>(1); });
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         DecodeResult result = Codec::Decode(c.bytes, types);
         EXPECT_FALSE(result.Ok());
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
     }
-    for (const Bytes& within : {Nulls(Value::Type::Array, (1 << 16) - 1), StringKeys(4096), CollidingTable(4096)}) {
+    for (const Bytes& within :
+         {Nulls(Value::Type::Array, (1 << 16) - 1), StringKeys(4096), CollidingTable(4096)}) {
         DecodeResult result = Codec::Decode(within, types);
         EXPECT_TRUE(result.Ok()) << result.error;
     }
-    EXPECT_TRUE(Codec::Decode(customKey, types, {.maxValues = 8, .maxTableEntries = 1}).error.find("custom") !=
-                std::string::npos);
+    EXPECT_TRUE(
+        Codec::Decode(customKey, types, {.maxValues = 8, .maxTableEntries = 1}).error.find("custom") !=
+        std::string::npos);
     EXPECT_FALSE(Codec::Decode(CollidingTable(3), types, {.maxValues = 6, .maxTableEntries = 8}).Ok())
         << "keys count as values";
     EXPECT_TRUE(Codec::Decode(CollidingTable(3), types, {.maxValues = 7, .maxTableEntries = 3}).Ok());

@@ -17,8 +17,8 @@ namespace engine::rooms {
 
 class Value;
 
-// The hash of a table's string key, keyed by a random number drawn once per process so that nobody outside can
-// choose keys that all fall in one place of a table's index.
+// The hash of a table's string key, keyed by a random number drawn once per process so that nobody outside
+// can choose keys that all fall in one place of a table's index.
 std::size_t HashText(std::string_view text);
 
 // A hashtable that keeps insertion order. Keys compare by value; equality of two tables ignores order.

@@ -265,8 +265,8 @@ constexpr std::size_t HeaderSize = 7;
 // The packet's array and its kind byte, or nothing. The kind is read and checked first, so a packet of
 // an unknown kind costs nothing to refuse whatever follows it.
 std::optional<std::pair<Value, std::uint8_t>> Open(std::span<const std::uint8_t> bytes,
-                                                    bool (*known)(std::uint8_t), const DecodeLimits& limits,
-                                                    std::string_view what, std::string& error) {
+                                                   bool (*known)(std::uint8_t), const DecodeLimits& limits,
+                                                   std::string_view what, std::string& error) {
     if (bytes.size() > Wire::MaxPacket) {
         error = "packet of " + std::to_string(bytes.size()) + " bytes";
         return std::nullopt;

@@ -84,8 +84,8 @@ protected:
         bob.OnPlayerEnteredRoom().Add([this](const Player&) { ++entered; });
         ASSERT_TRUE(attacker.Connected());
         attacker.Send(Wire::EncodeRequest(engine::rooms::HelloRequest{"app", "1"}));
-        attacker.Send(Wire::EncodeRequest(engine::rooms::JoinRequest{engine::rooms::JoinMode::Join, "target", {},
-                                                                     "Mallory"}));
+        attacker.Send(Wire::EncodeRequest(
+            engine::rooms::JoinRequest{engine::rooms::JoinMode::Join, "target", {}, "Mallory"}));
         ASSERT_TRUE(Until([this] { return entered == 1; }));
     }
 
@@ -139,7 +139,7 @@ TEST_F(WireAttackTest, AMegabyteOfCollidingKeysStallsNeitherTheServerNorAnHonest
 
     // As the body of a property change: the server refuses the packet and drops the attacker.
     Bytes change{static_cast<std::uint8_t>(engine::rooms::Value::Type::Array), 0, 0, 0, 2,
-                 static_cast<std::uint8_t>(engine::rooms::Value::Type::Byte), 8};
+                 static_cast<std::uint8_t>(engine::rooms::Value::Type::Byte),  8};
     Bytes flood = CollidingTable(100'000);
     change.insert(change.end(), flood.begin(), flood.end());
     attacker.Send(change);

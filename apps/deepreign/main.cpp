@@ -25,18 +25,6 @@ constexpr int kFrameRate = 60;
 // the ship and for the hangar end sooner, so this only stops a run whose road itself hangs.
 constexpr double kBattleLeaveGraceSeconds = 180;
 
-void PrintLine(engine::LogType type, const std::string& message) {
-    switch (type) {
-        case engine::LogType::Log:
-            std::cout << message << '\n';
-            break;
-        default:
-            std::cout << engine::Debug::TypeName(type) << ": " << message << '\n';
-            break;
-    }
-    std::cout.flush();
-}
-
 deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& options) {
     deepreign::ClientOptions client;
     client.server = options.server;
@@ -81,7 +69,7 @@ int main(int argc, char** argv) {
     }
     if (!options->content.empty())
         engine::Content::SetRoot(options->content);
-    engine::Debug::AddSink(PrintLine);
+    engine::Debug::AddSink(engine::Debug::Printer(std::cout));
     deepreign::RunData runData;
     if (!runData.Open(options->dataFolder, error)) {
         engine::Debug::LogError("The client did not start: " + error);

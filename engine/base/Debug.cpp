@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -27,6 +29,65 @@ std::string Demangle(const char* name) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+// The length of the UTF-8 sequence that starts `text` and its code point; a length of 0 when it is not one
+// (overlong forms and surrogates included, as a lenient terminal could read them as controls).
+std::pair<std::size_t, std::uint32_t> NextCodePoint(std::string_view text) {
+    const auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80)
+        return {1, lead};
+    std::size_t length = 0;
+    if ((lead & 0xe0) == 0xc0)
+        length = 2;
+    else if ((lead & 0xf0) == 0xe0)
+        length = 3;
+    else if ((lead & 0xf8) == 0xf0)
+        length = 4;
+    if (length == 0 || text.size() < length)
+        return {0, 0};
+    std::uint32_t point = lead & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80)
+            return {0, 0};
+        point = (point << 6) | (byte(i) & 0x3f);
+    }
+    static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < smallest[length] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
+        return {0, 0};
+    return {length, point};
+}
+
+void AppendHex(std::string& out, std::string_view prefix, std::uint32_t value, int digits) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += hex[(value >> shift) & 0xf];
+}
+
+// Appends `text` with its controls as escapes and each line feed as `lineBreak`.
+void AppendEscaped(std::string& out, std::string_view text, std::string_view lineBreak) {
+    while (!text.empty()) {
+        auto [length, point] = NextCodePoint(text);
+        if (length == 0) {
+            AppendHex(out, "\\x", static_cast<std::uint8_t>(text[0]), 2);
+            length = 1;
+        } else if (point == '\n') {
+            out += lineBreak;
+        } else if (point == '\r') {
+            out += "\\r";
+        } else if (point == '\t') {
+            out += "\\t";
+        } else if (point < 0x20 || point == 0x7f) {
+            AppendHex(out, "\\x", point, 2);
+        } else if (point >= 0x80 && point < 0xa0) {
+            AppendHex(out, "\\u", point, 4);
+        } else {
+            out += text.substr(0, length);
+        }
+        text.remove_prefix(length);
+    }
 }
 
 }  // namespace
@@ -69,6 +130,26 @@ int Debug::AddSink(Sink sink) {
 void Debug::RemoveSink(int id) {
     auto& sinks = Sinks();
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
+}
+
+Debug::Sink Debug::Printer(std::ostream& out) {
+    return [&out](LogType type, const std::string& message) {
+        std::string line;
+        if (type != LogType::Log) {
+            line += TypeName(type);
+            line += ": ";
+        }
+        AppendEscaped(line, message, "\n  ");
+        out << line << '\n';
+        out.flush();
+    };
+}
+
+std::string Debug::Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    AppendEscaped(escaped, text, "\\n");
+    return escaped;
 }
 
 const char* Debug::TypeName(LogType type) {

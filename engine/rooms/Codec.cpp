@@ -1,5 +1,6 @@
 #include "engine/rooms/Codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <exception>
 #include <limits>
@@ -192,13 +193,42 @@ private:
     std::string error_;
 };
 
+// Custom objects hash by their code alone, so keys holding them could all share one place of a table's index.
+bool HoldsCustom(const Value& value) {
+    switch (value.GetType()) {
+        case Type::Custom:
+            return true;
+        case Type::Array: {
+            const Array& items = *value.Get<Array>();
+            return std::any_of(items.begin(), items.end(), HoldsCustom);
+        }
+        case Type::StringTable: {
+            const StringTable& table = *value.Get<StringTable>();
+            return std::any_of(table.begin(), table.end(),
+                               [](const auto& entry) { return HoldsCustom(entry.second); });
+        }
+        case Type::ObjectTable: {
+            const ObjectTable& table = *value.Get<ObjectTable>();
+            return std::any_of(table.begin(), table.end(), [](const auto& entry) {
+                return HoldsCustom(entry.first) || HoldsCustom(entry.second);
+            });
+        }
+        default:
+            return false;
+    }
+}
+
 class Decoder {
 public:
-    Decoder(std::span<const std::uint8_t> bytes, const TypeRegistry& types) : bytes_(bytes), types_(types) {}
+    Decoder(std::span<const std::uint8_t> bytes, const TypeRegistry& types, DecodeLimits limits)
+        : bytes_(bytes), types_(types), limits_(limits) {}
 
     std::optional<Value> Read(int depth) {
         if (depth > Codec::MaxDepth) {
             return Fail("values nest deeper than " + std::to_string(Codec::MaxDepth));
+        }
+        if (++values_ > limits_.maxValues) {
+            return Fail("more than " + std::to_string(limits_.maxValues) + " values");
         }
         std::uint8_t type;
         if (!Unsigned(type)) {
@@ -356,8 +386,20 @@ private:
         return Value(std::move(items));
     }
 
+    // A table's count within what the rest can hold and within the bound of entries.
+    std::optional<std::uint32_t> Entries(std::size_t entrySize) {
+        std::optional<std::uint32_t> count = Count(entrySize);
+        if (count && *count > limits_.maxTableEntries) {
+            position_ -= sizeof(*count);
+            Fail("table of " + std::to_string(*count) + " entries, more than " +
+                 std::to_string(limits_.maxTableEntries));
+            return std::nullopt;
+        }
+        return count;
+    }
+
     std::optional<Value> Strings(int depth) {
-        std::optional<std::uint32_t> count = Count(sizeof(std::uint32_t) + 1);
+        std::optional<std::uint32_t> count = Entries(sizeof(std::uint32_t) + 1);
         if (!count) {
             return std::nullopt;
         }
@@ -382,7 +424,7 @@ private:
     }
 
     std::optional<Value> Objects(int depth) {
-        std::optional<std::uint32_t> count = Count(2);
+        std::optional<std::uint32_t> count = Entries(2);
         if (!count) {
             return std::nullopt;
         }
@@ -392,6 +434,10 @@ private:
             std::optional<Value> key = Read(depth + 1);
             if (!key) {
                 return std::nullopt;
+            }
+            if (HoldsCustom(*key)) {
+                position_ = start;
+                return Fail("a table key holds a custom object");
             }
             if (table.Contains(*key)) {
                 position_ = start;
@@ -434,6 +480,8 @@ private:
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
     const TypeRegistry& types_;
+    DecodeLimits limits_;
+    std::size_t values_ = 0;
     std::string error_;
 };
 
@@ -508,8 +556,9 @@ EncodeResult Codec::Encode(const Value& value, const TypeRegistry& types) {
     return EncodeResult::Success(std::move(encoder.Out()));
 }
 
-DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types) {
-    Decoder decoder(bytes, types);
+DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,
+                           DecodeLimits limits) {
+    Decoder decoder(bytes, types, limits);
     std::optional<Value> value = decoder.Read(0);
     if (!value) {
         return DecodeResult::Failure("at byte " + std::to_string(decoder.Position()) + ": " +

@@ -74,6 +74,13 @@ private:
     std::unordered_map<std::uint8_t, Entry> types_;
 };
 
+// What one decode may build, so that its time and memory follow what the game sends rather than what a packet
+// can hold. Every value counts, the keys of object tables included.
+struct DecodeLimits {
+    std::size_t maxValues = 1 << 16;
+    std::size_t maxTableEntries = 4096;
+};
+
 // The binary form of values: a type byte per value, big-endian numbers, 32-bit lengths and counts,
 // custom objects as code byte, length and the bytes of their serialiser.
 class Codec {
@@ -82,8 +89,10 @@ public:
     static constexpr int MaxDepth = 64;
 
     static EncodeResult Encode(const Value& value, const TypeRegistry& types);
-    // Fails on anything but exactly one well-formed value.
-    static DecodeResult Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types);
+    // Fails on anything but exactly one well-formed value within the limits. An object table's key that holds
+    // a custom object is refused: custom objects compare by their type's ==, one pair at a time.
+    static DecodeResult Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,
+                               DecodeLimits limits = {});
 };
 
 }  // namespace engine::rooms

@@ -1,6 +1,8 @@
 #include "engine/rooms/RoomClient.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <variant>
 
 #include "engine/base/Debug.h"
@@ -19,6 +21,46 @@ constexpr std::size_t RoundTripSamples = 16;
 constexpr std::int64_t PingIntervalMs = 1000;
 // Clock readings beyond this are not a server's clock.
 constexpr std::int64_t MaxClockMs = std::int64_t{1} << 52;
+// Wall time past which a frame's servicing is logged: what a peer or the server sent may be costly to read.
+constexpr std::chrono::milliseconds FrameStallBound{50};
+
+struct MessageKind {
+    std::string operator()(const JoinedMessage&) const { return "Joined"; }
+    std::string operator()(const JoinFailedMessage&) const { return "JoinFailed"; }
+    std::string operator()(const PlayerEnteredMessage&) const { return "PlayerEntered"; }
+    std::string operator()(const PlayerLeftMessage&) const { return "PlayerLeft"; }
+    std::string operator()(const MasterSwitchedMessage&) const { return "MasterSwitched"; }
+    std::string operator()(const NickNameMessage&) const { return "NickName"; }
+    std::string operator()(const EventMessage& m) const {
+        return "Event " + std::to_string(m.code) + " from actor " + std::to_string(m.sender);
+    }
+    std::string operator()(const RegionsMessage&) const { return "Regions"; }
+    std::string operator()(const DisconnectedMessage&) const { return "Disconnected"; }
+    std::string operator()(const ConnectedMessage&) const { return "Connected"; }
+    std::string operator()(const TimeMessage&) const { return "Time"; }
+    std::string operator()(const LobbyJoinedMessage&) const { return "LobbyJoined"; }
+    std::string operator()(const RoomListMessage&) const { return "RoomList"; }
+    std::string operator()(const RoomPropertiesMessage&) const { return "RoomProperties"; }
+    std::string operator()(const PlayerPropertiesMessage&) const { return "PlayerProperties"; }
+    std::string operator()(const RoomFlagsMessage&) const { return "RoomFlags"; }
+};
+
+long long Milliseconds(std::chrono::steady_clock::duration time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+}
+
+// The message of one servicing that took longest to handle.
+struct SlowestMessage {
+    std::chrono::steady_clock::duration took{};
+    std::string kind = "none";
+
+    void Take(const Message& message, std::chrono::steady_clock::duration time) {
+        if (time <= took)
+            return;
+        took = time;
+        kind = std::visit(MessageKind{}, message);
+    }
+};
 
 // Entries whose value this client cannot read are left out, with an error.
 StringTable DecodeProperties(const EncodedProperties& properties, const TypeRegistry& types,
@@ -595,6 +637,8 @@ bool RoomClient::WaitForServer(std::chrono::milliseconds limit) {
 }
 
 void RoomClient::Service() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     if (RoomTransport* server = Server()) {
         std::int64_t now = LocalClockMs();
         // The round trips are measured all along, so the ping is fresh whenever it is read.
@@ -606,8 +650,17 @@ void RoomClient::Service() {
     }
     Server();
     std::uint64_t end = inbox_->NextSequence();
+    SlowestMessage slowest;
     while (std::optional<Message> message = inbox_->PopBefore(end)) {
+        const Clock::time_point before = Clock::now();
         std::visit(ClientMessageHandler{*this}, *message);
+        slowest.Take(*message, Clock::now() - before);
+    }
+    const Clock::duration took = Clock::now() - start;
+    if (took > FrameStallBound) {
+        Debug::LogWarning("Room: servicing held the frame for " + std::to_string(Milliseconds(took)) +
+                          " ms; the slowest message: " + slowest.kind + ", " +
+                          std::to_string(Milliseconds(slowest.took)) + " ms");
     }
 }
 

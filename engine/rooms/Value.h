@@ -17,6 +17,10 @@ namespace engine::rooms {
 
 class Value;
 
+// The hash of a table's string key, keyed by a random number drawn once per process so that nobody outside
+// can choose keys that all fall in one place of a table's index.
+std::size_t HashText(std::string_view text);
+
 // A hashtable that keeps insertion order. Keys compare by value; equality of two tables ignores order.
 template <class Key>
 class OrderedTable {
@@ -59,7 +63,8 @@ private:
     std::size_t Position(const Key& key) const;
 
     std::vector<Entry> entries_;
-    // Key hash to position in entries_, so lookups stay cheap for tables read from the wire.
+    // Key hash to position in entries_, so lookups stay cheap for tables read from the wire; the hashes are
+    // keyed per process, so the wire cannot pick keys that share a bucket.
     std::unordered_multimap<std::size_t, std::size_t> index_;
 };
 
@@ -204,7 +209,8 @@ public:
         return custom != nullptr ? custom->object.Get<T>() : nullptr;
     }
 
-    // Consistent with ==: floats hash -0 as 0 and every NaN alike, tables ignore order.
+    // Consistent with ==: floats hash -0 as 0 and every NaN alike, tables ignore order. Keyed like HashText,
+    // so a hash holds only within one process.
     std::size_t Hash() const;
 
     // Same type and same content; a NaN equals a NaN, so a value read back equals what was written.
@@ -232,7 +238,7 @@ OrderedTable<Key>::OrderedTable(std::initializer_list<Entry> entries) {
 template <class Key>
 std::size_t OrderedTable<Key>::HashKey(const Key& key) {
     if constexpr (std::is_same_v<Key, std::string>) {
-        return std::hash<std::string>{}(key);
+        return HashText(key);
     } else {
         return key.Hash();
     }
@@ -279,9 +285,16 @@ bool OrderedTable<Key>::Remove(const Key& key) {
         return false;
     }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-    index_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        index_.emplace(HashKey(entries_[i].first), i);
+    // The later entries move up one place; their keys are not hashed again.
+    for (auto it = index_.begin(); it != index_.end();) {
+        if (it->second == position) {
+            it = index_.erase(it);
+            continue;
+        }
+        if (it->second > position) {
+            --it->second;
+        }
+        ++it;
     }
     return true;
 }

@@ -208,23 +208,85 @@ private:
     bool ok_ = true;
 };
 
-// The packet's array and its kind byte, or nothing.
-std::optional<std::pair<Value, std::uint8_t>> Open(std::span<const std::uint8_t> bytes, std::string& error) {
+bool IsRequestKind(std::uint8_t kind) {
+    switch (static_cast<RequestKind>(kind)) {
+        case RequestKind::Hello:
+        case RequestKind::Join:
+        case RequestKind::Leave:
+        case RequestKind::NickName:
+        case RequestKind::RaiseEvent:
+        case RequestKind::Sync:
+        case RequestKind::JoinLobby:
+        case RequestKind::LeaveLobby:
+        case RequestKind::RoomProperties:
+        case RequestKind::PlayerProperties:
+        case RequestKind::RoomFlag:
+        case RequestKind::SetMaster:
+        case RequestKind::Time:
+        case RequestKind::CloseConnection:
+            return true;
+    }
+    return false;
+}
+
+bool IsReplyKind(std::uint8_t kind) {
+    switch (static_cast<ReplyKind>(kind)) {
+        case ReplyKind::Joined:
+        case ReplyKind::JoinFailed:
+        case ReplyKind::PlayerEntered:
+        case ReplyKind::PlayerLeft:
+        case ReplyKind::MasterSwitched:
+        case ReplyKind::NickName:
+        case ReplyKind::Event:
+        case ReplyKind::Regions:
+        case ReplyKind::Disconnected:
+        case ReplyKind::Sync:
+        case ReplyKind::Connected:
+        case ReplyKind::Time:
+        case ReplyKind::LobbyJoined:
+        case ReplyKind::RoomList:
+        case ReplyKind::RoomProperties:
+        case ReplyKind::PlayerProperties:
+        case ReplyKind::RoomFlags:
+            return true;
+    }
+    return false;
+}
+
+// A request holds at most a join's three lists of 256 entries; a reply, whose room snapshots and lists only
+// the packet size bounds, at most the values of a packet full of property entries (three in 16 bytes).
+// Packets hold no tables.
+constexpr DecodeLimits RequestLimits{.maxValues = 8 * 1024, .maxTableEntries = 0};
+constexpr DecodeLimits ReplyLimits{.maxValues = 256 * 1024, .maxTableEntries = 0};
+
+// What a packet starts with: the array's type byte and count, then its kind as a byte value.
+constexpr std::size_t HeaderSize = 7;
+
+// The packet's array and its kind byte, or nothing. The kind is read and checked first, so a packet of
+// an unknown kind costs nothing to refuse whatever follows it.
+std::optional<std::pair<Value, std::uint8_t>> Open(std::span<const std::uint8_t> bytes,
+                                                   bool (*known)(std::uint8_t), const DecodeLimits& limits,
+                                                   std::string_view what, std::string& error) {
     if (bytes.size() > Wire::MaxPacket) {
         error = "packet of " + std::to_string(bytes.size()) + " bytes";
         return std::nullopt;
     }
-    DecodeResult value = Codec::Decode(bytes, NoTypes());
+    bool counted = bytes.size() >= HeaderSize && (bytes[1] | bytes[2] | bytes[3] | bytes[4]) != 0;
+    if (!counted || bytes[0] != static_cast<std::uint8_t>(Value::Type::Array) ||
+        bytes[5] != static_cast<std::uint8_t>(Value::Type::Byte)) {
+        error = "not a packet";
+        return std::nullopt;
+    }
+    std::uint8_t kind = bytes[6];
+    if (!known(kind)) {
+        error = "unknown " + std::string(what) + " kind " + std::to_string(kind);
+        return std::nullopt;
+    }
+    DecodeResult value = Codec::Decode(bytes, NoTypes(), limits);
     if (!value.Ok()) {
         error = value.error;
         return std::nullopt;
     }
-    const Array* items = value.value->Get<Array>();
-    if (items == nullptr || items->empty() || !(*items)[0].IsByte()) {
-        error = "not a packet";
-        return std::nullopt;
-    }
-    std::uint8_t kind = (*items)[0].AsByte();
     return std::make_pair(std::move(*value.value), kind);
 }
 
@@ -385,7 +447,7 @@ Bytes Wire::EncodeRequest(const Request& request) {
 
 Result<Request> Wire::DecodeRequest(std::span<const std::uint8_t> bytes) {
     std::string error;
-    auto packet = Open(bytes, error);
+    auto packet = Open(bytes, IsRequestKind, RequestLimits, "request", error);
     if (!packet)
         return Result<Request>::Failure(error);
     const Array& items = *packet->first.Get<Array>();
@@ -478,7 +540,7 @@ Bytes Wire::EncodeReply(const Reply& reply) {
 
 Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
     std::string error;
-    auto packet = Open(bytes, error);
+    auto packet = Open(bytes, IsReplyKind, ReplyLimits, "reply", error);
     if (!packet)
         return Result<Reply>::Failure(error);
     const Array& items = *packet->first.Get<Array>();

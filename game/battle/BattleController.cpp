@@ -386,8 +386,9 @@ void BattleController::VehicleSpawnAsync(const VehicleSpawnCall& call, const Arr
     view->SetInstantiationData(instantiationData);
     if (!vehicle->OnPhotonInstantiate({0, ServerTimestamp(), view}))
         return;
+    // The player's name is a peer's text.
     engine::Debug::Log(core::Format("[BattleController] Spawned {0} ({1}).", vehicle->gameObject()->name(),
-                                    vehicle->data->playerName));
+                                    engine::Debug::Escape(vehicle->data->playerName)));
     if (alive && !state().myVehicle && view->IsMine()) {
         SetMainVehicle(vehicle);
         Dispatcher::Send<EventId::MainTankAppeared>();
@@ -410,7 +411,7 @@ void BattleController::BotSpawnAsync(const std::string& vehiclePrefabName, const
     view->SetInstantiationData(instantiationData);
     if (!vehicle->OnPhotonInstantiate({0, ServerTimestamp(), view}))
         return;
-    engine::Debug::Log(core::Format("[BattleController] Spawned {0}.", botName));
+    engine::Debug::Log(core::Format("[BattleController] Spawned {0}.", engine::Debug::Escape(botName)));
     if (alive && vehicle->IsMine())
         vehicle->MakeRespawn(position, rotation, true);
 }

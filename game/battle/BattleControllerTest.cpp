@@ -3,12 +3,14 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
@@ -130,6 +132,25 @@ TEST(BattleControllerStatics, KeepTheirValuesWithoutAController) {
     EXPECT_EQ(BattleController::VehicleData(), nullptr);
     EXPECT_FALSE(RoomEvents::CallEvent(2, Value(), 0)) << "nobody listens to raised events";
     BattleController::ExitToHangar(true);
+}
+
+TEST_F(BattleControllerTest, APlayersNameWithControlCharactersCannotForgeALineOfTheProgramsLog) {
+    std::ostringstream printed;
+    const int sink = engine::Debug::AddSink(engine::Debug::Printer(printed));
+    VehicleController* vehicle = Spawn(1001, "Evil\n[BattleController] Spawned Vehicle_9 (X)\x1b[2J", 1);
+    engine::Debug::RemoveSink(sink);
+    ASSERT_NE(vehicle, nullptr) << log.Text();
+
+    EXPECT_EQ(printed.str().find('\x1b'), std::string::npos) << printed.str();
+    std::vector<std::string> spawned;
+    std::istringstream lines(printed.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Spawned") != std::string::npos)
+            spawned.push_back(line);
+    }
+    EXPECT_EQ(spawned, (std::vector<std::string>{
+                           "[BattleController] Spawned Vehicle_1001 (Evil\\n[BattleController] Spawned "
+                           "Vehicle_9 (X)\\x1b[2J)."}));
 }
 
 TEST_F(BattleControllerTest, ReportsTheOwnPlayerAndItsVehiclesArmourOnceItIsInTheBattle) {

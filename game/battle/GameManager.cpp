@@ -108,7 +108,7 @@ void LogPlayersInRoom() {
     for (const engine::rooms::Player& player : room->Players()) {
         if (!names.empty())
             names += ", ";
-        names += player.NickName();
+        names += engine::Debug::Escape(player.NickName());
     }
     engine::Debug::Log("[GameManager] Players in room: " + names);
 }

@@ -144,7 +144,7 @@ void HighPingDetector::SwitchMasterFromMe(const engine::rooms::Player& player, R
                                           int ping) {
     engine::Debug::Log(core::Format(
         "<color=yellow>[HighPingDetector] Switch master based on the ={0}= to \"{1}\" (average ping: {2})</color>",
-        InWords(engine::EnumName(reason)), player.NickName(), ping));
+        InWords(engine::EnumName(reason)), engine::Debug::Escape(player.NickName()), ping));
     if (auto* client = Client())
         client->SetMasterClient(player.ActorNumber());
     Dispatcher::Send<EventId::SwitchMasterFromMe>();

@@ -126,7 +126,7 @@ public:
     // are no proof of its author.
     static int Sender();
     // Whether this client is the room's master and connected; the battle layer may replace it.
-    static std::function<bool()> isMasterClient;
+    static std::function<bool()>& isMasterClient;
     // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
     // A plain pointer: it is set by another library while the program starts, before or after
     // this one's own start-up code runs.

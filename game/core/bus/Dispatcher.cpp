@@ -19,7 +19,7 @@ struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    std::array<Lists, EVENT_ID_COUNT> handlers;
+    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
     int deliveryDepth = 0;
     std::vector<Lists*> holed;
     int currentSender = NO_SENDER;

@@ -283,8 +283,9 @@ private:
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    // By the position of its id in the list.
-    static std::array<Lists, EVENT_ID_COUNT>& handlers;
+    // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
+    // current client moves the table as a whole, not each of its lists.
+    static std::vector<Lists>& handlers;
     static int& deliveryDepth;
     static std::vector<Lists*>& holed;
     // The sender of the delivery running (LOCAL_SENDER for a local send, none outside a delivery), and the

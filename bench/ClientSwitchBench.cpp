@@ -22,7 +22,8 @@ struct Probe {};
 
 // Every state kind the program registers (this one included): the program links every library whole.
 std::size_t Kinds() {
-    static const std::size_t kinds = (engine::RegisterClientState<Probe>(), engine::LiveState<Probe>::index + 1);
+    static const std::size_t kinds =
+        (engine::RegisterClientState<Probe>(), engine::LiveState<Probe>::index + 1);
     return kinds;
 }
 
@@ -78,7 +79,8 @@ BENCHMARK(LockstepSwitch)->Name("ClientSwitch/lockstep_states_and_engine");
 BENCHMARK(SwapOneState)->Name("PlainLoop/swap_of_one_typical_state");
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"ClientSwitch/every_state_kind", "PlainLoop/swap_of_one_typical_state"},
-                                 {"ClientSwitch/lockstep_states_and_engine", "PlainLoop/swap_of_one_typical_state"}});
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"ClientSwitch/every_state_kind", "PlainLoop/swap_of_one_typical_state"},
+         {"ClientSwitch/lockstep_states_and_engine", "PlainLoop/swap_of_one_typical_state"}});
 }

@@ -36,7 +36,8 @@ TEST(ClientDeviceTest, EachClientHasItsOwnScreenDevicePlatformAndInterfaceCamera
             const auto locale = sdk::AndroidBridge::GetDefaultLocale();
             ASSERT_TRUE(locale) << "client " << i;
             EXPECT_EQ(locale->language, "l" + n);
-            EXPECT_EQ(sdk::AndroidBridge::Calls().size(), 2u) << "client " << i << " records only its own calls";
+            EXPECT_EQ(sdk::AndroidBridge::Calls().size(), 2u)
+                << "client " << i << " records only its own calls";
             EXPECT_EQ(ui::UICamera::Main(), cameras[i]) << "client " << i << " sees through its own camera";
         });
     }

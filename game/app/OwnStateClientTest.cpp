@@ -88,7 +88,8 @@ TEST(OwnStateClientTest, ThreeClientsOnTheWholeRoadEachKeepTheirOwnCamerasCultur
             const engine::ui::UICamera* camera = engine::ui::UICamera::Main();
             ASSERT_NE(camera, nullptr);
             const auto own = engine::FindObjectsOfType<engine::ui::UICamera>();
-            EXPECT_NE(std::find(own.begin(), own.end(), camera), own.end()) << "it sees through its own camera";
+            EXPECT_NE(std::find(own.begin(), own.end(), camera), own.end())
+                << "it sees through its own camera";
             EXPECT_NE(std::find(own.begin(), own.end(), GameData::CurSceneGuiCamera()), own.end());
             cameras.push_back(camera);
 
@@ -99,7 +100,8 @@ TEST(OwnStateClientTest, ThreeClientsOnTheWholeRoadEachKeepTheirOwnCamerasCultur
             EXPECT_EQ(core::Culture::Current().Name, i == 0 ? "de-DE" : "");
 
             const EventInfo_U marked(engine::rooms::Array{Value::Custom(markerCode, Marker{7})});
-            EXPECT_EQ(!marked.Serialize().empty(), i == 0) << "only the client that registered the type writes it";
+            EXPECT_EQ(!marked.Serialize().empty(), i == 0)
+                << "only the client that registered the type writes it";
             EXPECT_EQ(clients.Room(i).Types().IsRegistered(markerCode), i == 0);
 
             EXPECT_EQ(Dispatcher::isMasterClient(), i == 0);

@@ -19,7 +19,7 @@
 
 namespace {
 
-// A writable global of a library: its name as the compiler writes it in source terms, and where it is.
+// A writable global of a library: its demangled name, and the library and object that define it.
 struct Global {
     std::string name;
     std::string where;
@@ -80,7 +80,8 @@ bool IsCompilerMade(std::string_view name) {
 std::optional<std::string> ReadObject(std::span<const char> elf, const std::string& where,
                                       std::vector<Global>& found) {
     const auto header = ReadAt<Elf64_Ehdr>(elf, 0);
-    if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64)
+    if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 ||
+        header->e_ident[EI_CLASS] != ELFCLASS64)
         return where + " is not a 64-bit ELF object";
     const auto first = ReadAt<Elf64_Shdr>(elf, header->e_shoff);
     if (!first)
@@ -126,7 +127,8 @@ std::optional<std::string> ReadObject(std::span<const char> elf, const std::stri
             if (index == SHN_UNDEF || index >= sections.size())
                 continue;
             const std::string_view mangled = StringAt(names, symbol.st_name);
-            if (IsCompilerMade(mangled) || !IsWritableSection(StringAt(sectionNames, sections[index].sh_name)))
+            if (IsCompilerMade(mangled) ||
+                !IsWritableSection(StringAt(sectionNames, sections[index].sh_name)))
                 continue;
             found.push_back({Demangled(mangled), where});
         }
@@ -236,9 +238,9 @@ TEST(WritableGlobalsTest, EveryWritableGlobalOfTheLibrariesIsAProcessWideRegistr
     std::ostringstream report;
     for (const auto& [name, where] : unlisted)
         report << "\n  " << name << "  (" << where << ")";
-    EXPECT_TRUE(unlisted.empty())
-        << "writable globals that are neither client state nor on " << deepreign_test::allowListFile
-        << " (per-client things belong in a client state struct):" << report.str();
+    EXPECT_TRUE(unlisted.empty()) << "writable globals that are neither client state nor on "
+                                  << deepreign_test::allowListFile
+                                  << " (per-client things belong in a client state struct):" << report.str();
 }
 
 TEST(WritableGlobalsTest, PatternsMatchWholeNamesWithStarsForAnyRun) {
@@ -261,11 +263,11 @@ TEST(WritableGlobalsTest, PatternsMatchWholeNamesWithStarsForAnyRun) {
 }
 
 TEST(WritableGlobalsTest, OnlyWritableDataSectionsCount) {
-    for (std::string_view section : {".data", ".bss", ".tbss", ".tdata", ".data.rel.local", ".bss._ZN1A1bE",
-                                     ".data.rel.local._ZN1A1bE"})
-        EXPECT_TRUE(IsWritableSection(section)) << section;
     for (std::string_view section :
-         {".data.rel.ro", ".data.rel.ro.local", ".rodata", ".text", ".bssx", ".databank", ".data.rel.ro._ZTV1A"})
+         {".data", ".bss", ".tbss", ".tdata", ".data.rel.local", ".bss._ZN1A1bE", ".data.rel.local._ZN1A1bE"})
+        EXPECT_TRUE(IsWritableSection(section)) << section;
+    for (std::string_view section : {".data.rel.ro", ".data.rel.ro.local", ".rodata", ".text", ".bssx",
+                                     ".databank", ".data.rel.ro._ZTV1A"})
         EXPECT_FALSE(IsWritableSection(section)) << section;
 }
 

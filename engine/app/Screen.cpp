@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 
 namespace engine {
@@ -20,9 +21,11 @@ struct State {
     int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
+const bool stateRegistered = RegisterClientState<State>();
+
+// Each client has a screen of its own.
 State& Display() {
-    static State state;
-    return state;
+    return Live<State>();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/base/ClientState.h"
+
 namespace engine {
 namespace {
 
@@ -21,9 +23,11 @@ struct State {
     float batteryLevel = 1.0f;
 };
 
+const bool stateRegistered = RegisterClientState<State>();
+
+// Each client runs on a device of its own.
 State& Info() {
-    static State state;
-    return state;
+    return Live<State>();
 }
 
 }  // namespace

@@ -61,20 +61,15 @@ void* ClientStates::Parked(std::size_t index) {
     return parked_[index];
 }
 
-// The current context's parked copies are scratch: swapping live with them parks the live state, and
-// swapping again with the next context's copies makes those live.
-void ClientStates::SwapAll() {
-    const auto& kinds = Kinds();
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        kinds[i].swapWithLive(Parked(i));
-}
-
+// The current context's parked copies are scratch, left moved from: each state moves twice, the live one
+// into the previous context's copy and this context's copy into the live slot.
 void ClientStates::MakeCurrent() {
     ClientStates& previous = Current();
     if (&previous == this)
         return;
-    previous.SwapAll();
-    SwapAll();
+    const auto& kinds = Kinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        kinds[i].park(previous.Parked(i), Parked(i));
     current = this;
 }
 

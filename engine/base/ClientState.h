@@ -33,14 +33,14 @@ public:
     struct Kind {
         void* (*make)();
         void (*destroy)(void*);
-        void (*swapWithLive)(void*);
+        // Parks the live state in the first copy and makes the second one live.
+        void (*park)(void* parkedCopy, void* nextLive);
     };
     // Called once per state type, during static initialisation, by RegisterClientState.
     static std::size_t Register(Kind kind);
 
 private:
     void* Parked(std::size_t index);
-    void SwapAll();
 
     std::vector<void*> parked_;
 };
@@ -64,9 +64,10 @@ bool RegisterClientState() {
     LiveState<State>::index = ClientStates::Register({
         [] { return static_cast<void*>(new State()); },
         [](void* parked) { delete static_cast<State*>(parked); },
-        [](void* parked) {
-            using std::swap;
-            swap(*static_cast<State*>(parked), LiveState<State>::live);
+        [](void* parkedCopy, void* nextLive) {
+            State& live = LiveState<State>::live;
+            *static_cast<State*>(parkedCopy) = std::move(live);
+            live = std::move(*static_cast<State*>(nextLive));
         },
     });
     return true;

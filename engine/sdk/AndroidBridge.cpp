@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/base/ClientState.h"
+
 namespace engine::sdk {
 namespace {
 
@@ -18,9 +20,11 @@ struct State {
     std::vector<AndroidBridge::Call> calls;
 };
 
+const bool stateRegistered = RegisterClientState<State>();
+
+// Each client's device has a platform of its own.
 State& Bridge() {
-    static State state;
-    return state;
+    return Live<State>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/Screen.h"
+#include "engine/base/ClientState.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,9 +13,15 @@
 namespace engine::ui {
 namespace {
 
+// Each client sees its interface through cameras of its own.
+struct EnabledCameras {
+    std::vector<Ref<UICamera>> cameras;
+};
+
+const bool stateRegistered = RegisterClientState<EnabledCameras>();
+
 std::vector<Ref<UICamera>>& Enabled() {
-    static std::vector<Ref<UICamera>> cameras;
-    return cameras;
+    return Live<EnabledCameras>().cameras;
 }
 
 }  // namespace

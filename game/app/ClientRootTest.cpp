@@ -261,9 +261,6 @@ TEST(ClientRootTest, DecliningTheLicenceAgreementLeavesTheClientAsThePlayerChose
 }
 
 TEST(ClientRootTest, TheLanguageFollowsThePlatformsLocaleWhereThereIsOne) {
-    struct Bridge {
-        ~Bridge() { engine::sdk::AndroidBridge::ResetForTests(); }
-    } bridge;
     const struct {
         const char* language;
         Localizer::LocalizationLanguage expected;
@@ -275,11 +272,11 @@ TEST(ClientRootTest, TheLanguageFollowsThePlatformsLocaleWhereThereIsOne) {
     };
     for (const auto& c : cases) {
         LogCapture log;
-        engine::sdk::AndroidBridge::ResetForTests();
-        engine::sdk::AndroidBridge::SetPackageName("com.deepreign.test");
-        engine::sdk::AndroidBridge::SetDefaultLocale(c.language, "XX");
         deepreign::testing::TestClients clients;
-        clients.Add();
+        clients.Add({}, [&] {
+            engine::sdk::AndroidBridge::SetPackageName("com.deepreign.test");
+            engine::sdk::AndroidBridge::SetDefaultLocale(c.language, "XX");
+        });
         ASSERT_TRUE(clients.Clients().Tick());
         EXPECT_EQ(Localizer::Language(), c.expected) << c.language;
         EXPECT_EQ(log.Contains("Can`t get default language: "), *c.language == '\0') << c.language;

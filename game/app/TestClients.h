@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -82,8 +83,11 @@ public:
     TestClients& operator=(const TestClients&) = delete;
 
     // A new client, current once added; its index. The options' server and key are the test server's.
-    std::size_t Add(ClientOptions options = {}) {
+    // `setUp`, when given, runs as the new client before its root starts: it sets up the device.
+    std::size_t Add(ClientOptions options = {}, const std::function<void()>& setUp = {}) {
         const std::size_t index = clients_.Add();
+        if (setUp)
+            setUp();
         Device device;
         device.folder = std::make_unique<engine::testing::TempFolder>("deepreign-client");
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());

@@ -19,11 +19,15 @@ struct Dispatcher::State {
     Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    std::array<Lists, EVENT_ID_COUNT> handlers;
+    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
     int deliveryDepth = 0;
     std::vector<Lists*> holed;
     int currentSender = NO_SENDER;
     int pendingSender = LOCAL_SENDER;
+    std::function<bool()> isMasterClient = [] {
+        auto* client = Dispatcher::RoomClient();
+        return client && client->InRoom() && client->IsMasterClient();
+    };
 };
 
 namespace {
@@ -43,6 +47,8 @@ decltype(Dispatcher::currentSender) Dispatcher::currentSender =
     engine::LiveState<Dispatcher::State>::live.currentSender;
 decltype(Dispatcher::pendingSender) Dispatcher::pendingSender =
     engine::LiveState<Dispatcher::State>::live.pendingSender;
+decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient =
+    engine::LiveState<Dispatcher::State>::live.isMasterClient;
 
 struct Dispatcher::NamedClass {
     const std::type_info* type = nullptr;
@@ -118,11 +124,6 @@ bool Dispatcher::Fits(EventId id, EventInfo*& payload, EventInfo_SimpleEvent& no
                      engine::EnumName(id), named->name));
     return false;
 }
-
-std::function<bool()> Dispatcher::isMasterClient = [] {
-    auto* client = Dispatcher::RoomClient();
-    return client && client->InRoom() && client->IsMasterClient();
-};
 
 void Dispatcher::Fields(engine::FieldVisitor& f) {
     f("eventsToLog", eventsToLog);

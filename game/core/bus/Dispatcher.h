@@ -126,7 +126,7 @@ public:
     // are no proof of its author.
     static int Sender();
     // Whether this client is the room's master and connected; the battle layer may replace it.
-    static std::function<bool()> isMasterClient;
+    static std::function<bool()>& isMasterClient;
     // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
     // A plain pointer: it is set by another library while the program starts, before or after
     // this one's own start-up code runs.
@@ -283,8 +283,9 @@ private:
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    // By the position of its id in the list.
-    static std::array<Lists, EVENT_ID_COUNT>& handlers;
+    // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
+    // current client moves the table as a whole, not each of its lists.
+    static std::vector<Lists>& handlers;
     static int& deliveryDepth;
     static std::vector<Lists*>& holed;
     // The sender of the delivery running (LOCAL_SENDER for a local send, none outside a delivery), and the

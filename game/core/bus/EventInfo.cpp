@@ -2,12 +2,26 @@
 
 #include <bit>
 
+#include "engine/base/ClientState.h"
 #include "engine/rooms/Codec.h"
 #include "game/core/bus/ByteStream.h"
 #include "game/core/debug/DT.h"
 #include "game/core/text/StringFormat.h"
 
 namespace {
+
+// Each client's events carry the custom types of its own room client.
+struct RoomTypes {
+    const engine::rooms::TypeRegistry* types = nullptr;
+};
+
+const bool stateRegistered = engine::RegisterClientState<RoomTypes>();
+
+const engine::rooms::TypeRegistry& CurrentTypes() {
+    static const engine::rooms::TypeRegistry none;
+    const engine::rooms::TypeRegistry* types = engine::Live<RoomTypes>().types;
+    return types ? *types : none;
+}
 
 using core::ByteReader;
 using core::ByteWriter;
@@ -408,9 +422,12 @@ bool EventInfo_IE::Deserialize(Buffer buffer, size_t startIndex) {
     return true;
 }
 
+void EventInfo_U::SetTypeRegistry(const engine::rooms::TypeRegistry* types) {
+    engine::Live<RoomTypes>().types = types;
+}
+
 EventInfo::Bytes EventInfo_U::Serialize() const {
-    static const engine::rooms::TypeRegistry none;
-    auto encoded = engine::rooms::Codec::Encode(engine::rooms::Value(objects), typeRegistry ? *typeRegistry : none);
+    auto encoded = engine::rooms::Codec::Encode(engine::rooms::Value(objects), CurrentTypes());
     if (!encoded.Ok()) {
         DT::LogError("EventInfo_U: cannot encode its objects: {0}", encoded.error);
         return {};
@@ -418,8 +435,7 @@ EventInfo::Bytes EventInfo_U::Serialize() const {
     return std::move(*encoded.value);
 }
 bool EventInfo_U::Deserialize(Buffer buffer, size_t startIndex) {
-    static const engine::rooms::TypeRegistry none;
-    auto decoded = engine::rooms::Codec::Decode(buffer.subspan(startIndex), typeRegistry ? *typeRegistry : none);
+    auto decoded = engine::rooms::Codec::Decode(buffer.subspan(startIndex), CurrentTypes());
     auto* array = decoded.Ok() ? decoded.value->Get<engine::rooms::Array>() : nullptr;
     if (!array) return false;
     objects = std::move(*array);

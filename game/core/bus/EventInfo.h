@@ -238,13 +238,11 @@ public:
     engine::rooms::Value& operator[](size_t i) { return objects.at(i); }
     const engine::rooms::Value& operator[](size_t i) const { return objects.at(i); }
 
-    // The custom types the room client knows; the bus sets it when it meets its room client.
-    static void SetTypeRegistry(const engine::rooms::TypeRegistry* types) { typeRegistry = types; }
+    // The custom types the current client's room client knows; the bus sets it when it meets its room
+    // client.
+    static void SetTypeRegistry(const engine::rooms::TypeRegistry* types);
 
     engine::rooms::Array objects;
-
-private:
-    static inline const engine::rooms::TypeRegistry* typeRegistry = nullptr;
 };
 
 // The payload class of each event id, as EVENT_ID_LIST names it.

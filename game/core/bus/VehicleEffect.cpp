@@ -1,7 +1,18 @@
 #include "game/core/bus/VehicleEffect.h"
 
+#include "engine/base/ClientState.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/Hook.h"
+
+namespace {
+
+struct EffectIds {
+    int currentId = 0;
+};
+
+const bool stateRegistered = engine::RegisterClientState<EffectIds>();
+
+}  // namespace
 
 core::Hook<std::string(int consumableId)> VehicleEffect::consumableIconLookup{
     "VehicleEffect::consumableIconLookup"};
@@ -21,6 +32,14 @@ VehicleEffect::VehicleEffect(int id, ParameterType type, ModifierType modType, f
       endTime(startTime + duration) {
     if (consumableIconLookup)
         iconName = consumableIconLookup(consumableId);
+}
+
+int VehicleEffect::GetNewId() {
+    return ++engine::Live<EffectIds>().currentId;
+}
+
+void VehicleEffect::Init() {
+    engine::Live<EffectIds>().currentId = 0;
 }
 
 std::string VehicleEffect::IconName() const {

@@ -87,8 +87,9 @@ public:
     VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration,
                   double startTime, BonusItem::BonusType source, IECell::IEIcon icon, int consumableId);
 
-    static int GetNewId() { return ++currentId; }
-    static void Init() { currentId = 0; }
+    // Ids count per client, from 1 after Init.
+    static int GetNewId();
+    static void Init();
     // The consumable catalogue names the icon of a consumable's effects; game data sets this.
     static core::Hook<std::string(int consumableId)> consumableIconLookup;
 
@@ -122,8 +123,6 @@ public:
     std::string ToString() const;
 
 private:
-    static inline int currentId = 0;
-
     float duration = 0;
     BonusItem::BonusType source = BonusItem::BonusType::None;
     IECell::IEIcon icon = IECell::IEIcon::None;

@@ -3,6 +3,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Object.h"
 #include "engine/object/Find.h"
@@ -14,7 +15,7 @@ namespace mono_singleton_detail {
 std::string TypeName(const std::type_info& type);
 }  // namespace mono_singleton_detail
 
-// Base of a component type with one instance, made on first use when the scenes have none:
+// Base of a component type with one instance per client, made on first use when the scenes have none:
 //     class Sounds : public MonoSingleton<Sounds> { void Init() override; };
 // A type with its own Awake calls MonoSingleton<T>::Awake from it.
 template <class T>
@@ -25,16 +26,23 @@ public:
     virtual void Init() {}
 
     void Awake() override;
-    void OnApplicationQuit() override { m_Instance.Reset(); }
+    void OnApplicationQuit() override { Slot().Reset(); }
 
-protected:
-    static inline engine::Ref<T> m_Instance;
+private:
+    struct InstanceState {
+        engine::Ref<T> instance;
+    };
+    static engine::Ref<T>& Slot() {
+        static const bool registered = engine::RegisterClientState<InstanceState>();
+        (void)registered;
+        return engine::LiveState<InstanceState>::live.instance;
+    }
 };
 
 template <class T>
 T* MonoSingleton<T>::instance() {
-    if (m_Instance)
-        return m_Instance.get();
+    if (Slot())
+        return Slot().get();
     T* taken = engine::FindObjectOfType<T>();
     if (!taken) {
         const std::string typeName = mono_singleton_detail::TypeName(typeid(T));
@@ -47,18 +55,18 @@ T* MonoSingleton<T>::instance() {
         }
         // Its own wake took it and ran Init; a second Init would initialise the fresh object twice (an Init
         // that subscribes would get every event twice). Instances found in the scenes are initialised here.
-        if (m_Instance.get() == taken)
+        if (Slot().get() == taken)
             return taken;
     }
-    m_Instance = taken;
+    Slot() = taken;
     taken->Init();
-    return m_Instance.get();
+    return Slot().get();
 }
 
 template <class T>
 void MonoSingleton<T>::Awake() {
-    if (m_Instance)
+    if (Slot())
         return;
-    m_Instance = static_cast<T*>(this);
-    m_Instance->Init();
+    Slot() = static_cast<T*>(this);
+    Slot()->Init();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/testing/Lockstep.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 
@@ -71,6 +72,19 @@ TEST_F(MonoSingletonTest, QuittingForgetsTheInstance) {
     t.engine().Quit();
     EXPECT_EQ(Sounds::instance(), first) << "found again in the scene";
     EXPECT_EQ(first->inits, 2);
+}
+
+TEST(MonoSingletonClientsTest, EachClientHasAnInstanceOfItsOwn) {
+    engine::testing::Lockstep clients;
+    const std::size_t first = clients.Add();
+    auto* own = engine::GameObject::Create("first")->AddComponent<Sounds>();
+    const std::size_t second = clients.Add();
+    Sounds* made = Sounds::instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, own) << "the second client makes one in its own scene";
+    EXPECT_EQ(made->inits, 1);
+    EXPECT_EQ(clients.As(first, [] { return Sounds::instance(); }), own);
+    EXPECT_EQ(clients.As(second, [] { return Sounds::instance(); }), made);
 }
 
 }  // namespace monosingleton_test

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/base/ClientState.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/text/DecimalDigits.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
@@ -42,7 +43,12 @@ constexpr std::array<std::string_view, 17> CurrencyNegativePatterns{
     "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",   "n-$",   "n$-", "-n $",
     "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)", "$- n"};
 
-const Culture* current = &InvariantCulture;
+// Each client formats in a culture of its own.
+struct CurrentCulture {
+    const Culture* culture = &InvariantCulture;
+};
+
+const bool stateRegistered = engine::RegisterClientState<CurrentCulture>();
 
 std::string Substitute(std::string_view pattern, std::string_view amount, std::string_view symbol) {
     std::string text;
@@ -130,11 +136,11 @@ const Culture* Culture::Find(std::string_view name) {
 }
 
 const Culture& Culture::Current() {
-    return *current;
+    return *engine::Live<CurrentCulture>().culture;
 }
 
 void Culture::SetCurrent(const Culture& culture) {
-    current = &culture;
+    engine::Live<CurrentCulture>().culture = &culture;
 }
 
 }  // namespace core

@@ -4,15 +4,23 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "engine/base/ClientState.h"
+
 namespace core {
 namespace {
 
 // Days from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t UnixEpochDays = 719'162;
 
+// The device's own offset from UTC, when one is set; else the host's rules give it.
+struct DeviceOffset {
+    std::optional<std::int32_t> seconds;
+};
+
+const bool stateRegistered = engine::RegisterClientState<DeviceOffset>();
+
 std::optional<std::int32_t>& FixedOffset() {
-    static std::optional<std::int32_t> offset;
-    return offset;
+    return engine::Live<DeviceOffset>().seconds;
 }
 
 std::int64_t Clamped(std::int64_t ticks) {

@@ -16,6 +16,7 @@
 
 struct MiscTools::State {
     core::Random random;
+    const core::Culture* playerCulture = nullptr;
 };
 
 namespace {
@@ -25,8 +26,6 @@ const bool stateRegistered = engine::RegisterClientState<MiscTools::State>();
 decltype(MiscTools::random) MiscTools::random = engine::LiveState<MiscTools::State>::live.random;
 
 namespace {
-
-const core::Culture* playerCulture = nullptr;
 
 const core::DateTime ServerEpoch(1971, 1, 1);
 
@@ -93,6 +92,7 @@ float MiscTools::InvertSign(float value) {
 }
 
 std::string MiscTools::GetCultureSpecificFormatOfNumber(int number) {
+    const core::Culture* playerCulture = engine::LiveState<State>::live.playerCulture;
     if (playerCulture == nullptr)
         return std::to_string(number);
     std::uint64_t magnitude =
@@ -101,7 +101,7 @@ std::string MiscTools::GetCultureSpecificFormatOfNumber(int number) {
 }
 
 void MiscTools::SetPlayerCulture(const core::Culture* culture) {
-    playerCulture = culture;
+    engine::LiveState<State>::live.playerCulture = culture;
 }
 
 double MiscTools::unixOrigin() {

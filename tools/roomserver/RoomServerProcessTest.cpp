@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/rooms/RoomClient.h"
-
-extern char** environ;
+#include "tools/roomserver/RoomServerProcess.h"
 
 namespace {
 
@@ -19,65 +13,7 @@ using namespace std::chrono_literals;
 using engine::rooms::EventData;
 using engine::rooms::Player;
 using engine::rooms::RoomClient;
-
-// The room server program, started with a free port that it prints, stopped as a service manager stops it.
-class RoomServerProcess {
-public:
-    RoomServerProcess() {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args{ROOMSERVER_PROGRAM, "--port", "0"};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        started_ = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string line;
-        char c = 0;
-        pollfd readable{out[0], POLLIN, 0};
-        while (started_ && line.size() < 8 && poll(&readable, 1, 5000) > 0 && read(out[0], &c, 1) == 1 &&
-               c != '\n')
-            line += c;
-        close(out[0]);
-        port_ = line;
-    }
-
-    ~RoomServerProcess() {
-        if (started_ && !stopped_)
-            Stop();
-    }
-
-    std::string Address() const { return "127.0.0.1:" + port_; }
-    bool Started() const { return started_ && !port_.empty(); }
-
-    // The exit status, or -1 when it outlived five seconds (and was killed).
-    int Stop() {
-        stopped_ = true;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 500; ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            usleep(10'000);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        return -1;
-    }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-    bool stopped_ = false;
-    std::string port_;
-};
+using roomserver_testing::RoomServerProcess;
 
 void Service(RoomClient& client) {
     client.WaitForServer(5s);

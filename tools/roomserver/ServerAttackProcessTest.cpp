@@ -267,6 +267,27 @@ TEST(RoomServerUnderAttack, AClientRefusedAtTheBoundsIsToldWhy) {
     }
 }
 
+TEST(RoomServerUnderAttack, TheClientLogsWhatTheServerRefusedItAndWhy) {
+    RoomServerProcess server;
+    ASSERT_TRUE(server.Started());
+    engine::testing::LogCapture log;
+    RoomClient client;
+    ASSERT_TRUE(client.Connect("app", "1", server.Address()));
+    ASSERT_TRUE(client.JoinOrCreateRoom("alone"));
+    ASSERT_TRUE(client.WaitForServer(5s));
+    client.Service();
+    ASSERT_TRUE(client.InRoom());
+    const RaiseEventOptions cached{.CachingOption = EventCaching::AddToRoomCache};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(client.RaiseEvent(1, Value(ByteArray(600 * 1024, 7)), cached));
+    ASSERT_TRUE(client.WaitForServer(5s));
+    client.Service();
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             "The room server refused RaiseEvent 1: the room's cache would pass its bounds "
+                             "(1024 events, 1048576 bytes)"))
+        << log.Text();
+}
+
 // Rounds of a hundred events of a megabyte each in the global cache of a room kept for its longest time to
 // live after the attacker left.
 TEST(RoomServerUnderAttack, ARoomCachesNoMoreThanItsCacheBound) {

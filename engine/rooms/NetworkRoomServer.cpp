@@ -1,6 +1,9 @@
 #include "engine/rooms/NetworkRoomServer.h"
 
 #include <enet/enet.h>
+#include <pthread.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <optional>
@@ -330,6 +333,15 @@ RoomServerThread::~RoomServerThread() {
 
 std::string RoomServerThread::Address() const {
     return "127.0.0.1:" + std::to_string(port_);
+}
+
+std::chrono::nanoseconds RoomServerThread::CpuTime() {
+    clockid_t clock{};
+    timespec used{};
+    if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &used) != 0)
+        return {};
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 }  // namespace engine::rooms

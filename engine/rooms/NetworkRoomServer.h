@@ -105,6 +105,8 @@ public:
 
     // HOST:PORT on the loopback interface.
     std::string Address() const;
+    // The processor time the server's thread has used.
+    std::chrono::nanoseconds CpuTime();
 
 private:
     std::unique_ptr<NetworkRoomServer> server_;

@@ -48,10 +48,10 @@ public:
         std::function<std::int64_t()> clock;
     };
 
-    // Nullptr, with the reason in `error`, when the port cannot be bound.
     static constexpr std::size_t MaxPeerSlots = 4095;
     static constexpr std::size_t RefusalSlots = 64;
 
+    // Nullptr, with the reason in `error`, when the port cannot be bound.
     static std::unique_ptr<NetworkRoomServer> Start(const Options& options, std::string& error);
     ~NetworkRoomServer();
     NetworkRoomServer(const NetworkRoomServer&) = delete;

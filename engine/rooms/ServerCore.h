@@ -29,7 +29,6 @@ public:
     ServerCore();
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     std::int64_t Now() const { return clock_(); }
-    const ServerLimits& Limits() const { return limits_; }
     void SetLimits(const ServerLimits& limits) { limits_ = limits; }
 
     // The new connection is told the regions served and then that it is connected, with the server's clock
@@ -112,6 +111,7 @@ private:
 
     struct ServerRoom {
         std::string name;
+        // The connection that made it.
         int creator = 0;
         int maxPlayers = 0;
         bool isOpen = true;
@@ -152,6 +152,7 @@ private:
     static RoomSnapshot Snapshot(const ServerRoom& room);
     std::string FreeRoomName(const std::string& appId, const std::string& appVersion);
     RoomListMessage RoomList(const std::string& appId, const std::string& appVersion) const;
+    bool HasRooms(const LobbyKey& lobby) const;
     // The lobby of the room's application and version has a new room list to be told.
     void PublishRoomList(const RoomKey& key);
     // The member's room and the member, when the connection is in a room.
@@ -164,9 +165,10 @@ private:
     std::map<RoomKey, ServerRoom> rooms_;
     // The rooms kept for their time to live after their last player left, by the time they go.
     std::set<std::pair<std::int64_t, RoomKey>> emptyRooms_;
-    // The version of each lobby's list, counted up at every change, and the lobbies with members not yet
-    // told.
+    // The version of each lobby's list, new at every change and never used again, and the lobbies with
+    // members not yet told. A lobby with no rooms left is forgotten once told.
     std::map<LobbyKey, std::uint64_t> listVersions_;
+    std::uint64_t lastListVersion_ = 0;
     std::set<LobbyKey> changedLists_;
     int nextConnection_ = 1;
     std::uint64_t nextRoomName_ = 1;

@@ -169,7 +169,7 @@ RoomListMessage ServerCore::RoomList(const std::string& appId, const std::string
 
 void ServerCore::PublishRoomList(const RoomKey& key) {
     LobbyKey lobby{std::get<0>(key), std::get<1>(key)};
-    ++listVersions_[lobby];
+    listVersions_[lobby] = ++lastListVersion_;
     changedLists_.insert(std::move(lobby));
 }
 
@@ -194,9 +194,21 @@ std::size_t ServerCore::PublishRoomLists(const std::function<bool(int connection
             connection.listVersion = version;
             sent += SizeOf(std::get<RoomListMessage>(*list));
         }
-        lobby = waiting ? std::next(lobby) : changedLists_.erase(lobby);
+        if (waiting) {
+            ++lobby;
+            continue;
+        }
+        if (!HasRooms(*lobby))
+            listVersions_.erase(*lobby);
+        lobby = changedLists_.erase(lobby);
     }
     return sent;
+}
+
+bool ServerCore::HasRooms(const LobbyKey& lobby) const {
+    auto next = rooms_.lower_bound({lobby.first, lobby.second, std::string()});
+    return next != rooms_.end() && std::get<0>(next->first) == lobby.first &&
+           std::get<1>(next->first) == lobby.second;
 }
 
 void ServerCore::RefreshRoomList(int connection) {
@@ -230,7 +242,8 @@ void ServerCore::JoinLobby(int connection) {
         changedLists_.insert(std::move(lobby));
         return;
     }
-    joiner.listVersion = listVersions_[lobby];
+    auto version = listVersions_.find(lobby);
+    joiner.listVersion = version != listVersions_.end() ? version->second : 0;
     joiner.inbox->Push(std::move(list));
 }
 

@@ -47,6 +47,7 @@ int ENET_CALLBACK AnswerPing(ENetHost* host, ENetEvent*) {
 constexpr auto RoomListInterval = std::chrono::milliseconds(100);
 
 constexpr int SocketBufferBytes = 4 * 1024 * 1024;
+constexpr enet_uint32 RefusalTimeoutMs = 1000;
 
 ENetPacket* NewPacket(const Bytes& bytes, bool reliable) {
     return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -179,13 +180,16 @@ void NetworkRoomServer::Service(std::chrono::milliseconds wait) {
 void NetworkRoomServer::Admit(ENetPeer* peer) {
     std::uint32_t address = peer->address.host;
     auto fromAddress = perAddress_.find(address);
-    // Told reliably, so that a refusal lost on the way is not taken for a server that does not answer.
-    if (peers_.size() >= options_.maxPeers) {
-        enet_peer_disconnect(peer, net::DropServerFull);
-        return;
-    }
-    if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress) {
-        enet_peer_disconnect(peer, net::DropTooManyFromAddress);
+    // Told reliably, so that a refusal lost on the way is not taken for a server that does not answer; a peer
+    // that does not take it soon gives its slot back.
+    std::optional<std::uint32_t> refusal;
+    if (peers_.size() >= options_.maxPeers)
+        refusal = net::DropServerFull;
+    else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress)
+        refusal = net::DropTooManyFromAddress;
+    if (refusal) {
+        enet_peer_timeout(peer, 0, RefusalTimeoutMs, RefusalTimeoutMs);
+        enet_peer_disconnect(peer, *refusal);
         return;
     }
     ++perAddress_[address];
@@ -338,8 +342,7 @@ std::string RoomServerThread::Address() const {
 std::chrono::nanoseconds RoomServerThread::CpuTime() {
     clockid_t clock{};
     timespec used{};
-    if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 ||
-        clock_gettime(clock, &used) != 0)
+    if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0)
         return {};
     return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }

@@ -1,279 +1,391 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/Ratio.h"
 #include "engine/rooms/NetworkRoomServer.h"
-#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/NetworkWire.h"
+#include "engine/rooms/Wire.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Rooms = 16;
-constexpr int PerRoom = 8;
-constexpr int Clients = Rooms * PerRoom;
-constexpr std::size_t PayloadSize = 48;
-// A round: every client sends one state update; it ends when every other client of its room has it, or after
-// this long.
-constexpr auto RoundLimit = 2s;
-// The stream: every client sends this many updates a second for StreamTime, one in EventEvery a reliable
-// event, and the run waits DrainTime for the last of them.
-constexpr int StreamRate = 20;
-constexpr int EventEvery = 10;
-constexpr auto StreamTime = 3s;
-constexpr auto DrainTime = 1s;
+// What a run offers: rooms of clients that each send state updates at a rate, one in EventEvery a reliable
+// event, for a warm-up and then a measured span. Set with --rooms=N --per-room=N --rate=HZ --seconds=S
+// --warmup=S.
+struct Load {
+    int rooms = 16;
+    int perRoom = 8;
+    int rate = 20;
+    double seconds = 10;
+    double warmup = 2;
 
-using Payload = std::vector<std::uint8_t>;
-using OnReceive = std::function<void(int client, std::span<const std::uint8_t> payload)>;
-
-// The clients of one kind of server: each sends to the others of its room.
-class Side {
-public:
-    virtual ~Side() = default;
-    virtual bool Ready() const = 0;
-    virtual void Send(int client, const Payload& payload, bool reliable) = 0;
-    // Hands over what has arrived for every client, without waiting.
-    virtual void Poll(const OnReceive& onReceive) = 0;
+    int Clients() const { return rooms * perRoom; }
 };
 
-// The room server and its room clients, 8 to a room.
-class RoomSide : public Side {
+Load load;
+
+constexpr std::size_t PayloadSize = 48;
+constexpr int EventEvery = 10;
+constexpr auto DrainTime = 1s;
+constexpr int ClientThreads = 4;
+
+std::chrono::nanoseconds ThreadCpu() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
+// An update: when it was due, its sender and its number among the sender's updates.
+struct Stamp {
+    std::int64_t sentTicks = 0;
+    std::uint32_t sender = 0;
+    std::uint32_t number = 0;
+};
+
+engine::rooms::Bytes Stamped(const Stamp& stamp) {
+    engine::rooms::Bytes payload(PayloadSize, 7);
+    std::memcpy(payload.data(), &stamp, sizeof stamp);
+    return payload;
+}
+
+std::optional<Stamp> ReadStamp(std::span<const std::uint8_t> payload) {
+    Stamp stamp;
+    if (payload.size() < sizeof stamp)
+        return std::nullopt;
+    std::memcpy(&stamp, payload.data(), sizeof stamp);
+    return stamp;
+}
+
+// How the clients of one kind of server speak to it.
+class Protocol {
 public:
-    RoomSide() {
+    virtual ~Protocol() = default;
+    virtual std::string Address() const = 0;
+    // Sent once connected: the greeting and the entry to the room.
+    virtual std::vector<engine::rooms::Bytes> Enter(int room) const = 0;
+    virtual bool Entered(std::span<const std::uint8_t> packet) const = 0;
+    virtual engine::rooms::Bytes Update(const engine::rooms::Bytes& payload) const = 0;
+    // The payload of another's update, if the packet is one.
+    virtual std::optional<engine::rooms::Bytes> Payload(std::span<const std::uint8_t> packet) const = 0;
+    // The processor time of the server so far.
+    virtual std::chrono::nanoseconds ServerCpu() = 0;
+};
+
+// The room server on a thread of its own, taking every client of the run from the loopback address.
+class RoomProtocol : public Protocol {
+public:
+    RoomProtocol() {
+        engine::rooms::NetworkRoomServer::Options options;
+        options.maxPeers = static_cast<std::size_t>(load.Clients()) + 8;
+        options.maxPerAddress = options.maxPeers;
         std::string error;
-        auto started = engine::rooms::NetworkRoomServer::Start({}, error);
-        if (started == nullptr)
-            return;
-        server_ = std::make_unique<engine::rooms::RoomServerThread>(std::move(started));
-        for (int i = 0; i < Clients; ++i) {
-            auto client = std::make_unique<engine::rooms::RoomClient>();
-            client->OnEvent().Add([this, i](const engine::rooms::EventData& e) {
-                if (const auto* bytes = e.Content.Get<engine::rooms::ByteArray>())
-                    (*onReceive_)(i, *bytes);
-            });
-            client->Connect("bench", "1", server_->Address());
-            client->JoinOrCreateRoom("room" + std::to_string(i / PerRoom));
-            client->WaitForServer(5s);
-            client->Service();
-            clients_.push_back(std::move(client));
-        }
-        const OnReceive ignore = [](int, std::span<const std::uint8_t>) {};
-        onReceive_ = &ignore;
-        for (auto& client : clients_) {
-            client->WaitForServer(5s);
-            client->Service();
-        }
-        onReceive_ = nullptr;
+        auto started = engine::rooms::NetworkRoomServer::Start(options, error);
+        if (started != nullptr)
+            server_ = std::make_unique<engine::rooms::RoomServerThread>(std::move(started));
     }
 
-    bool Ready() const override {
-        return server_ != nullptr &&
-               std::all_of(clients_.begin(), clients_.end(), [](const auto& c) { return c->InRoom(); });
+    std::string Address() const override { return server_ != nullptr ? server_->Address() : ""; }
+    std::vector<engine::rooms::Bytes> Enter(int room) const override {
+        using namespace engine::rooms;
+        return {
+            Wire::EncodeRequest(HelloRequest{"bench", "1"}),
+            Wire::EncodeRequest(JoinRequest{JoinMode::JoinOrCreate, "room" + std::to_string(room), {}, "c"})};
     }
-
-    void Send(int client, const Payload& payload, bool reliable) override {
-        clients_[client]->RaiseEvent(reliable ? 2 : 1, engine::rooms::Value(payload), {}, {reliable});
+    bool Entered(std::span<const std::uint8_t> packet) const override {
+        auto reply = engine::rooms::Wire::DecodeReply(packet);
+        return reply.Ok() && std::holds_alternative<engine::rooms::Message>(*reply.value) &&
+               std::holds_alternative<engine::rooms::JoinedMessage>(
+                   std::get<engine::rooms::Message>(*reply.value));
     }
-
-    void Poll(const OnReceive& onReceive) override {
-        onReceive_ = &onReceive;
-        for (auto& client : clients_)
-            client->Service();
-        onReceive_ = nullptr;
+    engine::rooms::Bytes Update(const engine::rooms::Bytes& payload) const override {
+        return engine::rooms::Wire::EncodeRequest(
+            engine::rooms::RaiseEventRequest{1, std::make_shared<const engine::rooms::Bytes>(payload), {}});
     }
+    std::optional<engine::rooms::Bytes> Payload(std::span<const std::uint8_t> packet) const override {
+        auto reply = engine::rooms::Wire::DecodeReply(packet);
+        if (!reply.Ok() || !std::holds_alternative<engine::rooms::Message>(*reply.value))
+            return std::nullopt;
+        const auto* event =
+            std::get_if<engine::rooms::EventMessage>(&std::get<engine::rooms::Message>(*reply.value));
+        if (event == nullptr || event->content == nullptr)
+            return std::nullopt;
+        return *event->content;
+    }
+    std::chrono::nanoseconds ServerCpu() override { return server_ != nullptr ? server_->CpuTime() : 0ns; }
 
 private:
     std::unique_ptr<engine::rooms::RoomServerThread> server_;
-    std::vector<std::unique_ptr<engine::rooms::RoomClient>> clients_;
-    const OnReceive* onReceive_ = nullptr;
 };
 
-// A relay that forwards each packet to the others of the sender's room and does nothing else, with bare hosts
-// as its clients.
-class BareSide : public Side {
+// A relay that forwards each packet to the others of the sender's room, named by the sender's first packet,
+// and does nothing else: the reference.
+class BareProtocol : public Protocol {
 public:
-    BareSide() {
+    BareProtocol() {
         enet_initialize();
         ENetAddress address{ENET_HOST_ANY, 0};
-        relay_ = enet_host_create(&address, Clients + 8, 2, 0, 0);
-        if (relay_ == nullptr)
-            return;
-        relaying_ = std::jthread([this](std::stop_token stop) { Relay(stop); });
-        ENetAddress target{};
-        enet_address_set_host(&target, "127.0.0.1");
-        target.port = relay_->address.port;
-        for (int i = 0; i < Clients; ++i) {
-            ENetHost* host = enet_host_create(nullptr, 1, 2, 0, 0);
-            ENetPeer* peer = enet_host_connect(host, &target, 2, 0);
-            // Connected one at a time, so that the relay numbers them in this order.
-            Clock::time_point end = Clock::now() + 2s;
-            ENetEvent event;
-            while (joined_ <= i && Clock::now() < end)
-                enet_host_service(host, &event, 1);
-            hosts_.push_back(host);
-            peers_.push_back(peer);
-        }
+        relay_ = enet_host_create(&address, static_cast<std::size_t>(load.Clients()) + 8, 2, 0, 0);
+        if (relay_ != nullptr)
+            relaying_ = std::jthread([this](std::stop_token stop) { Relay(stop); });
     }
-
-    ~BareSide() override {
+    ~BareProtocol() override {
         if (relaying_.joinable()) {
             relaying_.request_stop();
             relaying_.join();
         }
-        for (ENetHost* host : hosts_)
-            enet_host_destroy(host);
         if (relay_ != nullptr)
             enet_host_destroy(relay_);
     }
 
-    bool Ready() const override { return relay_ != nullptr && joined_ == Clients; }
-
-    void Send(int client, const Payload& payload, bool reliable) override {
-        enet_peer_send(
-            peers_[client], reliable ? 0 : 1,
-            enet_packet_create(payload.data(), payload.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
-        enet_host_flush(hosts_[client]);
+    std::string Address() const override {
+        return relay_ != nullptr ? "127.0.0.1:" + std::to_string(relay_->address.port) : "";
     }
-
-    void Poll(const OnReceive& onReceive) override {
-        for (int i = 0; i < Clients; ++i) {
-            ENetEvent event;
-            while (enet_host_service(hosts_[i], &event, 0) > 0) {
-                if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                    onReceive(i, {event.packet->data, event.packet->dataLength});
-                    enet_packet_destroy(event.packet);
-                }
-            }
-        }
+    std::vector<engine::rooms::Bytes> Enter(int room) const override {
+        engine::rooms::Bytes named(sizeof room);
+        std::memcpy(named.data(), &room, sizeof room);
+        return {named};
     }
+    bool Entered(std::span<const std::uint8_t> packet) const override { return packet.size() == 1; }
+    engine::rooms::Bytes Update(const engine::rooms::Bytes& payload) const override { return payload; }
+    std::optional<engine::rooms::Bytes> Payload(std::span<const std::uint8_t> packet) const override {
+        return engine::rooms::Bytes(packet.begin(), packet.end());
+    }
+    std::chrono::nanoseconds ServerCpu() override { return std::chrono::nanoseconds(cpu_.load()); }
 
 private:
     void Relay(const std::stop_token& stop) {
-        std::vector<ENetPeer*> joined;
+        std::unordered_map<ENetPeer*, int> roomOf;
+        std::unordered_map<int, std::vector<ENetPeer*>> members;
         ENetEvent event;
         while (!stop.stop_requested()) {
             for (int r = enet_host_service(relay_, &event, 5); r > 0;
                  r = enet_host_check_events(relay_, &event)) {
-                if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                    event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(joined.size()));
-                    joined.push_back(event.peer);
-                    joined_ = static_cast<int>(joined.size());
-                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                    auto index = reinterpret_cast<std::uintptr_t>(event.peer->data);
-                    std::size_t first = index / PerRoom * PerRoom;
-                    for (std::size_t i = first; i < first + PerRoom && i < joined.size(); ++i) {
-                        if (i != index)
+                if (event.type != ENET_EVENT_TYPE_RECEIVE)
+                    continue;
+                auto found = roomOf.find(event.peer);
+                if (found == roomOf.end()) {
+                    int room = 0;
+                    std::memcpy(&room, event.packet->data, std::min(sizeof room, event.packet->dataLength));
+                    roomOf[event.peer] = room;
+                    members[room].push_back(event.peer);
+                    std::uint8_t entered = 1;
+                    enet_peer_send(event.peer, 0, enet_packet_create(&entered, 1, ENET_PACKET_FLAG_RELIABLE));
+                } else {
+                    for (ENetPeer* member : members[found->second]) {
+                        if (member != event.peer)
                             enet_peer_send(
-                                joined[i], event.channelID,
+                                member, event.channelID,
                                 enet_packet_create(event.packet->data, event.packet->dataLength,
                                                    event.packet->flags & ENET_PACKET_FLAG_RELIABLE));
                     }
-                    enet_packet_destroy(event.packet);
                 }
+                enet_packet_destroy(event.packet);
             }
             enet_host_flush(relay_);
+            cpu_ = ThreadCpu().count();
         }
     }
 
     ENetHost* relay_ = nullptr;
-    std::atomic<int> joined_ = 0;
+    std::atomic<std::int64_t> cpu_ = 0;
     std::jthread relaying_;
-    std::vector<ENetHost*> hosts_;
-    std::vector<ENetPeer*> peers_;
 };
 
-Payload Stamped(Clock::time_point sent) {
-    Payload payload(PayloadSize, 7);
-    const std::int64_t ticks = sent.time_since_epoch().count();
-    std::memcpy(payload.data(), &ticks, sizeof ticks);
-    return payload;
-}
+// The clients of a share of the rooms, serviced on one thread: they enter, then send on schedule and record
+// the delivery times of what they receive.
+class ClientGroup {
+public:
+    ClientGroup(Protocol& protocol, int first, int count) : protocol_(protocol), first_(first) {
+        ENetAddress target{};
+        enet_address_set_host(&target, "127.0.0.1");
+        std::string address = protocol.Address();
+        target.port = static_cast<enet_uint16>(std::stoi(address.substr(address.rfind(':') + 1)));
+        for (int i = 0; i < count; ++i) {
+            ENetHost* host = enet_host_create(nullptr, 1, engine::rooms::net::ChannelCount, 0, 0);
+            clients_.push_back({host, enet_host_connect(host, &target, engine::rooms::net::ChannelCount, 0)});
+        }
+    }
+    ~ClientGroup() {
+        for (Client& client : clients_)
+            enet_host_destroy(client.host);
+    }
 
-double MillisecondsSince(std::span<const std::uint8_t> payload, Clock::time_point now) {
-    std::int64_t ticks = 0;
-    if (payload.size() >= sizeof ticks)
-        std::memcpy(&ticks, payload.data(), sizeof ticks);
-    return std::chrono::duration<double, std::milli>(now - Clock::time_point(Clock::duration(ticks))).count();
-}
+    // Services until every client entered its room or `limit` passed.
+    bool EnterAll(Clock::duration limit) {
+        auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            Poll([](std::span<const std::uint8_t>) {});
+            if (std::all_of(clients_.begin(), clients_.end(), [](const Client& c) { return c.entered; }))
+                return true;
+        }
+        return false;
+    }
 
-// Every client sends one update at once; the round ends when each has the updates of its room's others.
-template <class S>
-void Round(benchmark::State& state) {
-    S side;
-    if (!side.Ready()) {
-        state.SkipWithError("the clients could not join");
+    // Sends on schedule from `start` until `end`, recording the times of what arrives sent from `from` on,
+    // and counting the updates sent from `from` until `end`; then drains for DrainTime.
+    void Stream(Clock::time_point start, Clock::time_point from, Clock::time_point end) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(1s) / load.rate;
+        const int clients = load.Clients();
+        std::vector<std::uint32_t> sent(clients_.size(), 0);
+        auto record = [&](std::span<const std::uint8_t> packet) {
+            std::optional<engine::rooms::Bytes> payload = protocol_.Payload(packet);
+            if (!payload)
+                return;
+            std::optional<Stamp> stamp = ReadStamp(*payload);
+            if (!stamp || Clock::time_point(Clock::duration(stamp->sentTicks)) < from)
+                return;
+            latencies_.push_back(std::chrono::duration<double, std::milli>(
+                                     Clock::now() - Clock::time_point(Clock::duration(stamp->sentTicks)))
+                                     .count());
+            if (stamp->number % EventEvery != EventEvery - 1)
+                ++unreliableReceived_;
+        };
+        while (Clock::now() < end) {
+            const Clock::time_point now = Clock::now();
+            for (std::size_t i = 0; i < clients_.size(); ++i) {
+                const int id = first_ + static_cast<int>(i);
+                const Clock::time_point due = start + sent[i] * period + id * (period / clients);
+                if (due > now || due >= end)
+                    continue;
+                bool reliable = sent[i] % EventEvery == EventEvery - 1;
+                engine::rooms::Bytes packet = protocol_.Update(
+                    Stamped({due.time_since_epoch().count(), static_cast<std::uint32_t>(id), sent[i]}));
+                Put(clients_[i], packet, reliable);
+                if (!reliable && due >= from)
+                    ++unreliableSent_;
+                ++sent[i];
+            }
+            Poll(record);
+        }
+        const Clock::time_point drained = Clock::now() + DrainTime;
+        while (Clock::now() < drained)
+            Poll(record);
+    }
+
+    const std::vector<double>& Latencies() const { return latencies_; }
+    std::int64_t UnreliableSent() const { return unreliableSent_; }
+    std::int64_t UnreliableReceived() const { return unreliableReceived_; }
+
+private:
+    struct Client {
+        ENetHost* host;
+        ENetPeer* peer;
+        bool entered = false;
+    };
+
+    void Put(Client& client, const engine::rooms::Bytes& bytes, bool reliable) {
+        enet_peer_send(
+            client.peer,
+            reliable ? engine::rooms::net::ReliableChannel : engine::rooms::net::SequencedChannel,
+            enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+        enet_host_flush(client.host);
+    }
+
+    template <class OnPacket>
+    void Poll(const OnPacket& onPacket) {
+        for (std::size_t i = 0; i < clients_.size(); ++i) {
+            Client& client = clients_[i];
+            ENetEvent event;
+            while (enet_host_service(client.host, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                    for (const engine::rooms::Bytes& bytes :
+                         protocol_.Enter((first_ + static_cast<int>(i)) / load.perRoom))
+                        Put(client, bytes, true);
+                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
+                    if (!client.entered)
+                        client.entered = protocol_.Entered(packet);
+                    else
+                        onPacket(packet);
+                    enet_packet_destroy(event.packet);
+                }
+            }
+        }
+    }
+
+    Protocol& protocol_;
+    int first_;
+    std::vector<Client> clients_;
+    std::vector<double> latencies_;
+    std::int64_t unreliableSent_ = 0;
+    std::int64_t unreliableReceived_ = 0;
+};
+
+// The run's load on the server: delivery times (p50 and p99) of what was sent in the measured span, the share
+// of unreliable updates lost, and the server's processor time as a share of one core.
+template <class P>
+void Stream(benchmark::State& state) {
+    P protocol;
+    if (protocol.Address().empty()) {
+        state.SkipWithError("the server did not start");
         return;
     }
-    std::vector<int> received(Clients, 0);
-    const OnReceive count = [&received](int client, std::span<const std::uint8_t>) { ++received[client]; };
-    const Payload update = Stamped(Clock::now());
+    const int threads = std::min(ClientThreads, load.rooms);
+    std::vector<std::unique_ptr<ClientGroup>> groups;
+    for (int t = 0; t < threads; ++t) {
+        // Whole rooms to each thread.
+        int firstRoom = load.rooms * t / threads;
+        int lastRoom = load.rooms * (t + 1) / threads;
+        groups.push_back(std::make_unique<ClientGroup>(protocol, firstRoom * load.perRoom,
+                                                       (lastRoom - firstRoom) * load.perRoom));
+    }
     for (auto _ : state) {
-        std::fill(received.begin(), received.end(), 0);
-        for (int i = 0; i < Clients; ++i)
-            side.Send(i, update, false);
-        Clock::time_point end = Clock::now() + RoundLimit;
-        auto done = [&received] {
-            return std::all_of(received.begin(), received.end(), [](int n) { return n >= PerRoom - 1; });
-        };
-        while (!done() && Clock::now() < end)
-            side.Poll(count);
-        if (!done()) {
-            state.SkipWithError("updates lost or late");
+        std::atomic<bool> entered = true;
+        {
+            std::vector<std::jthread> entering;
+            for (auto& group : groups)
+                entering.emplace_back([&entered, &group] {
+                    if (!group->EnterAll(30s))
+                        entered = false;
+                });
+        }
+        if (!entered) {
+            state.SkipWithError("the clients could not enter their rooms");
             return;
         }
-    }
-    state.SetItemsProcessed(state.iterations() * Clients * (PerRoom - 1));
-}
-
-// Paced traffic as a battle makes it: state updates at StreamRate from every client, spread evenly, with
-// events among them. Reports the deliveries a second and the delivery times.
-template <class S>
-void Stream(benchmark::State& state) {
-    S side;
-    if (!side.Ready()) {
-        state.SkipWithError("the clients could not join");
-        return;
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point from =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(load.warmup));
+        const Clock::time_point end =
+            from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(load.seconds));
+        std::chrono::nanoseconds cpuFrom{};
+        {
+            std::vector<std::jthread> streaming;
+            for (auto& group : groups)
+                streaming.emplace_back([&group, start, from, end] { group->Stream(start, from, end); });
+            std::this_thread::sleep_until(from);
+            cpuFrom = protocol.ServerCpu();
+            std::this_thread::sleep_until(end);
+            state.counters["server_cpu_pct"] =
+                100.0 * std::chrono::duration<double>(protocol.ServerCpu() - cpuFrom).count() / load.seconds;
+        }
     }
     std::vector<double> latencies;
-    const OnReceive record = [&latencies](int, std::span<const std::uint8_t> payload) {
-        latencies.push_back(MillisecondsSince(payload, Clock::now()));
-    };
-    const auto period = std::chrono::duration_cast<Clock::duration>(1s) / StreamRate;
-    const auto stagger = period / Clients;
-    const int perClient = static_cast<int>(StreamTime / period);
-    for (auto _ : state) {
-        latencies.clear();
-        latencies.reserve(static_cast<std::size_t>(Clients) * perClient * (PerRoom - 1));
-        const Clock::time_point start = Clock::now();
-        int sent = 0;
-        while (sent < Clients * perClient) {
-            const Clock::time_point now = Clock::now();
-            for (; sent < Clients * perClient; ++sent) {
-                const int client = sent % Clients;
-                const int round = sent / Clients;
-                const Clock::time_point due = start + round * period + client * stagger;
-                if (due > now)
-                    break;
-                side.Send(client, Stamped(due), round % EventEvery == EventEvery - 1);
-            }
-            side.Poll(record);
-        }
-        const Clock::time_point end = Clock::now() + DrainTime;
-        while (Clock::now() < end)
-            side.Poll(record);
+    std::int64_t sent = 0;
+    std::int64_t received = 0;
+    for (const auto& group : groups) {
+        latencies.insert(latencies.end(), group->Latencies().begin(), group->Latencies().end());
+        sent += group->UnreliableSent();
+        received += group->UnreliableReceived();
     }
     if (latencies.empty()) {
         state.SkipWithError("nothing was delivered");
@@ -281,37 +393,72 @@ void Stream(benchmark::State& state) {
     }
     std::sort(latencies.begin(), latencies.end());
     auto percentile = [&latencies](double p) {
-        auto at = static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1));
-        return latencies[at];
+        return latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))];
     };
-    const double expected = static_cast<double>(Clients) * perClient * (PerRoom - 1);
-    state.counters["delivered_per_s"] =
-        static_cast<double>(latencies.size()) / std::chrono::duration<double>(StreamTime).count();
-    state.counters["delivered_pct"] = 100.0 * static_cast<double>(latencies.size()) / expected;
+    const double expected = static_cast<double>(sent) * (load.perRoom - 1);
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);
+    state.counters["unreliable_lost_pct"] =
+        expected > 0 ? 100.0 * std::max(0.0, 1.0 - static_cast<double>(received) / expected) : 0.0;
 }
 
-BENCHMARK(Round<RoomSide>)->Name("Rooms/room_server_round")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Round<BareSide>)->Name("Rooms/bare_relay_round")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Stream<RoomSide>)
+BENCHMARK(Stream<RoomProtocol>)
     ->Name("Rooms/room_server_stream")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
-BENCHMARK(Stream<BareSide>)
+BENCHMARK(Stream<BareProtocol>)
     ->Name("Rooms/bare_relay_stream")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
 
+// Takes the run's own options out of the arguments, leaving the library's.
+bool ReadLoad(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&arg](std::string_view name) -> std::optional<double> {
+            if (!arg.starts_with(name))
+                return std::nullopt;
+            char* end = nullptr;
+            std::string text(arg.substr(name.size()));
+            double read = std::strtod(text.c_str(), &end);
+            return end != text.c_str() && *end == '\0' && read > 0 ? std::optional(read) : std::nullopt;
+        };
+        if (auto rooms = value("--rooms="))
+            load.rooms = static_cast<int>(*rooms);
+        else if (auto perRoom = value("--per-room="))
+            load.perRoom = static_cast<int>(*perRoom);
+        else if (auto rate = value("--rate="))
+            load.rate = static_cast<int>(*rate);
+        else if (auto seconds = value("--seconds="))
+            load.seconds = *seconds;
+        else if (auto warmup = value("--warmup="))
+            load.warmup = *warmup;
+        else if (arg.starts_with("--rooms=") || arg.starts_with("--per-room=") ||
+                 arg.starts_with("--rate=") || arg.starts_with("--seconds=") || arg.starts_with("--warmup="))
+            return false;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return load.perRoom >= 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!ReadLoad(argc, argv)) {
+        std::fprintf(
+            stderr, "RoomServerBench: --rooms=N --per-room=N (2 or more) --rate=HZ --seconds=S --warmup=S\n");
+        return 2;
+    }
+    std::printf("load: %d rooms of %d clients at %d Hz, %.0f s measured after %.0f s\n", load.rooms,
+                load.perRoom, load.rate, load.seconds, load.warmup);
     return bench::RunWithRatios(argc, argv,
-                                {{"Rooms/room_server_round/real_time", "Rooms/bare_relay_round/real_time"},
-                                 {"Rooms/room_server_stream/iterations:1/real_time:p99_ms",
+                                {{"Rooms/room_server_stream/iterations:1/real_time:p99_ms",
                                   "Rooms/bare_relay_stream/iterations:1/real_time:p99_ms"},
-                                 {"Rooms/room_server_stream/iterations:1/real_time:delivered_per_s",
-                                  "Rooms/bare_relay_stream/iterations:1/real_time:delivered_per_s"}});
+                                 {"Rooms/room_server_stream/iterations:1/real_time:server_cpu_pct",
+                                  "Rooms/bare_relay_stream/iterations:1/real_time:server_cpu_pct"}});
 }

@@ -45,6 +45,8 @@ void Act(ServerCore& core, int connection, const Request& request) {
                 core.CloseConnection(connection, r.actor);
             } else if constexpr (std::is_same_v<T, TimeRequest>) {
                 core.Time(connection, r.clientMs);
+            } else if constexpr (std::is_same_v<T, SyncRequest>) {
+                core.RefreshRoomList(connection);
             }
         },
         request);
@@ -74,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Act(core, connections[turn++ % 2], *request.value);
         now += 100;
         core.Update();
+        core.PublishRoomLists();
     }
     while (std::optional<Message> message = inbox->PopBefore(inbox->NextSequence())) {
         Result<Reply> reply = Wire::DecodeReply(Wire::EncodeReply(*message));

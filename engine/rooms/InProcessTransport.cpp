@@ -102,8 +102,10 @@ public:
 
     // The server has no thread of its own in process: its clients' frames let its time pass.
     void Receive() override {
-        if (auto server = server_.lock())
+        if (auto server = server_.lock()) {
             server->Update();
+            server->PublishRoomLists();
+        }
     }
     bool WaitForServer(std::chrono::milliseconds) override { return !server_.expired(); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,50 +163,74 @@ struct RoomFlagsMessage {
     bool isVisible = true;
 };
 
+// A request of this connection that the server did not act on, and why: it would have passed one of the
+// server's bounds.
+struct RefusedMessage {
+    std::string request;
+    std::string reason;
+};
+
 using Message =
     std::variant<JoinedMessage, JoinFailedMessage, PlayerEnteredMessage, PlayerLeftMessage,
                  MasterSwitchedMessage, NickNameMessage, EventMessage, RegionsMessage, DisconnectedMessage,
                  ConnectedMessage, TimeMessage, LobbyJoinedMessage, RoomListMessage, RoomPropertiesMessage,
-                 PlayerPropertiesMessage, RoomFlagsMessage>;
+                 PlayerPropertiesMessage, RoomFlagsMessage, RefusedMessage>;
 
 // Of the connection rather than of a room: a leave of the room does not make them stale.
 inline bool OfConnection(const Message& message) {
     return std::holds_alternative<RegionsMessage>(message) ||
            std::holds_alternative<ConnectedMessage>(message) ||
            std::holds_alternative<TimeMessage>(message) ||
-           std::holds_alternative<DisconnectedMessage>(message);
+           std::holds_alternative<DisconnectedMessage>(message) ||
+           std::holds_alternative<RefusedMessage>(message);
 }
 
 // What the server and the client itself queue for the client's next Service(), in order.
 class Inbox {
 public:
-    void Push(Message message) { messages_.push_back({nextSequence_++, std::move(message)}); }
+    // One message for many inboxes is kept once, so that a transport can encode it once.
+    using Shared = std::shared_ptr<const Message>;
+
+    void Push(Message message) { Push(std::make_shared<const Message>(std::move(message))); }
+    void Push(Shared message) {
+        messages_.push_back({nextSequence_++, std::move(message)});
+        if (messages_.size() == 1 && filled_)
+            filled_();
+    }
 
     // The oldest message if it was queued before the sequence number `end`.
     std::optional<Message> PopBefore(std::uint64_t end) {
+        Shared message = PopSharedBefore(end);
+        return message != nullptr ? std::optional<Message>(*message) : std::nullopt;
+    }
+    Shared PopSharedBefore(std::uint64_t end) {
         if (messages_.empty() || messages_.front().sequence >= end) {
-            return std::nullopt;
+            return nullptr;
         }
-        Message message = std::move(messages_.front().message);
+        Shared message = std::move(messages_.front().message);
         messages_.pop_front();
         return message;
     }
 
+    // Called whenever a message arrives in the empty inbox, so that a server need look only at the inboxes
+    // that have something to send.
+    void OnFilled(std::function<void()> filled) { filled_ = std::move(filled); }
     std::uint64_t NextSequence() const { return nextSequence_; }
     void Clear() { messages_.clear(); }
     // Drops what is queued of the room, keeping the connection's own notices.
     void ClearRoom() {
-        std::erase_if(messages_, [](const Entry& entry) { return !OfConnection(entry.message); });
+        std::erase_if(messages_, [](const Entry& entry) { return !OfConnection(*entry.message); });
     }
 
 private:
     struct Entry {
         std::uint64_t sequence;
-        Message message;
+        Shared message;
     };
 
     std::deque<Entry> messages_;
     std::uint64_t nextSequence_ = 0;
+    std::function<void()> filled_;
 };
 
 }  // namespace engine::rooms

@@ -1,6 +1,9 @@
 #include "engine/rooms/NetworkRoomServer.h"
 
 #include <enet/enet.h>
+#include <pthread.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <optional>
@@ -39,14 +42,60 @@ int ENET_CALLBACK AnswerPing(ENetHost* host, ENetEvent*) {
     return 1;
 }
 
+// Lobbies are told their changed room lists at most this often, whatever the changes in between, and less
+// often when the lists are long.
+constexpr auto RoomListInterval = std::chrono::milliseconds(100);
+
+constexpr int SocketBufferBytes = 4 * 1024 * 1024;
+constexpr enet_uint32 RefusalTimeoutMs = 1000;
+
+ENetPacket* NewPacket(const Bytes& bytes, bool reliable) {
+    return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+}
+
+bool Reliable(const Message& message) {
+    const auto* event = std::get_if<EventMessage>(&message);
+    return event == nullptr || event->reliable;
+}
+
+// False when the peer cannot take it, the packet then left to its maker.
+bool Queue(ENetPeer* peer, ENetPacket* packet, bool reliable) {
+    return enet_peer_send(peer, reliable ? net::ReliableChannel : net::SequencedChannel, packet) == 0;
+}
+
 void SendPacket(ENetPeer* peer, const Bytes& bytes, bool reliable) {
-    ENetPacket* packet =
-        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(peer, reliable ? net::ReliableChannel : net::SequencedChannel, packet) != 0)
+    ENetPacket* packet = NewPacket(bytes, reliable);
+    if (!Queue(peer, packet, reliable))
         enet_packet_destroy(packet);
 }
 
 }  // namespace
+
+// The packets of the messages that go to several peers in one send-out, each encoded once; the network
+// library frees one when the last peer is done with it.
+class NetworkRoomServer::Packets {
+public:
+    Packets() = default;
+    Packets(const Packets&) = delete;
+    Packets& operator=(const Packets&) = delete;
+    ~Packets() {
+        for (auto& [message, entry] : packets_) {
+            if (entry.second->referenceCount == 0)
+                enet_packet_destroy(entry.second);
+        }
+    }
+
+    ENetPacket* Of(const Inbox::Shared& message) {
+        auto [it, added] = packets_.try_emplace(message.get(), message, nullptr);
+        if (added)
+            it->second.second = NewPacket(Wire::EncodeReply(*message), Reliable(*message));
+        return it->second.second;
+    }
+
+private:
+    // The message is held, so that its address is not another's before the send-out ends.
+    std::unordered_map<const Message*, std::pair<Inbox::Shared, ENetPacket*>> packets_;
+};
 
 std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& options, std::string& error) {
     if (!net::Initialize()) {
@@ -56,7 +105,8 @@ std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& optio
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = options.port;
-    ENetHost* host = enet_host_create(&address, options.maxPeers, net::ChannelCount, 0, 0);
+    std::size_t slots = std::min(options.maxPeers + RefusalSlots, MaxPeerSlots);
+    ENetHost* host = enet_host_create(&address, slots, net::ChannelCount, 0, 0);
     if (host == nullptr) {
         error = "cannot listen on UDP port " + std::to_string(options.port);
         return nullptr;
@@ -67,6 +117,7 @@ std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& optio
 NetworkRoomServer::NetworkRoomServer(ENetHost* host, const Options& options)
     : host_(host), options_(options), core_(std::make_shared<ServerCore>()) {
     core_->SetRegions({{options.region, 0}});
+    core_->SetLimits(options.limits);
     if (options.clock)
         core_->SetClock(options.clock);
     host_->maximumPacketSize = Wire::MaxPacket;
@@ -74,6 +125,10 @@ NetworkRoomServer::NetworkRoomServer(ENetHost* host, const Options& options)
     // packet, so a thousand peers cannot hold more than a gigabyte between them.
     host_->maximumWaitingData = Wire::MaxPacket;
     host_->intercept = AnswerPing;
+    // Room for the datagrams of many peers that arrive while a tick's sends go out, so that a burst of them
+    // does not drop another's (the system may grant less).
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, SocketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, SocketBufferBytes);
 }
 
 NetworkRoomServer::~NetworkRoomServer() {
@@ -94,12 +149,9 @@ void NetworkRoomServer::Service(std::chrono::milliseconds wait) {
     for (int result = enet_host_service(host_, &event, timeout); result > 0;
          result = enet_host_check_events(host_, &event)) {
         switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                auto limit = static_cast<enet_uint32>(options_.peerTimeout.count());
-                enet_peer_timeout(event.peer, 0, limit, limit);
-                peers_[event.peer] = Peer{0, std::make_shared<Inbox>()};
+            case ENET_EVENT_TYPE_CONNECT:
+                Admit(event.peer);
                 break;
-            }
             case ENET_EVENT_TYPE_RECEIVE:
                 Receive(event.peer, event.channelID, {event.packet->data, event.packet->dataLength});
                 enet_packet_destroy(event.packet);
@@ -110,13 +162,42 @@ void NetworkRoomServer::Service(std::chrono::milliseconds wait) {
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
-        for (auto& [peer, state] : peers_)
-            SendOut(state, peer);
     }
     core_->Update();
-    for (auto& [peer, state] : peers_)
-        SendOut(state, peer);
+    auto now = std::chrono::steady_clock::now();
+    if (now >= nextRoomLists_) {
+        std::size_t bytes = core_->PublishRoomLists([this](int connection) { return Drained(connection); });
+        auto sending =
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                static_cast<double>(bytes) /
+                static_cast<double>(std::max<std::size_t>(options_.roomListBytesPerSecond, 1))));
+        nextRoomLists_ = now + std::max<std::chrono::steady_clock::duration>(RoomListInterval, sending);
+    }
+    SendOut();
     enet_host_flush(host_);
+}
+
+void NetworkRoomServer::Admit(ENetPeer* peer) {
+    std::uint32_t address = peer->address.host;
+    auto fromAddress = perAddress_.find(address);
+    // Told reliably, so that a refusal lost on the way is not taken for a server that does not answer; a peer
+    // that does not take it soon gives its slot back.
+    std::optional<std::uint32_t> refusal;
+    if (peers_.size() >= options_.maxPeers)
+        refusal = net::DropServerFull;
+    else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress)
+        refusal = net::DropTooManyFromAddress;
+    if (refusal) {
+        enet_peer_timeout(peer, 0, RefusalTimeoutMs, RefusalTimeoutMs);
+        enet_peer_disconnect(peer, *refusal);
+        return;
+    }
+    ++perAddress_[address];
+    auto limit = static_cast<enet_uint32>(options_.peerTimeout.count());
+    enet_peer_timeout(peer, 0, limit, limit);
+    auto inbox = std::make_shared<Inbox>();
+    inbox->OnFilled([this, peer] { filled_.push_back(peer); });
+    peers_[peer] = Peer{0, std::move(inbox), address};
 }
 
 void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
@@ -143,6 +224,7 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, HelloRequest>) {
                 state.connection = core_->Connect(r.appId, r.appVersion, state.inbox, r.clientMs);
+                byConnection_[state.connection] = peer;
             } else if constexpr (std::is_same_v<T, JoinRequest>) {
                 // A join names its room; only a creation leaves the name to the server.
                 if (r.name.empty() && r.mode == JoinMode::Join)
@@ -172,7 +254,9 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
             } else if constexpr (std::is_same_v<T, TimeRequest>) {
                 core_->Time(state.connection, r.clientMs);
             } else if constexpr (std::is_same_v<T, SyncRequest>) {
-                SendOut(state, peer);
+                core_->RefreshRoomList(state.connection);
+                Packets packets;
+                SendOut(state, peer, packets);
                 SendPacket(peer, Wire::EncodeReply(SyncReply{r.token}), true);
             }
             return true;
@@ -185,23 +269,40 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
 }
 
 void NetworkRoomServer::Close(int connection) {
-    auto found = std::find_if(peers_.begin(), peers_.end(), [connection](const auto& entry) {
-        return entry.second.connection == connection;
-    });
-    if (found == peers_.end())
+    auto found = byConnection_.find(connection);
+    if (found == byConnection_.end())
         return;
-    ENetPeer* peer = found->first;
+    ENetPeer* peer = found->second;
     Forget(peer);
     // Queued after what was sent to it and acknowledged, so that the peer learns why rather than timing out.
     enet_peer_disconnect(peer, net::DropClosedByMaster);
 }
 
-void NetworkRoomServer::SendOut(Peer& state, ENetPeer* to) {
-    std::uint64_t end = state.inbox->NextSequence();
-    while (std::optional<Message> message = state.inbox->PopBefore(end)) {
-        const auto* event = std::get_if<EventMessage>(&*message);
-        SendPacket(to, Wire::EncodeReply(*message), event == nullptr || event->reliable);
+void NetworkRoomServer::SendOut() {
+    std::vector<ENetPeer*> filled;
+    filled.swap(filled_);
+    Packets packets;
+    for (ENetPeer* peer : filled) {
+        auto found = peers_.find(peer);
+        if (found != peers_.end())
+            SendOut(found->second, peer, packets);
     }
+}
+
+void NetworkRoomServer::SendOut(Peer& state, ENetPeer* to, Packets& packets) {
+    std::uint64_t end = state.inbox->NextSequence();
+    while (Inbox::Shared message = state.inbox->PopSharedBefore(end)) {
+        bool reliable = Reliable(*message);
+        if (message.use_count() > 1)
+            Queue(to, packets.Of(message), reliable);
+        else
+            SendPacket(to, Wire::EncodeReply(*message), reliable);
+    }
+}
+
+bool NetworkRoomServer::Drained(int connection) const {
+    auto found = byConnection_.find(connection);
+    return found != byConnection_.end() && enet_list_empty(&found->second->outgoingCommands);
 }
 
 void NetworkRoomServer::Drop(ENetPeer* peer, std::uint32_t reason) {
@@ -213,8 +314,13 @@ void NetworkRoomServer::Forget(ENetPeer* peer) {
     auto found = peers_.find(peer);
     if (found == peers_.end())
         return;
-    if (found->second.connection != 0)
+    if (found->second.connection != 0) {
         core_->Disconnect(found->second.connection);
+        byConnection_.erase(found->second.connection);
+    }
+    auto fromAddress = perAddress_.find(found->second.address);
+    if (fromAddress != perAddress_.end() && --fromAddress->second == 0)
+        perAddress_.erase(fromAddress);
     peers_.erase(found);
 }
 
@@ -231,6 +337,14 @@ RoomServerThread::~RoomServerThread() {
 
 std::string RoomServerThread::Address() const {
     return "127.0.0.1:" + std::to_string(port_);
+}
+
+std::chrono::nanoseconds RoomServerThread::CpuTime() {
+    clockid_t clock{};
+    timespec used{};
+    if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return {};
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 }  // namespace engine::rooms

@@ -19,6 +19,21 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds::rep MinServerTimeoutMs = 1;
 constexpr std::chrono::milliseconds::rep MaxServerTimeoutMs = 600'000;
 
+DisconnectCause Cause(std::uint32_t reason) {
+    switch (reason) {
+        case 0:
+            return DisconnectCause::Timeout;
+        case net::DropClosedByMaster:
+            return DisconnectCause::ClosedByMaster;
+        case net::DropServerFull:
+            return DisconnectCause::ServerFull;
+        case net::DropTooManyFromAddress:
+            return DisconnectCause::TooManyConnections;
+        default:
+            return DisconnectCause::ServerClosed;
+    }
+}
+
 class Network : public RoomTransport {
 public:
     Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox)
@@ -153,9 +168,7 @@ private:
             }
             case ENET_EVENT_TYPE_DISCONNECT:
                 peer_ = nullptr;
-                lost_ = event.data == 0                         ? DisconnectCause::Timeout
-                        : event.data == net::DropClosedByMaster ? DisconnectCause::ClosedByMaster
-                                                                : DisconnectCause::ServerClosed;
+                lost_ = Cause(event.data);
                 break;
             case ENET_EVENT_TYPE_NONE:
                 break;

@@ -17,6 +17,8 @@ constexpr std::size_t ChannelCount = 2;
 constexpr std::uint32_t DropMalformed = 1;
 constexpr std::uint32_t DropShutdown = 2;
 constexpr std::uint32_t DropClosedByMaster = 3;
+constexpr std::uint32_t DropServerFull = 4;
+constexpr std::uint32_t DropTooManyFromAddress = 5;
 
 // A region ping: the magic, then 8 bytes the server sends back after its magic and its region's byte.
 constexpr std::array<std::uint8_t, 8> PingMagic{0xD7, 'r', 'o', 'o', 'm', 'p', 'i', 'n'};

@@ -307,6 +307,10 @@ struct ClientMessageHandler {
         client.room_->isOpen_ = message.isOpen;
         client.room_->isVisible_ = message.isVisible;
     }
+
+    void operator()(const RefusedMessage& message) {
+        Debug::LogWarning("The room server refused " + message.request + ": " + message.reason);
+    }
 };
 
 RoomClient::RoomClient() : inbox_(std::make_shared<Inbox>()) {}

@@ -313,7 +313,11 @@ TEST(RoomServerChecks, RequestsOfOneWhoMayNotAskChangeNothing) {
     core.SetRoomProperties(member, {{std::string(Wire::MaxName + 1, 'k'), value}});
     core.SetRoomProperties(member, {{"empty", std::make_shared<const Bytes>()}});
     EXPECT_TRUE(drain(*masterInbox).empty());
-    EXPECT_TRUE(drain(*memberInbox).empty());
+    // The member hears only that its changes past the bounds were refused.
+    std::vector<Message> refused = drain(*memberInbox);
+    EXPECT_EQ(refused.size(), 2u);
+    for (const Message& message : refused)
+        EXPECT_TRUE(std::holds_alternative<RefusedMessage>(message));
 
     // The sender is the member, not anyone the request could name.
     core.SetPlayerProperties(member, {{"hl", value}});

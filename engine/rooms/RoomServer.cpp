@@ -63,7 +63,10 @@ ServerCore::ServerCore() {
 int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_ptr<Inbox> inbox,
                         std::int64_t clientMs) {
     int id = nextConnection_++;
-    connections_.emplace(id, Connection{std::move(appId), std::move(appVersion), inbox, std::nullopt});
+    Connection connection{std::move(appId), std::move(appVersion), inbox, std::nullopt};
+    connection.fanOutBytes = static_cast<double>(limits_.fanOutBurstBytes);
+    connection.fanOutAt = Now();
+    connections_.emplace(id, std::move(connection));
     inbox->Push(RegionsMessage{regions_});
     inbox->Push(ConnectedMessage{{clientMs, Now(), clientMs}});
     return id;
@@ -119,7 +122,21 @@ void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name
                 JoinFailedMessage{JoinError::RoomNotFound, "room \"" + roomName + "\" does not exist"});
             return;
         }
+        if (rooms_.size() >= limits_.maxRooms) {
+            joiner.inbox->Push(JoinFailedMessage{
+                JoinError::TooManyRooms,
+                "the server holds its most rooms (" + std::to_string(limits_.maxRooms) + ")"});
+            return;
+        }
+        if (joiner.roomsMade >= limits_.maxRoomsPerConnection) {
+            joiner.inbox->Push(JoinFailedMessage{JoinError::TooManyRooms,
+                                                 "this connection made its most rooms that still stand (" +
+                                                     std::to_string(limits_.maxRoomsPerConnection) + ")"});
+            return;
+        }
         roomIt = rooms_.emplace(key, NewRoom(roomName, settings)).first;
+        roomIt->second.creator = connection;
+        ++joiner.roomsMade;
     } else if (mode == JoinMode::Create) {
         joiner.inbox->Push(
             JoinFailedMessage{JoinError::RoomExists, "room \"" + roomName + "\" already exists"});
@@ -144,11 +161,9 @@ void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name
     if (room.members.empty()) {
         room.masterActor = member.actor;
     }
-    for (const Member& other : room.members) {
-        Send(other, PlayerEnteredMessage{member.actor, nickName, member.properties});
-    }
+    SendAll(room, PlayerEnteredMessage{member.actor, nickName, member.properties});
     room.members.push_back(member);
-    emptyRooms_.erase(key);
+    emptyRooms_.erase({room.emptyUntil, key});
     joiner.room = key;
     joiner.inLobby = false;
     joiner.inbox->Push(JoinedMessage{Snapshot(room), member.actor, created});
@@ -173,20 +188,16 @@ void ServerCore::LeaveRoom(int connection) {
     std::erase_if(room.cache, [actor](const CachedEvent& e) { return e.sender == actor && !e.global; });
     if (room.members.empty()) {
         if (room.emptyRoomTtl <= 0) {
-            rooms_.erase(key);
+            EraseRoom(key);
         } else {
-            room.emptySince = Now();
-            emptyRooms_.insert(key);
+            room.emptyUntil = Now() + room.emptyRoomTtl;
+            emptyRooms_.insert({room.emptyUntil, key});
         }
     } else {
-        for (const Member& other : room.members) {
-            Send(other, PlayerLeftMessage{actor});
-        }
+        SendAll(room, PlayerLeftMessage{actor});
         if (room.masterActor == actor) {
             room.masterActor = room.members.front().actor;
-            for (const Member& other : room.members) {
-                Send(other, MasterSwitchedMessage{room.masterActor});
-            }
+            SendAll(room, MasterSwitchedMessage{room.masterActor});
         }
     }
     if (listed)
@@ -203,11 +214,15 @@ void ServerCore::SetNickName(int connection, const std::string& nickName) {
         return;
     }
     Member* self = MemberOf(*room, connection);
+    if (!Spend(found->second, nickName.size() * room->members.size())) {
+        Refuse(found->second, "SetNickName", FanOutBound());
+        return;
+    }
     self->nickName = nickName;
+    auto message = std::make_shared<const Message>(NickNameMessage{self->actor, nickName});
     for (const Member& other : room->members) {
-        if (other.connection != connection) {
-            Send(other, NickNameMessage{self->actor, nickName});
-        }
+        if (other.connection != connection)
+            connections_.at(other.connection).inbox->Push(message);
     }
 }
 
@@ -236,20 +251,38 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         });
         return;
     }
+    std::string request = "RaiseEvent " + std::to_string(code);
+    std::size_t size = content != nullptr ? content->size() : 0;
+    if (IsCached(options.CachingOption) && !Caches(*room, size)) {
+        Refuse(found->second, request,
+               "the room's cache would pass its bounds (" + std::to_string(limits_.maxCachedEvents) +
+                   " events, " + std::to_string(limits_.maxCachedBytes) + " bytes)");
+        return;
+    }
+    std::vector<int> receivers;
+    for (const Member& member : room->members) {
+        if (Receives(member.actor, sender, room->masterActor, options))
+            receivers.push_back(member.connection);
+    }
+    if (!Spend(found->second, size * receivers.size())) {
+        Refuse(found->second, request, FanOutBound());
+        return;
+    }
     if (IsCached(options.CachingOption)) {
         room->cache.push_back(
             {sender, code, content, options.CachingOption == EventCaching::AddToRoomCacheGlobal});
     }
-    EventMessage message{code, sender, std::move(content), reliable};
-    for (const Member& member : room->members) {
-        if (Receives(member.actor, sender, room->masterActor, options)) {
-            Send(member, message);
-        }
-    }
+    auto message = std::make_shared<const Message>(EventMessage{code, sender, std::move(content), reliable});
+    for (int receiver : receivers)
+        connections_.at(receiver).inbox->Push(message);
 }
 
-void ServerCore::Send(const Member& member, Message message) {
-    connections_.at(member.connection).inbox->Push(std::move(message));
+bool ServerCore::Caches(const ServerRoom& room, std::size_t bytes) const {
+    if (room.cache.size() >= limits_.maxCachedEvents)
+        return false;
+    for (const CachedEvent& cached : room.cache)
+        bytes += cached.content != nullptr ? cached.content->size() : 0;
+    return bytes <= limits_.maxCachedBytes;
 }
 
 ServerCore::ServerRoom* ServerCore::RoomOf(const Connection& connection) {

@@ -56,8 +56,16 @@ struct RoomOptions {
 enum class ClientState : std::uint8_t { Disconnected, Connected, Joining, Joined };
 
 // Timeout: the server or the link stopped answering, or never answered. ClosedByMaster: the room's master had
-// the server drop this connection.
-enum class DisconnectCause : std::uint8_t { ClientRequest, ServerClosed, Timeout, ClosedByMaster };
+// the server drop this connection. ServerFull and TooManyConnections: the server refused the connection, as
+// it held its most connections in all or of the client's address.
+enum class DisconnectCause : std::uint8_t {
+    ClientRequest,
+    ServerClosed,
+    Timeout,
+    ClosedByMaster,
+    ServerFull,
+    TooManyConnections
+};
 
 constexpr auto EnumNameTable(DisconnectCause) {
     using enum DisconnectCause;
@@ -66,10 +74,13 @@ constexpr auto EnumNameTable(DisconnectCause) {
         {ServerClosed, "ServerClosed"},
         {Timeout, "Timeout"},
         {ClosedByMaster, "ClosedByMaster"},
+        {ServerFull, "ServerFull"},
+        {TooManyConnections, "TooManyConnections"},
     });
 }
 
-enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull, RoomClosed };
+// TooManyRooms: a creation the server refused, as it held its most rooms in all or of the creator.
+enum class JoinError : std::uint8_t { RoomExists, RoomNotFound, RoomFull, RoomClosed, TooManyRooms };
 
 struct EventData {
     std::uint8_t Code = 0;

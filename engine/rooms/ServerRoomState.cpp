@@ -14,6 +14,31 @@ bool Listed(const std::vector<std::string>& listedKeys, const std::string& key) 
     return std::find(listedKeys.begin(), listedKeys.end(), key) != listedKeys.end();
 }
 
+std::size_t SizeOf(const EncodedProperties& properties) {
+    std::size_t bytes = 0;
+    for (const EncodedProperty& property : properties)
+        bytes += SizeOf(property);
+    return bytes;
+}
+
+std::size_t SizeOf(const RoomListMessage& list) {
+    std::size_t bytes = 0;
+    for (const ListedRoom& room : list.rooms)
+        bytes += room.name.size() + SizeOf(room.properties);
+    return bytes;
+}
+
+std::string RoomBounds() {
+    return "the room's properties would pass their bounds (" + std::to_string(Wire::MaxPropertyKeys) +
+           " keys, " + std::to_string(Wire::MaxRoomPropertyBytes) + " bytes, " +
+           std::to_string(Wire::MaxListedPropertyBytes) + " of them listed in the lobby)";
+}
+
+std::string PlayerBounds() {
+    return "the player's properties would pass their bounds (" + std::to_string(Wire::MaxPropertyKeys) +
+           " keys, " + std::to_string(Wire::MaxPlayerPropertyBytes) + " bytes)";
+}
+
 }  // namespace
 
 ServerCore::ServerRoom ServerCore::NewRoom(std::string name, const RoomSettings& settings) {
@@ -75,9 +100,44 @@ std::pair<ServerCore::ServerRoom*, ServerCore::Member*> ServerCore::Membership(i
     return {room, MemberOf(*room, connection)};
 }
 
-void ServerCore::SendAll(const ServerRoom& room, const Message& message) {
+void ServerCore::SendAll(const ServerRoom& room, Message message) {
+    auto shared = std::make_shared<const Message>(std::move(message));
     for (const Member& member : room.members)
-        Send(member, message);
+        connections_.at(member.connection).inbox->Push(shared);
+}
+
+void ServerCore::Refuse(const Connection& connection, std::string request, std::string reason) {
+    connection.inbox->Push(RefusedMessage{std::move(request), std::move(reason)});
+}
+
+bool ServerCore::Spend(Connection& connection, std::size_t bytes) {
+    std::int64_t now = Now();
+    double earned = static_cast<double>(std::max<std::int64_t>(now - connection.fanOutAt, 0)) *
+                    static_cast<double>(limits_.fanOutBytesPerSecond) / 1000.0;
+    connection.fanOutBytes =
+        std::min(static_cast<double>(limits_.fanOutBurstBytes), connection.fanOutBytes + earned);
+    connection.fanOutAt = now;
+    if (static_cast<double>(bytes) > connection.fanOutBytes)
+        return false;
+    connection.fanOutBytes -= static_cast<double>(bytes);
+    return true;
+}
+
+std::string ServerCore::FanOutBound() const {
+    return "it would pass the bytes one sender may have passed on to others (" +
+           std::to_string(limits_.fanOutBurstBytes) + " at once, " +
+           std::to_string(limits_.fanOutBytesPerSecond) + " a second)";
+}
+
+void ServerCore::EraseRoom(const RoomKey& key) {
+    auto found = rooms_.find(key);
+    if (found == rooms_.end())
+        return;
+    auto creator = connections_.find(found->second.creator);
+    if (creator != connections_.end() && creator->second.roomsMade > 0)
+        --creator->second.roomsMade;
+    emptyRooms_.erase({found->second.emptyUntil, key});
+    rooms_.erase(found);
 }
 
 std::string ServerCore::FreeRoomName(const std::string& appId, const std::string& appVersion) {
@@ -108,15 +168,62 @@ RoomListMessage ServerCore::RoomList(const std::string& appId, const std::string
 }
 
 void ServerCore::PublishRoomList(const RoomKey& key) {
-    const auto& [appId, appVersion, name] = key;
-    std::optional<RoomListMessage> list;
-    for (auto& [id, connection] : connections_) {
-        if (!connection.inLobby || connection.appId != appId || connection.appVersion != appVersion)
+    LobbyKey lobby{std::get<0>(key), std::get<1>(key)};
+    listVersions_[lobby] = ++lastListVersion_;
+    changedLists_.insert(std::move(lobby));
+}
+
+std::size_t ServerCore::PublishRoomLists(const std::function<bool(int connection)>& ready) {
+    std::size_t sent = 0;
+    for (auto lobby = changedLists_.begin(); lobby != changedLists_.end();) {
+        const auto& [appId, appVersion] = *lobby;
+        std::uint64_t version = listVersions_[*lobby];
+        Inbox::Shared list;
+        bool waiting = false;
+        for (auto& [id, connection] : connections_) {
+            if (!connection.inLobby || connection.listVersion == version || connection.appId != appId ||
+                connection.appVersion != appVersion)
+                continue;
+            if (ready && !ready(id)) {
+                waiting = true;
+                continue;
+            }
+            if (list == nullptr)
+                list = std::make_shared<const Message>(RoomList(appId, appVersion));
+            connection.inbox->Push(list);
+            connection.listVersion = version;
+            sent += SizeOf(std::get<RoomListMessage>(*list));
+        }
+        if (waiting) {
+            ++lobby;
             continue;
-        if (!list)
-            list = RoomList(appId, appVersion);
-        connection.inbox->Push(*list);
+        }
+        if (!HasRooms(*lobby))
+            listVersions_.erase(*lobby);
+        lobby = changedLists_.erase(lobby);
     }
+    return sent;
+}
+
+bool ServerCore::HasRooms(const LobbyKey& lobby) const {
+    auto next = rooms_.lower_bound({lobby.first, lobby.second, std::string()});
+    return next != rooms_.end() && std::get<0>(next->first) == lobby.first &&
+           std::get<1>(next->first) == lobby.second;
+}
+
+void ServerCore::RefreshRoomList(int connection) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end() || !found->second.inLobby)
+        return;
+    Connection& member = found->second;
+    auto version = listVersions_.find({member.appId, member.appVersion});
+    if (version == listVersions_.end() || member.listVersion == version->second)
+        return;
+    RoomListMessage list = RoomList(member.appId, member.appVersion);
+    if (!Spend(member, SizeOf(list)))
+        return;
+    member.inbox->Push(std::move(list));
+    member.listVersion = version->second;
 }
 
 void ServerCore::JoinLobby(int connection) {
@@ -125,9 +232,19 @@ void ServerCore::JoinLobby(int connection) {
     if (found == connections_.end() || found->second.room)
         return;
     Connection& joiner = found->second;
+    LobbyKey lobby{joiner.appId, joiner.appVersion};
     joiner.inLobby = true;
     joiner.inbox->Push(LobbyJoinedMessage{});
-    joiner.inbox->Push(RoomList(joiner.appId, joiner.appVersion));
+    RoomListMessage list = RoomList(joiner.appId, joiner.appVersion);
+    // Past its fan-out, the joiner waits for the lobby's next list.
+    if (!Spend(joiner, SizeOf(list))) {
+        joiner.listVersion = StaleList;
+        changedLists_.insert(std::move(lobby));
+        return;
+    }
+    auto version = listVersions_.find(lobby);
+    joiner.listVersion = version != listVersions_.end() ? version->second : 0;
+    joiner.inbox->Push(std::move(list));
 }
 
 void ServerCore::LeaveLobby(int connection) {
@@ -140,9 +257,18 @@ void ServerCore::SetRoomProperties(int connection, const EncodedProperties& chan
     auto [room, member] = Membership(connection);
     if (room == nullptr || changes.empty())
         return;
-    if (!ApplyWithin(room->properties, changes, room->deleteNullProperties, Wire::MaxRoomPropertyBytes,
-                     room->lobbyKeys))
+    Connection& sender = connections_.at(connection);
+    EncodedProperties next = room->properties;
+    if (!ApplyWithin(next, changes, room->deleteNullProperties, Wire::MaxRoomPropertyBytes,
+                     room->lobbyKeys)) {
+        Refuse(sender, "SetRoomProperties", RoomBounds());
         return;
+    }
+    if (!Spend(sender, SizeOf(changes) * room->members.size())) {
+        Refuse(sender, "SetRoomProperties", FanOutBound());
+        return;
+    }
+    room->properties = std::move(next);
     SendAll(*room, RoomPropertiesMessage{changes});
     const std::vector<std::string>& lobbyKeys = room->lobbyKeys;
     bool listedChange = std::any_of(changes.begin(), changes.end(), [&](const EncodedProperty& change) {
@@ -169,8 +295,17 @@ void ServerCore::SetPlayerProperties(int connection, const EncodedProperties& ch
     auto [room, member] = Membership(connection);
     if (room == nullptr || changes.empty())
         return;
-    if (!ApplyWithin(member->properties, changes, true, Wire::MaxPlayerPropertyBytes, {}))
+    Connection& sender = connections_.at(connection);
+    EncodedProperties next = member->properties;
+    if (!ApplyWithin(next, changes, true, Wire::MaxPlayerPropertyBytes, {})) {
+        Refuse(sender, "SetPlayerProperties", PlayerBounds());
         return;
+    }
+    if (!Spend(sender, SizeOf(changes) * room->members.size())) {
+        Refuse(sender, "SetPlayerProperties", FanOutBound());
+        return;
+    }
+    member->properties = std::move(next);
     SendAll(*room, PlayerPropertiesMessage{member->actor, changes});
 }
 
@@ -194,16 +329,10 @@ void ServerCore::Time(int connection, std::int64_t clientMs) {
 
 void ServerCore::Update() {
     std::int64_t now = Now();
-    for (auto it = emptyRooms_.begin(); it != emptyRooms_.end();) {
-        RoomKey key = *it;
-        const ServerRoom& room = rooms_.at(key);
-        if (now - room.emptySince < room.emptyRoomTtl) {
-            ++it;
-            continue;
-        }
-        bool listed = room.isVisible;
-        rooms_.erase(key);
-        it = emptyRooms_.erase(it);
+    while (!emptyRooms_.empty() && emptyRooms_.begin()->first <= now) {
+        RoomKey key = emptyRooms_.begin()->second;
+        bool listed = rooms_.at(key).isVisible;
+        EraseRoom(key);
         if (listed)
             PublishRoomList(key);
     }

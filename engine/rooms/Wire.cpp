@@ -41,7 +41,8 @@ enum class ReplyKind : std::uint8_t {
     RoomList,
     RoomProperties,
     PlayerProperties,
-    RoomFlags
+    RoomFlags,
+    Refused
 };
 
 // The custom types of a packet are only ever inside event contents, which stay encoded.
@@ -375,6 +376,9 @@ struct ReplyEncoder {
     Array operator()(const RoomFlagsMessage& m) const {
         return {Value(static_cast<std::uint8_t>(ReplyKind::RoomFlags)), Value(m.isOpen), Value(m.isVisible)};
     }
+    Array operator()(const RefusedMessage& m) const {
+        return {Value(static_cast<std::uint8_t>(ReplyKind::Refused)), Value(m.request), Value(m.reason)};
+    }
 };
 
 }  // namespace
@@ -580,7 +584,7 @@ Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
         }
         case ReplyKind::JoinFailed: {
             JoinFailedMessage m;
-            m.error = static_cast<JoinError>(fields.Byte(static_cast<std::uint8_t>(JoinError::RoomClosed)));
+            m.error = static_cast<JoinError>(fields.Byte(static_cast<std::uint8_t>(JoinError::TooManyRooms)));
             m.message = fields.String(4 * MaxName);
             return message(std::move(m));
         }
@@ -676,6 +680,12 @@ Result<Reply> Wire::DecodeReply(std::span<const std::uint8_t> bytes) {
             m.isOpen = fields.Bool();
             m.isVisible = fields.Bool();
             return message(m);
+        }
+        case ReplyKind::Refused: {
+            RefusedMessage m;
+            m.request = fields.String(4 * MaxName);
+            m.reason = fields.String(4 * MaxName);
+            return message(std::move(m));
         }
     }
     return Result<Reply>::Failure("unknown reply kind " + std::to_string(kind));

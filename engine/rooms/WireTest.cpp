@@ -168,7 +168,7 @@ TEST(RoomWire, PropertiesListsAndSettingsOutsideTheirBoundsAreRefused) {
          true},
         {"an unknown disconnect cause", Packet({Value(disconnected), Value(std::uint8_t{4}), Value(true)}),
          false},
-        {"an unknown join error", Packet({Value(joinFailed), Value(std::uint8_t{4}), Value("x")}), false},
+        {"an unknown join error", Packet({Value(joinFailed), Value(std::uint8_t{5}), Value("x")}), false},
         {"more rooms than a list holds", Packet({Value(roomList), Value(tooManyRooms)}), false},
         {"a listed room of negative players",
          Packet({Value(roomList),

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@ extern char** environ;
 
 namespace roomserver::testing {
 
-// The room server program, started with a free port that it prints, stopped as a service manager stops it.
+// The room server program, started with a free port that it prints and the options given, stopped as a
+// service manager stops it.
 class RoomServerProcess {
 public:
-    RoomServerProcess() {
+    explicit RoomServerProcess(std::vector<std::string> options = {}) {
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -26,6 +28,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<std::string> args{ROOMSERVER_PROGRAM, "--port", "0"};
+        args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -51,6 +54,18 @@ public:
     std::string Address() const { return "127.0.0.1:" + port_; }
     std::uint16_t Port() const { return static_cast<std::uint16_t>(std::stoi(port_)); }
     bool Started() const { return started_ && !port_.empty(); }
+
+    // The memory the program holds, in kilobytes; 0 when it cannot be read.
+    long ResidentKilobytes() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string key;
+        long value = 0;
+        while (status >> key) {
+            if (key == "VmRSS:" && status >> value)
+                return value;
+        }
+        return 0;
+    }
 
     // The exit status, or -1 when it outlived five seconds (and was killed).
     int Stop() {

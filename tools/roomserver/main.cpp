@@ -17,10 +17,12 @@ void RequestStop(int) {
 }
 
 constexpr const char* usage =
-    "usage: roomserver [--port N] [--region CODE] [--timeout-ms MS]\n"
-    "  --port N        UDP port to listen on; 0 (the default) picks a free one. The port is printed.\n"
-    "  --region CODE   the region this server names itself (eu, us, usw, asia, jp, au, sa, kr, in, ru)\n"
-    "  --timeout-ms MS a client silent this long is dropped (default 5000)\n";
+    "usage: roomserver [--port N] [--region CODE] [--timeout-ms MS] [--max-peers N] [--max-per-address N]\n"
+    "  --port N            UDP port to listen on; 0 (the default) picks a free one. The port is printed.\n"
+    "  --region CODE       the region this server names itself (eu, us, usw, asia, jp, au, sa, kr, in, ru)\n"
+    "  --timeout-ms MS     a client silent this long is dropped (default 5000)\n"
+    "  --max-peers N       clients connected at once, at most 4031 (default 1024)\n"
+    "  --max-per-address N clients of one address connected at once (default 64)\n";
 
 std::optional<long> Number(std::string_view text, long min, long max) {
     long value = 0;
@@ -67,6 +69,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.peerTimeout = std::chrono::milliseconds(*ms);
+        } else if (arg == "--max-peers" || arg == "--max-per-address") {
+            constexpr auto most = static_cast<long>(engine::rooms::NetworkRoomServer::MaxPeerSlots -
+                                                    engine::rooms::NetworkRoomServer::RefusalSlots);
+            std::optional<long> peers = Number(value, 1, most);
+            if (!peers) {
+                std::cerr << "roomserver: bad " << arg.substr(2) << " \"" << value << "\"\n";
+                return 2;
+            }
+            (arg == "--max-peers" ? options.maxPeers : options.maxPerAddress) =
+                static_cast<std::size_t>(*peers);
         } else {
             std::cerr << "roomserver: unknown option " << arg << "\n" << usage;
             return 2;

@@ -43,6 +43,7 @@ struct MessageKind {
     std::string operator()(const RoomPropertiesMessage&) const { return "RoomProperties"; }
     std::string operator()(const PlayerPropertiesMessage&) const { return "PlayerProperties"; }
     std::string operator()(const RoomFlagsMessage&) const { return "RoomFlags"; }
+    std::string operator()(const RefusedMessage&) const { return "Refused"; }
 };
 
 long long Milliseconds(std::chrono::steady_clock::duration time) {

@@ -249,6 +249,7 @@ bool IsReplyKind(std::uint8_t kind) {
         case ReplyKind::RoomProperties:
         case ReplyKind::PlayerProperties:
         case ReplyKind::RoomFlags:
+        case ReplyKind::Refused:
             return true;
     }
     return false;

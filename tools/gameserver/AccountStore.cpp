@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/gameserver/Database.h"
+#include "tools/gameserver/Signature.h"
 #include "tools/gameserver/StoredFile.h"
 
 namespace gameserver {
@@ -30,19 +31,16 @@ bool IsText(const Json& value) {
 bool AccountStore::Prepare(std::string& error) {
     return database_.Run(
                "CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, device TEXT NOT NULL, "
-               "password TEXT NOT NULL)",
+               "passwordHash TEXT NOT NULL)",
                {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                         {}, error);
+           database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error);
 }
 
 bool AccountStore::Import(const std::filesystem::path& file, std::string& error) {
-    const std::string importedKey = "imported " + file.filename().string();
-    std::vector<Database::Row> imported;
-    if (!database_.Run("SELECT value FROM meta WHERE name = ?", {importedKey}, &imported, error))
+    bool imported = false;
+    if (!database_.WasImported(file, imported, error))
         return false;
-    if (!imported.empty())
+    if (imported)
         return true;
     const auto refuse = [&](const std::string& why) {
         error = file.string() + " is not an account store: " + why;
@@ -74,30 +72,33 @@ bool AccountStore::Import(const std::filesystem::path& file, std::string& error)
     for (const auto& [email, record] : stored["accounts"].items())
         if (!database_.Run(
                 "INSERT OR IGNORE INTO accounts VALUES (?, ?, ?)",
-                {email, record["device"].get<std::string>(), record["password"].get<std::string>()}, error))
+                {email, record["device"].get<std::string>(),
+                 PasswordHash(record["password"].get<std::string>())},
+                error))
             return false;
     for (const Json& device : stored["rated"])
         if (!database_.Run("INSERT OR IGNORE INTO rated VALUES (?)", {device.get<std::string>()}, error))
             return false;
-    return database_.Run("INSERT INTO meta VALUES (?, 1)", {importedKey}, error) && transaction.Commit(error);
+    return database_.MarkImported(file, error) && transaction.Commit(error);
 }
 
 std::optional<AccountStore::Account> AccountStore::Find(const std::string& email) const {
     std::vector<Database::Row> rows;
     std::string error;
-    if (!database_.Run("SELECT device, password FROM accounts WHERE email = ?", {email}, &rows, error) ||
+    if (!database_.Run("SELECT device, passwordHash FROM accounts WHERE email = ?", {email}, &rows, error) ||
         rows.empty())
         return std::nullopt;
     return Account{TextOf(rows[0][0]), TextOf(rows[0][1])};
 }
 
-bool AccountStore::Add(const std::string& email, Account account, std::string& error) {
+bool AccountStore::Add(const std::string& email, const std::string& device, const std::string& password,
+                       std::string& error) {
     if (Find(email)) {
         error = "the address is registered already";
         return false;
     }
-    return database_.Run("INSERT INTO accounts VALUES (?, ?, ?)",
-                         {email, std::move(account.device), std::move(account.password)}, error);
+    return database_.Run("INSERT INTO accounts VALUES (?, ?, ?)", {email, device, PasswordHash(password)},
+                         error);
 }
 
 bool AccountStore::Rated(const std::string& device) const {

@@ -16,8 +16,8 @@ class AccountStore {
 public:
     struct Account {
         std::string device;
-        // The one mailed to the address.
-        std::string password;
+        // The hash of the one mailed to the address; the password itself is never stored.
+        std::string passwordHash;
     };
 
     // What an accounts file of an earlier server may hold; anything beyond is a file the server did not
@@ -31,11 +31,13 @@ public:
     bool Prepare(std::string& error);
     // Takes the accounts of a file an earlier server kept them in, once. A missing file is none; a bad one
     // is an error, the file is left as it is and nothing is taken. An address already stored keeps its
-    // account.
+    // account. The file's passwords are kept as hashes.
     bool Import(const std::filesystem::path& file, std::string& error);
 
     std::optional<Account> Find(const std::string& email) const;
-    bool Add(const std::string& email, Account account, std::string& error);
+    // Keeps the account with the hash of its password.
+    bool Add(const std::string& email, const std::string& device, const std::string& password,
+             std::string& error);
     bool Rated(const std::string& device) const;
     bool MarkRated(const std::string& device, std::string& error);
 

@@ -53,7 +53,27 @@ bool Database::Open(const std::filesystem::path& file, std::size_t maxBytes, std
         return false;
     }
     sqlite3_busy_timeout(handle_, 5'000);
+    return Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)", {}, error);
+}
+
+namespace {
+
+std::string ImportedKey(const std::filesystem::path& file) {
+    return "imported " + file.filename().string();
+}
+
+}  // namespace
+
+bool Database::WasImported(const std::filesystem::path& file, bool& imported, std::string& error) {
+    std::vector<Row> rows;
+    if (!Run("SELECT value FROM meta WHERE name = ?", {ImportedKey(file)}, &rows, error))
+        return false;
+    imported = !rows.empty();
     return true;
+}
+
+bool Database::MarkImported(const std::filesystem::path& file, std::string& error) {
+    return Run("INSERT INTO meta VALUES (?, 1)", {ImportedKey(file)}, error);
 }
 
 bool Database::Run(std::string_view sql, std::initializer_list<Value> parameters, std::vector<Row>* rows,

@@ -37,6 +37,11 @@ public:
         return Run(sql, parameters, nullptr, error);
     }
 
+    // A file taken in once is marked by its name in the table "meta", which Open makes for the stores' own
+    // counters too.
+    bool WasImported(const std::filesystem::path& file, bool& imported, std::string& error);
+    bool MarkImported(const std::filesystem::path& file, std::string& error);
+
     // A savepoint: what is changed while it is open is kept by Commit, and undone by Rollback or by its end
     // without a Commit. Savepoints nest.
     class Transaction {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -43,6 +44,7 @@ constexpr size_t maxBodyBytes = 4 * 1024 * 1024;
 constexpr size_t maxRequestBytes = maxBodyBytes + 64 * 1024;
 constexpr size_t maxDeviceIdBytes = 64;
 constexpr size_t sessionsKept = 10'000;
+constexpr size_t mailsKept = 10'000;
 constexpr std::chrono::seconds newPlayerInterval{3};
 constexpr size_t reportsKept = 100;
 constexpr size_t reportPairsAllowed = 32;
@@ -247,6 +249,8 @@ struct GameServer::State {
     std::vector<PlayerReport> reports;
     BattleStore battles{database};
     AccountStore accounts{database};
+    // The passwords mailed since the start, by address: the stand-in of the mail itself.
+    std::map<std::string, std::string> mailbox;
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
@@ -664,10 +668,14 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string error;
-        if (!accounts.Add(email, AccountStore::Account{device, RandomId()}, error)) {
+        const std::string password = RandomId();
+        if (!accounts.Add(email, device, password, error)) {
             Log("refused /player/registration/register: " + error);
             return Refusal(internalServerError);
         }
+        if (mailbox.size() >= mailsKept)
+            mailbox.clear();
+        mailbox[email] = password;
         Log("registered player " + std::to_string(store.PlayerId(device)) + "; the password goes by mail");
         return Json{{"status", 1}};
     }
@@ -675,7 +683,7 @@ struct GameServer::State {
     // The device of the account goes back, so the client continues as the player who registered.
     Json Login(const SignedForm& form, const std::string&) {
         const std::optional<AccountStore::Account> account = accounts.Find(Field(form, "email"));
-        if (!account || account->password != Field(form, "password")) {
+        if (!account || !PasswordMatches(Field(form, "password"), account->passwordHash)) {
             Log("refused /player/login: unknown address or wrong password");
             return Refusal(invalidParameters);
         }
@@ -1094,10 +1102,10 @@ std::vector<std::string> GameServer::StoredDevices() const {
 
 std::optional<std::string> GameServer::MailedPassword(const std::string& email) const {
     std::lock_guard lock(state_->mutex);
-    const std::optional<AccountStore::Account> account = state_->accounts.Find(email);
-    if (!account)
+    const auto mailed = state_->mailbox.find(email);
+    if (mailed == state_->mailbox.end())
         return std::nullopt;
-    return account->password;
+    return mailed->second;
 }
 
 std::vector<PlayerReport> GameServer::Reports() const {

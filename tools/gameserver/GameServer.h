@@ -109,7 +109,7 @@ public:
     std::optional<nlohmann::ordered_json> StoredProfile(const std::string& device) const;
     // Every stored device, in the order of its player id.
     std::vector<std::string> StoredDevices() const;
-    // The password the server mailed to a registered address; none for an address it does not know.
+    // The password the server mailed to an address since it started; none for an address it mailed none.
     std::optional<std::string> MailedPassword(const std::string& email) const;
 
 private:

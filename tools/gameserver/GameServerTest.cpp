@@ -1170,6 +1170,11 @@ TEST_F(GameServerTest, AccountsAndPaidRatingsAreKeptAcrossARestart) {
               Json::parse(R"({"status":1,"profileChanges":{"Gold":7}})"));
 
     StartServer();
+    for (const std::string& file : {StoreFile().string(), StoreFile().string() + "-wal"}) {
+        std::ifstream stored(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}).find(*password), std::string::npos)
+            << "only the password's hash is stored in " << file;
+    }
     EXPECT_EQ(
         Post("/player/login", {{"email", "wolf@example.org"}, {"password", *password}, {"device", "dev-b"}})
             .json,
@@ -1382,8 +1387,10 @@ TEST_F(GameServerTest, PlayersAndAccountsOfAnEarlierServersFilesAreTakenOnce) {
     StartServer();
     EXPECT_EQ(StoredDevices()["dev-old"], Json::parse(R"({"data": {"Gold": 3, "NickName": "Old"},
                                                           "timestamp": 1234, "playerId": 7})"));
-    EXPECT_EQ(server->MailedPassword("old@example.org"), "pw");
     EXPECT_EQ(Post("/options/load", {{"device", "dev-new"}}).json["playerId"], 8);
+    EXPECT_EQ(
+        Post("/player/login", {{"email", "old@example.org"}, {"password", "pw"}, {"device", "dev-new"}}).json,
+        Json::parse(R"({"status":1,"device":"dev-old"})"));
     ASSERT_EQ(
         Post("/player/changeNickName", {{"nick", "Renamed"}, {"device", "dev-old"}}).json.value("status", 0),
         1);

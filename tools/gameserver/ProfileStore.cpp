@@ -61,17 +61,14 @@ bool ProfileStore::Prepare(std::string& error) {
     return database_.Run(
                "CREATE TABLE IF NOT EXISTS players (device TEXT PRIMARY KEY, playerId INTEGER NOT "
                "NULL UNIQUE, timestamp INTEGER NOT NULL, data TEXT NOT NULL)",
-               {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                         {}, error);
+               {}, error);
 }
 
 bool ProfileStore::Import(const std::filesystem::path& file, std::string& error) {
-    const std::string importedKey = "imported " + file.filename().string();
-    std::vector<Database::Row> imported;
-    if (!database_.Run("SELECT value FROM meta WHERE name = ?", {importedKey}, &imported, error))
+    bool imported = false;
+    if (!database_.WasImported(file, imported, error))
         return false;
-    if (!imported.empty())
+    if (imported)
         return true;
     std::optional<std::string> text;
     if (!ReadStoredFile(file, maxFileBytes, maxDepth, text, error))
@@ -106,7 +103,7 @@ bool ProfileStore::Import(const std::filesystem::path& file, std::string& error)
                "INSERT INTO meta VALUES (?, max(?, coalesce((SELECT value FROM meta WHERE name = ?), "
                "1))) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
                {std::string(nextPlayerIdKey), nextPlayerId, std::string(nextPlayerIdKey)}, error) &&
-           database_.Run("INSERT INTO meta VALUES (?, 1)", {importedKey}, error) && transaction.Commit(error);
+           database_.MarkImported(file, error) && transaction.Commit(error);
 }
 
 bool ProfileStore::Read(const std::string& device, Row& row) const {

@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <memory>
 #include <stdexcept>
@@ -28,6 +29,48 @@ std::string Sha512Hex(std::string_view data) {
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+namespace {
+
+constexpr int passwordRounds = 10'000;
+constexpr std::size_t saltBytes = 16;
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
+
+std::string Derive(std::string_view password, std::string_view salt) {
+    unsigned char key[64];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          passwordRounds, EVP_sha512(), sizeof key, key) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return Hex(key, sizeof key);
+}
+
+}  // namespace
+
+std::string PasswordHash(std::string_view password) {
+    unsigned char salt[saltBytes];
+    if (RAND_bytes(salt, sizeof salt) != 1)
+        throw std::runtime_error("no random bytes for a salt");
+    const std::string saltHex = Hex(salt, sizeof salt);
+    return saltHex + "$" + Derive(password, saltHex);
+}
+
+bool PasswordMatches(std::string_view password, std::string_view stored) {
+    const std::size_t split = stored.find('$');
+    if (split == std::string_view::npos)
+        return false;
+    return ConstantTimeEquals(Derive(password, stored.substr(0, split)), stored.substr(split + 1));
 }
 
 }  // namespace gameserver

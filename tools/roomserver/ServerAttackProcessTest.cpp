@@ -224,6 +224,14 @@ std::shared_ptr<const Bytes> Filled(std::size_t size) {
     return std::make_shared<const Bytes>(size, std::uint8_t{7});
 }
 
+// A server built with the address sanitizer holds freed memory back in quarantine, so its growth says
+// nothing of what it keeps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool GrowthReadable = false;
+#else
+constexpr bool GrowthReadable = true;
+#endif
+
 long Megabytes(long kilobytes) {
     return kilobytes / 1024;
 }
@@ -313,7 +321,8 @@ TEST(RoomServerUnderAttack, ARoomCachesNoMoreThanItsCacheBound) {
     EXPECT_LT(honest.Ping([&] { return !swarm.Done(); }), 100ms);
     ASSERT_TRUE(swarm.WaitDone(60s));
     EXPECT_EQ(swarm.Refusals(), 299);
-    EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
+    if (GrowthReadable)
+        EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
 }
 
 // Rooms made one after the other by one connection, each with almost the most properties a room holds, and
@@ -339,7 +348,8 @@ TEST(RoomServerUnderAttack, OneConnectionMakesNoMoreThanItsShareOfRooms) {
     EXPECT_LT(honest.Ping([&] { return !swarm.Done(); }), 100ms);
     ASSERT_TRUE(swarm.WaitDone(60s));
     EXPECT_EQ(swarm.TooManyRooms(), 5000 - 8);
-    EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
+    if (GrowthReadable)
+        EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
 }
 
 // A lobby of 64 members whose list holds 256 rooms with the most listed bytes each, and 200 KB of changes to
@@ -380,7 +390,8 @@ TEST(RoomServerUnderAttack, ListedChangesReachTheLobbyAsFewListsEncodedOnce) {
     });
     EXPECT_LT(honest.Ping([&] { return !rooms.Done(); }, 3s), 100ms);
     ASSERT_TRUE(rooms.WaitDone(60s));
-    EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 100);
+    if (GrowthReadable)
+        EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 100);
 }
 
 // 200 connections of four addresses in rooms of ten, each sending events of 500 KB to the others of its room.

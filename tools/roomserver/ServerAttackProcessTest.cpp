@@ -321,8 +321,9 @@ TEST(RoomServerUnderAttack, ARoomCachesNoMoreThanItsCacheBound) {
     EXPECT_LT(honest.Ping([&] { return !swarm.Done(); }), 100ms);
     ASSERT_TRUE(swarm.WaitDone(60s));
     EXPECT_EQ(swarm.Refusals(), 299);
-    if (GrowthReadable)
+    if (GrowthReadable) {
         EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
+    }
 }
 
 // Rooms made one after the other by one connection, each with almost the most properties a room holds, and
@@ -348,8 +349,9 @@ TEST(RoomServerUnderAttack, OneConnectionMakesNoMoreThanItsShareOfRooms) {
     EXPECT_LT(honest.Ping([&] { return !swarm.Done(); }), 100ms);
     ASSERT_TRUE(swarm.WaitDone(60s));
     EXPECT_EQ(swarm.TooManyRooms(), 5000 - 8);
-    if (GrowthReadable)
+    if (GrowthReadable) {
         EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
+    }
 }
 
 // A lobby of 64 members whose list holds 256 rooms with the most listed bytes each, and 200 KB of changes to
@@ -390,8 +392,9 @@ TEST(RoomServerUnderAttack, ListedChangesReachTheLobbyAsFewListsEncodedOnce) {
     });
     EXPECT_LT(honest.Ping([&] { return !rooms.Done(); }, 3s), 100ms);
     ASSERT_TRUE(rooms.WaitDone(60s));
-    if (GrowthReadable)
+    if (GrowthReadable) {
         EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 100);
+    }
 }
 
 // 200 connections of four addresses in rooms of ten, each sending events of 500 KB to the others of its room.

@@ -18,11 +18,13 @@ void RequestStop(int) {
 
 constexpr const char* usage =
     "usage: roomserver [--port N] [--region CODE] [--timeout-ms MS] [--max-peers N] [--max-per-address N]\n"
+    "                  [--threads N]\n"
     "  --port N            UDP port to listen on; 0 (the default) picks a free one. The port is printed.\n"
     "  --region CODE       the region this server names itself (eu, us, usw, asia, jp, au, sa, kr, in, ru)\n"
     "  --timeout-ms MS     a client silent this long is dropped (default 5000)\n"
     "  --max-peers N       clients connected at once, at most 4031 (default 1024)\n"
-    "  --max-per-address N clients of one address connected at once (default 64)\n";
+    "  --max-per-address N clients of one address connected at once (default 64)\n"
+    "  --threads N         threads serving the port, 1 to 64 (default 1)\n";
 
 std::optional<long> Number(std::string_view text, long min, long max) {
     long value = 0;
@@ -79,6 +81,14 @@ int main(int argc, char** argv) {
             }
             (arg == "--max-peers" ? options.maxPeers : options.maxPerAddress) =
                 static_cast<std::size_t>(*peers);
+        } else if (arg == "--threads") {
+            std::optional<long> threads =
+                Number(value, 1, static_cast<long>(engine::rooms::NetworkRoomServer::MaxThreads));
+            if (!threads) {
+                std::cerr << "roomserver: bad threads \"" << value << "\"\n";
+                return 2;
+            }
+            options.threads = static_cast<std::size_t>(*threads);
         } else {
             std::cerr << "roomserver: unknown option " << arg << "\n" << usage;
             return 2;

@@ -34,8 +34,8 @@ public:
         RegionCode region = RegionCode::Eu;
         // A peer that leaves its packets unacknowledged this long is dropped.
         std::chrono::milliseconds peerTimeout{5000};
-        // Connections in all, and from one address; the network library holds at most MaxPeerSlots peers, a
-        // few of them kept for refusing those beyond.
+        // Connections in all, and from one address; the network library holds at most MaxPeerSlots peers on
+        // each thread's host, a few of them kept for refusing those beyond.
         std::size_t maxPeers = 1024;
         std::size_t maxPerAddress = 64;
         ServerLimits limits;

@@ -106,8 +106,9 @@ private:
 
 }  // namespace
 
+// What the hosts share, under the mutex.
 struct NetworkRoomServer::Shared {
-    mutable std::mutex mutex;
+    std::mutex mutex;
     ServerCore core;
     std::size_t peers = 0;
     std::unordered_map<std::uint32_t, std::size_t> perAddress;

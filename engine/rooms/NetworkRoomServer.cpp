@@ -176,18 +176,13 @@ private:
     // and the connections of this host that masters on other hosts closed.
     std::vector<ENetPeer*> filled_;
     std::vector<int> closeAsked_;
+    // This host's thread holds the lock, and needs no waking for what it does itself.
+    bool handling_ = false;
     // Taken under the lock, sent out of it, closed after.
     std::vector<Outgoing> outgoing_;
     std::vector<ENetPeer*> closing_;
     std::chrono::steady_clock::time_point nextRoomLists_;
 };
-
-namespace {
-
-// The host being serviced on this thread, which needs no waking for what it does itself.
-thread_local const void* servingHost = nullptr;
-
-}  // namespace
 
 std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& options, std::string& error) {
     if (!net::Initialize()) {
@@ -311,11 +306,11 @@ void NetworkRoomServer::Host::Await(std::chrono::milliseconds wait) {
 
 void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
     servingRegion = options_.region;
-    servingHost = this;
     Await(wait);
     std::vector<Arrival> arrivals = Arrivals();
     {
         std::lock_guard lock(shared_.mutex);
+        handling_ = true;
         std::vector<int> asked;
         asked.swap(closeAsked_);
         for (int connection : asked)
@@ -333,6 +328,7 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
             nextRoomLists_ = now + std::max<std::chrono::steady_clock::duration>(RoomListInterval, sending);
         }
         TakeOut();
+        handling_ = false;
     }
     SendOut();
     enet_host_flush(host_);
@@ -399,7 +395,7 @@ void NetworkRoomServer::Host::Admit(ENetPeer* peer) {
     auto inbox = std::make_shared<Inbox>();
     // Filled under the lock, by this host's thread or another's.
     inbox->OnFilled([this, peer] {
-        bool wake = filled_.empty() && servingHost != this;
+        bool wake = filled_.empty() && !handling_;
         filled_.push_back(peer);
         if (wake)
             Wake();

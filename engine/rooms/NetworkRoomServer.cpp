@@ -134,11 +134,6 @@ private:
         std::shared_ptr<Inbox> inbox;
         std::uint32_t address = 0;
     };
-    // An event of the network library, with its request read when it is a packet of a peer taken in.
-    struct Arrival {
-        ENetEvent event;
-        std::optional<Result<Request>> request;
-    };
     // What leaves for a peer, in order: a message of its inbox, or a reply of the host's own.
     struct Outgoing {
         ENetPeer* peer;
@@ -148,12 +143,10 @@ private:
 
     // Until a packet arrives, another thread wakes the host, or `wait` passes.
     void Await(std::chrono::milliseconds wait);
-    // The events that arrived, each packet read and freed.
-    std::vector<Arrival> Arrivals();
-    void Handle(Arrival& arrival);
+    void Handle(const ENetEvent& event);
     // Takes the new peer in, unless it is past a bound.
     void Admit(ENetPeer* peer);
-    void Receive(ENetPeer* peer, std::uint8_t channel, Result<Request>& request);
+    void Receive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void Drop(ENetPeer* peer, std::uint32_t reason);
     void Forget(ENetPeer* peer);
     // Ends the connection that the room's master closed, on the host that holds it.
@@ -307,7 +300,11 @@ void NetworkRoomServer::Host::Await(std::chrono::milliseconds wait) {
 void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
     servingRegion = options_.region;
     Await(wait);
-    std::vector<Arrival> arrivals = Arrivals();
+    std::vector<ENetEvent> events;
+    ENetEvent event;
+    for (int result = enet_host_service(host_, &event, 0); result > 0;
+         result = enet_host_check_events(host_, &event))
+        events.push_back(event);
     {
         std::lock_guard lock(shared_.mutex);
         handling_ = true;
@@ -315,8 +312,8 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
         asked.swap(closeAsked_);
         for (int connection : asked)
             Close(connection);
-        for (Arrival& arrival : arrivals)
-            Handle(arrival);
+        for (const ENetEvent& received : events)
+            Handle(received);
         shared_.core.Update();
         auto now = std::chrono::steady_clock::now();
         if (now >= nextRoomLists_) {
@@ -330,40 +327,21 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
         TakeOut();
         handling_ = false;
     }
+    for (const ENetEvent& received : events) {
+        if (received.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(received.packet);
+    }
     SendOut();
     enet_host_flush(host_);
 }
 
-std::vector<NetworkRoomServer::Host::Arrival> NetworkRoomServer::Host::Arrivals() {
-    std::vector<Arrival> arrivals;
-    std::vector<ENetPeer*> connecting;
-    ENetEvent event;
-    for (int result = enet_host_service(host_, &event, 0); result > 0;
-         result = enet_host_check_events(host_, &event)) {
-        Arrival& arrival = arrivals.emplace_back(Arrival{event, std::nullopt});
-        if (event.type == ENET_EVENT_TYPE_CONNECT)
-            connecting.push_back(event.peer);
-        if (event.type != ENET_EVENT_TYPE_RECEIVE)
-            continue;
-        // Read out of the lock; what a peer not taken in sends is not worth reading.
-        if (peers_.contains(event.peer) ||
-            std::find(connecting.begin(), connecting.end(), event.peer) != connecting.end())
-            arrival.request = Wire::DecodeRequest({event.packet->data, event.packet->dataLength});
-        enet_packet_destroy(event.packet);
-        arrival.event.packet = nullptr;
-    }
-    return arrivals;
-}
-
-void NetworkRoomServer::Host::Handle(Arrival& arrival) {
-    const ENetEvent& event = arrival.event;
+void NetworkRoomServer::Host::Handle(const ENetEvent& event) {
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             Admit(event.peer);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (arrival.request)
-                Receive(event.peer, event.channelID, *arrival.request);
+            Receive(event.peer, event.channelID, {event.packet->data, event.packet->dataLength});
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             Forget(event.peer);
@@ -403,7 +381,8 @@ void NetworkRoomServer::Host::Admit(ENetPeer* peer) {
     peers_[peer] = Peer{0, std::move(inbox), address};
 }
 
-void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel, Result<Request>& request) {
+void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel,
+                                      std::span<const std::uint8_t> bytes) {
     auto found = peers_.find(peer);
     if (found == peers_.end())
         return;
@@ -411,6 +390,7 @@ void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel, Resu
     ServerCore& core = shared_.core;
     // What the server's clock has ended comes before anything asked after it.
     core.Update();
+    Result<Request> request = Wire::DecodeRequest(bytes);
     if (!request.Ok()) {
         Drop(peer, net::DropMalformed);
         return;

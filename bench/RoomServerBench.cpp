@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -29,19 +30,44 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // What a run offers: rooms of clients that each send state updates at a rate, one in EventEvery a reliable
-// event, for a warm-up and then a measured span. Set with --rooms=N --per-room=N --rate=HZ --seconds=S
-// --warmup=S.
+// event, for a warm-up and then a measured span, to a room server of a number of threads. Set with --rooms=N
+// --per-room=N --rate=HZ --seconds=S --warmup=S --threads=N.
 struct Load {
     int rooms = 16;
     int perRoom = 8;
     int rate = 20;
     double seconds = 10;
     double warmup = 2;
+    int threads = 1;
 
     int Clients() const { return rooms * perRoom; }
 };
 
 Load load;
+
+// What the room server's run measured, to be set against its targets.
+struct Figures {
+    double p99Ms = 0;
+    double cpuPct = 0;
+    double lostPct = 0;
+};
+
+std::optional<Figures> served;
+
+// The aims for the room server: a thousand clients on half a core, four thousand on four cores losing
+// nothing.
+struct Target {
+    const char* name;
+    double p99Ms;
+    double cpuPct;
+    std::optional<double> lostPct;
+};
+
+const Target& TargetOf(const Load& offered) {
+    static const Target small{"1,024 clients in 128 rooms at 20 Hz", 5, 50, std::nullopt};
+    static const Target large{"4,096 clients at 20 Hz on four cores", 10, 400, 0.0};
+    return offered.Clients() > 1024 ? large : small;
+}
 
 constexpr std::size_t PayloadSize = 48;
 constexpr int EventEvery = 10;
@@ -97,6 +123,7 @@ public:
         engine::rooms::NetworkRoomServer::Options options;
         options.maxPeers = static_cast<std::size_t>(load.Clients()) + 8;
         options.maxPerAddress = options.maxPeers;
+        options.threads = static_cast<std::size_t>(load.threads);
         std::string error;
         auto started = engine::rooms::NetworkRoomServer::Start(options, error);
         if (started != nullptr)
@@ -400,6 +427,23 @@ void Stream(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["unreliable_lost_pct"] =
         expected > 0 ? 100.0 * std::max(0.0, 1.0 - static_cast<double>(received) / expected) : 0.0;
+    if constexpr (std::is_same_v<P, RoomProtocol>)
+        served = Figures{state.counters["p99_ms"], state.counters["server_cpu_pct"],
+                         state.counters["unreliable_lost_pct"]};
+}
+
+void PrintAgainstTargets() {
+    if (!served)
+        return;
+    const Target& target = TargetOf(load);
+    std::printf("room server, %d thread%s, against the target for %s:\n", load.threads,
+                load.threads == 1 ? "" : "s", target.name);
+    std::printf("  p99 %.2f ms (target < %.0f ms)\n", served->p99Ms, target.p99Ms);
+    std::printf("  server CPU %.1f%% of a core (target <= %.0f%%)\n", served->cpuPct, target.cpuPct);
+    if (target.lostPct)
+        std::printf("  unreliable lost %.2f%% (target %.0f%%)\n", served->lostPct, *target.lostPct);
+    else
+        std::printf("  unreliable lost %.2f%%\n", served->lostPct);
 }
 
 BENCHMARK(Stream<RoomProtocol>)
@@ -436,29 +480,37 @@ bool ReadLoad(int& argc, char** argv) {
             load.seconds = *seconds;
         else if (auto warmup = value("--warmup="))
             load.warmup = *warmup;
+        else if (auto threads = value("--threads="))
+            load.threads = static_cast<int>(*threads);
         else if (arg.starts_with("--rooms=") || arg.starts_with("--per-room=") ||
-                 arg.starts_with("--rate=") || arg.starts_with("--seconds=") || arg.starts_with("--warmup="))
+                 arg.starts_with("--rate=") || arg.starts_with("--seconds=") ||
+                 arg.starts_with("--warmup=") || arg.starts_with("--threads="))
             return false;
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return load.perRoom >= 2;
+    return load.perRoom >= 2 && load.threads >= 1 &&
+           static_cast<std::size_t>(load.threads) <= engine::rooms::NetworkRoomServer::MaxThreads;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!ReadLoad(argc, argv)) {
-        std::fprintf(
-            stderr, "RoomServerBench: --rooms=N --per-room=N (2 or more) --rate=HZ --seconds=S --warmup=S\n");
+        std::fprintf(stderr,
+                     "RoomServerBench: --rooms=N --per-room=N (2 or more) --rate=HZ --seconds=S --warmup=S "
+                     "--threads=N\n");
         return 2;
     }
-    std::printf("load: %d rooms of %d clients at %d Hz, %.0f s measured after %.0f s\n", load.rooms,
-                load.perRoom, load.rate, load.seconds, load.warmup);
-    return bench::RunWithRatios(argc, argv,
-                                {{"Rooms/room_server_stream/iterations:1/real_time:p99_ms",
-                                  "Rooms/bare_relay_stream/iterations:1/real_time:p99_ms"},
-                                 {"Rooms/room_server_stream/iterations:1/real_time:server_cpu_pct",
-                                  "Rooms/bare_relay_stream/iterations:1/real_time:server_cpu_pct"}});
+    std::printf("load: %d rooms of %d clients at %d Hz, %.0f s measured after %.0f s, %d server thread%s\n",
+                load.rooms, load.perRoom, load.rate, load.seconds, load.warmup, load.threads,
+                load.threads == 1 ? "" : "s");
+    int status = bench::RunWithRatios(argc, argv,
+                                      {{"Rooms/room_server_stream/iterations:1/real_time:p99_ms",
+                                        "Rooms/bare_relay_stream/iterations:1/real_time:p99_ms"},
+                                       {"Rooms/room_server_stream/iterations:1/real_time:server_cpu_pct",
+                                        "Rooms/bare_relay_stream/iterations:1/real_time:server_cpu_pct"}});
+    PrintAgainstTargets();
+    return status;
 }

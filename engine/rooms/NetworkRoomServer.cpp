@@ -1,12 +1,19 @@
 #include "engine/rooms/NetworkRoomServer.h"
 
 #include <enet/enet.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <variant>
 
 #include "engine/rooms/Messages.h"
@@ -48,6 +55,8 @@ constexpr auto RoomListInterval = std::chrono::milliseconds(100);
 
 constexpr int SocketBufferBytes = 4 * 1024 * 1024;
 constexpr enet_uint32 RefusalTimeoutMs = 1000;
+// How long the server's own threads wait for packets before they see to the network library's timers.
+constexpr auto WorkerWait = std::chrono::milliseconds(10);
 
 ENetPacket* NewPacket(const Bytes& bytes, bool reliable) {
     return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -69,11 +78,9 @@ void SendPacket(ENetPeer* peer, const Bytes& bytes, bool reliable) {
         enet_packet_destroy(packet);
 }
 
-}  // namespace
-
 // The packets of the messages that go to several peers in one send-out, each encoded once; the network
 // library frees one when the last peer is done with it.
-class NetworkRoomServer::Packets {
+class Packets {
 public:
     Packets() = default;
     Packets(const Packets&) = delete;
@@ -97,29 +104,165 @@ private:
     std::unordered_map<const Message*, std::pair<Inbox::Shared, ENetPacket*>> packets_;
 };
 
+}  // namespace
+
+// What the hosts share, under the mutex.
+struct NetworkRoomServer::Shared {
+    std::mutex mutex;
+    ServerCore core;
+    std::size_t peers = 0;
+    std::unordered_map<std::uint32_t, std::size_t> perAddress;
+    // The host of each greeted connection.
+    std::unordered_map<int, Host*> hostOf;
+};
+
+class NetworkRoomServer::Host {
+public:
+    Host(ENetHost* host, const Options& options, Shared& shared);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    std::uint16_t Port() const { return host_->address.port; }
+    void Service(std::chrono::milliseconds wait);
+    // Cuts short the wait of the host's thread.
+    void Wake();
+
+private:
+    struct Peer {
+        int connection = 0;
+        std::shared_ptr<Inbox> inbox;
+        std::uint32_t address = 0;
+    };
+    // What leaves for a peer, in order: a message of its inbox, or a reply of the host's own.
+    struct Outgoing {
+        ENetPeer* peer;
+        Inbox::Shared message;
+        Bytes reply;
+    };
+
+    // Until a packet arrives, another thread wakes the host, or `wait` passes.
+    void Await(std::chrono::milliseconds wait);
+    void Handle(const ENetEvent& event);
+    // Takes the new peer in, unless it is past a bound.
+    void Admit(ENetPeer* peer);
+    void Receive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
+    void Drop(ENetPeer* peer, std::uint32_t reason);
+    void Forget(ENetPeer* peer);
+    // Ends the connection that the room's master closed, on the host that holds it.
+    void Close(int connection);
+    // Takes what the peers' inboxes got since they were last taken, to be sent out of the lock.
+    void TakeOut();
+    void TakeOut(Peer& peer, ENetPeer* to);
+    void SendOut();
+    // The connection's peer has sent everything queued for it, so that a new room list is not stacked on
+    // lists it has not yet taken.
+    bool Drained(int connection) const;
+
+    ENetHost* host_;
+    Options options_;
+    Shared& shared_;
+    int wake_;
+    std::unordered_map<ENetPeer*, Peer> peers_;
+    std::unordered_map<int, ENetPeer*> byConnection_;
+    // Under the lock: the peers whose inboxes got something since they were last taken (some may be gone),
+    // and the connections of this host that masters on other hosts closed.
+    std::vector<ENetPeer*> filled_;
+    std::vector<int> closeAsked_;
+    // This host's thread holds the lock, and needs no waking for what it does itself.
+    bool handling_ = false;
+    // Taken under the lock, sent out of it, closed after.
+    std::vector<Outgoing> outgoing_;
+    std::vector<ENetPeer*> closing_;
+    std::chrono::steady_clock::time_point nextRoomLists_;
+};
+
 std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& options, std::string& error) {
     if (!net::Initialize()) {
         error = "the network library did not start";
         return nullptr;
     }
+    if (options.threads < 1 || options.threads > MaxThreads) {
+        error = "the threads must be 1 to " + std::to_string(MaxThreads);
+        return nullptr;
+    }
+    std::size_t slots = std::min(options.maxPeers + RefusalSlots, MaxPeerSlots);
+    std::vector<ENetHost*> hosts;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
     address.port = options.port;
-    std::size_t slots = std::min(options.maxPeers + RefusalSlots, MaxPeerSlots);
-    ENetHost* host = enet_host_create(&address, slots, net::ChannelCount, 0, 0);
-    if (host == nullptr) {
-        error = "cannot listen on UDP port " + std::to_string(options.port);
-        return nullptr;
+    // The hosts of one server share its port; one host alone keeps it to itself.
+    const int sharePort = options.threads > 1 ? 1 : 0;
+    while (hosts.size() < options.threads) {
+        ENetHost* host = enet_host_create(nullptr, slots, net::ChannelCount, 0, 0);
+        if (host != nullptr)
+            hosts.push_back(host);
+        if (host == nullptr ||
+            setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &sharePort, sizeof sharePort) != 0 ||
+            enet_socket_bind(host->socket, &address) != 0 ||
+            enet_socket_get_address(host->socket, &host->address) != 0) {
+            for (ENetHost* made : hosts)
+                enet_host_destroy(made);
+            error = "cannot listen on UDP port " + std::to_string(options.port);
+            return nullptr;
+        }
+        address.port = host->address.port;
     }
-    return std::unique_ptr<NetworkRoomServer>(new NetworkRoomServer(host, options));
+    return std::unique_ptr<NetworkRoomServer>(new NetworkRoomServer(std::move(hosts), options));
 }
 
-NetworkRoomServer::NetworkRoomServer(ENetHost* host, const Options& options)
-    : host_(host), options_(options), core_(std::make_shared<ServerCore>()) {
-    core_->SetRegions({{options.region, 0}});
-    core_->SetLimits(options.limits);
+NetworkRoomServer::NetworkRoomServer(std::vector<ENetHost*> hosts, const Options& options)
+    : shared_(std::make_unique<Shared>()) {
+    shared_->core.SetRegions({{options.region, 0}});
+    shared_->core.SetLimits(options.limits);
     if (options.clock)
-        core_->SetClock(options.clock);
+        shared_->core.SetClock(options.clock);
+    Options each = options;
+    each.roomListBytesPerSecond = std::max<std::size_t>(options.roomListBytesPerSecond / hosts.size(), 1);
+    for (ENetHost* host : hosts)
+        hosts_.push_back(std::make_unique<Host>(host, each, *shared_));
+    for (std::size_t i = 1; i < hosts_.size(); ++i) {
+        workers_.emplace_back([host = hosts_[i].get()](std::stop_token stop) {
+            while (!stop.stop_requested())
+                host->Service(WorkerWait);
+        });
+    }
+}
+
+NetworkRoomServer::~NetworkRoomServer() {
+    for (std::size_t i = 0; i < workers_.size(); ++i) {
+        workers_[i].request_stop();
+        hosts_[i + 1]->Wake();
+    }
+    workers_.clear();
+}
+
+std::uint16_t NetworkRoomServer::Port() const {
+    return hosts_.front()->Port();
+}
+
+void NetworkRoomServer::Service(std::chrono::milliseconds wait) {
+    hosts_.front()->Service(wait);
+}
+
+int NetworkRoomServer::PeerCount() const {
+    std::lock_guard lock(shared_->mutex);
+    return static_cast<int>(shared_->peers);
+}
+
+std::chrono::nanoseconds NetworkRoomServer::WorkerCpuTime() {
+    std::chrono::nanoseconds used{};
+    for (std::jthread& worker : workers_) {
+        clockid_t clock{};
+        timespec cpu{};
+        if (pthread_getcpuclockid(worker.native_handle(), &clock) == 0 && clock_gettime(clock, &cpu) == 0)
+            used += std::chrono::seconds(cpu.tv_sec) + std::chrono::nanoseconds(cpu.tv_nsec);
+    }
+    return used;
+}
+
+NetworkRoomServer::Host::Host(ENetHost* host, const Options& options, Shared& shared)
+    : host_(host), options_(options), shared_(shared), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     host_->maximumPacketSize = Wire::MaxPacket;
     // Room snapshots and lists need the packet size; the data a peer may keep waiting stays at one such
     // packet, so a thousand peers cannot hold more than a gigabyte between them.
@@ -131,82 +274,122 @@ NetworkRoomServer::NetworkRoomServer(ENetHost* host, const Options& options)
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, SocketBufferBytes);
 }
 
-NetworkRoomServer::~NetworkRoomServer() {
+NetworkRoomServer::Host::~Host() {
     for (auto& [peer, state] : peers_)
         enet_peer_disconnect_now(peer, net::DropShutdown);
     enet_host_flush(host_);
     enet_host_destroy(host_);
+    if (wake_ >= 0)
+        close(wake_);
 }
 
-std::uint16_t NetworkRoomServer::Port() const {
-    return host_->address.port;
+void NetworkRoomServer::Host::Wake() {
+    if (wake_ >= 0)
+        eventfd_write(wake_, 1);
 }
 
-void NetworkRoomServer::Service(std::chrono::milliseconds wait) {
-    servingRegion = options_.region;
-    ENetEvent event;
-    auto timeout = static_cast<enet_uint32>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
-    for (int result = enet_host_service(host_, &event, timeout); result > 0;
-         result = enet_host_check_events(host_, &event)) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                Admit(event.peer);
-                break;
-            case ENET_EVENT_TYPE_RECEIVE:
-                Receive(event.peer, event.channelID, {event.packet->data, event.packet->dataLength});
-                enet_packet_destroy(event.packet);
-                break;
-            case ENET_EVENT_TYPE_DISCONNECT:
-                Forget(event.peer);
-                break;
-            case ENET_EVENT_TYPE_NONE:
-                break;
-        }
+void NetworkRoomServer::Host::Await(std::chrono::milliseconds wait) {
+    pollfd ready[2] = {{host_->socket, POLLIN, 0}, {wake_, POLLIN, 0}};
+    auto timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 60'000));
+    if (poll(ready, wake_ >= 0 ? 2 : 1, timeout) > 0 && (ready[1].revents & POLLIN) != 0) {
+        eventfd_t woken = 0;
+        eventfd_read(wake_, &woken);
     }
-    core_->Update();
-    auto now = std::chrono::steady_clock::now();
-    if (now >= nextRoomLists_) {
-        std::size_t bytes = core_->PublishRoomLists([this](int connection) { return Drained(connection); });
-        auto sending =
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
-                static_cast<double>(bytes) /
-                static_cast<double>(std::max<std::size_t>(options_.roomListBytesPerSecond, 1))));
-        nextRoomLists_ = now + std::max<std::chrono::steady_clock::duration>(RoomListInterval, sending);
+}
+
+void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
+    servingRegion = options_.region;
+    Await(wait);
+    std::vector<ENetEvent> events;
+    ENetEvent event;
+    for (int result = enet_host_service(host_, &event, 0); result > 0;
+         result = enet_host_check_events(host_, &event))
+        events.push_back(event);
+    {
+        std::lock_guard lock(shared_.mutex);
+        handling_ = true;
+        std::vector<int> asked;
+        asked.swap(closeAsked_);
+        for (int connection : asked)
+            Close(connection);
+        for (const ENetEvent& received : events)
+            Handle(received);
+        shared_.core.Update();
+        auto now = std::chrono::steady_clock::now();
+        if (now >= nextRoomLists_) {
+            std::size_t bytes =
+                shared_.core.PublishRoomLists([this](int connection) { return Drained(connection); });
+            auto sending =
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+                    static_cast<double>(bytes) / static_cast<double>(options_.roomListBytesPerSecond)));
+            nextRoomLists_ = now + std::max<std::chrono::steady_clock::duration>(RoomListInterval, sending);
+        }
+        TakeOut();
+        handling_ = false;
+    }
+    for (const ENetEvent& received : events) {
+        if (received.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(received.packet);
     }
     SendOut();
     enet_host_flush(host_);
 }
 
-void NetworkRoomServer::Admit(ENetPeer* peer) {
+void NetworkRoomServer::Host::Handle(const ENetEvent& event) {
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            Admit(event.peer);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            Receive(event.peer, event.channelID, {event.packet->data, event.packet->dataLength});
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            Forget(event.peer);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+    }
+}
+
+void NetworkRoomServer::Host::Admit(ENetPeer* peer) {
     std::uint32_t address = peer->address.host;
-    auto fromAddress = perAddress_.find(address);
+    auto fromAddress = shared_.perAddress.find(address);
     // Told reliably, so that a refusal lost on the way is not taken for a server that does not answer; a peer
     // that does not take it soon gives its slot back.
     std::optional<std::uint32_t> refusal;
-    if (peers_.size() >= options_.maxPeers)
+    if (shared_.peers >= options_.maxPeers)
         refusal = net::DropServerFull;
-    else if (fromAddress != perAddress_.end() && fromAddress->second >= options_.maxPerAddress)
+    else if (fromAddress != shared_.perAddress.end() && fromAddress->second >= options_.maxPerAddress)
         refusal = net::DropTooManyFromAddress;
     if (refusal) {
         enet_peer_timeout(peer, 0, RefusalTimeoutMs, RefusalTimeoutMs);
         enet_peer_disconnect(peer, *refusal);
         return;
     }
-    ++perAddress_[address];
+    ++shared_.perAddress[address];
+    ++shared_.peers;
     auto limit = static_cast<enet_uint32>(options_.peerTimeout.count());
     enet_peer_timeout(peer, 0, limit, limit);
     auto inbox = std::make_shared<Inbox>();
-    inbox->OnFilled([this, peer] { filled_.push_back(peer); });
+    // Filled under the lock, by this host's thread or another's.
+    inbox->OnFilled([this, peer] {
+        bool wake = filled_.empty() && !handling_;
+        filled_.push_back(peer);
+        if (wake)
+            Wake();
+    });
     peers_[peer] = Peer{0, std::move(inbox), address};
 }
 
-void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel,
+                                      std::span<const std::uint8_t> bytes) {
     auto found = peers_.find(peer);
     if (found == peers_.end())
         return;
     Peer& state = found->second;
+    ServerCore& core = shared_.core;
     // What the server's clock has ended comes before anything asked after it.
-    core_->Update();
+    core.Update();
     Result<Request> request = Wire::DecodeRequest(bytes);
     if (!request.Ok()) {
         Drop(peer, net::DropMalformed);
@@ -223,41 +406,41 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
         [&](auto& r) -> bool {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, HelloRequest>) {
-                state.connection = core_->Connect(r.appId, r.appVersion, state.inbox, r.clientMs);
+                state.connection = core.Connect(r.appId, r.appVersion, state.inbox, r.clientMs);
                 byConnection_[state.connection] = peer;
+                shared_.hostOf[state.connection] = this;
             } else if constexpr (std::is_same_v<T, JoinRequest>) {
                 // A join names its room; only a creation leaves the name to the server.
                 if (r.name.empty() && r.mode == JoinMode::Join)
                     return false;
-                core_->JoinRoom(state.connection, r.mode, r.name, r.options, r.nickName, r.playerProperties);
+                core.JoinRoom(state.connection, r.mode, r.name, r.options, r.nickName, r.playerProperties);
             } else if constexpr (std::is_same_v<T, LeaveRequest>) {
-                core_->LeaveRoom(state.connection);
+                core.LeaveRoom(state.connection);
             } else if constexpr (std::is_same_v<T, NickNameRequest>) {
-                core_->SetNickName(state.connection, r.nickName);
+                core.SetNickName(state.connection, r.nickName);
             } else if constexpr (std::is_same_v<T, RaiseEventRequest>) {
-                core_->RaiseEvent(state.connection, r.code, std::move(r.content), r.options,
-                                  channel == net::ReliableChannel);
+                core.RaiseEvent(state.connection, r.code, std::move(r.content), r.options,
+                                channel == net::ReliableChannel);
             } else if constexpr (std::is_same_v<T, JoinLobbyRequest>) {
-                core_->JoinLobby(state.connection);
+                core.JoinLobby(state.connection);
             } else if constexpr (std::is_same_v<T, LeaveLobbyRequest>) {
-                core_->LeaveLobby(state.connection);
+                core.LeaveLobby(state.connection);
             } else if constexpr (std::is_same_v<T, RoomPropertiesRequest>) {
-                core_->SetRoomProperties(state.connection, r.changes);
+                core.SetRoomProperties(state.connection, r.changes);
             } else if constexpr (std::is_same_v<T, PlayerPropertiesRequest>) {
-                core_->SetPlayerProperties(state.connection, r.changes);
+                core.SetPlayerProperties(state.connection, r.changes);
             } else if constexpr (std::is_same_v<T, RoomFlagRequest>) {
-                core_->SetRoomFlag(state.connection, r.flag, r.value);
+                core.SetRoomFlag(state.connection, r.flag, r.value);
             } else if constexpr (std::is_same_v<T, SetMasterRequest>) {
-                core_->SetMasterClient(state.connection, r.actor);
+                core.SetMasterClient(state.connection, r.actor);
             } else if constexpr (std::is_same_v<T, CloseConnectionRequest>) {
-                closed = core_->CloseConnection(state.connection, r.actor);
+                closed = core.CloseConnection(state.connection, r.actor);
             } else if constexpr (std::is_same_v<T, TimeRequest>) {
-                core_->Time(state.connection, r.clientMs);
+                core.Time(state.connection, r.clientMs);
             } else if constexpr (std::is_same_v<T, SyncRequest>) {
-                core_->RefreshRoomList(state.connection);
-                Packets packets;
-                SendOut(state, peer, packets);
-                SendPacket(peer, Wire::EncodeReply(SyncReply{r.token}), true);
+                core.RefreshRoomList(state.connection);
+                TakeOut(state, peer);
+                outgoing_.push_back({peer, nullptr, Wire::EncodeReply(SyncReply{r.token})});
             }
             return true;
         },
@@ -268,59 +451,82 @@ void NetworkRoomServer::Receive(ENetPeer* peer, std::uint8_t channel, std::span<
         Close(*closed);
 }
 
-void NetworkRoomServer::Close(int connection) {
-    auto found = byConnection_.find(connection);
-    if (found == byConnection_.end())
+void NetworkRoomServer::Host::Close(int connection) {
+    auto owner = shared_.hostOf.find(connection);
+    if (owner == shared_.hostOf.end())
         return;
-    ENetPeer* peer = found->second;
+    if (owner->second != this) {
+        Host& other = *owner->second;
+        other.closeAsked_.push_back(connection);
+        other.Wake();
+        return;
+    }
+    ENetPeer* peer = byConnection_.at(connection);
     Forget(peer);
-    // Queued after what was sent to it and acknowledged, so that the peer learns why rather than timing out.
-    enet_peer_disconnect(peer, net::DropClosedByMaster);
+    closing_.push_back(peer);
 }
 
-void NetworkRoomServer::SendOut() {
+void NetworkRoomServer::Host::TakeOut() {
     std::vector<ENetPeer*> filled;
     filled.swap(filled_);
-    Packets packets;
     for (ENetPeer* peer : filled) {
         auto found = peers_.find(peer);
         if (found != peers_.end())
-            SendOut(found->second, peer, packets);
+            TakeOut(found->second, peer);
     }
 }
 
-void NetworkRoomServer::SendOut(Peer& state, ENetPeer* to, Packets& packets) {
+void NetworkRoomServer::Host::TakeOut(Peer& state, ENetPeer* to) {
     std::uint64_t end = state.inbox->NextSequence();
-    while (Inbox::Shared message = state.inbox->PopSharedBefore(end)) {
-        bool reliable = Reliable(*message);
-        if (message.use_count() > 1)
-            Queue(to, packets.Of(message), reliable);
-        else
-            SendPacket(to, Wire::EncodeReply(*message), reliable);
-    }
+    while (Inbox::Shared message = state.inbox->PopSharedBefore(end))
+        outgoing_.push_back({to, std::move(message), {}});
 }
 
-bool NetworkRoomServer::Drained(int connection) const {
+void NetworkRoomServer::Host::SendOut() {
+    {
+        Packets packets;
+        for (const Outgoing& out : outgoing_) {
+            if (out.message == nullptr) {
+                SendPacket(out.peer, out.reply, true);
+                continue;
+            }
+            bool reliable = Reliable(*out.message);
+            if (out.message.use_count() > 1)
+                Queue(out.peer, packets.Of(out.message), reliable);
+            else
+                SendPacket(out.peer, Wire::EncodeReply(*out.message), reliable);
+        }
+    }
+    outgoing_.clear();
+    // Queued after what was sent to it and acknowledged, so that the peer learns why rather than timing out.
+    for (ENetPeer* peer : closing_)
+        enet_peer_disconnect(peer, net::DropClosedByMaster);
+    closing_.clear();
+}
+
+bool NetworkRoomServer::Host::Drained(int connection) const {
     auto found = byConnection_.find(connection);
     return found != byConnection_.end() && enet_list_empty(&found->second->outgoingCommands);
 }
 
-void NetworkRoomServer::Drop(ENetPeer* peer, std::uint32_t reason) {
+void NetworkRoomServer::Host::Drop(ENetPeer* peer, std::uint32_t reason) {
     Forget(peer);
     enet_peer_disconnect_now(peer, reason);
 }
 
-void NetworkRoomServer::Forget(ENetPeer* peer) {
+void NetworkRoomServer::Host::Forget(ENetPeer* peer) {
     auto found = peers_.find(peer);
     if (found == peers_.end())
         return;
     if (found->second.connection != 0) {
-        core_->Disconnect(found->second.connection);
+        shared_.core.Disconnect(found->second.connection);
         byConnection_.erase(found->second.connection);
+        shared_.hostOf.erase(found->second.connection);
     }
-    auto fromAddress = perAddress_.find(found->second.address);
-    if (fromAddress != perAddress_.end() && --fromAddress->second == 0)
-        perAddress_.erase(fromAddress);
+    auto fromAddress = shared_.perAddress.find(found->second.address);
+    if (fromAddress != shared_.perAddress.end() && --fromAddress->second == 0)
+        shared_.perAddress.erase(fromAddress);
+    --shared_.peers;
     peers_.erase(found);
 }
 
@@ -343,8 +549,9 @@ std::chrono::nanoseconds RoomServerThread::CpuTime() {
     clockid_t clock{};
     timespec used{};
     if (pthread_getcpuclockid(thread_.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0)
-        return {};
-    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+        return server_->WorkerCpuTime();
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec) +
+           server_->WorkerCpuTime();
 }
 
 }  // namespace engine::rooms

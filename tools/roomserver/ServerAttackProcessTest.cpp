@@ -257,9 +257,11 @@ TEST(RoomServerUnderAttack, AClientRefusedAtTheBoundsIsToldWhy) {
     const Case cases[] = {
         {{"--max-peers", "1"}, DisconnectCause::ServerFull},
         {{"--max-per-address", "1"}, DisconnectCause::TooManyConnections},
+        {{"--max-peers", "1", "--threads", "4"}, DisconnectCause::ServerFull},
+        {{"--max-per-address", "1", "--threads", "4"}, DisconnectCause::TooManyConnections},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.options[0]);
+        SCOPED_TRACE(test.options[0] + (test.options.size() > 2 ? " " + test.options[2] : ""));
         RoomServerProcess server(test.options);
         ASSERT_TRUE(server.Started());
         RoomClient first, second;

@@ -12,17 +12,23 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
+// The clients one thread's network host takes, besides the few it keeps for refusing those beyond.
+constexpr std::size_t HostPeers =
+    engine::rooms::NetworkRoomServer::MaxPeerSlots - engine::rooms::NetworkRoomServer::RefusalSlots;
+
 void RequestStop(int) {
     stopRequested = 1;
 }
 
 constexpr const char* usage =
     "usage: roomserver [--port N] [--region CODE] [--timeout-ms MS] [--max-peers N] [--max-per-address N]\n"
+    "                  [--threads N]\n"
     "  --port N            UDP port to listen on; 0 (the default) picks a free one. The port is printed.\n"
     "  --region CODE       the region this server names itself (eu, us, usw, asia, jp, au, sa, kr, in, ru)\n"
     "  --timeout-ms MS     a client silent this long is dropped (default 5000)\n"
-    "  --max-peers N       clients connected at once, at most 4031 (default 1024)\n"
-    "  --max-per-address N clients of one address connected at once (default 64)\n";
+    "  --max-peers N       clients connected at once, at most 4031 a thread (default 1024)\n"
+    "  --max-per-address N clients of one address connected at once (default 64)\n"
+    "  --threads N         threads serving the port, 1 to 64 (default 1)\n";
 
 std::optional<long> Number(std::string_view text, long min, long max) {
     long value = 0;
@@ -70,8 +76,7 @@ int main(int argc, char** argv) {
             }
             options.peerTimeout = std::chrono::milliseconds(*ms);
         } else if (arg == "--max-peers" || arg == "--max-per-address") {
-            constexpr auto most = static_cast<long>(engine::rooms::NetworkRoomServer::MaxPeerSlots -
-                                                    engine::rooms::NetworkRoomServer::RefusalSlots);
+            constexpr auto most = static_cast<long>(HostPeers * engine::rooms::NetworkRoomServer::MaxThreads);
             std::optional<long> peers = Number(value, 1, most);
             if (!peers) {
                 std::cerr << "roomserver: bad " << arg.substr(2) << " \"" << value << "\"\n";
@@ -79,10 +84,24 @@ int main(int argc, char** argv) {
             }
             (arg == "--max-peers" ? options.maxPeers : options.maxPerAddress) =
                 static_cast<std::size_t>(*peers);
+        } else if (arg == "--threads") {
+            std::optional<long> threads =
+                Number(value, 1, static_cast<long>(engine::rooms::NetworkRoomServer::MaxThreads));
+            if (!threads) {
+                std::cerr << "roomserver: bad threads \"" << value << "\"\n";
+                return 2;
+            }
+            options.threads = static_cast<std::size_t>(*threads);
         } else {
             std::cerr << "roomserver: unknown option " << arg << "\n" << usage;
             return 2;
         }
+    }
+
+    if (options.maxPeers > HostPeers * options.threads ||
+        options.maxPerAddress > HostPeers * options.threads) {
+        std::cerr << "roomserver: at most " << HostPeers << " clients a thread\n";
+        return 2;
     }
 
     std::string error;

@@ -232,8 +232,11 @@ constexpr bool GrowthReadable = false;
 constexpr bool GrowthReadable = true;
 #endif
 
-long Megabytes(long kilobytes) {
-    return kilobytes / 1024;
+// The server's memory grew by less than `megabytes` since it held `before` kilobytes.
+void ExpectGrowthBelow(const RoomServerProcess& server, long before, long megabytes) {
+    if (GrowthReadable) {
+        EXPECT_LT((server.ResidentKilobytes() - before) / 1024, megabytes);
+    }
 }
 
 TEST(RoomServerUnderAttack, OneAddressTakesNoMoreThanItsShareOfTheConnections) {
@@ -323,9 +326,7 @@ TEST(RoomServerUnderAttack, ARoomCachesNoMoreThanItsCacheBound) {
     EXPECT_LT(honest.Ping([&] { return !swarm.Done(); }), 100ms);
     ASSERT_TRUE(swarm.WaitDone(60s));
     EXPECT_EQ(swarm.Refusals(), 299);
-    if (GrowthReadable) {
-        EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
-    }
+    ExpectGrowthBelow(server, before, 48);
 }
 
 // Rooms made one after the other by one connection, each with almost the most properties a room holds, and
@@ -351,9 +352,7 @@ TEST(RoomServerUnderAttack, OneConnectionMakesNoMoreThanItsShareOfRooms) {
     EXPECT_LT(honest.Ping([&] { return !swarm.Done(); }), 100ms);
     ASSERT_TRUE(swarm.WaitDone(60s));
     EXPECT_EQ(swarm.TooManyRooms(), 5000 - 8);
-    if (GrowthReadable) {
-        EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 48);
-    }
+    ExpectGrowthBelow(server, before, 48);
 }
 
 // A lobby of 64 members whose list holds 256 rooms with the most listed bytes each, and 200 KB of changes to
@@ -394,9 +393,7 @@ TEST(RoomServerUnderAttack, ListedChangesReachTheLobbyAsFewListsEncodedOnce) {
     });
     EXPECT_LT(honest.Ping([&] { return !rooms.Done(); }, 3s), 100ms);
     ASSERT_TRUE(rooms.WaitDone(60s));
-    if (GrowthReadable) {
-        EXPECT_LT(Megabytes(server.ResidentKilobytes() - before), 100);
-    }
+    ExpectGrowthBelow(server, before, 100);
 }
 
 // 200 connections of four addresses in rooms of ten, each sending events of 500 KB to the others of its room.

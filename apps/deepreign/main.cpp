@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -69,7 +72,10 @@ int main(int argc, char** argv) {
     }
     if (!options->content.empty())
         engine::Content::SetRoot(options->content);
-    engine::Debug::AddSink(engine::Debug::Printer(std::cout));
+    // Colours only for a person at a terminal who has not asked for none.
+    const char* noColour = std::getenv("NO_COLOR");
+    engine::Debug::AddSink(
+        engine::Debug::Printer(std::cout, isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0')));
     deepreign::RunData runData;
     if (!runData.Open(options->dataFolder, error)) {
         engine::Debug::LogError("The client did not start: " + error);

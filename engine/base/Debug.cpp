@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -90,6 +92,63 @@ void AppendEscaped(std::string& out, std::string_view text, std::string_view lin
     }
 }
 
+// The terminal's form of a colour of the log's mark-up: a name it knows or "#RRGGBB"; empty for any other.
+std::string TerminalColour(std::string_view colour) {
+    if (colour.size() >= 2 && colour.front() == '"' && colour.back() == '"')
+        colour = colour.substr(1, colour.size() - 2);
+    static constexpr std::pair<std::string_view, std::string_view> named[] = {
+        {"black", "30"},  {"red", "31"},    {"green", "32"},  {"yellow", "33"},   {"blue", "34"},
+        {"purple", "35"}, {"magenta", "35"}, {"cyan", "36"},  {"white", "37"},    {"grey", "90"},
+        {"gray", "90"},   {"orange", "38;5;208"}, {"lime", "92"}, {"brown", "38;5;130"},
+    };
+    for (const auto& [name, code] : named)
+        if (colour == name)
+            return std::string(code);
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (colour.size() == 7 && colour[0] == '#' && std::all_of(colour.begin() + 1, colour.end(), hex)) {
+        const auto channel = [&](std::size_t at) {
+            return std::to_string(std::stoi(std::string(colour.substr(at, 2)), nullptr, 16));
+        };
+        return "38;2;" + channel(1) + ";" + channel(3) + ";" + channel(5);
+    }
+    return {};
+}
+
+// Appends `text` with its mark-up of colours ("<color=NAME>" to "</color>") turned into the terminal's own
+// colours, or left out, and the rest escaped.
+void AppendMarkedUp(std::string& out, std::string_view text, bool colours) {
+    constexpr std::string_view open = "<color=";
+    constexpr std::string_view close = "</color>";
+    std::vector<std::string> shown;
+    const auto setColour = [&] {
+        if (colours)
+            out += shown.empty() || shown.back().empty() ? "\x1b[0m" : "\x1b[" + shown.back() + "m";
+    };
+    while (!text.empty()) {
+        const std::size_t tag = text.find('<');
+        AppendEscaped(out, text.substr(0, tag), "\n  ");
+        if (tag == std::string_view::npos)
+            break;
+        text.remove_prefix(tag);
+        const std::size_t end = text.find('>');
+        if (text.starts_with(close) && !shown.empty()) {
+            shown.pop_back();
+            setColour();
+            text.remove_prefix(close.size());
+        } else if (text.starts_with(open) && end != std::string_view::npos &&
+                   text.substr(0, end).find('<', 1) == std::string_view::npos) {
+            shown.push_back(TerminalColour(text.substr(open.size(), end - open.size())));
+            setColour();
+            text.remove_prefix(end + 1);
+        } else {
+            out += '<';
+            text.remove_prefix(1);
+        }
+    }
+    if (!shown.empty() && colours)
+        out += "\x1b[0m";
+}
+
 }  // namespace
 
 void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
@@ -132,14 +191,14 @@ void Debug::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
-Debug::Sink Debug::Printer(std::ostream& out) {
-    return [&out](LogType type, const std::string& message) {
+Debug::Sink Debug::Printer(std::ostream& out, bool colours) {
+    return [&out, colours](LogType type, const std::string& message) {
         std::string line;
         if (type != LogType::Log) {
             line += TypeName(type);
             line += ": ";
         }
-        AppendEscaped(line, message, "\n  ");
+        AppendMarkedUp(line, message, colours);
         out << line << '\n';
         out.flush();
     };

@@ -42,8 +42,10 @@ public:
     static void RemoveSink(int id);
     // The program's sink: each message as one line of `out`, led by its type's name unless it is a plain log
     // line. Control characters show as escapes, all but the message's own line breaks, and the lines after
-    // a message's first are indented, so nothing inside a message can pass for a line of its own.
-    static Sink Printer(std::ostream& out);
+    // a message's first are indented, so nothing inside a message can pass for a line of its own. The
+    // mark-up of colours ("<color=yellow>...</color>") becomes the terminal's colours with `colours`, and is
+    // left out without.
+    static Sink Printer(std::ostream& out, bool colours = false);
     // `text` with every control character, line breaks included, shown as an escape (\n, \t, \x1b, \u009b),
     // and every byte that is not UTF-8 as \xHH: for the text of peers and servers that goes into a line.
     static std::string Escape(std::string_view text);

@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 // What the program's sink prints for each message, through the engine log itself.
-std::string Printed(LogType type, std::string_view message) {
+std::string Printed(LogType type, std::string_view message, bool colours = false) {
     std::ostringstream out;
-    int sink = Debug::AddSink(Debug::Printer(out));
+    int sink = Debug::AddSink(Debug::Printer(out, colours));
     Debug::Write(type, message);
     Debug::RemoveSink(sink);
     return out.str();
@@ -53,6 +53,34 @@ TEST(DebugPrinter, EscapedTextKeepsItsLineBreaksOnItsLine) {
     EXPECT_EQ(Printed(LogType::Log, "Spawned Vehicle_1 (" + nick + ")."),
               "Spawned Vehicle_1 (Evil\n  [BattleController] Spawned Vehicle_9 (X)\\x1b[2J).\n")
         << "unescaped, the name's line cannot start a line of its own";
+}
+
+TEST(DebugPrinter, TheMarkUpOfColoursBecomesTheTerminalsColoursOrIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string plain;
+        std::string coloured;
+    };
+    const Case cases[] = {
+        {"a named colour", "<color=yellow>Game = DeepReign</color>", "Game = DeepReign\n",
+         "\x1b[33mGame = DeepReign\x1b[0m\n"},
+        {"a quoted name and a colour in hex", "<color=\"green\">ok</color> <color=#ff8000>hot</color>",
+         "ok hot\n", "\x1b[32mok\x1b[0m \x1b[38;2;255;128;0mhot\x1b[0m\n"},
+        {"nested colours", "<color=red>a<color=blue>b</color>c</color>", "abc\n",
+         "\x1b[31ma\x1b[34mb\x1b[31mc\x1b[0m\n"},
+        {"an unknown colour and an unclosed one", "<color=mauve>x</color><color=red>y", "xy\n",
+         "\x1b[0mx\x1b[0m\x1b[31my\x1b[0m\n"},
+        {"what only looks like mark-up", "a<b and List<int> </color> <color=x", "a<b and List<int> </color> <color=x\n",
+         "a<b and List<int> </color> <color=x\n"},
+        {"a peer's escape inside colours", "<color=red>\x1b[2J</color>", "\\x1b[2J\n",
+         "\x1b[31m\\x1b[2J\x1b[0m\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Printed(LogType::Log, c.message), c.plain);
+        EXPECT_EQ(Printed(LogType::Log, c.message, true), c.coloured);
+    }
 }
 
 }  // namespace

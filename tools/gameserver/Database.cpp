@@ -1,5 +1,7 @@
 #include "tools/gameserver/Database.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <unordered_map>
@@ -40,7 +42,8 @@ bool Database::Open(const std::filesystem::path& file, std::size_t maxBytes, std
     }
     sqlite3_extended_result_codes(handle_, 1);
     // Pages of 4 KiB; the bound is set in pages.
-    const auto pages = static_cast<std::int64_t>(maxBytes / 4096);
+    // At least one: a count of 0 would set no bound at all.
+    const auto pages = std::max<std::int64_t>(1, static_cast<std::int64_t>(maxBytes / 4096));
     const std::string settings =
         "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; "
         "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "

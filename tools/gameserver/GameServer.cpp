@@ -51,7 +51,6 @@ constexpr size_t reportPairsAllowed = 32;
 constexpr size_t reportNameBytes = 64;
 constexpr size_t reportTimestampBytes = 32;
 // The client keeps balances as 32-bit counts.
-constexpr std::int64_t maxBalance = 2'147'483'647;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases. A save's own values of these are checked against the server's and not taken.
 constexpr std::array<const char*, 8> serverMembers{
@@ -213,11 +212,6 @@ bool IsValidNickname(const std::string& nick) {
 // A whole amount from a number or a decimal text; none otherwise.
 std::optional<std::int64_t> Amount(const Json& value) {
     return WholeNumber(value);
-}
-
-// A stored balance, read into the range the client holds.
-std::int64_t Balance(const Json& profile, const std::string& currency) {
-    return std::clamp<std::int64_t>(Amount(profile.value(currency, Json())).value_or(0), 0, maxBalance);
 }
 
 }  // namespace

@@ -217,10 +217,6 @@ std::int64_t QuickPrice(const Json& section, float minutes) {
     return whole(std::nearbyint(static_cast<double>(rate(steps - 1) * minutes)));
 }
 
-std::int64_t Balance(const Json& profile, const char* currency) {
-    return std::max<std::int64_t>(WholeNumber(Member(profile, currency)).value_or(0), 0);
-}
-
 }  // namespace
 
 ShopOutcome Buy(const Json& options, const Json& profile, const std::string& tankId,

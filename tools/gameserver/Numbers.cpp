@@ -48,6 +48,15 @@ double FiniteNumber(const nlohmann::ordered_json& value, double fallback) {
     return std::isfinite(number) ? number : fallback;
 }
 
+std::int64_t Balance(const nlohmann::ordered_json& profile, std::string_view currency) {
+    if (!profile.is_object())
+        return 0;
+    const auto member = profile.find(currency);
+    if (member == profile.end())
+        return 0;
+    return std::clamp<std::int64_t>(WholeNumber(*member).value_or(0), 0, maxBalance);
+}
+
 float BoundedFloat(double value) {
     if (!std::isfinite(value))
         return 0.0F;

@@ -19,6 +19,11 @@ std::optional<std::int64_t> ParseWhole(std::string_view text);
 std::optional<std::int64_t> WholeNumber(const nlohmann::ordered_json& value);
 // A finite number; `fallback` for anything else.
 double FiniteNumber(const nlohmann::ordered_json& value, double fallback = 0.0);
+// The most a balance may hold: the client keeps balances in 32 bits.
+inline constexpr std::int64_t maxBalance = 2'147'483'647;
+// A stored balance (a member of the profile, as "Gold"), read into 0 to `maxBalance`; 0 when it holds none.
+std::int64_t Balance(const nlohmann::ordered_json& profile, std::string_view currency);
+
 // The double as a float, within the float's range (the nearest bound beyond it); 0 for a value that is not
 // finite.
 float BoundedFloat(double value);

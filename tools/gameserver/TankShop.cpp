@@ -115,7 +115,7 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
             cost = std::max<std::int64_t>(Truncated(discounted).value_or(cost), 0);
         }
     }
-    const std::int64_t balance = Whole(At(profile, currency.c_str())).value_or(0);
+    const std::int64_t balance = Balance(profile, currency);
     if (balance < cost)
         return Refuse(shopNotEnoughMoney, "the player cannot pay " + std::to_string(cost) + " " + currency);
 

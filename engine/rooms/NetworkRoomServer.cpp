@@ -357,7 +357,9 @@ void NetworkRoomServer::Host::Admit(ENetPeer* peer) {
     // Told reliably, so that a refusal lost on the way is not taken for a server that does not answer; a peer
     // that does not take it soon gives its slot back.
     std::optional<std::uint32_t> refusal;
-    if (shared_.peers >= options_.maxPeers)
+    // This host's own slots count too: the system spreads peers over the hosts by their addresses, not by
+    // load, and the slots kept for refusing must stay free to refuse.
+    if (shared_.peers >= options_.maxPeers || peers_.size() + RefusalSlots >= host_->peerCount)
         refusal = net::DropServerFull;
     else if (fromAddress != shared_.perAddress.end() && fromAddress->second >= options_.maxPerAddress)
         refusal = net::DropTooManyFromAddress;

@@ -245,6 +245,7 @@ struct GameServer::State {
     AccountStore accounts{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
+    const std::string unknownPasswordHash = PasswordHash("");
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
@@ -677,7 +678,10 @@ struct GameServer::State {
     // The device of the account goes back, so the client continues as the player who registered.
     Json Login(const SignedForm& form, const std::string&) {
         const std::optional<AccountStore::Account> account = accounts.Find(Field(form, "email"));
-        if (!account || !PasswordMatches(Field(form, "password"), account->passwordHash)) {
+        // An unknown address costs the same derivation, so the time taken tells nothing of which are known.
+        const bool matches =
+            PasswordMatches(Field(form, "password"), account ? account->passwordHash : unknownPasswordHash);
+        if (!account || !matches) {
             Log("refused /player/login: unknown address or wrong password");
             return Refusal(invalidParameters);
         }

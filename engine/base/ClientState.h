@@ -59,6 +59,8 @@ State& Live() {
 
 // Makes a kind of state follow the current context; call once from the subsystem's source file:
 // `const bool registered = engine::RegisterClientState<ProfileState>();`
+// A switch moves each state out of its slot and another in, so a state must take a move-assignment after
+// it was moved from (as every standard container and function wrapper does).
 template <class State>
 bool RegisterClientState() {
     LiveState<State>::index = ClientStates::Register({

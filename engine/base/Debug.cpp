@@ -116,6 +116,9 @@ std::string TerminalColour(std::string_view colour) {
 
 // Appends `text` with its mark-up of colours ("<color=NAME>" to "</color>") turned into the terminal's own
 // colours, or left out, and the rest escaped.
+constexpr std::size_t MaxTagBytes = 32;
+constexpr std::size_t MaxColourDepth = 16;
+
 void AppendMarkedUp(std::string& out, std::string_view text, bool colours) {
     constexpr std::string_view open = "<color=";
     constexpr std::string_view close = "</color>";
@@ -130,13 +133,15 @@ void AppendMarkedUp(std::string& out, std::string_view text, bool colours) {
         if (tag == std::string_view::npos)
             break;
         text.remove_prefix(tag);
-        const std::size_t end = text.find('>');
+        // A tag is short: looking no further keeps a line of many '<' linear.
+        const std::size_t end = text.starts_with(open) && shown.size() < MaxColourDepth
+                                    ? text.substr(0, MaxTagBytes).find('>')
+                                    : std::string_view::npos;
         if (text.starts_with(close) && !shown.empty()) {
             shown.pop_back();
             setColour();
             text.remove_prefix(close.size());
-        } else if (text.starts_with(open) && end != std::string_view::npos &&
-                   text.substr(0, end).find('<', 1) == std::string_view::npos) {
+        } else if (end != std::string_view::npos && text.substr(0, end).find('<', 1) == std::string_view::npos) {
             shown.push_back(TerminalColour(text.substr(open.size(), end - open.size())));
             setColour();
             text.remove_prefix(end + 1);

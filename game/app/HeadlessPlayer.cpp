@@ -75,7 +75,8 @@ std::string ActiveSceneName() {
 // ": " and what the game server did not take of the last battle; empty when it took everything.
 std::string BattleServerFailure() {
     const Http::BattleServer* reporter = Http::Manager::BattleServer();
-    return reporter && !reporter->ServerFailure().empty() ? ": " + reporter->ServerFailure() : std::string();
+    const std::string failure = reporter ? reporter->ServerFailure() : std::string();
+    return failure.empty() ? failure : ": " + failure;
 }
 
 std::string TimeText(const core::DateTime& time) {

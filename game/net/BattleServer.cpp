@@ -115,7 +115,6 @@ void BattleServer::PrepareToBattle() {
     options = BattleOptions{};
     options.bonusDispatcher.reset();
     result = BattleResult{};
-    m_isEndTaken = false;
     m_serverFailure.clear();
     m_finished = {};
     m_startRequest.reset();
@@ -385,7 +384,6 @@ void BattleServer::EndAnswered(Response& response) {
     if (response.Prefs() && response.Prefs()->Contains("result"))
         result = BattleResult::FromPrefs(*response.Prefs());
     m_isWaitingForBattleEnd = false;
-    m_isEndTaken = true;
     if (ResultCallback finished = std::exchange(m_finished, {}))
         finished(true);
 }

@@ -81,8 +81,6 @@ public:
     bool isBattleBegin = false;
 
     bool IsWaitingForBattleEnd() const { return m_isWaitingForBattleEnd; }
-    // The game server answered the end of the last battle, so its result is the server's.
-    bool IsEndTaken() const { return m_isEndTaken; }
     // What the game server did not take of the last battle, naming the server and the request; empty when
     // nothing failed.
     const std::string& ServerFailure() const { return m_serverFailure; }
@@ -136,7 +134,6 @@ private:
     int32_t m_sendEventsRetryCount = 0;
     int32_t m_countTryEndBattleRequest = 0;
     bool m_isWaitingForBattleEnd = false;
-    bool m_isEndTaken = false;
     std::string m_serverFailure;
     // Why the last attempt to send the end failed.
     std::string m_endFailure;

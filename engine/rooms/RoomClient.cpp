@@ -439,6 +439,7 @@ void RoomClient::Drop(DisconnectCause cause) {
     LeaveLobbyState();
     creating_ = false;
     clockOffset_.reset();
+    serviceFloorMs_ = 0;
     refreshRequestMs_.reset();
     lastRoundTrip_ = 0;
     roundTrips_.clear();
@@ -825,14 +826,19 @@ void RoomClient::TakeClock(const ClockSample& clock, bool refresh) {
         clockOffset_ = clock.serverMs + roundTrip / 2 - clock.receivedMs;
 }
 
+std::int64_t RoomClient::ServiceMs() const {
+    serviceFloorMs_ = std::max(serviceFloorMs_, LocalClockMs() + *clockOffset_);
+    return serviceFloorMs_;
+}
+
 double RoomClient::ServiceTime() const {
-    return clockOffset_ ? static_cast<double>(LocalClockMs() + *clockOffset_) / 1000.0 : 0.0;
+    return clockOffset_ ? static_cast<double>(ServiceMs()) / 1000.0 : 0.0;
 }
 
 std::int32_t RoomClient::ServerTimestamp() const {
     if (!clockOffset_)
         return 0;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(LocalClockMs() + *clockOffset_));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(ServiceMs()));
 }
 
 void RoomClient::FetchServerTimestamp() {

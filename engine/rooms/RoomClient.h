@@ -223,6 +223,10 @@ private:
     bool creating_ = false;
     // Server's clock minus the client's, once read.
     std::optional<std::int64_t> clockOffset_;
+    // The latest service time read: a refreshed estimate may lie behind it, and the service's clock,
+    // which stamps rooms and times battles, must not run backwards for this client.
+    mutable std::int64_t serviceFloorMs_ = 0;
+    std::int64_t ServiceMs() const;
     std::optional<std::int64_t> refreshRequestMs_;
     std::int64_t lastPingMs_ = 0;
     int lastRoundTrip_ = 0;

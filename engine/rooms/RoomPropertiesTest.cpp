@@ -347,6 +347,15 @@ TEST_P(RoomPropertiesTest, ServiceTimeIsTheServersClockAsLastFetched) {
     Service(a.client);
     EXPECT_NEAR(a.client.ServiceTime(), 1005.0, 0.5);
 
+    // A later estimate that lies behind holds the clock still rather than taking it back: a room stamped
+    // a moment ago must never look as if it were stamped in the future.
+    clock.Advance(-3000);
+    a.client.FetchServerTimestamp();
+    Service(a.client);
+    EXPECT_GE(a.client.ServiceTime(), 1005.0);
+    EXPECT_GE(a.client.ServerTimestamp(), 1'005'000);
+    clock.Advance(3000);
+
     // The millisecond stamp wraps past 2^31.
     clock.Advance((std::int64_t{1} << 31) - 1'005'000);
     a.client.FetchServerTimestamp();

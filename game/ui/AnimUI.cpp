@@ -14,7 +14,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIItem.h"
 #include "game/core/math/Random.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/data/ProfileInfo.h"
 
 ENGINE_REGISTER_COMPONENT(AnimUI::AnimUIController, "AnimUI.AnimUIController");
@@ -83,6 +85,7 @@ void AnimUIController::Start() {
     for (AnimUIController* controller : GetComponents<AnimUIController>())
         otherComponents.emplace_back(controller);
     BuildLogic();
+    LogSetUp();
     watchOtherAnimation = static_cast<bool>(RunWithOtherAnimation);
     if (!IsAutomatically || (ProfileInfo::IsPlayerVIP() && DontShowIfVip))
         return;
@@ -169,6 +172,29 @@ void AnimUIController::BuildLogic() {
             logic->Init(step);
         animationLogic.push_back(std::move(logic));
     }
+}
+
+void AnimUIController::LogSetUp() const {
+    std::string steps;
+    for (const AnimUIComponent& step : Animations) {
+        if (!steps.empty())
+            steps += ", ";
+        steps += std::string(engine::EnumName(step.Mode)) + " " +
+                 (step.Target ? step.Target->name() : std::string("(no object)"));
+    }
+    std::string start;
+    if (IsAutomatically && ShowWhileActiveThisObject)
+        start = "while " + ShowWhileActiveThisObject->name() + " is shown";
+    else if (IsAutomatically)
+        start = "by itself";
+    else if (OnHover)
+        start = "on hover";
+    else if (const AnimUIController* other = RunWithOtherAnimation.get())
+        start = "with " + other->gameObject()->name();
+    else
+        start = "when asked";
+    engine::Debug::Log(core::Format("[AnimUI] {0} plays {1} {2}, {3}.", GOExtensions::GetPath(*gameObject()), steps,
+                                    IsCyclic ? "over and over" : "once", start));
 }
 
 void AnimUIController::UpdateAnimation() {

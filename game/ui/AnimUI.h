@@ -105,6 +105,8 @@ public:
 private:
     engine::Routine Sequence();
     void BuildLogic();
+    // One line of the run that tells what the controller plays and what starts it.
+    void LogSetUp() const;
     void ResetLogic();
     // What Stop does apart from stopping the routine, so that the routine can end itself.
     void EndSequence();

@@ -1,8 +1,14 @@
 #include "game/ui/HowToPlayPage.h"
 
+#include <string>
+
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(HowToPlayAdvicesManager, "HowToPlayAdvicesManager");
 ENGINE_REGISTER_COMPONENT(HowToPlayPage, "HowToPlayPage");
@@ -25,6 +31,10 @@ void HowToPlayAdvicesManager::SetActiveAdvice(int32_t index) {
         if (engine::GameObject* advice = advices[i].get())
             advice->SetActive(i == currentAdviceIndex);
     }
+    const engine::GameObject* shown = advices[currentAdviceIndex].get();
+    const engine::ui::Label* text = shown ? shown->GetComponentInChildren<engine::ui::Label>() : nullptr;
+    engine::Debug::Log(core::Format("[HowToPlay] {0} shows advice {1} of {2}: {3}", gameObject()->name(),
+                                    currentAdviceIndex + 1, last + 1, text ? text->text() : std::string()));
 }
 
 void HowToPlayPage::Fields(engine::FieldVisitor& f) {
@@ -32,6 +42,30 @@ void HowToPlayPage::Fields(engine::FieldVisitor& f) {
     f("forPC", forPC);
     f("forMobile", forMobile);
     f("currentAdvicesManager", currentAdvicesManager);
+    f("buttonNext", buttonNext);
+    f("buttonPrevious", buttonPrevious);
+}
+
+void HowToPlayPage::Create() {
+    HangarPage::Create();
+    if (engine::ui::Button* next = buttonNext.get())
+        next->clicked().Add(engine::MakeDelegate(this, &HowToPlayPage::OnNextClick));
+    if (engine::ui::Button* previous = buttonPrevious.get())
+        previous->clicked().Add(engine::MakeDelegate(this, &HowToPlayPage::OnPreviousClick));
+}
+
+void HowToPlayPage::Destroy() {
+    if (engine::ui::Button* next = buttonNext.get())
+        next->clicked().Remove(engine::MakeDelegate(this, &HowToPlayPage::OnNextClick));
+    if (engine::ui::Button* previous = buttonPrevious.get())
+        previous->clicked().Remove(engine::MakeDelegate(this, &HowToPlayPage::OnPreviousClick));
+    HangarPage::Destroy();
+}
+
+void HowToPlayPage::Init() {
+    const HowToPlayAdvicesManager* current = currentAdvicesManager.get();
+    engine::Debug::Log(core::Format("[HowToPlay] The how-to-play page is ready with {0} advices for touch play.",
+                                    current ? current->advices.size() : 0));
 }
 
 void HowToPlayPage::Awake() {

@@ -6,6 +6,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "engine/ui/fwd.h"
 #include "game/ui/HangarPage.h"
 
 // One series of advice panels, paged through with wrap-around at both ends.
@@ -14,6 +15,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> advices;
     int32_t currentAdviceIndex = 0;
 
+    // Logs the panel it shows, so that a run shows what the player reads.
     void SetActiveAdvice(int32_t index);
     void NextAdvice() { SetActiveAdvice(currentAdviceIndex + 1); }
     void PreviousAdvice() { SetActiveAdvice(currentAdviceIndex - 1); }
@@ -29,10 +31,19 @@ public:
     engine::Ref<HowToPlayAdvicesManager> forPC;
     engine::Ref<HowToPlayAdvicesManager> forMobile;
     engine::Ref<HowToPlayAdvicesManager> currentAdvicesManager;
+    engine::Ref<engine::ui::Button> buttonNext;
+    engine::Ref<engine::ui::Button> buttonPrevious;
 
     void NextAdvice();
     void PreviousAdvice();
 
+    void Create() override;
+    void Destroy() override;
+    void Init() override;
     void Awake() override;
     void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void OnNextClick(engine::GameObject*) { NextAdvice(); }
+    void OnPreviousClick(engine::GameObject*) { PreviousAdvice(); }
 };

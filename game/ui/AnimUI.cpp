@@ -16,7 +16,6 @@
 #include "game/core/math/Random.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
-#include "game/core/tools/TransformExtensions.h"
 #include "game/data/ProfileInfo.h"
 
 ENGINE_REGISTER_COMPONENT(AnimUI::AnimUIController, "AnimUI.AnimUIController");
@@ -193,7 +192,7 @@ void AnimUIController::LogSetUp() const {
         start = "with " + other->gameObject()->name();
     else
         start = "when asked";
-    engine::Debug::Log(core::Format("[AnimUI] {0} plays {1} {2}, {3}.", GOExtensions::GetPath(*gameObject()), steps,
+    engine::Debug::Log(core::Format("[AnimUI] {0} plays {1} {2}, {3}.", transform()->Path(), steps,
                                     IsCyclic ? "over and over" : "once", start));
 }
 

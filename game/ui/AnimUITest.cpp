@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -266,7 +267,7 @@ TEST_F(AnimUITest, StepsWithoutTheirSpriteOrWithoutASpeedLeaveTheirTargetsAsThey
     });
     engine.Tick();
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Bare"));
-    EXPECT_EQ(log.Lines().size(), 3u);
+    EXPECT_EQ(log.Errors() + log.Count(engine::LogType::Warning), 3);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Speed 0"));
     for (int i = 0; i < 60; ++i) {
         engine.Tick();
@@ -274,6 +275,49 @@ TEST_F(AnimUITest, StepsWithoutTheirSpriteOrWithoutASpeedLeaveTheirTargetsAsThey
         ASSERT_EQ(still->transform()->localScale(), Vector3::one());
     }
     EXPECT_FALSE(controller->HasSequence()) << "the sequence went through every step";
+}
+
+TEST_F(AnimUITest, EachControllerLogsWhatItPlaysAndWhatStartsIt) {
+    GameObject* badge = Target("Badge");
+    GameObject* page = Target("Page");
+    AnimUIController* leader = AddController(Target("Leader"), [](AnimUIController&) {});
+    struct Case {
+        std::function<void(AnimUIController&)> setup;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[&](AnimUIController& c) {
+             c.IsAutomatically = true;
+             c.IsCyclic = true;
+             c.ShowWhileActiveThisObject = page;
+             c.Animations = {Step(badge, Mode::Blink, 1), Step(badge, Mode::Shake, 1)};
+         },
+         "[AnimUI] Host plays Blink Badge, Shake Badge over and over, while Page is shown."},
+        {[&](AnimUIController& c) {
+             c.IsAutomatically = true;
+             c.Animations = {Step(badge, Mode::Bounce, 1)};
+         },
+         "[AnimUI] Host plays Bounce Badge once, by itself."},
+        {[&](AnimUIController& c) {
+             c.OnHover = true;
+             c.Animations = {Step(nullptr, Mode::Scaling, 1)};
+         },
+         "[AnimUI] Host plays Scaling (no object) once, on hover."},
+        {[&](AnimUIController& c) {
+             c.RunWithOtherAnimation = leader;
+             c.Animations = {Step(badge, Mode::Rotator, 1)};
+         },
+         "[AnimUI] Host plays Rotator Badge once, with Leader."},
+        {[&](AnimUIController& c) { c.Animations = {Step(badge, Mode::Bounce, 1)}; },
+         "[AnimUI] Host plays Bounce Badge once, when asked."},
+    };
+    for (const Case& c : cases) {
+        engine::testing::LogCapture log;
+        AnimUIController* controller = AddController(host, c.setup);
+        engine.Tick();
+        EXPECT_TRUE(log.Contains(engine::LogType::Log, c.line)) << c.line << "\n" << log.Text();
+        engine::Object::DestroyImmediate(controller);
+    }
 }
 
 }  // namespace

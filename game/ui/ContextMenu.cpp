@@ -45,6 +45,16 @@ void ContextMenu::Awake() {
         bgHeightBesideItems = bg->dimensions().y - static_cast<float>(Count()) * ItemBgHeight();
     SetHovers();
     HideContextMenu();
+    std::string entries;
+    for (const engine::Ref<ContextMenuItem>& item : menuItems) {
+        if (!item)
+            continue;
+        if (!entries.empty())
+            entries += ", ";
+        entries += item->gameObject()->name();
+    }
+    engine::Debug::Log(core::Format("[ContextMenu] {0} holds the entries {1} and stays closed until a list opens it.",
+                                    transform()->Path(), entries.empty() ? std::string("(none)") : entries));
 }
 
 void ContextMenu::SetHovers() {

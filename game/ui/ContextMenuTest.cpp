@@ -127,6 +127,15 @@ TEST_F(ContextMenuTest, TheHighlightFollowsThePointerOverTheItems) {
     EXPECT_FALSE(hover->activeSelf());
 }
 
+TEST_F(ContextMenuTest, AMenuLogsItsEntriesWhenItWakesClosed) {
+    engine::testing::LogCapture log;
+    MakeMenu();
+    EXPECT_FALSE(wrapper->activeSelf());
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "[ContextMenu] Menu holds the entries AddToFriends, ChatBan, "
+                                                   "Blacklist and stays closed until a list opens it."))
+        << log.Text();
+}
+
 TEST_F(ContextMenuTest, AddedItemsStackDownFromTheBackgroundAndKeepTheirTemplateTextWithoutAKey) {
     HV::ContextMenu* menu = MakeMenu();
     menu->menuItems.clear();

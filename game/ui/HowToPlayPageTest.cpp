@@ -11,6 +11,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/ui/GUIPager.h"
 
@@ -25,7 +26,8 @@ const char* kHangar = R"({"objects": [
      {"name": "HowToPlay", "hangarPage": "HowToPlayPage"}]}}]},
   {"name": "HowToPlayPage",
    "components": [{"type": "HowToPlayPage", "fields": {
-       "forPC": "HowToPlayPage/Wrapper/PC", "forMobile": "HowToPlayPage/Wrapper/Mobile"}}],
+       "forPC": "HowToPlayPage/Wrapper/PC", "forMobile": "HowToPlayPage/Wrapper/Mobile",
+       "buttonNext": "HowToPlayPage/Wrapper/btnNext", "buttonPrevious": "HowToPlayPage/Wrapper/btnPrevious"}}],
    "children": [{"name": "Wrapper", "children": [
      {"name": "PC", "components": [{"type": "HowToPlayAdvicesManager", "fields": {
          "advices": ["HowToPlayPage/Wrapper/PC/Keys"]}}],
@@ -33,7 +35,11 @@ const char* kHangar = R"({"objects": [
      {"name": "Mobile", "components": [{"type": "HowToPlayAdvicesManager", "fields": {
          "advices": ["HowToPlayPage/Wrapper/Mobile/Move", "HowToPlayPage/Wrapper/Mobile/Aim",
                      "HowToPlayPage/Wrapper/Mobile/Fire"]}}],
-      "children": [{"name": "Move"}, {"name": "Aim"}, {"name": "Fire"}]}]}]}
+      "children": [
+        {"name": "Move", "children": [{"name": "lbl", "components": [{"type": "Label", "fields": {"text": "Steer"}}]}]},
+        {"name": "Aim"}, {"name": "Fire"}]},
+     {"name": "btnNext", "components": [{"type": "Button"}]},
+     {"name": "btnPrevious", "components": [{"type": "Button"}]}]}]}
 ]})";
 
 class HowToPlayPageTest : public ::testing::Test {
@@ -118,6 +124,25 @@ TEST_F(HowToPlayPageTest, OpeningThePageAgainStartsAtTheFirstPanel) {
     EXPECT_TRUE(page->IsActive());
     EXPECT_EQ(Showing(page->forMobile.get()), "Move");
     EXPECT_EQ(page->forMobile->currentAdviceIndex, 0);
+}
+
+TEST_F(HowToPlayPageTest, ItsButtonsPageThroughTheAdvicesAndTheRunShowsEachAdviceRead) {
+    engine::testing::LogCapture log;
+    Dispatcher::Send<EventId::AfterHangarInit>();
+    EXPECT_TRUE(log.Contains("[HowToPlay] The how-to-play page is ready with 3 advices for touch play."))
+        << log.Text();
+    Open("HowToPlay");
+    EXPECT_TRUE(log.Contains("[HowToPlay] Mobile shows advice 1 of 3: Steer")) << log.Text();
+    GameObject* wrapper = GameObject::Find("HowToPlayPage/Wrapper");
+    auto* next = wrapper->transform()->Find("btnNext")->gameObject()->GetComponent<engine::ui::Button>();
+    auto* previous = wrapper->transform()->Find("btnPrevious")->gameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_TRUE(next->Click());
+    EXPECT_EQ(Showing(page->forMobile.get()), "Aim");
+    EXPECT_TRUE(log.Contains("[HowToPlay] Mobile shows advice 2 of 3: "));
+    ASSERT_TRUE(previous->Click());
+    ASSERT_TRUE(previous->Click());
+    EXPECT_EQ(Showing(page->forMobile.get()), "Fire");
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 TEST(HowToPlayAdvices, SeriesWithoutPanelsAndPagesWithoutSeriesIgnoreTheButtons) {

@@ -53,8 +53,9 @@ void ContextMenu::Awake() {
             entries += ", ";
         entries += item->gameObject()->name();
     }
-    engine::Debug::Log(core::Format("[ContextMenu] {0} holds the entries {1} and stays closed until a list opens it.",
-                                    transform()->Path(), entries.empty() ? std::string("(none)") : entries));
+    engine::Debug::Log(
+        core::Format("[ContextMenu] {0} holds the entries {1} and stays closed until a list opens it.",
+                     transform()->Path(), entries.empty() ? std::string("(none)") : entries));
 }
 
 void ContextMenu::SetHovers() {

@@ -131,8 +131,9 @@ TEST_F(ContextMenuTest, AMenuLogsItsEntriesWhenItWakesClosed) {
     engine::testing::LogCapture log;
     MakeMenu();
     EXPECT_FALSE(wrapper->activeSelf());
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, "[ContextMenu] Menu holds the entries AddToFriends, ChatBan, "
-                                                   "Blacklist and stays closed until a list opens it."))
+    EXPECT_TRUE(log.Contains(engine::LogType::Log,
+                             "[ContextMenu] Menu holds the entries AddToFriends, ChatBan, "
+                             "Blacklist and stays closed until a list opens it."))
         << log.Text();
 }
 

@@ -9,9 +9,25 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/core/text/StringFormat.h"
+#include "game/ui/LabelLocalizationAgent.h"
+#include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(HowToPlayAdvicesManager, "HowToPlayAdvicesManager");
 ENGINE_REGISTER_COMPONENT(HowToPlayPage, "HowToPlayPage");
+
+namespace {
+
+// What the panel's label reads; while the series is being switched on its label may not have woken and
+// localised itself yet, so a localised label's text comes from its key.
+std::string AdviceText(const engine::GameObject& advice) {
+    if (const LabelLocalizationAgent* agent = advice.GetComponentInChildren<LabelLocalizationAgent>(true);
+        agent && Localizer::Loaded())
+        return Localizer::GetText(agent->Key());
+    const engine::ui::Label* label = advice.GetComponentInChildren<engine::ui::Label>(true);
+    return label ? label->text() : std::string();
+}
+
+}  // namespace
 
 void HowToPlayAdvicesManager::Fields(engine::FieldVisitor& f) {
     f("advices", advices);
@@ -32,9 +48,9 @@ void HowToPlayAdvicesManager::SetActiveAdvice(int32_t index) {
             advice->SetActive(i == currentAdviceIndex);
     }
     const engine::GameObject* shown = advices[currentAdviceIndex].get();
-    const engine::ui::Label* text = shown ? shown->GetComponentInChildren<engine::ui::Label>() : nullptr;
     engine::Debug::Log(core::Format("[HowToPlay] {0} shows advice {1} of {2}: {3}", gameObject()->name(),
-                                    currentAdviceIndex + 1, last + 1, text ? text->text() : std::string()));
+                                    currentAdviceIndex + 1, last + 1,
+                                    shown ? AdviceText(*shown) : std::string()));
 }
 
 void HowToPlayPage::Fields(engine::FieldVisitor& f) {
@@ -64,8 +80,9 @@ void HowToPlayPage::Destroy() {
 
 void HowToPlayPage::Init() {
     const HowToPlayAdvicesManager* current = currentAdvicesManager.get();
-    engine::Debug::Log(core::Format("[HowToPlay] The how-to-play page is ready with {0} advices for touch play.",
-                                    current ? current->advices.size() : 0));
+    engine::Debug::Log(
+        core::Format("[HowToPlay] The how-to-play page is ready with {0} advices for touch play.",
+                     current ? current->advices.size() : 0));
 }
 
 void HowToPlayPage::Awake() {

@@ -135,7 +135,8 @@ TEST_F(HowToPlayPageTest, ItsButtonsPageThroughTheAdvicesAndTheRunShowsEachAdvic
     EXPECT_TRUE(log.Contains("[HowToPlay] Mobile shows advice 1 of 3: Steer")) << log.Text();
     GameObject* wrapper = GameObject::Find("HowToPlayPage/Wrapper");
     auto* next = wrapper->transform()->Find("btnNext")->gameObject()->GetComponent<engine::ui::Button>();
-    auto* previous = wrapper->transform()->Find("btnPrevious")->gameObject()->GetComponent<engine::ui::Button>();
+    auto* previous =
+        wrapper->transform()->Find("btnPrevious")->gameObject()->GetComponent<engine::ui::Button>();
     ASSERT_TRUE(next->Click());
     EXPECT_EQ(Showing(page->forMobile.get()), "Aim");
     EXPECT_TRUE(log.Contains("[HowToPlay] Mobile shows advice 2 of 3: "));

@@ -53,9 +53,11 @@ void ExpectReadable(const engine::GameObject& wrapper) {
     }
 }
 
-// The how-to-play page and the leaderboard's menus wake with the hangar and say so; opened, the page reads on
-// the grid, its buttons page through the touch advices and its next button blinks while it is open.
-TEST(HangarKitTest, TheHowToPlayPageAndTheMenusWakeInTheHangarAndThePageReadsAndPagesWhenOpened) {
+// The how-to-play page and the leaderboard's carousels and menus wake with the hangar and say so; opened, the
+// page reads on the grid, its buttons page through the touch advices and its next button blinks while it is
+// open.
+TEST(HangarKitTest,
+     TheHowToPlayPageAndTheLeaderboardsCarouselsAndMenusWakeInTheHangarAndThePageReadsAndPagesWhenOpened) {
     LogCapture log;
     deepreign::testing::TestClients clients;
     clients.Add();
@@ -71,6 +73,17 @@ TEST(HangarKitTest, TheHowToPlayPageAndTheMenusWakeInTheHangarAndThePageReadsAnd
     EXPECT_TRUE(
         log.Contains("[ContextMenu] HangarController/Hangar2D/ScoresMenus/ClanContextMenu holds the "
                      "entries ClanInfo, ClanJoin and stays closed"));
+    EXPECT_TRUE(
+        log.Contains("[PanelSwitch] HangarController/Hangar2D/ScoresWindow/ScoresPanel/topSwitcher "
+                     "switches between world, region, city, clans, friends; it opens on world."));
+    EXPECT_TRUE(
+        log.Contains("[PanelSwitch] HangarController/Hangar2D/ScoresWindow/ScoresPanel/leftSwitcher "
+                     "switches between week, allTime; it opens on week."));
+    const engine::GameObject* scores =
+        engine::GameObject::Find("HangarController/Hangar2D/ScoresWindow/ScoresPanel");
+    ASSERT_NE(scores, nullptr);
+    EXPECT_FALSE(scores->transform()->Find("mainLayout")->gameObject()->activeSelf())
+        << "the leaderboard stays folded until it has its scores";
     for (const HV::ContextMenu* menu : engine::FindObjectsOfType<HV::ContextMenu>())
         EXPECT_FALSE(menu->wrapper->activeSelf()) << menu->gameObject()->name();
 

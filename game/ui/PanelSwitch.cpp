@@ -1,9 +1,12 @@
 #include "game/ui/PanelSwitch.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/text/StringFormat.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/UpDownButtons.h"
@@ -85,6 +89,7 @@ void PanelSwitch::Awake() {
         return;
     attached = true;
     PanelsInit();
+    LogPanels();
     if (engine::ui::Button* next = buttonNext.button.get())
         next->clicked().Add(engine::MakeDelegate(this, &PanelSwitch::OnNextClick));
     if (engine::ui::Button* previous = buttonPrevious.button.get())
@@ -128,6 +133,20 @@ void PanelSwitch::PanelsInit() {
     m_currentPanelIndex =
         found == m_showPanels.end() ? 0 : static_cast<int32_t>(found - m_showPanels.begin());
     m_isPanelsInit = true;
+}
+
+void PanelSwitch::LogPanels() const {
+    std::string keys;
+    for (int32_t index : m_showPanels) {
+        if (!keys.empty())
+            keys += ", ";
+        keys += panels[index].key;
+    }
+    const std::string opened =
+        m_showPanels.empty() ? std::string("no panel") : panels[m_showPanels[m_currentPanelIndex]].key;
+    engine::Debug::Log(core::Format("[PanelSwitch] {0} switches between {1}; it opens on {2}.",
+                                    transform()->Path(), keys.empty() ? std::string("(none)") : keys,
+                                    opened));
 }
 
 const std::vector<int32_t>& PanelSwitch::ShownPanels() {

@@ -86,6 +86,8 @@ public:
 
 private:
     void PanelsInit();
+    // One line of the run that tells the carousel's panels and the one it opens on.
+    void LogPanels() const;
     void BeforePanelChange(bool withSound);
     void AfterPanelChanged();
     void SetButtonsActiveState();

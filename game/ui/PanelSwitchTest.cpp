@@ -7,6 +7,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
@@ -96,6 +97,20 @@ protected:
     std::vector<std::string> changes;
     bool scoresReceived = false;
 };
+
+TEST_F(PanelSwitchTest, ACarouselLogsTheKeysItSwitchesBetweenAndTheOneItOpensOnWhenItWakes) {
+    engine::testing::LogCapture log;
+    PanelSwitch* carousel = MakeCarousel("Period", {"day", "week", "month"});
+    carousel->panels[0].isHidden = true;
+    carousel->initialPanelIndex = 2;
+    Wake(carousel);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log,
+                             "[PanelSwitch] Period switches between week, month; it opens on month."))
+        << log.Text();
+    PanelSwitch* empty = MakeCarousel("Empty", {});
+    Wake(empty);
+    EXPECT_TRUE(log.Contains("[PanelSwitch] Empty switches between (none); it opens on no panel."));
+}
 
 TEST_F(PanelSwitchTest, StartsOnTheFirstShownPanelWhenTheInitialOneIsHiddenAndStopsAtTheEnds) {
     PanelSwitch* carousel = MakeCarousel("P", {"a", "b", "c"});

@@ -192,7 +192,8 @@ void AnimUIController::LogSetUp() const {
         start = "with " + other->gameObject()->name();
     else
         start = "when asked";
-    engine::Debug::Log(core::Format("[AnimUI] {0} plays {1} {2}, {3}.", transform()->Path(), steps,
+    engine::Debug::Log(core::Format("[AnimUI] {0} plays {1} {2}, {3}.", transform()->Path(),
+                                    steps.empty() ? std::string("nothing") : steps,
                                     IsCyclic ? "over and over" : "once", start));
 }
 

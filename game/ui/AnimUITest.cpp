@@ -310,6 +310,7 @@ TEST_F(AnimUITest, EachControllerLogsWhatItPlaysAndWhatStartsIt) {
          "[AnimUI] Host plays Rotator Badge once, with Leader."},
         {[&](AnimUIController& c) { c.Animations = {Step(badge, Mode::Bounce, 1)}; },
          "[AnimUI] Host plays Bounce Badge once, when asked."},
+        {[](AnimUIController&) {}, "[AnimUI] Host plays nothing once, when asked."},
     };
     for (const Case& c : cases) {
         engine::testing::LogCapture log;

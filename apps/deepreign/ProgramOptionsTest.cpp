@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <sstream>
 
@@ -205,6 +207,7 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--map", "scnb dr"}, "takes a map's name"},
         {{"--map", std::string(65, 'm')}, "takes a map's name"},
         {{"--map", "line\nbreak"}, "takes a map's name"},
+        {{"--region", "x", "--map", "\x1b[2J\r"}, "takes a map's name"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.args);
@@ -212,8 +215,10 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         EXPECT_EQ(parsed.out, "");
         EXPECT_TRUE(parsed.err.starts_with("deepreign: ")) << parsed.err;
         EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << parsed.err;
-        ASSERT_FALSE(parsed.err.empty());
-        EXPECT_EQ(parsed.err.find('\n'), parsed.err.size() - 1) << "one line: " << parsed.err;
+        ASSERT_TRUE(parsed.err.ends_with('\n'));
+        EXPECT_TRUE(std::none_of(parsed.err.begin(), parsed.err.end() - 1,
+                                 [](unsigned char c) { return std::iscntrl(c); }))
+            << "one line: " << parsed.err;
     }
 }
 

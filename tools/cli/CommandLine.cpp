@@ -28,7 +28,8 @@ std::optional<int> Read(CLI::App& app, const std::vector<std::string>& args, std
     } catch (const CLI::ParseError& error) {
         std::string what = error.what();
         // One line, whatever the value held.
-        std::replace(what.begin(), what.end(), '\n', ' ');
+        std::replace_if(
+            what.begin(), what.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
         err << app.get_name() << ": " << what << " (see --help)\n";
         return 2;
     }

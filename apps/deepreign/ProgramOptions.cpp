@@ -60,6 +60,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
         "deepreign"};
     ClientOptions& client = options.client;
     PlayerScript& script = client.script;
+    // The program's player goes into battle even when no map is named.
+    script.goToBattle = true;
     app.add_option("--server", client.server, "base address of the game server (else an embedded one)")
         ->type_name("URL");
     app.add_option("--content", options.content, "folder of the title's content (scenes, resources, texts)")

@@ -18,8 +18,7 @@ struct ProgramOptions {
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;
     // when empty, each run has a fresh one (see RunData).
     std::string dataFolder;
-    // The program's player goes into battle even when no map is named.
-    ClientOptions client{.script{.goToBattle = true}};
+    ClientOptions client;
 };
 
 // Reads the command line (the words after the program's name) into `options`. Nothing when the program goes

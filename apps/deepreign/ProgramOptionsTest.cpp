@@ -1,13 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <sstream>
+
 #include "apps/deepreign/ProgramOptions.h"
+#include "engine/app/Application.h"
 
 namespace deepreign {
 namespace {
 
+struct Parsed {
+    std::optional<int> exit;
+    ProgramOptions options;
+    std::string out;
+    std::string err;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+    Parsed parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    parsed.exit = ParseOptions(args, parsed.options, out, err);
+    parsed.out = out.str();
+    parsed.err = err.str();
+    return parsed;
+}
+
 TEST(ProgramOptions, ReadsEveryOption) {
-    std::string error;
-    auto options = ParseOptions({"--server",
+    const Parsed parsed = Parse({"--server",
                                  "http://127.0.0.1:8080",
                                  "--seconds",
                                  "2.5",
@@ -42,103 +64,195 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--map",
                                  "scnb_dr_map_02",
                                  "--battle-seconds",
-                                 "4.5"},
-                                error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->server, "http://127.0.0.1:8080");
-    EXPECT_DOUBLE_EQ(*options->seconds, 2.5);
-    EXPECT_EQ(*options->frames, 30);
-    EXPECT_EQ(options->content, "/tmp/c");
-    EXPECT_EQ(options->region, "Europe");
-    EXPECT_EQ(options->roomServer, "localhost:5055");
-    EXPECT_EQ(options->authKeyFile, "/tmp/key");
-    EXPECT_TRUE(options->answerYes);
-    EXPECT_EQ(options->logLevel, "Verbose");
-    EXPECT_EQ(options->dataFolder, "/home/sailor/data");
-    EXPECT_EQ(options->transferTimeout, 45);
-    EXPECT_EQ(options->connectTimeout, 5);
-    EXPECT_EQ(options->screenshots, "/tmp/shots");
-    EXPECT_FALSE(options->acceptEula);
-    EXPECT_EQ(options->buyVehicle, 2);
-    EXPECT_EQ(options->upgradeModule, ModuleType::Engine);
-
-    EXPECT_EQ(options->map, "scnb_dr_map_02");
-    EXPECT_DOUBLE_EQ(options->battleSeconds, 4.5);
-    EXPECT_FALSE(options->help);
+                                 "4.5"});
+    ASSERT_FALSE(parsed.exit) << parsed.err;
+    EXPECT_EQ(parsed.out + parsed.err, "");
+    const ProgramOptions& options = parsed.options;
+    EXPECT_DOUBLE_EQ(*options.seconds, 2.5);
+    EXPECT_EQ(*options.frames, 30);
+    EXPECT_EQ(options.content, "/tmp/c");
+    EXPECT_EQ(options.dataFolder, "/home/sailor/data");
+    const ClientOptions& client = options.client;
+    EXPECT_EQ(client.server, "http://127.0.0.1:8080");
+    EXPECT_EQ(client.roomServer, "localhost:5055");
+    EXPECT_EQ(client.authKeyFile, "/tmp/key");
+    EXPECT_EQ(client.logLevel, HV::Logger::LogLevel::Verbose);
+    EXPECT_EQ(client.transferLimits.timeoutSeconds, 45);
+    EXPECT_EQ(client.transferLimits.connectTimeoutSeconds, 5);
+    EXPECT_EQ(client.screenshots, "/tmp/shots");
+    const PlayerScript& script = client.script;
+    EXPECT_EQ(script.region, "Europe");
+    EXPECT_TRUE(script.answerYes);
+    EXPECT_FALSE(script.acceptEula);
+    EXPECT_EQ(script.buyVehicle, 2);
+    EXPECT_EQ(script.upgradeModule, ModuleType::Engine);
+    EXPECT_EQ(script.map, "scnb_dr_map_02");
+    EXPECT_DOUBLE_EQ(script.battleSeconds, 4.5);
+    EXPECT_TRUE(script.goToBattle);
 }
 
-TEST(ProgramOptions, DefaultsAnswerNoAndKeepChannelLevels) {
-    std::string error;
-    auto options = ParseOptions({"--answer", "no"}, error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_FALSE(options->answerYes);
-    options = ParseOptions({}, error);
-    ASSERT_TRUE(options) << error;
-    EXPECT_FALSE(options->answerYes);
-    EXPECT_TRUE(options->logLevel.empty());
-    EXPECT_TRUE(options->server.empty());
-    EXPECT_TRUE(options->dataFolder.empty());
-    EXPECT_FALSE(options->transferTimeout) << "the client's own limits hold";
-    EXPECT_FALSE(options->connectTimeout);
-    EXPECT_TRUE(options->screenshots.empty()) << "no pictures unless asked for";
-    EXPECT_TRUE(options->acceptEula);
-    EXPECT_FALSE(options->buyVehicle) << "nothing bought unless asked for";
-    EXPECT_FALSE(options->upgradeModule);
-
-    EXPECT_TRUE(options->map.empty()) << "no battle unless asked for";
+TEST(ProgramOptions, DefaultsLeaveTheClientItsOwnLimitsAndAskForNothing) {
+    const Parsed parsed = Parse({});
+    ASSERT_FALSE(parsed.exit) << parsed.err;
+    const ProgramOptions& options = parsed.options;
+    EXPECT_FALSE(options.seconds);
+    EXPECT_FALSE(options.frames);
+    EXPECT_TRUE(options.dataFolder.empty());
+    EXPECT_TRUE(options.client.server.empty());
+    EXPECT_FALSE(options.client.logLevel);
+    EXPECT_EQ(options.client.transferLimits.timeoutSeconds, engine::web::WebRequest::defaultTimeoutSeconds);
+    EXPECT_EQ(options.client.transferLimits.connectTimeoutSeconds,
+              engine::web::WebRequest::defaultConnectTimeoutSeconds);
+    EXPECT_TRUE(options.client.screenshots.empty()) << "no pictures unless asked for";
+    const PlayerScript& script = options.client.script;
+    EXPECT_FALSE(script.answerYes);
+    EXPECT_TRUE(script.acceptEula);
+    EXPECT_FALSE(script.buyVehicle) << "nothing bought unless asked for";
+    EXPECT_FALSE(script.upgradeModule);
+    EXPECT_TRUE(script.map.empty()) << "the card the selection offers";
+    EXPECT_DOUBLE_EQ(script.battleSeconds, 10);
+    EXPECT_TRUE(script.goToBattle) << "the program's player goes into battle";
 }
 
-TEST(ProgramOptions, RefusesBadInputWithAReason) {
+TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
+    const struct {
+        std::vector<std::string> args;
+        std::function<bool(const ProgramOptions&)> holds;
+    } cases[] = {
+        {{"--frames", "0"}, [](const ProgramOptions& o) { return o.frames == 0; }},
+        {{"--seconds", "0"}, [](const ProgramOptions& o) { return o.seconds == 0.0; }},
+        {{"--frames=7"}, [](const ProgramOptions& o) { return o.frames == 7; }},
+        {{"--frames", "3", "--frames", "4"}, [](const ProgramOptions& o) { return o.frames == 4; }},
+        {{"--answer", "no"}, [](const ProgramOptions& o) { return !o.client.script.answerYes; }},
+        {{"--eula", "accept"}, [](const ProgramOptions& o) { return o.client.script.acceptEula; }},
+        {{"--buy", "1"}, [](const ProgramOptions& o) { return o.client.script.buyVehicle == 1; }},
+        {{"--buy", "1000000"},
+         [](const ProgramOptions& o) { return o.client.script.buyVehicle == 1'000'000; }},
+        {{"--upgrade", "Tracks"},
+         [](const ProgramOptions& o) { return o.client.script.upgradeModule == ModuleType::Tracks; }},
+        {{"--map", "random_map"},
+         [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
+        {{"--map", std::string(64, 'm')},
+         [](const ProgramOptions& o) { return o.client.script.map.size() == 64; }},
+        {{"--battle-seconds", "86400"},
+         [](const ProgramOptions& o) { return o.client.script.battleSeconds == 86400; }},
+        {{"--battle-seconds", "0"},
+         [](const ProgramOptions& o) { return o.client.script.battleSeconds == 0; }},
+        {{"--room-server", "[::1]:65535"},
+         [](const ProgramOptions& o) { return o.client.roomServer == "[::1]:65535"; }},
+        {{"--timeout", "1", "--connect-timeout", "3600"},
+         [](const ProgramOptions& o) {
+             return o.client.transferLimits.timeoutSeconds == 1 &&
+                    o.client.transferLimits.connectTimeoutSeconds == 3600;
+         }},
+        {{"--log", "Error"},
+         [](const ProgramOptions& o) { return o.client.logLevel == HV::Logger::LogLevel::Error; }},
+        {{"--server", ""}, [](const ProgramOptions& o) { return o.client.server.empty(); }},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = Parse(c.args);
+        EXPECT_FALSE(parsed.exit) << c.args[0] << ": " << parsed.err;
+        EXPECT_TRUE(c.holds(parsed.options)) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
     const struct {
         std::vector<std::string> args;
         const char* reason;
     } cases[] = {
-        {{"--frames"}, "needs a value"},
-        {{"--frames", "ten"}, "whole number"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "ten"}, "--frames takes a whole number of frames, not 'ten'"},
+        {{"--frames", "many"}, "--frames takes a whole number of frames, not 'many'"},
         {{"--frames", "-1"}, "whole number"},
-        {{"--seconds", "1s"}, "number of seconds"},
+        {{"--seconds", "1s"}, "--seconds takes a number of seconds"},
         {{"--seconds", "nan"}, "number of seconds"},
-        {{"--verbose"}, "unknown option '--verbose'"},
-        {{"--answer", "maybe"}, "yes or no"},
+        {{"--seconds", "-2"}, "number of seconds"},
+        {{"--verbose"}, "--verbose"},
+        {{"--bogus", "--frames", "1"}, "--bogus"},
+        {{"stray"}, "stray"},
+        {{"--answer", "maybe"}, "--answer takes yes or no, not 'maybe'"},
         {{"--answer", "Yes"}, "yes or no"},
         {{"--eula", "no"}, "accept or decline"},
         {{"--log", "Debug"}, "Verbose, Log, Warning or Error"},
         {{"--log", "verbose"}, "Verbose, Log, Warning or Error"},
-        {{"--region"}, "needs a value"},
+        {{"--log", "Disable"}, "Verbose, Log, Warning or Error"},
+        {{"--region"}, "--region"},
         {{"--room-server", "localhost"}, "takes HOST:PORT"},
         {{"--room-server", ":5055"}, "takes HOST:PORT"},
         {{"--room-server", "localhost:0"}, "takes HOST:PORT"},
         {{"--room-server", "localhost:70000"}, "takes HOST:PORT"},
-        {{"--auth-key-file"}, "needs a value"},
-        {{"--data"}, "needs a value"},
+        {{"--auth-key-file"}, "--auth-key-file"},
+        {{"--data"}, "--data"},
         {{"--timeout", "0"}, "whole number of seconds from 1 to 3600"},
         {{"--timeout", "2.5"}, "whole number of seconds from 1 to 3600"},
         {{"--connect-timeout", "3601"}, "whole number of seconds from 1 to 3600"},
         {{"--connect-timeout", "-1"}, "whole number of seconds from 1 to 3600"},
-        {{"--screenshots"}, "needs a value"},
-        {{"--buy"}, "needs a value"},
+        {{"--screenshots"}, "--screenshots"},
+        {{"--screenshots", ""}, "takes a folder"},
+        {{"--buy"}, "--buy"},
         {{"--buy", "0"}, "ship's id from 1 to 1000000"},
         {{"--buy", "two"}, "ship's id from 1 to 1000000"},
         {{"--buy", "99999999999999999999"}, "ship's id from 1 to 1000000"},
-        {{"--screenshots", ""}, "takes a folder"},
-        {{"--upgrade"}, "needs a value"},
+        {{"--upgrade"}, "--upgrade"},
         {{"--upgrade", "None"}, "Cannon, Reloader, Armor, Engine or Tracks"},
         {{"--upgrade", "cannon"}, "Cannon, Reloader, Armor, Engine or Tracks"},
         {{"--upgrade", "Turret"}, "Cannon, Reloader, Armor, Engine or Tracks"},
-
-        {{"--map"}, "needs a value"},
+        {{"--map"}, "--map"},
         {{"--battle-seconds", "-1"}, "number of seconds up to a day"},
         {{"--battle-seconds", "soon"}, "number of seconds up to a day"},
+        {{"--battle-seconds", "86401"}, "number of seconds up to a day"},
         {{"--map", ""}, "takes a map's name"},
         {{"--map", "../scnb_dr_map_01"}, "takes a map's name"},
         {{"--map", "scnb dr"}, "takes a map's name"},
         {{"--map", std::string(65, 'm')}, "takes a map's name"},
+        {{"--map", "line\nbreak"}, "takes a map's name"},
+        {{"--region", "x", "--map", "\x1b[2J\r"}, "takes a map's name"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseOptions(c.args, error)) << c.args[0];
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        const Parsed parsed = Parse(c.args);
+        EXPECT_EQ(parsed.exit, 2) << c.args[0];
+        EXPECT_EQ(parsed.out, "");
+        EXPECT_TRUE(parsed.err.starts_with("deepreign: ")) << parsed.err;
+        EXPECT_NE(parsed.err.find(c.reason), std::string::npos) << parsed.err;
+        ASSERT_TRUE(parsed.err.ends_with('\n'));
+        EXPECT_TRUE(std::none_of(parsed.err.begin(), parsed.err.end() - 1,
+                                 [](unsigned char c) { return std::iscntrl(c); }))
+            << "one line: " << parsed.err;
     }
+}
+
+TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {
+    for (const char* help : {"--help", "-h"}) {
+        const Parsed parsed = Parse({"--frames", "1", help});
+        EXPECT_EQ(parsed.exit, 0);
+        EXPECT_EQ(parsed.err, "");
+        for (const char* option : {"--server URL",
+                                   "--content DIR",
+                                   "--seconds S",
+                                   "--frames N",
+                                   "--region NAME",
+                                   "--room-server HOST:PORT",
+                                   "--auth-key-file PATH",
+                                   "--answer yes|no",
+                                   "--eula accept|decline",
+                                   "--buy ID",
+                                   "--upgrade MODULE",
+                                   "--map NAME",
+                                   "--battle-seconds S",
+                                   "--log LEVEL",
+                                   "--data DIR",
+                                   "--timeout S",
+                                   "--connect-timeout S",
+                                   "--screenshots DIR",
+                                   "--help",
+                                   "--version"})
+            EXPECT_NE(parsed.out.find(option), std::string::npos) << option << " in\n" << parsed.out;
+    }
+    const Parsed version = Parse({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_EQ(version.out, "deepreign " + engine::Application::version() + "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 }  // namespace

@@ -14,12 +14,10 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
-#include "engine/base/EnumNames.h"
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
-#include "game/core/debug/ILogger.h"
 #include "tools/gameserver/LocalServer.h"
 
 namespace {
@@ -27,30 +25,6 @@ constexpr int kFrameRate = 60;
 // A player whose time is up in battle still leaves through the battle's exit; the player's own waits for
 // the ship and for the hangar end sooner, so this only stops a run whose road itself hangs.
 constexpr double kBattleLeaveGraceSeconds = 180;
-
-deepreign::ClientOptions ClientOptionsOf(const deepreign::ProgramOptions& options) {
-    deepreign::ClientOptions client;
-    client.server = options.server;
-    client.authKeyFile = options.authKeyFile;
-    client.region = options.region;
-    client.roomServer = options.roomServer;
-    client.answerYes = options.answerYes;
-    client.acceptEula = options.acceptEula;
-    client.buyVehicle = options.buyVehicle;
-    client.upgradeModule = options.upgradeModule;
-
-    client.map = options.map;
-    client.battleSeconds = options.battleSeconds;
-    client.goToBattle = true;
-    if (!options.logLevel.empty())
-        client.logLevel = engine::EnumParse<HV::Logger::LogLevel>(options.logLevel);
-    if (options.transferTimeout)
-        client.transferLimits.timeoutSeconds = *options.transferTimeout;
-    if (options.connectTimeout)
-        client.transferLimits.connectTimeoutSeconds = *options.connectTimeout;
-    client.screenshots = options.screenshots;
-    return client;
-}
 
 std::string SecondsText(double seconds) {
     std::ostringstream text;
@@ -60,39 +34,33 @@ std::string SecondsText(double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto options = deepreign::ParseOptions({argv + 1, argv + argc}, error);
-    if (!options) {
-        std::cerr << "deepreign: " << error << "\n" << deepreign::Usage();
-        return 2;
-    }
-    if (options->help) {
-        std::cout << deepreign::Usage();
-        return 0;
-    }
-    if (!options->content.empty())
-        engine::Content::SetRoot(options->content);
+    deepreign::ProgramOptions options;
+    if (const std::optional<int> exit =
+            deepreign::ParseOptions({argv + 1, argv + argc}, options, std::cout, std::cerr))
+        return *exit;
+    if (!options.content.empty())
+        engine::Content::SetRoot(options.content);
     // Colours only for a person at a terminal who has not asked for none.
     const char* noColour = std::getenv("NO_COLOR");
-    engine::Debug::AddSink(
-        engine::Debug::Printer(std::cout, isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0')));
+    engine::Debug::AddSink(engine::Debug::Printer(
+        std::cout, isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0')));
+    std::string error;
     deepreign::RunData runData;
-    if (!runData.Open(options->dataFolder, error)) {
+    if (!runData.Open(options.dataFolder, error)) {
         engine::Debug::LogError("The client did not start: " + error);
         return 1;
     }
     engine::Application::SetPersistentDataPath(runData.ClientFolder());
 
-    deepreign::ClientOptions clientOptions = ClientOptionsOf(*options);
     gameserver::LocalServer localServer;
-    if (options->server.empty()) {
+    if (options.client.server.empty()) {
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
         if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder()}, error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }
-        clientOptions.server = localServer.Url();
-        clientOptions.authKey = localServer.Key();
+        options.client.server = localServer.Url();
+        options.client.authKey = localServer.Key();
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);
@@ -100,7 +68,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         engine::Engine engine;
-        deepreign::ClientRoot root(std::move(clientOptions));
+        deepreign::ClientRoot root(std::move(options.client));
         if (!root.Start(error)) {
             engine::Debug::LogError("The client did not start: " + error);
             return 1;
@@ -114,25 +82,25 @@ int main(int argc, char** argv) {
         std::string timeLimit;
         std::optional<double> leaveDeadline;
         while (!engine::Application::IsQuitRequested()) {
-            if (options->frames && frames >= *options->frames) {
-                timeLimit = "--frames " + std::to_string(*options->frames);
+            if (options.frames && frames >= *options.frames) {
+                timeLimit = "--frames " + std::to_string(*options.frames);
                 break;
             }
             const auto now = Clock::now();
             const double elapsed = std::chrono::duration<double>(now - start).count();
-            if (options->seconds && !leaveDeadline && elapsed >= *options->seconds) {
+            if (options.seconds && !leaveDeadline && elapsed >= *options.seconds) {
                 deepreign::HeadlessPlayer* player = root.Player();
                 if (player && player->LeaveBattleNow()) {
-                    engine::Debug::Log("The run reached --seconds " + SecondsText(*options->seconds) +
+                    engine::Debug::Log("The run reached --seconds " + SecondsText(*options.seconds) +
                                        " in battle; the player leaves for the hangar.");
                     leaveDeadline = elapsed + kBattleLeaveGraceSeconds;
                 } else {
-                    timeLimit = "--seconds " + SecondsText(*options->seconds);
+                    timeLimit = "--seconds " + SecondsText(*options.seconds);
                     break;
                 }
             }
             if (leaveDeadline && elapsed >= *leaveDeadline) {
-                timeLimit = "--seconds " + SecondsText(*options->seconds) + " and the battle's leave";
+                timeLimit = "--seconds " + SecondsText(*options.seconds) + " and the battle's leave";
                 break;
             }
             engine.Frame(std::chrono::duration<double>(now - last).count());

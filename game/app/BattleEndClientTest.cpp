@@ -118,8 +118,8 @@ TEST(BattleReportClientTest, ARunWhoseBattleTheGameServerDidNotTakeFails) {
         LogCapture log;
         deepreign::testing::TestClients clients;
         deepreign::ClientOptions options;
-        options.map = "scnb_dr_map_02";
-        options.battleSeconds = 1;
+        options.script.map = "scnb_dr_map_02";
+        options.script.battleSeconds = 1;
         clients.Add(options);
         const auto logged = [&](const char* text) { return log.Text().find(text) != std::string::npos; };
         // Past the tutorial, whose battle is played offline.

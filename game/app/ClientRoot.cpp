@@ -30,18 +30,8 @@
 namespace deepreign {
 namespace {
 
-struct Chosen {
-    std::string region;
-    bool acceptEula = true;
-    std::optional<int32_t> buyVehicle;
-    std::optional<ModuleType> upgradeModule;
-    bool answerYes = false;
-
-    std::string map;
-    double battleSeconds = 10;
-    bool goToBattle = false;
-};
-const bool chosenRegistered = engine::RegisterClientState<Chosen>();
+// The root's script, read by the current client's player.
+const bool scriptRegistered = engine::RegisterClientState<PlayerScript>();
 
 }  // namespace
 
@@ -69,18 +59,11 @@ bool ClientRoot::Start(std::string& error) {
         error = "the key file '" + options_.authKeyFile + "' holds no key";
         return false;
     }
-    engine::Live<Chosen>().region = options_.region;
-    engine::Live<Chosen>().acceptEula = options_.acceptEula;
-    engine::Live<Chosen>().buyVehicle = options_.buyVehicle;
-    engine::Live<Chosen>().upgradeModule = options_.upgradeModule;
-    engine::Live<Chosen>().answerYes = options_.answerYes;
-
-    engine::Live<Chosen>().map = options_.map;
-    engine::Live<Chosen>().battleSeconds = options_.battleSeconds;
-    engine::Live<Chosen>().goToBattle = options_.goToBattle;
+    engine::Live<PlayerScript>() = options_.script;
     if (options_.logLevel)
         HV::Logger::LogsManager::SetAllLevels(*options_.logLevel);
-    MessageBox::automaticAnswer = options_.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
+    MessageBox::automaticAnswer =
+        options_.script.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
     MessageBox::duplicateToConsole = options_.messagesToLog;
     engine::web::WebRequest::SetDefaultLimits(options_.transferLimits);
     // The headless device runs this program as the title's package, at the program's own version.
@@ -128,36 +111,8 @@ std::string ClientRoot::Whereabouts() const {
     return player ? player->Whereabouts() : "starting the client";
 }
 
-std::string ClientRoot::ChosenRegion() {
-    return engine::Live<Chosen>().region;
-}
-
-bool ClientRoot::AcceptsEula() {
-    return engine::Live<Chosen>().acceptEula;
-}
-
-std::optional<int32_t> ClientRoot::VehicleToBuy() {
-    return engine::Live<Chosen>().buyVehicle;
-}
-
-std::optional<ModuleType> ClientRoot::ModuleToUpgrade() {
-    return engine::Live<Chosen>().upgradeModule;
-}
-
-bool ClientRoot::AnswersYes() {
-    return engine::Live<Chosen>().answerYes;
-}
-
-const std::string& ClientRoot::MapToPlay() {
-    return engine::Live<Chosen>().map;
-}
-
-double ClientRoot::BattleSeconds() {
-    return engine::Live<Chosen>().battleSeconds;
-}
-
-bool ClientRoot::GoesToBattle() {
-    return engine::Live<Chosen>().goToBattle;
+const PlayerScript& ClientRoot::Script() {
+    return engine::Live<PlayerScript>();
 }
 
 }  // namespace deepreign

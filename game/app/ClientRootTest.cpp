@@ -120,7 +120,7 @@ TEST(ClientRootTest, TheRegionWindowTakesTheNamedRegionAndASecondRunWithTheSameS
         LogCapture log;
         deepreign::testing::TestClients clients;
         deepreign::ClientOptions options;
-        options.region = "asia";
+        options.script.region = "asia";
         clients.Add(options);
         engine::PlayerPrefs::SetFilePath(settings);
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
@@ -160,7 +160,7 @@ TEST(ClientRootTest, APlayerAskedToBuyAShipGoesToTheShopAndReadsWhatItOffersBefo
         LogCapture log;
         deepreign::testing::TestClients clients;
         deepreign::ClientOptions options;
-        options.buyVehicle = c.ship;
+        options.script.buyVehicle = c.ship;
         clients.Add(options);
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
             << log.Text();
@@ -204,8 +204,8 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         deepreign::testing::TestClients clients;
         engine::testing::TempFolder pictures("map-pictures");
         deepreign::ClientOptions options;
-        options.map = c.map;
-        options.battleSeconds = 1;
+        options.script.map = c.map;
+        options.script.battleSeconds = 1;
         // Pictures take their time: one run shows the page is pictured.
         const bool pictured = std::string_view(c.map) == "scnb_dr_map_02";
         if (pictured)
@@ -244,7 +244,7 @@ TEST(ClientRootTest, DecliningTheLicenceAgreementLeavesTheClientAsThePlayerChose
     LogCapture log;
     deepreign::testing::TestClients clients;
     deepreign::ClientOptions options;
-    options.acceptEula = false;
+    options.script.acceptEula = false;
     clients.Add(options);
     ASSERT_TRUE(
         clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))

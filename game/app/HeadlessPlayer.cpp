@@ -248,7 +248,7 @@ engine::Routine HeadlessPlayer::AnswerRegionWindow() {
     }
     if (window) {
         whereabouts_ = "at the region window";
-        std::string named = ClientRoot::ChosenRegion();
+        std::string named = ClientRoot::Script().region;
         float waited = 0;
         for (;;) {
             co_yield nullptr;
@@ -361,15 +361,15 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
 
 engine::Routine HeadlessPlayer::HangarRoad() {
     co_yield LookAtPodium();
-    if (const std::optional<int32_t> id = ClientRoot::VehicleToBuy()) {
+    if (const std::optional<int32_t> id = ClientRoot::Script().buyVehicle) {
         co_yield BuyVehicle(*id);
         co_yield LookAtPodium();
     }
-    if (const std::optional<ModuleType> module = ClientRoot::ModuleToUpgrade())
+    if (const std::optional<ModuleType> module = ClientRoot::Script().upgradeModule)
         co_yield UpgradeModule(*module);
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
-    if (ClientRoot::GoesToBattle() || !ClientRoot::MapToPlay().empty()) {
-        co_yield GoToBattle(ClientRoot::MapToPlay());
+    if (ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty()) {
+        co_yield GoToBattle(ClientRoot::Script().map);
         co_return;
     }
     LogSummary();
@@ -465,7 +465,7 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
 engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                                engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
     const std::string name = engine::EnumName(type);
-    if (!ClientRoot::AnswersYes()) {
+    if (!ClientRoot::Script().answerYes) {
         engine::Debug::Log("The player lets the delivery of " + name + " run");
         co_return;
     }
@@ -595,7 +595,7 @@ engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "in battle";
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
-    const auto stayOver = deadline(ClientRoot::BattleSeconds());
+    const auto stayOver = deadline(ClientRoot::Script().battleSeconds);
     co_yield engine::WaitUntil(
         [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
     if (!leaveNow_ && !stayOver()) {
@@ -648,7 +648,7 @@ void HeadlessPlayer::Fail(const std::string& reason) {
 
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
     answeredPage_ = &page;
-    if (!ClientRoot::AcceptsEula()) {
+    if (!ClientRoot::Script().acceptEula) {
         engine::Debug::Log("The player declines the licence agreement.");
         if (engine::ui::Button* decline = page.btnDecline.get())
             decline->Click();

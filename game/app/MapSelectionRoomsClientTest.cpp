@@ -83,8 +83,8 @@ TEST(MapSelectionRoomsClientTest, ABattleOfAnotherPlayerIsCountedAndItsRoomKeptF
     deepreign::testing::TestClients clients(seasonedPlayer);
     const std::size_t watcher = clients.Add();
     deepreign::ClientOptions fighting;
-    fighting.map = std::string(engine::EnumName(MapId::scnb_dr_map_01));
-    fighting.battleSeconds = 600;
+    fighting.script.map = std::string(engine::EnumName(MapId::scnb_dr_map_01));
+    fighting.script.battleSeconds = 600;
     const std::size_t fighter = clients.Add(fighting);
     engine::testing::Lockstep& lockstep = clients.Clients();
     ASSERT_TRUE(lockstep.TickUntil(

@@ -142,9 +142,9 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         LogCapture log;
         deepreign::testing::TestClients clients(richPlayer);
         deepreign::ClientOptions options;
-        options.buyVehicle = 2;
-        options.upgradeModule = ModuleType::Cannon;
-        options.answerYes = c.answerYes;
+        options.script.buyVehicle = 2;
+        options.script.upgradeModule = ModuleType::Cannon;
+        options.script.answerYes = c.answerYes;
         clients.Add(options);
         if (c.refuseUpgrade) {
             ASSERT_TRUE(clients.Clients().TickUntil(
@@ -185,8 +185,8 @@ TEST(ShopRoadTest, WithPicturesEveryShopPageThePlayerPassesIsPictured) {
     engine::testing::TempFolder folder("shop-pictures");
     deepreign::testing::TestClients clients(richPlayer);
     deepreign::ClientOptions options;
-    options.buyVehicle = 2;
-    options.upgradeModule = ModuleType::Engine;
+    options.script.buyVehicle = 2;
+    options.script.upgradeModule = ModuleType::Engine;
     options.screenshots = (folder.path() / "shots").string();
     clients.Add(options);
     ASSERT_TRUE(

@@ -2,6 +2,7 @@
 
 namespace deepreign {
 struct ClientOptions;
+struct PlayerScript;
 class ClientRoot;
 class HeadlessPlayer;
 class RunPictures;

@@ -1,9 +1,12 @@
 #include "tools/gameserver/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "tools/cli/CommandLine.h"
 
 namespace gameserver {
 namespace {
@@ -25,88 +28,77 @@ std::string TrimLineEnd(std::string text) {
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
-    CommandLine line;
+std::optional<int> ParseCommandLine(const std::vector<std::string>& args, CommandLine& line,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Serves the game server's HTTP interface and prints the port it listens on as the first line of\n"
+        "its output.",
+        "gameserver"};
+    app.footer(
+        "Players, accounts and battles are kept in DIR/gameserver.db (the players and accounts of\n"
+        "DIR/profiles.json and DIR/accounts.json, when there, are taken into it once); the options\n"
+        "document is CONTENT/server/options.json. New players start with the members of\n"
+        "DIR/start-profile.json over their fresh profile, when that file is there.\n"
+        "The bundle store STORE (the platform manifest bundle and one file per bundle) is served under\n"
+        "/bundles/, with the size file /bundles/PLATFORM.json made from its files.\n"
+        "The signing key is read from PATH, or else from the environment variable " +
+        std::string(authKeyVariable) +
+        ".\n"
+        "KIND replaces the replies (all of them, or the first N): cut, 502, 503, 503-message,\n"
+        "no-signature, wrong-signature, not-json, refuse:CODE, banned.");
     std::filesystem::path content = DEEPREIGN_CONTENT_DIR;
     std::optional<int> faultCount;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--help") {
-            line.help = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            error = name.starts_with("--") ? name + " needs a value" : "unknown argument " + name;
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (name == "--data") {
-            line.options.dataDir = value;
-        } else if (name == "--content") {
-            content = value;
-        } else if (name == "--bundles") {
-            line.options.bundlesDir = value;
-        } else if (name == "--host") {
-            line.options.host = value;
-        } else if (name == "--port") {
-            std::optional<int> port = ParseNumber(value, 0, 65535);
-            if (!port) {
-                error = "--port takes a number from 0 to 65535, not " + value;
-                return std::nullopt;
-            }
-            line.options.port = *port;
-        } else if (name == "--auth-key-file") {
-            line.authKeyFile = value;
-        } else if (name == "--fault") {
-            line.fault = ParseFault(value);
-            if (!line.fault) {
-                error = "unknown fault " + value;
-                return std::nullopt;
-            }
-        } else if (name == "--fault-count") {
-            faultCount = ParseNumber(value, 1, 1'000'000);
-            if (!faultCount) {
-                error = "--fault-count takes a positive number, not " + value;
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option " + name;
-            return std::nullopt;
-        }
-    }
-    if (line.help)
-        return line;
-    if (line.options.dataDir.empty()) {
-        error = "--data is required";
-        return std::nullopt;
-    }
-    if (faultCount) {
-        if (!line.fault) {
-            error = "--fault-count needs --fault";
-            return std::nullopt;
-        }
+    app.add_option_function<std::string>(
+           "--data",
+           [&](const std::string& text) {
+               if (text.empty())
+                   cli::Refuse("--data", "a folder", text);
+               line.options.dataDir = text;
+           },
+           "the folder of the server's database")
+        ->type_name("DIR")
+        ->required();
+    app.add_option_function<std::string>(
+           "--port",
+           [&](const std::string& text) {
+               const std::optional<int> port = ParseNumber(text, 0, 65535);
+               if (!port)
+                   cli::Refuse("--port", "a number from 0 to 65535", text);
+               line.options.port = *port;
+           },
+           "the port to listen on; 0 (the default) takes a free one")
+        ->type_name("N");
+    app.add_option("--host", line.options.host, "the address to listen on (default 127.0.0.1)")
+        ->type_name("ADDR");
+    app.add_option("--content", content, "the folder of the title's content")->type_name("CONTENT");
+    app.add_option("--auth-key-file", line.authKeyFile, "the file of the signing key")->type_name("PATH");
+    app.add_option("--bundles", line.options.bundlesDir, "the bundle store served under /bundles/")
+        ->type_name("STORE");
+    CLI::Option* fault = app.add_option_function<std::string>(
+                                "--fault",
+                                [&](const std::string& text) {
+                                    line.fault = ParseFault(text);
+                                    if (!line.fault)
+                                        cli::Refuse("--fault", "a fault KIND (see below)", text);
+                                },
+                                "replace the replies with a fault")
+                             ->type_name("KIND");
+    app.add_option_function<std::string>(
+           "--fault-count",
+           [&](const std::string& text) {
+               faultCount = ParseNumber(text, 1, 1'000'000);
+               if (!faultCount)
+                   cli::Refuse("--fault-count", "a positive number", text);
+           },
+           "only the first N replies")
+        ->type_name("N")
+        ->needs(fault);
+    if (const std::optional<int> exit = cli::Read(app, args, out, err))
+        return exit;
+    if (faultCount)
         line.fault->times = *faultCount;
-    }
     line.options.optionsFile = content / "server" / "options.json";
-    return line;
-}
-
-std::string Usage() {
-    return "usage: gameserver --data DIR [--port N] [--host ADDR] [--content DIR] [--auth-key-file PATH]\n"
-           "                  [--bundles STORE] [--fault KIND [--fault-count N]]\n"
-           "  Serves the game server's HTTP interface and prints the port it listens on as the first line\n"
-           "  of its output. Players, accounts and battles are kept in DIR/gameserver.db (the players and\n"
-           "  accounts of DIR/profiles.json and DIR/accounts.json, when there, are taken into it once); the\n"
-           "  options document is CONTENT/server/options.json.\n"
-           "  New players start with the members of DIR/start-profile.json over their fresh profile, when\n"
-           "  that file is there.\n"
-           "  The bundle store STORE (the platform manifest bundle and one file per bundle) is served under\n"
-           "  /bundles/, with the size file /bundles/PLATFORM.json made from its files.\n"
-           "  The signing key is read from PATH, or else from the environment variable " +
-           std::string(authKeyVariable) +
-           ".\n"
-           "  KIND replaces the replies (all of them, or the first N): cut, 502, 503, 503-message,\n"
-           "  no-signature, wrong-signature, not-json, refuse:CODE, banned.\n";
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadAuthKey(const std::string& keyFile, std::string& error) {

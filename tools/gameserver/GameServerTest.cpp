@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -958,29 +959,58 @@ TEST(FaultTest, CommandLineFormsNameEachKind) {
 }
 
 TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
-    std::string error;
-    auto line = gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", "/c",
-                                              "--bundles", "/b", "--fault", "503", "--fault-count", "2"},
-                                             error);
-    ASSERT_TRUE(line) << error;
-    EXPECT_EQ(line->options.dataDir, "/tmp/d");
-    EXPECT_EQ(line->options.bundlesDir, "/b");
-    EXPECT_EQ(line->options.optionsFile, std::filesystem::path("/c/server/options.json"));
-    EXPECT_EQ(line->options.host, "127.0.0.1");
-    ASSERT_TRUE(line->fault);
-    EXPECT_EQ(line->fault->kind, Fault::Kind::Unavailable);
-    EXPECT_EQ(line->fault->times, 2);
+    gameserver::CommandLine line;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", "/c", "--bundles",
+                                               "/b", "--fault", "503", "--fault-count", "2"},
+                                              line, out, err))
+        << err.str();
+    EXPECT_EQ(line.options.dataDir, "/tmp/d");
+    EXPECT_EQ(line.options.bundlesDir, "/b");
+    EXPECT_EQ(line.options.optionsFile, std::filesystem::path("/c/server/options.json"));
+    EXPECT_EQ(line.options.host, "127.0.0.1");
+    ASSERT_TRUE(line.fault);
+    EXPECT_EQ(line.fault->kind, Fault::Kind::Unavailable);
+    EXPECT_EQ(line.fault->times, 2);
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {},
-             {"--data"},
-             {"--data", "d", "--port", "70000"},
-             {"--data", "d", "--fault", "boom"},
-             {"--data", "d", "--fault-count", "2"},
-             {"--data", "d", "--secret", "x"},
-         }) {
-        EXPECT_FALSE(gameserver::ParseCommandLine(bad, error)) << testing::PrintToString(bad);
-        EXPECT_FALSE(error.empty());
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{}, "--data is required"},
+        {{"--data"}, "--data"},
+        {{"--data", ""}, "--data takes a folder"},
+        {{"--data", "d", "--port", "70000"}, "--port takes a number from 0 to 65535, not '70000'"},
+        {{"--data", "d", "--port", "-1"}, "--port takes a number"},
+        {{"--data", "d", "--fault", "boom"}, "--fault takes a fault KIND"},
+        {{"--data", "d", "--fault-count", "2"}, "--fault"},
+        {{"--data", "d", "--fault", "cut", "--fault-count", "0"}, "--fault-count takes a positive number"},
+        {{"--data", "d", "--secret", "x"}, "--secret"},
+        {{"--data", "d", "stray"}, "stray"},
+    };
+    for (const auto& c : cases) {
+        gameserver::CommandLine refused;
+        std::ostringstream refusedOut;
+        std::ostringstream refusedErr;
+        EXPECT_EQ(gameserver::ParseCommandLine(c.args, refused, refusedOut, refusedErr), 2)
+            << testing::PrintToString(c.args);
+        const std::string text = refusedErr.str();
+        EXPECT_TRUE(text.starts_with("gameserver: ")) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(refusedOut.str(), "");
+    }
+
+    for (const char* asked : {"--help", "--version"}) {
+        gameserver::CommandLine shown;
+        std::ostringstream shownOut;
+        std::ostringstream shownErr;
+        EXPECT_EQ(gameserver::ParseCommandLine({asked}, shown, shownOut, shownErr), 0) << asked;
+        EXPECT_EQ(shownErr.str(), "");
+        EXPECT_NE(shownOut.str().find(asked == std::string("--help") ? "--auth-key-file PATH" : "gameserver "),
+                  std::string::npos)
+            << shownOut.str();
     }
 }
 

@@ -6,18 +6,12 @@
 #include "tools/gameserver/GameServer.h"
 
 int main(int argc, char** argv) {
+    gameserver::CommandLine line;
+    if (const std::optional<int> exit =
+            gameserver::ParseCommandLine({argv + 1, argv + argc}, line, std::cout, std::cerr))
+        return *exit;
     std::string error;
-    std::optional<gameserver::CommandLine> line =
-        gameserver::ParseCommandLine({argv + 1, argv + argc}, error);
-    if (!line) {
-        std::cerr << "gameserver: " << error << "\n" << gameserver::Usage();
-        return 2;
-    }
-    if (line->help) {
-        std::cout << gameserver::Usage();
-        return 0;
-    }
-    std::optional<std::string> key = gameserver::ReadAuthKey(line->authKeyFile, error);
+    std::optional<std::string> key = gameserver::ReadAuthKey(line.authKeyFile, error);
     if (!key) {
         std::cerr << "gameserver: " << error << "\n";
         return 2;
@@ -30,12 +24,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    gameserver::ServerOptions options = line->options;
+    gameserver::ServerOptions options = line.options;
     options.authKey = std::move(*key);
     options.log = [](const std::string& message) { std::cerr << "gameserver: " << message << std::endl; };
     gameserver::GameServer server(std::move(options));
-    if (line->fault)
-        server.SetFault(*line->fault);
+    if (line.fault)
+        server.SetFault(*line.fault);
     if (!server.Start(error)) {
         std::cerr << "gameserver: " << error << "\n";
         return 1;

@@ -1,5 +1,7 @@
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/rooms/NetworkRoomServer.h"
+#include "tools/cli/CommandLine.h"
 
 namespace {
 
@@ -20,16 +23,6 @@ void RequestStop(int) {
     stopRequested = 1;
 }
 
-constexpr const char* usage =
-    "usage: roomserver [--port N] [--region CODE] [--timeout-ms MS] [--max-peers N] [--max-per-address N]\n"
-    "                  [--threads N]\n"
-    "  --port N            UDP port to listen on; 0 (the default) picks a free one. The port is printed.\n"
-    "  --region CODE       the region this server names itself (eu, us, usw, asia, jp, au, sa, kr, in, ru)\n"
-    "  --timeout-ms MS     a client silent this long is dropped (default 5000)\n"
-    "  --max-peers N       clients connected at once, at most 4031 a thread (default 1024)\n"
-    "  --max-per-address N clients of one address connected at once (default 64)\n"
-    "  --threads N         threads serving the port, 1 to 64 (default 1)\n";
-
 std::optional<long> Number(std::string_view text, long min, long max) {
     long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -38,69 +31,60 @@ std::optional<long> Number(std::string_view text, long min, long max) {
     return value;
 }
 
+// A whole-number option from `min` to `max`, taken by `take`.
+void AddNumber(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
+               long min, long max, std::function<void(long)> take) {
+    app.add_option_function<std::string>(
+           name,
+           [=](const std::string& text) {
+               const std::optional<long> value = Number(text, min, max);
+               if (!value)
+                   cli::Refuse(name,
+                               "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+                               text);
+               take(*value);
+           },
+           help)
+        ->type_name(value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::rooms::NetworkRoomServer::Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help") {
-            std::cout << usage;
-            return 0;
-        }
-        if (i + 1 >= argc) {
-            std::cerr << "roomserver: " << arg << " needs a value\n" << usage;
-            return 2;
-        }
-        std::string_view value = argv[++i];
-        if (arg == "--port") {
-            std::optional<long> port = Number(value, 0, 65535);
-            if (!port) {
-                std::cerr << "roomserver: bad port \"" << value << "\"\n";
-                return 2;
-            }
-            options.port = static_cast<std::uint16_t>(*port);
-        } else if (arg == "--region") {
-            std::optional<engine::rooms::RegionCode> region =
-                engine::EnumParse<engine::rooms::RegionCode>(value);
-            if (!region) {
-                std::cerr << "roomserver: unknown region \"" << value << "\"\n";
-                return 2;
-            }
-            options.region = *region;
-        } else if (arg == "--timeout-ms") {
-            std::optional<long> ms = Number(value, 100, 600'000);
-            if (!ms) {
-                std::cerr << "roomserver: bad timeout \"" << value << "\"\n";
-                return 2;
-            }
-            options.peerTimeout = std::chrono::milliseconds(*ms);
-        } else if (arg == "--max-peers" || arg == "--max-per-address") {
-            constexpr auto most = static_cast<long>(HostPeers * engine::rooms::NetworkRoomServer::MaxThreads);
-            std::optional<long> peers = Number(value, 1, most);
-            if (!peers) {
-                std::cerr << "roomserver: bad " << arg.substr(2) << " \"" << value << "\"\n";
-                return 2;
-            }
-            (arg == "--max-peers" ? options.maxPeers : options.maxPerAddress) =
-                static_cast<std::size_t>(*peers);
-        } else if (arg == "--threads") {
-            std::optional<long> threads =
-                Number(value, 1, static_cast<long>(engine::rooms::NetworkRoomServer::MaxThreads));
-            if (!threads) {
-                std::cerr << "roomserver: bad threads \"" << value << "\"\n";
-                return 2;
-            }
-            options.threads = static_cast<std::size_t>(*threads);
-        } else {
-            std::cerr << "roomserver: unknown option " << arg << "\n" << usage;
-            return 2;
-        }
-    }
+    using engine::rooms::NetworkRoomServer;
+    NetworkRoomServer::Options options;
+    CLI::App app{"The room server: serves the rooms of the multiplayer service over UDP and prints its port.",
+                 "roomserver"};
+    AddNumber(app, "--port", "N",
+              "UDP port to listen on; 0 (the default) picks a free one. The port is printed.", 0, 65535,
+              [&](long port) { options.port = static_cast<std::uint16_t>(port); });
+    app.add_option_function<std::string>(
+           "--region",
+           [&](const std::string& text) {
+               const std::optional<engine::rooms::RegionCode> region =
+                   engine::EnumParse<engine::rooms::RegionCode>(text);
+               if (!region)
+                   cli::Refuse("--region", "eu, us, usw, asia, jp, au, sa, kr, in or ru", text);
+               options.region = *region;
+           },
+           "the region this server names itself (eu, us, usw, asia, jp, au, sa, kr, in, ru)")
+        ->type_name("CODE");
+    AddNumber(app, "--timeout-ms", "MS", "a client silent this long is dropped (default 5000)", 100, 600'000,
+              [&](long ms) { options.peerTimeout = std::chrono::milliseconds(ms); });
+    constexpr auto most = static_cast<long>(HostPeers * NetworkRoomServer::MaxThreads);
+    AddNumber(app, "--max-peers", "N", "clients connected at once, at most 4031 a thread (default 1024)", 1,
+              most, [&](long peers) { options.maxPeers = static_cast<std::size_t>(peers); });
+    AddNumber(app, "--max-per-address", "N", "clients of one address connected at once (default 64)", 1, most,
+              [&](long peers) { options.maxPerAddress = static_cast<std::size_t>(peers); });
+    AddNumber(app, "--threads", "N", "threads serving the port, 1 to 64 (default 1)", 1,
+              static_cast<long>(NetworkRoomServer::MaxThreads),
+              [&](long threads) { options.threads = static_cast<std::size_t>(threads); });
+    if (const std::optional<int> exit = cli::Read(app, {argv + 1, argv + argc}, std::cout, std::cerr))
+        return *exit;
 
     if (options.maxPeers > HostPeers * options.threads ||
         options.maxPerAddress > HostPeers * options.threads) {
-        std::cerr << "roomserver: at most " << HostPeers << " clients a thread\n";
+        std::cerr << "roomserver: at most " << HostPeers << " clients a thread (see --help)\n";
         return 2;
     }
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/web/WebRequest.h"
+#include "game/core/debug/ILogger.h"
+#include "game/data/ModuleType.h"
+
+namespace deepreign {
+
+// What the headless player does on its road, in place of a person's choices.
+struct PlayerScript {
+    // Stands in for the player's choice of server region; the recommended one when empty.
+    std::string region;
+    // Whether the player accepts the licence agreement when it is shown.
+    bool acceptEula = true;
+    // The answer given to questions nobody is there to answer.
+    bool answerYes = false;
+    // The ship the player buys in the hangar's shop and installs; none when unset.
+    std::optional<int32_t> buyVehicle;
+    // The module of the installed ship whose next level the player buys; none when unset.
+    std::optional<ModuleType> upgradeModule;
+    // The map card the player takes into battle from the hangar; empty, the card the selection offers.
+    std::string map;
+    // Seconds the player stays in battle before leaving for the hangar.
+    double battleSeconds = 10;
+    // Whether the player goes from the hangar into battle when no map is named; the program does, a test
+    // client only when it asks.
+    bool goToBattle = false;
+};
+
+// What a person chooses when starting the client, and where its game server is.
+struct ClientOptions {
+    // The game server's address.
+    std::string server;
+    // The key shared with the server; when empty, the file below, else the environment's.
+    std::string authKey;
+    std::string authKeyFile;
+    // HOST:PORT of a network room server; the embedded room server when empty.
+    std::string roomServer;
+    // One level for every log channel.
+    std::optional<HV::Logger::LogLevel> logLevel;
+    // Message box texts are copied to the log, so that a headless run shows what a player would read.
+    bool messagesToLog = true;
+    // What every transfer of the client is held to.
+    engine::web::WebRequest::Limits transferLimits;
+    // The folder that gets a picture of the screen at each page change and at the end of the run; no
+    // pictures when empty.
+    std::string screenshots;
+    PlayerScript script;
+};
+
+}  // namespace deepreign

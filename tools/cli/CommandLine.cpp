@@ -1,0 +1,43 @@
+#include "tools/cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <ostream>
+
+#include "engine/app/Application.h"
+
+namespace cli {
+
+std::optional<int> Read(CLI::App& app, const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
+    app.set_help_flag("-h,--help", "show this text and exit");
+    app.set_version_flag("--version", engine::Application::version(), "show the program's version and exit");
+    // A repeated option takes its last value, as a shell alias followed by an override expects.
+    for (CLI::Option* option : app.get_options())
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        const std::string help = app.help();
+        out << help << (help.ends_with('\n') ? "" : "\n");
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        out << app.get_name() << " " << version.what() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::string what = error.what();
+        // One line, whatever the value held.
+        std::replace_if(
+            what.begin(), what.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
+        err << app.get_name() << ": " << what << " (see --help)\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+void Refuse(const std::string& name, const std::string& takes, const std::string& text) {
+    throw CLI::ValidationError(name + " takes " + takes + ", not '" + text + "'");
+}
+
+}  // namespace cli

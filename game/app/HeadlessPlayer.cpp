@@ -692,8 +692,8 @@ engine::Routine HeadlessPlayer::InBattle() {
     } else {
         if (const BattleController* controller = BattleController::Instance())
             engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
-                                   ? "The battle's clock shows " +
-                                         std::to_string(controller->TimeRemaining()) + " seconds left."
+                                   ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
+                                         " seconds left."
                                    : std::string("The battle has no time limit."));
         engine::Debug::Log("The player leaves the battle for the hangar.");
         whereabouts_ = "leaving the battle";

@@ -24,9 +24,7 @@
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/collections/ParamDict.h"
-#include "game/core/json/Json.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableKitInfo.h"
@@ -94,16 +92,6 @@ bool PagerHasPage(const char* name) {
 bool IsDoubleExpVehicle(int32_t id) {
     return std::find(ProfileInfo::doubleExpVehicles.begin(), ProfileInfo::doubleExpVehicles.end(), id) !=
            ProfileInfo::doubleExpVehicles.end();
-}
-
-int32_t BattleStatisticsEntry(const char* key) {
-    core::JsonNode statistics;
-    std::string error;
-    int32_t value = 0;
-    if (core::ParseJson(ProfileInfo::overallBattleStatisticsJson, statistics, error) &&
-        statistics.is_object())
-        CollectionExtensions::Extract(statistics, key, value, false);
-    return value;
 }
 
 }  // namespace
@@ -221,15 +209,13 @@ void HangarController::FinishStart() {
     CloseStart();
 }
 
-// No after-battle window is built in this build: a return from battle opens the main menu, as a battle
-// that failed to connect does.
+// No after-battle window is built in this build: every return from battle opens the main menu, the one
+// page a battle that failed to connect comes back to.
 void HangarController::CloseStart() {
     if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
             OpenPage("EnterName", false);
     } else {
-        if (BattleStatisticsEntry("ConnectionFailed") == 1)
-            engine::Debug::Log("The last battle failed to connect");
         OpenPage("MainMenu", true);
     }
     Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -66,27 +69,36 @@ void ExpectReadable(const GameObject& page, const engine::ui::UICamera& camera) 
     }
 }
 
+// In each language of the title's texts.
 TEST(MainMenuContent, TheNicknamePageAndTheMainMenuAreLaidOutOnTheGridWithLocalisedTexts) {
-    LogCapture log;
-    deepreign::testing::TestClients clients(namelessPlayer);
-    clients.Add();
-    const auto nicknameAsked = [] {
-        const EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
-        return page && page->IsActive() && GUIPager::ActivePageName() == EnterNickName::PAGE_NAME;
-    };
-    ASSERT_TRUE(clients.Clients().TickUntil(nicknameAsked, kRoadFrames)) << log.Text();
-    const engine::ui::UICamera* camera = HangarController::Instance()->Tk2dGuiCamera();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_FLOAT_EQ(camera->orthographicSize(), kGridHalfHeight) << "the grid's height fills the screen";
-    ExpectReadable(*engine::FindObjectOfType<EnterNickName>()->m_wrapper->gameObject(), *camera);
+    std::set<std::string> battleCaptions;
+    for (const engine::SystemLanguage language :
+         {engine::SystemLanguage::English, engine::SystemLanguage::Russian}) {
+        SCOPED_TRACE(std::string(engine::EnumName(language)));
+        LogCapture log;
+        deepreign::testing::TestClients clients(namelessPlayer);
+        clients.Add({}, [language] { engine::Application::SetSystemLanguage(language); });
+        const auto nicknameAsked = [] {
+            const EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
+            return page && page->IsActive() && GUIPager::ActivePageName() == EnterNickName::PAGE_NAME;
+        };
+        ASSERT_TRUE(clients.Clients().TickUntil(nicknameAsked, kRoadFrames)) << log.Text();
+        const engine::ui::UICamera* camera = HangarController::Instance()->Tk2dGuiCamera();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FLOAT_EQ(camera->orthographicSize(), kGridHalfHeight) << "the grid's height fills the screen";
+        ExpectReadable(*engine::FindObjectOfType<EnterNickName>()->m_wrapper->gameObject(), *camera);
 
-    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
-        << log.Text();
-    EXPECT_TRUE(log.Contains("The hangar asks the player for a nickname; the player keeps the name"))
-        << log.Text();
-    ASSERT_EQ(GUIPager::ActivePageName(), "MainMenu");
-    ExpectReadable(*GameObject::Find("MainMenu"), *camera);
-    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("The hangar asks the player for a nickname; the player keeps the name"))
+            << log.Text();
+        ASSERT_EQ(GUIPager::ActivePageName(), "MainMenu");
+        ExpectReadable(*GameObject::Find("MainMenu"), *camera);
+        battleCaptions.insert(
+            HangarController::Instance()->btnToBattle->GetComponentInChildren<engine::ui::Label>()->text());
+        EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
+    }
+    EXPECT_EQ(battleCaptions.size(), 2u) << "each language has its own texts";
 }
 
 }  // namespace

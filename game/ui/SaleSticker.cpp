@@ -27,8 +27,15 @@ void SaleSticker::SetTextWithFormatString(int32_t percent) {
 }
 
 std::string SaleSticker::GetTextWithFormatString(int32_t percent) {
-    for (size_t at = formatString.find("\\n"); at != std::string::npos; at = formatString.find("\\n", at + 1))
-        formatString.replace(at, 2, "\n");
+    std::string converted;
+    converted.reserve(formatString.size());
+    for (size_t i = 0; i < formatString.size(); ++i) {
+        const bool lineBreak =
+            formatString[i] == '\\' && i + 1 < formatString.size() && formatString[i + 1] == 'n';
+        converted += lineBreak ? '\n' : formatString[i];
+        i += lineBreak ? 1 : 0;
+    }
+    formatString = std::move(converted);
     return core::Format(formatString, percent);
 }
 

@@ -52,8 +52,9 @@ void ExpectReadable(const GameObject& page, const engine::ui::UICamera& camera) 
     for (size_t i = 0; i < labels.size(); ++i) {
         const engine::ui::Label& label = *labels[i];
         EXPECT_FALSE(label.text().empty()) << label.gameObject()->name();
-        if (const auto* agent = label.GetComponent<LabelLocalizationAgent>())
+        if (const auto* agent = label.GetComponent<LabelLocalizationAgent>()) {
             EXPECT_NE(label.text(), agent->Key()) << "a raw key on " << NameOf(label);
+        }
         const engine::Bounds bounds = label.WorldBounds();
         EXPECT_GE(bounds.min().x, centre.x - kGridHalfWidth) << NameOf(label);
         EXPECT_LE(bounds.max().x, centre.x + kGridHalfWidth) << NameOf(label);

@@ -21,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/ClientRoot.h"
 #include "game/battle/BattleController.h"
@@ -34,6 +35,7 @@
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "game/data/MoneyWidgets.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
@@ -42,6 +44,7 @@
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
+#include "game/hangar/EnterNickName.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/hangar/ModuleShop.h"
@@ -55,6 +58,7 @@
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/loading/ChooseServerButton.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -62,6 +66,7 @@
 #include "game/services/Loading.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/SaleSticker.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace deepreign {
@@ -168,6 +173,18 @@ constexpr double BATTLE_RETURN_LIMIT = 90;
 constexpr int PODIUM_FRAMES = 120;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
+// The hangar's start opens its first page half a second after it has filled the hangar.
+constexpr double FIRST_PAGE_LIMIT = 10;
+
+// The text on the button, read from its label.
+std::string ButtonText(const engine::ui::Button* button) {
+    const engine::ui::Label* label = button ? button->GetComponentInChildren<engine::ui::Label>() : nullptr;
+    return label ? label->text() : std::string();
+}
+
+std::string LabelText(const engine::Ref<engine::ui::Label>& label) {
+    return label ? label->text() : std::string();
+}
 
 std::string FuelText(double fuel) {
     return core::Format("{0:F1}", fuel);
@@ -360,6 +377,7 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
 }
 
 engine::Routine HeadlessPlayer::HangarRoad() {
+    co_yield AtFirstPage();
     co_yield LookAtPodium();
     if (const std::optional<int32_t> id = ClientRoot::Script().buyVehicle) {
         co_yield BuyVehicle(*id);
@@ -508,6 +526,69 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
         engine::Debug::Log("The podium shows no ship.");
 }
 
+// A page switch may take a frame of its own: the page counts as open once what it shows is switched on.
+engine::Routine HeadlessPlayer::AtFirstPage() {
+    const auto mainMenuOpen = [] {
+        const HangarController* hangar = HangarController::Instance();
+        const engine::ui::Button* battle = hangar ? hangar->btnToBattle.get() : nullptr;
+        return GUIPager::ActivePageName() == "MainMenu" && battle &&
+               battle->gameObject()->activeInHierarchy();
+    };
+    const auto nicknameAsked = [] {
+        const EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
+        return GUIPager::ActivePageName() == EnterNickName::PAGE_NAME && page && page->IsActive();
+    };
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
+    const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
+    co_yield engine::WaitUntil(
+        [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
+    if (nicknameAsked()) {
+        whereabouts_ = "on the nickname page";
+        engine::Debug::Log("The hangar asks the player for a nickname; the player keeps the name '" +
+                           ProfileInfo::PlayerName() + "' for now.");
+        if (engine::ui::Button* later = engine::FindObjectOfType<EnterNickName>()->btnLater.get())
+            later->Click();
+        const double answered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_PATIENCE_SECONDS;
+        co_yield engine::WaitUntil(
+            [&] { return mainMenuOpen() || engine::Time::realtimeSinceStartupAsDouble() >= answered; });
+    }
+    if (mainMenuOpen())
+        LogMainMenu();
+    else
+        engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
+                                  GUIPager::ActivePageName() + "'");
+}
+
+// The main menu as the player reads it: the player's line at the top, then the buttons with their stickers.
+void HeadlessPlayer::LogMainMenu() const {
+    const HangarController* hangar = HangarController::Instance();
+    if (!hangar)
+        return;
+    const MoneyUpdater* money = engine::FindObjectOfType<MoneyUpdater>();
+    std::string line = "The main menu shows " + LabelText(hangar->lblUserName) + ", level " +
+                       LabelText(hangar->lblUserLevel) + ", experience " +
+                       LabelText(hangar->experienceLabel) + ", " +
+                       (money ? LabelText(money->silverLable) : std::string()) + " silver, " +
+                       (money ? LabelText(money->goldLable) : std::string()) + " gold, the ship '" +
+                       LabelText(hangar->lblVehicleName) + "'; buttons:";
+    const std::pair<const engine::Ref<engine::ui::Button>*, const engine::Ref<SaleSticker>*> buttons[] = {
+        {&hangar->btnVehicleShop, &hangar->btnVehicleShopSaleSticker},
+        {&hangar->btnArmory, nullptr},
+        {&hangar->btnSettings, nullptr},
+        {&hangar->btnToBattle, nullptr}};
+    const char* separator = " ";
+    for (const auto& [button, sticker] : buttons) {
+        if (!*button)
+            continue;
+        line += separator + ButtonText(button->get());
+        separator = ", ";
+        const SaleSticker* shown = sticker ? sticker->get() : nullptr;
+        if (shown && shown->sprSaleSticker && shown->sprSaleSticker->activeSelf())
+            line += " (sale " + LabelText(shown->lblSaleText) + ")";
+    }
+    engine::Debug::Log(line + ".");
+}
+
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and
 // reads where the road goes: into the battle's load, or the reason the map refused the player.
 engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
@@ -625,6 +706,7 @@ engine::Routine HeadlessPlayer::InBattle() {
         co_return;
     }
     engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    co_yield AtFirstPage();
     // Without the server's verdict the battle counts for nothing: the road was not done.
     if (const std::string failure = BattleServerFailure(); !failure.empty()) {
         Fail("The battle's result was not taken" + failure);

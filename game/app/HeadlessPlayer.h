@@ -45,6 +45,9 @@ private:
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
     // Logs the ship the podium shows.
     engine::Routine LookAtPodium();
+    // Waits for the page the hangar's start opens; answers the nickname page by keeping the given name.
+    engine::Routine AtFirstPage();
+    void LogMainMenu() const;
     // The hangar's steps the player was asked for, in order, then the road's end.
     engine::Routine HangarRoad();
     // The battle button, the map card of that name and the way into battle.

@@ -24,9 +24,7 @@
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/collections/ParamDict.h"
-#include "game/core/json/Json.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableKitInfo.h"
@@ -46,6 +44,7 @@
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/ProgressBar.h"
+#include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(HangarController, "HangarController");
@@ -64,6 +63,7 @@ const bool stateRegistered = engine::RegisterClientState<HangarController::State
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float FINISH_DELAY_SECONDS = 0.5f;
+constexpr const char* DAILY_BONUS_PAGE = "DailyBonus";
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.get())
@@ -83,19 +83,15 @@ void OpenPage(const char* page, bool addToHistory) {
         GUIPager::SetActivePage(page, addToHistory, -1);
 }
 
+bool PagerHasPage(const char* name) {
+    const GUIPager* pager = GUIPager::Instance();
+    return pager && std::any_of(pager->pages.begin(), pager->pages.end(),
+                                [&](const GUIPager::Page& page) { return page.name == name; });
+}
+
 bool IsDoubleExpVehicle(int32_t id) {
     return std::find(ProfileInfo::doubleExpVehicles.begin(), ProfileInfo::doubleExpVehicles.end(), id) !=
            ProfileInfo::doubleExpVehicles.end();
-}
-
-int32_t BattleStatisticsEntry(const char* key) {
-    core::JsonNode statistics;
-    std::string error;
-    int32_t value = 0;
-    if (core::ParseJson(ProfileInfo::overallBattleStatisticsJson, statistics, error) &&
-        statistics.is_object())
-        CollectionExtensions::Extract(statistics, key, value, false);
-    return value;
 }
 
 }  // namespace
@@ -127,6 +123,7 @@ void HangarController::Awake() {
                                                                                           EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::ModuleBought, &HangarController::OnArmoryChangedI>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::PageChanged, &HangarController::OnPageChanged>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(
         this, EVENT_PRIORITY);
     SubscribeButtons(true);
@@ -206,16 +203,19 @@ void HangarController::InitializeHangar() {
 
 void HangarController::FinishStart() {
     HideSplash();
+    UpdateMainMenuSaleStickers();
     CacheManager::ClearOutdatedCache();
     // No advert service runs in this build, so a return from battle has no after-battle advert to wait for.
     CloseStart();
 }
 
+// No after-battle window is built in this build: every return from battle opens the main menu, the one
+// page a battle that failed to connect comes back to.
 void HangarController::CloseStart() {
     if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
             OpenPage("EnterName", false);
-    } else if (BattleStatisticsEntry("ConnectionFailed") == 1) {
+    } else {
         OpenPage("MainMenu", true);
     }
     Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();
@@ -238,6 +238,7 @@ void HangarController::HangarTimerTick(EventInfo_SimpleEvent&) {
     RefuelByTime(now - lastTick);
     lastTick = now;
     CheckForDiscountsStates();
+    CheckForNewDay();
 }
 
 void HangarController::CheckForDiscountsStates() {
@@ -253,6 +254,42 @@ void HangarController::CheckForDiscountsStates() {
         Dispatcher::Send<EventId::DiscountStateChanged>(payload);
         discount->LastCheckDiscountState = active;
     }
+}
+
+// The daily bonus page, where a hangar has one, is queued once however many seconds the bonus waits.
+void HangarController::CheckForNewDay() {
+    if (GameData::CorrectedCurrentTimeStamp() < ProfileInfo::nextDayServerTime &&
+        !ProfileInfo::dailyBonusIsAvailable)
+        return;
+    if (GUIPager::ActivePageName() != DAILY_BONUS_PAGE && PagerHasPage(DAILY_BONUS_PAGE) &&
+        !GUIPager::QueueContainsPage(DAILY_BONUS_PAGE))
+        GUIPager::EnqueuePage(DAILY_BONUS_PAGE, true, -1);
+    VehicleShop* shop = VehicleShop::Instance();
+    if (!shop || !shop->Selectors())
+        return;
+    for (const auto& [id, upgrades] : ProfileInfo::vehicleUpgrades) {
+        const auto cell = shop->Selectors()->find(id);
+        if (cell == shop->Selectors()->end() || !cell->second)
+            continue;
+        SetActive(cell->second->sprDoubleExp, IsDoubleExpVehicle(id));
+    }
+}
+
+// The stickers of the shops this title's main menu offers; the server's options decide the sales.
+void HangarController::UpdateMainMenuSaleStickers() {
+    if (!GameData::ServerDataReceived())
+        return;
+    const auto update = [](const engine::Ref<SaleSticker>& sticker, bool going, int32_t percent) {
+        SaleSticker* shown = sticker.get();
+        if (!shown)
+            return;
+        shown->SetActive(going);
+        if (going)
+            shown->SetTextWithFormatString(percent);
+    };
+    update(btnVehicleShopSaleSticker, GameData::IsVehicleSaleGoing(), GameData::MaxVehicleDiscount());
+    update(btnPatternShopSaleSticker, GameData::IsPatternSaleGoing(), GameData::MaxPatternDiscount());
+    update(btnDecalShopSaleSticker, GameData::IsDecalSaleGoing(), GameData::MaxDecalDiscount());
 }
 
 void HangarController::ShowUserInfo() {
@@ -369,6 +406,11 @@ void HangarController::OnVehicleSelected(EventInfo_I& info) {
     SetActive(doubleExpWrapper, IsDoubleExpVehicle(info.int1));
 }
 
+void HangarController::OnPageChanged(EventInfo_U&) {
+    if (GUIPager::ActivePageName() == "MainMenu")
+        UpdateMainMenuSaleStickers();
+}
+
 void HangarController::OnArmoryChanged(EventInfo_SimpleEvent&) {
     UpdateArmoryMarker();
 }
@@ -441,6 +483,7 @@ void HangarController::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::VehicleInstalled, &HangarController::OnArmoryChangedI>(this);
     Dispatcher::Unsubscribe<EventId::ModuleBought, &HangarController::OnArmoryChangedI>(this);
     Dispatcher::Unsubscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this);
+    Dispatcher::Unsubscribe<EventId::PageChanged, &HangarController::OnPageChanged>(this);
     Dispatcher::Unsubscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(this);
     instance = nullptr;
     SubscribeButtons(false);
@@ -462,6 +505,9 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("armoryUpgradeStatusChanger", armoryUpgradeStatusChanger);
     f("quitGameQuestionTextColor", quitGameQuestionTextColor);
     f("quitGameQuestionGameColor", quitGameQuestionGameColor);
+    f("btnVehicleShopSaleSticker", btnVehicleShopSaleSticker);
+    f("btnPatternShopSaleSticker", btnPatternShopSaleSticker);
+    f("btnDecalShopSaleSticker", btnDecalShopSaleSticker);
     f("btnVehicleShop", btnVehicleShop);
     f("btnArmory", btnArmory);
     f("btnPattern", btnPattern);

@@ -14,6 +14,7 @@
 #include "game/ui/MessageBox.h"
 
 class ProgressBar;
+class SaleSticker;
 
 // The hangar scene's root: starts the hangar in a fixed order (player information, refuelling for the time
 // away, AfterHangarInit, the first page), refuels and checks discounts and the daily bonus every second,
@@ -68,6 +69,9 @@ public:
     engine::Ref<engine::GameObject> armoryUpgradeStatusChanger;
     engine::Color quitGameQuestionTextColor = engine::Color::white();
     engine::Color quitGameQuestionGameColor = engine::Color::white();
+    engine::Ref<SaleSticker> btnVehicleShopSaleSticker;
+    engine::Ref<SaleSticker> btnPatternShopSaleSticker;
+    engine::Ref<SaleSticker> btnDecalShopSaleSticker;
 
     // Main-menu buttons; any may be missing.
     engine::Ref<engine::ui::Button> btnVehicleShop;
@@ -90,6 +94,8 @@ private:
     void StartFailed(const std::string& error);
     void HangarTimerTick(EventInfo_SimpleEvent&);
     static void CheckForDiscountsStates();
+    static void CheckForNewDay();
+    void UpdateMainMenuSaleStickers();
     void ShowQuitQuestion();
     void UpdateArmoryMarker();
     void RescaleLevelLabel();
@@ -105,6 +111,7 @@ private:
     void OnProfileLoaded(EventInfo_SimpleEvent&);
     void OnLanguageChange(EventInfo_SimpleEvent&);
     void OnVehicleSelected(EventInfo_I& info);
+    void OnPageChanged(EventInfo_U&);
     void OnArmoryChanged(EventInfo_SimpleEvent&);
     void OnArmoryChangedI(EventInfo_I&);
     void OnArmoryChangedU(EventInfo_U&);

@@ -26,16 +26,19 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableKitInfo.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
 
 TEST(HangarController, FirstEnterEndsWithTheFirstHangarScene) {
@@ -82,16 +85,23 @@ const char* kHangar = R"({"objects": [
   {"name": "HangarController", "components": [{"type": "HangarController", "fields": {
       "lblUserLevel": "HangarController/Hangar2D/lblUserLevel",
       "btnArmory": "HangarController/Hangar2D/btnArmory", "btnSettings": "HangarController/Hangar2D/btnSettings",
-      "btnToBattle": "HangarController/Hangar2D/btnToBattle", "btnBack": "HangarController/Hangar2D/btnBack"}}],
+      "btnToBattle": "HangarController/Hangar2D/btnToBattle", "btnBack": "HangarController/Hangar2D/btnBack",
+      "btnVehicleShopSaleSticker": "HangarController/Hangar2D/sale"}}],
    "children": [{"name": "Hangar2D", "components": [{"type": "UICamera"}],
                  "children": [{"name": "lblUserLevel", "components": [{"type": "Label"}]},
                               {"name": "btnArmory", "components": [{"type": "Button"}]},
                               {"name": "btnSettings", "components": [{"type": "Button"}]},
                               {"name": "btnToBattle", "components": [{"type": "Button"}]},
-                              {"name": "btnBack", "components": [{"type": "Button"}]}]}]},
+                              {"name": "btnBack", "components": [{"type": "Button"}]},
+                              {"name": "sale", "components": [{"type": "SaleSticker", "fields": {
+                                   "sprSaleSticker": "HangarController/Hangar2D/sale/sticker",
+                                   "lblSaleText": "HangarController/Hangar2D/sale/sticker/text",
+                                   "formatString": "-{0}%\\nnow"}}],
+                               "children": [{"name": "sticker", "active": false, "children": [
+                                   {"name": "text", "components": [{"type": "Label"}]}]}]}]}]},
   {"name": "Pager", "components": [{"type": "GUIPager", "fields": {"pages": [
      {"name": "MainMenu"}, {"name": "QuitGame"}, {"name": "EnterName"}, {"name": "Settings"},
-     {"name": "Armory"}, {"name": "MapSelection"}]}}]}
+     {"name": "Armory"}, {"name": "MapSelection"}, {"name": "DailyBonus"}]}}]}
 ]})";
 
 size_t LineOf(const LogCapture& log, std::string_view fragment) {
@@ -324,6 +334,77 @@ TEST_F(HangarControllerStart, AKitWhoseDiscountChangedStateIsAnnouncedOnce) {
     Dispatcher::Send<EventId::TimerTick>();
     ASSERT_EQ(discountChanges.size(), 1u);
     EXPECT_EQ(discountChanges[0], (engine::rooms::Array{int32_t{5}, int32_t{4}, true}));
+}
+
+// The main menu's sticker follows the vehicle sale of the server's options, also when the player comes
+// back to the menu after the sale changed.
+TEST_F(HangarControllerStart, TheVehicleShopStickerShowsTheLargestVehicleDiscountOnTheMainMenu) {
+    ProfileInfo::SetInstalledVehicle(3);
+    const auto addVehicle = [](int32_t id, int32_t discount) {
+        VehicleInfo& info =
+            GameData::vehicleInfos.emplace(id, VehicleInfo(JsonPrefs(core::Format(R"({{"id": {0}}})", id))))
+                .first->second;
+        info.SetDiscount(
+            Halvo::DiscountInfo(JsonPrefs(core::Format(R"({{"discount": {0}, "endTime": {1:R}}})", discount,
+                                                       GameData::CorrectedCurrentTimeStamp() + 600))));
+    };
+    HangarController* hangar = Enter();
+    FinishStart();
+    SaleSticker* sticker = hangar->btnVehicleShopSaleSticker.get();
+    ASSERT_NE(sticker, nullptr);
+    EXPECT_FALSE(sticker->sprSaleSticker->activeSelf()) << "no vehicle is on sale";
+    addVehicle(7, 15);
+    addVehicle(8, 30);
+    GUIPager::SetActivePage("Armory", true, -1);
+    engine.Tick();
+    EXPECT_FALSE(sticker->sprSaleSticker->activeSelf()) << "only the main menu refreshes it";
+    GUIPager::SetActivePage("MainMenu", true, -1);
+    engine.Tick();
+    EXPECT_TRUE(sticker->sprSaleSticker->activeSelf());
+    EXPECT_EQ(sticker->lblSaleText->text(), "-30%\nnow");
+    GameData::vehicleInfos.clear();
+    GUIPager::SetActivePage("Armory", true, -1);
+    engine.Tick();
+    GUIPager::SetActivePage("MainMenu", true, -1);
+    engine.Tick();
+    EXPECT_FALSE(sticker->sprSaleSticker->activeSelf());
+}
+
+// A due daily bonus is checked every second, yet its page waits in the queue only once.
+TEST_F(HangarControllerStart, ADueDailyBonusQueuesItsPageOnceAndAnUndueOneNot) {
+    ProfileInfo::SetInstalledVehicle(3);
+    ProfileInfo::dailyBonusIsAvailable = false;
+    ProfileInfo::nextDayServerTime = GameData::CorrectedCurrentTimeStamp() + 3600;
+    MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
+    Enter();
+    FinishStart();
+    GUIPager::SetActivePage("Armory", true, -1);
+    engine.Tick();
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_FALSE(GUIPager::QueueContainsPage("DailyBonus")) << "the next day has not begun";
+    ProfileInfo::nextDayServerTime = GameData::CorrectedCurrentTimeStamp() - 1;
+    for (int second = 0; second < 3; ++second)
+        Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_TRUE(GUIPager::QueueContainsPage("DailyBonus"));
+    GUIPager::SetActivePage("MainMenu", true, -1);
+    engine.Tick(2);
+    EXPECT_EQ(GUIPager::ActivePageName(), "DailyBonus") << "the queue opens it once the menu is back";
+    Dispatcher::Send<EventId::TimerTick>();
+    EXPECT_FALSE(GUIPager::QueueContainsPage("DailyBonus")) << "an open bonus page is not queued again";
+}
+
+// The way back from battle ends on the main menu, whether the battle connected or not.
+TEST_F(HangarControllerStart, AReturnFromBattleOpensTheMainMenu) {
+    ProfileInfo::SetInstalledVehicle(3);
+    for (const char* statistics : {R"({"ConnectionFailed": 1})", "{}"}) {
+        SCOPED_TRACE(statistics);
+        ProfileInfo::overallBattleStatisticsJson = statistics;
+        HangarController::FirstEnter = false;
+        Enter();
+        FinishStart();
+        EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+        engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+    }
 }
 
 }  // namespace

@@ -636,6 +636,17 @@ struct GameServer::State {
         return Json{{"status", 1}, {"profileChanges", changes}};
     }
 
+    // A player who keeps the given name is not asked again: the refusal is kept with the profile.
+    Json RejectNickName(const SignedForm&, const std::string& device) {
+        const Json changes{{"NickRejected", true}};
+        std::string error;
+        if (!store.Take(device, changes, store.Timestamp(device), error)) {
+            Log("refused /player/rejectNickName: " + error);
+            return Refusal(internalServerError);
+        }
+        return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
     // The acceptance is kept with the profile; the answer's profile change tells the client.
     Json EulaAccept(const SignedForm&, const std::string& device) {
         const Json changes{{"EULA", true}};
@@ -996,7 +1007,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/login", route({&State::Login, false}));
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
-    s.http.Post("/player/rejectNickName", route({&State::Acknowledge, false}));
+    s.http.Post("/player/rejectNickName", route({&State::RejectNickName, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));

@@ -1121,6 +1121,18 @@ TEST_F(GameServerTest, AcceptingTheLicenceIsKeptWithTheProfileAndAnsweredAsAProf
         << "the rest of the profile stays";
 }
 
+// A player who keeps the given name is not asked for one again on the next start.
+TEST_F(GameServerTest, KeepingTheGivenNameIsKeptWithTheProfileAndAnsweredAsAProfileChange) {
+    StartWith(Json{{"NickEntered", false}, {"NickRejected", false}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 0}}, clientNow, 0)).json["status"], 1);
+    Reply kept = Post("/player/rejectNickName", {{"device", "dev-a"}});
+    EXPECT_EQ(kept.json, Json::parse(R"({"status":1,"profileChanges":{"NickRejected":true}})")) << kept.body;
+    EXPECT_TRUE(Signed(kept));
+    const Json stored = StoredDevices()["dev-a"]["data"];
+    EXPECT_EQ(stored["NickRejected"], true);
+    EXPECT_EQ(stored["NickEntered"], false) << "the name itself is still not entered";
+}
+
 TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly) {
     for (const char* email :
          {"", "no-at.example.org", "@example.org", "a@b@example.org", "sea wolf@example.org",
@@ -1168,8 +1180,7 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
     const Json before = StoredDevices()["dev-a"];
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
     EXPECT_TRUE(logLines.Contains("refused /shop/fuelForInvite: the player has no invite reward to take"));
-    for (const char* path : {"/player/rateGameCancel", "/player/rejectNickName"})
-        EXPECT_EQ(Post(path, {{"device", "dev-a"}}).json, Json::parse(R"({"status":1})")) << path;
+    EXPECT_EQ(Post("/player/rateGameCancel", {{"device", "dev-a"}}).json, Json::parse(R"({"status":1})"));
     EXPECT_EQ(StoredDevices()["dev-a"], before) << "a refusal and the plain answers change nothing stored";
 
     EXPECT_EQ(Post("/player/rateGame", {{"device", "dev-a"}}).json,

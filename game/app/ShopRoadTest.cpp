@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,63 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         EXPECT_EQ(ClientHoldings(), c.expected);
         EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
         EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
+}
+
+// A level-4 player whose ship 1 has its armor on the way names the cannon: the armor's delivery is hastened
+// first, when the player answers yes, and the cannon is bought and hastened after it; with no, nothing is
+// paid for either.
+TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIsPaid) {
+    const std::int64_t readyTime =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        31'536'000 + 600;
+    const std::string armorOnItsWay =
+        R"({"Silver": 100000, "Gold": 200, "Experience": 1500, "Tanks": {"1": {"awaitedModule": "Armor",
+           "moduleReadyTime": )" +
+        std::to_string(readyTime) + "}}}";
+    const struct Case {
+        const char* name;
+        bool answerYes;
+        std::vector<const char*> seen;
+        const char* unseen;
+        Holdings expected;
+    } cases[] = {
+        {"hastened",
+         true,
+         {"Armor is on its way, ready in ", "; Cannon waits for it",
+          "The player hastens the delivery of Armor for 5 gold; balance 100000 silver, 200 gold",
+          "Armor has arrived at level 1; balance 100000 silver, 195 gold",
+          "The player buys level 1 of Cannon for 2500 silver; balance 100000 silver, 195 gold",
+          "The player hastens the delivery of Cannon for 5 gold; balance 97500 silver, 195 gold",
+          "Cannon has arrived at level 1; balance 97500 silver, 190 gold"},
+         "The shop asks nothing of the server",
+         {97500, 190, 1, {{1, "None: Armor 1 Cannon 1"}}}},
+        {"left to run",
+         false,
+         {"; Cannon waits for it", "The player lets the delivery of Armor run"},
+         "The player buys level",
+         {100000, 200, 1, {{1, "Armor:"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        deepreign::testing::TestClients clients(armorOnItsWay);
+        deepreign::ClientOptions options;
+        options.upgradeModule = ModuleType::Cannon;
+        options.answerYes = c.answerYes;
+        clients.Add(options);
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+            << log.Text();
+        std::size_t at = 0;
+        for (const char* line : c.seen) {
+            at = log.Text().find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << log.Text();
+        }
+        EXPECT_FALSE(log.Contains(c.unseen)) << log.Text();
+        EXPECT_EQ(ClientHoldings(), c.expected);
+        EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
     }
 }

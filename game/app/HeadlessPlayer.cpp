@@ -171,7 +171,8 @@ void LogBars(const std::string& what) {
         for (const auto& [parameter, bar] : panel->Bars()) {
             if (!bar)
                 continue;
-            shown += (shown.empty() ? "" : ", ") + TextShown(bar->titleLabel) + " " + TextShown(bar->valueLabel);
+            shown +=
+                (shown.empty() ? "" : ", ") + TextShown(bar->titleLabel) + " " + TextShown(bar->valueLabel);
             if (bar->IsRealDelta())
                 shown += " (" + TextShown(bar->deltaLabel) + ")";
         }
@@ -394,9 +395,14 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
                                             BalanceText()));
             bool asked = false;
             co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
-            if (!asked)
+            const VehicleInfo* vehicle = VehicleOf(id);
+            if (!asked && vehicle && !vehicle->VipCondition())
+                engine::Debug::Log(
+                    "The shop asks nothing of the server: the ship is for VIP players, and it asks: " +
+                    ShownMessage());
+            else if (!asked)
                 engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
-            else if (const VehicleInfo* vehicle = VehicleOf(id); vehicle && vehicle->IsPurchased())
+            else if (vehicle && vehicle->IsPurchased())
                 engine::Debug::Log(core::Format("The player owns ship {0}; balance {1}", id, BalanceText()));
             else
                 engine::Debug::Log("The purchase is refused: " + ShownMessage());
@@ -582,9 +588,9 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
         engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
         engine::Debug::Log(core::Format("The podium shows ship {0} ({1}) with {2}, {3}.", vehicle->Id,
                                         model->name(), PartsShown(*model), CrewShown()));
-    }
-    else
+    } else {
         engine::Debug::Log("The podium shows no ship.");
+    }
 }
 
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and

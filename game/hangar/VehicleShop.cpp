@@ -285,7 +285,7 @@ void VehicleShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction)
     if (!vehicle)
         return;
     if (!vehicle->VipCondition()) {
-        engine::Debug::Log(core::Format("The vehicle {0} is for VIP players only", vehicle->Id()));
+        HangarController::NavigateToVipShop(true);
         return;
     }
     const bool discounted = vehicle->HasActiveDiscount();

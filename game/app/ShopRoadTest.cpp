@@ -12,8 +12,11 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
+#include "engine/math/Bounds.h"
+#include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
+#include "engine/ui/Label.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/TestClients.h"
 #include "game/core/json/Json.h"
@@ -230,6 +233,59 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
         EXPECT_EQ(ClientHoldings(), c.expected);
         EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
+}
+
+// A shown text of a page and its rectangle on the interface grid.
+struct ShownText {
+    std::string text;
+    float x0, y0, x1, y1;
+};
+
+std::vector<ShownText> TextsOfPage(const std::string& page) {
+    std::vector<ShownText> texts;
+    const engine::GameObject* root = engine::GameObject::Find("HangarController/Hangar2D/" + page);
+    if (!root)
+        return texts;
+    for (const engine::ui::Label* label : root->GetComponentsInChildren<engine::ui::Label>()) {
+        const std::string text = label->PlainText();
+        if (!label->enabled() || text.empty())
+            continue;
+        const engine::Bounds bounds = label->WorldBounds();
+        texts.push_back({text, bounds.min().x, bounds.min().y, bounds.max().x, bounds.max().y});
+    }
+    return texts;
+}
+
+// Every text the shop pages show once the player has used them lies on the 960 by 600 grid, is localised
+// and covers no other.
+TEST(ShopRoadTest, TheShopPagesShowTheirTextsLocalisedOnTheGridAndApart) {
+    LogCapture log;
+    deepreign::testing::TestClients clients(richPlayer);
+    deepreign::ClientOptions options;
+    options.buyVehicle = 2;
+    options.upgradeModule = ModuleType::Cannon;
+    clients.Add(options);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        << log.Text();
+    for (const char* page : {VehicleShop::PAGE_NAME, ModuleShop::PAGE_NAME, "MapSelection"}) {
+        SCOPED_TRACE(page);
+        GUIPager::SetActivePage(page, true, -1);
+        clients.Clients().Tick(3);
+        ASSERT_EQ(GUIPager::ActivePageName(), page);
+        const std::vector<ShownText> texts = TextsOfPage(page);
+        EXPECT_GE(texts.size(), 5U);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const ShownText& a = texts[i];
+            EXPECT_TRUE(a.x0 >= -480 && a.x1 <= 480 && a.y0 >= -300 && a.y1 <= 300) << a.text;
+            EXPECT_NE(a.text.rfind("lbl", 0), 0U) << "a raw key: " << a.text;
+            EXPECT_NE(a.text.rfind("Module_", 0), 0U) << "a raw key: " << a.text;
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const ShownText& b = texts[j];
+                EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                    << "'" << a.text << "' covers '" << b.text << "'";
+            }
+        }
     }
 }
 

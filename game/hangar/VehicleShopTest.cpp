@@ -39,6 +39,7 @@
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
+#include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
@@ -185,7 +186,8 @@ protected:
                 {"type": "VehicleShopItemCell", "fields": {"toggle": "Cell", "saleSticker": "Cell/Sale"}},
                 {"type": "ToggleButton"},
                 {"type": "Layout", "fields": {"boundsMin": [-100, -40], "boundsMax": [100, 40]}}],
-                "children": [{"name": "Sale"}]})");
+                "children": [{"name": "Sale", "children": [{"name": "text", "components": [
+                  {"type": "Label"}, {"type": "LabelLocalizationAgent", "fields": {"key": "lblShopSale"}}]}]}]})");
         auto* object = engine::GameObject::Create("Shop");
         object->SetActive(false);
         shop = object->AddComponent<VehicleShop>();
@@ -235,6 +237,9 @@ TEST_F(VehicleShopTest, TheStripListsVisibleAndOwnedVehiclesByPositionInGroupsAn
     EXPECT_EQ(VehicleShop::VehicleInViewId(), 1);
     EXPECT_EQ(Cell(2)->gameObject()->name(), "btnVehicle_2");
     EXPECT_TRUE(Cell(7)->saleSticker->activeSelf());
+    const auto* stickerText = Cell(7)->saleSticker->GetComponentInChildren<LabelLocalizationAgent>(true);
+    ASSERT_NE(stickerText, nullptr);
+    EXPECT_EQ(stickerText->parameter, "30") << "the sticker shows the discount";
     EXPECT_FALSE(Cell(6)->saleSticker->activeSelf()) << "the free vehicle shows no sale";
     EXPECT_FALSE(Cell(2)->saleSticker->activeSelf());
 

@@ -44,11 +44,15 @@
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
+#include "game/hangar/DeltaBarsModule.h"
+#include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/EnterNickName.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/ModuleShopItemCell.h"
+#include "game/hangar/Modules.h"
 
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
@@ -162,6 +166,60 @@ std::string TextShown(const engine::Ref<engine::ui::Label>& label) {
 
 engine::ui::Button* ButtonOn(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+// The comparison bars of the open page as the player reads them: each title with the selected value, and
+// the difference where the bar draws one.
+void LogBars(const std::string& what) {
+    for (const DeltaBarsModule* panel : engine::FindObjectsOfType<DeltaBarsModule>()) {
+        std::string shown;
+        for (const auto& [parameter, bar] : panel->Bars()) {
+            if (!bar)
+                continue;
+            shown +=
+                (shown.empty() ? "" : ", ") + TextShown(bar->titleLabel) + " " + TextShown(bar->valueLabel);
+            if (bar->IsRealDelta())
+                shown += " (" + TextShown(bar->deltaLabel) + ")";
+        }
+        engine::Debug::Log(what + ": " + shown);
+        return;
+    }
+    engine::Debug::Log(what + ": the page shows no bars");
+}
+
+// The module parts the ship's model shows, and the one it outlines as just arrived.
+std::string PartsShown(engine::GameObject& model) {
+    Modules* parts = model.GetComponent<Modules>();
+    if (!parts || parts->modules.empty())
+        return "no module parts";
+    int shown = 0;
+    for (const Module& part : parts->modules)
+        if (part.partObject && part.partObject->activeSelf())
+            ++shown;
+    std::string text = core::Format("{0} of {1} module parts", shown, parts->modules.size());
+    if (const Module* arrived = parts->ActiveModule(); arrived && arrived->partObject)
+        text += ", '" + arrived->partObject->name() + "' outlined";
+    return text;
+}
+
+// The crew standing beside the ship, as its holder shows it.
+std::string CrewShown() {
+    for (const HangarCrew* crew : engine::FindObjectsOfType<HangarCrew>())
+        if (crew->transform()->childCount() > 0)
+            return core::Format("crew {0} ({1}) beside it", crew->Id,
+                                crew->transform()->GetChild(0)->gameObject()->name());
+    return "no crew beside it";
+}
+
+// The module shop's cell of that module, while the shop's page is open.
+engine::Ref<ModuleShopItemCell> ModuleCell(ModuleType type) {
+    const ModuleShop* shop = ModuleShop::Instance();
+    if (!shop || !shop->IsInShop() || !shop->Selectors())
+        return nullptr;
+    const auto found = shop->Selectors()->find(static_cast<int32_t>(type));
+    if (found == shop->Selectors()->end() || !found->second || !found->second->Toggle())
+        return nullptr;
+    return found->second;
 }
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
@@ -340,6 +398,7 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
     } else {
         cell->Toggle()->SetIsOn(true);
         co_yield nullptr;
+        LogBars(core::Format("The bars compare ship {0} with ship {1}", id, ProfileInfo::InstalledVehicle()));
         HangarBuyingBox* offer = nullptr;
         for (HangarBuyingBox* shown :
              {static_cast<HangarBuyingBox*>(box->saleBuyingBox.get()), box->buyingBox.get()})
@@ -353,9 +412,14 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
                                             BalanceText()));
             bool asked = false;
             co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
-            if (!asked)
+            const VehicleInfo* vehicle = VehicleOf(id);
+            if (!asked && vehicle && !vehicle->VipCondition())
+                engine::Debug::Log(
+                    "The shop asks nothing of the server: the ship is for VIP players, and it asks: " +
+                    ShownMessage());
+            else if (!asked)
                 engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
-            else if (const VehicleInfo* vehicle = VehicleOf(id); vehicle && vehicle->IsPurchased())
+            else if (vehicle && vehicle->IsPurchased())
                 engine::Debug::Log(core::Format("The player owns ship {0}; balance {1}", id, BalanceText()));
             else
                 engine::Debug::Log("The purchase is refused: " + ShownMessage());
@@ -421,26 +485,41 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     if (armoryButton)
         armoryButton->Click();
     co_yield nullptr;
-    ModuleShop* shop = ModuleShop::Instance();
     engine::Ref<HangarModuleWindow> window = HangarModuleWindow::Instance();
-    engine::Ref<ModuleShopItemCell> cell;
-    if (shop && shop->IsInShop() && shop->Selectors()) {
-        const auto found = shop->Selectors()->find(static_cast<int32_t>(type));
-        if (found != shop->Selectors()->end())
-            cell = found->second;
-    }
+    const ModuleShop* shop = ModuleShop::Instance();
     if (!shop || !shop->IsInShop() || !window) {
         engine::Debug::LogWarning("The hangar shows no module shop");
         co_return;
     }
-    if (!cell || !cell->Toggle()) {
+    engine::Ref<ModuleShopItemCell> cell = ModuleCell(type);
+    if (!cell) {
         engine::Debug::LogWarning("The module shop offers no module " + name);
         co_return;
+    }
+    // The shop sells nothing while another module is on its way: that one arrives first.
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (installed && installed->IsWaitingForAnyModule() && installed->awaitedModule != type) {
+        const ModuleType awaited = installed->awaitedModule;
+        const std::string awaitedName = engine::EnumName(awaited);
+        engine::Debug::Log(core::Format("{0} is on its way, ready in {1}; {2} waits for it", awaitedName,
+                                        installed->GetRemainingTimeString(), name));
+        engine::Ref<ModuleShopItemCell> awaitedCell = ModuleCell(awaited);
+        if (!awaitedCell)
+            co_return;
+        awaitedCell->Toggle()->SetIsOn(true);
+        co_yield nullptr;
+        if (!window || !awaitedCell)
+            co_return;
+        co_yield HastenDelivery(window, awaitedCell, awaited);
+        installed = ProfileInfo::InstalledVehicleUpgrades();
+        if (!window || !cell || !installed || installed->IsWaitingForAnyModule())
+            co_return;
     }
     cell->Toggle()->SetIsOn(true);
     co_yield nullptr;
     if (!window || !cell)
         co_return;
+    LogBars("The bars show the next level of " + name);
     if (Shown(window->btnInstalled)) {
         engine::Debug::Log(core::Format("{0} is at its maximum level {1}", name, LevelShown(*cell)));
         co_return;
@@ -449,10 +528,8 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
         const std::string offered = OfferedLevel(*window);
         engine::Debug::Log(core::Format("The player buys level {0} of {1} for {2}; balance {3}", offered,
                                         name, PriceShown(window->btnBuyPriceRenderer), BalanceText()));
-        const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+        installed = ProfileInfo::InstalledVehicleUpgrades();
         const int32_t before = installed ? installed->GetModuleLevel(type) : 0;
-        // Another module on its way makes the shop say so rather than ask.
-        const bool otherAwaited = installed && installed->IsWaitingForAnyModule();
         bool asked = false;
         co_yield PressAndAwait(ButtonOn(window->btnBuy), asked);
         if (!window || !cell)
@@ -461,8 +538,7 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
         const bool bought =
             installed && (installed->awaitedModule == type || installed->GetModuleLevel(type) > before);
         if (!asked)
-            engine::Debug::Log("The shop asks nothing of the server: " +
-                               (otherAwaited ? ShownMessage() : std::string("the player cannot pay")));
+            engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
         else if (!bought)
             engine::Debug::Log("The purchase is refused: " + ShownMessage());
         else if (Shown(window->deliverBox))
@@ -478,11 +554,18 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     }
     if (Shown(window->deliverBox))
         co_yield HastenDelivery(window, cell, type);
+    co_yield LookAtPodium();
 }
 
 engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                                engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
     const std::string name = engine::EnumName(type);
+    // The window's hasten button pays for the module it shows, whichever the player meant.
+    const ModuleShop* shop = ModuleShop::Instance();
+    if (!shop || shop->ModuleInViewType() != type || !Shown(window->deliverBox)) {
+        engine::Debug::LogWarning("The module window shows no delivery of " + name);
+        co_return;
+    }
     if (!ClientRoot::Script().answerYes) {
         engine::Debug::Log("The player lets the delivery of " + name + " run");
         co_return;
@@ -519,11 +602,13 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
     };
     for (int frame = 0; frame < PODIUM_FRAMES && !shown(); ++frame)
         co_yield nullptr;
-    if (const HangarVehicle* vehicle = shown())
-        engine::Debug::Log(core::Format("The podium shows ship {0} ({1}).", vehicle->Id,
-                                        vehicle->transform()->GetChild(0)->gameObject()->name()));
-    else
+    if (const HangarVehicle* vehicle = shown()) {
+        engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
+        engine::Debug::Log(core::Format("The podium shows ship {0} ({1}) with {2}, {3}.", vehicle->Id,
+                                        model->name(), PartsShown(*model), CrewShown()));
+    } else {
         engine::Debug::Log("The podium shows no ship.");
+    }
 }
 
 // A page switch may take a frame of its own: the page counts as open once what it shows is switched on.

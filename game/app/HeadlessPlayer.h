@@ -39,8 +39,9 @@ private:
     // The ship bought in the vehicle shop and installed.
     engine::Routine BuyVehicle(int32_t id);
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for
-    // gold when the player answers yes.
+    // gold when the player answers yes; another module on its way arrives first, hastened on the same yes.
     engine::Routine UpgradeModule(ModuleType type);
+    // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
     // Logs the ship the podium shows.

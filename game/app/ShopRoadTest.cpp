@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,11 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
+#include "engine/math/Bounds.h"
+#include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
+#include "engine/ui/Label.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/TestClients.h"
 #include "game/core/json/Json.h"
@@ -115,18 +119,22 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         {"hastened",
          true,
          false,
-         {"The player buys ship 2 for 41600 silver; balance 100000 silver, 200 gold",
+         {"The bars compare ship 2 with ship 1: Armour 1300 (\u25B2  +150)",
+          "The player buys ship 2 for 41600 silver; balance 100000 silver, 200 gold",
           "The player owns ship 2; balance 58400 silver, 200 gold", "Ship 2 is installed",
+          "The bars show the next level of Cannon: Armour 1300, Damage 166 (\u25B2  +6)",
           "The player buys level 1 of Cannon for 2500 silver; balance 58400 silver, 200 gold",
-          "Level 1 of Cannon is on its way, ready in ",
+          "Level 1 of Cannon is on its way, ready in 10m 0s",
           "The player hastens the delivery of Cannon for 5 gold",
-          "Cannon has arrived at level 1; balance 55900 silver, 195 gold"},
+          "Cannon has arrived at level 1; balance 55900 silver, 195 gold",
+          "The podium shows ship 2 (02_DR_hangar(Clone)) with 1 of 15 module parts, 'part_gun_fore_A' outlined"},
          {55900, 195, 2, {{1, "None:"}, {2, "None: Cannon 1"}}},
          false},
         {"left to run",
          false,
          false,
-         {"Level 1 of Cannon is on its way, ready in ", "The player lets the delivery of Cannon run"},
+         {"Level 1 of Cannon is on its way, ready in ", "The player lets the delivery of Cannon run",
+          "The podium shows ship 2 (02_DR_hangar(Clone)) with 0 of 15 module parts"},
          {55900, 200, 2, {{1, "None:"}, {2, "Cannon:"}}},
          true},
         {"refused",
@@ -172,6 +180,116 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
         EXPECT_EQ(engine::Application::QuitExitCode(), 0);
         EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
+}
+
+// A level-4 player whose ship 1 has its armor on the way names the cannon: the armor's delivery is hastened
+// first, when the player answers yes, and the cannon is bought and hastened after it; with no, nothing is
+// paid for either.
+TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIsPaid) {
+    const std::int64_t readyTime =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() -
+        31'536'000 + 600;
+    const std::string armorOnItsWay =
+        R"({"Silver": 100000, "Gold": 200, "Experience": 1500, "Tanks": {"1": {"awaitedModule": "Armor",
+           "moduleReadyTime": )" +
+        std::to_string(readyTime) + "}}}";
+    const struct Case {
+        const char* name;
+        bool answerYes;
+        std::vector<const char*> seen;
+        const char* unseen;
+        Holdings expected;
+    } cases[] = {
+        {"hastened",
+         true,
+         {"Armor is on its way, ready in ", "; Cannon waits for it",
+          "The player hastens the delivery of Armor for 5 gold; balance 100000 silver, 200 gold",
+          "Armor has arrived at level 1; balance 100000 silver, 195 gold",
+          "The player buys level 1 of Cannon for 2500 silver; balance 100000 silver, 195 gold",
+          "The player hastens the delivery of Cannon for 5 gold; balance 97500 silver, 195 gold",
+          "Cannon has arrived at level 1; balance 97500 silver, 190 gold"},
+         "The shop asks nothing of the server",
+         {97500, 190, 1, {{1, "None: Armor 1 Cannon 1"}}}},
+        {"left to run",
+         false,
+         {"; Cannon waits for it", "The player lets the delivery of Armor run"},
+         "The player buys level",
+         {100000, 200, 1, {{1, "Armor:"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        deepreign::testing::TestClients clients(armorOnItsWay);
+        deepreign::ClientOptions options;
+        options.upgradeModule = ModuleType::Cannon;
+        options.answerYes = c.answerYes;
+        clients.Add(options);
+        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+            << log.Text();
+        std::size_t at = 0;
+        for (const char* line : c.seen) {
+            at = log.Text().find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << log.Text();
+        }
+        EXPECT_FALSE(log.Contains(c.unseen)) << log.Text();
+        EXPECT_EQ(ClientHoldings(), c.expected);
+        EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
+        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+    }
+}
+
+// A shown text of a page and its rectangle on the interface grid.
+struct ShownText {
+    std::string text;
+    float x0, y0, x1, y1;
+};
+
+std::vector<ShownText> TextsOfPage(const std::string& page) {
+    std::vector<ShownText> texts;
+    const engine::GameObject* root = engine::GameObject::Find("HangarController/Hangar2D/" + page);
+    if (!root)
+        return texts;
+    for (const engine::ui::Label* label : root->GetComponentsInChildren<engine::ui::Label>()) {
+        const std::string text = label->PlainText();
+        if (!label->enabled() || text.empty())
+            continue;
+        const engine::Bounds bounds = label->WorldBounds();
+        texts.push_back({text, bounds.min().x, bounds.min().y, bounds.max().x, bounds.max().y});
+    }
+    return texts;
+}
+
+// Every text the shop pages show once the player has used them lies on the 960 by 600 grid, is localised
+// and covers no other.
+TEST(ShopRoadTest, TheShopPagesShowTheirTextsLocalisedOnTheGridAndApart) {
+    LogCapture log;
+    deepreign::testing::TestClients clients(richPlayer);
+    deepreign::ClientOptions options;
+    options.buyVehicle = 2;
+    options.upgradeModule = ModuleType::Cannon;
+    clients.Add(options);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        << log.Text();
+    for (const char* page : {VehicleShop::PAGE_NAME, ModuleShop::PAGE_NAME, "MapSelection"}) {
+        SCOPED_TRACE(page);
+        GUIPager::SetActivePage(page, true, -1);
+        clients.Clients().Tick(3);
+        ASSERT_EQ(GUIPager::ActivePageName(), page);
+        const std::vector<ShownText> texts = TextsOfPage(page);
+        EXPECT_GE(texts.size(), 5U);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const ShownText& a = texts[i];
+            EXPECT_TRUE(a.x0 >= -480 && a.x1 <= 480 && a.y0 >= -300 && a.y1 <= 300) << a.text;
+            EXPECT_NE(a.text.rfind("lbl", 0), 0U) << "a raw key: " << a.text;
+            EXPECT_NE(a.text.rfind("Module_", 0), 0U) << "a raw key: " << a.text;
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const ShownText& b = texts[j];
+                EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                    << "'" << a.text << "' covers '" << b.text << "'";
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/data/VehicleUpgrades.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Debug.h"
@@ -190,7 +191,18 @@ bool VehicleUpgrades::IsWaitingForNeededModule(ModuleType type) const {
 std::string VehicleUpgrades::GetRemainingTimeString() const {
     if (!IsWaitingForAnyModule())
         return {};
-    return Clock::GetTimerString(ModuleDeliveryRemainingTimeInSecondsCeilingInt(), false);
+    int64_t seconds = ModuleDeliveryRemainingTimeInSecondsCeilingInt();
+    // The game clock moves in whole-second steps and starts from the server's whole second, so it reads up
+    // to a second or two behind the server that fixed the ready time: a delivery never has more time left
+    // than it takes.
+    const int32_t step = AwaitedModuleLevel();
+    if (GameData::moduleInventionTimes && step >= 0 &&
+        static_cast<std::size_t>(step) < GameData::moduleInventionTimes->size()) {
+        const double minutes = (*GameData::moduleInventionTimes)[step];
+        if (minutes > 0)
+            seconds = std::min(seconds, core::TruncateToInt64(std::ceil(minutes * 60)));
+    }
+    return Clock::GetTimerString(seconds, false);
 }
 
 ProfileInfo::Price VehicleUpgrades::GetQuickDeliveryPrice() const {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/time/Clock.h"
 #include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/OrderedMap.h"
@@ -175,6 +177,43 @@ TEST_F(VehicleUpgradesTest, DeliveryProgressIsTheShareOfItsStepStillToRun) {
                                  GameNow + c.secondsLeft, 0, 0);
         EXPECT_FLOAT_EQ(upgrades.AwaitedModuleDeliveryProgress(), c.progress);
     }
+}
+
+// The clock reads up to two seconds behind the server that fixed the ready time; the text never shows more
+// time left than the step's delivery takes, and counts the rest in whole seconds up.
+TEST_F(VehicleUpgradesTest, RemainingTimeTextNeverExceedsTheDeliveryItsStepTakes) {
+    Clock::getText = [](std::string_view key) -> std::string {
+        if (key == "TimeHours")
+            return "h";
+        if (key == "TimeMinutes")
+            return "m";
+        return key == "TimeSeconds" ? "s" : "";
+    };
+    GameData::moduleInventionTimes = std::vector<float>{10, 60, 0.5F};
+    struct Case {
+        int32_t level;
+        double secondsLeft;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{0, 601.6, "10m 0s"},
+             Case{0, 600.3, "10m 0s"},
+             Case{0, 600, "10m 0s"},
+             Case{0, 599.2, "10m 0s"},
+             Case{0, 598.9, "9m 59s"},
+             Case{0, 59.5, "1m 0s"},
+             Case{0, 0.25, "0m 1s"},
+             Case{1, 3601, "1h 0m"},
+             Case{1, 3599, "59m 59s"},
+             Case{2, 31, "0m 30s"},
+             Case{3, 601.6, "10m 2s"},
+         }) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.secondsLeft << " s left");
+        VehicleUpgrades upgrades(4, 0, Levels{{ModuleType::Engine, c.level}}, ModuleType::Engine,
+                                 GameNow + c.secondsLeft, 0, 0);
+        EXPECT_EQ(upgrades.GetRemainingTimeString(), c.text);
+    }
+    Clock::getText = nullptr;
 }
 
 TEST_F(VehicleUpgradesTest, HasteIsPricedInGoldOnlyWhileWaiting) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
 #include "game/battle/GameManager.h"
@@ -37,10 +38,12 @@
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ModuleShop.h"
+#include "game/hangar/RightPanel.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/net/CacheManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/ProgressBar.h"
@@ -62,6 +65,7 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<HangarController::State>();
 
 constexpr int EVENT_PRIORITY = 3;
+constexpr int32_t BANK_VIP_TAB = 2;
 constexpr float FINISH_DELAY_SECONDS = 0.5f;
 constexpr const char* DAILY_BONUS_PAGE = "DailyBonus";
 
@@ -467,6 +471,32 @@ void HangarController::QuitGame(MessageBox::Answer answer) {
         return;
     }
     GameData::QuitGame();
+}
+
+void HangarController::NavigateToVipShop(bool showMessageBox, std::function<void()> negative,
+                                         std::function<void()> positive) {
+    const RightPanel* panel = RightPanel::Instance();
+    const ScrollableVerticalPanel* column = panel ? panel->rightPanel.get() : nullptr;
+    const engine::ui::ScrollArea* area = column ? column->scrollableArea.get() : nullptr;
+    if (area && area->IsSwipeScrollingInProgress())
+        return;
+    const auto passEnterToVipShop = [] { Settings::goToBank(BANK_VIP_TAB, true, false); };
+    if (!showMessageBox) {
+        passEnterToVipShop();
+        return;
+    }
+    MessageBox::Show(MessageBox::Type::Question, Localizer::GetText("allOnlyForVip"),
+                     [negative = std::move(negative), positive = std::move(positive),
+                      passEnterToVipShop](MessageBox::Answer answer) {
+                         if (answer == MessageBox::Answer::No) {
+                             if (negative)
+                                 negative();
+                         } else if (answer == MessageBox::Answer::Yes) {
+                             if (positive)
+                                 positive();
+                             passEnterToVipShop();
+                         }
+                     });
 }
 
 void HangarController::OnDestroy() {

@@ -31,6 +31,10 @@ public:
 
     // Answer handler of the quit question; Yes quits the application.
     static void QuitGame(MessageBox::Answer answer);
+    // Opens the bank's VIP tab; with the box it first asks "allOnlyForVip": Yes runs `positive` and goes,
+    // No runs `negative`. Ignored while the right panel's column is being swiped.
+    static void NavigateToVipShop(bool showMessageBox, std::function<void()> negative = {},
+                                  std::function<void()> positive = {});
 
     // True once the start routine has filled the hangar and before it announces AfterHangarInit.
     bool IsInitialized() const { return isInitialized; }

@@ -1,6 +1,7 @@
 #include "game/hangar/VehicleShop.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
@@ -23,6 +24,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/ui/GUIPager.h"
+#include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
@@ -103,9 +105,13 @@ void VehicleShopItemCell::UpdateElements() {
     for (size_t i = 0; i < objectsForTankGroups.size(); ++i)
         if (objectsForTankGroups[i])
             objectsForTankGroups[i]->SetActive(groupsListed && group == static_cast<int32_t>(i) + 1);
-    if (saleSticker)
+    if (saleSticker) {
         saleSticker->SetActive(info->HasActiveDiscount() && !Owned(info->Id()) &&
                                info->Id() != GameData::CurGameFreeVehicleId());
+        LabelLocalizationAgent* text = saleSticker->GetComponentInChildren<LabelLocalizationAgent>(true);
+        if (text && info->HasActiveDiscount())
+            text->SetParameter(std::to_string(info->DiscountVal()));
+    }
 }
 
 void VehicleShopItemCell::RotateWaitingIndicator(bool on) {
@@ -285,7 +291,7 @@ void VehicleShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction)
     if (!vehicle)
         return;
     if (!vehicle->VipCondition()) {
-        engine::Debug::Log(core::Format("The vehicle {0} is for VIP players only", vehicle->Id()));
+        HangarController::NavigateToVipShop(true);
         return;
     }
     const bool discounted = vehicle->HasActiveDiscount();

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +39,8 @@
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
+#include "game/ui/LabelLocalizationAgent.h"
+#include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
 #include "tools/gameserver/GameServer.h"
@@ -182,7 +186,8 @@ protected:
                 {"type": "VehicleShopItemCell", "fields": {"toggle": "Cell", "saleSticker": "Cell/Sale"}},
                 {"type": "ToggleButton"},
                 {"type": "Layout", "fields": {"boundsMin": [-100, -40], "boundsMax": [100, 40]}}],
-                "children": [{"name": "Sale"}]})");
+                "children": [{"name": "Sale", "children": [{"name": "text", "components": [
+                  {"type": "Label"}, {"type": "LabelLocalizationAgent", "fields": {"key": "lblShopSale"}}]}]}]})");
         auto* object = engine::GameObject::Create("Shop");
         object->SetActive(false);
         shop = object->AddComponent<VehicleShop>();
@@ -232,6 +237,9 @@ TEST_F(VehicleShopTest, TheStripListsVisibleAndOwnedVehiclesByPositionInGroupsAn
     EXPECT_EQ(VehicleShop::VehicleInViewId(), 1);
     EXPECT_EQ(Cell(2)->gameObject()->name(), "btnVehicle_2");
     EXPECT_TRUE(Cell(7)->saleSticker->activeSelf());
+    const auto* stickerText = Cell(7)->saleSticker->GetComponentInChildren<LabelLocalizationAgent>(true);
+    ASSERT_NE(stickerText, nullptr);
+    EXPECT_EQ(stickerText->parameter, "30") << "the sticker shows the discount";
     EXPECT_FALSE(Cell(6)->saleSticker->activeSelf()) << "the free vehicle shows no sale";
     EXPECT_FALSE(Cell(2)->saleSticker->activeSelf());
 
@@ -295,6 +303,33 @@ TEST_F(VehicleShopTest, WithoutTheMoneyTheBankOpensOnTheRegularPricesCurrencyAnd
     EXPECT_EQ(bankTabs, (std::vector<int32_t>{0}));
     EXPECT_EQ(outcome.locks, 0);
     EXPECT_FALSE(HangarController::isWaitingForSaving);
+}
+
+// A VIP-only vehicle is offered to a player without VIP through the question; only Yes leads to the bank's
+// VIP tab, and neither answer asks the server for the vehicle.
+TEST_F(VehicleShopTest, AVipOnlyVehicleAsksThePlayerToBecomeVipAndOnlyYesOpensTheVipTab) {
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Silver": 50000})"));
+    for (const auto& [answer, tabs] :
+         {std::pair{"btnNo", std::vector<int32_t>{}}, std::pair{"btnYes", std::vector<int32_t>{2}}}) {
+        SCOPED_TRACE(answer);
+        bankTabs.clear();
+        GoTo(VehicleShop::PAGE_NAME);
+        shop->SelectItem(5);
+        Buy();
+        ASSERT_TRUE(MessageBox::IsShown());
+        const MessageBox::Data* shown = MessageBox::Instance()->data();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->type, MessageBox::Type::Question);
+        EXPECT_EQ(shown->text, Localizer::GetText("allOnlyForVip"));
+        EXPECT_EQ(outcome.locks, 0);
+        EXPECT_FALSE(HangarController::isWaitingForSaving);
+        MessageBox::Instance()->OnButtonPushed(std::string_view(answer) == "btnYes"
+                                                   ? MessageBox::Instance()->yesButton.get()
+                                                   : MessageBox::Instance()->noButton.get());
+        EXPECT_EQ(bankTabs, tabs);
+        EXPECT_FALSE(MessageBox::IsShown());
+    }
+    EXPECT_FALSE(StoredProfile()["Tanks"].contains("5"));
 }
 
 // The client believes it can pay; the server, which keeps the balance, refuses.

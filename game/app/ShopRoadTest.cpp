@@ -223,8 +223,8 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
         LogCapture log;
         deepreign::testing::TestClients clients(armorOnItsWay);
         deepreign::ClientOptions options;
-        options.upgradeModule = ModuleType::Cannon;
-        options.answerYes = c.answerYes;
+        options.script.upgradeModule = ModuleType::Cannon;
+        options.script.answerYes = c.answerYes;
         clients.Add(options);
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
             << log.Text();
@@ -267,8 +267,8 @@ TEST(ShopRoadTest, TheShopPagesShowTheirTextsLocalisedOnTheGridAndApart) {
     LogCapture log;
     deepreign::testing::TestClients clients(richPlayer);
     deepreign::ClientOptions options;
-    options.buyVehicle = 2;
-    options.upgradeModule = ModuleType::Cannon;
+    options.script.buyVehicle = 2;
+    options.script.upgradeModule = ModuleType::Cannon;
     clients.Add(options);
     ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
         << log.Text();

@@ -20,7 +20,7 @@ int QualitySettings::GetQualityLevel() {
 }
 
 void QualitySettings::SetQualityLevel(int index, bool) {
-    Live<State>().level = std::clamp(index, 0, static_cast<int>(names().size()) - 1);
+    Live<State>().level = std::clamp(index, 0, static_cast<int>(names.size()) - 1);
 }
 
 }  // namespace engine

@@ -41,7 +41,8 @@ bool EndsWith(std::string_view text, std::string_view end) {
 }  // namespace
 
 decltype(QualityManager::instance) QualityManager::instance = Live::live.instance;
-decltype(QualityManager::currentQualityLevel) QualityManager::currentQualityLevel = Live::live.currentQualityLevel;
+decltype(QualityManager::currentQualityLevel) QualityManager::currentQualityLevel =
+    Live::live.currentQualityLevel;
 
 void QualityManager::Awake() {
     if (instance) {
@@ -67,8 +68,9 @@ void QualityManager::SetQualityLevel(int32_t newLevel) {
         return;
     engine::QualitySettings::SetQualityLevel(newLevel, true);
     currentQualityLevel = newLevel;
-    engine::Debug::Log(core::Format("[QualityManager] Graphics quality level {0} ({1})", newLevel,
-                                    engine::QualitySettings::names[engine::QualitySettings::GetQualityLevel()]));
+    engine::Debug::Log(
+        core::Format("[QualityManager] Graphics quality level {0} ({1})", newLevel,
+                     engine::QualitySettings::names[engine::QualitySettings::GetQualityLevel()]));
     EventInfo_I info(newLevel);
     Dispatcher::Send<EventId::QualityLevelChanged>(info);
 }
@@ -106,9 +108,11 @@ bool QualityManager::CheckMaterialNeedsReplacement(std::string_view materialName
            EndsWith(name, UMAX_QUALITY_SUFFIX);
 }
 
-std::string QualityManager::GetMaterialClearName(std::string_view materialName, std::string_view qualitySuffix) {
+std::string QualityManager::GetMaterialClearName(std::string_view materialName,
+                                                 std::string_view qualitySuffix) {
     std::string name(materialName);
-    for (std::string_view part : {INSTANCE_SUFFIX, MIN_QUALITY_SUFFIX, MAX_QUALITY_SUFFIX, UMAX_QUALITY_SUFFIX})
+    for (std::string_view part :
+         {INSTANCE_SUFFIX, MIN_QUALITY_SUFFIX, MAX_QUALITY_SUFFIX, UMAX_QUALITY_SUFFIX})
         RemoveAll(name, part);
     return name + std::string(qualitySuffix);
 }

@@ -57,13 +57,14 @@ public:
 
     // The scenery swap of the settings: the object's materials to the variant of the stored setting.
     static std::shared_ptr<MaterialsTask> ObjectMaterialsChanging(engine::GameObject* object,
-                                                                 std::shared_ptr<CancellationSource> cts);
+                                                                  std::shared_ptr<CancellationSource> cts);
     static std::shared_ptr<MaterialsTask> MaterialsSetting(engine::GameObject* object, GraphicsLevel level,
                                                            std::shared_ptr<CancellationSource> cts,
                                                            int32_t rendererChangesPerFrame);
 
     static std::string_view GetMaterialQualitySuffix(MaterialQualityLevel level);
-    static bool CheckMaterialNeedsReplacement(std::string_view materialName, std::string_view targetQualitySuffix);
+    static bool CheckMaterialNeedsReplacement(std::string_view materialName,
+                                              std::string_view targetQualitySuffix);
     static std::string GetMaterialClearName(std::string_view materialName, std::string_view qualitySuffix);
 
     void Awake() override;

@@ -15,7 +15,8 @@ namespace {
 class QualityManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dispatcher::Subscribe<EventId::QualityLevelChanged>(engine::MakeDelegate(this, &QualityManagerTest::OnChanged));
+        Dispatcher::Subscribe<EventId::QualityLevelChanged>(
+            engine::MakeDelegate(this, &QualityManagerTest::OnChanged));
     }
 
     void OnChanged(EventInfo_I& info) { changes.push_back(info.int1); }

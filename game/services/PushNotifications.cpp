@@ -122,7 +122,7 @@ void PushNotifications::PushwooshInit() {
     if (S().isPushWooshInitialized)
         return;
     engine::sdk::PushClient::SetApplicationCode(GameDataOptions::pushwooshAppCode,
-                                               GameDataOptions::pushwooshFCMSenderId);
+                                                GameDataOptions::pushwooshFCMSenderId);
     S().localPusher = engine::Ref<AndroidPusher>(gameObject()->AddComponent<AndroidPusher>());
     engine::sdk::PushClient::OnRegistered().Add(
         engine::MakeDelegate(this, &PushNotifications::OnPushwooshInitialized));
@@ -222,17 +222,19 @@ void AndroidPusher::SchedulingLocalNotifications() {
     const int32_t module = PushNotifications::ModuleUpgradeRemain();
     const bool fuel = PushNotifications::SendFuelNotification();
     const int32_t daily = PushNotifications::DailyBonusRemain();
-    engine::Debug::Log(core::Format("AndroidPusher.SchedulingLocalNotifications(). ModuleUpgradeRemain = {0}, "
-                                    "SendFuelNotification = {1}, DailyBonusRemain = {2}",
-                                    module, Flag(fuel), daily));
+    engine::Debug::Log(
+        core::Format("AndroidPusher.SchedulingLocalNotifications(). ModuleUpgradeRemain = {0}, "
+                     "SendFuelNotification = {1}, DailyBonusRemain = {2}",
+                     module, Flag(fuel), daily));
     if (module > 0)
         engine::sdk::PushClient::ScheduleLocalNotification(Localizer::GetText("lblItemDelivered"), module);
     if (fuel)
         if (const std::optional<int32_t> refill = PushNotifications::refillSecondsRemainingFull())
-            engine::sdk::PushClient::ScheduleLocalNotification(Localizer::GetText("lblGasTankRefilled"), *refill);
+            engine::sdk::PushClient::ScheduleLocalNotification(Localizer::GetText("lblGasTankRefilled"),
+                                                               *refill);
     if (daily >= 1)
         engine::sdk::PushClient::ScheduleLocalNotification(Localizer::GetText("lblDailyBonusNotification"),
-                                                          daily);
+                                                           daily);
 }
 
 void AndroidPusher::RemovingOldNotifications() {
@@ -272,8 +274,8 @@ std::string PushwooshRequestManager::SetTagsBody(const std::string& hwid) {
 
 void PushwooshRequestManager::SetTagsAsync(const std::string& hwid) {
     std::string body = SetTagsBody(hwid);
-    engine::Debug::Log(core::Format("Setting tags for {0}, {1}.\nTags: {2}", GameDataOptions::pushwooshAppCode,
-                                    hwid, body));
+    engine::Debug::Log(
+        core::Format("Setting tags for {0}, {1}.\nTags: {2}", GameDataOptions::pushwooshAppCode, hwid, body));
     auto request = JsonRequest(*this, SET_TAGS_PATH, std::move(body));
     if (!request)
         return;

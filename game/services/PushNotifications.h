@@ -54,7 +54,8 @@ public:
 class PushNotifications : public engine::Script {
 public:
     // Where the hangar and the bank connect: whether the hangar controller exists and has started (none
-    // without a controller), and the seconds until the fuel tank is full by time (none without a refill timer).
+    // without a controller), and the seconds until the fuel tank is full by time (none without a refill
+    // timer).
     static inline core::Hook<std::optional<bool>()> hangarInitialized{"PushNotifications::hangarInitialized"};
     static inline core::Hook<std::optional<int32_t>()> refillSecondsRemainingFull{
         "PushNotifications::refillSecondsRemainingFull"};

@@ -33,8 +33,9 @@ class PushNotificationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Localizer::ResetForTests();
-        content.Write(std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
-                      "lblItemDelivered=Delivered\nlblGasTankRefilled=Refilled\nlblDailyBonusNotification=Bonus\n");
+        content.Write(
+            std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
+            "lblItemDelivered=Delivered\nlblGasTankRefilled=Refilled\nlblDailyBonusNotification=Bonus\n");
         engine::GameObject::Create("Localizer")->AddComponent<Localizer>();
         PushNotifications::hangarInitialized = [this] { return hangar; };
         PushNotifications::refillSecondsRemainingFull = [this] { return refill; };
@@ -108,19 +109,21 @@ TEST_F(PushNotificationsTest, TheTagsCarryTheIdAsTextAndTheLevelAsANumber) {
     EXPECT_TRUE(tags.at("playerLevel").is_number_integer());
     EXPECT_EQ(tags.at("region"), std::string(engine::EnumName(Http::Manager::Region())));
     EXPECT_EQ(std::vector<std::string>({"playerId", "playerLevel", "region"}),
-              std::vector<std::string>({tags.begin().key(), std::next(tags.begin()).key(),
-                                        std::next(tags.begin(), 2).key()}));
+              std::vector<std::string>(
+                  {tags.begin().key(), std::next(tags.begin()).key(), std::next(tags.begin(), 2).key()}));
 }
 
 TEST_F(PushNotificationsTest, AFailedRegistrationIsLoggedAndNothingIsScheduled) {
     PushClient::SetRegistrationAnswer(std::nullopt, "no play services");
     engine::testing::LogCapture log;
     PushNotifications* push = MakePush();
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "OnFailedToRegisteredForPushNotifications! no play services"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "OnFailedToRegisteredForPushNotifications! no play services"));
     push->OnApplicationPause(true);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error,
-                             "HangarController.Instance = HangarController, HangarController.Instance.IsInitialized "
-                             "= True, IsScheduled = False, IsPushWooshInitialized = False"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error,
+                     "HangarController.Instance = HangarController, HangarController.Instance.IsInitialized "
+                     "= True, IsScheduled = False, IsPushWooshInitialized = False"));
     EXPECT_FALSE(PushNotifications::IsScheduled());
 }
 
@@ -129,8 +132,9 @@ TEST_F(PushNotificationsTest, OutsideTheStartedHangarNothingIsScheduled) {
     engine::testing::LogCapture log;
     hangar = std::nullopt;
     push->OnApplicationPause(true);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "HangarController.Instance = NULL, "
-                                                     "HangarController.Instance.IsInitialized = NULL"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "HangarController.Instance = NULL, "
+                             "HangarController.Instance.IsInitialized = NULL"));
     hangar = false;
     push->OnApplicationPause(true);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "HangarController.Instance.IsInitialized = False"));

@@ -7,9 +7,12 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/PushClient.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/RawHttpPeer.h"
 #include "engine/testing/TempContent.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/json/Json.h"
@@ -209,6 +212,65 @@ TEST_F(PushNotificationsTest, APastNextDayGivesNoDailyNotification) {
     EXPECT_TRUE(PushClient::Scheduled().empty());
     ProfileInfo::isPushForDailyBonus = false;
     EXPECT_EQ(PushNotifications::GetDailyBonusRemain(), -1);
+}
+
+// The push service's remote interface on loopback: each request is answered with one small JSON reply.
+class PushServiceTest : public PushNotificationsTest {
+protected:
+    static constexpr const char* REPLY = R"({"status_code":200})";
+
+    PushwooshRequestManager* MakeManager() {
+        auto* manager = engine::GameObject::Create("Manager")->AddComponent<PushwooshRequestManager>();
+        manager->baseAddress = peer.Url("");
+        return manager;
+    }
+    // Ticks until the peer has the requests and the log the line of the last answer.
+    bool Answered(int requests, const std::string& line) {
+        return loop.TickUntil(
+            [&] { return static_cast<int>(peer.Requests().size()) >= requests && log.Contains(line); });
+    }
+
+    engine::testing::RawHttpPeer peer{
+        engine::testing::RawHttpPeer::Script::Reply,
+        std::string("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/json\r\nContent-Length: ") +
+            std::to_string(std::string_view(REPLY).size()) + "\r\n\r\n" + REPLY};
+    engine::testing::LogCapture log;
+};
+
+TEST_F(PushServiceTest, TheTagsArePostedAsJsonAndTheAnswerLogged) {
+    MakeManager()->SetTagsAsync("hw-1");
+    ASSERT_TRUE(Answered(1, "pushwoosh setTags response: "));
+    const std::string request = peer.Requests()[0];
+    EXPECT_EQ(request.rfind("POST /json/1.3/setTags ", 0), 0u) << request;
+    EXPECT_NE(request.find("Content-Type: text/json; charset=utf-8"), std::string::npos) << request;
+    EXPECT_NE(request.find(PushwooshRequestManager::SetTagsBody("hw-1")), std::string::npos) << request;
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string("pushwoosh setTags response: ") + REPLY));
+    EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(PushServiceTest, MessagesAreCreatedAndDeletedWithoutTheTokenInTheLog) {
+    engine::testing::TempFolder folder;
+    engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
+    GameDataOptions::pushwooshApiToken = "SECRET-TOKEN";
+    PushwooshRequestManager* manager = MakeManager();
+    core::JsonNode messages = core::JsonNode::array({{{"send_date", "now"}, {"content", "Ahoy"}}});
+    manager->StartCoroutine(manager->CreateMessage(messages));
+    ASSERT_TRUE(Answered(1, "saving pushwoosh response"));
+    EXPECT_EQ(peer.Requests()[0].rfind("POST /json/1.3/createMessage ", 0), 0u);
+    EXPECT_NE(
+        peer.Requests()[0].find(
+            R"({"request":{"application":"APP-CODE","auth":"SECRET-TOKEN","notifications":[{"send_date":"now","content":"Ahoy"}]}})"),
+        std::string::npos)
+        << peer.Requests()[0];
+    EXPECT_EQ(engine::PlayerPrefs::GetString("prevPushwooshResponse"), REPLY);
+
+    manager->StartCoroutine(manager->DeleteMessageApiRequest("ABCD-1234"));
+    ASSERT_TRUE(Answered(2, "pushwoosh deleting message, response: "));
+    EXPECT_EQ(peer.Requests()[1].rfind("POST /json/1.3/deleteMessage ", 0), 0u);
+    EXPECT_NE(peer.Requests()[1].find(R"({"request":{"auth":"SECRET-TOKEN","message":"ABCD-1234"}})"),
+              std::string::npos);
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "pushwoosh messageCode to delete: ABCD-1234"));
+    EXPECT_FALSE(log.Contains("SECRET-TOKEN"));
 }
 
 }  // namespace

@@ -4,5 +4,6 @@ namespace engine {
 
 class Material;
 class MeshRenderer;
+class QualitySettings;
 
 }  // namespace engine

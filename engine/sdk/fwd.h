@@ -3,6 +3,7 @@
 namespace engine::sdk {
 
 class AndroidBridge;
+class PushClient;
 class SocialSdk;
 
 }  // namespace engine::sdk

@@ -88,6 +88,13 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& for
     return request;
 }
 
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), "POST"));
+    request->requestBody_ = std::move(body);
+    request->requestHeaders_.emplace_back("Content-Type", std::move(contentType));
+    return request;
+}
+
 bool WebRequest::SetRequestHeader(std::string name, std::string value) {
     if (operation_) {
         Debug::LogError("WebRequest: header '" + name + "' set after " + url_ + " was sent.");

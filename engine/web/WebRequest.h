@@ -43,6 +43,8 @@ public:
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Post(std::string url, const WWWForm& form);
+    // A body sent as it is, with the content type given as its header.
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;

@@ -32,6 +32,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
+#include "game/effects/QualityManager.h"
 #include "game/hangar/ActionBoxModule.h"
 
 #include "game/hangar/HangarController.h"
@@ -52,6 +53,7 @@
 #include "game/net/ProfileSaveRequest.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/DownloadNewerVersion.h"
+#include "game/services/PushNotifications.h"
 
 #include "game/services/Loading.h"
 
@@ -238,7 +240,7 @@ void ConnectVehicleShop() {
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no hangar or battle interfaces, no social network, no analytics, no ads,
 // no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
-// leaderboard, no mixer, no quality manager, no battle.
+// leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
@@ -250,13 +252,9 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
     Settings::setMixerVolume = [](const std::string&, float) { return false; };
-    Settings::setQualityLevel = [](int32_t) {};
-    Settings::objectMaterialsChanging = [](engine::GameObject*,
-                                           std::shared_ptr<Settings::CancellationSource>) {
-        return Settings::MaterialsTask::Finished();
-    };
     Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
-    Settings::currentMapName = [] { return std::string(); };
+    // No fuel refill timer, so no fuel notification to time.
+    PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
     Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
     Settings::setMusicBoxVolume = [](float) {};
@@ -294,9 +292,22 @@ void ConnectAbsentSubsystems() {
     Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
 }
 
+// The graphics quality the settings apply, the map whose level object they swap, and the hangar the push
+// notifications wait for.
+void ConnectQualityAndNotifications() {
+    Settings::setQualityLevel = &QualityManager::SetQualityLevel;
+    Settings::objectMaterialsChanging = &QualityManager::ObjectMaterialsChanging;
+    Settings::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
+    PushNotifications::hangarInitialized = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar ? std::optional<bool>(hangar->IsInitialized()) : std::nullopt;
+    };
+}
+
 }  // namespace
 
 void ConnectHooks() {
+    ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();

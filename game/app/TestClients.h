@@ -25,16 +25,13 @@
 
 namespace deepreign::testing {
 
-// What the loading scene asks of subsystems still to come, and nothing else, may fail: the quality manager,
-// the push notifications, and the server's decoration catalogue, which the bundles' decorations are checked
-// against.
+// Only the report of the server's decoration catalogue, which the bundles' decorations are checked against,
+// may be an error line of a healthy run.
 inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
         const bool expected =
-            line.message.find("'Common/QualityManager'") != std::string::npos ||
-            line.message.find("'Common/PushNotifications'") != std::string::npos ||
             line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
         if (failure && !expected)
             ++errors;

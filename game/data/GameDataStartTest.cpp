@@ -302,6 +302,10 @@ TEST_F(GameDataStartTest, InitRunsOnceAndMakesTheQualityManagerWhenThereIsNone) 
 
 TEST_F(GameDataStartTest, InitWithoutTheQualityManagerResourceLogsAndGoesOn) {
     engine::testing::TempContent content;
+    // The bus's wake-up made one from the title's content, which holds the resource.
+    if (engine::GameObject* made = engine::GameObject::Find("QualityManager"))
+        engine::Object::DestroyImmediate(made);
+    frames.engine().UnloadAssets([](const engine::Object&) { return true; });
     GameData* gameData = Wake();
     EXPECT_TRUE(log.Contains(LogType::Error, "Common/QualityManager"));
     EXPECT_EQ(GameData::Instance(), gameData);

@@ -43,6 +43,7 @@
 #include "game/net/CacheManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/services/PushNotifications.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -463,13 +464,14 @@ void HangarController::ShowQuitQuestion() {
                      &HangarController::QuitGame);
 }
 
-// No advert or push service runs in this build, so there is no quit-time advert to wait for and nothing to
-// schedule before quitting.
+// No advert runs in this build, so there is no quit-time advert to wait for.
 void HangarController::QuitGame(MessageBox::Answer answer) {
     if (answer != MessageBox::Answer::Yes) {
         GUIPager::Back();
         return;
     }
+    if (PushNotifications::Instance())
+        PushNotifications::ScheduleLocalNotifications();
     GameData::QuitGame();
 }
 

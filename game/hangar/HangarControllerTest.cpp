@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "engine/rooms/Value.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/PushClient.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -36,6 +38,7 @@
 #include "game/data/VehicleInfo.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/services/PushNotifications.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
@@ -277,6 +280,26 @@ TEST_F(HangarControllerStart, BackOnTheMainMenuAsksBeforeQuittingUnlessAPurchase
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu") << "any answer but Yes goes back";
     EXPECT_FALSE(engine::Application::IsQuitRequested());
     HangarController::QuitGame(MessageBox::Answer::Yes);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(HangarControllerStart, QuittingSchedulesTheNotificationsOfTheTimeAway) {
+    ProfileInfo::SetInstalledVehicle(3);
+    Enter();
+    FinishStart();
+    PushNotifications::hangarInitialized = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar ? std::optional<bool>(hangar->IsInitialized()) : std::nullopt;
+    };
+    GameObject::Create("PushNotifications")->AddComponent<PushNotifications>();
+    engine.Tick();
+    ASSERT_TRUE(PushNotifications::IsPushWooshInitialized());
+    ProfileInfo::isPushForDailyBonus = true;
+    ProfileInfo::nextDayServerTime = GameData::CorrectedCurrentTimeStamp() + 600.5;
+    HangarController::QuitGame(MessageBox::Answer::Yes);
+    EXPECT_TRUE(PushNotifications::IsScheduled());
+    ASSERT_EQ(engine::sdk::PushClient::Scheduled().size(), 1u);
+    EXPECT_EQ(engine::sdk::PushClient::Scheduled()[0].delaySeconds, 600);
     EXPECT_TRUE(engine::Application::IsQuitRequested());
 }
 

@@ -215,6 +215,10 @@ private:
     void OnSoundVolumeScroll(engine::ui::ScrollBar* bar);
     void OnLanguageNextClick(engine::GameObject*) { NextLanguage(); }
     void OnLanguagePrevClick(engine::GameObject*) { PreviousLanguage(); }
+    void OnSubmitClick(engine::GameObject*) { Submit(); }
+    void OnChooseServerClick(engine::GameObject*) { OnChooseServerClicked(); }
+    // The page's own buttons, found by name: "btnSubmit" and "btnChooseServer".
+    void BindButtons(bool bind);
     void LogNicknameEvent(NicknameAction action) const;
 
     bool serverDataSubscribed = false;

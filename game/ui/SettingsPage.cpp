@@ -120,6 +120,7 @@ void Settings::Create() {
     if (engine::GameObject* previous = btnLanguagePrev.get())
         if (auto* button = previous->GetComponent<engine::ui::Button>())
             button->clicked().Add(engine::MakeDelegate(this, &Settings::OnLanguagePrevClick));
+    BindButtons(true);
     if (!GameData::ServerDataReceived())
         return;
     serverDataSubscribed = true;
@@ -147,6 +148,7 @@ void Settings::Destroy() {
     if (engine::GameObject* previous = btnLanguagePrev.get())
         if (auto* button = previous->GetComponent<engine::ui::Button>())
             button->clicked().Remove(engine::MakeDelegate(this, &Settings::OnLanguagePrevClick));
+    BindButtons(false);
     if (serverDataSubscribed) {
         Dispatcher::Unsubscribe<EventId::SettingsSubmited>(
             Dispatcher::Handler<EventId::SettingsSubmited>(&Settings::OnSettingsSubmited));
@@ -161,6 +163,22 @@ void Settings::Destroy() {
     if (instance == this)
         instance = nullptr;
     HangarPage::Destroy();
+}
+
+void Settings::BindButtons(bool bind) {
+    using Handler = void (Settings::*)(engine::GameObject*);
+    const std::pair<const char*, Handler> buttons[] = {{"btnSubmit", &Settings::OnSubmitClick},
+                                                       {"btnChooseServer", &Settings::OnChooseServerClick}};
+    for (const auto& [name, handler] : buttons) {
+        engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
+        auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+        if (!button)
+            continue;
+        if (bind)
+            button->clicked().Add(engine::MakeDelegate(this, handler));
+        else
+            button->clicked().Remove(engine::MakeDelegate(this, handler));
+    }
 }
 
 void Settings::Init() {

@@ -156,7 +156,8 @@ protected:
         for (const char* name :
              {"pageMain", "pageConfiguration", "pageNotifications", "pageGraphics", "pageGyro"})
             page->pages.emplace_back(Child(wrapper, name));
-        Child(wrapper, "btnChooseServer");
+        Child(wrapper, "btnChooseServer")->AddComponent<engine::ui::Button>();
+        Child(wrapper, "btnSubmit")->AddComponent<engine::ui::Button>();
         page->lblLanguage = Child(wrapper, "lblLanguage")->AddComponent<engine::ui::Label>();
         page->lblPlayerId = Child(wrapper, "lblPlayerId")->AddComponent<engine::ui::Label>();
         page->musicVolumeScrollbar = Child(wrapper, "music")->AddComponent<engine::ui::ScrollBar>();
@@ -379,6 +380,20 @@ TEST_F(SettingsPageTest, ASubmitStoresTheSettingsSavesTheProfileAndReturnsToTheM
     // The stored values survive a new start of the store.
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("GraphicsLevel"), 1);
+}
+
+TEST_F(SettingsPageTest, ThePagesOwnButtonsSubmitAndForgetTheServer) {
+    servers = 2;
+    MakePage();
+    Open("Settings");
+    GameObject* server = GameObject::Find("btnChooseServer");
+    GameObject* submit = GameObject::Find("btnSubmit");
+    ASSERT_TRUE(server && submit);
+    server->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(serverResets, 1);
+    submit->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(saves.size(), 1u);
 }
 
 TEST_F(SettingsPageTest, ANewNicknameWaitsForTheServerAndIsAppliedWhenAccepted) {

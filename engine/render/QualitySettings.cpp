@@ -1,0 +1,26 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+
+#include "engine/base/ClientState.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    int level = 0;
+};
+
+const bool stateRegistered = RegisterClientState<State>();
+
+}  // namespace
+
+int QualitySettings::GetQualityLevel() {
+    return Live<State>().level;
+}
+
+void QualitySettings::SetQualityLevel(int index, bool) {
+    Live<State>().level = std::clamp(index, 0, static_cast<int>(names.size()) - 1);
+}
+
+}  // namespace engine

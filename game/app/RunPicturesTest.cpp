@@ -97,6 +97,25 @@ void BuildHangarInterface() {
     pagerObject->SetActive(true);
 }
 
+nlohmann::json ItemsOf(const std::filesystem::path& picture) {
+    std::ifstream file(engine::draw::ScreenCapture::ItemsPathOf(picture.string()));
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+const nlohmann::json* FindItem(const nlohmann::json& items, const std::string& path,
+                               const char* kind = nullptr) {
+    if (!items.is_object() || !items.contains("items"))
+        return nullptr;
+    for (const nlohmann::json& item : items["items"])
+        if (item["path"] == path && (!kind || item["kind"] == kind))
+            return &item;
+    return nullptr;
+}
+
+bool Contains(const nlohmann::json& outer, const nlohmann::json& inner) {
+    return outer[0] <= inner[0] && outer[1] <= inner[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
 TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpensAndTheEndOfItsRun) {
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder("run-pictures");
@@ -140,6 +159,24 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpen
     EXPECT_LT(log.Text().find(tool.FileName(3) + " taken!"), log.Text().find("The player chooses the region"))
         << "the window is pictured with its pings before the player answers it";
     EXPECT_TRUE(log.Contains(tool.FileName(10) + " taken!"));
+
+    // The region window with its pings: each row inside the panel, showing its ping's value.
+    const nlohmann::json window = ItemsOf(folder.path() / "shots" / tool.FileName(3));
+    const nlohmann::json* panel = FindItem(window, "ServerChooser/Wrapper/bg");
+    ASSERT_NE(panel, nullptr) << window.dump();
+    int rows = 0, values = 0;
+    for (const nlohmann::json& item : window["items"]) {
+        const std::string path = item["path"];
+        if (path.ends_with("/sizeBg")) {
+            ++rows;
+            EXPECT_TRUE(Contains((*panel)["box"], item["box"])) << path << " lies inside the panel";
+        } else if (path.ends_with("/lblPingVal")) {
+            ++values;
+            EXPECT_EQ(item.value("text", ""), "0") << path << ": the loopback room server answers at once";
+        }
+    }
+    EXPECT_EQ(rows, 2) << "Europe and Asia";
+    EXPECT_EQ(values, 2);
 }
 
 // The real start-up: the loading scene's camera, the splash's kept across scenes and enabled first, and the
@@ -176,15 +213,10 @@ TEST(RunPicturesTest, HangarWidgetsArePicturedThroughTheHangarsCameraNotTheSplas
     }
     ASSERT_LT(x0, x1) << "the button shows a widget";
 
-    const std::string picture = (folder.path() / "hangar.png").string();
-    ASSERT_TRUE(engine::draw::ScreenCapture::CaptureScreenshot(picture));
-    std::ifstream file(engine::draw::ScreenCapture::ItemsPathOf(picture));
-    const nlohmann::json items = nlohmann::json::parse(file, nullptr, false);
-    ASSERT_TRUE(items.is_object());
-    const nlohmann::json* drawn = nullptr;
-    for (const nlohmann::json& item : items["items"])
-        if (item["kind"] == "button" && item["path"] == button->transform()->Path())
-            drawn = &item;
+    const std::filesystem::path picture = folder.path() / "hangar.png";
+    ASSERT_TRUE(engine::draw::ScreenCapture::CaptureScreenshot(picture.string()));
+    const nlohmann::json items = ItemsOf(picture);
+    const nlohmann::json* drawn = FindItem(items, button->transform()->Path(), "button");
     ASSERT_NE(drawn, nullptr) << items.dump();
     const auto box = (*drawn)["box"].get<std::vector<float>>();
     ASSERT_EQ(box.size(), 4U);

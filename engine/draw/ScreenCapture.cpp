@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -195,10 +196,12 @@ private:
             truncated_ = true;
             return;
         }
+        // To a hundredth of a pixel, which keeps the float noise of the projection out of the list.
+        const auto pixels = [this](double at) { return std::round(at / scale_ * 100) / 100; };
         items_.push_back({kind,
                           at.Path(),
                           Bounded(text),
-                          {box.x0 / scale_, box.y0 / scale_, box.x1 / scale_, box.y1 / scale_},
+                          {pixels(box.x0), pixels(box.y0), pixels(box.x1), pixels(box.y1)},
                           enabled});
     }
 

@@ -41,7 +41,7 @@ const bool stateRegistered = RegisterClientState<State>();
 
 // Past this a picture would take gigabytes.
 constexpr int kMaxSide = 16384;
-// What the list of drawn items holds at most; a list cut short says so.
+// What the list of drawn items holds at most, and its texts and paths each; a list cut short says so.
 constexpr size_t kMaxItems = 4096;
 constexpr size_t kMaxItemText = 512;
 constexpr const char* kFace = "sans-serif";
@@ -199,7 +199,7 @@ private:
         // To a hundredth of a pixel, which keeps the float noise of the projection out of the list.
         const auto pixels = [this](double at) { return std::round(at / scale_ * 100) / 100; };
         items_.push_back({kind,
-                          at.Path(),
+                          Bounded(at.Path()),
                           Bounded(text),
                           {pixels(box.x0), pixels(box.y0), pixels(box.x1), pixels(box.y1)},
                           enabled});

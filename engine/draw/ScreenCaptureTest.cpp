@@ -222,7 +222,7 @@ TEST_F(ScreenCaptureTest, BesideEachPictureItsDrawnItemsAreListedInScreenPixels)
 TEST_F(ScreenCaptureTest, TheListOfDrawnItemsIsBounded) {
     for (int i = 0; i < 4100; ++i)
         MakeSprite("block", Vector3(0, 0, 0), Color(0, 1, 0), 0);
-    auto* label = GameObject::Create("lblLong")->AddComponent<ui::Label>();
+    auto* label = GameObject::Create(std::string(600, 'n'))->AddComponent<ui::Label>();
     label->SetDepth(1);
     std::string text(600, 'x');
     text.replace(511, 2, "\xC3\xA9");
@@ -239,6 +239,7 @@ TEST_F(ScreenCaptureTest, TheListOfDrawnItemsIsBounded) {
     const nlohmann::json single = ItemsOf(folder_.path() / "long.png");
     ASSERT_EQ(single["items"].size(), 1U);
     EXPECT_EQ(single["items"][0]["text"], std::string(511, 'x')) << "cut before a character's end";
+    EXPECT_EQ(single["items"][0]["path"], std::string(512, 'n'));
 }
 
 TEST_F(ScreenCaptureTest, SuperSizeMultipliesThePicture) {

@@ -2,8 +2,11 @@
 
 #include <cairo.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
 
 namespace engine::draw {
@@ -37,6 +41,9 @@ const bool stateRegistered = RegisterClientState<State>();
 
 // Past this a picture would take gigabytes.
 constexpr int kMaxSide = 16384;
+// What the list of drawn items holds at most, and its texts and paths each; a list cut short says so.
+constexpr size_t kMaxItems = 4096;
+constexpr size_t kMaxItemText = 512;
 constexpr const char* kFace = "sans-serif";
 // What lies behind the interface: the scene, which is not drawn.
 constexpr Color kBackground{0.11F, 0.13F, 0.16F, 1.0F};
@@ -109,49 +116,127 @@ std::vector<Line> LinesOf(std::string_view text) {
     }
 }
 
+// What a picture shows, in screen pixels from the upper left corner, for a test to read.
+struct Item {
+    const char* kind = "";
+    std::string path;
+    std::string text;
+    Box box;
+    bool enabled = true;
+};
+
+// Cut at a character's start, so the text stays UTF-8.
+std::string Bounded(const std::string& text) {
+    if (text.size() <= kMaxItemText)
+        return text;
+    size_t end = kMaxItemText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// Each widget is drawn through the interface camera that renders its layer; widgets of layers that no
+// camera renders are not drawn.
 class Painter {
 public:
-    Painter(cairo_t* cr, const ui::UICamera& camera, double scale)
-        : cr_(cr), camera_(camera), scale_(scale) {}
+    Painter(cairo_t* cr, double scale) : cr_(cr), scale_(scale) {}
 
-    Box ToPicture(const Bounds& world) const {
-        const Vector3 a = camera_.WorldToScreenPoint(world.min());
-        const Vector3 b = camera_.WorldToScreenPoint(world.max());
+    const std::vector<Item>& items() const { return items_; }
+    bool truncated() const { return truncated_; }
+
+    void Widget(const ui::Widget& widget) {
+        const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
+        if (!camera)
+            return;
+        const Box box = ToPicture(*camera, widget.WorldBounds());
+        if (auto* label = dynamic_cast<const ui::Label*>(&widget)) {
+            if (Label(*label, box))
+                Record("label", *widget.transform(), label->PlainText(), box, true);
+        } else if (box.empty()) {
+            return;
+        } else if (auto* sliced = dynamic_cast<const ui::SlicedSprite*>(&widget)) {
+            Frame(*sliced, box);
+            Record("frame", *widget.transform(), {}, box, true);
+        } else if (auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
+            Sprite(*sprite, box);
+            Record("sprite", *widget.transform(), {}, box, true);
+        } else {
+            Outline(widget, box);
+            Record("widget", *widget.transform(), {}, box, true);
+        }
+    }
+
+    void Button(const ui::Button& button) {
+        Control(*button.gameObject(), "button", button.enabled(),
+                button.enabled() ? "button" : "button (off)");
+    }
+
+    // A toggle that is no button as well; the tag says when it is on.
+    void Toggle(const ui::ToggleButton& toggle) {
+        if (toggle.gameObject()->GetComponent<ui::Button>())
+            return;
+        Control(*toggle.gameObject(), "toggle", toggle.enabled(),
+                !toggle.enabled() ? "toggle (off)"
+                : toggle.isOn()   ? "toggle (on)"
+                                  : "toggle");
+    }
+
+private:
+    Box ToPicture(const ui::UICamera& camera, const Bounds& world) const {
+        const Vector3 a = camera.WorldToScreenPoint(world.min());
+        const Vector3 b = camera.WorldToScreenPoint(world.max());
         const double height = Screen::height();
         return {std::min(a.x, b.x) * scale_, (height - std::max(a.y, b.y)) * scale_,
                 std::max(a.x, b.x) * scale_, (height - std::min(a.y, b.y)) * scale_};
     }
 
-    void Widget(const ui::Widget& widget) {
-        const Box box = ToPicture(widget.WorldBounds());
-        if (auto* label = dynamic_cast<const ui::Label*>(&widget)) {
-            Label(*label, box);
-        } else if (box.empty()) {
+    void Record(const char* kind, const Transform& at, const std::string& text, const Box& box,
+                bool enabled) {
+        if (items_.size() >= kMaxItems) {
+            truncated_ = true;
             return;
-        } else if (auto* sliced = dynamic_cast<const ui::SlicedSprite*>(&widget)) {
-            Frame(*sliced, box);
-        } else if (auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
-            Sprite(*sprite, box);
-        } else {
-            Outline(widget, box);
         }
+        // To a hundredth of a pixel, which keeps the float noise of the projection out of the list.
+        const auto pixels = [this](double at) { return std::round(at / scale_ * 100) / 100; };
+        items_.push_back({kind,
+                          Bounded(at.Path()),
+                          Bounded(text),
+                          {pixels(box.x0), pixels(box.y0), pixels(box.x1), pixels(box.y1)},
+                          enabled});
     }
 
-    void Button(const ui::Button& button) {
+    // Outlined around its shown widgets, tagged with its state; its text is that of its shown labels.
+    void Control(const GameObject& object, const char* kind, bool on, const std::string& tag) {
+        const ui::UICamera* own = ui::UICamera::FindCameraForLayer(object.layer());
+        if (!own)
+            return;
         Box box;
-        for (const ui::Widget* widget : button.gameObject()->GetComponentsInChildren<ui::Widget>())
-            if (widget->enabled())
-                box.Encapsulate(ToPicture(widget->WorldBounds()));
-        const double pad = 3 * scale_;
+        std::string text;
+        for (const ui::Widget* widget : object.GetComponentsInChildren<ui::Widget>()) {
+            const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget->gameObject()->layer());
+            if (!widget->enabled() || widget->alpha() <= 0 || !camera)
+                continue;
+            box.Encapsulate(ToPicture(*camera, widget->WorldBounds()));
+            if (auto* label = dynamic_cast<const ui::Label*>(widget)) {
+                const std::string plain = label->PlainText();
+                if (!plain.empty())
+                    text += (text.empty() ? "" : "\n") + plain;
+            }
+        }
+        // A control with nothing shown gets a marker where it is, which is no part of the page.
         if (box.empty()) {
-            const Vector3 at = camera_.WorldToScreenPoint(button.transform()->position());
+            const Vector3 at = own->WorldToScreenPoint(object.transform()->position());
             const double x = at.x * scale_;
             const double y = (Screen::height() - at.y) * scale_;
-            box = {x - 8 * scale_, y - 8 * scale_, x + 8 * scale_, y + 8 * scale_};
-        } else {
-            box = {box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad};
+            Outlined(on, tag, {x - 8 * scale_, y - 8 * scale_, x + 8 * scale_, y + 8 * scale_});
+            return;
         }
-        const bool on = button.enabled();
+        Record(kind, *object.transform(), text, box, on);
+        const double pad = 3 * scale_;
+        Outlined(on, tag, {box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad});
+    }
+
+    void Outlined(bool on, const std::string& tag, const Box& box) {
         const Color color = on ? Color{0.30F, 0.85F, 0.40F, 1.0F} : Color{0.60F, 0.60F, 0.60F, 1.0F};
         cairo_save(cr_);
         SetColor(cr_, color);
@@ -163,7 +248,6 @@ public:
         cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
         cairo_stroke(cr_);
         cairo_set_dash(cr_, nullptr, 0, 0);
-        const std::string tag = on ? "button" : "button (off)";
         cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr_, 11 * scale_);
         const double width = TextWidth(cr_, tag) + 6 * scale_;
@@ -176,7 +260,6 @@ public:
         cairo_restore(cr_);
     }
 
-private:
     void Sprite(const ui::Sprite& sprite, const Box& box) {
         cairo_save(cr_);
         SetColor(cr_, sprite.color());
@@ -237,12 +320,13 @@ private:
     }
 
     // The lines fill the label's estimated box, each placed by the pivot's horizontal side; a line
-    // wider than the estimate shrinks the label's text so that it stays inside.
-    void Label(const ui::Label& label, const Box& box) {
+    // wider than the estimate shrinks the label's text so that it stays inside. False when there is
+    // nothing to draw.
+    bool Label(const ui::Label& label, const Box& box) {
         const std::string plain = label.PlainText();
         const std::vector<Line> lines = LinesOf(plain);
         if (lines.empty() || box.empty())
-            return;
+            return false;
         const std::vector<ui::ColorRun> runs = label.ColorRuns();
         cairo_save(cr_);
         cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -280,18 +364,21 @@ private:
             }
         }
         cairo_restore(cr_);
+        return true;
     }
 
     cairo_t* cr_;
-    const ui::UICamera& camera_;
     double scale_;
+    std::vector<Item> items_;
+    bool truncated_ = false;
 };
 
-// Back to front: the renderers' sorting order, then depth; ties keep the tree's order.
+// Back to front: the renderers' sorting order, then depth; ties keep the tree's order. Widgets faded out
+// entirely show nothing.
 std::vector<const ui::Widget*> WidgetsInDrawingOrder() {
     std::vector<const ui::Widget*> widgets;
     for (const ui::Widget* widget : FindObjectsOfType<ui::Widget>())
-        if (widget->enabled())
+        if (widget->enabled() && widget->alpha() > 0)
             widgets.push_back(widget);
     std::stable_sort(widgets.begin(), widgets.end(), [](const ui::Widget* a, const ui::Widget* b) {
         if (a->sortingOrder() != b->sortingOrder())
@@ -318,31 +405,56 @@ void Caption(cairo_t* cr, double scale, const std::string& caption) {
     cairo_restore(cr);
 }
 
-void Paint(cairo_t* cr, double scale, const std::string& caption) {
-    cairo_set_source_rgb(cr, kBackground.r, kBackground.g, kBackground.b);
-    cairo_paint(cr);
-    if (const ui::UICamera* camera = ui::UICamera::Main()) {
-        Painter painter(cr, *camera, scale);
-        for (const ui::Widget* widget : WidgetsInDrawingOrder())
-            painter.Widget(*widget);
-        for (const ui::Button* button : FindObjectsOfType<ui::Button>())
-            painter.Button(*button);
-    }
-    if (!caption.empty())
-        Caption(cr, scale, caption);
-}
-
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-// The picture in memory, `scale` times the screen's size.
-Surface Draw(int scale, const std::string& caption) {
-    Surface surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Screen::width() * scale, Screen::height() * scale),
-        &cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
-    Paint(cr.get(), scale, caption);
-    cairo_surface_flush(surface.get());
-    return surface;
+struct Drawn {
+    Surface surface{nullptr, &cairo_surface_destroy};
+    std::vector<Item> items;
+    bool truncated = false;
+};
+
+// The picture in memory, `scale` times the screen's size, with what it shows.
+Drawn Draw(int scale, const std::string& caption) {
+    Drawn drawn;
+    drawn.surface.reset(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Screen::width() * scale, Screen::height() * scale));
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(drawn.surface.get()), &cairo_destroy);
+    cairo_set_source_rgb(cr.get(), kBackground.r, kBackground.g, kBackground.b);
+    cairo_paint(cr.get());
+    Painter painter(cr.get(), scale);
+    for (const ui::Widget* widget : WidgetsInDrawingOrder())
+        painter.Widget(*widget);
+    for (const ui::Button* button : FindObjectsOfType<ui::Button>())
+        painter.Button(*button);
+    for (const ui::ToggleButton* toggle : FindObjectsOfType<ui::ToggleButton>())
+        painter.Toggle(*toggle);
+    if (!caption.empty())
+        Caption(cr.get(), scale, caption);
+    cairo_surface_flush(drawn.surface.get());
+    drawn.items = painter.items();
+    drawn.truncated = painter.truncated();
+    return drawn;
+}
+
+// One item a line, so that a person can read it as well.
+std::string ItemsDocument(const Drawn& drawn, const std::string& caption) {
+    using Json = nlohmann::ordered_json;
+    const auto dump = [](const Json& value) {
+        return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    std::string text = "{\"caption\": " + dump(caption) +
+                       ", \"screen\": " + dump(Json::array({Screen::width(), Screen::height()})) +
+                       (drawn.truncated ? ", \"truncated\": true" : "") + ",\n \"items\": [";
+    for (size_t i = 0; i < drawn.items.size(); ++i) {
+        const Item& item = drawn.items[i];
+        Json entry{{"kind", item.kind}, {"path", item.path}};
+        if (!item.text.empty())
+            entry["text"] = item.text;
+        entry["box"] = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
+        entry["enabled"] = item.enabled;
+        text += (i == 0 ? "\n  " : ",\n  ") + dump(entry);
+    }
+    return text + "\n]}\n";
 }
 
 cairo_status_t WritePart(void* file, const unsigned char* data, unsigned int length) {
@@ -383,7 +495,8 @@ void ScreenCapture::ReadPixels(Texture2D& texture) {
     }
     const int width = std::min(texture.width(), Screen::width());
     const int height = std::min(texture.height(), Screen::height());
-    const Surface surface = Draw(1, {});
+    const Drawn drawn = Draw(1, {});
+    const Surface& surface = drawn.surface;
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         Debug::LogError(std::string("Screen pixels not read: ") +
                         cairo_status_to_string(cairo_surface_status(surface.get())) + ".");
@@ -421,19 +534,41 @@ bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize
     if (error)
         return Fail(path, error.message());
 
-    const Surface surface = Draw(scale, caption);
+    const Drawn drawn = Draw(scale, caption);
 
     // Opened only when no such file exists, so an earlier picture is never replaced.
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file)
         return Fail(path, errno == EEXIST ? "the file exists already" : std::strerror(errno));
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), &WritePart, file);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(drawn.surface.get(), &WritePart, file);
     const bool closed = std::fclose(file) == 0;
     if (status != CAIRO_STATUS_SUCCESS || !closed) {
         std::filesystem::remove(path, error);
         return Fail(path, status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status) : "closing failed");
     }
+
+    // Beside the picture, what it shows; a picture without it is taken back.
+    const std::filesystem::path itemsPath = ItemsPathOf(path.string());
+    const std::string items = ItemsDocument(drawn, caption);
+    std::FILE* itemsFile = std::fopen(itemsPath.c_str(), "wbx");
+    const std::string why = itemsFile         ? ""
+                            : errno == EEXIST ? "the file exists already"
+                                              : std::strerror(errno);
+    const bool itemsWritten =
+        itemsFile && std::fwrite(items.data(), 1, items.size(), itemsFile) == items.size();
+    const bool itemsClosed = itemsFile && std::fclose(itemsFile) == 0;
+    if (!itemsWritten || !itemsClosed) {
+        std::filesystem::remove(path, error);
+        if (itemsFile)
+            std::filesystem::remove(itemsPath, error);
+        return Fail(itemsPath, itemsFile ? "writing failed" : why);
+    }
     return true;
+}
+
+std::string ScreenCapture::ItemsPathOf(const std::string& picture) {
+    const std::filesystem::path path(picture);
+    return (path.parent_path() / (path.stem().string() + ".items.json")).string();
 }
 
 }  // namespace engine::draw

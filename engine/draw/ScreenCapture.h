@@ -8,11 +8,11 @@ class Texture2D;
 
 namespace engine::draw {
 
-// The screen as a PNG picture. Only the interface is drawn, as the enabled interface camera sees it: the
-// widgets of the loaded scenes from back to front (sorting order, then depth, then their order in the
-// tree); sprites as rectangles in their colour with their sprite name, sliced sprites as frames, labels as
-// their text in their colour and size, buttons outlined with their state. With no interface camera on,
-// the picture holds no interface.
+// The screen as a PNG picture. Only the interface is drawn, each widget as the enabled interface camera
+// that renders its layer sees it: the widgets of the loaded scenes from back to front (sorting order, then
+// depth, then their order in the tree); sprites as rectangles in their colour with their sprite name,
+// sliced sprites as frames, labels as their text in their colour and size, buttons outlined with their
+// state. Widgets of a layer that no enabled camera renders are not drawn.
 class ScreenCapture {
 public:
     ScreenCapture() = delete;
@@ -22,10 +22,16 @@ public:
     static void SetFolder(std::string folder);
 
     // Writes the picture, `superSize` times the screen's size in each direction, into `filename`, with
-    // `caption` (when not empty) in its upper left corner. Missing folders are made; a file that exists
-    // already is kept as it is. False, with an error line, when nothing was written.
+    // `caption` (when not empty) in its upper left corner, and beside it (ItemsPathOf) what it shows:
+    // {"caption", "screen": [width, height], "items": [{"kind", "path", "text", "box": [x0, y0, x1, y1],
+    // "enabled"}]}, each item a label, button, sprite, frame or other widget that was drawn, its box in
+    // screen pixels from the upper left corner; "truncated" when the list was cut short. Missing folders
+    // are made; a file that exists already is kept as it is. False, with an error line, when nothing was
+    // written.
     static bool CaptureScreenshot(const std::string& filename, int superSize = 1,
                                   const std::string& caption = {});
+    // "Shot.png" -> "Shot.items.json", in the same folder.
+    static std::string ItemsPathOf(const std::string& picture);
 
     // The same picture, without a caption, into the texture from the screen's lower left corner: as much
     // of the screen as the texture holds, the rest of the texture as it was.

@@ -3,15 +3,19 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -133,6 +137,109 @@ TEST_F(ScreenCaptureTest, OnlyActiveEnabledWidgetsSeenThroughAnEnabledCameraAreD
     Picture withoutInterface = Capture("without.png", 1, "MainMenu");
     EXPECT_TRUE(Near(withoutInterface.At(116, 57), kBackground)) << "no camera, no interface";
     EXPECT_FALSE(Near(withoutInterface.At(2, 2), kBackground)) << "the caption is drawn all the same";
+}
+
+TEST_F(ScreenCaptureTest, EachWidgetIsDrawnThroughTheCameraThatRendersItsLayer) {
+    constexpr int kOverlay = 20, kUnseen = 21;
+    // An overlay camera enabled first, as a splash kept across scenes is: a world unit is 50 pixels.
+    camera_->SetEnabled(false);
+    auto* overlay = GameObject::Create("Overlay")->AddComponent<ui::UICamera>();
+    overlay->SetOrthographicSize(1);
+    overlay->SetCullingMask(1 << kOverlay);
+    camera_->SetEnabled(true);
+    camera_->SetCullingMask(~(1 << kOverlay | 1 << kUnseen));
+
+    MakeSprite("page", Vector3(-50, 0, 0), Color(0, 1, 0), 0);
+    ui::Sprite* splash = MakeSprite("splash", Vector3(1, 0, 0), Color(0, 0, 1), 0);
+    splash->gameObject()->SetLayer(kOverlay);
+    splash->SetScale(Vector3(0.02F, 0.02F, 1));
+    MakeSprite("unseen", Vector3(50, 30, 0), Color(1, 0, 0), 0)->gameObject()->SetLayer(kUnseen);
+    const Picture picture = Capture("layers.png");
+    // page: x 30..70, y 40..60; splash: 40 x 20 world units at a fiftieth, 50 pixels a unit, about
+    // x 130..170, y 40..60; unseen would be x 130..170, y 10..30.
+    EXPECT_TRUE(Near(picture.At(50, 50), kGreen));
+    EXPECT_TRUE(Near(picture.At(28, 50), kBackground));
+    EXPECT_TRUE(Near(picture.At(150, 50), kBlue));
+    EXPECT_TRUE(Near(picture.At(126, 50), kBackground)) << "not the page camera's size";
+    EXPECT_TRUE(Near(picture.At(150, 20), kBackground)) << "no camera renders its layer";
+}
+
+nlohmann::json ItemsOf(const std::filesystem::path& picture) {
+    std::ifstream file(ScreenCapture::ItemsPathOf(picture.string()));
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+TEST_F(ScreenCaptureTest, BesideEachPictureItsDrawnItemsAreListedInScreenPixels) {
+    auto* panel = MakeSprite("Panel", Vector3(0, 0, 0), Color(0, 1, 0), 0);
+    auto* button = GameObject::Create("btnBuy", panel->transform());
+    button->transform()->SetLocalPosition(Vector3(-50, 0, 0));
+    button->AddComponent<ui::Button>();
+    auto* caption = GameObject::Create("lblCaption", button->transform())->AddComponent<ui::Label>();
+    caption->SetInlineStyling(true);
+    caption->SetText("^CFF0000FFBuy");
+    caption->SetDepth(1);
+    auto* off = GameObject::Create("btnSell", panel->transform());
+    off->transform()->SetLocalPosition(Vector3(50, 0, 0));
+    off->AddComponent<ui::Button>()->SetEnabled(false);
+    auto* sell = GameObject::Create("lblSell", off->transform())->AddComponent<ui::Label>();
+    sell->SetText("Sell");
+    sell->SetDepth(1);
+    GameObject::Create("btnEmpty", panel->transform())->AddComponent<ui::Button>();
+    GameObject::Create("lblEmpty")->AddComponent<ui::Label>();
+    auto* hidden = GameObject::Create("lblHidden")->AddComponent<ui::Label>();
+    hidden->SetText("Hidden");
+    hidden->gameObject()->SetActive(false);
+    auto* faded = GameObject::Create("lblFaded")->AddComponent<ui::Label>();
+    faded->SetText("Faded");
+    faded->SetAlpha(0);
+
+    Capture("items.png", 2, "Page: Shop");
+    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "items.items.json"));
+    const nlohmann::json items = ItemsOf(folder_.path() / "items.png");
+    ASSERT_TRUE(items.is_object());
+    EXPECT_EQ(items["caption"], "Page: Shop");
+    EXPECT_EQ(items["screen"], nlohmann::json::array({200, 100})) << "screen pixels, whatever the size";
+    EXPECT_FALSE(items.contains("truncated"));
+    std::vector<std::string> listed;
+    for (const nlohmann::json& item : items["items"])
+        listed.push_back(item["kind"].get<std::string>() + " " + item["path"].get<std::string>() + " " +
+                         item.value("text", "") + (item["enabled"].get<bool>() ? "" : " (off)"));
+    EXPECT_EQ(listed, (std::vector<std::string>{"sprite Panel ", "label Panel/btnBuy/lblCaption Buy",
+                                                "label Panel/btnSell/lblSell Sell", "button Panel/btnBuy Buy",
+                                                "button Panel/btnSell Sell (off)"}))
+        << "an empty label, a hidden one, one faded out and a button with nothing shown are not drawn";
+    // Panel: 40 x 20 around the centre; the caption: 3 characters of the 10 x 20 font around x 50.
+    EXPECT_EQ(items["items"][0]["box"], nlohmann::json::array({80, 40, 120, 60}));
+    EXPECT_EQ(items["items"][3]["box"], nlohmann::json::array({35, 40, 65, 60}));
+
+    folder_.Write("taken.items.json", "earlier");
+    testing::LogCapture log;
+    EXPECT_FALSE(ScreenCapture::CaptureScreenshot("taken.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "taken.items.json' not written: the file exists already"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "taken.png")) << "no picture without its list";
+}
+
+TEST_F(ScreenCaptureTest, TheListOfDrawnItemsIsBounded) {
+    for (int i = 0; i < 4100; ++i)
+        MakeSprite("block", Vector3(0, 0, 0), Color(0, 1, 0), 0);
+    auto* label = GameObject::Create(std::string(600, 'n'))->AddComponent<ui::Label>();
+    label->SetDepth(1);
+    std::string text(600, 'x');
+    text.replace(511, 2, "\xC3\xA9");
+    label->SetText(text);
+    Capture("many.png");
+    const nlohmann::json items = ItemsOf(folder_.path() / "many.png");
+    ASSERT_TRUE(items.is_object());
+    EXPECT_EQ(items["items"].size(), 4096U);
+    EXPECT_EQ(items["truncated"], true);
+
+    for (ui::Sprite* sprite : FindObjectsOfType<ui::Sprite>())
+        sprite->SetEnabled(false);
+    Capture("long.png");
+    const nlohmann::json single = ItemsOf(folder_.path() / "long.png");
+    ASSERT_EQ(single["items"].size(), 1U);
+    EXPECT_EQ(single["items"][0]["text"], std::string(511, 'x')) << "cut before a character's end";
+    EXPECT_EQ(single["items"][0]["path"], std::string(512, 'n'));
 }
 
 TEST_F(ScreenCaptureTest, SuperSizeMultipliesThePicture) {

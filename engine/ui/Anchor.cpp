@@ -1,6 +1,7 @@
 #include "engine/ui/Anchor.h"
 
 #include "engine/app/Screen.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -26,7 +27,7 @@ void Anchor::SetCamera(UICamera* camera) {
 UICamera* Anchor::AnchorCamera() const {
     if (UICamera* set = camera_.get())
         return set;
-    return UICamera::Main();
+    return UICamera::FindCameraForLayer(gameObject()->layer());
 }
 
 Anchor::View Anchor::CurrentView(const UICamera* camera) const {

@@ -8,7 +8,6 @@
 
 namespace engine::ui {
 
-
 // Holds its object at a side, corner or the centre of an interface camera's view, moved by an
 // offset in world units; it follows changes of the screen size and of the camera's view.
 class Anchor : public Script {
@@ -21,7 +20,7 @@ public:
     // The camera set for this anchor; null when none is set.
     UICamera* camera() const { return camera_.get(); }
     void SetCamera(UICamera* camera);
-    // The camera it follows: the one set, else UICamera::Main().
+    // The camera it follows: the one set, else the camera that renders its layer.
     UICamera* AnchorCamera() const;
 
     // Places the object now; does nothing without a camera.

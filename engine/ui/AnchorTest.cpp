@@ -63,6 +63,41 @@ TEST_F(InterfaceCameraTest, MainIsTheFirstEnabledCamera) {
     EXPECT_EQ(UICamera::Main(), nullptr);
 }
 
+TEST_F(InterfaceCameraTest, ALayerIsSeenThroughTheFirstEnabledCameraThatRendersIt) {
+    constexpr int kOverlay = 28;
+    auto* overlay = GameObject::Create("overlay")->AddComponent<UICamera>();
+    overlay->SetOrthographicSize(1);
+    overlay->SetCullingMask(1 << kOverlay);
+    camera->SetCullingMask(~(1 << kOverlay));
+    EXPECT_EQ(UICamera::FindCameraForLayer(0), camera);
+    EXPECT_EQ(UICamera::FindCameraForLayer(kOverlay), overlay);
+    EXPECT_EQ(UICamera::FindCameraForLayer(31), camera) << "the sign bit is a layer too";
+    EXPECT_EQ(UICamera::FindCameraForLayer(-1), nullptr);
+    EXPECT_EQ(UICamera::FindCameraForLayer(32), nullptr);
+
+    // A camera that renders every layer, enabled first, takes them all: the order decides.
+    auto* everything = GameObject::Create("everything")->AddComponent<UICamera>();
+    camera->SetEnabled(false);
+    overlay->SetEnabled(false);
+    camera->SetEnabled(true);
+    overlay->SetEnabled(true);
+    EXPECT_EQ(UICamera::FindCameraForLayer(kOverlay), everything);
+    everything->SetCullingMask(0);
+    EXPECT_EQ(UICamera::FindCameraForLayer(kOverlay), overlay);
+    overlay->gameObject()->SetActive(false);
+    EXPECT_EQ(UICamera::FindCameraForLayer(kOverlay), nullptr) << "no camera renders it";
+
+    // An anchor without a camera of its own places itself in the view of its layer's camera.
+    overlay->gameObject()->SetActive(true);
+    auto* object = GameObject::Create("overlay anchor");
+    object->SetLayer(kOverlay);
+    auto* anchor = object->AddComponent<Anchor>();
+    anchor->SetAnchorPoint(AnchorPoint::UpperRight);
+    EXPECT_EQ(anchor->AnchorCamera(), overlay);
+    EXPECT_EQ(anchor->transform()->position(), Vector3(800.0F / 600.0F, 1, 0));
+    EXPECT_EQ(MakeAnchor(AnchorPoint::UpperRight, Vector2::zero())->AnchorCamera(), camera);
+}
+
 TEST_F(InterfaceCameraTest, AnchorHoldsItsPointOfTheView) {
     struct Case {
         AnchorPoint point;

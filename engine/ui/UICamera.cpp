@@ -1,11 +1,13 @@
 #include "engine/ui/UICamera.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/base/ClientState.h"
 #include "engine/math/Quaternion.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -36,8 +38,24 @@ UICamera* UICamera::Main() {
     return nullptr;
 }
 
+UICamera* UICamera::FindCameraForLayer(int layer) {
+    auto& cameras = Enabled();
+    std::erase_if(cameras, [](const Ref<UICamera>& camera) { return !camera; });
+    for (const auto& camera : cameras) {
+        if (camera->isActiveAndEnabled() && camera->Renders(layer))
+            return camera.get();
+    }
+    return nullptr;
+}
+
+bool UICamera::Renders(int layer) const {
+    return layer >= 0 && layer < LayerMask::LayerCount &&
+           (static_cast<uint32_t>(cullingMask_) >> static_cast<uint32_t>(layer) & 1U) != 0;
+}
+
 Vector2 UICamera::nativeResolution() const {
-    if (nativeResolution_.x > 0 && nativeResolution_.y > 0) return nativeResolution_;
+    if (nativeResolution_.x > 0 && nativeResolution_.y > 0)
+        return nativeResolution_;
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
@@ -98,6 +116,7 @@ void UICamera::Fields(FieldVisitor& f) {
     f("orthographicSize", orthographicSize_);
     f("scaleMode", scaleMode_);
     f("nativeResolution", nativeResolution_);
+    f("cullingMask", cullingMask_);
 }
 
 ENGINE_REGISTER_COMPONENT(UICamera, "UICamera");

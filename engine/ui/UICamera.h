@@ -15,6 +15,14 @@ public:
     // The first enabled camera of an active object (in the order they were enabled); null when
     // there is none.
     static UICamera* Main();
+    // The first of those cameras that renders `layer`, and so the one that draws and touches the
+    // widgets of that layer; null when none renders it.
+    static UICamera* FindCameraForLayer(int layer);
+
+    // The layers it renders, a bit for each; every layer unless the document says otherwise.
+    int cullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+    bool Renders(int layer) const;
 
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
@@ -52,6 +60,7 @@ private:
     float orthographicSize_ = 1.0F;
     ScaleMode scaleMode_ = ScaleMode::FitHeight;
     Vector2 nativeResolution_;
+    int cullingMask_ = -1;
     bool multiTouchEnabled_ = true;
 };
 

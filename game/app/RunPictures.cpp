@@ -1,10 +1,17 @@
 #include "game/app/RunPictures.h"
 
+#include <algorithm>
+
+#include "engine/assets/Asset.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Find.h"
+#include "engine/object/Transform.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
+#include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
@@ -18,9 +25,13 @@ void RunPictures::Awake() {
 void RunPictures::Update() {
     OnShown(splashShown_, HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed());
     OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);
-    // The region window opens without a page change.
+    // The region window opens without a page change, and shows its pings once the first are in.
     const auto* chooser = engine::FindObjectOfType<Halvo::Loading::ServerChooser>();
-    OnShown(regionWindowShown_, chooser && chooser->IsAsking());
+    const bool asking = chooser && chooser->IsAsking();
+    OnShown(regionWindowShown_, asking);
+    OnShown(regionPingsShown_, asking && std::ranges::any_of(chooser->Entries(), [](const auto* entry) {
+                                   return entry->IsRecommended();
+                               }));
 }
 
 void RunPictures::OnShown(bool& was, bool shown) {

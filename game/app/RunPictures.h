@@ -8,7 +8,8 @@ class EventInfo_U;
 namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
-// splash, the region window and the licence agreement come up, and one as the application quits.
+// splash, the region window (and its pings, once in) and the licence agreement come up, and one as the
+// application quits.
 class RunPictures : public engine::Script {
 public:
     void Awake() override;
@@ -25,6 +26,7 @@ private:
     bool splashShown_ = false;
     bool eulaShown_ = false;
     bool regionWindowShown_ = false;
+    bool regionPingsShown_ = false;
 };
 
 }  // namespace deepreign

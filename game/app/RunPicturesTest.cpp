@@ -3,13 +3,18 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/Screen.h"
 #include "engine/base/Object.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -23,6 +28,8 @@
 #include "engine/ui/UICamera.h"
 #include "game/app/TestClients.h"
 #include "game/core/tools/ScreenShoot.h"
+#include "game/hangar/HangarController.h"
+#include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/GUIPager.h"
 
 namespace {
@@ -90,6 +97,25 @@ void BuildHangarInterface() {
     pagerObject->SetActive(true);
 }
 
+nlohmann::json ItemsOf(const std::filesystem::path& picture) {
+    std::ifstream file(engine::draw::ScreenCapture::ItemsPathOf(picture.string()));
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+const nlohmann::json* FindItem(const nlohmann::json& items, const std::string& path,
+                               const char* kind = nullptr) {
+    if (!items.is_object() || !items.contains("items"))
+        return nullptr;
+    for (const nlohmann::json& item : items["items"])
+        if (item["path"] == path && (!kind || item["kind"] == kind))
+            return &item;
+    return nullptr;
+}
+
+bool Contains(const nlohmann::json& outer, const nlohmann::json& inner) {
+    return outer[0] <= inner[0] && outer[1] <= inner[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
 TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpensAndTheEndOfItsRun) {
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder("run-pictures");
@@ -112,22 +138,96 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpen
     const ScreenShoot& tool = *ScreenShoot::Instance();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "shots")) {
+        if (entry.path().extension() != ".png")
+            continue;
         names.push_back(entry.path().filename().string());
+        EXPECT_TRUE(std::filesystem::exists(engine::draw::ScreenCapture::ItemsPathOf(entry.path().string())))
+            << "each picture lists what it shows";
         std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> picture(
             cairo_image_surface_create_from_png(entry.path().c_str()), &cairo_surface_destroy);
         EXPECT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS) << entry.path();
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected;
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 10; ++i)
         expected.push_back(tool.FileName(i));
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected)
-        << "the splash, the region window, the splash once a region is chosen, the "
+        << "the splash, the region window and its pings, the splash once a region is chosen, the "
            "licence agreement, the splash again once it is accepted, the hangar's main "
            "menu, two page changes and the end";
-    EXPECT_LT(log.Text().find(tool.FileName(2) + " taken!"), log.Text().find("The player chooses the region"))
-        << "the window is pictured before the player answers it";
-    EXPECT_TRUE(log.Contains(tool.FileName(9) + " taken!"));
+    EXPECT_LT(log.Text().find(tool.FileName(3) + " taken!"), log.Text().find("The player chooses the region"))
+        << "the window is pictured with its pings before the player answers it";
+    EXPECT_TRUE(log.Contains(tool.FileName(10) + " taken!"));
+
+    // The region window with its pings: each row inside the panel, showing its ping's value.
+    const nlohmann::json window = ItemsOf(folder.path() / "shots" / tool.FileName(3));
+    const nlohmann::json* panel = FindItem(window, "ServerChooser/Wrapper/bg");
+    ASSERT_NE(panel, nullptr) << window.dump();
+    int rows = 0, values = 0;
+    for (const nlohmann::json& item : window["items"]) {
+        const std::string path = item["path"];
+        if (path.ends_with("/sizeBg")) {
+            ++rows;
+            EXPECT_TRUE(Contains((*panel)["box"], item["box"])) << path << " lies inside the panel";
+        } else if (path.ends_with("/lblPingVal")) {
+            ++values;
+            EXPECT_EQ(item.value("text", ""), "0") << path << ": the loopback room server answers at once";
+        }
+    }
+    EXPECT_EQ(rows, 2) << "Europe and Asia";
+    EXPECT_EQ(values, 2);
+}
+
+// The real start-up: the loading scene's camera, the splash's kept across scenes and enabled first, and the
+// hangar scene's own. A hangar button is drawn where, and as large as, the hangar's camera shows its widgets.
+TEST(RunPicturesTest, HangarWidgetsArePicturedThroughTheHangarsCameraNotTheSplashs) {
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder("hangar-picture");
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, 600))
+        << log.Text();
+    const HangarController* hangar = HangarController::Instance();
+    ASSERT_NE(hangar, nullptr);
+    const engine::ui::UICamera* hangarCamera = hangar->Tk2dGuiCamera();
+    ASSERT_NE(hangarCamera, nullptr);
+    ASSERT_NE(HalvoSplashScreen::GuiCamera(), nullptr);
+    EXPECT_EQ(engine::ui::UICamera::Main(), HalvoSplashScreen::GuiCamera())
+        << "the splash's camera comes first, as in the program";
+
+    const engine::ui::Button* button = hangar->btnArmory.get();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+    EXPECT_EQ(engine::ui::UICamera::FindCameraForLayer(button->gameObject()->layer()), hangarCamera);
+    float x0 = 1e9F, y0 = 1e9F, x1 = -1e9F, y1 = -1e9F;
+    for (const engine::ui::Widget* widget : button->GetComponentsInChildren<engine::ui::Widget>()) {
+        if (!widget->enabled() || widget->alpha() <= 0)
+            continue;
+        const engine::Vector3 a = hangarCamera->WorldToScreenPoint(widget->WorldBounds().min());
+        const engine::Vector3 b = hangarCamera->WorldToScreenPoint(widget->WorldBounds().max());
+        x0 = std::min(x0, a.x);
+        x1 = std::max(x1, b.x);
+        y0 = std::min(y0, static_cast<float>(engine::Screen::height()) - b.y);
+        y1 = std::max(y1, static_cast<float>(engine::Screen::height()) - a.y);
+    }
+    ASSERT_LT(x0, x1) << "the button shows a widget";
+
+    const std::filesystem::path picture = folder.path() / "hangar.png";
+    ASSERT_TRUE(engine::draw::ScreenCapture::CaptureScreenshot(picture.string()));
+    const nlohmann::json items = ItemsOf(picture);
+    const nlohmann::json* drawn = FindItem(items, button->transform()->Path(), "button");
+    ASSERT_NE(drawn, nullptr) << items.dump();
+    const auto box = (*drawn)["box"].get<std::vector<float>>();
+    ASSERT_EQ(box.size(), 4U);
+    EXPECT_NEAR(box[0], x0, 0.01F);
+    EXPECT_NEAR(box[1], y0, 0.01F);
+    EXPECT_NEAR(box[2], x1, 0.01F);
+    EXPECT_NEAR(box[3], y1, 0.01F);
+    EXPECT_GE(box[0], 0);
+    EXPECT_GE(box[1], 0);
+    EXPECT_LE(box[2], engine::Screen::width());
+    EXPECT_LE(box[3], engine::Screen::height());
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ protected:
     std::vector<std::string> Pictures() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-            names.push_back(entry.path().filename().string());
+            if (entry.path().extension() == ".png")
+                names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

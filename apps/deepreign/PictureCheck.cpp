@@ -1,0 +1,235 @@
+#include "apps/deepreign/PictureCheck.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+namespace deepreign::pictures {
+namespace {
+
+// Far past what a picture lists; a larger file is no list of ours.
+constexpr std::uintmax_t kMaxListBytes = 16U << 20U;
+constexpr std::string_view kListSuffix = ".items.json";
+
+// The whole of `text` against `pattern`; a "*" takes any run. The last star is the only one taken back,
+// so this stays linear in practice and never recurses.
+bool GlobMatches(std::string_view text, std::string_view pattern) {
+    size_t t = 0, p = 0;
+    size_t star = std::string_view::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Item {
+    std::string kind, path, text;
+    Box box;
+};
+
+// Edges closer than this count as touching: the boxes are projected floats.
+constexpr double kSlack = 0.01;
+
+bool Inside(const Box& box, double width, double height) {
+    return box.x0 >= -kSlack && box.y0 >= -kSlack && box.x1 <= width + kSlack && box.y1 <= height + kSlack;
+}
+
+// The part of both boxes that lies on the screen, when it has an area.
+bool OverlapOnScreen(const Box& a, const Box& b, double width, double height) {
+    const double x0 = std::max({a.x0, b.x0, 0.0}), x1 = std::min({a.x1, b.x1, width});
+    const double y0 = std::max({a.y0, b.y0, 0.0}), y1 = std::min({a.y1, b.y1, height});
+    return x1 - x0 > kSlack && y1 - y0 > kSlack;
+}
+
+std::string Describe(const Box& box) {
+    std::ostringstream text;
+    text << "[" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << "]";
+    return text.str();
+}
+
+bool ReadNumbers(const nlohmann::json& value, size_t count, double* out) {
+    if (!value.is_array() || value.size() != count)
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!value[i].is_number())
+            return false;
+        out[i] = value[i].get<double>();
+    }
+    return true;
+}
+
+// False when the document is not a list of drawn items.
+bool ReadList(const std::string& text, double& width, double& height, std::vector<Item>& items,
+              std::string& caption) {
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_object() || !document.contains("items") || !document["items"].is_array() ||
+        !document.contains("screen"))
+        return false;
+    double screen[2];
+    if (!ReadNumbers(document["screen"], 2, screen) || screen[0] <= 0 || screen[1] <= 0)
+        return false;
+    width = screen[0];
+    height = screen[1];
+    caption = document.value("caption", "");
+    for (const nlohmann::json& entry : document["items"]) {
+        if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string() ||
+            !entry.contains("path") || !entry["path"].is_string() || !entry.contains("box"))
+            return false;
+        Item item;
+        item.kind = entry["kind"].get<std::string>();
+        item.path = entry["path"].get<std::string>();
+        if (entry.contains("text")) {
+            if (!entry["text"].is_string())
+                return false;
+            item.text = entry["text"].get<std::string>();
+        }
+        double box[4];
+        if (!ReadNumbers(entry["box"], 4, box) || box[2] < box[0] || box[3] < box[1])
+            return false;
+        item.box = {box[0], box[1], box[2], box[3]};
+        items.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxListBytes)
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+bool PathMatches(std::string_view path, std::string_view pattern) {
+    if (pattern.empty())
+        return false;
+    for (size_t start = 0; start <= path.size(); ++start) {
+        if ((start == 0 || path[start - 1] == '/') && GlobMatches(path.substr(start), pattern))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> CheckPicture(const std::string& text, const std::vector<std::string>& buttons) {
+    double width = 0, height = 0;
+    std::vector<Item> items;
+    std::string caption;
+    if (!ReadList(text, width, height, items, caption))
+        return {"not a list of drawn items"};
+    std::vector<std::string> faults;
+    for (const std::string& pattern : buttons) {
+        bool shown = false;
+        std::string outside;
+        for (const Item& item : items) {
+            if ((item.kind != "button" && item.kind != "toggle") || !PathMatches(item.path, pattern))
+                continue;
+            if (!Inside(item.box, width, height)) {
+                outside = item.path + " at " + Describe(item.box);
+                continue;
+            }
+            shown = true;
+            if (item.text.empty())
+                faults.push_back("button " + item.path + " shows no text");
+        }
+        if (!shown)
+            faults.push_back("no button " + pattern + " inside the screen" +
+                             (outside.empty() ? "" : " (" + outside + ")"));
+    }
+    std::vector<const Item*> labels;
+    for (const Item& item : items)
+        if (item.kind == "label")
+            labels.push_back(&item);
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (OverlapOnScreen(labels[i]->box, labels[j]->box, width, height))
+                faults.push_back("labels " + labels[i]->path + " \"" + labels[i]->text + "\" " +
+                                 Describe(labels[i]->box) + " and " + labels[j]->path + " \"" +
+                                 labels[j]->text + "\" " + Describe(labels[j]->box) + " overlap");
+    return faults;
+}
+
+std::vector<std::string> CheckFolder(const std::string& folder, const std::vector<PageRule>& rules) {
+    // Caption -> (file name, list), in the order of the names, which is the order the pictures were taken in.
+    std::map<std::string, std::map<std::string, std::string>> byCaption;
+    std::vector<std::string> faults;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= kListSuffix.size() || !name.ends_with(kListSuffix))
+            continue;
+        std::string text;
+        double width = 0, height = 0;
+        std::vector<Item> items;
+        std::string caption;
+        if (!ReadFile(it->path(), text) || !ReadList(text, width, height, items, caption)) {
+            faults.push_back(name + ": not a list of drawn items");
+            continue;
+        }
+        byCaption[caption][name] = std::move(text);
+    }
+    if (error)
+        return {"cannot read " + folder + ": " + error.message()};
+    for (const PageRule& rule : rules) {
+        auto found = byCaption.find(rule.caption);
+        if (found == byCaption.end()) {
+            faults.push_back("no picture captioned \"" + rule.caption + "\"");
+            continue;
+        }
+        for (const auto& [name, text] : found->second)
+            for (const std::string& fault : CheckPicture(text, rule.buttons))
+                faults.push_back(name + " (" + rule.caption + "): " + fault);
+    }
+    return faults;
+}
+
+bool ParseRule(std::string_view text, PageRule& rule) {
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return false;
+    rule.caption = std::string(text.substr(0, equals));
+    rule.buttons.clear();
+    std::string_view rest = text.substr(equals + 1);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view pattern = rest.substr(0, comma);
+        if (pattern.empty())
+            return false;
+        rule.buttons.emplace_back(pattern);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (comma != std::string_view::npos && rest.empty())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace deepreign::pictures

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads the lists of drawn items that a run with --screenshots leaves beside its pictures, as a person
+// would look at the pages: the buttons a page must show are there, with their texts, inside the screen,
+// and no two labels cover each other.
+namespace deepreign::pictures {
+
+// The pictures whose caption is `caption`, and the buttons (or toggles) each of them must show: path
+// patterns that match the end of an item's path at a name's start, "*" standing for any run of
+// characters, "MainMenu/btnArmory" or "Cells/btnModule_*". A pattern may match many items (the cells of
+// a list, of which some lie outside a scrolled view): at least one of them lies inside the screen, and
+// each that does shows a text.
+struct PageRule {
+    std::string caption;
+    std::vector<std::string> buttons;
+};
+
+bool PathMatches(std::string_view path, std::string_view pattern);
+
+// The faults of one list (its JSON text) against the buttons; none when the picture passes.
+std::vector<std::string> CheckPicture(const std::string& items, const std::vector<std::string>& buttons);
+
+// Every list in `folder` ("*.items.json"): each rule's caption has at least one picture, and every picture
+// of it passes. The faults name the list they were found in.
+std::vector<std::string> CheckFolder(const std::string& folder, const std::vector<PageRule>& rules);
+
+// "Caption=pattern,pattern" (the caption may hold spaces, the patterns no comma); false when malformed.
+bool ParseRule(std::string_view text, PageRule& rule);
+
+}  // namespace deepreign::pictures

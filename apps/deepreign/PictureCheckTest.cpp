@@ -1,0 +1,148 @@
+#include "apps/deepreign/PictureCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempFolder.h"
+
+namespace {
+
+using deepreign::pictures::CheckFolder;
+using deepreign::pictures::CheckPicture;
+using deepreign::pictures::PageRule;
+using deepreign::pictures::ParseRule;
+using deepreign::pictures::PathMatches;
+
+// A list of a 960 x 600 screen with these items after a main menu's frame.
+std::string List(const std::string& items, const std::string& caption = "Page: MainMenu") {
+    return R"({"caption": ")" + caption + R"(", "screen": [960, 600], "items": [
+      {"kind": "frame", "path": "Hangar2D/MainMenu/bg", "box": [0, 0, 960, 600], "enabled": true})" +
+           (items.empty() ? "" : ", " + items) + "]}";
+}
+
+std::string Button(const std::string& path, const std::string& text, const std::string& box,
+                   const char* kind = "button") {
+    return std::string(R"({"kind": ")") + kind + R"(", "path": ")" + path + R"(", )" +
+           (text.empty() ? "" : R"("text": ")" + text + R"(", )") + R"("box": )" + box +
+           R"(, "enabled": true})";
+}
+
+std::string Label(const std::string& path, const std::string& text, const std::string& box) {
+    return R"({"kind": "label", "path": ")" + path + R"(", "text": ")" + text + R"(", "box": )" + box +
+           R"(, "enabled": true})";
+}
+
+TEST(PictureCheckTest, APagePassesOnlyWithItsButtonsShownWithTextsInsideTheScreenAndNoLabelOverAnother) {
+    const std::vector<std::string> buttons{"MainMenu/btnArmory", "Cells/btnModule_*"};
+    const std::string armory = Button("Hangar2D/MainMenu/btnArmory", "Armory", "[20, 500, 200, 580]");
+    const std::string cell =
+        Button("Hangar2D/Armory/Cells/btnModule_Cannon", "1", "[300, 100, 400, 200]", "toggle");
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"a laid-out page",
+         List(armory + ", " + cell + ", " + Label("Hangar2D/MainMenu/lblLevel", "7", "[10, 10, 60, 40]") +
+              ", " + Label("Hangar2D/MainMenu/lblName", "Ann", "[60, 10, 160, 40]")),
+         {}},
+        {"a missing button", List(cell), {"no button MainMenu/btnArmory inside the screen"}},
+        {"a button of another name",
+         List(cell + ", " + Button("Hangar2D/MainMenu/xbtnArmory", "A", "[0, 0, 9, 9]")),
+         {"no button MainMenu/btnArmory inside the screen"}},
+        {"a button sticking out",
+         List(cell + ", " + Button("Hangar2D/MainMenu/btnArmory", "Armory", "[20, 500, 200, 601]")),
+         {"no button MainMenu/btnArmory inside the screen (Hangar2D/MainMenu/btnArmory at [20, 500, 200, "
+          "601])"}},
+        {"a button far off, 540 times too large",
+         List(cell + ", " + Button("Hangar2D/MainMenu/btnArmory", "Armory", "[-9.7e4, -5e4, 1.1e5, 6e4]")),
+         {"no button MainMenu/btnArmory inside the screen (Hangar2D/MainMenu/btnArmory at [-97000, -50000, "
+          "110000, "
+          "60000])"}},
+        {"a button without text",
+         List(cell + ", " + Button("Hangar2D/MainMenu/btnArmory", "", "[20, 500, 200, 580]")),
+         {"button Hangar2D/MainMenu/btnArmory shows no text"}},
+        {"a list scrolled past some cells",
+         List(armory + ", " + cell + ", " +
+              Button("Hangar2D/Armory/Cells/btnModule_Tracks", "", "[1000, 100, 1100, 200]")),
+         {}},
+        {"a shown cell without text",
+         List(armory + ", " + cell + ", " +
+              Button("Hangar2D/Armory/Cells/btnModule_Armor", "", "[500, 100, 600, 200]")),
+         {"button Hangar2D/Armory/Cells/btnModule_Armor shows no text"}},
+        {"overlapping labels",
+         List(armory + ", " + cell + ", " + Label("Hangar2D/MainMenu/lblLevel", "7", "[10, 10, 61, 40]") +
+              ", " + Label("Hangar2D/MainMenu/lblName", "Ann", "[60, 10, 160, 40]")),
+         {"labels Hangar2D/MainMenu/lblLevel \"7\" [10, 10, 61, 40] and Hangar2D/MainMenu/lblName \"Ann\" "
+          "[60, 10, "
+          "160, 40] overlap"}},
+        {"labels that meet only off the screen",
+         List(armory + ", " + cell + ", " + Label("a", "x", "[900, 10, 1100, 40]") + ", " +
+              Label("b", "y", "[970, 10, 1000, 40]")),
+         {}},
+        {"no list", "[1, 2]", {"not a list of drawn items"}},
+        {"a box without its corners",
+         List(R"({"kind": "label", "path": "a", "box": [1, 2]})"),
+         {"not a list of drawn items"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, buttons), c.faults) << c.what;
+}
+
+TEST(PictureCheckTest, PatternsMatchTheEndOfAPathAtANamesStart) {
+    struct Case {
+        const char* path;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"HangarController/Hangar2D/MainMenu/btnArmory", "MainMenu/btnArmory", true},
+        {"MainMenu/btnArmory", "MainMenu/btnArmory", true},
+        {"HangarController/Hangar2D/OldMainMenu/btnArmory", "MainMenu/btnArmory", false},
+        {"MainMenu/btnArmory/label", "MainMenu/btnArmory", false},
+        {"Armory/Cells/btnModule_Cannon", "Armory/*btnModule_*", true},
+        {"Armory/Cells/lblModule", "Armory/*btnModule_*", false},
+        {"MapSelection/Area/Maps/scnb_dr_map_02", "MapSelection/*Maps/*", true},
+        {"MainMenu/btnArmory", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathMatches(c.path, c.pattern), c.matches) << c.path << " ~ " << c.pattern;
+}
+
+TEST(PictureCheckTest, AFolderPassesWhenEveryPictureOfEachPageDoes) {
+    engine::testing::TempFolder folder{"picture-check-test"};
+    const std::string armory = Button("Hangar2D/MainMenu/btnArmory", "Armory", "[20, 500, 200, 580]");
+    folder.Write("Shot_1.items.json", List(armory));
+    folder.Write("Shot_1.png", "not read");
+    folder.Write("Shot_2.items.json", List("", "Page: Armory"));
+    const PageRule menu{"Page: MainMenu", {"MainMenu/btnArmory"}};
+    EXPECT_EQ(CheckFolder(folder.path().string(), {menu}), std::vector<std::string>{});
+    EXPECT_EQ(CheckFolder(folder.path().string(), {menu, {"Page: MapSelection", {}}}),
+              std::vector<std::string>{"no picture captioned \"Page: MapSelection\""});
+
+    folder.Write("Shot_3.items.json", List(""));
+    EXPECT_EQ(CheckFolder(folder.path().string(), {menu}),
+              std::vector<std::string>{
+                  "Shot_3.items.json (Page: MainMenu): no button MainMenu/btnArmory inside the screen"})
+        << "the main menu after a battle counts as much as the first";
+    folder.Write("Shot_3.items.json", "{\"caption\": ");
+    EXPECT_EQ(CheckFolder(folder.path().string(), {menu}),
+              std::vector<std::string>{"Shot_3.items.json: not a list of drawn items"});
+    EXPECT_EQ(CheckFolder((folder.path() / "none").string(), {menu}).size(), 1U);
+}
+
+TEST(PictureCheckTest, ARuleIsACaptionAndItsPatterns) {
+    PageRule rule;
+    ASSERT_TRUE(ParseRule("Page: MainMenu=MainMenu/btnArmory,MainMenu/btnToBattle", rule));
+    EXPECT_EQ(rule.caption, "Page: MainMenu");
+    EXPECT_EQ(rule.buttons, (std::vector<std::string>{"MainMenu/btnArmory", "MainMenu/btnToBattle"}));
+    ASSERT_TRUE(ParseRule("Page: Settings=", rule));
+    EXPECT_TRUE(rule.buttons.empty());
+    for (const char* bad : {"Page: MainMenu", "=btnA", "Page: A=btnA,", "Page: A=btnA,,btnB"})
+        EXPECT_FALSE(ParseRule(bad, rule)) << bad;
+}
+
+}  // namespace

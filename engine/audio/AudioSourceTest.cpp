@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/DataAsset.h"
@@ -89,7 +90,7 @@ TEST_F(AudioSourceTest, ThePitchSetsThePlaybackRateFromTheMomentItChanges) {
     EXPECT_FLOAT_EQ(source->time(), 0.5F);
 }
 
-TEST_F(AudioSourceTest, PlaysAndStopsAreRecordedWithTheirTimeClipAndLevelsWithinABound) {
+TEST_F(AudioSourceTest, EachClientRecordsPlaysAndStopsWithTheirTimeClipAndLevelsWithinABound) {
     AudioRecord::Clear();
     source->SetVolume(0.5F);
     source->SetPitch(1.15F);
@@ -114,6 +115,13 @@ TEST_F(AudioSourceTest, PlaysAndStopsAreRecordedWithTheirTimeClipAndLevelsWithin
         source->Play();
     EXPECT_EQ(AudioRecord::Events().size(), AudioRecord::kCapacity);
     EXPECT_EQ(AudioRecord::Events().front().kind, AudioEvent::Kind::Play);
+
+    ClientStates otherClient;
+    {
+        ClientStatesScope scope(otherClient);
+        EXPECT_TRUE(AudioRecord::Events().empty());
+    }
+    EXPECT_EQ(AudioRecord::Events().size(), AudioRecord::kCapacity);
 }
 
 TEST_F(AudioSourceTest, ATemplateGivesASourceItsLevelsAndItsRangeInTheWorldWithinTheirBounds) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -168,7 +169,7 @@ TEST_F(ParticleSystemTest, ATemplateCarriesItsSettingsAndPlaysOnAwakeOnlyWhenItS
     EXPECT_TRUE(shown->isEmitting());
 }
 
-TEST_F(ParticleSystemTest, TheRecordKeepsTheLatestEventsWithinItsBound) {
+TEST_F(ParticleSystemTest, EachClientRecordsTheLatestEventsWithinABound) {
     ParticleSystem* system = Make("Trail", true, 1.0F, 1.0F);
     for (size_t i = 0; i < ParticleRecord::kCapacity; ++i)
         system->Play(false);
@@ -176,6 +177,13 @@ TEST_F(ParticleSystemTest, TheRecordKeepsTheLatestEventsWithinItsBound) {
     ASSERT_EQ(ParticleRecord::Events().size(), ParticleRecord::kCapacity);
     EXPECT_EQ(ParticleRecord::Events().back().kind, Kind::Stop);
     EXPECT_EQ(ParticleRecord::Events().front().kind, Kind::Play);
+
+    ClientStates otherClient;
+    {
+        ClientStatesScope scope(otherClient);
+        EXPECT_TRUE(ParticleRecord::Events().empty());
+    }
+    EXPECT_EQ(ParticleRecord::Events().size(), ParticleRecord::kCapacity);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,6 +13,18 @@
 ENGINE_REGISTER_COMPONENT(engine::AudioSource, "AudioSource");
 
 namespace engine {
+
+namespace {
+
+struct Record {
+    std::deque<AudioEvent> events;
+};
+const bool stateRegistered = RegisterClientState<Record>();
+
+constexpr float kMaxPitch = 3.0F;
+constexpr float kMaxDopplerLevel = 5.0F;
+
+}  // namespace
 
 void AudioSource::SetClip(AudioClip* clip) {
     clip_ = clip;
@@ -22,17 +35,45 @@ void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0F, 1.0F);
 }
 
+void AudioSource::SetPitch(float pitch) {
+    if (playing_) {
+        startedFrom_ = Elapsed();
+        startedAt_ = Time::unscaledTime();
+    }
+    pitch_ = std::clamp(pitch, -kMaxPitch, kMaxPitch);
+}
+
+void AudioSource::SetSpatialBlend(float blend) {
+    spatialBlend_ = std::clamp(blend, 0.0F, 1.0F);
+}
+
+void AudioSource::SetMinDistance(float metres) {
+    minDistance_ = std::max(metres, 0.0F);
+    maxDistance_ = std::max(maxDistance_, minDistance_);
+}
+
+void AudioSource::SetMaxDistance(float metres) {
+    maxDistance_ = std::max(metres, minDistance_);
+}
+
+void AudioSource::SetDopplerLevel(float level) {
+    dopplerLevel_ = std::clamp(level, 0.0F, kMaxDopplerLevel);
+}
+
 void AudioSource::Play() {
+    AudioRecord::Add(AudioEvent::Kind::Play, *this);
     playing_ = clip_ != nullptr;
     startedAt_ = Time::unscaledTime();
+    startedFrom_ = 0.0F;
 }
 
 void AudioSource::Stop() {
+    AudioRecord::Add(AudioEvent::Kind::Stop, *this);
     playing_ = false;
 }
 
 float AudioSource::Elapsed() const {
-    return static_cast<float>(Time::unscaledTime() - startedAt_);
+    return startedFrom_ + static_cast<float>(Time::unscaledTime() - startedAt_) * std::abs(pitch_);
 }
 
 bool AudioSource::isPlaying() const {
@@ -48,13 +89,46 @@ float AudioSource::time() const {
     return loop_ && length > 0.0F ? std::fmod(Elapsed(), length) : Elapsed();
 }
 
+void AudioSource::Sanitise() {
+    SetVolume(volume_);
+    pitch_ = std::clamp(pitch_, -kMaxPitch, kMaxPitch);
+    SetSpatialBlend(spatialBlend_);
+    if (rolloffMode_ < AudioRolloffMode::Logarithmic || rolloffMode_ > AudioRolloffMode::Custom)
+        rolloffMode_ = AudioRolloffMode::Logarithmic;
+    SetMinDistance(minDistance_);
+    SetDopplerLevel(dopplerLevel_);
+}
+
 void AudioSource::Fields(FieldVisitor& f) {
     f("clip", clip_);
     f("outputAudioMixerGroup", output_);
     f("volume", volume_);
+    f("pitch", pitch_);
     f("loop", loop_);
+    f("spatialBlend", spatialBlend_);
+    f("rolloffMode", rolloffMode_);
+    f("minDistance", minDistance_);
+    f("maxDistance", maxDistance_);
+    f("dopplerLevel", dopplerLevel_);
     if (f.Loading())
-        SetVolume(volume_);
+        Sanitise();
+}
+
+const std::deque<AudioEvent>& AudioRecord::Events() {
+    return Live<Record>().events;
+}
+
+void AudioRecord::Add(AudioEvent::Kind kind, const AudioSource& source) {
+    auto& events = Live<Record>().events;
+    if (events.size() == kCapacity)
+        events.pop_front();
+    const AudioClip* clip = source.clip();
+    events.push_back({kind, Time::unscaledTime(), Time::frameCount(), source.gameObject()->name(),
+                      clip ? clip->name() : std::string(), source.volume(), source.pitch()});
+}
+
+void AudioRecord::Clear() {
+    Live<Record>().events.clear();
 }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <string>
+
 #include "engine/base/Object.h"
 #include "engine/object/Component.h"
 
@@ -8,9 +12,12 @@ namespace engine {
 class AudioClip;
 class AudioMixerGroup;
 
+// How a 3D source fades between its minimum and maximum distance.
+enum class AudioRolloffMode : int32_t { Logarithmic = 0, Linear = 1, Custom = 2 };
+
 // Plays one clip through an output group, headless: the state and the playback time are real, nothing
-// sounds. Playback runs on the engine's unscaled time, so a paused game does not stop the music; a clip
-// that does not loop stops at its end, and a source without a clip never plays.
+// sounds. Playback runs on the engine's unscaled time, so a paused game does not stop the music, at the
+// rate of the pitch; a clip that does not loop stops at its end, and a source without a clip never plays.
 class AudioSource final : public Behaviour {
 public:
     AudioClip* clip() const { return clip_.get(); }
@@ -21,8 +28,25 @@ public:
     // 0 to 1; values outside are clamped.
     float volume() const { return volume_; }
     void SetVolume(float volume);
+    // Playback rate, -3 to 3; values outside are clamped. A negative pitch plays at its size.
+    float pitch() const { return pitch_; }
+    void SetPitch(float pitch);
     bool loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
+
+    // The 3D range: 0 is a flat sound, 1 a sound placed in the world.
+    float spatialBlend() const { return spatialBlend_; }
+    void SetSpatialBlend(float blend);
+    AudioRolloffMode rolloffMode() const { return rolloffMode_; }
+    void SetRolloffMode(AudioRolloffMode mode) { rolloffMode_ = mode; }
+    // Metres; never negative, and the maximum never below the minimum.
+    float minDistance() const { return minDistance_; }
+    void SetMinDistance(float metres);
+    float maxDistance() const { return maxDistance_; }
+    void SetMaxDistance(float metres);
+    // 0 (no Doppler effect) to 5.
+    float dopplerLevel() const { return dopplerLevel_; }
+    void SetDopplerLevel(float level);
 
     // Starts the clip from its beginning.
     void Play();
@@ -35,13 +59,45 @@ public:
 
 private:
     float Elapsed() const;
+    void Sanitise();
 
     Ref<AudioClip> clip_;
     Ref<AudioMixerGroup> output_;
     float volume_ = 1.0F;
+    float pitch_ = 1.0F;
     bool loop_ = false;
+    float spatialBlend_ = 0.0F;
+    AudioRolloffMode rolloffMode_ = AudioRolloffMode::Logarithmic;
+    float minDistance_ = 1.0F;
+    float maxDistance_ = 500.0F;
+    float dopplerLevel_ = 1.0F;
     bool playing_ = false;
+    // Playback at the current pitch started at this unscaled time, this far into the clip.
     double startedAt_ = 0.0;
+    float startedFrom_ = 0.0F;
+};
+
+struct AudioEvent {
+    enum class Kind : uint8_t { Play, Stop };
+    Kind kind;
+    // Unscaled time of the frame.
+    float time;
+    int frame;
+    std::string source;
+    // Empty for a source without a clip.
+    std::string clip;
+    float volume;
+    float pitch;
+};
+
+// The latest plays and stops asked of this client's audio sources, oldest first, so that tests and the run
+// can hear what would have sounded.
+class AudioRecord {
+public:
+    static constexpr size_t kCapacity = 512;
+    static const std::deque<AudioEvent>& Events();
+    static void Add(AudioEvent::Kind kind, const AudioSource& source);
+    static void Clear();
 };
 
 }  // namespace engine

@@ -5,5 +5,6 @@ namespace engine {
 class AudioClip;
 class AudioMixerGroup;
 class AudioSource;
+class AudioRecord;
 
 }  // namespace engine

@@ -1,8 +1,84 @@
 #include "engine/render/Material.h"
 
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/assets/Texture2D.h"
+#include "engine/scene/Fields.h"
+
+ENGINE_REGISTER_DATA_ASSET(engine::Material, "Material");
 
 namespace engine {
+
+namespace {
+
+// Components take their ids once, some in static members, so the table is the process's, not a client's.
+struct PropertyIds {
+    std::mutex lock;
+    std::unordered_map<std::string, int> ids;
+    std::deque<std::string> names;
+};
+
+PropertyIds& Ids() {
+    static PropertyIds ids;
+    return ids;
+}
+
+template <class Value>
+struct Property {
+    std::string name;
+    Value value{};
+    void Fields(FieldVisitor& f) {
+        f("name", name);
+        f("value", value);
+    }
+};
+
+template <class Value>
+void PropertiesField(FieldVisitor& f, const char* field, std::map<std::string, Value>& values) {
+    std::vector<Property<Value>> properties;
+    if (!f.Loading()) {
+        for (const auto& [name, value] : values)
+            properties.push_back({name, value});
+    }
+    f(field, properties);
+    if (!f.Loading())
+        return;
+    values.clear();
+    for (const Property<Value>& property : properties) {
+        if (!property.name.empty())
+            values[property.name] = property.value;
+    }
+}
+
+}  // namespace
+
+int Shader::PropertyToID(const std::string& name) {
+    PropertyIds& table = Ids();
+    std::lock_guard guard(table.lock);
+    auto [entry, added] = table.ids.try_emplace(name, static_cast<int>(table.names.size()));
+    if (added)
+        table.names.push_back(name);
+    return entry->second;
+}
+
+std::string Shader::PropertyName(int id) {
+    PropertyIds& table = Ids();
+    std::lock_guard guard(table.lock);
+    if (id < 0 || static_cast<size_t>(id) >= table.names.size())
+        return {};
+    return table.names[static_cast<size_t>(id)];
+}
+
+Material::Material(const Material& source)
+    : DataAsset(source.name()),
+      shaderName_(source.shaderName_),
+      textures_(source.textures_),
+      colors_(source.colors_),
+      floats_(source.floats_),
+      vectors_(source.vectors_) {}
 
 Texture2D* Material::GetTexture(const std::string& property) const {
     auto texture = textures_.find(property);
@@ -19,8 +95,52 @@ float Material::GetFloat(const std::string& property) const {
     return value == floats_.end() ? 0.0F : value->second;
 }
 
+Vector4 Material::GetVector(const std::string& property) const {
+    auto value = vectors_.find(property);
+    return value == vectors_.end() ? Vector4() : value->second;
+}
+
 bool Material::HasProperty(const std::string& property) const {
-    return textures_.contains(property) || colors_.contains(property) || floats_.contains(property);
+    return textures_.contains(property) || colors_.contains(property) || floats_.contains(property) ||
+           vectors_.contains(property);
+}
+
+void Material::SetColor(int property, Color color) {
+    if (std::string name = Shader::PropertyName(property); !name.empty())
+        SetColor(name, color);
+}
+
+Color Material::GetColor(int property) const {
+    return GetColor(Shader::PropertyName(property));
+}
+
+void Material::SetFloat(int property, float value) {
+    if (std::string name = Shader::PropertyName(property); !name.empty())
+        SetFloat(name, value);
+}
+
+float Material::GetFloat(int property) const {
+    return GetFloat(Shader::PropertyName(property));
+}
+
+void Material::SetVector(int property, Vector4 value) {
+    if (std::string name = Shader::PropertyName(property); !name.empty())
+        SetVector(name, value);
+}
+
+Vector4 Material::GetVector(int property) const {
+    return GetVector(Shader::PropertyName(property));
+}
+
+bool Material::HasProperty(int property) const {
+    return HasProperty(Shader::PropertyName(property));
+}
+
+void Material::Fields(FieldVisitor& f) {
+    f("shader", shaderName_);
+    PropertiesField(f, "floats", floats_);
+    PropertiesField(f, "colors", colors_);
+    PropertiesField(f, "vectors", vectors_);
 }
 
 }  // namespace engine

@@ -3,18 +3,34 @@
 #include <map>
 #include <string>
 
-#include "engine/assets/Asset.h"
 #include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/DataAsset.h"
 
 namespace engine {
 
-// A shader by name with the values of its named properties. Nothing draws: the state is what tests and
-// pictures read.
-class Material final : public Asset {
+// Numbers that stand for shader property names, the same for every material and client of the process.
+class Shader {
 public:
-    explicit Material(std::string shaderName) : Asset(shaderName), shaderName_(std::move(shaderName)) {}
+    Shader() = delete;
+    // Gives each name its own id, the same on every call.
+    static int PropertyToID(const std::string& name);
+    // Empty for a number no name was given.
+    static std::string PropertyName(int id);
+};
+
+// A shader by name with the values of its named properties. Nothing draws: the state is what tests and
+// pictures read. Authored as a data asset:
+//     {"type": "Material", "fields": {"shader": "Opaque/Hull", "floats": [{"name": "_Damage", "value": 0}],
+//      "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}]}}
+class Material final : public DataAsset {
+public:
+    explicit Material(std::string shaderName) : DataAsset(shaderName), shaderName_(std::move(shaderName)) {}
+    // A material of its own with the source's name, shader and values.
+    explicit Material(const Material& source);
+    Material& operator=(const Material&) = delete;
 
     const std::string& shaderName() const { return shaderName_; }
 
@@ -25,14 +41,30 @@ public:
     // Clear for a property never set.
     Color GetColor(const std::string& property) const;
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    // 0 for a property never set.
     float GetFloat(const std::string& property) const;
+    void SetVector(const std::string& property, Vector4 value) { vectors_[property] = value; }
+    // Zero for a property never set.
+    Vector4 GetVector(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
+
+    // By property id: an id that names no property sets nothing and reads as never set.
+    void SetColor(int property, Color color);
+    Color GetColor(int property) const;
+    void SetFloat(int property, float value);
+    float GetFloat(int property) const;
+    void SetVector(int property, Vector4 value);
+    Vector4 GetVector(int property) const;
+    bool HasProperty(int property) const;
+
+    void Fields(FieldVisitor& f) override;
 
 private:
     std::string shaderName_;
     std::map<std::string, Ref<Texture2D>> textures_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
+    std::map<std::string, Vector4> vectors_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@ namespace engine {
 
 class Material;
 class MeshRenderer;
+class ParticleSystem;
+class ParticleRecord;
 class QualitySettings;
 
 }  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/ClientState.h"
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+ENGINE_REGISTER_COMPONENT(engine::ParticleSystem, "ParticleSystem");
+
+namespace engine {
+
+namespace {
+
+struct Record {
+    std::deque<ParticleEvent> events;
+};
+const bool stateRegistered = RegisterClientState<Record>();
+
+template <class Each>
+void ForChildren(ParticleSystem& system, Each each) {
+    for (ParticleSystem* child : system.GetComponentsInChildren<ParticleSystem>()) {
+        if (child != &system)
+            each(*child);
+    }
+}
+
+}  // namespace
+
+void ParticleSystem::SetDuration(float seconds) {
+    duration_ = std::max(seconds, 0.0F);
+}
+
+void ParticleSystem::SetStartLifetime(float seconds) {
+    startLifetime_ = std::max(seconds, 0.0F);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ParticleRecord::Add(ParticleEvent::Kind::Play, *this);
+    if (!isPlaying()) {
+        state_ = State::Emitting;
+        stopAsked_ = false;
+        time_ = 0.0F;
+    }
+    if (withChildren)
+        ForChildren(*this, [](ParticleSystem& child) { child.Play(false); });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    ParticleRecord::Add(ParticleEvent::Kind::Stop, *this);
+    if (state_ == State::Emitting)
+        EndEmission(true);
+    if (withChildren)
+        ForChildren(*this, [](ParticleSystem& child) { child.Stop(false); });
+}
+
+bool ParticleSystem::isPlaying() const {
+    return state_ == State::Emitting || (state_ == State::Fading && !stopAsked_);
+}
+
+void ParticleSystem::EndEmission(bool asked) {
+    state_ = State::Fading;
+    stopAsked_ = asked;
+    lastParticleLeft_ = startLifetime_;
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake_)
+        Play(false);
+}
+
+// Switching the object off clears its particles: nothing is left to end, so no stop action runs.
+void ParticleSystem::OnDisable() {
+    state_ = State::Stopped;
+    time_ = 0.0F;
+}
+
+// The stop action waits for a frame, never runs inside Stop, so that a handler may destroy the system or
+// play it again without pulling it from under its caller.
+void ParticleSystem::Update() {
+    float step = Time::deltaTime();
+    if (state_ == State::Emitting) {
+        time_ += step;
+        if (loop_ || time_ < duration_) {
+            if (loop_ && duration_ > 0.0F)
+                time_ = std::fmod(time_, duration_);
+            return;
+        }
+        step = time_ - duration_;
+        time_ = duration_;
+        EndEmission(false);
+    }
+    if (state_ != State::Fading)
+        return;
+    lastParticleLeft_ -= step;
+    if (lastParticleLeft_ <= 0.0F)
+        Finish();
+}
+
+void ParticleSystem::Finish() {
+    state_ = State::Stopped;
+    time_ = 0.0F;
+    ParticleRecord::Add(ParticleEvent::Kind::Stopped, *this);
+    switch (stopAction_) {
+        case ParticleSystemStopAction::None:
+            break;
+        case ParticleSystemStopAction::Disable:
+            gameObject()->SetActive(false);
+            break;
+        case ParticleSystemStopAction::Destroy:
+            Object::Destroy(gameObject());
+            break;
+        case ParticleSystemStopAction::Callback:
+            stopped_.Invoke();
+            break;
+    }
+}
+
+void ParticleSystem::Fields(FieldVisitor& f) {
+    f("loop", loop_);
+    f("duration", duration_);
+    f("startLifetime", startLifetime_);
+    f("startColor", startColor_);
+    f("playOnAwake", playOnAwake_);
+    f("stopAction", stopAction_);
+    if (!f.Loading())
+        return;
+    SetDuration(duration_);
+    SetStartLifetime(startLifetime_);
+    if (stopAction_ < ParticleSystemStopAction::None || stopAction_ > ParticleSystemStopAction::Callback)
+        stopAction_ = ParticleSystemStopAction::None;
+}
+
+const std::deque<ParticleEvent>& ParticleRecord::Events() {
+    return Live<Record>().events;
+}
+
+void ParticleRecord::Add(ParticleEvent::Kind kind, const ParticleSystem& system) {
+    auto& events = Live<Record>().events;
+    if (events.size() == kCapacity)
+        events.pop_front();
+    events.push_back({kind, Time::time(), Time::frameCount(), system.gameObject()->name()});
+}
+
+void ParticleRecord::Clear() {
+    Live<Record>().events.clear();
+}
+
+}  // namespace engine

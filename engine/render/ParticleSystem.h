@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/base/Event.h"
+#include "engine/math/Color.h"
+#include "engine/object/Script.h"
+
+namespace engine {
+
+// What a system does once its last particle has died after emission ended.
+enum class ParticleSystemStopAction : int32_t { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
+
+// Emits particles headless: nothing is drawn, but emission, the particles' lifetime and the end of a system
+// follow game time frame by frame. Particles are emitted without a break while the system emits; the last
+// one lives its start lifetime after emission ends, and then the system has stopped.
+class ParticleSystem final : public Script {
+public:
+    bool loop() const { return loop_; }
+    void SetLoop(bool loop) { loop_ = loop; }
+    // Seconds of one emission cycle; a system that does not loop emits for one cycle.
+    float duration() const { return duration_; }
+    void SetDuration(float seconds);
+    // Seconds a particle emitted from now on lives; particles already out keep theirs.
+    float startLifetime() const { return startLifetime_; }
+    void SetStartLifetime(float seconds);
+    Color startColor() const { return startColor_; }
+    void SetStartColor(Color color) { startColor_ = color; }
+    // Plays each time its object comes on.
+    bool playOnAwake() const { return playOnAwake_; }
+    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    ParticleSystemStopAction stopAction() const { return stopAction_; }
+    void SetStopAction(ParticleSystemStopAction action) { stopAction_ = action; }
+
+    // Starts emitting from the cycle's beginning, unless it is playing already; with children, every active
+    // particle system below it too.
+    void Play(bool withChildren = true);
+    // Ends emission; the particles out live on and the stop action follows the last one.
+    void Stop(bool withChildren = true);
+    // Emitting, or a finished cycle's particles still out; a system told to stop is not playing.
+    bool isPlaying() const;
+    bool isEmitting() const { return state_ == State::Emitting; }
+    // Emitting or with particles out.
+    bool IsAlive() const { return state_ != State::Stopped; }
+    // Seconds into the current cycle.
+    float time() const { return time_; }
+
+    // Raised, with the stop action Callback, on the frame the last particle dies.
+    Event<>& stopped() { return stopped_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void Fields(FieldVisitor& f) override;
+
+private:
+    enum class State : uint8_t { Stopped, Emitting, Fading };
+
+    void EndEmission(bool asked);
+    void Finish();
+
+    bool loop_ = true;
+    float duration_ = 5.0F;
+    float startLifetime_ = 5.0F;
+    Color startColor_{1, 1, 1, 1};
+    bool playOnAwake_ = true;
+    ParticleSystemStopAction stopAction_ = ParticleSystemStopAction::None;
+
+    State state_ = State::Stopped;
+    bool stopAsked_ = false;
+    float time_ = 0.0F;
+    // Seconds until the last particle out dies.
+    float lastParticleLeft_ = 0.0F;
+    Event<> stopped_;
+};
+
+struct ParticleEvent {
+    enum class Kind : uint8_t { Play, Stop, Stopped };
+    Kind kind;
+    // Game time of the frame.
+    float time;
+    int frame;
+    std::string object;
+};
+
+// The latest plays, stops and ends of this client's particle systems, oldest first, so that tests and the
+// run can see what the effects did.
+class ParticleRecord {
+public:
+    static constexpr size_t kCapacity = 512;
+    static const std::deque<ParticleEvent>& Events();
+    static void Add(ParticleEvent::Kind kind, const ParticleSystem& system);
+    static void Clear();
+};
+
+}  // namespace engine

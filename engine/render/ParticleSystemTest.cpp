@@ -1,0 +1,190 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/base/ClientState.h"
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
+#include "engine/testing/TempContent.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+using Kind = ParticleEvent::Kind;
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    testing::TempContent content;
+    testing::TestEngine engine{0.25};
+
+    // A system on a fresh object, not playing yet.
+    ParticleSystem* Make(const char* name, bool loop, float duration, float lifetime) {
+        auto* system = GameObject::Create(name)->AddComponent<ParticleSystem>();
+        system->Stop();
+        engine.Tick();
+        system->SetLoop(loop);
+        system->SetDuration(duration);
+        system->SetStartLifetime(lifetime);
+        ParticleRecord::Clear();
+        return system;
+    }
+
+    static std::vector<Kind> Kinds() {
+        std::vector<Kind> kinds;
+        for (const ParticleEvent& event : ParticleRecord::Events())
+            kinds.push_back(event.kind);
+        return kinds;
+    }
+};
+
+TEST_F(ParticleSystemTest, ACycleThatDoesNotLoopCallsBackOnceWhenItsLastParticleDies) {
+    ParticleSystem* system = Make("Blast", false, 1.0F, 0.5F);
+    system->SetStopAction(ParticleSystemStopAction::Callback);
+    int stops = 0;
+    system->stopped() += [&stops] { ++stops; };
+
+    system->Play();
+    engine.Tick(4);
+    EXPECT_FALSE(system->isEmitting());
+    EXPECT_TRUE(system->isPlaying());
+    EXPECT_FLOAT_EQ(system->time(), 1.0F);
+    engine.Tick(1);
+    EXPECT_EQ(stops, 0);
+    engine.Tick(1);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(system->isPlaying());
+    EXPECT_FALSE(system->IsAlive());
+    engine.Tick(8);
+    EXPECT_EQ(stops, 1);
+
+    EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Play, Kind::Stopped}));
+    EXPECT_EQ(ParticleRecord::Events().back().object, "Blast");
+    EXPECT_FLOAT_EQ(ParticleRecord::Events().back().time, Time::time() - 8 * 0.25F);
+}
+
+TEST_F(ParticleSystemTest, ALoopingSystemEmitsUntilToldToStopAndItsParticlesOutliveTheStop) {
+    ParticleSystem* system = Make("Smoke", true, 1.0F, 0.75F);
+    system->SetStopAction(ParticleSystemStopAction::Callback);
+    int stops = 0;
+    system->stopped() += [&stops] { ++stops; };
+
+    system->Play();
+    engine.Tick(10);
+    EXPECT_TRUE(system->isEmitting());
+    EXPECT_FLOAT_EQ(system->time(), 0.5F);
+
+    system->Stop();
+    EXPECT_FALSE(system->isPlaying());
+    EXPECT_TRUE(system->IsAlive());
+    // Particles out keep the lifetime they were born with.
+    system->SetStartLifetime(10.0F);
+    engine.Tick(2);
+    EXPECT_EQ(stops, 0);
+    engine.Tick(1);
+    EXPECT_EQ(stops, 1);
+
+    // Played again while its particles fade, it stops only after the new emission ends.
+    system->Play();
+    system->Stop();
+    system->Play();
+    engine.Tick(80);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(system->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, TheStopActionCanSwitchOffOrDestroyTheObjectAndAHandlerMayDestroyIt) {
+    ParticleSystem* disabled = Make("Spark", false, 0.25F, 0.25F);
+    disabled->SetStopAction(ParticleSystemStopAction::Disable);
+    ParticleSystem* destroyed = Make("Flash", false, 0.25F, 0.25F);
+    destroyed->SetStopAction(ParticleSystemStopAction::Destroy);
+    ParticleSystem* selfRemoving = Make("Puff", false, 0.25F, 0.25F);
+    selfRemoving->SetStopAction(ParticleSystemStopAction::Callback);
+    Ref<GameObject> puff = selfRemoving->gameObject();
+    selfRemoving->stopped() += [&puff] { Object::Destroy(puff.get()); };
+    Ref<GameObject> flash = destroyed->gameObject();
+
+    for (ParticleSystem* system : {disabled, destroyed, selfRemoving})
+        system->Play();
+    engine.Tick(3);
+    EXPECT_FALSE(disabled->gameObject()->activeSelf());
+    EXPECT_EQ(flash.get(), nullptr);
+    EXPECT_EQ(puff.get(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, ChildSystemsPlayAndStopWithTheirParentAndOnlyTheActiveOnes) {
+    ParticleSystem* parent = Make("Fire", true, 1.0F, 0.5F);
+    ParticleSystem* child = Make("Embers", true, 1.0F, 0.5F);
+    ParticleSystem* off = Make("Glow", true, 1.0F, 0.5F);
+    child->transform()->SetParent(parent->transform());
+    off->transform()->SetParent(parent->transform());
+    off->gameObject()->SetActive(false);
+
+    parent->Play();
+    EXPECT_TRUE(child->isPlaying());
+    EXPECT_FALSE(off->isPlaying());
+    parent->Stop();
+    EXPECT_FALSE(child->isEmitting());
+    EXPECT_TRUE(child->IsAlive());
+
+    child->Play();
+    parent->Play(false);
+    parent->Stop(false);
+    EXPECT_TRUE(child->isEmitting());
+}
+
+TEST_F(ParticleSystemTest, ATemplateCarriesItsSettingsAndPlaysOnAwakeOnlyWhenItSaysSo) {
+    content.Write("resources/Wake.json", R"({"name": "Wake", "components": [{"type": "ParticleSystem",
+        "fields": {"loop": false, "duration": 2, "startLifetime": -1, "startColor": [1, 0.5, 0, 1],
+          "stopAction": 3}}]})");
+    content.Write("resources/Mist.json", R"({"name": "Mist", "components": [{"type": "ParticleSystem",
+        "fields": {"playOnAwake": false, "stopAction": 7}}]})");
+    Template* wake = Resources::Load<Template>("Wake");
+    Template* mist = Resources::Load<Template>("Mist");
+    ASSERT_NE(wake, nullptr);
+    ASSERT_NE(mist, nullptr);
+
+    auto* shown = Instantiate(wake)->GetComponent<ParticleSystem>();
+    EXPECT_TRUE(shown->isPlaying());
+    EXPECT_FALSE(shown->loop());
+    EXPECT_FLOAT_EQ(shown->duration(), 2.0F);
+    EXPECT_FLOAT_EQ(shown->startLifetime(), 0.0F);
+    EXPECT_EQ(shown->startColor(), Color(1, 0.5F, 0, 1));
+    EXPECT_EQ(shown->stopAction(), ParticleSystemStopAction::Callback);
+
+    auto* held = Instantiate(mist)->GetComponent<ParticleSystem>();
+    EXPECT_FALSE(held->isPlaying());
+    EXPECT_TRUE(held->loop());
+    EXPECT_EQ(held->stopAction(), ParticleSystemStopAction::None);
+
+    // Each time its object comes on, a system that plays on awake starts again; off, it leaves no particles.
+    shown->gameObject()->SetActive(false);
+    EXPECT_FALSE(shown->IsAlive());
+    shown->gameObject()->SetActive(true);
+    EXPECT_TRUE(shown->isEmitting());
+}
+
+TEST_F(ParticleSystemTest, EachClientRecordsTheLatestEventsWithinABound) {
+    ParticleSystem* system = Make("Trail", true, 1.0F, 1.0F);
+    for (size_t i = 0; i < ParticleRecord::kCapacity; ++i)
+        system->Play(false);
+    system->Stop(false);
+    ASSERT_EQ(ParticleRecord::Events().size(), ParticleRecord::kCapacity);
+    EXPECT_EQ(ParticleRecord::Events().back().kind, Kind::Stop);
+    EXPECT_EQ(ParticleRecord::Events().front().kind, Kind::Play);
+
+    ClientStates otherClient;
+    {
+        ClientStatesScope scope(otherClient);
+        EXPECT_TRUE(ParticleRecord::Events().empty());
+    }
+    EXPECT_EQ(ParticleRecord::Events().size(), ParticleRecord::kCapacity);
+}
+
+}  // namespace
+}  // namespace engine

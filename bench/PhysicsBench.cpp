@@ -34,7 +34,8 @@ struct Field {
     Field() {
         for (int i = 0; i < kSide; ++i) {
             for (int j = 0; j < kSide; ++j) {
-                engine::GameObject* object = engine::GameObject::Create("Box" + std::to_string(i * kSide + j));
+                engine::GameObject* object =
+                    engine::GameObject::Create("Box" + std::to_string(i * kSide + j));
                 object->transform()->SetPosition(BoxPosition(i, j));
                 object->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(2, 2, 2));
             }
@@ -71,7 +72,8 @@ void RaycastPersistentWorld(benchmark::State& state) {
     long n = 0;
     for (auto _ : state) {
         engine::RaycastHit hit;
-        benchmark::DoNotOptimize(engine::Physics::Raycast(CastOrigin(n++), engine::Vector3::down(), hit, 100.0F));
+        benchmark::DoNotOptimize(
+            engine::Physics::Raycast(CastOrigin(n++), engine::Vector3::down(), hit, 100.0F));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 #include "engine/loop/Engine.h"
@@ -27,8 +26,16 @@ bool Findable(const btCollisionObject* object, int layerMask, const Vector3* ori
         return false;
     const Collider& collider = *entry->collider;
     const GameObject& owner = *collider.gameObject();
-    return collider.enabled() && owner.activeInHierarchy() && InMask(layerMask, owner.layer()) &&
-           (origin == nullptr || !collider.ContainsPoint(*origin));
+    if (!collider.enabled() || !owner.activeInHierarchy() || !InMask(layerMask, owner.layer()))
+        return false;
+    if (origin == nullptr)
+        return true;
+    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+    const btVector3 at = ToBullet(*origin);
+    const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
+                       at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
+                       at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
+    return !inBox || !collider.ContainsPoint(*origin);
 }
 
 // How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
@@ -135,7 +142,8 @@ void Fill(RaycastHit& hit, const btCollisionObject* object, Vector3 origin, Vect
 }
 
 // Runs a cast in every world, each with its own finite reach.
-void EachWorld(Vector3 origin, float maxDistance, const std::function<void(SceneWorld&, float)>& cast) {
+template <class Cast>
+void EachWorld(Vector3 origin, float maxDistance, const Cast& cast) {
     PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
     for (auto& world : impl.worlds) {
         if (world->world.getNumCollisionObjects() == 0)

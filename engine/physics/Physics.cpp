@@ -207,8 +207,8 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     const btSphereShape ball(radius);
     bool found = false;
     EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
-        const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
-        const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * reach));
+        const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
+        const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
         ClosestSweep closest(from.getOrigin(), to.getOrigin(), layerMask, origin);
         world.world.convexSweepTest(&ball, from, to, closest);
         const float distance = closest.m_closestHitFraction * reach;
@@ -256,7 +256,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
     if (!(radius >= 0))
         return {};
     const btSphereShape ball(std::max(radius, 1e-6F));
-    return Overlap(ball, btTransform(btQuaternion::getIdentity(), ToBullet(position)), layerMask);
+    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), layerMask);
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,

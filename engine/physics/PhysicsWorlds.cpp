@@ -74,7 +74,8 @@ void BuildShape(BodyEntry& entry, Vector3 scale, Vector3 centerOfMass) {
     entry.child.reset();
     entry.mesh.reset();
     const Collider& collider = *entry.collider;
-    btTransform offset = btTransform::getIdentity();
+    btTransform offset;
+    offset.setIdentity();
     auto place = [&](Vector3 center) {
         offset.setOrigin(ToBullet(Vector3::Scale(center - centerOfMass, scale)));
     };
@@ -263,7 +264,9 @@ void Push(BodyEntry& entry, float step) {
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
         btVector3 min;
         btVector3 max;
-        entry.shape->getAabb(btTransform::getIdentity(), min, max);
+        btTransform origin;
+        origin.setIdentity();
+        entry.shape->getAabb(origin, min, max);
         const float size = (max - min).length();
         body.setCcdMotionThreshold(size * 0.25F);
         body.setCcdSweptSphereRadius(size * 0.2F);

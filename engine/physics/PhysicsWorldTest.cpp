@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -164,6 +165,23 @@ TEST(PhysicsWorldTest, EachEngineHasItsOwnWorldsAndDestroyedObjectsLeaveThem) {
     EXPECT_EQ(worlds.BodyCount(), 2);
     Object::Destroy(ball);
     a.Tick(2);
+    EXPECT_EQ(worlds.BodyCount(), 1);
+}
+
+TEST(PhysicsWorldTest, EachSceneHasItsOwnWorldAndUnloadingTheSceneTakesItAway) {
+    testing::TestEngine t(0.02);
+    Ground();
+    Scene* extra = SceneManager::CreateScene("Extra");
+    ASSERT_TRUE(SceneManager::SetActiveScene(extra));
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.4F, 0));
+    t.Tick(20);
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(t.engine());
+    EXPECT_EQ(worlds.WorldCount(), 2);
+    EXPECT_LT(ball->position().y, 0) << "the ground of the other scene holds nothing up";
+
+    SceneManager::UnloadSceneAsync("Extra");
+    t.Tick(3);
+    EXPECT_EQ(worlds.WorldCount(), 1);
     EXPECT_EQ(worlds.BodyCount(), 1);
 }
 

@@ -136,6 +136,7 @@ void Engine::Frame(double realDeltaSeconds) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         RunList(2, [](Script* s) { s->FixedUpdate(); });
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep();
         ++clock_.fixedSteps;
         routines_.ResumeFixedUpdateWaits();
         time_.inFixedStep = false;

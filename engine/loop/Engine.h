@@ -90,6 +90,8 @@ public:
         virtual ~System() = default;
         // Before the new scripts of the frame start.
         virtual void BeginFrame() {}
+        // In each fixed step, after the scripts' FixedUpdate.
+        virtual void FixedStep() {}
     };
     template <class T>
     T& GetSystem() {

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// The physics layer defines these; a script only names them.
+class Collider;
+struct Collision;
 
 // Base of the game's components. The engine calls the lifecycle methods: Awake once when the
 // object is first active, OnEnable/OnDisable as it turns on and off, Start once before its
@@ -29,6 +32,14 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // After the fixed step in which the object's collider began, went on or ended touching another.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // Likewise for a trigger and what it holds, told to both sides.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
 
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(const Coroutine& coroutine);

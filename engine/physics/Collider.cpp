@@ -1,15 +1,53 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/loop/Engine.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/WorldBox.h"
+#include "engine/physics/PhysicsWorlds.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(engine::BoxCollider, "BoxCollider");
+ENGINE_REGISTER_COMPONENT(engine::SphereCollider, "SphereCollider");
+ENGINE_REGISTER_COMPONENT(engine::CapsuleCollider, "CapsuleCollider");
+ENGINE_REGISTER_COMPONENT(engine::MeshCollider, "MeshCollider");
 
 namespace engine {
+
+namespace {
+
+float MaxScale(const Transform& transform) {
+    const Vector3 scale = transform.lossyScale();
+    return std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+}
+
+float DistanceToSegment(Vector3 point, Vector3 a, Vector3 b) {
+    const Vector3 ab = b - a;
+    const float length = ab.sqrMagnitude();
+    const float t = length > 0 ? std::clamp(Vector3::Dot(point - a, ab) / length, 0.0F, 1.0F) : 0.0F;
+    return Vector3::Distance(point, a + ab * t);
+}
+
+}  // namespace
+
+// Objects are made under the engine that runs them, so the collider joins that engine's worlds.
+Collider::Collider() : worlds_(&PhysicsWorlds::Of(Engine::Current())) {
+    worlds_->Add(this);
+}
+
+Collider::~Collider() {
+    worlds_->Remove(this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() != nullptr ? gameObject()->GetComponent<Rigidbody>() : nullptr;
+}
 
 void Collider::Fields(FieldVisitor& f) {
     f("isTrigger", isTrigger_);
@@ -30,6 +68,89 @@ void BoxCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
     f("center", center_);
     f("size", size_);
+}
+
+float SphereCollider::worldRadius() const {
+    return std::fabs(radius_) * MaxScale(*transform());
+}
+
+Bounds SphereCollider::bounds() const {
+    const float r = worldRadius();
+    return Bounds(transform()->TransformPoint(center_), Vector3(2 * r, 2 * r, 2 * r));
+}
+
+bool SphereCollider::ContainsPoint(Vector3 point) const {
+    return Vector3::Distance(point, transform()->TransformPoint(center_)) <= worldRadius();
+}
+
+void SphereCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("center", center_);
+    f("radius", radius_);
+}
+
+float CapsuleCollider::worldRadius() const {
+    const Vector3 scale = transform()->lossyScale();
+    const int axis = std::clamp(direction_, 0, 2);
+    const float a = std::fabs(axis == 0 ? scale.y : scale.x);
+    const float b = std::fabs(axis == 2 ? scale.y : scale.z);
+    return std::fabs(radius_) * std::max(a, b);
+}
+
+void CapsuleCollider::WorldSegment(Vector3& point1, Vector3& point2) const {
+    const int axis = std::clamp(direction_, 0, 2);
+    Vector3 along = axis == 0 ? Vector3::right() : axis == 1 ? Vector3::up() : Vector3::forward();
+    const Vector3 centre = transform()->TransformPoint(center_);
+    const Vector3 worldAxis = transform()->TransformVector(along);
+    const float length = worldAxis.magnitude();
+    const float half = std::max(std::fabs(height_) * length * 0.5F - worldRadius(), 0.0F);
+    const Vector3 unit = length > 0 ? worldAxis / length : Vector3::up();
+    point1 = centre + unit * half;
+    point2 = centre - unit * half;
+}
+
+Bounds CapsuleCollider::bounds() const {
+    Vector3 a;
+    Vector3 b;
+    WorldSegment(a, b);
+    const float r = worldRadius();
+    Bounds box(a, Vector3(2 * r, 2 * r, 2 * r));
+    box.Encapsulate(Bounds(b, Vector3(2 * r, 2 * r, 2 * r)));
+    return box;
+}
+
+bool CapsuleCollider::ContainsPoint(Vector3 point) const {
+    Vector3 a;
+    Vector3 b;
+    WorldSegment(a, b);
+    return DistanceToSegment(point, a, b) <= worldRadius();
+}
+
+void CapsuleCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("center", center_);
+    f("radius", radius_);
+    f("height", height_);
+    f("direction", direction_);
+}
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> triangles) {
+    vertices_ = std::move(vertices);
+    triangles_ = std::move(triangles);
+    ++version_;
+}
+
+Bounds MeshCollider::bounds() const {
+    if (vertices_.empty())
+        return Bounds(transform()->position(), Vector3::zero());
+    Bounds box(transform()->TransformPoint(vertices_.front()), Vector3::zero());
+    for (Vector3 v : vertices_)
+        box.Encapsulate(transform()->TransformPoint(v));
+    return box;
+}
+
+bool MeshCollider::ContainsPoint(Vector3 /*point*/) const {
+    return false;
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
@@ -7,11 +10,19 @@
 
 namespace engine {
 
-// A shape of an object that ray casts find. A trigger is found like any other.
+// A shape of an object in its scene's physics world. A trigger reports what enters it and blocks
+// nothing; casts find it like any other.
 class Collider : public Behaviour {
 public:
+    Collider();
+    ~Collider() override;
+    Collider(const Collider&) = delete;
+    Collider& operator=(const Collider&) = delete;
+
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+    // The body on the same object that moves this shape, null for a shape fixed in the world.
+    Rigidbody* attachedRigidbody() const;
     // The box in world space that holds the whole shape.
     virtual Bounds bounds() const = 0;
     // Whether a world point lies inside the shape (its surface counts as inside).
@@ -20,6 +31,7 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    PhysicsWorlds* worlds_;
     bool isTrigger_ = false;
 };
 
@@ -39,6 +51,72 @@ public:
 private:
     Vector3 center_;
     Vector3 size_ = Vector3(1, 1, 1);
+};
+
+// A ball in the object's space; the largest of the object's scales scales its radius.
+class SphereCollider final : public Collider {
+public:
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center) { center_ = center; }
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+    float worldRadius() const;
+
+    Bounds bounds() const override;
+    bool ContainsPoint(Vector3 point) const override;
+
+    void Fields(FieldVisitor& f) override;
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5F;
+};
+
+// A capsule along the object's X (0), Y (1) or Z (2) axis; `height` spans both caps.
+class CapsuleCollider final : public Collider {
+public:
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center) { center_ = center; }
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+    float height() const { return height_; }
+    void SetHeight(float height) { height_ = height; }
+    int direction() const { return direction_; }
+    void SetDirection(int direction) { direction_ = direction; }
+    float worldRadius() const;
+    // The centres of the two caps in world space.
+    void WorldSegment(Vector3& point1, Vector3& point2) const;
+
+    Bounds bounds() const override;
+    bool ContainsPoint(Vector3 point) const override;
+
+    void Fields(FieldVisitor& f) override;
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5F;
+    float height_ = 2;
+    int direction_ = 1;
+};
+
+// Triangles in the object's space (map geometry): three indices a triangle. Fixed in the world.
+class MeshCollider final : public Collider {
+public:
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<int32_t>& triangles() const { return triangles_; }
+    // Triangles naming a vertex the list does not hold are left out.
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> triangles);
+    // Changes with every SetMesh, so the world knows to rebuild the shape.
+    int version() const { return version_; }
+
+    Bounds bounds() const override;
+    // A mesh has no inside.
+    bool ContainsPoint(Vector3 point) const override;
+
+private:
+    std::vector<Vector3> vertices_;
+    std::vector<int32_t> triangles_;
+    int version_ = 0;
 };
 
 }  // namespace engine

@@ -1,55 +1,174 @@
 #include "engine/physics/Physics.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
+#include <cmath>
 #include <memory>
-#include <vector>
 
-#include "engine/math/Bounds.h"
-#include "engine/math/Quaternion.h"
+#include "engine/loop/Engine.h"
 #include "engine/math/Ray.h"
-#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 namespace {
 
-btVector3 ToBullet(Vector3 v) {
-    return {v.x, v.y, v.z};
-}
-
-Vector3 FromBullet(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-
 bool InMask(int layerMask, int layer) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1U) != 0;
 }
 
-// The colliders a cast from `origin` may find: enabled, on active objects, on the mask's layers, and not
-// holding the origin.
-std::vector<BoxCollider*> Candidates(Vector3 origin, int layerMask) {
-    std::vector<BoxCollider*> found;
-    for (BoxCollider* box : FindObjectsOfType<BoxCollider>()) {
-        if (box->enabled() && InMask(layerMask, box->gameObject()->layer()) && !box->ContainsPoint(origin))
-            found.push_back(box);
-    }
-    return found;
+// Whether a cast from `origin` may find the object's collider. Activity and layers are read as they
+// are now, even between syncs of the world.
+bool Findable(const btCollisionObject* object, int layerMask, const Vector3* origin) {
+    const BodyEntry* entry = EntryOf(object);
+    if (entry == nullptr)
+        return false;
+    const Collider& collider = *entry->collider;
+    const GameObject& owner = *collider.gameObject();
+    if (!collider.enabled() || !owner.activeInHierarchy() || !InMask(layerMask, owner.layer()))
+        return false;
+    if (origin == nullptr)
+        return true;
+    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+    const btVector3 at = ToBullet(*origin);
+    const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
+                       at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
+                       at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
+    return !inBox || !collider.ContainsPoint(*origin);
 }
 
-// How far along any ray from `origin` the candidates can be met at most: a finite end for the cast that
-// keeps the hit fraction precise.
-float Reach(Vector3 origin, const std::vector<BoxCollider*>& boxes) {
-    float reach = 0;
-    for (const BoxCollider* box : boxes) {
-        const Bounds bounds = box->bounds();
-        reach = std::max(reach, Vector3::Distance(origin, bounds.center()) + bounds.extents().magnitude());
+// How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
+// the cast that keeps the hit fraction precise.
+float Reach(Vector3 origin, SceneWorld& world) {
+    btVector3 min;
+    btVector3 max;
+    world.broadphase.getBroadphaseAabb(min, max);
+    const Vector3 centre = FromBullet((min + max) * 0.5F);
+    return Vector3::Distance(origin, centre) + FromBullet(max - min).magnitude() * 0.5F + 1.0F;
+}
+
+class ClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ClosestRay(const btVector3& from, const btVector3& to, int mask, Vector3 origin)
+        : ClosestRayResultCallback(from, to), mask_(mask), origin_(origin) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
     }
-    return reach + 1.0F;
+
+private:
+    int mask_;
+    Vector3 origin_;
+};
+
+class ClosestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    ClosestSweep(const btVector3& from, const btVector3& to, int mask, Vector3 origin)
+        : ClosestConvexResultCallback(from, to), mask_(mask), origin_(origin) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+    }
+
+private:
+    int mask_;
+    Vector3 origin_;
+};
+
+struct SweepHit {
+    const btCollisionObject* object;
+    float fraction;
+    btVector3 point;
+    btVector3 normal;
+};
+
+// The first touch of the sweep with each object it meets.
+class AllSweep final : public btCollisionWorld::ConvexResultCallback {
+public:
+    AllSweep(int mask, Vector3 origin) : mask_(mask), origin_(origin) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        auto it = std::find_if(hits.begin(), hits.end(),
+                               [&](const SweepHit& h) { return h.object == result.m_hitCollisionObject; });
+        if (it == hits.end())
+            hits.push_back(
+                {result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal});
+        else if (result.m_hitFraction < it->fraction)
+            *it = {result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal};
+        return m_closestHitFraction;
+    }
+    std::vector<SweepHit> hits;
+
+private:
+    int mask_;
+    Vector3 origin_;
+};
+
+class Overlaps final : public btCollisionWorld::ContactResultCallback {
+public:
+    explicit Overlaps(int mask) : mask_(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, nullptr);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0)
+            return 0;
+        for (const btCollisionObjectWrapper* side : {a, b}) {
+            if (const BodyEntry* entry = EntryOf(side->getCollisionObject()))
+                found.push_back(entry);
+        }
+        return 0;
+    }
+    std::vector<const BodyEntry*> found;
+
+private:
+    int mask_;
+};
+
+void Fill(RaycastHit& hit, const btCollisionObject* object, Vector3 origin, Vector3 direction, float distance,
+          const btVector3& normal) {
+    const BodyEntry* entry = EntryOf(object);
+    hit.collider = entry->collider;
+    hit.rigidbody = entry->motion == BodyEntry::Motion::Static ? nullptr : entry->rigidbody;
+    hit.distance = distance;
+    hit.point = origin + direction * distance;
+    hit.normal = FromBullet(normal).normalized();
+}
+
+// Runs a cast in every world, each with its own finite reach.
+template <class Cast>
+void EachWorld(Vector3 origin, float maxDistance, const Cast& cast) {
+    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+    for (auto& world : impl.worlds) {
+        if (world->world.getNumCollisionObjects() == 0)
+            continue;
+        cast(*world, std::min(Reach(origin, *world), maxDistance));
+    }
+}
+
+std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask) {
+    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    std::vector<const BodyEntry*> found;
+    for (auto& world : impl.worlds) {
+        Overlaps overlaps(layerMask);
+        world->world.contactTest(&probe, overlaps);
+        found.insert(found.end(), overlaps.found.begin(), overlaps.found.end());
+    }
+    std::vector<Collider*> colliders;
+    for (const auto& entry : impl.entries) {
+        if (std::find(found.begin(), found.end(), entry.get()) != found.end())
+            colliders.push_back(entry->collider);
+    }
+    return colliders;
 }
 
 }  // namespace
@@ -60,51 +179,103 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     const Vector3 direction = ray.direction();
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0)
         return false;
-    const std::vector<BoxCollider*> boxes = Candidates(origin, layerMask);
-    if (boxes.empty())
-        return false;
-    const float reach = std::min(Reach(origin, boxes), maxDistance);
-
-    // The world is made for the one query, so no collider outlives or escapes it; the bodies it holds are
-    // declared first so that they outlast it.
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> bodies;
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Transform* transform = boxes[i]->transform();
-        const Vector3 scale = transform->lossyScale();
-        const Vector3 half = Vector3::Scale(boxes[i]->size(), scale) * 0.5F;
-        shapes.push_back(
-            std::make_unique<btBoxShape>(btVector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z))));
-        const Quaternion rotation = transform->rotation();
-        btTransform pose(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w),
-                         ToBullet(transform->TransformPoint(boxes[i]->center())));
-        auto body = std::make_unique<btCollisionObject>();
-        body->setCollisionShape(shapes.back().get());
-        body->setWorldTransform(pose);
-        body->setUserIndex(static_cast<int>(i));
-        world.addCollisionObject(body.get());
-        bodies.push_back(std::move(body));
-    }
-
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + direction * reach);
-    btCollisionWorld::ClosestRayResultCallback closest(from, to);
-    world.rayTest(from, to, closest);
-    if (!closest.hasHit())
-        return false;
-    hit.collider = boxes[static_cast<std::size_t>(closest.m_collisionObject->getUserIndex())];
-    hit.distance = closest.m_closestHitFraction * reach;
-    hit.point = origin + direction * hit.distance;
-    hit.normal = FromBullet(closest.m_hitNormalWorld).normalized();
-    return true;
+    bool found = false;
+    EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
+        const btVector3 from = ToBullet(origin);
+        const btVector3 to = ToBullet(origin + direction * reach);
+        ClosestRay closest(from, to, layerMask, origin);
+        world.world.rayTest(from, to, closest);
+        const float distance = closest.m_closestHitFraction * reach;
+        if (closest.hasHit() && (!found || distance < hit.distance)) {
+            Fill(hit, closest.m_collisionObject, origin, direction, distance, closest.m_hitNormalWorld);
+            found = true;
+        }
+    });
+    return found;
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask) {
+    hit = RaycastHit{};
+    direction = direction.normalized();
+    if (!(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
+        return false;
+    const btSphereShape ball(radius);
+    bool found = false;
+    EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
+        const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
+        const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
+        ClosestSweep closest(from.getOrigin(), to.getOrigin(), layerMask, origin);
+        world.world.convexSweepTest(&ball, from, to, closest);
+        const float distance = closest.m_closestHitFraction * reach;
+        if (closest.hasHit() && (!found || distance < hit.distance)) {
+            Fill(hit, closest.m_hitCollisionObject, origin, direction, distance, closest.m_hitNormalWorld);
+            hit.point = FromBullet(closest.m_hitPointWorld);
+            found = true;
+        }
+    });
+    return found;
+}
+
+int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                 std::span<RaycastHit> results, float maxDistance, int layerMask) {
+    direction = direction.normalized();
+    if (results.empty() || !(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
+        return 0;
+    const Vector3 axis = point2 - point1;
+    const float length = axis.magnitude();
+    const btCapsuleShape capsule(radius, length);
+    const Quaternion turn =
+        length > 0 ? Quaternion::FromToRotation(Vector3::up(), axis / length) : Quaternion::identity();
+    const Vector3 centre = (point1 + point2) * 0.5F;
+    std::vector<RaycastHit> all;
+    EachWorld(centre, maxDistance, [&](SceneWorld& world, float reach) {
+        const btTransform from(ToBullet(turn), ToBullet(centre));
+        const btTransform to(ToBullet(turn), ToBullet(centre + direction * reach));
+        AllSweep sweep(layerMask, centre);
+        world.world.convexSweepTest(&capsule, from, to, sweep);
+        for (const SweepHit& h : sweep.hits) {
+            RaycastHit hit;
+            Fill(hit, h.object, centre, direction, h.fraction * reach, h.normal);
+            hit.point = FromBullet(h.point);
+            all.push_back(hit);
+        }
+    });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    const size_t count = std::min(all.size(), results.size());
+    std::copy_n(all.begin(), count, results.begin());
+    return static_cast<int>(count);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask) {
+    if (!(radius >= 0))
+        return {};
+    const btSphereShape ball(std::max(radius, 1e-6F));
+    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), layerMask);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                           int layerMask) {
+    const btBoxShape box(
+        btVector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)));
+    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), layerMask);
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    PhysicsWorlds::Of(Engine::Current()).IgnoreLayerCollision(layer1, layer2, ignore);
+}
+
+void Physics::SyncTransforms() {
+    PhysicsWorlds::Of(Engine::Current()).SyncTransforms();
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return PhysicsWorlds::Of(Engine::Current()).GetIgnoreLayerCollision(layer1, layer2);
 }
 
 }  // namespace engine

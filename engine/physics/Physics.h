@@ -1,7 +1,10 @@
 #pragma once
 
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/fwd.h"
 
@@ -14,22 +17,46 @@ struct RaycastHit {
     Vector3 normal;
     float distance = 0;
     Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
 };
 
-// Queries of the colliders of the loaded scenes. A cast that starts inside a collider does not find it.
-// Hit distances hold to about a millionth of the span of the colliders from the cast's origin.
+// Queries of the physics worlds of the loaded scenes. The worlds take the objects' transforms at each
+// fixed step, at the first query of a frame and after colliders come or go; a transform moved in
+// between counts after SyncTransforms. Activity and layers count at once. A cast that starts inside a
+// collider does not find it. Only enabled colliders of active objects on a layer of the mask are found.
+// Hit distances hold to about a millionth of the span of the world from the cast's origin.
 class Physics {
 public:
     // Every layer but "Ignore Raycast".
     static constexpr int DefaultRaycastLayers = ~(1 << 2);
+    static constexpr int AllLayers = ~0;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    // The nearest collider on the ray within maxDistance, of an active object on a layer of the mask.
-    static bool Raycast(const Ray& ray, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(),
+    // The nearest collider on the ray within maxDistance.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers);
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
-                        float maxDistance = std::numeric_limits<float>::infinity(),
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
                         int layerMask = DefaultRaycastLayers);
+    // The nearest collider a ball of `radius` meets as it moves from `origin` along `direction`.
+    static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                           float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+    // Every collider the capsule between the two cap centres meets as it moves, nearest first, written
+    // into `results`; the count written, never more than the buffer holds.
+    static int CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                   std::span<RaycastHit> results, float maxDistance = Infinity,
+                                   int layerMask = AllLayers);
+    // The colliders that overlap the ball or the turned box (half its size each way), in the order
+    // they were made.
+    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers);
+    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                             Quaternion orientation = Quaternion::identity(),
+                                             int layerMask = AllLayers);
+
+    static void SyncTransforms();
+
+    // The layer collision matrix of the current engine: bodies on ignored pairs pass through each other.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
@@ -94,6 +96,100 @@ TEST_F(PhysicsTest, ABoxIsMetAsItsObjectTurnsAndScalesIt) {
     EXPECT_NEAR(crate->bounds().max().y, 3 + 2 * std::sqrt(2.0F), 1e-3F);
     EXPECT_TRUE(crate->ContainsPoint(Vector3(10, 5.5F, 0)));
     EXPECT_FALSE(crate->ContainsPoint(Vector3(12, 5.5F, 0)));
+}
+
+TEST_F(PhysicsTest, ASphereCastMeetsWhatItsBallTouchesThatARayWouldMiss) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(10, 50, 0), 0.5F, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_NEAR(hit.distance, 45.5F, 1e-3F);
+    EXPECT_NEAR(hit.point.y, 4, 1e-3F);
+
+    // Beside the crate: the ray falls to the ground, the ball catches the crate's edge at (11, 4).
+    ASSERT_TRUE(Physics::Raycast(Vector3(11.3F, 50, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, ground);
+    ASSERT_TRUE(Physics::SphereCast(Vector3(11.3F, 50, 0), 0.5F, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_NEAR(hit.distance, 45.6F, 0.03F);
+
+    EXPECT_FALSE(Physics::SphereCast(Vector3(10, 50, 0), 0.5F, Vector3::down(), hit, 45.0F));
+    EXPECT_FALSE(Physics::SphereCast(Vector3(10, 50, 0), 0.5F, Vector3::down(), hit, 100.0F, 1 << 7));
+}
+
+TEST_F(PhysicsTest, ACapsuleCastFindsEveryColliderOnItsPathNearestFirstWithinTheBuffer) {
+    // A row of posts along x; the capsule stands upright and sweeps along the row.
+    std::vector<BoxCollider*> posts;
+    for (int i = 0; i < 5; ++i)
+        posts.push_back(Box("Post" + std::to_string(i), Vector3(-20 - 3.0F * i, 5, 20), Vector3(1, 4, 1)));
+    const Vector3 bottom(0, 4, 20);
+    const Vector3 top(0, 6, 20);
+    std::array<RaycastHit, 8> all;
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, Vector3::left(), all, 100.0F), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(all[i].collider, posts[i]) << i;
+        EXPECT_NEAR(all[i].distance, 19 + 3.0F * i, 1e-2F) << i;
+    }
+    std::array<RaycastHit, 3> three;
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, Vector3::left(), three, 100.0F), 3);
+    EXPECT_EQ(three[2].collider, posts[2]);
+    EXPECT_EQ(
+        Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, Vector3::left(), std::span<RaycastHit>(), 100.0F), 0);
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, Vector3::left(), all, 25.0F), 2);
+}
+
+TEST_F(PhysicsTest, OverlapsFindTheCollidersTheShapeTouchesOnTheMasksLayers) {
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 3, 0), 0.5F), (std::vector<Collider*>{crate}));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 1, 0), 1.5F), (std::vector<Collider*>{ground, crate}));
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(10, 20, 0), 1).empty());
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(10, 1, 0), 1.5F, 1 << 5).empty());
+    crate->gameObject()->SetLayer(3);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 1, 0), 1.5F, 1 << 3), (std::vector<Collider*>{crate}));
+    crate->gameObject()->SetLayer(0);
+
+    EXPECT_TRUE(Physics::OverlapBox(Vector3(12.5F, 3, 0), Vector3(0.1F, 0.1F, 0.1F)).empty());
+    EXPECT_EQ(Physics::OverlapBox(Vector3(12.5F, 3, 0), Vector3(2, 0.1F, 0.1F)),
+              (std::vector<Collider*>{crate}));
+    // A thin post beside the crate's top edge reaches into it only when leant over towards it.
+    const Vector3 centre(11.5F, 4.5F, 0);
+    const Vector3 half(0.1F, 1.2F, 0.1F);
+    EXPECT_TRUE(Physics::OverlapBox(centre, half).empty());
+    const Quaternion lean = Quaternion::FromToRotation(Vector3::up(), Vector3(1, 1, 0));
+    EXPECT_EQ(Physics::OverlapBox(centre, half, lean), (std::vector<Collider*>{crate}));
+    EXPECT_TRUE(Physics::OverlapBox(centre, half, lean, 1 << 5).empty());
+}
+
+TEST_F(PhysicsTest, RaysMeetSpheresCapsulesAndMeshes) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition(Vector3(-10, 5, 0));
+    ball->AddComponent<SphereCollider>()->SetRadius(2);
+    GameObject* pill = GameObject::Create("Pill");
+    pill->transform()->SetPosition(Vector3(-20, 5, 0));
+    CapsuleCollider* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->SetHeight(4);
+    capsule->SetRadius(1);
+    GameObject* roof = GameObject::Create("Roof");
+    roof->transform()->SetPosition(Vector3(30, 8, 0));
+    MeshCollider* mesh = roof->AddComponent<MeshCollider>();
+    mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 1, 99});
+    struct Case {
+        Vector3 origin;
+        const char* hit;
+        float distance;
+    };
+    for (const Case& c :
+         {Case{{-10, 50, 0}, "Ball", 43}, Case{{-20, 50, 0}, "Pill", 43}, Case{{30, 50, 0}, "Roof", 42},
+          Case{{34, 50, 4}, "Roof", 42}, Case{{36, 50, 0}, "Ground", 50}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, Vector3::down(), hit)) << c.hit;
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3F) << c.hit;
+    }
+    // Moved since the last sync: casts see it where it stands once synced.
+    roof->transform()->SetPosition(Vector3(30, 9, 0));
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(30, 50, 0), Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 41, 1e-3F);
 }
 
 }  // namespace

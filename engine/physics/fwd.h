@@ -4,7 +4,14 @@ namespace engine {
 
 class Collider;
 class BoxCollider;
+class SphereCollider;
+class CapsuleCollider;
+class MeshCollider;
+class Rigidbody;
 struct RaycastHit;
+struct Collision;
+struct ContactPoint;
 class Physics;
+class PhysicsWorlds;
 
 }  // namespace engine

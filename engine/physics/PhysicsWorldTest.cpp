@@ -1,0 +1,189 @@
+#include "engine/physics/PhysicsWorlds.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+BoxCollider* Ground() {
+    GameObject* object = GameObject::Create("Ground");
+    object->transform()->SetPosition(Vector3(0, -0.5F, 0));
+    BoxCollider* box = object->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(100, 1, 100));
+    return box;
+}
+
+Rigidbody* Ball(const std::string& name, Vector3 position, float radius = 0.5F) {
+    GameObject* object = GameObject::Create(name);
+    object->transform()->SetPosition(position);
+    object->AddComponent<SphereCollider>()->SetRadius(radius);
+    return object->AddComponent<Rigidbody>();
+}
+
+// Counts the fixed steps it sees and where its body stood at each.
+class StepCounter final : public Script {
+public:
+    void FixedUpdate() override {
+        ++steps;
+        if (Rigidbody* body = GetComponent<Rigidbody>())
+            heights.push_back(body->position().y);
+    }
+    int steps = 0;
+    std::vector<float> heights;
+};
+
+TEST(PhysicsWorldTest, FixedStepsRunPerFrameAsTimeAsksAndCatchUpIsBounded) {
+    testing::TestEngine t(0.05);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 10, 0));
+    auto* counter = ball->gameObject()->AddComponent<StepCounter>();
+    t.Tick();
+    EXPECT_EQ(counter->steps, 2) << "a frame of 0.05 s holds two steps of 0.02 s";
+    t.Tick();
+    EXPECT_EQ(counter->steps, 5) << "the remainder carries over";
+    ASSERT_EQ(counter->heights.size(), 5U);
+    EXPECT_LT(counter->heights[4], counter->heights[1]) << "the body fell between FixedUpdates";
+
+    // A stalled frame of ten seconds is clamped to the longest frame (a third of a second).
+    t.SetFrameSeconds(10);
+    t.Tick();
+    EXPECT_LE(counter->steps, 5 + 17);
+    EXPECT_GE(counter->steps, 5 + 16);
+}
+
+TEST(PhysicsWorldTest, AFallingBodySettlesOnTheGround) {
+    testing::TestEngine t(0.02);
+    Ground();
+    Rigidbody* ball = Ball("Ball", Vector3(0, 5, 0));
+    t.Tick(200);
+    EXPECT_NEAR(ball->position().y, 0.5F, 0.05F);
+    EXPECT_LT(ball->velocity().magnitude(), 0.05F);
+}
+
+TEST(PhysicsWorldTest, LayersThatIgnoreEachOtherPassThrough) {
+    testing::TestEngine t(0.02);
+    BoxCollider* ground = Ground();
+    ground->gameObject()->SetLayer(8);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 2, 0));
+    ball->gameObject()->SetLayer(9);
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    t.Tick(100);
+    EXPECT_LT(ball->position().y, -1) << "fell through the ground";
+}
+
+TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
+    testing::TestEngine t(0.02);
+    Ground();
+    GameObject* pusher = GameObject::Create("Pusher");
+    pusher->transform()->SetPosition(Vector3(-3, 0.5F, 0));
+    pusher->AddComponent<BoxCollider>();
+    Rigidbody* kinematic = pusher->AddComponent<Rigidbody>();
+    kinematic->SetIsKinematic(true);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.5F, 0));
+    t.Tick(10);
+    EXPECT_NEAR(pusher->transform()->position().y, 0.5F, 1e-6F) << "gravity leaves it alone";
+    for (int i = 0; i < 100; ++i) {
+        pusher->transform()->SetPosition(pusher->transform()->position() + Vector3(0.05F, 0, 0));
+        t.Tick();
+    }
+    EXPECT_GT(ball->position().x, 1.0F) << "pushed along";
+    EXPECT_NEAR(pusher->transform()->position().x, 2, 1e-3F);
+}
+
+TEST(PhysicsWorldTest, ForcesAndVelocitiesMoveADynamicBody) {
+    testing::TestEngine t(0.02);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0, 0));
+    ball->SetUseGravity(false);
+    ball->SetVelocity(Vector3(1, 0, 0));
+    t.Tick(50);
+    EXPECT_NEAR(ball->position().x, 1, 1e-3F);
+    ball->SetMass(2);
+    ball->AddForce(Vector3(0, 0, 2), ForceMode::Impulse);
+    EXPECT_NEAR(ball->velocity().z, 1, 1e-6F);
+    ball->AddTorque(Vector3(0, 3, 0), ForceMode::VelocityChange);
+    t.Tick();
+    EXPECT_NEAR(ball->angularVelocity().y, 3, 0.01F);
+}
+
+TEST(PhysicsWorldTest, TheSameBodiesAndPushesStepToBitEqualPositions) {
+    auto run = [] {
+        testing::TestEngine t(0.02);
+        Ground();
+        std::vector<Rigidbody*> balls;
+        for (int i = 0; i < 6; ++i)
+            balls.push_back(Ball("Ball" + std::to_string(i), Vector3(i * 0.7F, 1 + i, 0.1F * i)));
+        for (int i = 0; i < 6; ++i)
+            balls[i]->AddForce(Vector3(50.0F * (i - 3), 0, 20), ForceMode::Force);
+        t.Tick(120);
+        std::vector<float> state;
+        for (Rigidbody* ball : balls) {
+            const Vector3 p = ball->position();
+            state.insert(state.end(), {p.x, p.y, p.z});
+        }
+        return state;
+    };
+    const std::vector<float> first = run();
+    const std::vector<float> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], second[i]) << i;
+}
+
+TEST(PhysicsWorldTest, EachEngineHasItsOwnWorldsAndDestroyedObjectsLeaveThem) {
+    testing::TestEngine a(0.02);
+    Ground();
+    Ball("Ball", Vector3(0, 3, 0));
+    a.Tick();
+    testing::TestEngine b(0.02);
+    Ground();
+    b.Tick();
+    EXPECT_EQ(PhysicsWorlds::Of(b.engine()).BodyCount(), 1);
+    a.engine().MakeCurrent();
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(a.engine());
+    EXPECT_EQ(worlds.WorldCount(), 1);
+    EXPECT_EQ(worlds.BodyCount(), 2);
+
+    GameObject* ball = GameObject::Find("Ball");
+    ball->SetActive(false);
+    a.Tick();
+    EXPECT_EQ(worlds.BodyCount(), 1) << "an inactive object leaves the world";
+    ball->SetActive(true);
+    a.Tick();
+    EXPECT_EQ(worlds.BodyCount(), 2);
+    Object::Destroy(ball);
+    a.Tick(2);
+    EXPECT_EQ(worlds.BodyCount(), 1);
+}
+
+TEST(PhysicsWorldTest, EachSceneHasItsOwnWorldAndUnloadingTheSceneTakesItAway) {
+    testing::TestEngine t(0.02);
+    Ground();
+    Scene* extra = SceneManager::CreateScene("Extra");
+    ASSERT_TRUE(SceneManager::SetActiveScene(extra));
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.4F, 0));
+    t.Tick(20);
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(t.engine());
+    EXPECT_EQ(worlds.WorldCount(), 2);
+    EXPECT_LT(ball->position().y, 0) << "the ground of the other scene holds nothing up";
+
+    SceneManager::UnloadSceneAsync("Extra");
+    t.Tick(3);
+    EXPECT_EQ(worlds.WorldCount(), 1);
+    EXPECT_EQ(worlds.BodyCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine

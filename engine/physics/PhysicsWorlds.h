@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/loop/Engine.h"
+#include "engine/physics/fwd.h"
+
+namespace engine {
+
+// The physics worlds of one engine: one per loaded scene, made when the scene's first collider
+// comes in and dropped once the scene is gone. Stepped after the scripts' FixedUpdate of each
+// fixed step, in the order the scenes were loaded and the colliders made, so that the same inputs
+// step to the same state.
+class PhysicsWorlds final : public Engine::System {
+public:
+    explicit PhysicsWorlds(Engine& engine);
+    ~PhysicsWorlds() override;
+    PhysicsWorlds(const PhysicsWorlds&) = delete;
+    PhysicsWorlds& operator=(const PhysicsWorlds&) = delete;
+
+    static PhysicsWorlds& Of(Engine& engine) { return engine.GetSystem<PhysicsWorlds>(); }
+
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
+    void FixedStep() override;
+
+    // Which layers meet: a pair whose collision is ignored passes through each other.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    bool LayersCollide(int layer1, int layer2) const;
+
+    // The number of worlds and of bodies in them, for tests of what a scene leaves behind.
+    int WorldCount() const;
+    int BodyCount() const;
+
+    struct Impl;
+    // Brings the worlds up to date with the objects' transforms, shapes and activity.
+    Impl& Synced();
+    // The worlds for a query: brought up to date once a frame, after colliders come or go, and on
+    // request, so that queries cost no more than the casts themselves.
+    Impl& ForQuery();
+    void SyncTransforms();
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    int syncedFrame_ = -1;
+    bool changed_ = true;
+    uint32_t ignored_[32] = {};
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/loop/Time.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+ENGINE_REGISTER_COMPONENT(engine::Rigidbody, "Rigidbody");
+
+namespace engine {
+
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (isKinematic_)
+        return;
+    switch (mode) {
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * mass_;
+            break;
+        case ForceMode::Impulse:
+            velocity_ += force / mass_;
+            break;
+        case ForceMode::VelocityChange:
+            velocity_ += force;
+            break;
+    }
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    if (isKinematic_)
+        return;
+    const float step = Time::fixedDeltaTime();
+    switch (mode) {
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            angularVelocity_ += torque * step;
+            break;
+        case ForceMode::Impulse:
+            torque_ += step > 0 ? torque / step : Vector3::zero();
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocity_ += torque;
+            break;
+    }
+}
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+    AddForce(force, mode);
+    AddTorque(Vector3::Cross(position - transform()->TransformPoint(centerOfMass_), force), mode);
+}
+
+void Rigidbody::TakeForces(Vector3& force, Vector3& torque) {
+    force = force_;
+    torque = torque_;
+    force_ = Vector3::zero();
+    torque_ = Vector3::zero();
+}
+
+void Rigidbody::Fields(FieldVisitor& f) {
+    f("mass", mass_);
+    f("drag", drag_);
+    f("angularDrag", angularDrag_);
+    f("useGravity", useGravity_);
+    f("isKinematic", isKinematic_);
+    f("collisionDetection", collisionDetectionMode_);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Vector.h"
+#include "engine/object/Component.h"
+#include "engine/physics/fwd.h"
+
+namespace engine {
+
+enum class ForceMode : int32_t { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
+enum class CollisionDetectionMode : int32_t {
+    Discrete = 0,
+    Continuous = 1,
+    ContinuousDynamic = 2,
+    ContinuousSpeculative = 3
+};
+
+// Moves its object's collider with the physics world. The body's state is read and written here; the
+// world takes it before each fixed step and gives it back, with the object's new pose, after it.
+class Rigidbody final : public Component {
+public:
+    float mass() const { return mass_; }
+    void SetMass(float mass) { mass_ = mass > 0 ? mass : 1e-7F; }
+    float drag() const { return drag_; }
+    void SetDrag(float drag) { drag_ = drag; }
+    float angularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float angularDrag) { angularDrag_ = angularDrag; }
+    bool useGravity() const { return useGravity_; }
+    void SetUseGravity(bool useGravity) { useGravity_ = useGravity; }
+    // A kinematic body follows its transform and pushes others; forces and gravity leave it alone.
+    bool isKinematic() const { return isKinematic_; }
+    void SetIsKinematic(bool isKinematic) { isKinematic_ = isKinematic; }
+    CollisionDetectionMode collisionDetectionMode() const { return collisionDetectionMode_; }
+    void SetCollisionDetectionMode(CollisionDetectionMode mode) { collisionDetectionMode_ = mode; }
+    float maxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
+    void SetMaxDepenetrationVelocity(float speed) { maxDepenetrationVelocity_ = speed; }
+
+    // World-space velocity (metres a second) and angular velocity (radians a second).
+    Vector3 velocity() const { return velocity_; }
+    void SetVelocity(Vector3 velocity) { velocity_ = velocity; }
+    Vector3 angularVelocity() const { return angularVelocity_; }
+    void SetAngularVelocity(Vector3 angularVelocity) { angularVelocity_ = angularVelocity; }
+    // In the object's space; by default the centre of its collider.
+    Vector3 centerOfMass() const { return centerOfMass_; }
+    void SetCenterOfMass(Vector3 centerOfMass) { centerOfMass_ = centerOfMass; }
+    // The diagonal inertia of the body about its centre of mass; by default from its collider and mass.
+    Vector3 inertiaTensor() const { return inertiaTensor_; }
+    void SetInertiaTensor(Vector3 inertiaTensor) { inertiaTensor_ = inertiaTensor; }
+    void ResetInertiaTensor() { inertiaTensor_ = Vector3::zero(); }
+
+    Vector3 position() const;
+
+    // Applied at the next fixed step; a kinematic body ignores them.
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+
+    // The force and torque gathered since the last step, handed to the world once.
+    void TakeForces(Vector3& force, Vector3& torque);
+
+    void Fields(FieldVisitor& f) override;
+
+private:
+    float mass_ = 1;
+    float drag_ = 0;
+    float angularDrag_ = 0.05F;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
+    float maxDepenetrationVelocity_ = 1e32F;
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
+    Vector3 centerOfMass_;
+    Vector3 inertiaTensor_;
+    // Velocity changes gathered for the next step: forces are turned into them there, by the step.
+    Vector3 force_;
+    Vector3 torque_;
+};
+
+}  // namespace engine

@@ -175,8 +175,9 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         // The ten-minute delivery reads no longer than ten minutes; a loaded machine may read it a second on.
         const std::string text = log.Text();
         std::smatch shown;
-        if (std::regex_search(text, shown, std::regex("Cannon is on its way, ready in (\\d+m \\d+s)")))
+        if (std::regex_search(text, shown, std::regex("Cannon is on its way, ready in (\\d+m \\d+s)"))) {
             EXPECT_TRUE(std::regex_match(shown[1].str(), std::regex("10m 0s|9m [0-5]?[0-9]s"))) << shown[1];
+        }
         EXPECT_LT(log.Text().find("Cannon"), log.Text().find("Summary: ")) << "the summary comes last";
         EXPECT_EQ(GUIPager::ActivePageName(), ModuleShop::PAGE_NAME) << "the armory button opened the shop";
         const HangarController& hangar = *HangarController::Instance();

@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "bench/Ratio.h"
@@ -32,41 +35,54 @@ struct Counter {
     void OnEvent(EventInfo_I& info) { hits += info.int1; }
 };
 
-// Sends to counters subscribed with `subscribe` and counts the allocations per send.
-template <class Subscribe, class Unsubscribe>
+// A battle's subscriber: an engine object, so each delivery first checks that it still lives.
+struct CounterScript : engine::Script {
+    long hits = 0;
+    void OnEvent(EventInfo_I& info) { hits += info.int1; }
+};
+
+// Sends to `count` targets subscribed with `subscribe` and counts the allocations per send.
+template <class Target, class Subscribe, class Unsubscribe>
 void Deliveries(benchmark::State& state, Subscribe subscribe, Unsubscribe unsubscribe) {
     engine::testing::TestEngine t;
     engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
-    std::vector<Counter> counters(state.range(0));
-    for (auto& c : counters)
-        subscribe(c);
+    std::deque<Counter> plain;
+    std::vector<Target*> targets;
+    for (int i = 0; i < state.range(0); ++i) {
+        if constexpr (std::is_same_v<Target, Counter>)
+            targets.push_back(&plain.emplace_back());
+        else
+            targets.push_back(engine::GameObject::Create("Counter")->AddComponent<Target>());
+    }
+    for (Target* target : targets)
+        subscribe(target);
     EventInfo_I info(1);
     const long before = allocations.load();
     for (auto _ : state)
         Dispatcher::Send<EventId::FuelUpdated>(info);
     state.counters["allocations_per_send"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
-    benchmark::DoNotOptimize(counters.data());
+    benchmark::DoNotOptimize(targets.data());
     // Handlers outlive the bus object; the next run starts without these.
-    for (auto& c : counters)
-        unsubscribe(c);
+    for (Target* target : targets)
+        unsubscribe(target);
 }
 
+template <class Target>
 void BusDelivery(benchmark::State& state) {
-    Deliveries(
-        state, [](Counter& c) { Dispatcher::Subscribe<EventId::FuelUpdated, &Counter::OnEvent>(&c); },
-        [](Counter& c) { Dispatcher::Unsubscribe<EventId::FuelUpdated, &Counter::OnEvent>(&c); });
+    Deliveries<Target>(
+        state, [](Target* c) { Dispatcher::Subscribe<EventId::FuelUpdated, &Target::OnEvent>(c); },
+        [](Target* c) { Dispatcher::Unsubscribe<EventId::FuelUpdated, &Target::OnEvent>(c); });
 }
 
 // The same members subscribed as delegates: each call goes through the delegate's own indirection.
+template <class Target>
 void BusDelegateDelivery(benchmark::State& state) {
     using Handler = Dispatcher::Handler<EventId::FuelUpdated>;
-    Deliveries(
+    Deliveries<Target>(
         state,
-        [](Counter& c) { Dispatcher::Subscribe<EventId::FuelUpdated>(Handler::Bind(&c, &Counter::OnEvent)); },
-        [](Counter& c) {
-            Dispatcher::Unsubscribe<EventId::FuelUpdated>(Handler::Bind(&c, &Counter::OnEvent));
-        });
+        [](Target* c) { Dispatcher::Subscribe<EventId::FuelUpdated>(Handler::Bind(c, &Target::OnEvent)); },
+        [](Target* c) { Dispatcher::Unsubscribe<EventId::FuelUpdated>(Handler::Bind(c, &Target::OnEvent)); });
 }
 
 void FunctionLoop(benchmark::State& state) {
@@ -108,17 +124,45 @@ void JsonDirectReads(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BusDelivery)->Name("Bus/local_delivery")->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(BusDelegateDelivery)->Name("Bus/local_delivery_to_delegates")->Arg(10);
+BENCHMARK(BusDelivery<CounterScript>)->Name("Bus/local_delivery")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BusDelegateDelivery<CounterScript>)->Name("Bus/local_delivery_to_delegates")->Arg(10);
+BENCHMARK(BusDelivery<Counter>)->Name("Bus/local_delivery_to_plain_members")->Arg(10);
+BENCHMARK(BusDelegateDelivery<Counter>)->Name("Bus/local_delivery_to_plain_delegates")->Arg(10);
 BENCHMARK(FunctionLoop)->Name("PlainLoop/std_function_calls")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(JsonPathReads)->Name("Json/two_path_reads");
 BENCHMARK(JsonDirectReads)->Name("Json/two_direct_reads");
 
+// Pairs of a benchmark and its reference; a target bounds the ratio where the issue names one.
+struct Pair {
+    const char* measured;
+    const char* reference;
+    double target = 0;
+};
+
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
-                                 {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10"},
-                                 {"Bus/local_delivery_to_delegates/10", "PlainLoop/std_function_calls/10"},
-                                 {"Bus/local_delivery/100", "PlainLoop/std_function_calls/100"},
-                                 {"Json/two_path_reads", "Json/two_direct_reads"}});
+    const Pair pairs[] = {
+        {"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
+        {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10", 1.5},
+        {"Bus/local_delivery_to_delegates/10", "PlainLoop/std_function_calls/10"},
+        {"Bus/local_delivery_to_plain_members/10", "PlainLoop/std_function_calls/10"},
+        {"Bus/local_delivery_to_plain_delegates/10", "PlainLoop/std_function_calls/10"},
+        {"Bus/local_delivery/100", "PlainLoop/std_function_calls/100"},
+        {"Json/two_path_reads", "Json/two_direct_reads"},
+    };
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Pair& pair : pairs) {
+        if (!reporter.Has(pair.measured) || !reporter.Has(pair.reference))
+            continue;
+        const double ratio = reporter.Time(pair.measured) / reporter.Time(pair.reference);
+        std::printf("ratio %s / %s = %.2f", pair.measured, pair.reference, ratio);
+        if (pair.target > 0)
+            std::printf(" (target %.2f: %s)", pair.target, ratio <= pair.target ? "met" : "missed");
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
 }

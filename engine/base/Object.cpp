@@ -27,6 +27,8 @@ ObjectId ObjectTable::Add(Object* object) {
         slots.emplace_back();
     }
     slots[index].object = object;
+    slotData = slots.data();
+    slotCount = slots.size();
     ++liveCount;
     return {index, slots[index].generation};
 }

@@ -22,9 +22,8 @@ public:
     static ObjectId Add(Object* object);
     static void Remove(ObjectId id);
     static Object* Find(ObjectId id) {
-        auto& slots = Slots();
-        if (id.index == 0 || id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
+        if (id.index == 0 || id.index >= slotCount) return nullptr;
+        const Slot& slot = slotData[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     static size_t LiveCount();
@@ -35,6 +34,10 @@ private:
         uint32_t generation = 1;
     };
     static std::vector<Slot>& Slots();
+    // The storage of Slots() as the last Add left it. Every delivery of the bus to a script asks
+    // here first, and the guard of the local static cost more than the handler's own call.
+    static inline constinit const Slot* slotData = nullptr;
+    static inline constinit size_t slotCount = 0;
 };
 
 // Base of everything the engine owns and names. Never copied; owners hold it by unique_ptr,

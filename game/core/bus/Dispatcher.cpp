@@ -53,7 +53,6 @@ decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient =
 struct Dispatcher::NamedClass {
     const std::type_info* type = nullptr;
     const char* name = "";
-    Deliverer deliver = nullptr;
 };
 
 namespace {
@@ -97,8 +96,7 @@ const Dispatcher::NamedClass* Dispatcher::ClassOf(EventId id) {
     }();
     static constexpr auto classes = [] {
         auto named = []<class... Payloads>(EventInfoClassList<Payloads...>) {
-            return std::array<NamedClass, sizeof...(Payloads)>{
-                NamedClass{&typeid(Payloads), "", &DeliverAs<Payloads>}...};
+            return std::array<NamedClass, sizeof...(Payloads)>{NamedClass{&typeid(Payloads), ""}...};
         }(EventInfoClasses{});
 #define EVENT_ID_CLASS_NAME(event, number, Payload) \
     named[IndexIn<Payload>(EventInfoClasses{})].name = #Payload;
@@ -171,7 +169,9 @@ void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
-    Add(id, Entry(Identity(std::in_place_index<0>, std::move(handler))), order);
+    Entry entry(Identity(std::in_place_index<0>, std::move(handler)));
+    entry.call = &CallUntyped;
+    Add(id, std::move(entry), order);
 }
 
 void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
@@ -256,9 +256,7 @@ void Dispatcher::LogLocalSend(EventId id, EventInfo* payload) {
 }
 
 void Dispatcher::Deliver(EventId id, EventInfo* payload) {
-    // An id with lists is in the list, so it names a class.
-    const NamedClass* named = ClassOf(id);
-    DeliverWith(Find(id), id, payload, [&](Lists& lists) { named->deliver(lists, id, payload); });
+    DeliverWith(Find(id), id, payload);
 }
 
 void Dispatcher::SendLocalEvent(EventId id, EventInfo* payload) {

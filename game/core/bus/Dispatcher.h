@@ -66,7 +66,9 @@ public:
     // class does not compile.
     template <EventId id>
     static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
-        Add(id, Entry(Identity(std::in_place_type<Handler<id>>, std::move(handler))), order);
+        Entry entry(Identity(std::in_place_type<Handler<id>>, std::move(handler)));
+        entry.call = &CallDelegate<id>;
+        Add(id, std::move(entry), order);
     }
     template <EventId id>
     static void Unsubscribe(const Handler<id>& handler) {
@@ -78,11 +80,12 @@ public:
     static void Subscribe(T* target, int order = NORMAL_PRIORITY) {
         Entry entry(Identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method)));
         if (target) {
-            entry.call = &CallMember<id, T, Method>;
             entry.target = target;
             if constexpr (std::is_base_of_v<engine::Object, T>) {
+                entry.call = &CallLiveMember<id, T, Method>;
                 entry.owner = target->Id();
-                entry.weak = true;
+            } else {
+                entry.call = &CallMember<id, T, Method>;
             }
         }
         Add(id, std::move(entry), order);
@@ -95,8 +98,7 @@ public:
     static void Send(EventInfoOf<id>& payload, EventTargetType target = EventTargetType::Local,
                      int specificId = 0) {
         if (target == EventTargetType::Local)
-            DeliverWith(&handlers[POSITION<id>], id, &payload,
-                        [&](Lists& lists) { DeliverAs<EventInfoOf<id>>(lists, id, &payload); });
+            DeliverWith(&handlers[POSITION<id>], id, &payload);
         else
             Route(id, &payload, target, specificId);
     }
@@ -154,19 +156,37 @@ private:
     };
     // What a subscription is compared by: its delegate, untyped or typed with its id's payload class.
     using Identity = typename IdentityOf<EventInfoClasses>::type;
+    struct Entry;
+    // Every form of handler is called through one pointer, so a delivery makes one indirect call per
+    // handler. A call reads what it needs of the entry before the handler runs, which may move it.
+    using Call = void (*)(const Entry& entry, EventId id, EventInfo* payload);
     struct Entry {
         explicit Entry(Identity identity = {}) : identity(std::move(identity)) {}
-        // For a member named at compile time: called on `target` directly, unless `weak` and its
-        // owner is destroyed (as the identity's delegate would skip it).
-        void (*call)(void* target, EventInfo& payload) = nullptr;
+        // Null for the hole a removal during delivery leaves.
+        Call call = nullptr;
+        // For a member named at compile time: called on `target` directly, unless it is an engine
+        // object and `owner` is destroyed (as the identity's delegate would skip it).
         void* target = nullptr;
         engine::ObjectId owner;
-        bool weak = false;
         Identity identity;
     };
     template <EventId id, class T, auto Method>
-    static void CallMember(void* target, EventInfo& payload) {
-        (static_cast<T*>(target)->*Method)(static_cast<EventInfoOf<id>&>(payload));
+    static void CallMember(const Entry& entry, EventId, EventInfo* payload) {
+        (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
+    }
+    // The check that the script still lives sits in the call, which keeps it off the delivery loop.
+    template <EventId id, class T, auto Method>
+    static void CallLiveMember(const Entry& entry, EventId, EventInfo* payload) {
+        if (engine::ObjectTable::Find(entry.owner))
+            (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
+    }
+    // The payload fits its id's class: sends check it, and a typed handler only subscribes to its own id.
+    template <EventId id>
+    static void CallDelegate(const Entry& entry, EventId, EventInfo* payload) {
+        std::get<Handler<id>>(entry.identity)(static_cast<EventInfoOf<id>&>(*payload));
+    }
+    static void CallUntyped(const Entry& entry, EventId id, EventInfo* payload) {
+        std::get<EventSubscribeHandler>(entry.identity)(id, payload);
     }
     struct Lists {
         std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
@@ -182,7 +202,6 @@ private:
                 occupied |= byPriority[priority].empty() ? 0u : 1u << priority;
         }
     };
-    using Deliverer = void (*)(Lists& lists, EventId id, EventInfo* payload);
     struct NamedClass;
 
     static const NamedClass* ClassOf(EventId id);
@@ -228,8 +247,7 @@ private:
 
     // The local path stays in the header, so that a typed send finds its lists at a fixed place and
     // compiles into its caller. Removals during a delivery leave holes, swept when the outermost ends.
-    template <class Run>
-    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload, Run run) {
+    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload) {
         const int sender = std::exchange(pendingSender, LOCAL_SENDER);
         if (instance && instance->showEventSent) [[unlikely]]
             LogLocalSend(id, payload);
@@ -237,13 +255,12 @@ private:
             return;
         const int outerSender = std::exchange(currentSender, sender);
         ++deliveryDepth;
-        run(*lists);
+        DeliverTo(*lists, id, payload);
         currentSender = outerSender;
         if (--deliveryDepth == 0 && !holed.empty()) [[unlikely]]
             CompactAll();
     }
-    template <class Payload>
-    static void DeliverAs(Lists& lists, EventId id, EventInfo* payload) {
+    static void DeliverTo(Lists& lists, EventId id, EventInfo* payload) {
         // The occupied bits are read again after each list: a handler may fill a later one.
         for (int priority = 0; (lists.occupied >> priority) != 0; ++priority) {
             priority += std::countr_zero(lists.occupied >> priority);
@@ -257,15 +274,8 @@ private:
             for (size_t position = 0; entries + position < end; ++position) {
                 const Entry& entry = entries[position];
                 try {
-                    if (entry.call) {
-                        if (!entry.weak || engine::ObjectTable::Find(entry.owner))
-                            entry.call(entry.target, *payload);
-                    } else if (const auto* typed =
-                                   std::get_if<engine::Delegate<void(Payload&)>>(&entry.identity)) {
-                        (*typed)(static_cast<Payload&>(*payload));
-                    } else {
-                        std::get<EventSubscribeHandler>(entry.identity)(id, payload);
-                    }
+                    if (entry.call)
+                        entry.call(entry, id, payload);
                 } catch (...) {
                     LogHandlerFailure(id);
                 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -241,6 +242,76 @@ TEST_F(DispatcherTest, AMemberNamedAtCompileTimeIsTheSameSubscriptionAsItsBindin
     t.Tick();
     Dispatcher::Send<EventId::FuelUpdated>(fuel);
     EXPECT_EQ(calls, (std::vector<std::string>{"second 1"})) << "a destroyed component is skipped";
+}
+
+struct NamedListener : engine::Script {
+    std::vector<std::string>* calls = nullptr;
+    void OnFuel(EventInfo_I&) { calls->push_back(gameObject()->name()); }
+};
+
+TEST_F(DispatcherTest, ScriptsThatLeaveDuringDeliveryAreNotCalledAfterwards) {
+    using FuelHandler = Dispatcher::Handler<EventId::FuelUpdated>;
+    auto make = [&](const char* name) {
+        auto* listener = engine::GameObject::Create(name)->AddComponent<NamedListener>();
+        listener->calls = &calls;
+        return listener;
+    };
+    NamedListener* unsubscribed = make("unsubscribed");
+    NamedListener* destroyed = make("destroyed");
+    NamedListener* bound = make("bound");
+    NamedListener* kept = make("kept");
+    NamedListener* endOfFrame = make("end of frame");
+    bool leave = true;
+    Dispatcher::Subscribe<EventId::FuelUpdated>([&](EventInfo_I&) {
+        calls.push_back("first");
+        if (!std::exchange(leave, false))
+            return;
+        Dispatcher::Unsubscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(unsubscribed);
+        engine::Object::DestroyImmediate(destroyed);
+        engine::Object::DestroyImmediate(bound->gameObject());
+        engine::Object::Destroy(endOfFrame->gameObject());
+    });
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(unsubscribed);
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(destroyed);
+    Dispatcher::Subscribe<EventId::FuelUpdated>(FuelHandler::Bind(bound, &NamedListener::OnFuel));
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(kept);
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(endOfFrame);
+    EventInfo_I fuel(1);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "kept", "end of frame"}))
+        << "a script destroyed at the end of the frame still lives in this pass";
+
+    calls.clear();
+    t.Tick();
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "kept"}));
+}
+
+TEST_F(DispatcherTest, AScriptDestroyedByANestedSendIsSkippedByTheOuterPass) {
+    auto make = [&](const char* name) {
+        auto* listener = engine::GameObject::Create(name)->AddComponent<NamedListener>();
+        listener->calls = &calls;
+        return listener;
+    };
+    NamedListener* sender = make("sender");
+    NamedListener* victim = make("victim");
+    NamedListener* kept = make("kept");
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(sender, 0);
+    Dispatcher::Subscribe<EventId::FuelUpdated>(
+        [&](EventInfo_I& info) {
+            if (info.int1 == 1)
+                Dispatcher::Send<EventId::TimerTick>();
+        },
+        0);
+    Dispatcher::Subscribe<EventId::TimerTick>([&](EventInfo_SimpleEvent&) {
+        calls.push_back("tick");
+        engine::Object::DestroyImmediate(victim);
+    });
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(victim);
+    Dispatcher::Subscribe<EventId::FuelUpdated, &NamedListener::OnFuel>(kept);
+    EventInfo_I fuel(1);
+    Dispatcher::Send<EventId::FuelUpdated>(fuel);
+    EXPECT_EQ(calls, (std::vector<std::string>{"sender", "tick", "kept"}));
 }
 
 TEST_F(DispatcherTest, HandlersAddedDuringDeliveryMayMoveTheListAndStillRunOnce) {

@@ -81,12 +81,12 @@ bool ReadNumbers(const nlohmann::json& value, size_t count, double* out) {
     return true;
 }
 
-// False when the document is not a list of drawn items.
+// False when the document is not a whole list of drawn items: a list cut short could hide what it checks.
 bool ReadList(const std::string& text, double& width, double& height, std::vector<Item>& items,
               std::string& caption) {
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (!document.is_object() || !document.contains("items") || !document["items"].is_array() ||
-        !document.contains("screen"))
+        !document.contains("screen") || (document.contains("truncated") && document["truncated"] != false))
         return false;
     double screen[2];
     if (!ReadNumbers(document["screen"], 2, screen) || screen[0] <= 0 || screen[1] <= 0)

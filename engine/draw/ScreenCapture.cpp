@@ -139,7 +139,8 @@ std::string Bounded(const std::string& text) {
 // camera renders are not drawn.
 class Painter {
 public:
-    Painter(cairo_t* cr, double scale) : cr_(cr), scale_(scale) {}
+    // Pixel reads want no list of what was drawn.
+    Painter(cairo_t* cr, double scale, bool listed) : cr_(cr), scale_(scale), listed_(listed) {}
 
     const std::vector<Item>& items() const { return items_; }
     bool truncated() const { return truncated_; }
@@ -192,6 +193,8 @@ private:
 
     void Record(const char* kind, const Transform& at, const std::string& text, const Box& box,
                 bool enabled) {
+        if (!listed_)
+            return;
         if (items_.size() >= kMaxItems) {
             truncated_ = true;
             return;
@@ -371,6 +374,7 @@ private:
     double scale_;
     std::vector<Item> items_;
     bool truncated_ = false;
+    bool listed_;
 };
 
 // Back to front: the renderers' sorting order, then depth; ties keep the tree's order. Widgets faded out
@@ -414,14 +418,14 @@ struct Drawn {
 };
 
 // The picture in memory, `scale` times the screen's size, with what it shows.
-Drawn Draw(int scale, const std::string& caption) {
+Drawn Draw(int scale, const std::string& caption, bool listed) {
     Drawn drawn;
     drawn.surface.reset(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Screen::width() * scale, Screen::height() * scale));
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(drawn.surface.get()), &cairo_destroy);
     cairo_set_source_rgb(cr.get(), kBackground.r, kBackground.g, kBackground.b);
     cairo_paint(cr.get());
-    Painter painter(cr.get(), scale);
+    Painter painter(cr.get(), scale, listed);
     for (const ui::Widget* widget : WidgetsInDrawingOrder())
         painter.Widget(*widget);
     for (const ui::Button* button : FindObjectsOfType<ui::Button>())
@@ -495,7 +499,7 @@ void ScreenCapture::ReadPixels(Texture2D& texture) {
     }
     const int width = std::min(texture.width(), Screen::width());
     const int height = std::min(texture.height(), Screen::height());
-    const Drawn drawn = Draw(1, {});
+    const Drawn drawn = Draw(1, {}, false);
     const Surface& surface = drawn.surface;
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         Debug::LogError(std::string("Screen pixels not read: ") +
@@ -534,7 +538,12 @@ bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize
     if (error)
         return Fail(path, error.message());
 
-    const Drawn drawn = Draw(scale, caption);
+    // A list left by an earlier picture would make this one be taken back after it is written.
+    const std::filesystem::path itemsPath = ItemsPathOf(path.string());
+    if (std::filesystem::exists(itemsPath, error))
+        return Fail(itemsPath, "the file exists already");
+
+    const Drawn drawn = Draw(scale, caption, true);
 
     // Opened only when no such file exists, so an earlier picture is never replaced.
     std::FILE* file = std::fopen(path.c_str(), "wbx");
@@ -548,7 +557,6 @@ bool ScreenCapture::CaptureScreenshot(const std::string& filename, int superSize
     }
 
     // Beside the picture, what it shows; a picture without it is taken back.
-    const std::filesystem::path itemsPath = ItemsPathOf(path.string());
     const std::string items = ItemsDocument(drawn, caption);
     std::FILE* itemsFile = std::fopen(itemsPath.c_str(), "wbx");
     const std::string why = itemsFile         ? ""

@@ -26,26 +26,25 @@ std::vector<Ref<UICamera>>& Enabled() {
     return Live<EnabledCameras>().cameras;
 }
 
-}  // namespace
-
-UICamera* UICamera::Main() {
+template <typename Accepts>
+UICamera* FirstEnabled(Accepts accepts) {
     auto& cameras = Enabled();
     std::erase_if(cameras, [](const Ref<UICamera>& camera) { return !camera; });
     for (const auto& camera : cameras) {
-        if (camera->isActiveAndEnabled())
+        if (camera->isActiveAndEnabled() && accepts(*camera))
             return camera.get();
     }
     return nullptr;
 }
 
+}  // namespace
+
+UICamera* UICamera::Main() {
+    return FirstEnabled([](const UICamera&) { return true; });
+}
+
 UICamera* UICamera::FindCameraForLayer(int layer) {
-    auto& cameras = Enabled();
-    std::erase_if(cameras, [](const Ref<UICamera>& camera) { return !camera; });
-    for (const auto& camera : cameras) {
-        if (camera->isActiveAndEnabled() && camera->Renders(layer))
-            return camera.get();
-    }
-    return nullptr;
+    return FirstEnabled([layer](const UICamera& camera) { return camera.Renders(layer); });
 }
 
 bool UICamera::Renders(int layer) const {

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -498,14 +499,27 @@ void PhysicsWorlds::FixedStep() {
     }
     std::vector<BodyPair> touching = Touching(impl);
     std::vector<BodyPair> before = std::exchange(impl.touches, touching);
-    auto same = [](const BodyPair& a, const BodyPair& b) { return a.first == b.first && a.second == b.second; };
-    for (const BodyPair& touch : touching) {
-        const bool stays =
-            std::any_of(before.begin(), before.end(), [&](const BodyPair& t) { return same(t, touch); });
-        Report(touch, stays ? Phase::Stay : Phase::Enter);
-    }
+    // Sorted keys find a pair of the other step in log time; the reports keep the worlds' order.
+    using Key = std::array<uint32_t, 4>;
+    const auto keys = [](const std::vector<BodyPair>& pairs) {
+        std::vector<Key> sorted;
+        sorted.reserve(pairs.size());
+        for (const BodyPair& pair : pairs)
+            sorted.push_back({pair.first.index, pair.first.generation, pair.second.index, pair.second.generation});
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    const std::vector<Key> touchingKeys = keys(touching);
+    const std::vector<Key> beforeKeys = keys(before);
+    const auto in = [](const std::vector<Key>& sorted, const BodyPair& pair) {
+        return std::binary_search(sorted.begin(), sorted.end(),
+                                  Key{pair.first.index, pair.first.generation, pair.second.index,
+                                      pair.second.generation});
+    };
+    for (const BodyPair& touch : touching)
+        Report(touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
     for (const BodyPair& touch : before) {
-        if (std::none_of(touching.begin(), touching.end(), [&](const BodyPair& t) { return same(t, touch); }))
+        if (!in(touchingKeys, touch))
             Report(touch, Phase::Exit);
     }
 }

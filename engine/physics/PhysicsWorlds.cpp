@@ -505,16 +505,17 @@ void PhysicsWorlds::FixedStep() {
         std::vector<Key> sorted;
         sorted.reserve(pairs.size());
         for (const BodyPair& pair : pairs)
-            sorted.push_back({pair.first.index, pair.first.generation, pair.second.index, pair.second.generation});
+            sorted.push_back(
+                {pair.first.index, pair.first.generation, pair.second.index, pair.second.generation});
         std::sort(sorted.begin(), sorted.end());
         return sorted;
     };
     const std::vector<Key> touchingKeys = keys(touching);
     const std::vector<Key> beforeKeys = keys(before);
     const auto in = [](const std::vector<Key>& sorted, const BodyPair& pair) {
-        return std::binary_search(sorted.begin(), sorted.end(),
-                                  Key{pair.first.index, pair.first.generation, pair.second.index,
-                                      pair.second.generation});
+        return std::binary_search(
+            sorted.begin(), sorted.end(),
+            Key{pair.first.index, pair.first.generation, pair.second.index, pair.second.generation});
     };
     for (const BodyPair& touch : touching)
         Report(touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);

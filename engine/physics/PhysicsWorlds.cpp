@@ -501,21 +501,21 @@ void PhysicsWorlds::FixedStep() {
     std::vector<BodyPair> before = std::exchange(impl.touches, touching);
     // Sorted keys find a pair of the other step in log time; the reports keep the worlds' order.
     using Key = std::array<uint32_t, 4>;
-    const auto keys = [](const std::vector<BodyPair>& pairs) {
+    const auto keyOf = [](const BodyPair& pair) {
+        return Key{pair.first.index, pair.first.generation, pair.second.index, pair.second.generation};
+    };
+    const auto keys = [&keyOf](const std::vector<BodyPair>& pairs) {
         std::vector<Key> sorted;
         sorted.reserve(pairs.size());
         for (const BodyPair& pair : pairs)
-            sorted.push_back(
-                {pair.first.index, pair.first.generation, pair.second.index, pair.second.generation});
+            sorted.push_back(keyOf(pair));
         std::sort(sorted.begin(), sorted.end());
         return sorted;
     };
     const std::vector<Key> touchingKeys = keys(touching);
     const std::vector<Key> beforeKeys = keys(before);
-    const auto in = [](const std::vector<Key>& sorted, const BodyPair& pair) {
-        return std::binary_search(
-            sorted.begin(), sorted.end(),
-            Key{pair.first.index, pair.first.generation, pair.second.index, pair.second.generation});
+    const auto in = [&keyOf](const std::vector<Key>& sorted, const BodyPair& pair) {
+        return std::binary_search(sorted.begin(), sorted.end(), keyOf(pair));
     };
     for (const BodyPair& touch : touching)
         Report(touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);

@@ -827,6 +827,8 @@ void RoomClient::TakeClock(const ClockSample& clock, bool refresh) {
 }
 
 std::int64_t RoomClient::ServiceMs() const {
+    if (!clockOffset_)
+        return 0;
     serviceFloorMs_ = std::max(serviceFloorMs_, LocalClockMs() + *clockOffset_);
     return serviceFloorMs_;
 }

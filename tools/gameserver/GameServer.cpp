@@ -638,21 +638,20 @@ struct GameServer::State {
 
     // A player who keeps the given name is not asked again: the refusal is kept with the profile.
     Json RejectNickName(const SignedForm&, const std::string& device) {
-        const Json changes{{"NickRejected", true}};
-        std::string error;
-        if (!store.Take(device, changes, store.Timestamp(device), error)) {
-            Log("refused /player/rejectNickName: " + error);
-            return Refusal(internalServerError);
-        }
-        return Json{{"status", 1}, {"profileChanges", changes}};
+        return KeepFlag(device, "NickRejected", "/player/rejectNickName");
     }
 
     // The acceptance is kept with the profile; the answer's profile change tells the client.
     Json EulaAccept(const SignedForm&, const std::string& device) {
-        const Json changes{{"EULA", true}};
+        return KeepFlag(device, "EULA", "/player/eula/accept");
+    }
+
+    // Sets a profile's flag and answers it as a profile change.
+    Json KeepFlag(const std::string& device, const char* flag, const char* route) {
+        const Json changes{{flag, true}};
         std::string error;
         if (!store.Take(device, changes, store.Timestamp(device), error)) {
-            Log("refused /player/eula/accept: " + error);
+            Log(std::string("refused ") + route + ": " + error);
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};

@@ -82,10 +82,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WWWForm& form) {
-    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), "POST"));
-    request->requestBody_ = form.Encode();
-    request->requestHeaders_.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    return request;
+    return Post(std::move(url), form.Encode(), "application/x-www-form-urlencoded");
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {

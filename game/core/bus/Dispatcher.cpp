@@ -183,6 +183,13 @@ void Dispatcher::Add(EventId id, Entry entry, int order) {
         engine::Debug::LogError(core::Format("Dispatcher: incorrect subscribe priority ({0})!", order));
         return;
     }
+    // An entry without a call would stay a hole that no compaction sweeps.
+    if (!entry.call) {
+        engine::Debug::LogError(
+            core::Format("Dispatcher: a handler without a target for event id ({0}) is not subscribed.",
+                         static_cast<int32_t>(id)));
+        return;
+    }
     Lists* lists = Find(id);
     if (!lists) {
         engine::Debug::LogError(core::Format("Dispatcher: unknown event id ({0})", static_cast<int32_t>(id)));

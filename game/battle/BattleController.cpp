@@ -743,7 +743,7 @@ void BattleController::OnVehicleEffectApply(EventInfo_IE& info) {
     if (vehicle == nullptr || !info.effect)
         return;
     const int sender = Dispatcher::Sender();
-    if (!FromThisClient(sender) && sender != vehicle->OwnerActorNr()) {
+    if (!FromThisClient(sender) && sender != vehicle->OwnerId()) {
         engine::Debug::LogWarning(core::Format(
             "[BattleController] Dropped an effect on vehicle {0} from actor {1}, who does not own it.",
             info.int1, sender));
@@ -769,7 +769,7 @@ void BattleController::OnItemTaken(EventInfo_IIII& info) {
     }
     // The master arbitrates every pick-up; otherwise only the taker's own client speaks for it.
     const int sender = Dispatcher::Sender();
-    if (!FromThisClient(sender) && sender != MasterActor() && sender != taker->OwnerActorNr()) {
+    if (!FromThisClient(sender) && sender != MasterActor() && sender != taker->OwnerId()) {
         engine::Debug::LogWarning(core::Format(
             "[BattleController] Dropped a bonus for vehicle {0} from actor {1}, who may not give it.",
             info.int3, sender));
@@ -911,7 +911,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
     if (VehicleController* mine = MyVehicle()) {
         EventInfo_I exploded(MyPlayerId());
         Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
-        mine->SetAvailable(false);
+        mine->SetIsAvailable(false);
     }
     state().playerInBattle = false;
     controller->perFrameEnabled = false;

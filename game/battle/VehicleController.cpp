@@ -1,8 +1,14 @@
 #include "game/battle/VehicleController.h"
 
+#include <algorithm>
+
 #include "engine/base/Debug.h"
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Renderer.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -10,16 +16,19 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/data/Layer.h"
+#include "game/data/VehicleInfo.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleController, "VehicleController");
 
 namespace {
 
-constexpr const char* BOT_KEY_PREFIX = "bt";
+using Halvo::Constants::Layer;
 
 // Bots belong to the master, or to the only player when no room is shared.
 bool RunsBots() {
@@ -42,33 +51,227 @@ int VehicleController::PlayerId() const {
 }
 
 bool VehicleController::IsMine() const {
-    if (isBot)
-        return RunsBots();
-    const engine::rooms::NetworkView* view = photonView.get();
-    return view != nullptr && view->IsMine();
+    const int frame = engine::Time::frameCount();
+    if (cachedIsMine.frame != frame) {
+        const engine::rooms::NetworkView* view = photonView.get();
+        cachedIsMine = {frame, isBot ? RunsBots() : view != nullptr && view->IsMine()};
+    }
+    return cachedIsMine.value;
 }
 
-void VehicleController::SetAvailable(bool value) {
+bool VehicleController::IsMain() const {
+    const int frame = engine::Time::frameCount();
+    if (cachedIsMain.frame != frame) {
+        const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+        const bool connected = client != nullptr && client->InRoom();
+        bool main = false;
+        if (connected && IsMine())
+            main = !isBot;
+        else
+            main = !isBot && data && data->playerId == BattleController::MyPlayerId();
+        cachedIsMain = {frame, main};
+    }
+    return cachedIsMain.value;
+}
+
+int VehicleController::OwnerId() const {
+    if (!isBot)
+        return PlayerId();
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    auto master = client ? client->MasterClient() : std::nullopt;
+    return master ? master->ActorNumber() : 0;
+}
+
+bool VehicleController::IsMainsFriend() const {
+    if (IsMain())
+        return false;
+    const VehicleController* mine = BattleController::MyVehicle();
+    return mine != nullptr && AreFriends(mine, this);
+}
+
+bool VehicleController::IsInvalid(const VehicleController* vehicle) {
+    return vehicle == nullptr || vehicle->IsDestroyed() || vehicle->IsExploded() || !vehicle->IsAvailable();
+}
+
+bool VehicleController::AreFriends(const VehicleController* first, const VehicleController* second) {
+    if (first == nullptr || second == nullptr || first == second || !first->data || !second->data)
+        return false;
+    switch (GameData::Mode()) {
+        case GameData::GameMode::Team:
+            return first->data->teamId == second->data->teamId;
+        case GameData::GameMode::Deathmatch:
+            return !GameData::IsGame(Game::BeastQuarrels) && !first->data->clanName.empty() &&
+                   first->data->clanName == second->data->clanName;
+        default:
+            engine::Debug::LogError("Unknown GameMode");
+            return false;
+    }
+}
+
+bool VehicleController::AreClanmates(const VehicleController* first, const VehicleController* second) {
+    if (first == nullptr || second == nullptr || first == second || !first->data || !second->data)
+        return false;
+    return !first->data->clanName.empty() && first->data->clanName == second->data->clanName;
+}
+
+void VehicleController::SetIsAvailable(bool value) {
+    if (value == isAvailable)
+        return;
     isAvailable = value;
+    if (value != visible) {
+        visible = value;
+        VisibilityApply(value);
+    }
+    isExploded = !isAvailable;
+}
+
+void VehicleController::SetIsVisible(bool value) {
+    if (value == visible)
+        return;
+    visible = value;
+    VisibilityApply(value);
+}
+
+void VehicleController::VisibilityApply(bool value) {
+    for (auto entry = renderers.size(); entry-- > 0;) {
+        if (engine::Renderer* renderer = renderers[entry].get())
+            renderer->SetEnabled(value);
+        else
+            renderers.erase(renderers.begin() + static_cast<std::ptrdiff_t>(entry));
+    }
+}
+
+const ::VehicleInfo* VehicleController::VehicleInfo() const {
+    auto found = GameData::vehicleInfos.find(id);
+    if (found == GameData::vehicleInfos.end()) {
+        engine::Debug::LogError(
+            core::Format("[VehicleController] Vehicle id {0} is not in the catalogue.", id));
+        return nullptr;
+    }
+    return &found->second;
+}
+
+std::optional<int> VehicleController::VehicleGroup() const {
+    const ::VehicleInfo* info = VehicleInfo();
+    return info ? std::optional<int>(info->vehicleGroup) : std::nullopt;
+}
+
+bool VehicleController::HasCamouflage() const {
+    return data && data->patternId != 0;
+}
+
+bool VehicleController::HasSticker() const {
+    return data && data->decalId != 0;
+}
+
+const VariablesCollectionData* VehicleController::VariablesCD() const {
+    const ::VehicleParameters* parameters = vehicleParameters.get();
+    return parameters ? parameters->variablesCD.get() : nullptr;
+}
+
+const PrefabsCollectionData* VehicleController::PrefabsCD() const {
+    const ::VehicleParameters* parameters = vehicleParameters.get();
+    return parameters ? parameters->prefabsCD.get() : nullptr;
+}
+
+::VehicleParameters* VehicleController::VehicleParameters() const {
+    return vehicleParameters.get();
+}
+
+engine::Rigidbody* VehicleController::CachedRigidbody() const {
+    return cachedRigidbody.get();
 }
 
 engine::rooms::NetworkView* VehicleController::PhotonView() const {
     return photonView.get();
 }
 
-int VehicleController::OwnerActorNr() const {
-    const engine::rooms::NetworkView* view = photonView.get();
-    if (view == nullptr)
-        return 0;
-    if (view->OwnerActorNr() != 0 && !isBot)
-        return view->OwnerActorNr();
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    auto master = client ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
+engine::Vector3 VehicleController::Velocity() const {
+    if (!IsMine())
+        return correctVelocity;
+    const engine::Rigidbody* body = cachedRigidbody.get();
+    return body ? body->velocity() : engine::Vector3::zero();
+}
+
+engine::Vector3 VehicleController::AngularVelocity() const {
+    if (!IsMine())
+        return engine::Vector3::zero();
+    const engine::Rigidbody* body = cachedRigidbody.get();
+    return body ? body->angularVelocity() : engine::Vector3::zero();
+}
+
+engine::Vector3 VehicleController::LocalVelocity() const {
+    return transform()->InverseTransformDirection(Velocity());
+}
+
+engine::Vector3 VehicleController::LocalAngularVelocity() const {
+    return transform()->InverseTransformDirection(AngularVelocity());
+}
+
+float VehicleController::CurrentSpeed() const {
+    return LocalVelocity().z;
+}
+
+float VehicleController::CurrentSpeedRatio() const {
+    return CurrentSpeed() / MaxSpeed();
+}
+
+engine::Transform* VehicleController::Body() {
+    if (!body) {
+        engine::Transform* found = transform()->Find("Body");
+        body = found ? found : transform()->Find("Mesh");
+    }
+    return body.get();
+}
+
+engine::Transform* VehicleController::BodyMeshTransform() {
+    if (!bodyMeshTransform) {
+        engine::Transform* found = transform()->Find("Mesh_Body");
+        bodyMeshTransform = found ? found : Body();
+    }
+    return bodyMeshTransform.get();
+}
+
+bool VehicleController::IsInParallelWorld() const {
+    return gameObject()->layer() == engine::LayerMask::NameToLayer(Layer::PARALLEL_WORLD);
+}
+
+void VehicleController::SetIsInParallelWorld(bool value) {
+    SetLayerForObjectAndChildrens(value ? engine::LayerMask::NameToLayer(Layer::PARALLEL_WORLD) : ownLayer);
+}
+
+void VehicleController::SetLayerForObjectAndChildrens(int newLayer) {
+    const engine::Transform* bodyTransform = Body();
+    const int bodyChildCount = bodyTransform ? bodyTransform->childCount() : 0;
+    if (bodyChilds != bodyChildCount) {
+        children.clear();
+        for (engine::Transform* child : gameObject()->GetComponentsInChildren<engine::Transform>(true))
+            children.emplace_back(child);
+        bodyChilds = bodyChildCount;
+    }
+    for (const engine::Ref<engine::Transform>& entry : children) {
+        engine::Transform* child = entry.get();
+        if (child == nullptr) {
+            bodyChilds = -1;
+            continue;
+        }
+        child->gameObject()->SetLayer(newLayer);
+    }
+    if (engine::GameObject* bumper = Bumper())
+        bumper->SetLayer(
+            engine::LayerMask::NameToLayer(isAvailable ? Layer::TANK_BUMPER : Layer::PARALLEL_WORLD));
 }
 
 void VehicleController::Awake() {
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
+    vehicleParameters = gameObject()->GetComponent<::VehicleParameters>();
+    for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+        renderers.emplace_back(renderer);
+}
+
+void VehicleController::OnDestroy() {
+    m_isDestroyed = true;
+    Subscribe(false);
 }
 
 bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
@@ -88,6 +291,10 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
         return false;
     }
     isBot = instantiationData->AsBot() != nullptr;
+    cachedIsMine = {};
+    cachedIsMain = {};
+    id = instantiationData->VehicleId();
+    cachedRigidbody = gameObject()->GetComponent<engine::Rigidbody>();
     // A player keeps the record the room already holds for it (a respawn after a reconnect).
     std::shared_ptr<TankData> record = instantiationData->VehicleData();
     if (!isBot) {
@@ -97,57 +304,65 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
         record->playerId = view->OwnerActorNr();
     }
     data = record;
-    const int id = data->playerId;
-    if (vehicles->contains(id))
+    const int playerId = data->playerId;
+    if (vehicles->contains(playerId))
         engine::Debug::Log(core::Format(
             "[VehicleController] Vehicle with ID '{0}' already exist in allVehicles. Replace with new one!",
-            id));
-    if (records->contains(id) && records->at(id) != data)
+            playerId));
+    if (records->contains(playerId) && records->at(playerId) != data)
         engine::Debug::Log(core::Format(
             "[VehicleController] Vehicle with ID '{0}' already exist in vehicleData. Replace with new one!",
-            id));
-    vehicles->insert_or_assign(id, engine::Ref<VehicleController>(this));
-    records->insert_or_assign(id, data);
+            playerId));
+    vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(this));
+    records->insert_or_assign(playerId, data);
     SetPropertyKeys();
-    TakeRecordValues();
-    SetAvailable(true);
+    SetIsAvailable(true);
+    Subscribe(true);
+    if (isBot) {
+        if (IsMine())
+            SetStartBotProperties();
+        else
+            TryGetBotParams();
+    }
+    if (IsMine())
+        RestartRegeneration();
+    SetMembership();
     // A ship announces its own arrival; bots arrive without it.
     if (!isBot) {
-        EventInfo_I joined(id);
+        EventInfo_I joined(playerId);
         Dispatcher::Send<EventId::TankJoinedBattle>(joined);
     }
     return true;
 }
 
-void VehicleController::TakeRecordValues() {
-    armor = data->armor;
-    maxArmor = data->maxArmor;
-    maxSpeedPure = data->speed;
-    rof = data->rof;
-    flareRof = data->flareRof;
-    regeneration = data->regeneration;
-    shield = data->shield;
-    takenDamageRatio = data->takenDamageRatio;
-}
-
-void VehicleController::SetPropertyKeys() {
-    const std::string suffix = isBot ? std::to_string(PlayerId()) : std::string();
-    const std::string prefix = isBot ? BOT_KEY_PREFIX : "";
-    keyForHealth = prefix + "hl" + suffix;
-    keyForScore = prefix + "sc" + suffix;
-    keyForKills = prefix + "kl" + suffix;
-    keyForDeaths = prefix + "dt" + suffix;
+void VehicleController::Subscribe(bool on) {
+    if (on == subscribed)
+        return;
+    subscribed = on;
+    if (on) {
+        Dispatcher::Subscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
+        Dispatcher::Subscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
+        Dispatcher::Subscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
+        Dispatcher::Subscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
+    } else {
+        Dispatcher::Unsubscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
+        Dispatcher::Unsubscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
+        Dispatcher::Unsubscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
+        Dispatcher::Unsubscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
+        Dispatcher::Unsubscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
+    }
 }
 
 void VehicleController::Explode() {
-    SetAvailable(false);
+    SetIsAvailable(false);
 }
 
 void VehicleController::MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
     transform()->SetPositionAndRotation(position, rotation);
     if (restoreLife)
-        armor = maxArmor;
-    SetAvailable(true);
+        SetArmor(MaxArmor());
+    SetIsAvailable(true);
 }
 
 void VehicleController::ApplyEffect(const VehicleEffect& effect) {
@@ -169,22 +384,8 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int /*amount*/) {
     if (!IsMine())
         return false;
     if (type == BonusItem::BonusType::Health)
-        armor = maxArmor;
+        SetArmor(MaxArmor());
     return true;
-}
-
-bool VehicleController::AreFriends(const VehicleController* first, const VehicleController* second) {
-    if (first == nullptr || second == nullptr || first == second || !first->data || !second->data)
-        return false;
-    if (GameData::IsTeamMode())
-        return first->data->teamId == second->data->teamId;
-    return AreClanmates(first, second);
-}
-
-bool VehicleController::AreClanmates(const VehicleController* first, const VehicleController* second) {
-    if (first == nullptr || second == nullptr || first == second || !first->data || !second->data)
-        return false;
-    return !first->data->clanName.empty() && first->data->clanName == second->data->clanName;
 }
 
 engine::Transform* VehicleController::CrewParent() const {

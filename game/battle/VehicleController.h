@@ -3,27 +3,46 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 #include "game/battle/fwd.h"
 #include "game/core/bus/VehicleEffect.h"
+#include "game/core/bus/fwd.h"
+
+namespace engine {
+class Renderer;
+class Rigidbody;
+}  // namespace engine
 
 namespace engine::rooms {
 class NetworkView;
 struct MessageInfo;
 }  // namespace engine::rooms
 
-// A vehicle in battle, in its first form: its battle record, the live values the room's properties set,
-// its ownership, its active effects and its place in the battle controller's registry. Each client
-// creates every vehicle itself; only the owner (the spawning player, or the master for bots) acts for it.
+class VehicleInfo;
+class VehicleParameters;
+class PrefabsCollectionData;
+class VariablesCollectionData;
+
+// The base of every battle vehicle: its battle record and the fighting values kept in it, its identity,
+// team and layers, its visibility and its place in the battle controller's registry. Each client creates
+// every vehicle itself; only the owner (the spawning player, or the master for bots) acts for it, and the
+// other copies take its values from the room's properties.
 class VehicleController : public engine::Script {
 public:
-    // The battle record; shared with the controller's registry once the vehicle spawned.
+    // The catalogue id of the vehicle kind, from the spawn record.
+    int id = 0;
+    // The battle record; shared with the controller's registry once the vehicle spawned. The fighting
+    // values below read and write it, never a copy.
     std::shared_ptr<TankData> data;
 
     // Editor-set: the body's bounding box, where a crew sits and the turret (either may be missing).
@@ -31,35 +50,144 @@ public:
     engine::Ref<engine::Transform> crewPoint;
     engine::Ref<engine::Transform> turret;
 
-    int PlayerId() const;
-    int Armor() const { return armor; }
-    void SetArmor(int value) { armor = value; }
-    int MaxArmor() const { return maxArmor; }
-    void SetMaxArmor(int value) { maxArmor = value; }
-    float MaxSpeedPure() const { return maxSpeedPure; }
-    void SetMaxSpeedPure(float value) { maxSpeedPure = value; }
-    float ROF() const { return rof; }
-    void SetROF(float value) { rof = value; }
-    float FlareROF() const { return flareRof; }
-    void SetFlareROF(float value) { flareRof = value; }
-    int Regeneration() const { return regeneration; }
-    void SetRegeneration(int value) { regeneration = value; }
-    int Shield() const { return shield; }
-    void SetShield(int value) { shield = value; }
-    float TakenDamageRatio() const { return takenDamageRatio; }
-    void SetTakenDamageRatio(float value) { takenDamageRatio = value; }
+    // The last velocity the owner's stream gave a clone.
+    engine::Vector3 correctVelocity;
 
+    // Raised on every write of the hit points: old value, requested value (before clamping), maximum.
+    engine::Event<int, int, int> ArmorChanges;
+
+    int PlayerId() const;
+
+    // Identity. IsMine and IsMain are asked once a frame; a change of ownership shows from the next frame.
     bool IsBot() const { return isBot; }
-    // This client owns the vehicle: the player that spawned it, or the master for bots.
     bool IsMine() const;
-    // The local player's own vehicle.
-    bool IsMain() const { return IsMine() && !isBot; }
+    // The local player's own vehicle; without a room connection it is recognised by the player id.
+    bool IsMain() const;
+    // The master's actor for a bot, the player id for a player.
+    int OwnerId() const;
+    bool IsMainsFriend() const;
+    static bool IsInvalid(const VehicleController* vehicle);
+    static bool AreFriends(const VehicleController* first, const VehicleController* second);
+    static bool AreClanmates(const VehicleController* first, const VehicleController* second);
+
     bool IsAvailable() const { return isAvailable; }
-    // False makes the vehicle unavailable and invisible.
-    void SetAvailable(bool value);
+    // A change also shows or hides the vehicle.
+    void SetIsAvailable(bool value);
+    bool IsExploded() const { return isExploded; }
+    bool IsDestroyed() const { return m_isDestroyed; }
+    bool IsVisible() const { return visible; }
+    void SetIsVisible(bool value);
+    virtual void VisibilityApply(bool value);
+    const std::vector<engine::Ref<engine::Renderer>>& Renderers() const { return renderers; }
+
+    // Catalogue and record views. An id the catalogue lacks gives none (a vehicle of a newer catalogue).
+    const ::VehicleInfo* VehicleInfo() const;
+    std::optional<int> VehicleGroup() const;
+    bool HasCamouflage() const;
+    bool HasSticker() const;
+    ::VehicleParameters* VehicleParameters() const;
+    const VariablesCollectionData* VariablesCD() const;
+    const PrefabsCollectionData* PrefabsCD() const;
     engine::rooms::NetworkView* PhotonView() const;
-    // The room actor that owns the vehicle: the view's owner, or the current master for a room's view.
-    int OwnerActorNr() const;
+    engine::Rigidbody* CachedRigidbody() const;
+
+    // Motion: the rigid body's on the owner's copy, the stream's on a clone.
+    engine::Vector3 Velocity() const;
+    engine::Vector3 AngularVelocity() const;
+    engine::Vector3 LocalVelocity() const;
+    engine::Vector3 LocalAngularVelocity() const;
+    float CurrentSpeed() const;
+    float CurrentSpeedRatio() const;
+
+    // Named transforms, found on first use: "Body" (else "Mesh"), and "Mesh_Body" (else the body).
+    engine::Transform* Body();
+    engine::Transform* BodyMeshTransform();
+    virtual engine::Transform* Turret() const { return nullptr; }
+    void SetTurret(engine::Ref<engine::Transform> value) { turret = value; }
+    virtual engine::Transform* ShotPoint() const { return nullptr; }
+    void SetShotPoint(engine::Ref<engine::Transform> value) { shotPoint = value; }
+    virtual engine::Transform* CannonEnd() const { return nullptr; }
+
+    // Layers. Unavailable vehicles live in "ParallelWorld", out of reach of shots, aiming and collisions.
+    bool IsInParallelWorld() const;
+    void SetIsInParallelWorld(bool value);
+    void SetLayerForObjectAndChildrens(int newLayer);
+    // The bumper object of vehicle kinds that have one.
+    virtual engine::GameObject* Bumper() const { return nullptr; }
+
+    // Room properties: the player key for a player, "bt" + key + bot id (a room property) for a bot.
+    void SetPropertyKeys();
+    const std::string& KeyForHealth() const { return keyForHealth; }
+    const std::string& KeyForScore() const { return keyForScore; }
+    const std::string& KeyForKills() const { return keyForKills; }
+    const std::string& KeyForDeaths() const { return keyForDeaths; }
+    const std::string& KeyForAttack() const { return keyForAttack; }
+    const std::string& KeyForRoF() const { return keyForRoF; }
+    const std::string& KeyForSpeed() const { return keyForSpeed; }
+    const std::string& KeyForMaxArmor() const { return keyForMaxArmor; }
+    const std::string& KeyForRegen() const { return keyForRegen; }
+    const std::string& KeyForShield() const { return keyForShield; }
+    const std::string& KeyForDamageRatio() const { return keyForDamageRatio; }
+    // On the master, owner of a new bot: its full health and empty score in the room, in one update.
+    void SetStartBotProperties();
+    // A bot's clone takes the health the room holds for it.
+    void TryGetBotParams();
+
+    // Teams and masks.
+    void SetMembership();
+    virtual void ResetMasks(bool onlyForThis);
+    virtual void OnIamMaster(EventInfo_B& info);
+    virtual void OnSwitchMasterFromMe(EventInfo_SimpleEvent& info);
+    virtual void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnNewLayerInTeamMask(EventInfo_II& info);
+    void OnOffLayerInTeamMask(EventInfo_II& info);
+    int OwnLayer() const { return ownLayer; }
+    void SetOwnLayer(int value) { ownLayer = value; }
+    int HitMask() const { return hitMask; }
+    int EnemyLayerMask() const { return enemyLayerMask; }
+    void SetEnemyLayerMask(int value) { enemyLayerMask = value; }
+    int OthersLayerMask() const { return othersLayerMask; }
+    int HitExceptSelfLayer() const { return hitExceptSelfLayer; }
+    void SetHitExceptSelfLayer(int value) { hitExceptSelfLayer = value; }
+
+    // Fighting values, kept in the battle record (0 and no effect before the vehicle has one).
+    int Armor() const;
+    // Raises ArmorChanges, then stores the value within 0 to MaxArmor; publishes nothing.
+    void SetArmor(int value);
+    // Publishes the hit points on the owner: a bot's room property, the local player's property "hl".
+    void SetArmor();
+    int MaxArmor() const;
+    // Stores the absolute value; hit points above it are cut to it without ArmorChanges.
+    void SetMaxArmor(int value);
+    int Attack() const;
+    void SetAttack(int value);
+    int RocketAttack() const;
+    void SetRocketAttack(int value);
+    float MaxSpeedPure() const;
+    void SetMaxSpeedPure(float value);
+    float ROF() const;
+    void SetROF(float value);
+    float FlareROF() const;
+    void SetFlareROF(float value);
+    int Regeneration() const;
+    // On the owner's copy also restarts the regeneration routine.
+    void SetRegeneration(int value);
+    int Shield() const;
+    void SetShield(int value);
+    float TakenDamageRatio() const;
+    void SetTakenDamageRatio(float value);
+    virtual float MaxSpeed() const;
+    float SpeedRatio() const;
+    float OdometerRatio() const;
+    // The ratios of vehicle kinds whose options carry none.
+    virtual float SpeedRatioLegacy() const { return 1; }
+    virtual float OdometerRatioLegacy() const { return 1; }
+    virtual void OnMaxSpeedChanged() {}
+    int ExperienceBonus() const;
+    bool DoubleExperience() const;
+    float GetParameterForCalc(VehicleEffect::ParameterType type) const;
+    // Integer parameters take the value rounded half to even.
+    void SetParameter(VehicleEffect::ParameterType type, float value);
 
     // Parses the view's instantiation data, registers the vehicle and its record under its player id and
     // starts it; false (nothing registered) when the data does not hold a vehicle's record.
@@ -76,40 +204,59 @@ public:
     // Acts only on the client that owns the vehicle; true when it did.
     bool TakeBonus(BonusItem::BonusType type, int amount);
 
-    static bool AreFriends(const VehicleController* first, const VehicleController* second);
-    static bool AreClanmates(const VehicleController* first, const VehicleController* second);
-
-    // The property keys of the vehicle's values: the player key for a human, "bt" + key + id for a bot.
-    void SetPropertyKeys();
-    const std::string& KeyForHealth() const { return keyForHealth; }
-    const std::string& KeyForScore() const { return keyForScore; }
-    const std::string& KeyForKills() const { return keyForKills; }
-    const std::string& KeyForDeaths() const { return keyForDeaths; }
-
     // Where a crew is placed: the crew point, else the turret; null when the vehicle has neither.
     engine::Transform* CrewParent() const;
 
     void Awake() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    void TakeRecordValues();
+    void Subscribe(bool on);
+    engine::Routine ResetMasksAsync(bool onlyForThis);
+    engine::Routine Regenerate();
+    void RestartRegeneration();
+    TankData* Record() const { return data.get(); }
 
     engine::Ref<engine::rooms::NetworkView> photonView;
+    engine::Ref<::VehicleParameters> vehicleParameters;
+    engine::Ref<engine::Rigidbody> cachedRigidbody;
     std::shared_ptr<InstantiationDataPlayer> instantiationData;
     bool isBot = false;
-    bool isAvailable = false;
-    int armor = 0;
-    int maxArmor = 0;
-    float maxSpeedPure = 0;
-    float rof = 0;
-    float flareRof = 0;
-    int regeneration = 0;
-    int shield = 0;
-    float takenDamageRatio = 0;
+    bool isAvailable = true;
+    bool isExploded = false;
+    bool m_isDestroyed = false;
+    bool visible = true;
+    bool subscribed = false;
+    // A cached answer with the frame it was asked in.
+    struct FrameCache {
+        int frame = -1;
+        bool value = false;
+    };
+    mutable FrameCache cachedIsMine;
+    mutable FrameCache cachedIsMain;
+    std::vector<engine::Ref<engine::Renderer>> renderers;
+    engine::Ref<engine::Transform> shotPoint;
+    engine::Ref<engine::Transform> body;
+    engine::Ref<engine::Transform> bodyMeshTransform;
+    std::vector<engine::Ref<engine::Transform>> children;
+    int bodyChilds = -1;
+    int ownLayer = 0;
+    int hitMask = 0;
+    int enemyLayerMask = 0;
+    int othersLayerMask = 0;
+    int hitExceptSelfLayer = 0;
+    engine::Coroutine regeneration;
     std::map<int, VehicleEffect> effects;
     std::string keyForHealth;
     std::string keyForScore;
     std::string keyForKills;
     std::string keyForDeaths;
+    std::string keyForAttack;
+    std::string keyForRoF;
+    std::string keyForSpeed;
+    std::string keyForMaxArmor;
+    std::string keyForRegen;
+    std::string keyForShield;
+    std::string keyForDamageRatio;
 };

@@ -327,6 +327,8 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     if (IsMine())
         RestartRegeneration();
     SetMembership();
+    if (BattleController::MyVehicle() != nullptr)
+        SetLayerForObjectAndChildrens(ownLayer);
     // A ship announces its own arrival; bots arrive without it.
     if (!isBot) {
         EventInfo_I joined(playerId);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,7 +220,7 @@ TEST(VehicleHealth, WritesFollowTheirRulesAndArmorChangesReportsTheRequest) {
 
     vehicle->SetMaxSpeedPure(-7);
     vehicle->SetROF(-1);
-    vehicle->SetFlareROF(-2);
+    vehicle->SetFlareROF(std::numeric_limits<float>::quiet_NaN());
     EXPECT_FLOAT_EQ(vehicle->MaxSpeedPure(), 7);
     EXPECT_FLOAT_EQ(vehicle->ROF(), 0);
     EXPECT_FLOAT_EQ(vehicle->FlareROF(), 0);
@@ -335,6 +336,8 @@ TEST_F(VehicleInBattleTest, PlayersAndBotsNameTheirValuesByTheirOwnKeys) {
             EXPECT_EQ(keys[i], vehicle->IsBot() ? "bt" + names[i] + "905" : names[i]);
     }
 
+    bot->TryGetBotParams();
+    EXPECT_EQ(bot->Armor(), 900) << "without the room's value the spawn's health stays";
     Service();
     const StringTable& room = RoomProperties();
     ASSERT_NE(room.Find("bthl905"), nullptr) << "the master starts the bot's values in the room";
@@ -351,7 +354,9 @@ TEST_F(VehicleInBattleTest, PlayersAndBotsNameTheirValuesByTheirOwnKeys) {
     ASSERT_NE(own.CustomProperties().Find("hl"), nullptr);
     EXPECT_EQ(own.CustomProperties().Find("hl")->AsInt(), 640);
     EXPECT_EQ(RoomProperties().Find("bthl905")->AsInt(), 333);
-    EXPECT_EQ(bot->Armor(), 333);
+    bot->SetArmor(12);
+    bot->TryGetBotParams();
+    EXPECT_EQ(bot->Armor(), 333) << "a bot's copy takes the health the room holds";
 }
 
 TEST_F(VehicleInBattleTest, TheOwnVehicleStaysMainByItsPlayerIdAfterTheConnectionDrops) {

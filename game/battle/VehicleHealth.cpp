@@ -22,8 +22,9 @@ constexpr std::int32_t USUAL_SHELL_TYPE = 0;
 constexpr float RATIO_EPSILON = 0.000001F;
 constexpr float REGENERATION_PERIOD = 1;
 
+// A rate that is not a number from a peer's property counts as none.
 float NonNegative(float value) {
-    return std::clamp(value, 0.0F, std::numeric_limits<float>::max());
+    return std::isnan(value) ? 0 : std::clamp(value, 0.0F, std::numeric_limits<float>::max());
 }
 
 float RatioOr(float option, float legacy) {

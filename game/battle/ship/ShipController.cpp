@@ -174,9 +174,9 @@ float ShipController::ThrottleTarget() const {
 float ShipController::CalcYAxisAcceleration() {
     float step = Tuning(VariablesCD(), VariablesCollectionFloatEnum::StepAccelY) * engine::Time::deltaTime();
     const float target = ThrottleTarget();
+    // Close enough counts as there; the throttle then holds the target itself, so the speed is the gear's.
     if (std::abs(accelerationY - target) < THROTTLE_TOLERANCE) {
-        if (currentGear == 0)
-            accelerationY = 0;
+        accelerationY = target;
         return accelerationY;
     }
     if ((target > 0 && accelerationY < 0) || (target < 0 && accelerationY > 0))

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -293,6 +295,27 @@ TEST_F(ShipControllerTest, ACrawlIsSetAsStandingAndAnotherPlayersCopyIsNotMoved)
     EXPECT_EQ(copy->CurrentGear(), 0);
     EXPECT_EQ(copy->AccelerationY(), 0);
     EXPECT_NEAR(copyBody->velocity().z, 3, 0.1F) << "the copy's body is left to its stream";
+}
+
+TEST_F(ShipControllerTest, TheEngineAndTheWavesSoundByLoadAndTheHelmRaisesTheEnginesPitch) {
+    ShipController* ship = MakeShip();
+    auto* engineSource = ship->gameObject()->AddComponent<engine::AudioSource>();
+    auto* wavesSource = ship->gameObject()->AddComponent<engine::AudioSource>();
+    ship->audioSources[SoundsCollectionEnum::Engine] =
+        AudioSourceInsert{engineSource, Range(0.8F, 1.4F), Range(0.2F, 1)};
+    ship->audioSources[SoundsCollectionEnum::WaterWaves] =
+        AudioSourceInsert{wavesSource, Range(1, 2), Range(0, 0.5F)};
+    ship->SetEngineNoise(0.5F);
+    EXPECT_FLOAT_EQ(engineSource->pitch(), 1.1F);
+    EXPECT_FLOAT_EQ(engineSource->volume(), 0.6F);
+    EXPECT_FLOAT_EQ(wavesSource->pitch(), 1.5F);
+    EXPECT_FLOAT_EQ(wavesSource->volume(), 0.25F);
+    hands.Press("Steering Left");
+    t.Tick();
+    ship->SetEngineNoise(0.5F);
+    EXPECT_FLOAT_EQ(engineSource->pitch(), 0.8F + 0.6F * 0.58F) << "the helm adds 0.08 of load to the pitch";
+    EXPECT_FLOAT_EQ(engineSource->volume(), 0.6F);
+    EXPECT_FLOAT_EQ(wavesSource->pitch(), 1.5F);
 }
 
 TEST_F(ShipControllerTest, ABodyWhoseVelocityIsNotANumberIsNotMoved) {

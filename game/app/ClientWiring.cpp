@@ -14,10 +14,12 @@
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
+#include "game/app/HeadlessPlayer.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/ship/ShipController.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
@@ -192,6 +194,8 @@ void ConnectBuiltSubsystems() {
 
     TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
 
+    VehicleController::controls = [] { return static_cast<VehicleControls*>(&HeadlessPlayer::Controls()); };
+
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
 }
@@ -245,6 +249,9 @@ void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
+    // No battle window covers the controls, and the battle camera is never zoomed.
+    VehicleController::isWindowOnScreen = [] { return false; };
+    ShipController::isCameraZoomed = [] { return false; };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 

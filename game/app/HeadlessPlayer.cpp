@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
@@ -75,6 +76,12 @@
 
 namespace deepreign {
 namespace {
+
+// What the client's player has on the battle controls.
+struct PlayerControls {
+    ScriptedControls hands;
+};
+const bool controlsRegistered = engine::RegisterClientState<PlayerControls>();
 
 std::string ActiveSceneName() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -735,6 +742,27 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     End("in the hangar");
 }
 
+ScriptedControls& HeadlessPlayer::Controls() {
+    return engine::Live<PlayerControls>().hands;
+}
+
+engine::Routine HeadlessPlayer::Sail() {
+    constexpr float TAP_SECONDS = 0.2F;
+    ScriptedControls& hands = Controls();
+    const int upshifts = ClientRoot::Script().upshifts;
+    for (int press = 0; press < upshifts; ++press) {
+        hands.Press("Upshift");
+        co_yield engine::WaitForSeconds(TAP_SECONDS);
+        hands.Release("Upshift");
+        co_yield engine::WaitForSeconds(TAP_SECONDS);
+    }
+    engine::Debug::Log(core::Format("The player shifts up {0} gears and steers to starboard for {1} seconds.",
+                                    upshifts, ClientRoot::Script().steerSeconds));
+    hands.Press("Steering Right");
+    co_yield engine::WaitForSeconds(static_cast<float>(ClientRoot::Script().steerSeconds));
+    hands.Release("Steering Right");
+}
+
 // Waits for the own ship in the battle, stays the seconds asked for and leaves through the battle's exit,
 // which waits for the server to take the battle's end before the hangar loads.
 engine::Routine HeadlessPlayer::InBattle() {
@@ -761,6 +789,7 @@ engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "in battle";
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
+    StartCoroutine(Sail());
     const auto stayOver = deadline(ClientRoot::Script().battleSeconds);
     co_yield engine::WaitUntil(
         [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });

@@ -6,6 +6,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "game/battle/VehicleControls.h"
 #include "game/data/ModuleType.h"
 
 class EULAInfoPage;
@@ -30,6 +31,8 @@ public:
     // battle's exit as soon as the own ship is there, and the road ends back in the hangar. False anywhere
     // else.
     bool LeaveBattleNow();
+    // The current client's player's hands on the battle controls.
+    static ScriptedControls& Controls();
 
     void Start() override;
     void Update() override;
@@ -55,6 +58,8 @@ private:
     engine::Routine GoToBattle(std::string mapName);
     // The battle the entry loads, until the player is back in the hangar.
     engine::Routine InBattle();
+    // Shifts up the gears the script asks for and holds the helm over, as a person's thumbs would.
+    engine::Routine Sail();
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/audio/fwd.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
@@ -14,9 +16,13 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "game/battle/AudioSourceInsert.h"
+#include "game/battle/VehicleControls.h"
 #include "game/battle/fwd.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
+#include "game/data/VariablesCollectionData.h"
 
 namespace engine {
 class Renderer;
@@ -211,6 +217,55 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+    // Control inputs and audio.
+    // The local player's input actions; none reads as no input.
+    static inline core::Hook<VehicleControls*()> controls{"VehicleController::controls"};
+    // A battle window covers the controls.
+    static inline core::Hook<bool()> isWindowOnScreen{"VehicleController::isWindowOnScreen"};
+    static constexpr float DEFAULT_SOUND_DISTANCE = 65;
+    // Editor-set: fire while the button is held rather than per press, unless the tuning says otherwise.
+    bool continuousFire = false;
+    engine::Ref<engine::AudioClip> engineSound;
+    engine::Ref<engine::AudioClip> turretRotationSound;
+    // The static sources built at spawn from the sound collection, by kind.
+    std::map<SoundsCollectionEnum, AudioSourceInsert> audioSources;
+    // The local player's engine and turret sources.
+    engine::Ref<engine::AudioSource> engineAudio;
+    engine::Ref<engine::AudioSource> turretAudio;
+
+    virtual bool FireButtonPressed();
+    // Each read from the controls once per frame.
+    virtual float XAxisControl();
+    virtual float YAxisControl();
+    virtual float XAxisAltControl();
+    virtual float YAxisAltControl();
+    virtual bool IsRequirePrimaryFire();
+    virtual bool IsRequireSecondaryFire() { return false; }
+    bool PrimaryFireIsOn() const { return primaryFireIsOn; }
+    void SetPrimaryFireIsOn(bool value) { primaryFireIsOn = value; }
+    bool SecondaryFireIsOn() const { return secondaryFireIsOn; }
+    void SetSecondaryFireIsOn(bool value) { secondaryFireIsOn = value; }
+
+    // The set point, else the turret's child "ForCamera", found once.
+    virtual engine::Transform* ForCam();
+    virtual void SetForCam(engine::Transform* value);
+    virtual engine::Transform* LookPoint();
+    virtual void SetLookPoint(engine::Transform* value);
+    virtual engine::Transform* CameraEndPoint();
+    virtual void SetCameraEndPoint(engine::Transform* value);
+    engine::Vector3 CameraTranslationAxis() const { return cameraTranslationAxis; }
+    void SetCameraTranslationAxis(engine::Vector3 value) { cameraTranslationAxis = value; }
+
+    // With the check, a playing source is not restarted and a silent one not stopped.
+    void AudioSourcesPlay(SoundsCollectionEnum kind, bool checkIsPlaying);
+    void AudioSourcesStop(SoundsCollectionEnum kind, bool checkIsPlaying);
+    virtual void SetEngineAudio();
+    virtual void SetTurretAudio();
+    // t is the engine's load, 0..1.
+    virtual void SetEngineNoise(float t);
+    virtual void OnBattleSettingsSubmited(EventInfo_SimpleEvent& info);
+    virtual void Log(const std::string& message) const;
+
 private:
     void Subscribe(bool on);
     engine::Routine ResetMasksAsync(bool onlyForThis);
@@ -259,4 +314,23 @@ private:
     std::string keyForRegen;
     std::string keyForShield;
     std::string keyForDamageRatio;
+
+    // Control inputs and audio.
+    struct CachedAxis {
+        int frame = -1;
+        float value = 0;
+    };
+    float CachedAxisControl(CachedAxis& cache, std::string_view action);
+    bool IsTitleWithoutVehicleAudio() const;
+
+    bool primaryFireIsOn = false;
+    bool secondaryFireIsOn = false;
+    CachedAxis cachedXAxisControl;
+    CachedAxis cachedYAxisControl;
+    CachedAxis cachedXAxisAltControl;
+    CachedAxis cachedYAxisAltControl;
+    engine::Ref<engine::Transform> forCam;
+    engine::Ref<engine::Transform> lookPoint;
+    engine::Ref<engine::Transform> cameraEndPoint;
+    engine::Vector3 cameraTranslationAxis;
 };

@@ -7,6 +7,7 @@
 #include "engine/math/Ray.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -121,5 +122,18 @@ bool TransformValidate::IsNaNinRay(const engine::GameObject* gameObject, const e
                      Text(gameObject)) +
         core::Format("ray.direction={0}; ", Text(ray.direction())) +
         core::Format("ray.origin={0}; ", Text(ray.origin())) + "</color>");
+    return true;
+}
+
+bool TransformValidate::IsNaNinRigidbody(const engine::GameObject* gameObject,
+                                         const engine::Rigidbody* rigidbody) {
+    if (rigidbody == nullptr || (!Vector3Extensions::IsNaNAny(rigidbody->velocity()) &&
+                                 !Vector3Extensions::IsNaNAny(rigidbody->angularVelocity())))
+        return false;
+    engine::Debug::LogWarning(
+        core::Format("<color=yellow>[TransformValidate][IsNaNinRigidbody] GameObject={0}; Error rigidbody! ",
+                     Text(gameObject)) +
+        core::Format("rigidbody.velocity={0}; ", Text(rigidbody->velocity())) +
+        core::Format("rigidbody.angularVelocity={0}; ", Text(rigidbody->angularVelocity())) + "</color>");
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/math/fwd.h"
 #include "engine/object/Script.h"
+#include "engine/physics/fwd.h"
 #include "game/core/tools/Hook.h"
 
 enum class TypeObjectValidate : int32_t { None = 0, Vehicle = 1, FallingObject = 2 };
@@ -37,6 +38,7 @@ public:
 
     static bool IsNaNinBounds(const engine::GameObject* gameObject, const engine::Bounds& bounds);
     static bool IsNaNinRay(const engine::GameObject* gameObject, const engine::Ray& ray);
+    static bool IsNaNinRigidbody(const engine::GameObject* gameObject, const engine::Rigidbody* rigidbody);
 
     void Update() override { CehckValidatePosition("Update"); }
     void LateUpdate() override { CehckValidatePosition("LateUpdate"); }

@@ -10,6 +10,7 @@
 #include "engine/math/Ray.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -183,6 +184,23 @@ TEST_F(TransformValidateTest, BoundsAndRaysWithAComponentThatIsNotANumberAreRepo
                              "<color=yellow>[TransformValidate][IsNaNinRay] GameObject=null; "
                              "Error ray! ray.direction=(0.00, 0.00, 1.00); ray.origin=("));
     EXPECT_EQ(log.Count(LogType::Warning), 2);
+}
+
+TEST_F(TransformValidateTest, ABodyWhoseVelocitiesAreNotNumbersIsReported) {
+    GameObject* ship = GameObject::Create("Ship");
+    engine::testing::LogCapture log;
+    auto* body = ship->AddComponent<engine::Rigidbody>();
+    body->SetVelocity(Vector3(0, 0, 5));
+    EXPECT_FALSE(TransformValidate::IsNaNinRigidbody(ship, body));
+    EXPECT_FALSE(TransformValidate::IsNaNinRigidbody(ship, nullptr));
+    EXPECT_EQ(log.Count(LogType::Warning), 0);
+    body->SetAngularVelocity(Vector3(0, kNaN, 0));
+    EXPECT_TRUE(TransformValidate::IsNaNinRigidbody(ship, body));
+    EXPECT_TRUE(
+        log.Contains(LogType::Warning,
+                     "<color=yellow>[TransformValidate][IsNaNinRigidbody] GameObject=Ship; Error "
+                     "rigidbody! rigidbody.velocity=(0.00, 0.00, 5.00); rigidbody.angularVelocity=("));
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
 }
 
 TEST(AnalyticsErrorParametersTest, ARecordNamesTheActiveSceneAndMissingTextsLeaveFieldsAlone) {

@@ -1,0 +1,42 @@
+#include "game/battle/VehicleControls.h"
+
+#include <algorithm>
+
+#include "engine/loop/Time.h"
+
+void ScriptedControls::Press(std::string_view action) {
+    Button& button = buttons_[std::string(action)];
+    if (button.held)
+        return;
+    button.held = true;
+    button.seenFrom = engine::Time::frameCount() + 1;
+}
+
+void ScriptedControls::Release(std::string_view action) {
+    if (auto it = buttons_.find(action); it != buttons_.end())
+        it->second.held = false;
+}
+
+void ScriptedControls::SetAxis(std::string_view action, float value) {
+    axes_[std::string(action)] = std::clamp(value, -1.0F, 1.0F);
+}
+
+const ScriptedControls::Button* ScriptedControls::Find(std::string_view action) const {
+    auto it = buttons_.find(action);
+    return it == buttons_.end() ? nullptr : &it->second;
+}
+
+bool ScriptedControls::GetButton(std::string_view action) const {
+    const Button* button = Find(action);
+    return button && button->held && engine::Time::frameCount() >= button->seenFrom;
+}
+
+bool ScriptedControls::GetButtonDown(std::string_view action) const {
+    const Button* button = Find(action);
+    return button && button->held && engine::Time::frameCount() == button->seenFrom;
+}
+
+float ScriptedControls::GetAxis(std::string_view action) const {
+    auto it = axes_.find(action);
+    return it == axes_.end() ? 0.0F : it->second;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// The input actions a vehicle reads by name: a person's controls, or a script standing in for them.
+class VehicleControls {
+public:
+    virtual ~VehicleControls() = default;
+    // The action is held.
+    virtual bool GetButton(std::string_view action) const = 0;
+    // The action was pressed in this frame.
+    virtual bool GetButtonDown(std::string_view action) const = 0;
+    // The action's axis, -1..1.
+    virtual float GetAxis(std::string_view action) const = 0;
+};
+
+// Controls driven by calls in place of a person's hands. As with a person's input, what is done during a
+// frame is seen from the next frame on: a press reads as pressed for that whole frame, then as held; a
+// press released within its own frame is never seen.
+class ScriptedControls final : public VehicleControls {
+public:
+    void Press(std::string_view action);
+    void Release(std::string_view action);
+    // Clamped to -1..1.
+    void SetAxis(std::string_view action, float value);
+
+    bool GetButton(std::string_view action) const override;
+    bool GetButtonDown(std::string_view action) const override;
+    float GetAxis(std::string_view action) const override;
+
+private:
+    struct Button {
+        bool held = false;
+        int seenFrom = 0;
+    };
+    const Button* Find(std::string_view action) const;
+
+    std::map<std::string, Button, std::less<>> buttons_;
+    std::map<std::string, float, std::less<>> axes_;
+};

@@ -1,0 +1,242 @@
+#include "game/battle/ship/ShipController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/tools/TransformValidate.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VariablesCollectionData.h"
+
+ENGINE_REGISTER_COMPONENT(ShipController, "ShipController");
+
+namespace {
+
+using Halvo::Range::Range;
+
+// Within this of the target the throttle counts as there.
+constexpr float THROTTLE_TOLERANCE = 0.005F;
+// A ship at rest starts with this throttle step, whatever the step's length.
+constexpr float THROTTLE_START_STEP = 0.005F;
+// Reversing runs the throttle down this many times faster.
+constexpr float THROTTLE_REVERSE_RATIO = 3;
+// Slower than this the ship counts as standing.
+constexpr float STANDING_SPEED = 0.05F;
+// Sideways drift survives only within this angle of the heading.
+constexpr float DRIFT_ANGLE = 5;
+constexpr float YAW_RATE_RATIO = 0.03F;
+constexpr float ZOOM_ROTATION_RATIO = 0.5F;
+constexpr float STEERING_RETURN_RATIO = 0.5F;
+constexpr float HELM_NOISE_RATIO = 0.5F;
+constexpr float ENGINE_PITCH_PER_CONTROL = 0.08F;
+
+// A ship without a tuning collection reads every value as nothing: no gears, no speed, no turn.
+float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key) {
+    return data ? data->Item(key, 0.0F) : 0.0F;
+}
+
+Range Tuning(const VariablesCollectionData* data, VariablesCollectionRangeEnum key) {
+    return data ? data->Item(key, Range(0, 0)) : Range(0, 0);
+}
+
+engine::Vector3 Tuning(const VariablesCollectionData* data, VariablesCollectionVector3Enum key) {
+    return data ? data->Item(key) : engine::Vector3::zero();
+}
+
+bool Pressed(const VehicleControls* input, std::string_view action) {
+    return input && (input->GetButtonDown(action) || input->GetButton(action));
+}
+
+void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& sources,
+                      SoundsCollectionEnum kind, float t, float pitchAdded) {
+    auto it = sources.find(kind);
+    if (it == sources.end() || !it->second.source)
+        return;
+    it->second.ApplySoundRange(SoundRangeType::Pitch, t, pitchAdded, 1);
+    it->second.ApplySoundRange(SoundRangeType::Volume, t, 0, 1);
+}
+
+}  // namespace
+
+void ShipController::FixedUpdate() {
+    if (PhotonView() == nullptr || !IsAvailable() || !IsMine())
+        return;
+    if (TransformValidate::IsNaNinRigidbody(gameObject(), GetComponent<engine::Rigidbody>()))
+        return;
+    MovePlayer();
+}
+
+void ShipController::MovePlayer() {
+    engine::Rigidbody* rigidbody = GetComponent<engine::Rigidbody>();
+    if (!IsMine() || !IsAvailable() || rigidbody == nullptr)
+        return;
+    rigidbody->SetCenterOfMass(Tuning(VariablesCD(), VariablesCollectionVector3Enum::CenterOfMass));
+    GearSwicthed();
+    CalcYAxisAcceleration();
+    CalcXAxisAcceleration();
+    const float maxSpeed = MaxSpeed();
+    curSpeed = maxSpeed * accelerationY;
+    curMaxRotationSpeed = isCameraZoomed() ? ZoomRotationSpeed() : RotationSpeed();
+    // A ship without a top speed has no load rather than a load that is not a number.
+    const float load = maxSpeed == 0 ? 0.0F
+                                     : std::abs(curSpeed / maxSpeed) +
+                                           std::abs(curMaxRotationSpeed / maxSpeed) * HELM_NOISE_RATIO;
+    SetEngineNoise(load);
+    MotionAnimation();
+
+    engine::Transform* own = transform();
+    const engine::Vector3 velocity = rigidbody->velocity();
+    engine::Vector3 localVelocity = own->InverseTransformDirection(velocity);
+    localVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
+    if (engine::Vector3::Angle(own->forward(), velocity) > DRIFT_ANGLE)
+        localVelocity.x = 0;
+    rigidbody->SetVelocity(own->TransformDirection(localVelocity));
+    requiredLocalVelocity = localVelocity;
+
+    float turnDirection = 1;
+    if (curSpeed < 0 && std::abs(std::abs(curSpeed) - 0.01F) > 1e-6F)
+        turnDirection = ProfileInfo::isInvert ? -1.0F : 1.0F;
+    engine::Vector3 localAngular = own->InverseTransformDirection(rigidbody->angularVelocity());
+    localAngular.y = turnDirection * curMaxRotationSpeed * YAW_RATE_RATIO;
+    requiredLocalAngularVelocity = own->TransformDirection(localAngular);
+    rigidbody->SetAngularVelocity(requiredLocalAngularVelocity);
+}
+
+void ShipController::GearSwicthed() {
+    const int32_t old = currentGear;
+    const Range gears = Tuning(VariablesCD(), VariablesCollectionRangeEnum::CountGear);
+    currentGear =
+        static_cast<int32_t>(gears.Clamp(static_cast<float>(old + static_cast<int32_t>(YAxisControl()))));
+    if (!IsMain() || currentGear == old)
+        return;
+    int32_t top = 0;
+    if (currentGear > 0)
+        top = static_cast<int32_t>(gears.max);
+    else if (currentGear < 0)
+        top = static_cast<int32_t>(gears.min);
+    if (currentGear == 0) {
+        const engine::Rigidbody* rigidbody = GetComponent<engine::Rigidbody>();
+        const float forwardSpeed =
+            rigidbody ? engine::Vector3::Dot(rigidbody->velocity(), transform()->forward()) : 0.0F;
+        if (std::abs(forwardSpeed) < STANDING_SPEED)
+            accelerationY = 0;
+    }
+    EventInfo_II payload(currentGear, top);
+    Dispatcher::Send<EventId::GearSwitched>(payload);
+}
+
+float ShipController::YAxisControl() {
+    const VehicleControls* input = controls();
+    if (yAxisControl == 0) {
+        if (Pressed(input, "Upshift")) {
+            yAxisControl = 1;
+            return 1;
+        }
+        if (Pressed(input, "Downshift")) {
+            yAxisControl = -1;
+            return -1;
+        }
+    } else if ((yAxisControl == 1 && !(input && input->GetButton("Upshift"))) ||
+               (yAxisControl == -1 && !(input && input->GetButton("Downshift")))) {
+        yAxisControl = 0;
+    }
+    return 0;
+}
+
+float ShipController::XAxisControl() {
+    const VehicleControls* input = controls();
+    if (Pressed(input, "Steering Left"))
+        return -1;
+    if (Pressed(input, "Steering Right"))
+        return 1;
+    return 0;
+}
+
+float ShipController::ThrottleTarget() const {
+    if (currentGear == 0)
+        return 0;
+    const VariablesCollectionData* tuning = VariablesCD();
+    const Range gears = Tuning(tuning, VariablesCollectionRangeEnum::CountGear);
+    const Range limit = Tuning(tuning, VariablesCollectionRangeEnum::RatioLimitSpeed);
+    const float gearCount = std::abs(currentGear > 0 ? gears.max : gears.min);
+    const float topThrottle = std::abs(currentGear > 0 ? limit.max : limit.min);
+    return static_cast<float>(currentGear) / gearCount * topThrottle;
+}
+
+float ShipController::CalcYAxisAcceleration() {
+    float step = Tuning(VariablesCD(), VariablesCollectionFloatEnum::StepAccelY) * engine::Time::deltaTime();
+    const float target = ThrottleTarget();
+    // Close enough counts as there; the throttle then holds the target itself, so the speed is the gear's.
+    if (std::abs(accelerationY - target) < THROTTLE_TOLERANCE) {
+        accelerationY = target;
+        return accelerationY;
+    }
+    if ((target > 0 && accelerationY < 0) || (target < 0 && accelerationY > 0))
+        step *= THROTTLE_REVERSE_RATIO;
+    if (currentGear != 0 && std::abs(accelerationY) < THROTTLE_TOLERANCE)
+        step = THROTTLE_START_STEP;
+    // The last step stops at the target, so the throttle settles there rather than swinging around it.
+    accelerationY = target > accelerationY ? std::min(accelerationY + step, target)
+                                           : std::max(accelerationY - step, target);
+    return accelerationY;
+}
+
+float ShipController::CalcXAxisAcceleration() {
+    const float step =
+        Tuning(VariablesCD(), VariablesCollectionFloatEnum::StepAccelX) * engine::Time::deltaTime();
+    const float helm = XAxisControl();
+    float change = 0;
+    if (helm == 0) {
+        if (accelerationX > 0)
+            change = std::max(-STEERING_RETURN_RATIO * step, -accelerationX);
+        else if (accelerationX < 0)
+            change = std::min(STEERING_RETURN_RATIO * step, -accelerationX);
+    } else if (helm > 0) {
+        change = helm * (helm < xAxisControl ? -step : step);
+    } else {
+        change = helm * (helm > xAxisControl ? -step : step);
+    }
+    xAxisControl = helm;
+    accelerationX = std::clamp(accelerationX + change, -1.0F, 1.0F);
+    return accelerationX;
+}
+
+float ShipController::RotationSpeed() {
+    return MaxSpeed() * Tuning(VariablesCD(), VariablesCollectionFloatEnum::RotationSpeedQualifier) *
+           accelerationX;
+}
+
+float ShipController::ZoomRotationSpeed() {
+    return RotationSpeed() * ZOOM_ROTATION_RATIO;
+}
+
+void ShipController::MotionAnimation() {
+    engine::Transform* tilted = Body();
+    if (tilted == nullptr)
+        return;
+    const VariablesCollectionData* tuning = VariablesCD();
+    const Range pitch = Tuning(tuning, VariablesCollectionRangeEnum::MaxTiltAngleX);
+    engine::Vector3 angles = tilted->localEulerAngles();
+    angles.z = accelerationX * Tuning(tuning, VariablesCollectionFloatEnum::MaxTiltAngleZ);
+    angles.x = accelerationY >= 0 ? -(accelerationY * pitch.max) : accelerationY * pitch.min;
+    tilted->SetLocalEulerAngles(angles);
+}
+
+void ShipController::SetEngineNoise(float t) {
+    if (audioSources.empty())
+        return;
+    const float helm = XAxisControl();
+    const float shift = std::abs(YAxisControl());
+    const float control = std::abs(helm) > shift ? XAxisControl() : YAxisControl();
+    ApplySoundRanges(audioSources, SoundsCollectionEnum::Engine, t,
+                     std::abs(control) * ENGINE_PITCH_PER_CONTROL);
+    ApplySoundRanges(audioSources, SoundsCollectionEnum::WaterWaves, t, 0);
+}

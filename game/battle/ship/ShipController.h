@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+#include "engine/physics/fwd.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/tools/Hook.h"
+
+// The naval title's vehicle: the player's ship, the other players' ships and the bots. The player shifts
+// gears with two buttons and steers with two more; at each physics step the owner's copy moves its throttle
+// and steering towards what the gear and the helm ask and sets the body's forward speed and yaw rate
+// directly, leaving height and buoyancy to the scene's physics.
+class ShipController : public VehicleController {
+public:
+    static constexpr float CORRECTION_TIME = 0.5F;
+    static constexpr float ODOMETER_RATIO = 1.5F;
+    static constexpr float TB_SPEED_RATIO = 2;
+    static constexpr float MAX_SHOOT_ANGLE = 30;
+
+    // The battle camera is in its zoomed state.
+    static inline core::Hook<bool()> isCameraZoomed{"ShipController::isCameraZoomed"};
+
+    // -1 while steering left, else 1 while steering right, else 0; read afresh at each call.
+    float XAxisControl() override;
+    // A latch of the shift buttons: 1 or -1 once per press, 0 until the button is released and pressed again.
+    float YAxisControl() override;
+    // The engine and wave sounds for an engine load t.
+    void SetEngineNoise(float t) override;
+
+    // One movement step of the owner's copy; nothing on a clone or while unavailable.
+    void MovePlayer();
+    // Applies a shift press to the gear, within the gear range.
+    void GearSwicthed();
+    // The turn asked at full helm, scaled by the steering.
+    virtual float RotationSpeed();
+    virtual float ZoomRotationSpeed();
+    // Rolls the visible body with the steering and pitches it with the throttle.
+    virtual void MotionAnimation();
+    // Advance and return the throttle and the steering.
+    virtual float CalcYAxisAcceleration();
+    virtual float CalcXAxisAcceleration();
+
+    int CurrentGear() const { return currentGear; }
+    // The throttle as a fraction of the top speed, -1..1.
+    float AccelerationY() const { return accelerationY; }
+    // The steering, -1..1.
+    float AccelerationX() const { return accelerationX; }
+    float CurSpeed() const { return curSpeed; }
+    float CurMaxRotationSpeed() const { return curMaxRotationSpeed; }
+
+    void FixedUpdate() override;
+
+private:
+    // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
+    float ThrottleTarget() const;
+
+    float curSpeed = 0;
+    float curMaxRotationSpeed = 0;
+    engine::Vector3 requiredLocalVelocity;
+    engine::Vector3 requiredLocalAngularVelocity;
+    int32_t currentGear = 0;
+    float yAxisControl = 0;
+    float xAxisControl = 0;
+    float accelerationY = 0;
+    float accelerationX = 0;
+};

@@ -31,8 +31,8 @@ constexpr float TRIGGER_STEP = 1e-3F;
 const bool hooksRegistered = engine::RegisterClientState<AimingHooks>();
 
 // The nearest collider on the ray that is not a trigger.
-bool RaycastSolid(engine::Vector3 origin, engine::Vector3 direction, engine::RaycastHit& hit, float maxDistance,
-                  int layerMask) {
+bool RaycastSolid(engine::Vector3 origin, engine::Vector3 direction, engine::RaycastHit& hit,
+                  float maxDistance, int layerMask) {
     float travelled = 0;
     for (int passed = 0; passed <= MAX_TRIGGERS_PASSED; ++passed) {
         if (!engine::Physics::Raycast(origin, direction, hit, maxDistance - travelled, layerMask))
@@ -70,14 +70,17 @@ void AimingController::Aiming() {
         const VehicleController* vehicle = candidate.vehicle.get();
         if (vehicle == nullptr)
             continue;
-        if (CheckVehZoneHit(*vehicle, candidate.bounds, candidate.centerWorldPos, hit, true, BoundsVertZone::None)) {
+        if (CheckVehZoneHit(*vehicle, candidate.bounds, candidate.centerWorldPos, hit, true,
+                            BoundsVertZone::None)) {
             found = candidate.vehicle.get();
             critZoneAimed = true;
             break;
         }
         const bool zoneHit = std::ranges::any_of(
-            std::array{BoundsVertZone::Center, BoundsVertZone::Bottom, BoundsVertZone::Top}, [&](BoundsVertZone zone) {
-                return CheckVehZoneHit(*vehicle, candidate.bounds, candidate.centerWorldPos, hit, false, zone);
+            std::array{BoundsVertZone::Center, BoundsVertZone::Bottom, BoundsVertZone::Top},
+            [&](BoundsVertZone zone) {
+                return CheckVehZoneHit(*vehicle, candidate.bounds, candidate.centerWorldPos, hit, false,
+                                       zone);
             });
         if (zoneHit) {
             found = candidate.vehicle.get();
@@ -90,7 +93,8 @@ void AimingController::Aiming() {
         targetPosition = hit.point;
         if (!GameData::IsGame(Game::BeastQuarrels) && owner.IsMain() && hooks.showGunSightForWorld)
             hooks.showGunSightForWorld(hit.point, hit.distance);
-    } else if (GameData::IsGame(Game::CinderVale | Game::DeepReign | Game::JollyGrove | Game::BeastQuarrels) &&
+    } else if (GameData::IsGame(Game::CinderVale | Game::DeepReign | Game::JollyGrove |
+                                Game::BeastQuarrels) &&
                owner.IsMain() && hooks.hideGunSight) {
         hooks.hideGunSight();
     }
@@ -159,7 +163,8 @@ bool AimingController::CheckVehZoneHit(const VehicleController& vehicle, const e
         hit = {};
         return false;
     }
-    if (!RaycastSolid(shot->position(), direction, hit, owner.MaxAimDistance(), hitMask) || hit.rigidbody == nullptr)
+    if (!RaycastSolid(shot->position(), direction, hit, owner.MaxAimDistance(), hitMask) ||
+        hit.rigidbody == nullptr)
         return false;
     if (hit.rigidbody != vehicle.gameObject()->GetComponent<engine::Rigidbody>())
         return false;

@@ -62,8 +62,9 @@ public:
 
     // Casts the aim ray at one zone of the candidate's bounds (its crit zone when weCheckCrit) and tells
     // whether it meets the candidate's own body first.
-    bool CheckVehZoneHit(const VehicleController& vehicle, const engine::Bounds& bounds, engine::Vector3 centerPos,
-                         engine::RaycastHit& hit, bool weCheckCrit, BoundsVertZone zone) const;
+    bool CheckVehZoneHit(const VehicleController& vehicle, const engine::Bounds& bounds,
+                         engine::Vector3 centerPos, engine::RaycastHit& hit, bool weCheckCrit,
+                         BoundsVertZone zone) const;
     // Whether the bounds lie on the gun's line once their centre is projected onto the vertical plane through
     // the gun's forward axis; that projection is written to centerWorldPos.
     bool BoundsInSightYZ(const engine::Bounds& bounds, engine::Vector3& centerWorldPos) const;

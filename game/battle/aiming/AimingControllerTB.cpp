@@ -37,8 +37,8 @@ AimingControllerTB::AimingControllerTB(VehicleController& owner, Setup setup)
       look(std::move(setup.lookPoint)),
       forCam(std::move(setup.forCam)) {
     if (owner.IsMain()) {
-        Dispatcher::Subscribe<EventId::TankKilled, &AimingControllerTB::OnMyTankRespawned>(this,
-                                                                                          TANK_KILLED_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankKilled, &AimingControllerTB::OnMyTankRespawned>(
+            this, TANK_KILLED_PRIORITY);
         subscribed = true;
     }
 }
@@ -101,8 +101,8 @@ void AimingControllerTB::Aiming_() {
     engine::RaycastHit hit;
     VehicleController* found = nullptr;
     engine::Vector3 point;
-    const bool hitSomething = engine::Physics::Raycast(camera->position(), lookPoint->position() - camera->position(),
-                                                       hit, maxDistance, hitMask);
+    const bool hitSomething = engine::Physics::Raycast(
+        camera->position(), lookPoint->position() - camera->position(), hit, maxDistance, hitMask);
     if (hitSomething) {
         engine::GameObject* struck = hit.collider->gameObject();
         if ((enemyLayerMask & (1 << struck->layer())) != 0) {
@@ -171,7 +171,8 @@ void AimingControllerTB::AutoAiming() {
                 break;
             const engine::Vector3 locked = lockedTarget->transform()->TransformPoint(lockedTargetPosition);
             const float step = owner.TurretRotationSpeed() * engine::Time::deltaTime();
-            const float angle = HelpTools::AngleSigned(turret->forward(), locked - turret->position(), turret->up());
+            const float angle =
+                HelpTools::AngleSigned(turret->forward(), locked - turret->position(), turret->up());
             turretRotationAutoaim = engine::Mathf::Clamp(angle, -step, step);
             // Pitches are read in 0..360, so their difference is wrapped to the shorter way round.
             const float pitch = engine::Mathf::DeltaAngle(Pitch(camera->position(), locked),

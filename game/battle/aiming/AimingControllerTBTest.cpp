@@ -125,8 +125,8 @@ TEST_F(AimingControllerTBTest, TakesTheShipOnTheCameraLineByItsHullAndTellsItsCr
         EXPECT_EQ(controller->CritZoneAimed(), c.critZone) << c.layer;
         EXPECT_NEAR(owner->TargetPosition().z, 50, 1e-3F) << "the hull's near face, whoever it belongs to";
     }
-    EXPECT_EQ(events.entries, (std::vector<AimedEvents::Entry>{{OWNER_ID, ENEMY_ID, true},
-                                                              {OWNER_ID, ENEMY_ID, false}}));
+    EXPECT_EQ(events.entries,
+              (std::vector<AimedEvents::Entry>{{OWNER_ID, ENEMY_ID, true}, {OWNER_ID, ENEMY_ID, false}}));
     EXPECT_EQ(sight.marks, (std::vector<std::pair<int, bool>>{{ENEMY_ID, true}, {ENEMY_ID, false}}));
     EXPECT_EQ(sight.shown, 2);
     EXPECT_EQ(sight.hidden, 1);
@@ -194,8 +194,8 @@ TEST_F(AimingControllerTBTest, ALockIsDroppedWhenTheOptionGoesOffOrTheLockedShip
     enemy->SetAvailable(false);
     Step();
     EXPECT_EQ(controller->LockingState(), LockingStates::Idle);
-    EXPECT_EQ(lockChanges, (std::vector<std::pair<int, bool>>{{ENEMY_ID, true}, {0, false}, {ENEMY_ID, true},
-                                                             {0, false}}));
+    EXPECT_EQ(lockChanges, (std::vector<std::pair<int, bool>>{
+                               {ENEMY_ID, true}, {0, false}, {ENEMY_ID, true}, {0, false}}));
 }
 
 TEST_F(AimingControllerTBTest, OnlyTheLiveControllerAnswersTheLocalShipsDeath) {

@@ -43,15 +43,16 @@ protected:
         shot = aiming::testing::Child(owner->turret.get(), "ShotPoint", Vector3(0, 0, 1));
         owner->SetMaxShootAngleCos(std::cos(30.0F * std::numbers::pi_v<float> / 180.0F));
         auto made = std::make_unique<AimingController>(
-            *owner, AimingController::Setup{shot, {}, {}, engine::Physics::AllLayers,
-                                            1 << aiming::testing::ENEMY_LAYER});
+            *owner, AimingController::Setup{
+                        shot, {}, {}, engine::Physics::AllLayers, 1 << aiming::testing::ENEMY_LAYER});
         controller = made.get();
         owner->SetAimingController(std::move(made));
         Register(owner);
     }
 
     static void Register(VehicleController* vehicle) {
-        BattleController::AllVehicles()->insert_or_assign(vehicle->PlayerId(), engine::Ref<VehicleController>(vehicle));
+        BattleController::AllVehicles()->insert_or_assign(vehicle->PlayerId(),
+                                                          engine::Ref<VehicleController>(vehicle));
     }
     VehicleController* Enemy(int id, Vector3 position, Vector3 size = {4, 4, 8}) {
         VehicleController* vehicle = Vehicle("Enemy" + std::to_string(id), id, position, size);
@@ -66,7 +67,8 @@ protected:
     }
 };
 
-TEST_F(AimingControllerTest, TakesTheNearestEnemyInSightAndSkipsFriendsVehiclesBehindAndThoseWithoutColliders) {
+TEST_F(AimingControllerTest,
+       TakesTheNearestEnemyInSightAndSkipsFriendsVehiclesBehindAndThoseWithoutColliders) {
     owner->data->clanName = "Gulls";
     Enemy(10, Vector3(0, 0, 60));
     VehicleController* near = Enemy(11, Vector3(0, 0, 30));
@@ -76,7 +78,8 @@ TEST_F(AimingControllerTest, TakesTheNearestEnemyInSightAndSkipsFriendsVehiclesB
     Enemy(15, Vector3(40, 0, 30));
 
     owner->Aiming();
-    EXPECT_EQ(Candidates(), (std::vector<int>{11, 10})) << "the clanmate, the one behind, the one without colliders and the one off the line are left out";
+    EXPECT_EQ(Candidates(), (std::vector<int>{11, 10}))
+        << "the clanmate, the one behind, the one without colliders and the one off the line are left out";
     EXPECT_EQ(owner->Target(), near);
     EXPECT_EQ(owner->TargetId(), 11);
     EXPECT_NEAR(owner->TargetPosition().z, 26, 1e-3F) << "the near face of the nearest enemy";
@@ -118,7 +121,8 @@ TEST_F(AimingControllerTest, AnEnemyIsNotTakenThroughSceneryOrBeyondTheShootingA
         c.place();
         owner->Aiming();
         EXPECT_EQ(owner->TargetId(), c.taken ? 20 : -1) << c.name;
-        for (engine::GameObject* object : {engine::GameObject::Find("Wall"), engine::GameObject::Find("Enemy20")})
+        for (engine::GameObject* object :
+             {engine::GameObject::Find("Wall"), engine::GameObject::Find("Enemy20")})
             if (object != nullptr)
                 engine::Object::DestroyImmediate(object);
     }

@@ -23,7 +23,8 @@ constexpr int FRIEND_LAYER = 10;
 // A vehicle on its own object: a kinematic body and one box as its aim collider (none when `size` is zero).
 // `owned` gives it a network view outside any room, which makes it the local player's own vehicle.
 inline VehicleController* Vehicle(const std::string& name, int playerId, engine::Vector3 position,
-                                  engine::Vector3 size = {4, 4, 8}, int layer = ENEMY_LAYER, bool owned = false) {
+                                  engine::Vector3 size = {4, 4, 8}, int layer = ENEMY_LAYER,
+                                  bool owned = false) {
     auto* object = engine::GameObject::Create(name);
     object->SetLayer(layer);
     object->transform()->SetPosition(position);
@@ -44,7 +45,8 @@ inline VehicleController* Vehicle(const std::string& name, int playerId, engine:
     return vehicle;
 }
 
-inline engine::Transform* Child(engine::Transform* parent, const std::string& name, engine::Vector3 localPosition) {
+inline engine::Transform* Child(engine::Transform* parent, const std::string& name,
+                                engine::Vector3 localPosition) {
     auto* object = engine::GameObject::Create(name);
     object->transform()->SetParent(parent, false);
     object->transform()->SetLocalPosition(localPosition);
@@ -61,8 +63,12 @@ struct AimedEvents {
     };
     std::vector<Entry> entries;
 
-    AimedEvents() { Dispatcher::Subscribe<EventId::TargetAimed>(engine::MakeDelegate(this, &AimedEvents::On)); }
-    ~AimedEvents() { Dispatcher::Unsubscribe<EventId::TargetAimed>(engine::MakeDelegate(this, &AimedEvents::On)); }
+    AimedEvents() {
+        Dispatcher::Subscribe<EventId::TargetAimed>(engine::MakeDelegate(this, &AimedEvents::On));
+    }
+    ~AimedEvents() {
+        Dispatcher::Unsubscribe<EventId::TargetAimed>(engine::MakeDelegate(this, &AimedEvents::On));
+    }
     void On(EventInfo_IIB& info) { entries.push_back({info.int1, info.int2, info.bool1}); }
 };
 

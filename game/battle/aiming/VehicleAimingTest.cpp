@@ -52,7 +52,8 @@ TEST_F(VehicleAimingTest, ResetGunsightLeavesTheControllersTargetSoFindingItAgai
     battle->AddComponent<BattleController>();
     BattleController::AllVehicles()->insert_or_assign(7, engine::Ref<VehicleController>(enemy));
     own->SetAimingController(std::make_unique<AimingController>(
-        *own, AimingController::Setup{shot, {}, {}, engine::Physics::AllLayers, 1 << aiming::testing::ENEMY_LAYER}));
+        *own, AimingController::Setup{
+                  shot, {}, {}, engine::Physics::AllLayers, 1 << aiming::testing::ENEMY_LAYER}));
 
     own->Aiming();
     ASSERT_EQ(own->TargetId(), 7);
@@ -91,12 +92,12 @@ TEST_F(VehicleAimingTest, TheTurretTurnsByTheInputOrBackToStraightAheadAndSnapsO
         bool centeringAfter;
     };
     const Case cases[] = {
-        {0, 10, true, 10, false},            // input turns and stops the centring
-        {20, 0, false, 20, false},           // no input, no centring: stays
-        {20, 0, true, 19.625F, true},        // one step of 3 deg/s for 0.125 s
-        {340, 0, true, 340.375F, true},      // the short way round
-        {0.3F, 0, true, 0, true},            // the step passes 0: snaps there
-        {0.005F, 0, true, 0.005F, false},    // close enough: centred without turning
+        {0, 10, true, 10, false},          // input turns and stops the centring
+        {20, 0, false, 20, false},         // no input, no centring: stays
+        {20, 0, true, 19.625F, true},      // one step of 3 deg/s for 0.125 s
+        {340, 0, true, 340.375F, true},    // the short way round
+        {0.3F, 0, true, 0, true},          // the step passes 0: snaps there
+        {0.005F, 0, true, 0.005F, false},  // close enough: centred without turning
     };
     t.Tick();
     for (const Case& c : cases) {
@@ -129,9 +130,9 @@ TEST_F(VehicleAimingTest, TheTurretAnnouncesWhenItStartsAndStopsTurning) {
     input = 0;
     own->TurretRotation();  // moved in the last frame
     own->TurretRotation();  // idle now
-    EXPECT_EQ(sent, (std::vector<std::pair<EventId, int>>{
-                        {EventId::StopTurretRotation, 1}, {EventId::StartTurretRotation, 1},
-                        {EventId::StopTurretRotation, 1}}));
+    EXPECT_EQ(sent, (std::vector<std::pair<EventId, int>>{{EventId::StopTurretRotation, 1},
+                                                          {EventId::StartTurretRotation, 1},
+                                                          {EventId::StopTurretRotation, 1}}));
 }
 
 TEST_F(VehicleAimingTest, ZoomedTheTurretSlowsForFarTargetsDownToAFifth) {

@@ -18,6 +18,7 @@
 #include "engine/routine/Routine.h"
 #include "game/battle/AudioSourceInsert.h"
 #include "game/battle/VehicleControls.h"
+#include "game/battle/aiming/AimingController.h"
 #include "game/battle/fwd.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
@@ -25,6 +26,7 @@
 #include "game/data/VariablesCollectionData.h"
 
 namespace engine {
+class Collider;
 class Renderer;
 class Rigidbody;
 }  // namespace engine
@@ -265,6 +267,60 @@ public:
     virtual void SetEngineNoise(float t);
     virtual void OnBattleSettingsSubmited(EventInfo_SimpleEvent& info);
     virtual void Log(const std::string& message) const;
+    // Aiming.
+    // Where the guns are laid and on whom.
+    struct AimPointInfo {
+        engine::Vector3 point;
+        engine::RaycastHit hit;
+        engine::Ref<VehicleController> target;
+        bool critZone = false;
+
+        AimPointInfo() = default;
+        AimPointInfo(engine::Vector3 point, VehicleController* target) : point(point), target(target) {}
+        bool IsEmpty() const { return !target; }
+    };
+    // Set at spawn: the colliders the aim bounds enclose, and where the crit-zone collider lies among them.
+    std::vector<engine::Ref<engine::Collider>> boundColliders;
+    BoundsVertZone critZonePlace = BoundsVertZone::None;
+
+    // This title's vehicles aim only through a controller; without one there is nothing to aim with.
+    virtual void Aiming();
+    AimingController* GetAimingController() const { return aimingController.get(); }
+    // Destroys the controller it replaces.
+    void SetAimingController(std::unique_ptr<AimingController> controller);
+    // The controller's target when there is a controller; writing sets the vehicle's own.
+    VehicleController* Target() const;
+    void SetTarget(VehicleController* value) { target = value; }
+    bool TargetAimed() const { return Target() != nullptr; }
+    // -1 without a target.
+    int TargetId() const;
+    engine::Vector3 TargetPosition() const;
+    void SetTargetPosition(engine::Vector3 value) { targetPosition = value; }
+    // Asked only while there is a target.
+    virtual engine::Vector3 AimPointLocalToTarget() const;
+    const AimPointInfo& AimPoint() const { return aimPointInfo; }
+    void SetAimPoint(const AimPointInfo& value) { aimPointInfo = value; }
+    // Moves the aim mark from the old aim point's vehicle to the new one's.
+    void SetNewAimPointInfo(const AimPointInfo& info);
+    // The box enclosing every live aim collider; none for a vehicle without them.
+    std::optional<engine::Bounds> GetEntireAimBounds() const;
+    virtual engine::Vector3 TargetPoint() const;
+    virtual float MaxAimDistance() const { return 500; }
+    float MaxShootAngleCos() const { return maxShootAngleCos; }
+    void SetMaxShootAngleCos(float value) { maxShootAngleCos = value; }
+    bool TurretCentering() const { return turretCentering; }
+    void SetTurretCentering(bool value) { turretCentering = value; }
+    // Degrees a second.
+    virtual float TurretRotationSpeed() const;
+    virtual float TurretRotationSpeedQualifier() const;
+    // Slower without a target and for far targets, never below a fifth.
+    float TurretRotationZoomSpeedQualifier() const;
+    // Turns the local player's turret by the player's input, or back to straight ahead while centring.
+    virtual void TurretRotation();
+    // Drops the target and announces it; a controller keeps its own target.
+    virtual void ResetGunsight();
+    virtual bool CheckTargetAimedForOther(VehicleController* /*target*/) { return true; }
+    virtual void OnTargetAimed(EventInfo_IIB& /*info*/) {}
 
 private:
     void Subscribe(bool on);
@@ -333,4 +389,15 @@ private:
     engine::Ref<engine::Transform> lookPoint;
     engine::Ref<engine::Transform> cameraEndPoint;
     engine::Vector3 cameraTranslationAxis;
+
+    // Aiming.
+    std::unique_ptr<AimingController> aimingController;
+    AimPointInfo aimPointInfo;
+    engine::Ref<VehicleController> target;
+    engine::Vector3 targetPosition;
+    float maxShootAngleCos = 0;
+    bool turretCentering = false;
+    float lastTurretLocalRotationY = 0;
+    bool isTurretIdleFrameBefore = false;
+    float turretRotationSpeedQualifier = 0.03F;
 };

@@ -1,4 +1,3 @@
-#include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/battle/VehicleControls.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

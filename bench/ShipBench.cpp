@@ -12,7 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/data/VariablesCollectionData.h"
 
@@ -58,10 +60,11 @@ void ShipMovementStep(benchmark::State& state) {
                           {VariablesCollectionRangeEnum::RatioLimitSpeed, Halvo::Range::Range(-0.5F, 1)},
                           {VariablesCollectionRangeEnum::MaxTiltAngleX, Halvo::Range::Range(-2, 4)}};
     for (int i = 0; i < kShips; ++i) {
+        Hull(i)->gameObject()->AddComponent<VehicleParameters>()->variablesCD = &tuning;
         auto* ship = Hull(i)->gameObject()->AddComponent<ShipController>();
-        ship->SetVariablesCD(&tuning);
+        ship->data = std::make_shared<TankData>();
         ship->SetMaxSpeedPure(10);
-        ship->SetAvailable(true);
+        ship->SetIsAvailable(true);
     }
     hands.Press("Upshift");
     hands.Press("Steering Right");

@@ -70,6 +70,12 @@ inline BattleController* AddController() {
     return object->AddComponent<BattleController>();
 }
 
+// Makes `vehicle` (with its record) the local player's own, as the battle does when its ship spawns.
+inline void MakeMainVehicle(VehicleController* vehicle) {
+    auto* object = engine::GameObject::Create("BattleController");
+    object->AddComponent<BattleController>()->SetMainVehicle(vehicle);
+}
+
 // A battle scene as far as its first player: the title's bundles loaded, a room created on the server and a
 // controller whose templates are in memory. `Ticker` runs frames (TickUntil).
 template <class Ticker>

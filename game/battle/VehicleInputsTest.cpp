@@ -10,6 +10,8 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleParameters.h"
@@ -48,6 +50,10 @@ protected:
         object->AddComponent<engine::rooms::NetworkView>()->SetViewID(own ? 1 : 2001);
         object->AddComponent<VehicleParameters>();
         auto* vehicle = object->AddComponent<VehicleController>();
+        vehicle->data = std::make_shared<TankData>();
+        vehicle->data->playerId = own ? 1 : 2;
+        if (own)
+            battle::testing::MakeMainVehicle(vehicle);
         vehicle->SetIsAvailable(true);
         vehicle->SetPrimaryFireIsOn(true);
         return vehicle;
@@ -228,7 +234,7 @@ TEST_F(VehicleInputsTest, ALogLineNamesTheVehicleAndWhereItIs) {
     vehicle->transform()->SetPosition(engine::Vector3(1, 2.5F, -3));
     engine::testing::LogCapture log;
     vehicle->Log("gear up");
-    EXPECT_TRUE(log.Contains("[VehiclesController] plr0 (1.00, 2.50, -3.00) | gear up"));
+    EXPECT_TRUE(log.Contains("[VehiclesController] plr1 (1.00, 2.50, -3.00) | gear up"));
 }
 
 TEST(ScriptedControlsTest, APressIsSeenFromTheNextFrameAndReadsAsPressedForThatFrameOnly) {

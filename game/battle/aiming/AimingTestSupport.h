@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
+#include "game/battle/BattleTestSupport.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
@@ -36,6 +37,8 @@ inline VehicleController* Vehicle(const std::string& name, int playerId, engine:
     auto* vehicle = object->AddComponent<VehicleController>();
     vehicle->data = std::make_shared<TankData>();
     vehicle->data->playerId = playerId;
+    if (owned)
+        battle::testing::MakeMainVehicle(vehicle);
     vehicle->SetIsAvailable(true);
     if (size != engine::Vector3::zero()) {
         auto* box = object->AddComponent<engine::BoxCollider>();

@@ -18,8 +18,10 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
@@ -78,6 +80,10 @@ protected:
         engine::GameObject::Create("Body", object->transform());
         object->AddComponent<VehicleParameters>()->variablesCD = tuning.get();
         auto* ship = object->AddComponent<ShipController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = own ? 1 : 2;
+        if (own)
+            battle::testing::MakeMainVehicle(ship);
         ship->SetMaxSpeedPure(MAX_SPEED);
         ship->SetIsAvailable(true);
         return ship;

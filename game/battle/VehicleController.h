@@ -11,6 +11,8 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "game/battle/fwd.h"
+#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/VehicleEffect.h"
 
 namespace engine::rooms {
@@ -91,6 +93,20 @@ public:
 
     void Awake() override;
     void Fields(engine::FieldVisitor& f) override;
+
+    // Weapons.
+    // Reload and heat by shell kind; the spawn creates them.
+    std::map<GunShellInfo::ShellType, Weapon> weapons;
+    GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
+    GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
+    // Shots per minute; kinds other than Usual, Missile_SACLOS and Flare are refused (std::out_of_range).
+    virtual float GetROF(GunShellInfo::ShellType shellType) const;
+    // Heat added per shot and removed per second; the base vehicle never heats.
+    virtual float GetHeating(GunShellInfo::ShellType shellType) const;
+    virtual float GetCooling(GunShellInfo::ShellType shellType) const;
+    // The damage one hit of `attack` does to this vehicle; the base takes the attack as it is until the
+    // damage rules replace it.
+    virtual int CalcDamage(int attack, bool critHit);
 
 private:
     void TakeRecordValues();

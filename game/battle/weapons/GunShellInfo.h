@@ -48,8 +48,8 @@ public:
     bool isPrimary = false;
 
     GunShellInfo() = default;
-    GunShellInfo(ShellType type, std::string itemName, std::string shellPrefabName, float shellRadius, float speed,
-                 bool continuousFire, bool isPrimary);
+    GunShellInfo(ShellType type, std::string itemName, std::string shellPrefabName, float shellRadius,
+                 float speed, bool continuousFire, bool isPrimary);
 
     // Kinds without a record of their own (and numbers outside the enumeration) get the usual shell's.
     static GunShellInfo GetShellInfoForType(ShellType kind);

@@ -20,7 +20,8 @@ TEST(GunShellInfoTest, EachKindGetsItsRowOfTheTable) {
     const Row rows[] = {
         {Type::Usual, Type::Usual, "Shell_1", "", 0.2F, 350, true, true},
         {Type::Missile_Med, Type::Missile_Med, "Shell_Missile", "missile", 0.4F, 100, false, false},
-        {Type::Missile_SACLOS, Type::Missile_SACLOS, "Shell_SACLOSMissile", "missile", 0.4F, 100, false, false},
+        {Type::Missile_SACLOS, Type::Missile_SACLOS, "Shell_SACLOSMissile", "missile", 0.4F, 100, false,
+         false},
         {Type::Flare, Type::Flare, "Shell_Flare", "", 0.4F, 100, false, false},
         {Type::Landmine, Type::Landmine, "Shell_Landmine", "", 0.4F, 100, false, false},
         {Type::Missile_ATGW, Type::Missile_ATGW, "Shell_Missile_ATGW", "", 0.4F, 100, false, false},

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/base/ClientState.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -146,8 +146,8 @@ void Shell::SetPositionAndRotation(engine::Vector3 position, engine::Quaternion 
 }
 
 bool Shell::CheckIfHitSomething() {
-    return engine::Physics::SphereCast(cachedTransform->position(), SHELL_RADIUS, cachedTransform->forward(), hit,
-                                       deltaPos, hitMask);
+    return engine::Physics::SphereCast(cachedTransform->position(), SHELL_RADIUS, cachedTransform->forward(),
+                                       hit, deltaPos, hitMask);
 }
 
 void Shell::Update() {

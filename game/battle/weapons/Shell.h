@@ -70,7 +70,9 @@ public:
     virtual void Disactivate();
     virtual void InitByConsumableID(int consId);
     void SetPositionAndRotation(engine::Vector3 position, engine::Quaternion rotation);
-    void SetAimPoint(engine::Vector3 aimPointLocalToTarget) { this->aimPointLocalToTarget = aimPointLocalToTarget; }
+    void SetAimPoint(engine::Vector3 aimPointLocalToTarget) {
+        this->aimPointLocalToTarget = aimPointLocalToTarget;
+    }
     // This frame's hit test over the distance the shell moves; fills the hit.
     virtual bool CheckIfHitSomething();
     // At the last hit, or where the shell is for a vehicle; then withdraws the shell.

@@ -63,7 +63,8 @@ ShellHitDispatcher* ShellHitDispatcher::Instance() {
 void ShellHitDispatcher::AccumulateDamage(std::int32_t victimId, std::int32_t attackerId, std::int32_t damage,
                                           engine::Vector3 position, GunShellInfo::ShellType shellType,
                                           std::int32_t shotId) {
-    auto& byType = state().shellHits.try_emplace(attackerId).first->second.try_emplace(victimId).first->second;
+    auto& byType =
+        state().shellHits.try_emplace(attackerId).first->second.try_emplace(victimId).first->second;
     auto [entry, added] = byType.try_emplace(shellType, ShellHitInfo{damage, 1, position, shotId});
     if (added)
         return;
@@ -74,7 +75,8 @@ void ShellHitDispatcher::AccumulateDamage(std::int32_t victimId, std::int32_t at
     info.Id = shotId;
 }
 
-const ShellHitDispatcher::ShellHitInfo* ShellHitDispatcher::Batched(std::int32_t attackerId, std::int32_t victimId,
+const ShellHitDispatcher::ShellHitInfo* ShellHitDispatcher::Batched(std::int32_t attackerId,
+                                                                    std::int32_t victimId,
                                                                     GunShellInfo::ShellType shellType) {
     const auto& hits = state().shellHits;
     auto attacker = hits.find(attackerId);
@@ -104,7 +106,8 @@ void ShellHitDispatcher::SyncShellHits() {
                 if (victim->IsBot())
                     Dispatcher::Send<EventId::ShellHit>(payload, Dispatcher::EventTargetType::ToMaster);
                 else
-                    Dispatcher::Send<EventId::ShellHit>(payload, Dispatcher::EventTargetType::ToSpecific, victimId);
+                    Dispatcher::Send<EventId::ShellHit>(payload, Dispatcher::EventTargetType::ToSpecific,
+                                                        victimId);
             }
         }
     }
@@ -130,7 +133,7 @@ EventInfo_U ShellHitDispatcher::ToPayload(const ShellHit& hit) {
 }
 
 std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::ReadShellHit(const EventInfo_U& payload,
-                                                                              int senderId) {
+                                                                             int senderId) {
     if (payload.objects.size() != SHELL_HIT_ITEMS) {
         Drop(core::Format("{0} items, {1} expected", payload.objects.size(), SHELL_HIT_ITEMS));
         return std::nullopt;

@@ -41,7 +41,8 @@ public:
     static constexpr std::size_t SHELL_HIT_ITEMS = 7;
 
     static void AccumulateDamage(std::int32_t victimId, std::int32_t attackerId, std::int32_t damage,
-                                 engine::Vector3 position, GunShellInfo::ShellType shellType, std::int32_t shotId);
+                                 engine::Vector3 position, GunShellInfo::ShellType shellType,
+                                 std::int32_t shotId);
     // What is batched for one attacker, victim and kind; null when nothing.
     static const ShellHitInfo* Batched(std::int32_t attackerId, std::int32_t victimId,
                                        GunShellInfo::ShellType shellType);

@@ -49,18 +49,20 @@ protected:
         Vehicle(2);
         Bot(901);
         Bot(902);
-        Dispatcher::Subscribe<EventId::ShellHit>(Dispatcher::Handler<EventId::ShellHit>([this](EventInfo_U& info) {
-            auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
-            ASSERT_TRUE(hit) << log.Text();
-            received.push_back(*hit);
-        }));
+        Dispatcher::Subscribe<EventId::ShellHit>(
+            Dispatcher::Handler<EventId::ShellHit>([this](EventInfo_U& info) {
+                auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
+                ASSERT_TRUE(hit) << log.Text();
+                received.push_back(*hit);
+            }));
         dispatcher = engine::GameObject::Create("ShellHitDispatcher")->AddComponent<ShellHitDispatcher>();
         t.Tick();
     }
     void TearDown() override { Dispatcher::ResetForTests(); }
 
     void Vehicle(int id) {
-        auto* vehicle = engine::GameObject::Create("Vehicle_" + std::to_string(id))->AddComponent<VehicleController>();
+        auto* vehicle =
+            engine::GameObject::Create("Vehicle_" + std::to_string(id))->AddComponent<VehicleController>();
         vehicle->data = std::make_shared<TankData>();
         vehicle->data->playerId = id;
         BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(vehicle));
@@ -157,7 +159,8 @@ TEST_F(ShellHitDispatcherTest, ASecondDispatcherIsRefusedAndTheBatchGoesWithTheF
 }
 
 TEST_F(ShellHitDispatcherTest, APayloadIsReadOnlyWhenWhole) {
-    const Array whole = ShellHitDispatcher::ToPayload({1, 50, 2, Type::Usual, 2, Vector3(1, 2, 3), 4}).objects;
+    const Array whole =
+        ShellHitDispatcher::ToPayload({1, 50, 2, Type::Usual, 2, Vector3(1, 2, 3), 4}).objects;
     struct Case {
         const char* name;
         Array items;

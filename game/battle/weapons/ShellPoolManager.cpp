@@ -96,8 +96,8 @@ void ShellPool::Return(Shell& shell) {
 }
 
 Shell* ShellPool::MakeShell(const engine::Vector3* position, const engine::Quaternion* rotation) {
-    engine::GameObject* object = position != nullptr ? engine::Instantiate(prefab, *position, *rotation)
-                                                     : engine::Instantiate(prefab);
+    engine::GameObject* object =
+        position != nullptr ? engine::Instantiate(prefab, *position, *rotation) : engine::Instantiate(prefab);
     Shell* shell = object ? object->GetComponent<Shell>() : nullptr;
     if (shell == nullptr) {
         engine::Debug::LogError(core::Format("[ShellPool] The template '{0}' holds no shell.", shellName));
@@ -133,13 +133,14 @@ void ShellPool::LoadTemplate(std::function<void()> loaded) {
     const std::string assetName = shellName + std::string(QualityManager::QualitySuffix());
     AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Template>(
         SHELLS_BUNDLE, assetName, nullptr,
-        [this, alive = std::weak_ptr<bool>(alive), assetName, loaded = std::move(loaded)](engine::Template* found) {
+        [this, alive = std::weak_ptr<bool>(alive), assetName,
+         loaded = std::move(loaded)](engine::Template* found) {
             if (!alive.expired()) {
                 if (found != nullptr)
                     prefab = found;
                 else
-                    engine::Debug::LogError(core::Format("[ShellPool] The shell template '{0}' could not be loaded.",
-                                                         assetName));
+                    engine::Debug::LogError(
+                        core::Format("[ShellPool] The shell template '{0}' could not be loaded.", assetName));
             }
             if (loaded)
                 loaded();

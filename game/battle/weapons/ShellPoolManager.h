@@ -80,8 +80,8 @@ public:
     }
     // Typed: `done` gets the shell as a T, or null when it is another kind.
     template <class T, class Done>
-    static void GetShellAs(const std::string& shellName, engine::Vector3 position, engine::Quaternion rotation,
-                           Done&& done) {
+    static void GetShellAs(const std::string& shellName, engine::Vector3 position,
+                           engine::Quaternion rotation, Done&& done) {
         GetShell(shellName, position, rotation,
                  [done = std::forward<Done>(done)](Shell* shell) mutable { done(dynamic_cast<T*>(shell)); });
     }

@@ -35,7 +35,8 @@ protected:
         for (int i = 0; i < count; ++i)
             ShellPoolManager::GetShell(name, Vector3(1, 2, 3), engine::Quaternion::identity(),
                                        [&](Shell* shell) { taken.push_back(shell); });
-        EXPECT_TRUE(t.TickUntil([&] { return taken.size() == static_cast<size_t>(count); }, 30)) << log.Text();
+        EXPECT_TRUE(t.TickUntil([&] { return taken.size() == static_cast<size_t>(count); }, 30))
+            << log.Text();
         return taken;
     }
 };
@@ -77,9 +78,10 @@ TEST_F(ShellPoolManagerTest, AShellReturnedTwiceIsQueuedOnce) {
 TEST_F(ShellPoolManagerTest, ATemplateNotPreloadedIsLoadedOnDemandWithAWarning) {
     const std::vector<Shell*> taken = Take(1);
     ASSERT_NE(taken[0], nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
-                             "ShellPool.AddShell(): shellPrefab == null, shellName = Shell_1, did you foget add "
-                             "shell to caching"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Warning,
+                     "ShellPool.AddShell(): shellPrefab == null, shellName = Shell_1, did you foget add "
+                     "shell to caching"));
     const std::vector<Shell*> missing = Take(1, "Shell_Missing");
     EXPECT_EQ(missing[0], nullptr) << "the caller learns there is none";
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Shell_Missing"));

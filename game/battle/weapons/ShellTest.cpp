@@ -55,8 +55,8 @@ protected:
         enemy->gameObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 10));
         enemy->SetArmor(700);
         enemy->SetTakenDamageRatio(0.5F);
-        Dispatcher::Subscribe<EventId::MyTankShots>(
-            Dispatcher::Handler<EventId::MyTankShots>([this](EventInfo_I& info) { shots.push_back(info.int1); }));
+        Dispatcher::Subscribe<EventId::MyTankShots>(Dispatcher::Handler<EventId::MyTankShots>(
+            [this](EventInfo_I& info) { shots.push_back(info.int1); }));
         Dispatcher::Subscribe<EventId::TankShotMissed>(Dispatcher::Handler<EventId::TankShotMissed>(
             [this](EventInfo_II& info) { missed.emplace_back(info.int1, info.int2); }));
         Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
@@ -137,9 +137,9 @@ TEST_F(ShellTest, FriendsLeftShootersAndOtherClientsCopiesReportNoDamage) {
         VehicleController* owner;
         bool reportsMiss;
     };
-    for (const Case& c : {Case{"friend", true, false, shooter, false},
-                          Case{"shooter left", false, true, shooter, false},
-                          Case{"another client's shot", false, false, replicaOwner, true}}) {
+    for (const Case& c :
+         {Case{"friend", true, false, shooter, false}, Case{"shooter left", false, true, shooter, false},
+          Case{"another client's shot", false, false, replicaOwner, true}}) {
         SCOPED_TRACE(c.name);
         missed.clear();
         shooter->data->clanName = enemy->data->clanName = c.friends ? "Tide" : "";

@@ -9,14 +9,14 @@ constexpr float DEFAULT_ROCKET_FIRE_RATE = 6;
 
 float VehicleController::GetROF(GunShellInfo::ShellType shellType) const {
     switch (shellType) {
-    case GunShellInfo::ShellType::Usual:
-        return ROF();
-    case GunShellInfo::ShellType::Missile_SACLOS:
-        return DEFAULT_ROCKET_FIRE_RATE;
-    case GunShellInfo::ShellType::Flare:
-        return FlareROF();
-    default:
-        throw std::out_of_range("shellType");
+        case GunShellInfo::ShellType::Usual:
+            return ROF();
+        case GunShellInfo::ShellType::Missile_SACLOS:
+            return DEFAULT_ROCKET_FIRE_RATE;
+        case GunShellInfo::ShellType::Flare:
+            return FlareROF();
+        default:
+            throw std::out_of_range("shellType");
     }
 }
 

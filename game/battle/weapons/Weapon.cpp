@@ -47,15 +47,16 @@ float Weapon::ReloadingTimeSeconds() {
 
 void Weapon::UpdateReloadingProgress() {
     const float deltaTime = engine::Time::deltaTime();
-    heatingProgress = std::clamp(heatingProgress - vehicleController->GetCooling(shellType) * deltaTime, 0.0F, 1.0F);
+    heatingProgress =
+        std::clamp(heatingProgress - vehicleController->GetCooling(shellType) * deltaTime, 0.0F, 1.0F);
     if (isReloaded)
         return;
     const float reloadTime = ReloadingTimeSeconds();
     const bool stopped = reloadTime == std::numeric_limits<float>::infinity();
     if (stopped && !zeroRateLogged)
-        engine::Debug::LogWarning(core::Format(
-            "[Weapon] Vehicle {0} has a rate of fire of 0 for {1}: the weapon does not reload.",
-            vehicleController->PlayerId(), shellType));
+        engine::Debug::LogWarning(
+            core::Format("[Weapon] Vehicle {0} has a rate of fire of 0 for {1}: the weapon does not reload.",
+                         vehicleController->PlayerId(), shellType));
     zeroRateLogged = stopped;
     reloadingProgress += deltaTime / reloadTime;
     if (reloadingProgress < 1)

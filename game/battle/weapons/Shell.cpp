@@ -240,9 +240,8 @@ void Shell::PlayEffect(bool hitsVehicle, engine::Vector3 position, engine::Quate
 }
 
 const std::vector<engine::Ref<Shell>>* Shell::ActiveShellsOf(int ownerId) {
-    static const std::vector<engine::Ref<Shell>> none;
     auto found = state().allActiveShells.find(ownerId);
-    return found == state().allActiveShells.end() ? &none : &found->second;
+    return found == state().allActiveShells.end() ? nullptr : &found->second;
 }
 
 std::string Shell::ToString() const {

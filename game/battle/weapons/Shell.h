@@ -85,12 +85,15 @@ public:
     // The first flying shell of kind T of an owner that tracks its shells; null when none.
     template <class T>
     static T* SelectFirstShellOrDefault(int ownerId) {
-        for (const engine::Ref<Shell>& shell : *ActiveShellsOf(ownerId))
+        const std::vector<engine::Ref<Shell>>* shells = ActiveShellsOf(ownerId);
+        if (shells == nullptr)
+            return nullptr;
+        for (const engine::Ref<Shell>& shell : *shells)
             if (auto* typed = dynamic_cast<T*>(shell.get()))
                 return typed;
         return nullptr;
     }
-    // The owner's list of flying shells; an empty list for an owner that has none.
+    // The owner's list of flying shells; null for an owner that never had one.
     static const std::vector<engine::Ref<Shell>>* ActiveShellsOf(int ownerId);
 
     std::string ToString() const;

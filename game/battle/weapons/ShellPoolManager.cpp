@@ -1,6 +1,9 @@
 #include "game/battle/weapons/ShellPoolManager.h"
 
+#include <algorithm>
 #include <map>
+#include <span>
+#include <string_view>
 
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
@@ -27,19 +30,30 @@ ShellPoolManager::State& state() {
 constexpr const char* SHELLS_BUNDLE = "shells";
 constexpr std::size_t INITIAL_CAPACITY = 10;
 
-const std::vector<std::string>* PreloadList(Interface title) {
-    static const std::map<Interface, std::vector<std::string>> preloadShells = {
-        {Interface::GrimHammer, {"Shell_MachineGun", "Shell_1", "Shell_2", "Shell_3"}},
-        {Interface::CloudDuelist, {"Shell_1", "Shell_SACLOSMissile"}},
-        {Interface::RotorQuarrel, {"Shell_1", "Shell_SACLOSMissile", "Shell_Flare", "Shell_Missile_ATGW"}},
-        {Interface::HoverLance, {"Shell_1", "Shell_SACLOSMissile", "Shell_Flare", "Shell_Missile_ATGW"}},
-        {Interface::SkyLancer, {"Shell_1", "Shell_SACLOSMissile"}},
-        {Interface::Velmora, {"Shell_1"}},
-        {Interface::NovaRidge, {"Shell_1"}},
-        {Interface::DeepReign, {"Shell_1"}},
-    };
-    auto found = preloadShells.find(title);
-    return found == preloadShells.end() ? nullptr : &found->second;
+constexpr std::string_view GRIM_HAMMER[] = {"Shell_MachineGun", "Shell_1", "Shell_2", "Shell_3"};
+constexpr std::string_view WITH_GUIDED_MISSILE[] = {"Shell_1", "Shell_SACLOSMissile"};
+constexpr std::string_view HELICOPTERS[] = {"Shell_1", "Shell_SACLOSMissile", "Shell_Flare",
+                                            "Shell_Missile_ATGW"};
+constexpr std::string_view USUAL_ONLY[] = {"Shell_1"};
+
+// The templates a title loads before its first shot; none for titles without an entry.
+std::span<const std::string_view> PreloadList(Interface title) {
+    switch (title) {
+        case Interface::GrimHammer:
+            return GRIM_HAMMER;
+        case Interface::CloudDuelist:
+        case Interface::SkyLancer:
+            return WITH_GUIDED_MISSILE;
+        case Interface::RotorQuarrel:
+        case Interface::HoverLance:
+            return HELICOPTERS;
+        case Interface::Velmora:
+        case Interface::NovaRidge:
+        case Interface::DeepReign:
+            return USUAL_ONLY;
+        default:
+            return {};
+    }
 }
 
 std::shared_ptr<ShellPool> PoolFor(const std::string& shellName) {
@@ -183,21 +197,19 @@ void ShellPoolManager::ReloadAllPools() {
 }
 
 void ShellPoolManager::PreloadShells() {
-    const std::vector<std::string>* names = PreloadList(GameData::CurInterface());
-    if (names == nullptr)
-        return;
-    for (const std::string& name : *names) {
+    for (std::string_view listed : PreloadList(GameData::CurInterface())) {
+        std::string name(listed);
         if (state().pools.contains(name))
             continue;
         auto pool = std::make_shared<ShellPool>(name);
-        state().pools.emplace(name, pool);
+        state().pools.emplace(std::move(name), pool);
         pool->PreloadTemplate();
     }
 }
 
 bool ShellPoolManager::ContainsShell(const std::string& examinedShellName) {
-    const std::vector<std::string>* names = PreloadList(GameData::CurInterface());
-    return names != nullptr && std::find(names->begin(), names->end(), examinedShellName) != names->end();
+    const std::span<const std::string_view> names = PreloadList(GameData::CurInterface());
+    return std::find(names.begin(), names.end(), examinedShellName) != names.end();
 }
 
 ShellPool* ShellPoolManager::Pool(const std::string& shellName) {

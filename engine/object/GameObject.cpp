@@ -1,6 +1,9 @@
 #include "engine/object/GameObject.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "engine/base/Debug.h"
 #include "engine/object/ObjectWorld.h"
@@ -22,6 +25,28 @@ bool VisitActive(GameObject* o, Visit& visit) {
     }
     return false;
 }
+
+// The ids an activity change walks, taken before it calls out (a callback may add or remove some); held in
+// place for the usual few, so that switching a pooled object on or off allocates nothing.
+class IdSnapshot {
+public:
+    template <class Items>
+    explicit IdSnapshot(const Items& items) : size_(items.size()) {
+        ObjectId* out = inline_.data();
+        if (size_ > inline_.size()) {
+            more_.resize(size_);
+            out = more_.data();
+        }
+        for (const auto& item : items) *out++ = item->Id();
+    }
+    const ObjectId* begin() const { return more_.empty() ? inline_.data() : more_.data(); }
+    const ObjectId* end() const { return begin() + size_; }
+
+private:
+    std::array<ObjectId, 8> inline_{};
+    std::vector<ObjectId> more_;
+    std::size_t size_;
+};
 }  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), scene_(scene) {
@@ -82,15 +107,11 @@ void GameObject::UpdateActivity(bool parentActive) {
 
 void GameObject::Activate() {
     ObjectId self = Id();
-    std::vector<ObjectId> ids;
-    for (auto& c : components_) ids.push_back(c->Id());
-    for (ObjectId id : ids) {
+    for (ObjectId id : IdSnapshot(components_)) {
         if (!ObjectTable::Find(self) || !activeInHierarchy_) return;
         if (auto* c = static_cast<Component*>(ObjectTable::Find(id))) WakeComponent(c);
     }
-    std::vector<ObjectId> children;
-    for (auto& child : children_) children.push_back(child->Id());
-    for (ObjectId id : children) {
+    for (ObjectId id : IdSnapshot(children_)) {
         if (!ObjectTable::Find(self) || !activeInHierarchy_) return;
         if (auto* child = static_cast<GameObject*>(ObjectTable::Find(id))) child->UpdateActivity(true);
     }
@@ -98,18 +119,14 @@ void GameObject::Activate() {
 
 void GameObject::Deactivate() {
     ObjectId self = Id();
-    std::vector<ObjectId> ids;
-    for (auto& c : components_) ids.push_back(c->Id());
-    for (ObjectId id : ids) {
+    for (ObjectId id : IdSnapshot(components_)) {
         auto* s = dynamic_cast<Script*>(static_cast<Component*>(ObjectTable::Find(id)));
         if (!s) continue;
         ObjectWorld::Current().Routines().StopAll(s->Id());
         if (s->enableCalled_) DisableScript(s);
     }
     if (!ObjectTable::Find(self)) return;
-    std::vector<ObjectId> children;
-    for (auto& child : children_) children.push_back(child->Id());
-    for (ObjectId id : children) {
+    for (ObjectId id : IdSnapshot(children_)) {
         if (activeInHierarchy_) return;
         if (auto* child = static_cast<GameObject*>(ObjectTable::Find(id))) child->UpdateActivity(false);
     }

@@ -29,6 +29,7 @@
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/DT.h"
@@ -392,6 +393,7 @@ void BattleController::VehicleSpawnAsync(const VehicleSpawnCall& call, const Arr
     if (alive && !state().myVehicle && view->IsMine()) {
         SetMainVehicle(vehicle);
         Dispatcher::Send<EventId::MainTankAppeared>();
+        ShellPoolManager::PreloadShells();
     }
 }
 
@@ -987,6 +989,7 @@ void BattleController::OnDestroy() {
     s.playerInBattle = false;
     s.myPlayerId = -1;
     s.myVehicle = nullptr;
+    ShellPoolManager::ClearAllPools();
     Subscribe(false);
     roomEvents = engine::ScopedConnection();
     Disconnect::BattleConnectManager::ClearPhotonMessageTargets();

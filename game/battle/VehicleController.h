@@ -20,6 +20,8 @@
 #include "game/battle/VehicleControls.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/fwd.h"
+#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -321,6 +323,19 @@ public:
     virtual void ResetGunsight();
     virtual bool CheckTargetAimedForOther(VehicleController* /*target*/) { return true; }
     virtual void OnTargetAimed(EventInfo_IIB& /*info*/) {}
+    // Weapons.
+    // Reload and heat by shell kind; the spawn creates them.
+    std::map<GunShellInfo::ShellType, Weapon> weapons;
+    GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
+    GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
+    // Shots per minute; kinds other than Usual, Missile_SACLOS and Flare are refused (std::out_of_range).
+    virtual float GetROF(GunShellInfo::ShellType shellType) const;
+    // Heat added per shot and removed per second; the base vehicle never heats.
+    virtual float GetHeating(GunShellInfo::ShellType shellType) const;
+    virtual float GetCooling(GunShellInfo::ShellType shellType) const;
+    // The damage one hit of `attack` does to this vehicle; the base takes the attack as it is until the
+    // damage rules replace it.
+    virtual int CalcDamage(int attack, bool critHit);
 
 private:
     void Subscribe(bool on);

@@ -1,0 +1,148 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bench/Ratio.h"
+#include "engine/app/Application.h"
+#include "engine/assets/Content.h"
+#include "engine/assets/ProjectLayers.h"
+#include "engine/base/ClientState.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/weapons/Shell.h"
+#include "game/battle/weapons/ShellPoolManager.h"
+#include "game/core/tools/HelpTools.h"
+#include "game/net/bundles/AssetBundleManager.h"
+
+// Counts heap allocations, so the salvo benchmark can show that a warm pool makes none. g++ cannot see that
+// the replaced operators pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr std::size_t SALVO = 6;
+const std::string SHELL = "Shell_1";
+
+// An offline battle with the local player's ship and the usual shell's template loaded, on a client of its
+// own: the benchmark library runs each benchmark more than once.
+struct Battle {
+    engine::ClientStates client;
+    engine::ClientStatesScope current{client};
+    engine::testing::TestEngine t{0.02};
+    engine::di::Container container;
+    VehicleController* owner = nullptr;
+    // The template loaded.
+    bool ready = false;
+
+    Battle() {
+        engine::ProjectLayers::Load();
+        const std::string bundles = (std::filesystem::path(engine::Content::Root()) / "bundles").string();
+        engine::Application::SetStreamingAssetsPath(bundles);
+        auto* managerObject = engine::GameObject::Create("AssetBundleManager");
+        engine::Object::DontDestroyOnLoad(managerObject);
+        auto* manager = managerObject->AddComponent<AssetBundles::AssetBundleManager>();
+        AssetBundles::AssetBundleManager::BindLoadLevelOperationFactory(container);
+        manager->Inject(container);
+        AssetBundles::AssetBundleManager::SetSourceAssetBundleAbsoluteDirectory(bundles);
+        HelpTools::SetInterfaceNameSource([] { return std::string("DeepReign"); });
+        auto loading = AssetBundles::AssetBundleManager::Initialize();
+        t.TickUntil([&] { return loading->IsDone(); }, 10);
+        auto* controllerObject = engine::GameObject::Create("BattleController");
+        controllerObject->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
+        auto* controller = controllerObject->AddComponent<BattleController>();
+        auto* ship = engine::GameObject::Create("Ship");
+        ship->AddComponent<engine::rooms::NetworkView>()->SetViewID(5);
+        owner = ship->AddComponent<VehicleController>();
+        owner->data = std::make_shared<TankData>();
+        owner->data->playerId = 1;
+        controller->SetMainVehicle(owner);
+        ShellPoolManager::PreloadShells();
+        Shell* first = nullptr;
+        ShellPoolManager::GetShell(SHELL, [&first](Shell* shell) { first = shell; });
+        ready = t.TickUntil([&] { return first != nullptr; }, 60);
+        if (ready)
+            ShellPoolManager::ReturnToPool(*first);
+    }
+
+    // Takes a salvo from the pool and flies each shell one step through empty sky.
+    std::array<Shell*, SALVO> Fire() {
+        std::array<Shell*, SALVO> salvo{};
+        for (std::size_t i = 0; i < SALVO; ++i)
+            ShellPoolManager::GetShell(SHELL, engine::Vector3(0, 50, 0), engine::Quaternion::identity(),
+                                       [&salvo, i](Shell* shell) { salvo[i] = shell; });
+        for (Shell* shell : salvo) {
+            shell->SetOwnerSpeed(5);
+            shell->Activate(*owner, 100, BattleController::HitMask(), -1, GunShellInfo::ShellType::Usual);
+            shell->Update();
+        }
+        return salvo;
+    }
+};
+
+// The pool warmed by one salvo: each salvo reuses the shells the last one gave back.
+void WarmSalvo(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ready) {
+        state.SkipWithError("the shell template did not load");
+        return;
+    }
+    for (Shell* shell : battle.Fire())
+        shell->Disactivate();
+    const long before = allocations.load();
+    for (auto _ : state)
+        for (Shell* shell : battle.Fire())
+            shell->Disactivate();
+    state.counters["allocations_per_salvo"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+// The reference: the same salvo with shells made anew from the template each time.
+void NewShellsSalvo(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ready) {
+        state.SkipWithError("the shell template did not load");
+        return;
+    }
+    const long before = allocations.load();
+    for (auto _ : state)
+        for (Shell* shell : battle.Fire())
+            engine::Object::DestroyImmediate(shell->gameObject());
+    state.counters["allocations_per_salvo"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(WarmSalvo)->Name("Shells/warm_pool_salvo");
+BENCHMARK(NewShellsSalvo)->Name("Shells/new_shells_salvo");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"Shells/warm_pool_salvo:allocations_per_salvo", "Shells/new_shells_salvo:allocations_per_salvo"},
+         {"Shells/warm_pool_salvo", "Shells/new_shells_salvo"}});
+}

@@ -1,0 +1,293 @@
+#include "game/battle/weapons/Shell.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/ClientState.h"
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/Fields.h"
+#include "game/battle/BattleConnectManager.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/BotDispatcher.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/weapons/ShellPoolManager.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/collections/CollectionExtensions.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
+
+ENGINE_REGISTER_COMPONENT(Shell, "Shell");
+
+struct Shell::State {
+    // The flying shells of each owner that tracks them; lists stay once made.
+    std::map<int, std::vector<engine::Ref<Shell>>> allActiveShells;
+};
+
+namespace {
+
+const bool stateRegistered = engine::RegisterClientState<Shell::State>();
+Shell::State& state() {
+    return engine::Live<Shell::State>();
+}
+
+constexpr std::string_view CLONE_MARK = "(Clone)";
+constexpr const char* CRIT_ZONE = "CritZone";
+
+VehicleController* VehicleOf(int playerId) {
+    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (vehicles == nullptr)
+        return nullptr;
+    auto found = vehicles->find(playerId);
+    return found == vehicles->end() ? nullptr : found->second.get();
+}
+
+// A collider on the crit-zone layer counts only when its vehicle's own layer is one the shot may hit.
+bool CheckHit(int layerMask, const engine::RaycastHit& hit) {
+    if (hit.collider == nullptr)
+        return false;
+    const engine::GameObject* object = hit.collider->gameObject();
+    if (object->layer() != engine::LayerMask::NameToLayer(CRIT_ZONE))
+        return true;
+    const engine::GameObject* root = hit.collider->transform()->root()->gameObject();
+    return (layerMask & (1 << (root->layer() % 32))) != 0;
+}
+
+engine::AudioClip* Pick(const std::vector<engine::Ref<engine::AudioClip>>& clips,
+                        const engine::Ref<engine::AudioClip>& single) {
+    if (!clips.empty())
+        return CollectionExtensions::GetRandomItem(clips).get();
+    return single.get();
+}
+
+// A clip played once at a point, by a source that goes when the clip ends.
+void PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position) {
+    if (clip == nullptr)
+        return;
+    engine::GameObject* player = engine::GameObject::Create("ShellBlowSound");
+    player->transform()->SetPosition(position);
+    auto* source = player->AddComponent<engine::AudioSource>();
+    source->SetClip(clip);
+    source->SetSpatialBlend(1);
+    source->Play();
+    engine::Object::Destroy(player, clip->length());
+}
+
+}  // namespace
+
+bool Shell::IsMain() const {
+    return ownerId == BattleController::MyPlayerId();
+}
+
+bool Shell::BotOwns() const {
+    return BotDispatcher::IsBotId(ownerId);
+}
+
+bool Shell::IsLocal() const {
+    return IsMain() || (BotOwns() && Disconnect::BattleConnectManager::IsMasterClient());
+}
+
+VehicleController* Shell::Target() const {
+    return target.get();
+}
+
+engine::AudioClip* Shell::ShotSound() const {
+    return Pick(shotSounds, shotSound);
+}
+
+engine::AudioClip* Shell::BlowSound() const {
+    return Pick(blowSounds, blowSound);
+}
+
+void Shell::Activate(VehicleController& owner, int damage, int hitMask, int victimId,
+                     GunShellInfo::ShellType shellType) {
+    this->damage = damage;
+    ownerId = owner.PlayerId();
+    if (owner.data && owner.data->newbie)
+        this->damage = core::TruncateToInt32(static_cast<double>(GameData::givenDamageRatio) * damage);
+    this->hitMask = hitMask;
+    this->victimId = victimId;
+    this->shellType = shellType;
+    target = victimId == -1 ? nullptr : VehicleOf(victimId);
+    isExploded = false;
+    gameObject()->SetActive(true);
+    if (IsLocal() && !BotOwns()) {
+        EventInfo_I shot(static_cast<int>(shellType));
+        Dispatcher::Send<EventId::MyTankShots>(shot);
+    }
+}
+
+void Shell::Disactivate() {
+    flightDistance = 0;
+    gameObject()->SetActive(false);
+    ShellPoolManager::ReturnToPool(*this);
+    isInited = false;
+}
+
+void Shell::InitByConsumableID(int) {
+    isInited = true;
+}
+
+void Shell::SetPositionAndRotation(engine::Vector3 position, engine::Quaternion rotation) {
+    cachedTransform->SetPositionAndRotation(position, rotation);
+}
+
+bool Shell::CheckIfHitSomething() {
+    return engine::Physics::SphereCast(cachedTransform->position(), SHELL_RADIUS, cachedTransform->forward(),
+                                       hit, deltaPos, hitMask);
+}
+
+void Shell::Update() {
+    if (flightDistance > maxDistance) {
+        Disactivate();
+        return;
+    }
+    deltaPos = (ownerSpeed + speed) * engine::Time::deltaTime();
+    if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
+        VehicleController* victim = nullptr;
+        if (IsLocal()) {
+            victim = hit.collider->GetComponentInParent<VehicleController>();
+            VehicleController* shooter = VehicleOf(ownerId);
+            if (victim != nullptr && shooter != nullptr && !VehicleController::AreFriends(victim, shooter))
+                ApplyHit(*victim);
+        }
+        if (victim == nullptr) {
+            EventInfo_II missed(ownerId, static_cast<int>(shellType));
+            Dispatcher::Send<EventId::TankShotMissed>(missed);
+        }
+        Explosion(victim != nullptr, victim);
+        return;
+    }
+    if (!IsLocal())
+        if (const VehicleController* homing = target.get())
+            cachedTransform->LookAt(homing->transform()->position());
+    cachedTransform->Translate(cachedTransform->forward() * deltaPos, false);
+    flightDistance += deltaPos;
+}
+
+void Shell::ApplyHit(VehicleController& victim) {
+    const bool critical = hit.collider->CompareTag(CRIT_ZONE);
+    const int dealt = victim.CalcDamage(damage, critical);
+    const int victimId = victim.PlayerId();
+    ShellHitDispatcher::AccumulateDamage(victimId, ownerId, dealt,
+                                         victim.transform()->InverseTransformPoint(hit.point), shellType, -1);
+    if (victim.IsMine())
+        return;
+    if (victim.Armor() > 0) {
+        EventInfo_U preview(engine::rooms::Array{victimId, dealt, ownerId, static_cast<int>(shellType), 1,
+                                                 BattleValues::FromVector3(hit.point)});
+        Dispatcher::Send<EventId::TankTakesDamage>(preview);
+    }
+    victim.SetArmor(victim.Armor() -
+                    core::TruncateToInt32(static_cast<double>(victim.TakenDamageRatio()) * dealt));
+    EventInfo_II health(victimId, victim.Armor());
+    Dispatcher::Send<EventId::TankHealthChanged>(health);
+}
+
+void Shell::Explosion(bool hitsVehicle, VehicleController* victim) {
+    if (isExploded) {
+        Disactivate();
+        return;
+    }
+    if (hitsVehicle) {
+        Explosion(cachedTransform->position(), true, victim);
+        return;
+    }
+    isExploded = true;
+    PlayExplosionSound(hit.point, false);
+    const engine::Quaternion rotation = hit.normal == engine::Vector3::zero()
+                                            ? engine::Quaternion::identity()
+                                            : engine::Quaternion::LookRotation(hit.normal);
+    PlayEffect(false, hit.point, rotation, victim);
+    Disactivate();
+}
+
+void Shell::Explosion(engine::Vector3 position, bool hitsVehicle, VehicleController* victim) {
+    if (!isExploded) {
+        isExploded = true;
+        PlayExplosionSound(position, hitsVehicle);
+        PlayEffect(hitsVehicle, position, engine::Quaternion::identity(), victim);
+    }
+    Disactivate();
+}
+
+void Shell::PlayExplosionSound(engine::Vector3 position, bool) {
+    PlayClipAtPosition(BlowSound(), position);
+}
+
+void Shell::PlayEffect(bool hitsVehicle, engine::Vector3 position, engine::Quaternion rotation,
+                       VehicleController*) {
+    const engine::GameObject* effect = (hitsVehicle ? vehicleHitEffect : sceneryHitEffect).get();
+    if (effect == nullptr)
+        return;
+    engine::GameObject* shown = engine::Instantiate(effect, position, rotation);
+    shown->SetActive(true);
+    const auto* particles = shown->GetComponent<engine::ParticleSystem>();
+    engine::Object::Destroy(shown, particles ? particles->duration() : 0);
+}
+
+const std::vector<engine::Ref<Shell>>* Shell::ActiveShellsOf(int ownerId) {
+    auto found = state().allActiveShells.find(ownerId);
+    return found == state().allActiveShells.end() ? nullptr : &found->second;
+}
+
+std::string Shell::ToString() const {
+    return core::Format("Shell {{ shellName = {0}, shellType = {1}, ownerId = {2} }}", shellName, shellType,
+                        ownerId);
+}
+
+void Shell::Awake() {
+    const std::string& name = gameObject()->name();
+    shellName = name.substr(0, name.find(CLONE_MARK));
+    cachedTransform = transform();
+}
+
+void Shell::OnEnable() {
+    if (trackingOwnersEnabled)
+        state().allActiveShells[ownerId].emplace_back(this);
+}
+
+void Shell::OnDisable() {
+    Unlist();
+}
+
+void Shell::OnDestroy() {
+    Unlist();
+}
+
+void Shell::Unlist() {
+    if (!trackingOwnersEnabled)
+        return;
+    auto found = state().allActiveShells.find(ownerId);
+    if (found == state().allActiveShells.end())
+        return;
+    auto& list = found->second;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](const engine::Ref<Shell>& shell) { return shell.Id() == Id(); }),
+               list.end());
+}
+
+void Shell::Fields(engine::FieldVisitor& f) {
+    f("trackingOwnersEnabled", trackingOwnersEnabled);
+    f("speed", speed);
+    f("maxDistance", maxDistance);
+    f("shotSound", shotSound);
+    f("shotSounds", shotSounds);
+    f("blowSound", blowSound);
+    f("blowSounds", blowSounds);
+    f("vehicleHitEffect", vehicleHitEffect);
+    f("sceneryHitEffect", sceneryHitEffect);
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ProjectLayers.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/weapons/Shell.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/weapons/ShellPoolManager.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+using Type = GunShellInfo::ShellType;
+using engine::Vector3;
+
+// An offline battle: the local player's ship (id 1) at the origin facing +z, an enemy ship (id 2) 100 m ahead
+// with a 10 m box, the usual shells of the bundle "shells" and frames of 0.02 s.
+class ShellTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    VehicleController* shooter = nullptr;
+    VehicleController* enemy = nullptr;
+    std::vector<int> shots;
+    std::vector<std::pair<int, int>> missed;
+    std::vector<engine::rooms::Array> previews;
+    std::vector<std::pair<int, int>> health;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        auto bundles = battle::testing::StartBundles(container);
+        ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
+        battle::testing::AddController();
+        shooter = Vehicle(1, "Player", true, Vector3());
+        BattleController::Instance()->SetMainVehicle(shooter);
+        enemy = Vehicle(2, "Enemy", false, Vector3(0, 0, 100));
+        enemy->gameObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 10));
+        enemy->SetMaxArmor(1000);
+        enemy->SetArmor(700);
+        enemy->SetTakenDamageRatio(0.5F);
+        Dispatcher::Subscribe<EventId::MyTankShots>(Dispatcher::Handler<EventId::MyTankShots>(
+            [this](EventInfo_I& info) { shots.push_back(info.int1); }));
+        Dispatcher::Subscribe<EventId::TankShotMissed>(Dispatcher::Handler<EventId::TankShotMissed>(
+            [this](EventInfo_II& info) { missed.emplace_back(info.int1, info.int2); }));
+        Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
+            [this](EventInfo_U& info) { previews.push_back(info.objects); }));
+        Dispatcher::Subscribe<EventId::TankHealthChanged>(Dispatcher::Handler<EventId::TankHealthChanged>(
+            [this](EventInfo_II& info) { health.emplace_back(info.int1, info.int2); }));
+        t.SetFrameSeconds(0.02);
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        ShellPoolManager::ClearAllPools();
+    }
+
+    // Offline a vehicle on a view of its own is the local player's; one without is another client's.
+    VehicleController* Vehicle(int id, const char* layer, bool own, Vector3 position) {
+        auto* object = engine::GameObject::Create("Vehicle_" + std::to_string(id));
+        object->SetLayer(engine::LayerMask::NameToLayer(layer));
+        object->transform()->SetPosition(position);
+        if (own)
+            object->AddComponent<engine::rooms::NetworkView>()->SetViewID(5);
+        auto* vehicle = object->AddComponent<VehicleController>();
+        vehicle->data = std::make_shared<TankData>();
+        vehicle->data->playerId = id;
+        BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(vehicle));
+        return vehicle;
+    }
+
+    Shell* Take(Vector3 position = Vector3(), engine::Quaternion rotation = engine::Quaternion::identity()) {
+        Shell* shell = nullptr;
+        ShellPoolManager::GetShell("Shell_1", position, rotation, [&](Shell* given) { shell = given; });
+        EXPECT_TRUE(t.TickUntil([&] { return shell != nullptr; }, 30)) << log.Text();
+        return shell;
+    }
+
+    Shell* Fire(VehicleController& owner, int damage, Vector3 position = Vector3()) {
+        Shell* shell = Take(position);
+        shell->Activate(owner, damage, BattleController::HitMask(), enemy->PlayerId(), Type::Usual);
+        return shell;
+    }
+
+    // Frames until the shell is back in its pool; false when it still flies after `frames`.
+    bool FliesOut(Shell* shell, int frames = 60) {
+        return t.TickUntil([&] { return !shell->gameObject()->activeSelf(); }, frames);
+    }
+};
+
+TEST_F(ShellTest, TheShootersCopyReportsTheHitAndPredictsTheVictimsHealth) {
+    Shell* shell = Fire(*shooter, 100);
+    EXPECT_EQ(shots, std::vector<int>{0});
+    ASSERT_TRUE(FliesOut(shell));
+
+    const ShellHitDispatcher::ShellHitInfo* batched = ShellHitDispatcher::Batched(1, 2, Type::Usual);
+    ASSERT_NE(batched, nullptr);
+    EXPECT_EQ(batched->Damage, 100);
+    EXPECT_EQ(batched->Hits, 1);
+    EXPECT_EQ(batched->Id, -1);
+    EXPECT_NEAR(batched->LastHitPosition.z, -5, 0.1F) << "in the victim's frame";
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0][0].AsInt(), 2);
+    EXPECT_EQ(previews[0][1].AsInt(), 100);
+    EXPECT_EQ(previews[0][2].AsInt(), 1);
+    EXPECT_EQ(previews[0][3].AsInt(), 0);
+    EXPECT_EQ(previews[0][4].AsInt(), 1);
+    EXPECT_NEAR(BattleValues::ToVector3(previews[0][5])->z, 95, 0.1F) << "in the world";
+    EXPECT_EQ(enemy->Armor(), 650);
+    EXPECT_EQ(health, (std::vector<std::pair<int, int>>{{2, 650}}));
+    EXPECT_TRUE(missed.empty());
+    EXPECT_EQ(ShellPoolManager::Pool("Shell_1")->IdleCount(), 1u);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST_F(ShellTest, FriendsLeftShootersAndOtherClientsCopiesReportNoDamage) {
+    VehicleController* replicaOwner = Vehicle(3, "Enemy", false, Vector3());
+    struct Case {
+        const char* name;
+        bool friends;
+        bool shooterLeft;
+        VehicleController* owner;
+        bool reportsMiss;
+    };
+    for (const Case& c :
+         {Case{"friend", true, false, shooter, false}, Case{"shooter left", false, true, shooter, false},
+          Case{"another client's shot", false, false, replicaOwner, true}}) {
+        SCOPED_TRACE(c.name);
+        missed.clear();
+        shooter->data->clanName = enemy->data->clanName = c.friends ? "Tide" : "";
+        Shell* shell = Fire(*c.owner, 100);
+        if (c.shooterLeft)
+            BattleController::AllVehicles()->erase(1);
+        ASSERT_TRUE(FliesOut(shell));
+        EXPECT_EQ(ShellHitDispatcher::Batched(c.owner->PlayerId(), 2, Type::Usual), nullptr);
+        EXPECT_TRUE(previews.empty());
+        EXPECT_EQ(enemy->Armor(), 700);
+        EXPECT_EQ(missed.size(), c.reportsMiss ? 1u : 0u);
+        if (c.shooterLeft)
+            BattleController::AllVehicles()->insert_or_assign(1, engine::Ref<VehicleController>(shooter));
+    }
+    EXPECT_EQ(shots.size(), 2u) << "only the local player's shots";
+}
+
+TEST_F(ShellTest, ANewbiesShellCarriesTheGivenDamageRatioTruncated) {
+    shooter->data->newbie = true;
+    for (auto [ratio, carried] : {std::pair{2.0F, 14}, std::pair{0.5F, 3}}) {
+        GameData::givenDamageRatio = ratio;
+        Shell* shell = Fire(*shooter, 7);
+        EXPECT_EQ(shell->Damage(), carried);
+        ASSERT_TRUE(FliesOut(shell));
+    }
+}
+
+TEST_F(ShellTest, AShellAtItsRangeFliesOneMoreFrameAndIsWithdrawnSilently) {
+    BattleController::AllVehicles()->erase(2);
+    enemy->gameObject()->SetActive(false);
+    t.SetFrameSeconds(0.25);
+    Shell* shell = Fire(*shooter, 100);
+    shell->speed = 400;  // 100 m a frame
+    shell->maxDistance = 200;
+    t.Tick(2);
+    EXPECT_FLOAT_EQ(shell->FlightDistance(), 200);
+    t.Tick();
+    EXPECT_TRUE(shell->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(shell->transform()->position().z, 300);
+    t.Tick();
+    EXPECT_FALSE(shell->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(shell->FlightDistance(), 0);
+    EXPECT_TRUE(missed.empty());
+}
+
+TEST_F(ShellTest, ACritZoneOfAVehicleTheShotMayNotHitIsFlownThrough) {
+    auto* unavailable = engine::GameObject::Create("Unavailable");
+    unavailable->SetLayer(engine::LayerMask::NameToLayer("ParallelWorld"));
+    unavailable->transform()->SetPosition(Vector3(0, 0, 50));
+    auto* zone = engine::GameObject::Create("Zone", unavailable->transform());
+    zone->SetLayer(engine::LayerMask::NameToLayer("CritZone"));
+    zone->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 4, 4));
+    Shell* shell = Fire(*shooter, 100);
+    ASSERT_TRUE(FliesOut(shell));
+    EXPECT_NE(ShellHitDispatcher::Batched(1, 2, Type::Usual), nullptr) << "the hit is the enemy behind it";
+}
+
+TEST_F(ShellTest, AReportedHitIsShownOnceEvenWithAShellThatExplodedBefore) {
+    Shell* shell = Take();
+    shell->SetExploded(true);
+    shell->Explosion(Vector3(1, 2, 3), false, nullptr);
+    EXPECT_EQ(engine::GameObject::Find("SceneryHit(Clone)"), nullptr) << "an exploded shell shows nothing";
+
+    shell = Take();
+    shell->SetExploded(false);
+    shell->Explosion(Vector3(1, 2, 3), true, enemy);
+    engine::GameObject* shown = engine::GameObject::Find("VehicleHit(Clone)");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf());
+    EXPECT_EQ(shown->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_FALSE(shell->gameObject()->activeSelf());
+    EXPECT_EQ(ShellPoolManager::Pool("Shell_1")->IdleCount(), 1u);
+}
+
+TEST_F(ShellTest, ATrackedShellIsListedUnderItsOwnerWhileItFlies) {
+    Shell* shell = Take();
+    shell->trackingOwnersEnabled = true;
+    EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(1), nullptr);
+    shell->Activate(*shooter, 100, BattleController::HitMask(), -1, Type::Usual);
+    EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(1), shell);
+    EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(2), nullptr);
+    ASSERT_TRUE(FliesOut(shell));
+    EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(1), nullptr);
+    EXPECT_EQ(shell->ToString(), "Shell { shellName = Shell_1, shellType = Usual, ownerId = 1 }");
+}
+
+}  // namespace

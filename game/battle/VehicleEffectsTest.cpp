@@ -82,6 +82,13 @@ protected:
                              consumableId);
     }
 
+    // A bus event as it arrives from the room, stamped with the actor that sent it.
+    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
+        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
+        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
+                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
+    }
+
     static void Announce(int playerId, const VehicleEffect& effect) {
         EventInfo_IE apply(playerId, std::make_shared<VehicleEffect>(effect));
         Dispatcher::Send<EventId::TankEffectApply>(apply);
@@ -101,6 +108,20 @@ TEST_F(VehicleEffectsTest, TheOwnerStartsACopyUnderANewIdAndTheCopyOfAnotherPlay
 
     other->ApplyEffect(bonus);
     EXPECT_TRUE(other->Effects().empty());
+}
+
+TEST_F(VehicleEffectsTest, AnEffectIsRequestedOnlyByAnActorThatRunsAVehicle) {
+    const auto request = [] {
+        return std::make_shared<EventInfo_IE>(
+            1, std::make_shared<VehicleEffect>(
+                   Announced(5, Parameter::RoF, Modifier::Sum, 1, 10, Bonus::Consumable, 4, 0)));
+    };
+    FromActor(3, EventId::TankEffectRequest, request());
+    EXPECT_TRUE(mine->Effects().empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "from actor 3, who runs no vehicle"));
+    FromActor(2, EventId::TankEffectRequest, request());
+    ASSERT_EQ(mine->Effects().size(), 1u) << "actor 2 runs ship 2";
+    EXPECT_FLOAT_EQ(mine->ROF(), 3.0F);
 }
 
 TEST_F(VehicleEffectsTest, ABonusOnAParameterCancelsTheWholeGroupOfAConsumableThatChangesIt) {

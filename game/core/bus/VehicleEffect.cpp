@@ -1,9 +1,12 @@
 #include "game/core/bus/VehicleEffect.h"
 
+#include <cmath>
+
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/Hook.h"
 
@@ -21,6 +24,8 @@ const bool stateRegistered = engine::RegisterClientState<EffectIds>();
 
 core::Hook<std::string(int consumableId)> VehicleEffect::consumableIconLookup{
     "VehicleEffect::consumableIconLookup"};
+core::Hook<std::optional<std::string>(const std::string& key)> VehicleEffect::localizedText{
+    "VehicleEffect::localizedText"};
 
 VehicleEffect::VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration,
                              double startTime, BonusItem::BonusType source, IECell::IEIcon icon,
@@ -146,4 +151,63 @@ VehicleEffect::PowerParameterType VehicleEffect::ConvertToPowerParameterType(Par
     engine::Debug::LogError(
         core::Format("Cannot convert {0} to any VehicleEffect.PowerParameterType", engine::EnumName(type)));
     return PowerParameterType::None;
+}
+
+std::string VehicleEffect::BonusString() const {
+    const std::string key = GetBonusLocKey(type);
+    std::optional<std::string> text = key.empty() ? std::nullopt : localizedText(key);
+    std::string sign;
+    int value = 0;
+    std::string postfix;
+    GetValueForBonusString(type, modifierValue, sign, value, postfix);
+    return core::Format("{0}: {1}{2}{3}", text ? *text : std::string(engine::EnumName(type)), sign, value,
+                        postfix);
+}
+
+std::string VehicleEffect::GetBonusLocKey(ParameterType type) {
+    switch (type) {
+        case ParameterType::Armor:
+            return "BaseArmor";
+        case ParameterType::Attack:
+            return "BaseAttack";
+        case ParameterType::Speed:
+            return "BaseSpeed";
+        case ParameterType::RoF:
+            return "BaseROF";
+        case ParameterType::TakenDamageRatio:
+            return "lblGivenDemage";
+        default:
+            return {};
+    }
+}
+
+void VehicleEffect::GetValueForBonusString(ParameterType type, float modValue, std::string& sign, int& value,
+                                           std::string& postfix) {
+    postfix = "%";
+    sign.clear();
+    value = 0;
+    switch (type) {
+        case ParameterType::Armor:
+            if (modValue != 1)
+                sign = GetSignString(modValue);
+            // The sign stands in front already; a signed value would print it twice.
+            value = core::TruncateToInt32(std::abs(modValue) * 100);
+            break;
+        case ParameterType::Attack: {
+            const float v = modValue - 1;
+            sign = GetSignString(v);
+            value = core::TruncateToInt32(std::abs(v) * 100);
+            break;
+        }
+        case ParameterType::Speed:
+        case ParameterType::RoF:
+        case ParameterType::TakenDamageRatio: {
+            const float v = modValue - 1;
+            sign = GetSignString(v);
+            value = core::TruncateToInt32(core::RoundHalfToEven(std::abs(v) * 100));
+            break;
+        }
+        default:
+            break;
+    }
 }

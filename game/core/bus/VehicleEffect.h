@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/EnumNames.h"
@@ -142,6 +143,16 @@ public:
     // Product, the hit points it gave.
     float StoredValue() const { return storedValue; }
     void SetStoredValue(float value) { storedValue = value; }
+
+    // The effect as a line of a consumable's description: "{parameter}: {sign}{value}{postfix}".
+    std::string BonusString() const;
+    // The localisation key of the parameter's name; empty for parameters without one.
+    static std::string GetBonusLocKey(ParameterType type);
+    static void GetValueForBonusString(ParameterType type, float modValue, std::string& sign, int& value,
+                                       std::string& postfix);
+    static std::string GetSignString(float value) { return value < 0 ? "-" : "+"; }
+    // The localised text of a key; none when the localisation lacks it.
+    static core::Hook<std::optional<std::string>(const std::string& key)> localizedText;
 
     // Both log an error and give None for the types without a counterpart.
     static ParameterType ConvertToParameterType(PowerParameterType type);

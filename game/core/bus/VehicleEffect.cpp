@@ -183,7 +183,7 @@ std::string VehicleEffect::GetBonusLocKey(ParameterType type) {
 
 void VehicleEffect::GetValueForBonusString(ParameterType type, float modValue, std::string& sign, int& value,
                                            std::string& postfix) {
-    postfix = "%";
+    postfix.assign(1, '%');
     sign.clear();
     value = 0;
     switch (type) {

@@ -19,6 +19,15 @@ constexpr const char* kMainColor = "_Color";
 MeshRenderer::MeshRenderer() = default;
 MeshRenderer::~MeshRenderer() = default;
 
+Material* MeshRenderer::OwnMaterial() {
+    Material* shared = material_.get();
+    if (shared == nullptr || shared == ownMaterial_.get())
+        return shared;
+    ownMaterial_ = std::make_unique<Material>(*shared);
+    material_ = ownMaterial_.get();
+    return material_.get();
+}
+
 Bounds MeshRenderer::WorldBounds() const {
     return WorldBox(*transform(), meshBounds_);
 }

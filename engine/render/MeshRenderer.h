@@ -19,6 +19,9 @@ public:
 
     Material* material() const { return material_.get(); }
     void SetMaterial(Material* material) { material_ = material; }
+    // The renderer's own copy of its material, made on the first call, so that changing it changes no other
+    // renderer; none without a material.
+    Material* OwnMaterial();
     // The mesh's box in the object's space; a mesh given none has no extent.
     const Bounds& meshBounds() const { return meshBounds_; }
     void SetMeshBounds(const Bounds& bounds) { meshBounds_ = bounds; }

@@ -35,6 +35,26 @@ TEST(MeshRendererTest, ADocumentGivesTheMeshItsBoxAndEachCopyAMaterialOfItsOwn) 
     EXPECT_EQ(world.extents(), Vector3(100, 1, 25));
 }
 
+TEST(MeshRendererTest, ARendererTakesACopyOfASharedMaterialOnceAndLeavesTheSharedOneAlone) {
+    testing::TestEngine t;
+    Material shared("Opaque/Hull");
+    shared.SetFloat("_Damage", 0.25F);
+    auto* first = GameObject::Create("First")->AddComponent<MeshRenderer>();
+    auto* second = GameObject::Create("Second")->AddComponent<MeshRenderer>();
+    first->SetMaterial(&shared);
+    second->SetMaterial(&shared);
+    Material* own = first->OwnMaterial();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, &shared);
+    EXPECT_EQ(first->OwnMaterial(), own) << "made once";
+    EXPECT_EQ(first->material(), own);
+    EXPECT_FLOAT_EQ(own->GetFloat("_Damage"), 0.25F);
+    own->SetFloat("_Damage", 0.9F);
+    EXPECT_FLOAT_EQ(shared.GetFloat("_Damage"), 0.25F);
+    EXPECT_EQ(second->material(), &shared);
+    EXPECT_EQ(GameObject::Create("Bare")->AddComponent<MeshRenderer>()->OwnMaterial(), nullptr);
+}
+
 TEST(MeshRendererTest, ARendererGivenNoMeshOrMaterialCoversItsPositionOnly) {
     testing::TestEngine t;
     GameObject* object = GameObject::Create("Plain");

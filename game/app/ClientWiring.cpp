@@ -116,6 +116,11 @@ void ConnectBuiltSubsystems() {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
         return info ? info->icon : std::string();
     };
+    VehicleEffect::localizedText = [](const std::string& key) -> std::optional<std::string> {
+        if (!Localizer::ContainsKey(key))
+            return std::nullopt;
+        return Localizer::GetText(key);
+    };
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
     ProfileInfo::reportStats = [](const std::string& location, const std::string& action,

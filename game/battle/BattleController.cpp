@@ -683,6 +683,15 @@ VehicleController* Registered(int playerId) {
     auto entry = vehicles->find(playerId);
     return entry == vehicles->end() ? nullptr : entry->second.get();
 }
+
+bool RunsAVehicle(int actor) {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (vehicles == nullptr)
+        return false;
+    return std::any_of(vehicles->begin(), vehicles->end(), [actor](const auto& entry) {
+        return entry.second && entry.second->OwnerId() == actor;
+    });
+}
 }  // namespace
 
 void BattleController::OnBeforeReconnecting(EventInfo_SimpleEvent&) {
@@ -733,6 +742,14 @@ void BattleController::OnVehicleEffectRequest(EventInfo_IE& info) {
     VehicleController* vehicle = Registered(info.int1);
     if (vehicle == nullptr || !info.effect || !vehicle->IsMine())
         return;
+    // The payload names no source; an effect's source is always some vehicle, so its sender runs one.
+    const int sender = Dispatcher::Sender();
+    if (!FromThisClient(sender) && !RunsAVehicle(sender)) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped an effect request for vehicle {0} from actor {1}, who runs no vehicle.",
+            info.int1, sender));
+        return;
+    }
     auto effect = std::make_shared<VehicleEffect>(*info.effect);
     effect->SetStartTime(RoomTime());
     effect->SetId(VehicleEffect::GetNewId());

@@ -367,21 +367,6 @@ void VehicleController::MakeRespawn(engine::Vector3 position, engine::Quaternion
     SetIsAvailable(true);
 }
 
-void VehicleController::ApplyEffect(const VehicleEffect& effect) {
-    EventInfo_IE request(PlayerId(), std::make_shared<VehicleEffect>(effect));
-    Dispatcher::Send<EventId::TankEffectRequest>(request);
-}
-
-bool VehicleController::FixateEffect(const VehicleEffect& effect) {
-    if (effect.Type() == VehicleEffect::ParameterType::None)
-        return false;
-    return effects.try_emplace(effect.Id(), effect).second;
-}
-
-void VehicleController::TakeEffectAway(int effectId) {
-    effects.erase(effectId);
-}
-
 bool VehicleController::TakeBonus(BonusItem::BonusType type, int /*amount*/) {
     if (!IsMine())
         return false;

@@ -205,12 +205,6 @@ public:
     void Explode();
     void MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
 
-    // Asks the owner to start the effect (it stamps and announces it to every member).
-    void ApplyEffect(const VehicleEffect& effect);
-    // Records an announced effect; false when it has no parameter or is already recorded.
-    bool FixateEffect(const VehicleEffect& effect);
-    void TakeEffectAway(int effectId);
-    const std::map<int, VehicleEffect>& Effects() const { return effects; }
     // Acts only on the client that owns the vehicle; true when it did.
     bool TakeBonus(BonusItem::BonusType type, int amount);
 
@@ -336,6 +330,24 @@ public:
     // The damage one hit of `attack` does to this vehicle; the base takes the attack as it is until the
     // damage rules replace it.
     virtual int CalcDamage(int attack, bool critHit);
+    // Effects.
+    // On the owner's copy: starts a copy of the effect under a new id at the room time and announces it to
+    // every member; elsewhere nothing.
+    virtual void ApplyEffect(const VehicleEffect& effect);
+    // Records an announced effect, replacing every other group that changes the same parameter; true when
+    // it opens a new timed group, which needs a HUD cell.
+    bool FixateEffect(const VehicleEffect& effect);
+    // Applies or reverts the effect on this copy and keeps the record of timed effects in step.
+    virtual void EffectItself(const VehicleEffect& effect, bool inverted);
+    // An id the vehicle does not hold does nothing.
+    void TakeEffectAway(int effectId);
+    // Announce the end of the recorded effects: all, one group's, or those whose end time has come.
+    void CancelAllEffects();
+    void CancelAllEffectsForUI_ID(int uiId);
+    void UpdateEffects();
+    // The given effect when a recorded one has its group and parameter, else null.
+    const VehicleEffect* FindRelatedEffect(const VehicleEffect& effect) const;
+    const std::map<int, VehicleEffect>& Effects() const { return effects; }
 
 private:
     void Subscribe(bool on);
@@ -415,4 +427,12 @@ private:
     float lastTurretLocalRotationY = 0;
     bool isTurretIdleFrameBefore = false;
     float turretRotationSpeedQualifier = 0.03F;
+
+    // Effects.
+    std::string EffectPropertyKey(VehicleEffect::ParameterType type) const;
+    void ApplyToVehicle(VehicleEffect& effect, bool inverted);
+    // Int parameters travel as ints, the others as floats.
+    void PublishEffectValue(VehicleEffect::ParameterType type, float value);
+    void AnnounceCancelled(const std::vector<int>& effectIds);
+    std::vector<int> effectsToCancel;
 };

@@ -17,61 +17,6 @@ using core::JsonNode;
 
 namespace {
 
-// The parameter by which a battle item's power scales, as the server names it.
-enum class PowerParameterType : int32_t {
-    None = 0,
-    Armor = 1,
-    Count = 2,
-    Damage = 3,
-    RoF = 4,
-    Speed = 5,
-    RocketDamage = 6,
-    FlareRoF = 7,
-    Magazine = 8,
-    ReloadTime = 9,
-};
-
-constexpr auto EnumNameTable(PowerParameterType) {
-    using enum PowerParameterType;
-    return std::to_array<engine::EnumEntry<PowerParameterType>>({
-        {None, "None"},
-        {Armor, "Armor"},
-        {Count, "Count"},
-        {Damage, "Damage"},
-        {RoF, "RoF"},
-        {Speed, "Speed"},
-        {RocketDamage, "RocketDamage"},
-        {FlareRoF, "FlareRoF"},
-        {Magazine, "Magazine"},
-        {ReloadTime, "ReloadTime"},
-    });
-}
-
-VehicleEffect::ParameterType ConvertToParameterType(PowerParameterType type) {
-    using Parameter = VehicleEffect::ParameterType;
-    switch (type) {
-        case PowerParameterType::None:
-            return Parameter::None;
-        case PowerParameterType::Armor:
-            return Parameter::Armor;
-        case PowerParameterType::Damage:
-            return Parameter::Attack;
-        case PowerParameterType::RoF:
-            return Parameter::RoF;
-        case PowerParameterType::Speed:
-            return Parameter::Speed;
-        case PowerParameterType::RocketDamage:
-            return Parameter::RocketAttack;
-        case PowerParameterType::FlareRoF:
-            return Parameter::FlareRoF;
-        default:
-            break;
-    }
-    engine::Debug::LogError(
-        core::Format("Cannot convert {0} to any VehicleEffect.ParameterType", engine::EnumName(type)));
-    return Parameter::None;
-}
-
 std::string Lower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
@@ -152,7 +97,8 @@ void ConsumableInfo::LoadItem(const JsonNode& item) {
     powerContext = CE::ExtractOrDefault(item, "context", powerContext);
     powerModifier = CE::ExtractOrDefault(item, "modifier", powerModifier);
     powerParameter =
-        ConvertToParameterType(CE::ExtractOrDefault(item, "parameter", PowerParameterType::None));
+        VehicleEffect::ConvertToParameterType(
+            CE::ExtractOrDefault(item, "parameter", VehicleEffect::PowerParameterType::None));
     powerValue = CE::ExtractOrDefault(item, "value", powerValue);
     interceptionProbability = CE::ExtractOrDefault(item, "interceptionProbability", interceptionProbability);
     flightDistance = CE::ExtractOrDefault(item, "flightDistance", flightDistance);

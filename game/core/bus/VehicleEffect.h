@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/EnumNames.h"
@@ -81,6 +82,19 @@ public:
         TakenDamageRatio = 9,
         Shield = 10,
     };
+    // The parameter by which a consumable's power scales, as the server names it.
+    enum class PowerParameterType : int32_t {
+        None = 0,
+        Armor = 1,
+        Count = 2,
+        Damage = 3,
+        RoF = 4,
+        Speed = 5,
+        RocketDamage = 6,
+        FlareRoF = 7,
+        Magazine = 8,
+        ReloadTime = 9,
+    };
 
     VehicleEffect() = default;
     // An id below 1 takes a new one from GetNewId.
@@ -122,6 +136,28 @@ public:
     bool operator<(const VehicleEffect& other) const { return endTime < other.endTime; }
     std::string ToString() const;
 
+    // The parameter's new value from its value now. A bot's replaced value is also kept in the room
+    // property "stored_" + key, so that a new master can restore it.
+    float GetAffectedValue(float value, bool inverted, bool vehicleIsBot, const std::string& propertyKey);
+    // The value before a Fixed modifier replaced it, or before a Product of 0 cleared it; for an Armor
+    // Product, the hit points it gave.
+    float StoredValue() const { return storedValue; }
+    void SetStoredValue(float value) { storedValue = value; }
+
+    // The effect as a line of a consumable's description: "{parameter}: {sign}{value}{postfix}".
+    std::string BonusString() const;
+    // The localisation key of the parameter's name; empty for parameters without one.
+    static std::string GetBonusLocKey(ParameterType type);
+    static void GetValueForBonusString(ParameterType type, float modValue, std::string& sign, int& value,
+                                       std::string& postfix);
+    static std::string GetSignString(float value) { return value < 0 ? "-" : "+"; }
+    // The localised text of a key; none when the localisation lacks it.
+    static core::Hook<std::optional<std::string>(const std::string& key)> localizedText;
+
+    // Both log an error and give None for the types without a counterpart.
+    static ParameterType ConvertToParameterType(PowerParameterType type);
+    static PowerParameterType ConvertToPowerParameterType(ParameterType type);
+
 private:
     float duration = 0;
     BonusItem::BonusType source = BonusItem::BonusType::None;
@@ -141,6 +177,20 @@ constexpr auto EnumNameTable(VehicleEffect::ModifierType) {
     using enum VehicleEffect::ModifierType;
     return std::to_array<engine::EnumEntry<VehicleEffect::ModifierType>>(
         {{Sum, "Sum"}, {Product, "Product"}, {Fixed, "Fixed"}});
+}
+constexpr auto EnumNameTable(VehicleEffect::PowerParameterType) {
+    using enum VehicleEffect::PowerParameterType;
+    return std::to_array<engine::EnumEntry<VehicleEffect::PowerParameterType>>(
+        {{None, "None"},
+         {Armor, "Armor"},
+         {Count, "Count"},
+         {Damage, "Damage"},
+         {RoF, "RoF"},
+         {Speed, "Speed"},
+         {RocketDamage, "RocketDamage"},
+         {FlareRoF, "FlareRoF"},
+         {Magazine, "Magazine"},
+         {ReloadTime, "ReloadTime"}});
 }
 constexpr auto EnumNameTable(VehicleEffect::ParameterType) {
     using enum VehicleEffect::ParameterType;

@@ -94,6 +94,13 @@ struct SceneWorld {
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Bodies that joined since the broadphase trees were last rebuilt.
+    int joined = 0;
+    // The ball around every body of the world, for the finite end of casts; bodies move only in a sync or
+    // a step, which forget it.
+    bool reachKnown = false;
+    Vector3 reachCentre;
+    float reachRadius = 0;
 };
 
 struct PhysicsWorlds::Impl {

@@ -181,6 +181,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     SetMass(entry);
     world->world.addRigidBody(&body);
+    ++world->joined;
     if (entry.motion == BodyEntry::Motion::Dynamic) {
         // About the speeds at which a body's kinetic energy per mass falls below 0.005.
         body.setSleepingThresholds(0.1F, 0.1F);
@@ -214,8 +215,9 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     std::vector<float> key = ShapeKey(collider, scale, centerOfMass);
     const bool trigger = (entry.body != nullptr) &&
                          ((entry.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0);
-    if (key != entry.shapeKey || motion != entry.motion || trigger != collider.isTrigger() ||
-        entry.scene != scene->handle()) {
+    const bool rejoin = key != entry.shapeKey || motion != entry.motion || trigger != collider.isTrigger() ||
+                        entry.scene != scene->handle();
+    if (rejoin) {
         Leave(impl, entry);
         if (key != entry.shapeKey) {
             BuildShape(entry, scale, centerOfMass);
@@ -227,22 +229,26 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
         }
         entry.motion = motion;
         entry.massOffset = transform.TransformVector(centerOfMass);
-        Enter(impl, entry, scene->handle());
     }
     const Vector3 position = transform.position();
     const Quaternion rotation = transform.rotation();
-    if (position == entry.lastPosition && rotation == entry.lastRotation)
-        return;
-    entry.lastPosition = position;
-    entry.lastRotation = rotation;
-    entry.massOffset = transform.TransformVector(centerOfMass);
-    const btTransform pose(ToBullet(rotation), ToBullet(position + entry.massOffset));
-    if (entry.motion == BodyEntry::Motion::Dynamic)
-        entry.body->activate(true);
-    entry.body->setWorldTransform(pose);
-    entry.body->setInterpolationWorldTransform(pose);
-    if (SceneWorld* world = impl.World(entry.scene))
+    const bool moved = position != entry.lastPosition || rotation != entry.lastRotation;
+    if (moved) {
+        entry.lastPosition = position;
+        entry.lastRotation = rotation;
+        entry.massOffset = transform.TransformVector(centerOfMass);
+        const btTransform pose(ToBullet(rotation), ToBullet(position + entry.massOffset));
+        if (entry.motion == BodyEntry::Motion::Dynamic)
+            entry.body->activate(true);
+        entry.body->setWorldTransform(pose);
+        entry.body->setInterpolationWorldTransform(pose);
+    }
+    // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
+    if (rejoin) {
+        Enter(impl, entry, scene->handle());
+    } else if (SceneWorld* world = moved ? impl.World(entry.scene) : nullptr) {
         world->world.updateSingleAabb(entry.body.get());
+    }
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.
@@ -557,6 +563,14 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
     std::erase_if(impl_->worlds, [&loaded](const auto& world) {
         return std::find(loaded.begin(), loaded.end(), world->handle) == loaded.end();
     });
+    for (auto& world : impl_->worlds) {
+        world->reachKnown = false;
+        // Trees grown a body at a time make casts walk far more nodes; once a good part of the world is
+        // new (a scene that loads), they are built again as a whole.
+        if (world->joined > 0 && 4 * world->joined >= world->world.getNumCollisionObjects())
+            world->broadphase.optimize();
+        world->joined = 0;
+    }
     return *impl_;
 }
 
@@ -567,8 +581,10 @@ void PhysicsWorlds::FixedStep() {
         if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
             Push(*entry, step);
     }
-    for (auto& world : impl.worlds)
+    for (auto& world : impl.worlds) {
         world->world.stepSimulation(step, 0, step);
+        world->reachKnown = false;
+    }
     for (auto& entry : impl.entries) {
         if (entry->scene >= 0 && entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);

@@ -100,7 +100,7 @@ private:
         }
     }
 
-    bool Alive() const { return !weak_ || ObjectTable::Find(owner_) != nullptr; }
+    bool Alive() const { return !weak_ || ObjectTable::Alive(owner_); }
 
     static R CallFunction(const Delegate& d, Args... args) {
         R (*function)(Args...);

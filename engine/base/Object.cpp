@@ -28,7 +28,6 @@ ObjectId ObjectTable::Add(Object* object) {
     }
     slots[index].object = object;
     slotData = slots.data();
-    slotCount = slots.size();
     ++liveCount;
     return {index, slots[index].generation};
 }

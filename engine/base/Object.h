@@ -21,11 +21,14 @@ class ObjectTable {
 public:
     static ObjectId Add(Object* object);
     static void Remove(ObjectId id);
+    // Every id but the empty one comes from Add, so its slot exists; the empty id's slot 0 is never
+    // handed out and never has generation 0, so the generation alone tells what lives.
     static Object* Find(ObjectId id) {
-        if (id.index == 0 || id.index >= slotCount) return nullptr;
         const Slot& slot = slotData[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
+    // Whether Find would give an object: a slot keeps its object exactly while its generation stands.
+    static bool Alive(ObjectId id) { return slotData[id.index].generation == id.generation; }
     static size_t LiveCount();
 
 private:
@@ -34,10 +37,11 @@ private:
         uint32_t generation = 1;
     };
     static std::vector<Slot>& Slots();
+    // What the table reads as before the first Add: the empty id's slot.
+    static constexpr Slot NO_SLOT{nullptr, 1};
     // The storage of Slots() as the last Add left it. Every delivery of the bus to a script asks
     // here first, and the guard of the local static cost more than the handler's own call.
-    static inline constinit const Slot* slotData = nullptr;
-    static inline constinit size_t slotCount = 0;
+    static inline constinit const Slot* slotData = &NO_SLOT;
 };
 
 // Base of everything the engine owns and names. Never copied; owners hold it by unique_ptr,

@@ -396,6 +396,9 @@ void Engine::DestroyNow(Object* object) {
         }
         go = static_cast<GameObject*>(ObjectTable::Find(id));
         if (!go) return;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeforeDestroy(*go);
+        go = static_cast<GameObject*>(ObjectTable::Find(id));
+        if (!go) return;
         std::unique_ptr<GameObject> owned;
         if (GameObject* parent = go->Parent()) {
             owned = parent->DetachChild(go);
@@ -419,6 +422,9 @@ void Engine::DestroyNow(Object* object) {
         }
         if (!ObjectTable::Find(id)) return;
     }
+    const ObjectId id = component->Id();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeforeDestroy(*component);
+    if (!ObjectTable::Find(id)) return;
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
     if (it != list.end()) {

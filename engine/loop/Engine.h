@@ -92,6 +92,9 @@ public:
         virtual void BeginFrame() {}
         // In each fixed step, after the scripts' FixedUpdate.
         virtual void FixedStep() {}
+        // An object (with its hierarchy) or a component about to go, after its scripts heard OnDestroy,
+        // while everything of it is still whole.
+        virtual void BeforeDestroy(Object& /*object*/) {}
     };
     template <class T>
     T& GetSystem() {

@@ -71,6 +71,17 @@ struct BodyPair {
     std::vector<Point> points;
 };
 
+// Holds each body's push out of what it sinks into to the body's maximum depenetration velocity.
+class DepenetrationSolver final : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+private:
+    float MaxDepenetration(int solverBody) const;
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -81,8 +92,15 @@ struct SceneWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    DepenetrationSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // Bodies that joined since the broadphase trees were last rebuilt.
+    int joined = 0;
+    // The ball around every body of the world, for the finite end of casts; bodies move only in a sync or
+    // a step, which forget it.
+    bool reachKnown = false;
+    Vector3 reachCentre;
+    float reachRadius = 0;
 };
 
 struct PhysicsWorlds::Impl {

@@ -153,4 +153,12 @@ bool MeshCollider::ContainsPoint(Vector3 /*point*/) const {
     return false;
 }
 
+void MeshCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("vertices", vertices_);
+    f("triangles", triangles_);
+    if (f.Loading())
+        ++version_;
+}
+
 }  // namespace engine

@@ -113,6 +113,9 @@ public:
     // A mesh has no inside.
     bool ContainsPoint(Vector3 point) const override;
 
+    // "vertices" and "triangles", as a map document holds its islands and rocks.
+    void Fields(FieldVisitor& f) override;
+
 private:
     std::vector<Vector3> vertices_;
     std::vector<int32_t> triangles_;

@@ -125,5 +125,37 @@ TEST(ContactTest, AListenerThatDestroysWhatItHitsIsSafeAndHearsNoMore) {
     EXPECT_EQ(GameObject::Find("Ball"), nullptr);
 }
 
+// What a toucher hears when the other side goes while they touch: it leaves, once, and the toucher
+// still sees who left.
+TEST(ContactTest, WhatTouchesAnObjectThatIsDestroyedOrDisabledHearsItLeaveOnce) {
+    struct Case {
+        const char* how;
+        bool trigger;
+        void (*part)(GameObject& other);
+    };
+    const auto destroy = [](GameObject& other) { Object::Destroy(&other); };
+    const auto destroyCollider = [](GameObject& other) { Object::Destroy(other.GetComponent<Collider>()); };
+    const auto deactivate = [](GameObject& other) { other.SetActive(false); };
+    const auto disable = [](GameObject& other) { other.GetComponent<Collider>()->SetEnabled(false); };
+    for (const Case& c : {Case{"destroyed", false, destroy}, Case{"collider destroyed", false, destroyCollider},
+                          Case{"deactivated", false, deactivate}, Case{"collider disabled", false, disable},
+                          Case{"destroyed", true, destroy}, Case{"collider destroyed", true, destroyCollider},
+                          Case{"deactivated", true, deactivate}, Case{"collider disabled", true, disable}}) {
+        SCOPED_TRACE(std::string(c.how) + (c.trigger ? " trigger" : " ground"));
+        testing::TestEngine t(0.02);
+        GameObject* other = Floor();
+        other->GetComponent<Collider>()->SetIsTrigger(c.trigger);
+        GameObject* ball = Ball("Ball", Vector3(0, c.trigger ? 0 : 0.5F, 0));
+        ball->GetComponent<Rigidbody>()->SetUseGravity(!c.trigger);
+        auto* listener = ball->AddComponent<Listener>();
+        t.Tick(5);
+        c.part(*other);
+        t.Tick(5);
+        const std::string what = c.trigger ? "trigger " : "";
+        EXPECT_EQ(listener->Runs(), (std::vector<std::string>{what + "enter Ground", what + "stay Ground",
+                                                               what + "exit Ground"}));
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -41,11 +41,15 @@ bool Findable(const btCollisionObject* object, int layerMask, const Vector3* ori
 // How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
 // the cast that keeps the hit fraction precise.
 float Reach(Vector3 origin, SceneWorld& world) {
-    btVector3 min;
-    btVector3 max;
-    world.broadphase.getBroadphaseAabb(min, max);
-    const Vector3 centre = FromBullet((min + max) * 0.5F);
-    return Vector3::Distance(origin, centre) + FromBullet(max - min).magnitude() * 0.5F + 1.0F;
+    if (!world.reachKnown) {
+        btVector3 min;
+        btVector3 max;
+        world.broadphase.getBroadphaseAabb(min, max);
+        world.reachCentre = FromBullet((min + max) * 0.5F);
+        world.reachRadius = FromBullet(max - min).magnitude() * 0.5F + 1.0F;
+        world.reachKnown = true;
+    }
+    return Vector3::Distance(origin, world.reachCentre) + world.reachRadius;
 }
 
 class ClosestRay final : public btCollisionWorld::ClosestRayResultCallback {

@@ -4,14 +4,17 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -190,6 +193,30 @@ TEST_F(PhysicsTest, RaysMeetSpheresCapsulesAndMeshes) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(30, 50, 0), Vector3::down(), hit));
     EXPECT_NEAR(hit.distance, 41, 1e-3F);
+}
+
+// Islands come from documents: the mesh's vertices and triangles are read with the object and copied
+// with it, and a triangle naming a vertex the list lacks is left out.
+TEST_F(PhysicsTest, AMeshReadFromADocumentIsMetWhereItsTrianglesLieInEachCopy) {
+    const std::unique_ptr<Template> island = Template::Parse("Island", R"({"name": "Island", "components": [
+        {"type": "MeshCollider", "fields": {
+            "vertices": [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5], [0, 6, 0]],
+            "triangles": [0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0, 0, 1, 99]}}]})");
+    ASSERT_NE(island, nullptr);
+    GameObject* first = Instantiate(island.get());
+    first->transform()->SetPosition(Vector3(-30, 0, 0));
+    GameObject* second = Instantiate(island.get());
+    second->transform()->SetPosition(Vector3(-30, 0, 30));
+    EXPECT_EQ(first->GetComponent<MeshCollider>()->triangles().size(), 15U);
+    for (const GameObject* copy : {first, second}) {
+        const Vector3 peak = copy->transform()->position() + Vector3(0, 50, 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(peak, Vector3::down(), hit)) << copy->transform()->position().z;
+        EXPECT_EQ(hit.collider, copy->GetComponent<MeshCollider>());
+        EXPECT_NEAR(hit.point.y, 6, 1e-3F);
+        ASSERT_TRUE(Physics::Raycast(peak + Vector3(2.5F, 0, 0), Vector3::down(), hit));
+        EXPECT_NEAR(hit.point.y, 3, 1e-3F) << "halfway down the slope";
+    }
 }
 
 }  // namespace

@@ -185,5 +185,64 @@ TEST(PhysicsWorldTest, EachSceneHasItsOwnWorldAndUnloadingTheSceneTakesItAway) {
     EXPECT_EQ(worlds.BodyCount(), 1);
 }
 
+TEST(PhysicsWorldTest, ABodyAtRestSleepsAndAForceAVelocityOrAMoveWakesIt) {
+    struct Case {
+        const char* waker;
+        void (*wake)(Rigidbody& body);
+    };
+    for (const Case& c :
+         {Case{"force", [](Rigidbody& b) { b.AddForce(Vector3(0, 0, 50)); }},
+          Case{"velocity", [](Rigidbody& b) { b.SetVelocity(Vector3(0, 0, 1)); }},
+          Case{"move", [](Rigidbody& b) { b.transform()->SetPosition(Vector3(0, 3, 0)); }},
+          Case{"wake up", [](Rigidbody& b) { b.WakeUp(); }}}) {
+        SCOPED_TRACE(c.waker);
+        testing::TestEngine t(0.02);
+        Ground();
+        Rigidbody* ball = Ball("Ball", Vector3(0, 1, 0));
+        t.Tick(250);
+        ASSERT_TRUE(ball->IsSleeping());
+        EXPECT_EQ(ball->velocity(), Vector3::zero());
+        const Vector3 rested = ball->position();
+        t.Tick(50);
+        EXPECT_EQ(ball->position(), rested) << "a sleeping body is left alone";
+        c.wake(*ball);
+        t.Tick();
+        EXPECT_FALSE(ball->IsSleeping());
+    }
+}
+
+TEST(PhysicsWorldTest, ASleepingBodyWakesWhenSomethingHitsIt) {
+    testing::TestEngine t(0.02);
+    Ground();
+    Rigidbody* sleeper = Ball("Sleeper", Vector3(0, 0.5F, 0));
+    sleeper->Sleep();
+    t.Tick();
+    ASSERT_TRUE(sleeper->IsSleeping());
+    Rigidbody* falling = Ball("Falling", Vector3(0.3F, 4, 0));
+    EXPECT_TRUE(t.TickUntil([&] { return !sleeper->IsSleeping(); }, 100));
+    EXPECT_FALSE(falling->IsSleeping());
+}
+
+// A ball sunk 1 m into the ground climbs out no faster than its maximum depenetration velocity.
+TEST(PhysicsWorldTest, ASunkenBodyIsPushedOutNoFasterThanItsMaximumDepenetrationVelocity) {
+    struct Case {
+        float limit;
+        float minRise;
+        float maxRise;
+    };
+    for (const Case& c : {Case{0.5F, 0.004F, 0.5F * 0.02F + 1e-4F}, Case{1e32F, 0.05F, 1.0F}}) {
+        SCOPED_TRACE(c.limit);
+        testing::TestEngine t(0.02);
+        Ground();
+        Rigidbody* ball = Ball("Ball", Vector3(0, 0, 0), 1);
+        ball->SetUseGravity(false);
+        ball->SetMaxDepenetrationVelocity(c.limit);
+        t.Tick();
+        const float rise = ball->position().y;
+        EXPECT_GE(rise, c.minRise);
+        EXPECT_LE(rise, c.maxRise);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Debug.h"
@@ -180,7 +181,15 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     SetMass(entry);
     world->world.addRigidBody(&body);
-    body.setActivationState(DISABLE_DEACTIVATION);
+    ++world->joined;
+    if (entry.motion == BodyEntry::Motion::Dynamic) {
+        // About the speeds at which a body's kinetic energy per mass falls below 0.005.
+        body.setSleepingThresholds(0.1F, 0.1F);
+        body.setDeactivationTime(0);
+        body.forceActivationState(ACTIVE_TAG);
+    } else {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    }
     entry.scene = scene;
 }
 
@@ -206,8 +215,9 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     std::vector<float> key = ShapeKey(collider, scale, centerOfMass);
     const bool trigger = (entry.body != nullptr) &&
                          ((entry.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0);
-    if (key != entry.shapeKey || motion != entry.motion || trigger != collider.isTrigger() ||
-        entry.scene != scene->handle()) {
+    const bool rejoin = key != entry.shapeKey || motion != entry.motion || trigger != collider.isTrigger() ||
+                        entry.scene != scene->handle();
+    if (rejoin) {
         Leave(impl, entry);
         if (key != entry.shapeKey) {
             BuildShape(entry, scale, centerOfMass);
@@ -219,20 +229,26 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
         }
         entry.motion = motion;
         entry.massOffset = transform.TransformVector(centerOfMass);
-        Enter(impl, entry, scene->handle());
     }
     const Vector3 position = transform.position();
     const Quaternion rotation = transform.rotation();
-    if (position == entry.lastPosition && rotation == entry.lastRotation)
-        return;
-    entry.lastPosition = position;
-    entry.lastRotation = rotation;
-    entry.massOffset = transform.TransformVector(centerOfMass);
-    const btTransform pose(ToBullet(rotation), ToBullet(position + entry.massOffset));
-    entry.body->setWorldTransform(pose);
-    entry.body->setInterpolationWorldTransform(pose);
-    if (SceneWorld* world = impl.World(entry.scene))
+    const bool moved = position != entry.lastPosition || rotation != entry.lastRotation;
+    if (moved) {
+        entry.lastPosition = position;
+        entry.lastRotation = rotation;
+        entry.massOffset = transform.TransformVector(centerOfMass);
+        const btTransform pose(ToBullet(rotation), ToBullet(position + entry.massOffset));
+        if (entry.motion == BodyEntry::Motion::Dynamic)
+            entry.body->activate(true);
+        entry.body->setWorldTransform(pose);
+        entry.body->setInterpolationWorldTransform(pose);
+    }
+    // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
+    if (rejoin) {
+        Enter(impl, entry, scene->handle());
+    } else if (SceneWorld* world = moved ? impl.World(entry.scene) : nullptr) {
         world->world.updateSingleAabb(entry.body.get());
+    }
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.
@@ -251,15 +267,26 @@ void Push(BodyEntry& entry, float step) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         return;
     }
+    const Rigidbody::SleepRequest request = rigidbody.TakeSleepRequest();
+    if (request == Rigidbody::SleepRequest::Wake)
+        body.activate(true);
+    else if (request == Rigidbody::SleepRequest::Sleep)
+        body.setActivationState(ISLAND_SLEEPING);
+    Vector3 force;
+    Vector3 torque;
+    rigidbody.TakeForces(force, torque);
+    body.clearForces();
+    if (!body.isActive()) {
+        entry.stepVelocity = Vector3::zero();
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        return;
+    }
     body.setGravity(rigidbody.useGravity() ? btVector3(0, -9.81F, 0) : btVector3(0, 0, 0));
     body.setDamping(Damping(rigidbody.drag(), step), Damping(rigidbody.angularDrag(), step));
     body.setLinearVelocity(ToBullet(rigidbody.velocity()));
     body.setAngularVelocity(ToBullet(rigidbody.angularVelocity()));
-    body.clearForces();
     entry.stepVelocity = rigidbody.velocity();
-    Vector3 force;
-    Vector3 torque;
-    rigidbody.TakeForces(force, torque);
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
@@ -279,8 +306,9 @@ void Push(BodyEntry& entry, float step) {
 void Pull(BodyEntry& entry) {
     Rigidbody& rigidbody = *entry.rigidbody;
     const btRigidBody& body = *entry.body;
-    rigidbody.SetVelocity(FromBullet(body.getLinearVelocity()));
-    rigidbody.SetAngularVelocity(FromBullet(body.getAngularVelocity()));
+    const bool sleeping = !body.isActive();
+    rigidbody.SetStepState(sleeping ? Vector3::zero() : FromBullet(body.getLinearVelocity()),
+                           sleeping ? Vector3::zero() : FromBullet(body.getAngularVelocity()), sleeping);
     const btTransform& pose = body.getWorldTransform();
     const Quaternion rotation = FromBullet(pose.getRotation());
     Transform& transform = *entry.collider->transform();
@@ -389,14 +417,18 @@ void TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
     });
 }
 
-// Both sides hear of the pair, as long as both still live: a callback may destroy either.
-void Report(const BodyPair& touch, Phase phase) {
+// Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
+// is about to go (`leaving`) tells only the other.
+void Report(const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
     for (int side = 0; side < 2; ++side) {
-        auto* self = static_cast<Collider*>(ObjectTable::Find(side == 0 ? touch.first : touch.second));
+        const ObjectId selfId = side == 0 ? touch.first : touch.second;
+        auto* self = static_cast<Collider*>(ObjectTable::Find(selfId));
         const ObjectId otherId = side == 0 ? touch.second : touch.first;
         auto* other = static_cast<Collider*>(ObjectTable::Find(otherId));
         if (self == nullptr || other == nullptr)
             return;
+        if (selfId == leaving)
+            continue;
         if (touch.trigger) {
             TellTrigger(self, otherId, phase);
             continue;
@@ -408,7 +440,57 @@ void Report(const BodyPair& touch, Phase phase) {
     }
 }
 
+// Whether the collider is the object that goes or lies in its hierarchy.
+bool Leaving(const Collider& collider, const Object& object) {
+    if (&collider == &object)
+        return true;
+    for (const Transform* t = collider.transform(); t != nullptr; t = t->parent()) {
+        if (t->gameObject() == &object)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+float DepenetrationSolver::MaxDepenetration(int solverBody) const {
+    const btRigidBody* body = m_tmpSolverBodyPool[solverBody].m_originalBody;
+    const BodyEntry* entry = body != nullptr ? EntryOf(body) : nullptr;
+    if (entry == nullptr || entry->motion != BodyEntry::Motion::Dynamic || entry->rigidbody == nullptr)
+        return std::numeric_limits<float>::infinity();
+    return entry->rigidbody->maxDepenetrationVelocity();
+}
+
+// The contact set-up pushes a sinking pair apart at depth x error reduction / step; the excess over the
+// slower body's limit is taken back out of the same term it was put in.
+btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                           btPersistentManifold** manifolds, int numManifolds,
+                                                           btTypedConstraint** constraints, int numConstraints,
+                                                           const btContactSolverInfo& info,
+                                                           btIDebugDraw* debugDrawer) {
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    for (int i = 0; i < m_tmpSolverContactConstraintPool.size(); ++i) {
+        btSolverConstraint& contact = m_tmpSolverContactConstraintPool[i];
+        const auto* point = static_cast<const btManifoldPoint*>(contact.m_originalContactPoint);
+        if (point == nullptr)
+            continue;
+        const btScalar penetration = point->getDistance() + info.m_linearSlop;
+        if (penetration >= 0)
+            continue;
+        const float limit = std::min(MaxDepenetration(contact.m_solverBodyIdA), MaxDepenetration(contact.m_solverBodyIdB));
+        const bool combined = !info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold;
+        const btScalar push = -penetration * (combined ? info.m_erp : info.m_erp2) / info.m_timeStep;
+        if (push <= limit)
+            continue;
+        const btScalar excess = (push - limit) * contact.m_jacDiagABInv;
+        if (combined)
+            contact.m_rhs -= excess;
+        else
+            contact.m_rhsPenetration -= excess;
+    }
+    return result;
+}
 
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
     world.setGravity(btVector3(0, -9.81F, 0));
@@ -481,6 +563,14 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
     std::erase_if(impl_->worlds, [&loaded](const auto& world) {
         return std::find(loaded.begin(), loaded.end(), world->handle) == loaded.end();
     });
+    for (auto& world : impl_->worlds) {
+        world->reachKnown = false;
+        // Trees grown a body at a time make casts walk far more nodes; once a good part of the world is
+        // new (a scene that loads), they are built again as a whole.
+        if (world->joined > 0 && 4 * world->joined >= world->world.getNumCollisionObjects())
+            world->broadphase.optimize();
+        world->joined = 0;
+    }
     return *impl_;
 }
 
@@ -491,8 +581,10 @@ void PhysicsWorlds::FixedStep() {
         if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
             Push(*entry, step);
     }
-    for (auto& world : impl.worlds)
+    for (auto& world : impl.worlds) {
         world->world.stepSimulation(step, 0, step);
+        world->reachKnown = false;
+    }
     for (auto& entry : impl.entries) {
         if (entry->scene >= 0 && entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);
@@ -523,6 +615,24 @@ void PhysicsWorlds::FixedStep() {
         if (!in(touchingKeys, touch))
             Report(touch, Phase::Exit);
     }
+}
+
+void PhysicsWorlds::BeforeDestroy(Object& object) {
+    std::vector<BodyPair>& touches = impl_->touches;
+    const auto leaving = [&object](ObjectId id) {
+        const auto* collider = dynamic_cast<const Collider*>(ObjectTable::Find(id));
+        return collider != nullptr && Leaving(*collider, object);
+    };
+    std::vector<BodyPair> parted;
+    std::erase_if(touches, [&](BodyPair& touch) {
+        const bool first = leaving(touch.first);
+        const bool second = leaving(touch.second);
+        if (first != second)
+            parted.push_back(touch);
+        return first || second;
+    });
+    for (const BodyPair& touch : parted)
+        Report(touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }
 
 void PhysicsWorlds::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -24,6 +24,8 @@ public:
     void Add(Collider* collider);
     void Remove(Collider* collider);
     void FixedStep() override;
+    // What touched a collider that goes hears it leave, before it is gone.
+    void BeforeDestroy(Object& object) override;
 
     // Which layers meet: a pair whose collision is ignored passes through each other.
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);

@@ -13,9 +13,37 @@ Vector3 Rigidbody::position() const {
     return transform()->position();
 }
 
+void Rigidbody::SetVelocity(Vector3 velocity) {
+    velocity_ = velocity;
+    if (velocity != Vector3::zero())
+        WakeUp();
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
+    angularVelocity_ = angularVelocity;
+    if (angularVelocity != Vector3::zero())
+        WakeUp();
+}
+
+void Rigidbody::Sleep() {
+    sleepRequest_ = SleepRequest::Sleep;
+}
+
+void Rigidbody::WakeUp() {
+    sleepRequest_ = SleepRequest::Wake;
+}
+
+void Rigidbody::SetStepState(Vector3 velocity, Vector3 angularVelocity, bool sleeping) {
+    velocity_ = velocity;
+    angularVelocity_ = angularVelocity;
+    sleeping_ = sleeping;
+}
+
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_)
         return;
+    if (force != Vector3::zero())
+        WakeUp();
     switch (mode) {
         case ForceMode::Force:
             force_ += force;
@@ -35,6 +63,8 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic_)
         return;
+    if (torque != Vector3::zero())
+        WakeUp();
     const float step = Time::fixedDeltaTime();
     switch (mode) {
         case ForceMode::Force:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
@@ -36,11 +37,18 @@ public:
     float maxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
     void SetMaxDepenetrationVelocity(float speed) { maxDepenetrationVelocity_ = speed; }
 
-    // World-space velocity (metres a second) and angular velocity (radians a second).
+    // World-space velocity (metres a second) and angular velocity (radians a second); a velocity that is
+    // not zero wakes the body.
     Vector3 velocity() const { return velocity_; }
-    void SetVelocity(Vector3 velocity) { velocity_ = velocity; }
+    void SetVelocity(Vector3 velocity);
     Vector3 angularVelocity() const { return angularVelocity_; }
-    void SetAngularVelocity(Vector3 angularVelocity) { angularVelocity_ = angularVelocity; }
+    void SetAngularVelocity(Vector3 angularVelocity);
+
+    // A body that has rested a while sleeps: the world leaves it alone until a contact, a force, a
+    // velocity or a move of its transform wakes it.
+    bool IsSleeping() const { return sleeping_; }
+    void Sleep();
+    void WakeUp();
     // In the object's space; by default the centre of its collider.
     Vector3 centerOfMass() const { return centerOfMass_; }
     void SetCenterOfMass(Vector3 centerOfMass) { centerOfMass_ = centerOfMass; }
@@ -58,6 +66,11 @@ public:
 
     // The force and torque gathered since the last step, handed to the world once.
     void TakeForces(Vector3& force, Vector3& torque);
+    enum class SleepRequest { None, Sleep, Wake };
+    // Sleep or WakeUp asked since the last step (the last asked wins), handed to the world once.
+    SleepRequest TakeSleepRequest() { return std::exchange(sleepRequest_, SleepRequest::None); }
+    // The state the world gives back after a step.
+    void SetStepState(Vector3 velocity, Vector3 angularVelocity, bool sleeping);
 
     void Fields(FieldVisitor& f) override;
 
@@ -76,6 +89,8 @@ private:
     // Velocity changes gathered for the next step: forces are turned into them there, by the step.
     Vector3 force_;
     Vector3 torque_;
+    bool sleeping_ = false;
+    SleepRequest sleepRequest_ = SleepRequest::None;
 };
 
 }  // namespace engine

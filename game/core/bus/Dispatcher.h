@@ -177,7 +177,7 @@ private:
     // The check that the script still lives sits in the call, which keeps it off the delivery loop.
     template <EventId id, class T, auto Method>
     static void CallLiveMember(const Entry& entry, EventId, EventInfo* payload) {
-        if (engine::ObjectTable::Find(entry.owner))
+        if (engine::ObjectTable::Alive(entry.owner))
             (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
     }
     // The payload fits its id's class: sends check it, and a typed handler only subscribes to its own id.

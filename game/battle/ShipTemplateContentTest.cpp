@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Content.h"
+#include "engine/assets/ProjectLayers.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Document.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/core/text/StringFormat.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Every ship of the catalogue, copied from its battle template under an inactive parent so that nothing
+// of it wakes: the children that the ship's parts find by name or register by kind are there.
+class ShipTemplateContentTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    const std::filesystem::path bundle =
+        std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" / "deepreign" / "vehicles";
+
+    std::vector<std::string> Ships() const {
+        const Json options = Json::parse(Read(std::filesystem::path(engine::Content::Root()) / "server" /
+                                              "options.json"),
+                                         nullptr, false);
+        std::vector<std::string> names;
+        for (const Json& ship : options["TanksData"]["tanks"])
+            names.push_back(core::Format("{0:D2}_DR_battle", ship["id"].get<int>()));
+        return names;
+    }
+};
+
+TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
+    ASSERT_TRUE(engine::ProjectLayers::Load());
+    engine::GameObject* shelf = engine::GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    const std::vector<std::string> ships = Ships();
+    ASSERT_FALSE(ships.empty());
+    for (const std::string& name : ships) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<engine::Template> source =
+            engine::Template::Parse(name, Read(bundle / (name + ".json")));
+        ASSERT_NE(source, nullptr);
+        engine::GameObject* ship = engine::Instantiate(source.get(), shelf->transform());
+        ASSERT_NE(ship, nullptr);
+        const engine::Transform& root = *ship->transform();
+
+        for (const char* path : {"Animator_Jiggle/Body", "IndicatorPoint", "Turret", "Turret/CrewPoint",
+                                 "Turret/WeaponCannon", "Turret/WeaponCannon/ShipCannonEnd", "Turret/CannonEnd",
+                                 "RocketTurret", "RocketTurret/RocketCannon",
+                                 "RocketTurret/RocketCannon/ShipRocketCannonEnd", "ShotPoint", "LookPoint", "ForCam",
+                                 "CameraEndPoint"})
+            EXPECT_NE(root.Find(path), nullptr) << path;
+
+        const engine::Transform* mesh = root.Find("Animator_Jiggle/Body/Mesh_Body");
+        ASSERT_NE(mesh, nullptr);
+        const auto* hull = mesh->gameObject()->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(hull, nullptr);
+        ASSERT_NE(hull->material(), nullptr);
+        EXPECT_EQ(hull->material()->shaderName(), "Opaque/Camouflage Damaged (BumpSpec)")
+            << "the hull shows its damage";
+
+        const engine::Rigidbody* body = ship->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_GT(body->mass(), 0);
+        EXPECT_TRUE(body->isKinematic()) << "the spawn frees the owner's copy";
+
+        const engine::Transform* cols = root.Find("Cols");
+        ASSERT_NE(cols, nullptr);
+        const auto colliders = cols->gameObject()->GetComponentsInChildren<engine::Collider>(true);
+        ASSERT_GE(colliders.size(), 2u);
+        int critZones = 0;
+        for (const engine::Collider* collider : colliders) {
+            EXPECT_TRUE(collider->enabled());
+            EXPECT_FALSE(collider->isTrigger());
+            if (collider->gameObject()->tag() == "CritZone") {
+                ++critZones;
+                EXPECT_EQ(collider->gameObject()->layer(), engine::LayerMask::NameToLayer("CritZone"));
+            } else {
+                EXPECT_EQ(collider->gameObject()->layer(), ship->layer());
+            }
+        }
+        EXPECT_EQ(critZones, 1);
+
+        for (const char* path : {"WaterEffectSplash", "WaterEffectTrail", "DamageKit"}) {
+            const engine::Transform* effect = root.Find(path);
+            ASSERT_NE(effect, nullptr) << path;
+            const auto systems = effect->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true);
+            ASSERT_FALSE(systems.empty()) << path;
+            for (const engine::ParticleSystem* system : systems)
+                EXPECT_FALSE(system->playOnAwake()) << path << ": the effects controller starts it";
+        }
+        EXPECT_GT(root.Find("WaterEffectSplash")->localPosition().z, 0) << "the splash at the bow";
+        EXPECT_LT(root.Find("WaterEffectTrail")->localPosition().z, 0) << "the wake at the stern";
+        EXPECT_GT(root.Find("Turret/CannonEnd")->localPosition().z,
+                  root.Find("Turret/WeaponCannon")->localPosition().z)
+            << "the fallback shot point at the muzzle";
+    }
+    engine::Object::Destroy(shelf);
+    t.Tick();
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+}  // namespace

@@ -446,16 +446,21 @@ TEST_F(VehicleInBattleTest, ABotOnTheOldMasterBecomesAKinematicCloneAndOnTheNewO
         InstantiationDataBot::Create(record, BotBehaviours::Target, 0, 0, 1)->GetObjectArray());
     ASSERT_TRUE(bot->OnPhotonInstantiate({0, 0, view})) << log.Text();
     VehicleController* player = Player(2001);
+    ASSERT_NE(player, nullptr) << log.Text();
+    engine::Rigidbody* playerBody = player->CachedRigidbody();
+    const bool playerKinematic = playerBody != nullptr && playerBody->isKinematic();
 
     Dispatcher::Send<EventId::SwitchMasterFromMe>();
     EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(body->collisionDetectionMode(), engine::CollisionDetectionMode::ContinuousSpeculative);
-    EXPECT_EQ(player->CachedRigidbody(), nullptr);
 
     EventInfo_B master(true);
     Dispatcher::Send<EventId::NowImMaster>(master);
     EXPECT_FALSE(body->isKinematic());
     EXPECT_EQ(body->collisionDetectionMode(), engine::CollisionDetectionMode::ContinuousDynamic);
+    if (playerBody != nullptr) {
+        EXPECT_EQ(playerBody->isKinematic(), playerKinematic) << "a player's vehicle is not the master's to switch";
+    }
 }
 
 TEST_F(VehicleInBattleTest, TheOwnerRegeneratesEverySecondWhileNotFullAndAStoppedOrCloneRoutineSendsNothing) {

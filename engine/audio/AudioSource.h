@@ -4,13 +4,11 @@
 #include <deque>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Object.h"
 #include "engine/object/Component.h"
 
 namespace engine {
-
-class AudioClip;
-class AudioMixerGroup;
 
 // How a 3D source fades between its minimum and maximum distance.
 enum class AudioRolloffMode : int32_t { Logarithmic = 0, Linear = 1, Custom = 2 };

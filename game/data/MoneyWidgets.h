@@ -2,6 +2,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
 #include "game/data/ProfileInfo.h"

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleParameters.h"
@@ -59,10 +60,16 @@ void ShipMovementStep(benchmark::State& state) {
     tuning.rangesArray = {{VariablesCollectionRangeEnum::CountGear, Halvo::Range::Range(-1, 3)},
                           {VariablesCollectionRangeEnum::RatioLimitSpeed, Halvo::Range::Range(-0.5F, 1)},
                           {VariablesCollectionRangeEnum::MaxTiltAngleX, Halvo::Range::Range(-2, 4)}};
+    // Every ship carries the local player's id, so that each takes the player's helm as its own.
+    constexpr int kPlayerId = 1;
     for (int i = 0; i < kShips; ++i) {
-        Hull(i)->gameObject()->AddComponent<VehicleParameters>()->variablesCD = &tuning;
-        auto* ship = Hull(i)->gameObject()->AddComponent<ShipController>();
+        engine::GameObject* hull = Hull(i)->gameObject();
+        hull->AddComponent<VehicleParameters>()->variablesCD = &tuning;
+        auto* ship = hull->AddComponent<ShipController>();
         ship->data = std::make_shared<TankData>();
+        ship->data->playerId = kPlayerId;
+        if (i == 0)
+            engine::GameObject::Create("BattleController")->AddComponent<BattleController>()->SetMainVehicle(ship);
         ship->SetMaxSpeedPure(10);
         ship->SetIsAvailable(true);
     }

@@ -80,6 +80,8 @@ void ShipPilot::StartLife(const VehicleController& ship) {
     const engine::Vector3 start = Flat(ship.transform()->position());
     openWaterGoal_ = start.magnitude() > 1 ? start * -1.0F
                                            : start + Flat(ship.transform()->forward()) * OPEN_WATER_DISTANCE;
+    if (++lives_ > 1)
+        engine::Debug::Log("The player's ship comes back into the battle.");
     engine::Debug::Log(core::Format(
         "The player shifts up {0} gears and steers towards the nearest enemy ship, firing when the guns are ready.",
         upshiftsLeft_));

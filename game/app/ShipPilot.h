@@ -37,6 +37,7 @@ private:
     float nextTapAt_ = 0;
     engine::Vector3 openWaterGoal_;
     std::optional<int> firePressedAt_;
+    int lives_ = 0;
 };
 
 // The nearest available ship that is not the given one's friend; null when there is none.

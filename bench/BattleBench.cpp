@@ -228,5 +228,6 @@ BENCHMARK(BareBulletFrame)->Name("Battle/bare_bullet_16_bodies");
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {{"Battle/frame_16_ships_firing", "Battle/bare_bullet_16_bodies"}});
+    return bench::RunWithRatios(argc, argv,
+                                {{"Battle/frame_16_ships_firing", "Battle/bare_bullet_16_bodies"}});
 }

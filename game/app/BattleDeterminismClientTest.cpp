@@ -48,7 +48,8 @@ Outcome PlayBattle(uint32_t seed) {
     const std::size_t second = clients.Add();
     Outcome outcome;
     const bool roads = lockstep.TickUntil(
-        [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); }, kRoadFrames);
+        [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); },
+        kRoadFrames);
     EXPECT_TRUE(roads) << log.Text();
     if (!roads)
         return outcome;
@@ -85,7 +86,8 @@ Outcome PlayBattle(uint32_t seed) {
             if (!ship)
                 return;
             outcome.leastSailed =
-                std::min(outcome.leastSailed, engine::Vector3::Distance(starts[client], ship->transform()->position()));
+                std::min(outcome.leastSailed,
+                         engine::Vector3::Distance(starts[client], ship->transform()->position()));
             outcome.hash = outcome.hash * 0x100000001B3ULL ^ BattleStateHash();
         });
     }

@@ -82,9 +82,10 @@ void ShipPilot::StartLife(const VehicleController& ship) {
                                            : start + Flat(ship.transform()->forward()) * OPEN_WATER_DISTANCE;
     if (++lives_ > 1)
         engine::Debug::Log("The player's ship comes back into the battle.");
-    engine::Debug::Log(core::Format(
-        "The player shifts up {0} gears and steers towards the nearest enemy ship, firing when the guns are ready.",
-        upshiftsLeft_));
+    engine::Debug::Log(
+        core::Format("The player shifts up {0} gears and steers towards the nearest enemy ship, firing when "
+                     "the guns are ready.",
+                     upshiftsLeft_));
 }
 
 void ShipPilot::ShiftGears(ScriptedControls& hands) {

@@ -34,7 +34,9 @@ class ShipPilotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedControls = VehicleController::controls.Get();
-        VehicleController::controls = [] { return static_cast<VehicleControls*>(&HeadlessPlayer::Controls()); };
+        VehicleController::controls = [] {
+            return static_cast<VehicleControls*>(&HeadlessPlayer::Controls());
+        };
         tuning->floatsArray = {{VariablesCollectionFloatEnum::StepAccelY, 0.5F},
                                {VariablesCollectionFloatEnum::StepAccelX, 2},
                                {VariablesCollectionFloatEnum::RotationSpeedQualifier, 1.2F}};
@@ -97,7 +99,8 @@ TEST_P(ShipPilotBearingTest, ThePlayerShiftsUpAndBringsTheBowOntoTheNearestEnemy
 
 // Ahead to starboard, ahead to port, astern to port.
 INSTANTIATE_TEST_SUITE_P(Sides, ShipPilotBearingTest,
-                         ::testing::Values(Vector3(300, 0, 300), Vector3(-300, 0, 300), Vector3(-100, 0, -400)));
+                         ::testing::Values(Vector3(300, 0, 300), Vector3(-300, 0, 300),
+                                           Vector3(-100, 0, -400)));
 
 TEST_F(ShipPilotTest, AloneTheShipHeadsAcrossTheMapsMiddle) {
     ship->transform()->SetPosition({200, 0, 0});

@@ -128,8 +128,10 @@ void ShipPilot::Fire(ScriptedControls& hands, VehicleController& ship, bool enem
         }
         return;
     }
+    // Reloaded, as the gunsight shows it: asking about overheat would announce it, and the guns ask that
+    // themselves before they fire.
     auto weapon = ship.weapons.find(GunShellInfo::ShellType::Usual);
-    if (!enemyThere || weapon == ship.weapons.end() || !weapon->second.IsReady())
+    if (!enemyThere || weapon == ship.weapons.end() || !weapon->second.IsReloaded())
         return;
     hands.Press(FIRE);
     firePressedAt_ = frame;

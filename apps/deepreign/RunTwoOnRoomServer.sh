@@ -2,17 +2,22 @@
 # Starts a room server on a free port and two players on it, each with a game server of its own whose new player
 # starts from START_PROFILE with the nickname CaptainA or CaptainB; the first stays longer in battle, so that the
 # second finds its room. Both must exit 0 and each log must match every extended regex EXPECT given:
-#   RunTwoOnRoomServer.sh [--vanish|--stall] ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
+#   RunTwoOnRoomServer.sh [--vanish|--stall|--fight] ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
 # With --vanish the second player is killed without a word once its ship is in the battle; the first must see
 # it leave the room, still exit 0 and match every EXPECT, and the room server must still be running.
 # With --stall the second player's process is stopped once its ship is in the battle, for 16 s: longer than
 # the server takes to drop a silent peer (its 5 s time-out, counted by the transport library at the points
 # where its retries fall due, can come to twice that). Let go on, it loses its link and comes back; both
 # must exit 0.
+# With --fight both stay in battle for a minute, long enough to sink each other and come back.
 set -uo pipefail
 vanish=0
 stall=0
-if [ "${1:-}" = "--vanish" ]; then
+fight=0
+if [ "${1:-}" = "--fight" ]; then
+  fight=1
+  shift
+elif [ "${1:-}" = "--vanish" ]; then
   vanish=1
   shift
 elif [ "${1:-}" = "--stall" ]; then
@@ -40,7 +45,13 @@ await_ship() {
   done
   return 1
 }
-if [ "$stall" -eq 1 ]; then
+if [ "$fight" -eq 1 ]; then
+  (run A 62) &
+  first=$!
+  sleep 1
+  (run B 60)
+  second=$?
+elif [ "$stall" -eq 1 ]; then
   (run A 60) &
   first=$!
   sleep 1

@@ -26,10 +26,8 @@ struct PlayerScript {
     std::string map;
     // Seconds the player stays in battle before leaving for the hangar.
     double battleSeconds = 10;
-    // Presses of the upshift button the player makes once the own ship is in battle, and the seconds the
-    // player then holds the helm to starboard.
-    int upshifts = 2;
-    double steerSeconds = 3;
+    // Presses of the upshift button the player makes each time the own ship comes into the battle.
+    int upshifts = 3;
     // Whether the player goes from the hangar into battle when no map is named; the program does, a test
     // client only when it asks.
     bool goToBattle = false;

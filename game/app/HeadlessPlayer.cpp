@@ -24,7 +24,9 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "game/app/BattleCounts.h"
 #include "game/app/ClientRoot.h"
+#include "game/app/ShipPilot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -746,28 +748,12 @@ ScriptedControls& HeadlessPlayer::Controls() {
     return engine::Live<PlayerControls>().hands;
 }
 
-engine::Routine HeadlessPlayer::Sail() {
-    constexpr float TAP_SECONDS = 0.2F;
-    ScriptedControls& hands = Controls();
-    const int upshifts = ClientRoot::Script().upshifts;
-    for (int press = 0; press < upshifts; ++press) {
-        hands.Press("Upshift");
-        co_yield engine::WaitForSeconds(TAP_SECONDS);
-        hands.Release("Upshift");
-        co_yield engine::WaitForSeconds(TAP_SECONDS);
-    }
-    engine::Debug::Log(core::Format("The player shifts up {0} gears and steers to starboard for {1} seconds.",
-                                    upshifts, ClientRoot::Script().steerSeconds));
-    hands.Press("Steering Right");
-    co_yield engine::WaitForSeconds(static_cast<float>(ClientRoot::Script().steerSeconds));
-    hands.Release("Steering Right");
-}
-
 // Waits for the own ship in the battle, stays the seconds asked for and leaves through the battle's exit,
 // which waits for the server to take the battle's end before the hangar loads.
 engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "loading the battle";
     inBattle_ = true;
+    counts_ = gameObject()->AddComponent<BattleCounts>();
     const auto deadline = [](double seconds) {
         return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
             return engine::Time::realtimeSinceStartupAsDouble() >= end;
@@ -789,7 +775,7 @@ engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "in battle";
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
-    StartCoroutine(Sail());
+    engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
     const auto stayOver = deadline(ClientRoot::Script().battleSeconds);
     co_yield engine::WaitUntil(
         [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
@@ -813,6 +799,7 @@ engine::Routine HeadlessPlayer::InBattle() {
         whereabouts_ = "leaving the battle";
         BattleController::ExitToHangar(true);
     }
+    engine::Object::Destroy(pilot.get());
     const auto returnOver = deadline(BATTLE_RETURN_LIMIT);
     co_yield engine::WaitUntil([&] { return inHangar() || returnOver(); });
     if (!inHangar()) {
@@ -867,6 +854,18 @@ void HeadlessPlayer::End(const char* whereabouts) {
     engine::Application::Quit(0);
 }
 
+// The last battle's own tally; nothing when the player was in no battle.
+std::string HeadlessPlayer::BattleCountsText() const {
+    const BattleCounts* counts = counts_.get();
+    if (!counts)
+        return {};
+    return core::Format(
+        "; in battle sailed {0:F0} m, shots {1}, hits {2}, damage dealt {3}, damage taken {4}, "
+        "kills {5}, deaths {6}",
+        counts->sailed, counts->shots, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
+        counts->deaths);
+}
+
 void HeadlessPlayer::LogSummary() const {
     const std::size_t offers = GameData::bankOffers.size() + GameData::vipOffers.size();
     engine::Debug::Log(
@@ -875,7 +874,7 @@ void HeadlessPlayer::LogSummary() const {
         ", modules " + std::to_string(GameData::moduleInfos.size()) + ", maps " +
         std::to_string(GameData::allMapsDic.size()) + ", offers " + std::to_string(offers) + ", level " +
         std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
-        ", gold " + std::to_string(ProfileInfo::Gold()));
+        ", gold " + std::to_string(ProfileInfo::Gold()) + BattleCountsText());
 }
 
 }  // namespace deepreign

@@ -18,6 +18,8 @@ class Button;
 
 namespace deepreign {
 
+class BattleCounts;
+
 // The person at the device, headless: goes the main road of the client as far as it is built (the server
 // region, the options, the licence agreement, the loading scene's start-up, the hangar), answers what a
 // person would on the way, logs what a player would see at the road's end and ends the application, with
@@ -58,8 +60,6 @@ private:
     engine::Routine GoToBattle(std::string mapName);
     // The battle the entry loads, until the player is back in the hangar.
     engine::Routine InBattle();
-    // Shifts up the gears the script asks for and holds the helm over, as a person's thumbs would.
-    engine::Routine Sail();
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);
@@ -67,12 +67,14 @@ private:
     // The road cannot go on: the reason logged as an error, the summary, and a failing exit.
     void Fail(const std::string& reason);
     void LogSummary() const;
+    std::string BattleCountsText() const;
 
     bool completed_ = false;
     bool shopping_ = false;
     bool inBattle_ = false;
     bool leaveNow_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
+    engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";
 };
 

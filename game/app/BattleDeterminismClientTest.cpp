@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/ShipPilot.h"
+#include "game/app/TestClients.h"
+#include "game/app/TestMatchMakers.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleStateHash.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/MapId.h"
+
+namespace {
+
+using deepreign::testing::CreatingMatchMaker;
+using deepreign::testing::JoiningMatchMaker;
+
+constexpr int kRoadFrames = 600;
+constexpr int kSpawnFrames = 1800;
+constexpr double kBattleSeconds = 60;
+// Well short of what the ships make in the battle's time at their gears; only a ship that sails passes.
+constexpr float kSailedAtLeast = 20;
+
+struct Outcome {
+    uint64_t hash = 0;
+    float leastSailed = 0;
+};
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Two whole clients meet on one map, their generators seeded from `seed` as they enter, and their headless
+// players sail and fight for the battle's time; the digest of both clients' battles at the end.
+Outcome PlayBattle(uint32_t seed) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    auto& lockstep = clients.Clients();
+    const std::size_t first = clients.Add();
+    const std::size_t second = clients.Add();
+    Outcome outcome;
+    const bool roads = lockstep.TickUntil(
+        [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); },
+        kRoadFrames);
+    EXPECT_TRUE(roads) << log.Text();
+    if (!roads)
+        return outcome;
+    CreatingMatchMaker creating;
+    JoiningMatchMaker joining;
+    const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
+        lockstep.As(client, [&] {
+            MiscTools::random.Seed(seed * 2 + static_cast<uint32_t>(client));
+            deepreign::testing::EnterBattle(MapId::scnb_dr_map_01, matchMaker);
+        });
+    };
+    const auto spawns = [&] { return Count(log.Text(), "Spawned Vehicle_"); };
+    enter(first, creating);
+    const bool firstIn = lockstep.TickUntil([&] { return spawns() == 1; }, kSpawnFrames);
+    enter(second, joining);
+    const bool bothIn = firstIn && lockstep.TickUntil([&] { return spawns() == 4; }, kSpawnFrames);
+    EXPECT_TRUE(bothIn) << log.Text();
+    if (!bothIn)
+        return outcome;
+
+    engine::Vector3 starts[2];
+    for (std::size_t client : {first, second}) {
+        lockstep.As(client, [&] {
+            engine::GameObject::Create("Pilot")->AddComponent<deepreign::ShipPilot>();
+            starts[client] = BattleController::MyVehicle()->transform()->position();
+        });
+    }
+    EXPECT_TRUE(lockstep.Tick(static_cast<int>(kBattleSeconds / lockstep.frameSeconds())));
+    outcome.leastSailed = 1e9F;
+    for (std::size_t client : {first, second}) {
+        lockstep.As(client, [&] {
+            const VehicleController* ship = BattleController::MyVehicle();
+            EXPECT_NE(ship, nullptr);
+            if (!ship)
+                return;
+            outcome.leastSailed =
+                std::min(outcome.leastSailed,
+                         engine::Vector3::Distance(starts[client], ship->transform()->position()));
+            outcome.hash = outcome.hash * 0x100000001B3ULL ^ BattleStateHash();
+        });
+    }
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
+    return outcome;
+}
+
+TEST(BattleDeterminismTest, OneSeedPlaysTheSameBattleTwiceAndAnotherSeedAnotherBattle) {
+    const Outcome once = PlayBattle(7);
+    const Outcome again = PlayBattle(7);
+    const Outcome other = PlayBattle(8);
+    EXPECT_EQ(once.hash, again.hash);
+    EXPECT_NE(once.hash, other.hash);
+}
+
+// Off until the battle spawns its ships as ships: the spawned kind does not move yet.
+TEST(BattleDeterminismTest, DISABLED_BothShipsSailUnderTheirPlayersHands) {
+    EXPECT_GT(PlayBattle(7).leastSailed, kSailedAtLeast);
+}
+
+}  // namespace

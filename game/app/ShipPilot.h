@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+
+class ScriptedControls;
+class VehicleController;
+
+namespace deepreign {
+
+// The player's thumbs on the own ship's controls: through the same buttons a person presses, it shifts up
+// the gears at each life's start, steers towards the nearest enemy ship (across the map when there is
+// none), leaves the turrets to follow the aim point and fires whenever the guns are ready and an enemy is
+// there to aim at.
+class ShipPilot : public engine::Script {
+public:
+    // The helm is held over until the bow points within this many degrees of the goal.
+    static constexpr float HEADING_TOLERANCE = 5;
+    // Seconds a gear button is held, and then left, per shift.
+    static constexpr float TAP_SECONDS = 0.2F;
+    // Without an enemy the ship heads this far beyond its start when the start is at the map's middle.
+    static constexpr float OPEN_WATER_DISTANCE = 500;
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void StartLife(const VehicleController& ship);
+    void ShiftGears(ScriptedControls& hands);
+    void Steer(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 goal);
+    void Fire(ScriptedControls& hands, VehicleController& ship, bool enemyThere);
+
+    bool alive_ = false;
+    int upshiftsLeft_ = 0;
+    float nextTapAt_ = 0;
+    engine::Vector3 openWaterGoal_;
+    std::optional<int> firePressedAt_;
+    int lives_ = 0;
+};
+
+// The nearest available ship that is not the given one's friend; null when there is none.
+VehicleController* NearestEnemy(const VehicleController& ship);
+
+}  // namespace deepreign

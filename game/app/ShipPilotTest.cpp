@@ -1,0 +1,136 @@
+#include "game/app/ShipPilot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/TestEngine.h"
+#include "game/app/HeadlessPlayer.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleParameters.h"
+#include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/Weapon.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/data/VariablesCollectionData.h"
+
+namespace {
+
+using deepreign::HeadlessPlayer;
+using deepreign::ShipPilot;
+using engine::Vector3;
+using Halvo::Range::Range;
+
+constexpr float STEP = 0.02F;
+
+// The player's own ship, a hull of three forward gears at the origin with its bow to +z, the player's hands
+// on its controls, and a pilot; enemies are plain vehicles the battle registers.
+class ShipPilotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedControls = VehicleController::controls.Get();
+        VehicleController::controls = [] {
+            return static_cast<VehicleControls*>(&HeadlessPlayer::Controls());
+        };
+        tuning->floatsArray = {{VariablesCollectionFloatEnum::StepAccelY, 0.5F},
+                               {VariablesCollectionFloatEnum::StepAccelX, 2},
+                               {VariablesCollectionFloatEnum::RotationSpeedQualifier, 1.2F}};
+        tuning->rangesArray = {{VariablesCollectionRangeEnum::CountGear, Range(-1, 3)},
+                               {VariablesCollectionRangeEnum::RatioLimitSpeed, Range(-0.5F, 1)}};
+        engine::GameObject* object = engine::GameObject::Create("Ship");
+        object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
+        object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(8, 6, 30));
+        object->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        engine::GameObject::Create("Body", object->transform());
+        object->AddComponent<VehicleParameters>()->variablesCD = tuning.get();
+        ship = object->AddComponent<ShipController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = 1;
+        battle::testing::MakeMainVehicle(ship);
+        ship->SetMaxSpeedPure(10);
+        ship->SetIsAvailable(true);
+        BattleController::AllVehicles()->emplace(1, engine::Ref<VehicleController>(ship));
+    }
+    void TearDown() override {
+        VehicleController::controls = savedControls;
+        Dispatcher::ResetForTests();
+    }
+
+    VehicleController* Enemy(Vector3 position, int playerId = 2) {
+        engine::GameObject* object = engine::GameObject::Create("Enemy");
+        object->transform()->SetPosition(position);
+        auto* enemy = object->AddComponent<VehicleController>();
+        enemy->data = std::make_shared<TankData>();
+        enemy->data->playerId = playerId;
+        enemy->SetIsAvailable(true);
+        BattleController::AllVehicles()->emplace(playerId, engine::Ref<VehicleController>(enemy));
+        return enemy;
+    }
+    void StartPilot() { engine::GameObject::Create("Pilot")->AddComponent<ShipPilot>(); }
+    float BearingTo(Vector3 goal) const {
+        const Vector3 to = goal - ship->transform()->position();
+        return Vector3::Angle(ship->transform()->forward(), Vector3(to.x, 0, to.z));
+    }
+
+    engine::testing::TestEngine t{STEP};
+    std::unique_ptr<VariablesCollectionData> tuning = std::make_unique<VariablesCollectionData>("Ship");
+    ShipController* ship = nullptr;
+
+private:
+    core::Hook<VehicleControls*()>::Function savedControls;
+};
+
+class ShipPilotBearingTest : public ShipPilotTest, public ::testing::WithParamInterface<Vector3> {};
+
+TEST_P(ShipPilotBearingTest, ThePlayerShiftsUpAndBringsTheBowOntoTheNearestEnemy) {
+    const Vector3 at = GetParam();
+    Enemy(at);
+    Enemy(at * 3.0F, 3);
+    StartPilot();
+    t.TickSeconds(25);
+    EXPECT_EQ(ship->CurrentGear(), 3);
+    EXPECT_LT(BearingTo(at), 2 * ShipPilot::HEADING_TOLERANCE);
+}
+
+// Ahead to starboard, ahead to port, astern to port.
+INSTANTIATE_TEST_SUITE_P(Sides, ShipPilotBearingTest,
+                         ::testing::Values(Vector3(300, 0, 300), Vector3(-300, 0, 300),
+                                           Vector3(-100, 0, -400)));
+
+TEST_F(ShipPilotTest, AloneTheShipHeadsAcrossTheMapsMiddle) {
+    ship->transform()->SetPosition({200, 0, 0});
+    StartPilot();
+    t.TickSeconds(25);
+    EXPECT_LT(BearingTo({-200, 0, 0}), 2 * ShipPilot::HEADING_TOLERANCE);
+}
+
+TEST_F(ShipPilotTest, ThePlayerFiresOnlyWhenTheGunsAreReadyAndAnEnemyIsThere) {
+    ship->weapons.emplace(GunShellInfo::ShellType::Usual, Weapon(*ship, GunShellInfo::ShellType::Usual));
+    StartPilot();
+    int presses = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        t.Tick();
+        presses += HeadlessPlayer::Controls().GetButtonDown("Fire Primary") ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 0) << "no enemy";
+    Enemy({0, 0, 200});
+    for (int frame = 0; frame < 20; ++frame) {
+        t.Tick();
+        presses += HeadlessPlayer::Controls().GetButtonDown("Fire Primary") ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 0) << "not reloaded";
+    ship->weapons.at(GunShellInfo::ShellType::Usual).InstantReload();
+    ship->weapons.at(GunShellInfo::ShellType::Usual).UpdateReloadingProgress();
+    for (int frame = 0; frame < 4; ++frame) {
+        t.Tick();
+        presses += HeadlessPlayer::Controls().GetButtonDown("Fire Primary") ? 1 : 0;
+    }
+    EXPECT_GE(presses, 1) << "ready";
+}
+
+}  // namespace

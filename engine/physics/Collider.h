@@ -11,7 +11,7 @@
 namespace engine {
 
 // A shape of an object in its scene's physics world. A trigger reports what enters it and blocks
-// nothing; casts find it like any other.
+// nothing; casts find it like any other unless they are asked to skip triggers.
 class Collider : public Behaviour {
 public:
     Collider();

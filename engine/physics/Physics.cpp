@@ -18,24 +18,38 @@ bool InMask(int layerMask, int layer) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1U) != 0;
 }
 
-// Whether a cast from `origin` may find the object's collider. Activity and layers are read as they
-// are now, even between syncs of the world.
-bool Findable(const btCollisionObject* object, int layerMask, const Vector3* origin) {
+// What a query may find: colliders on the mask's layers, triggers if it takes them, and for a cast from
+// `origin` (when set) none that holds the origin.
+struct Query {
+    int layerMask;
+    bool triggers;
+    const Vector3* origin = nullptr;
+};
+
+Query Ask(int layerMask, QueryTriggerInteraction triggers, const Vector3* origin = nullptr) {
+    const bool hit = triggers == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers()
+                                                                      : triggers == QueryTriggerInteraction::Collide;
+    return {layerMask, hit, origin};
+}
+
+// Activity and layers are read as they are now, even between syncs of the world.
+bool Findable(const btCollisionObject* object, const Query& query) {
     const BodyEntry* entry = EntryOf(object);
     if (entry == nullptr)
         return false;
     const Collider& collider = *entry->collider;
     const GameObject& owner = *collider.gameObject();
-    if (!collider.enabled() || !owner.activeInHierarchy() || !InMask(layerMask, owner.layer()))
+    if (!collider.enabled() || !owner.activeInHierarchy() || !InMask(query.layerMask, owner.layer()) ||
+        (collider.isTrigger() && !query.triggers))
         return false;
-    if (origin == nullptr)
+    if (query.origin == nullptr)
         return true;
     const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
-    const btVector3 at = ToBullet(*origin);
+    const btVector3 at = ToBullet(*query.origin);
     const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
                        at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
                        at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
-    return !inBox || !collider.ContainsPoint(*origin);
+    return !inBox || !collider.ContainsPoint(*query.origin);
 }
 
 // How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
@@ -54,28 +68,26 @@ float Reach(Vector3 origin, SceneWorld& world) {
 
 class ClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    ClosestRay(const btVector3& from, const btVector3& to, int mask, Vector3 origin)
-        : ClosestRayResultCallback(from, to), mask_(mask), origin_(origin) {}
+    ClosestRay(const btVector3& from, const btVector3& to, const Query& query)
+        : ClosestRayResultCallback(from, to), query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
 
 private:
-    int mask_;
-    Vector3 origin_;
+    Query query_;
 };
 
 class ClosestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    ClosestSweep(const btVector3& from, const btVector3& to, int mask, Vector3 origin)
-        : ClosestConvexResultCallback(from, to), mask_(mask), origin_(origin) {}
+    ClosestSweep(const btVector3& from, const btVector3& to, const Query& query)
+        : ClosestConvexResultCallback(from, to), query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
 
 private:
-    int mask_;
-    Vector3 origin_;
+    Query query_;
 };
 
 struct SweepHit {
@@ -88,9 +100,9 @@ struct SweepHit {
 // The first touch of the sweep with each object it meets.
 class AllSweep final : public btCollisionWorld::ConvexResultCallback {
 public:
-    AllSweep(int mask, Vector3 origin) : mask_(mask), origin_(origin) {}
+    explicit AllSweep(const Query& query) : query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const btVector3 normal =
@@ -109,15 +121,14 @@ public:
     std::vector<SweepHit> hits;
 
 private:
-    int mask_;
-    Vector3 origin_;
+    Query query_;
 };
 
 class Overlaps final : public btCollisionWorld::ContactResultCallback {
 public:
-    explicit Overlaps(int mask) : mask_(mask) {}
+    explicit Overlaps(const Query& query) : query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, nullptr);
+        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -132,7 +143,7 @@ public:
     std::vector<const BodyEntry*> found;
 
 private:
-    int mask_;
+    Query query_;
 };
 
 void Fill(RaycastHit& hit, const btCollisionObject* object, Vector3 origin, Vector3 direction, float distance,
@@ -156,14 +167,14 @@ void EachWorld(Vector3 origin, float maxDistance, const Cast& cast) {
     }
 }
 
-std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask) {
+std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, const Query& query) {
     PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
     std::vector<const BodyEntry*> found;
     for (auto& world : impl.worlds) {
-        Overlaps overlaps(layerMask);
+        Overlaps overlaps(query);
         world->world.contactTest(&probe, overlaps);
         found.insert(found.end(), overlaps.found.begin(), overlaps.found.end());
     }
@@ -177,7 +188,8 @@ std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform&
 
 }  // namespace
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     const Vector3 origin = ray.origin();
     const Vector3 direction = ray.direction();
@@ -187,7 +199,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
         const btVector3 from = ToBullet(origin);
         const btVector3 to = ToBullet(origin + direction * reach);
-        ClosestRay closest(from, to, layerMask, origin);
+        ClosestRay closest(from, to, Ask(layerMask, triggers, &origin));
         world.world.rayTest(from, to, closest);
         const float distance = closest.m_closestHitFraction * reach;
         if (closest.hasHit() && (!found || distance < hit.distance)) {
@@ -198,12 +210,13 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return found;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
-    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                         int layerMask) {
+                         int layerMask, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     direction = direction.normalized();
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
@@ -213,7 +226,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
         const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
         const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
-        ClosestSweep closest(from.getOrigin(), to.getOrigin(), layerMask, origin);
+        ClosestSweep closest(from.getOrigin(), to.getOrigin(), Ask(layerMask, triggers, &origin));
         world.world.convexSweepTest(&ball, from, to, closest);
         const float distance = closest.m_closestHitFraction * reach;
         if (closest.hasHit() && (!found || distance < hit.distance)) {
@@ -226,7 +239,8 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
-                                 std::span<RaycastHit> results, float maxDistance, int layerMask) {
+                                 std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                 QueryTriggerInteraction triggers) {
     direction = direction.normalized();
     if (results.empty() || !(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
         return 0;
@@ -240,7 +254,7 @@ int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, V
     EachWorld(centre, maxDistance, [&](SceneWorld& world, float reach) {
         const btTransform from(ToBullet(turn), ToBullet(centre));
         const btTransform to(ToBullet(turn), ToBullet(centre + direction * reach));
-        AllSweep sweep(layerMask, centre);
+        AllSweep sweep(Ask(layerMask, triggers, &centre));
         world.world.convexSweepTest(&capsule, from, to, sweep);
         for (const SweepHit& h : sweep.hits) {
             RaycastHit hit;
@@ -256,18 +270,19 @@ int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, V
     return static_cast<int>(count);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask) {
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
     if (!(radius >= 0))
         return {};
     const btSphereShape ball(std::max(radius, 1e-6F));
-    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), layerMask);
+    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), Ask(layerMask, triggers));
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                           int layerMask) {
+                                           int layerMask, QueryTriggerInteraction triggers) {
     const btBoxShape box(
         btVector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)));
-    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), layerMask);
+    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), Ask(layerMask, triggers));
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -280,6 +295,14 @@ void Physics::SyncTransforms() {
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return PhysicsWorlds::Of(Engine::Current()).GetIgnoreLayerCollision(layer1, layer2);
+}
+
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorlds::Of(Engine::Current()).queriesHitTriggers();
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    PhysicsWorlds::Of(Engine::Current()).SetQueriesHitTriggers(hit);
 }
 
 }  // namespace engine

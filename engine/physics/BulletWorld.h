@@ -9,6 +9,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/math/Quaternion.h"
+#include "engine/object/fwd.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsWorlds.h"
 
@@ -30,21 +31,29 @@ inline Quaternion FromBullet(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
-// One collider in its scene's world.
+// One body in its scene's world: the colliders of a Rigidbody's object and of its children without a
+// Rigidbody of their own, combined; or one collider alone (fixed in the world, a mesh, or a trigger).
 struct BodyEntry {
     enum class Motion { Static, Kinematic, Dynamic };
 
-    Collider* collider = nullptr;
+    // What gathers the colliders: the Rigidbody, or the lone collider itself.
+    const Component* key = nullptr;
+    const PhysicsWorlds* worlds = nullptr;
+    // The body it moves with; null for a collider fixed in the world.
     Rigidbody* rigidbody = nullptr;
-    int layer = 0;
-    // The world the body is in, -1 while it is out (inactive object, disabled collider).
+    // Whose pose the body takes.
+    Transform* transform = nullptr;
+    // The compound's child i is colliders[i]; a mesh body has one.
+    std::vector<Collider*> colliders;
+    bool trigger = false;
+    // The world the body is in, -1 while it is out.
     int scene = -1;
     Motion motion = Motion::Static;
     std::vector<float> shapeKey;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btCollisionShape> child;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
     Vector3 lastPosition;
@@ -53,6 +62,13 @@ struct BodyEntry {
     Vector3 massOffset;
     // Its velocity as the step began, for how fast it met what it touched.
     Vector3 stepVelocity;
+
+    // The collider of the child a cast or a contact names (a mesh's triangles all name its one).
+    Collider* PartAt(int index) const {
+        if (colliders.size() == 1)
+            return colliders.front();
+        return index >= 0 && static_cast<size_t>(index) < colliders.size() ? colliders[index] : nullptr;
+    }
 };
 
 // Two colliders touching after a step, the first made first.
@@ -105,6 +121,8 @@ struct SceneWorld {
 
 struct PhysicsWorlds::Impl {
     // Colliders in the order they were made.
+    std::vector<Collider*> colliders;
+    // Bodies in the order they were first gathered.
     std::vector<std::unique_ptr<BodyEntry>> entries;
     // Worlds in the order their scenes were first met.
     std::vector<std::unique_ptr<SceneWorld>> worlds;
@@ -112,12 +130,19 @@ struct PhysicsWorlds::Impl {
     // What touched after the last step, to tell enter and stay from exit.
     std::vector<BodyPair> touches;
 
-    BodyEntry* Find(const Collider* collider) const;
     SceneWorld* World(int handle) const;
+    // The place of a collider in the order they were made.
+    size_t IndexOf(const Collider* collider) const;
 };
 
 inline BodyEntry* EntryOf(const btCollisionObject* object) {
     return static_cast<BodyEntry*>(object->getUserPointer());
+}
+
+// The collider a leaf shape of a body stands for; null for a shape of no body (a query's probe).
+inline Collider* PartOf(const btCollisionShape* shape) {
+    const auto* entry = static_cast<const BodyEntry*>(shape->getUserPointer());
+    return entry != nullptr ? entry->PartAt(shape->getUserIndex()) : nullptr;
 }
 
 }  // namespace engine

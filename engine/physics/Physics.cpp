@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/loop/Engine.h"
 #include "engine/math/Ray.h"
@@ -33,23 +34,29 @@ Query Ask(int layerMask, QueryTriggerInteraction triggers, const Vector3* origin
 }
 
 // Activity and layers are read as they are now, even between syncs of the world.
-bool Findable(const btCollisionObject* object, const Query& query) {
+bool Findable(const Collider* collider, const Query& query) {
+    if (collider == nullptr)
+        return false;
+    const GameObject& owner = *collider->gameObject();
+    if (!collider->enabled() || !owner.activeInHierarchy() || !InMask(query.layerMask, owner.layer()) ||
+        (collider->isTrigger() && !query.triggers))
+        return false;
+    return query.origin == nullptr || !collider->ContainsPoint(*query.origin);
+}
+
+// Whether any collider of the body may be found; each one met is asked again on its own.
+bool AnyFindable(const btCollisionObject* object, const Query& query) {
     const BodyEntry* entry = EntryOf(object);
     if (entry == nullptr)
         return false;
-    const Collider& collider = *entry->collider;
-    const GameObject& owner = *collider.gameObject();
-    if (!collider.enabled() || !owner.activeInHierarchy() || !InMask(query.layerMask, owner.layer()) ||
-        (collider.isTrigger() && !query.triggers))
-        return false;
-    if (query.origin == nullptr)
-        return true;
-    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
-    const btVector3 at = ToBullet(*query.origin);
-    const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
-                       at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
-                       at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
-    return !inBox || !collider.ContainsPoint(*query.origin);
+    const Query anywhere{query.layerMask, query.triggers};
+    return std::any_of(entry->colliders.begin(), entry->colliders.end(),
+                       [&anywhere](const Collider* collider) { return Findable(collider, anywhere); });
+}
+
+// The collider of the body a cast met, by the child index Bullet reports.
+Collider* Met(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape) {
+    return EntryOf(object)->PartAt(shape != nullptr ? shape->m_triangleIndex : 0);
 }
 
 // How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
@@ -71,8 +78,16 @@ public:
     ClosestRay(const btVector3& from, const btVector3& to, const Query& query)
         : ClosestRayResultCallback(from, to), query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_collisionObject, result.m_localShapeInfo);
+        if (!Findable(collider, query_))
+            return m_closestHitFraction;
+        met = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Collider* met = nullptr;
 
 private:
     Query query_;
@@ -83,8 +98,16 @@ public:
     ClosestSweep(const btVector3& from, const btVector3& to, const Query& query)
         : ClosestConvexResultCallback(from, to), query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!Findable(collider, query_))
+            return m_closestHitFraction;
+        met = collider;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Collider* met = nullptr;
 
 private:
     Query query_;
@@ -92,30 +115,34 @@ private:
 
 struct SweepHit {
     const btCollisionObject* object;
+    Collider* collider;
     float fraction;
     btVector3 point;
     btVector3 normal;
 };
 
-// The first touch of the sweep with each object it meets.
+// The first touch of the sweep with each collider it meets.
 class AllSweep final : public btCollisionWorld::ConvexResultCallback {
 public:
     explicit AllSweep(const Query& query) : query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!Findable(collider, query_))
+            return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        auto it = std::find_if(hits.begin(), hits.end(),
-                               [&](const SweepHit& h) { return h.object == result.m_hitCollisionObject; });
+        const SweepHit hit{result.m_hitCollisionObject, collider, result.m_hitFraction, result.m_hitPointLocal,
+                           normal};
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const SweepHit& h) { return h.collider == collider; });
         if (it == hits.end())
-            hits.push_back(
-                {result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal});
+            hits.push_back(hit);
         else if (result.m_hitFraction < it->fraction)
-            *it = {result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal};
+            *it = hit;
         return m_closestHitFraction;
     }
     std::vector<SweepHit> hits;
@@ -128,28 +155,30 @@ class Overlaps final : public btCollisionWorld::ContactResultCallback {
 public:
     explicit Overlaps(const Query& query) : query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index0,
+                             const btCollisionObjectWrapper* b, int, int index1) override {
         if (point.getDistance() > 0)
             return 0;
-        for (const btCollisionObjectWrapper* side : {a, b}) {
-            if (const BodyEntry* entry = EntryOf(side->getCollisionObject()))
-                found.push_back(entry);
+        for (const auto& [side, index] : {std::pair(a, index0), std::pair(b, index1)}) {
+            const BodyEntry* entry = EntryOf(side->getCollisionObject());
+            Collider* collider = entry != nullptr ? entry->PartAt(index) : nullptr;
+            if (Findable(collider, query_))
+                found.push_back(collider);
         }
         return 0;
     }
-    std::vector<const BodyEntry*> found;
+    std::vector<const Collider*> found;
 
 private:
     Query query_;
 };
 
-void Fill(RaycastHit& hit, const btCollisionObject* object, Vector3 origin, Vector3 direction, float distance,
-          const btVector3& normal) {
+void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, Vector3 origin, Vector3 direction,
+          float distance, const btVector3& normal) {
     const BodyEntry* entry = EntryOf(object);
-    hit.collider = entry->collider;
+    hit.collider = collider;
     hit.rigidbody = entry->motion == BodyEntry::Motion::Static ? nullptr : entry->rigidbody;
     hit.distance = distance;
     hit.point = origin + direction * distance;
@@ -172,16 +201,16 @@ std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform&
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
-    std::vector<const BodyEntry*> found;
+    std::vector<const Collider*> found;
     for (auto& world : impl.worlds) {
         Overlaps overlaps(query);
         world->world.contactTest(&probe, overlaps);
         found.insert(found.end(), overlaps.found.begin(), overlaps.found.end());
     }
     std::vector<Collider*> colliders;
-    for (const auto& entry : impl.entries) {
-        if (std::find(found.begin(), found.end(), entry.get()) != found.end())
-            colliders.push_back(entry->collider);
+    for (Collider* collider : impl.colliders) {
+        if (std::find(found.begin(), found.end(), collider) != found.end())
+            colliders.push_back(collider);
     }
     return colliders;
 }
@@ -203,7 +232,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
         world.world.rayTest(from, to, closest);
         const float distance = closest.m_closestHitFraction * reach;
         if (closest.hasHit() && (!found || distance < hit.distance)) {
-            Fill(hit, closest.m_collisionObject, origin, direction, distance, closest.m_hitNormalWorld);
+            Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance, closest.m_hitNormalWorld);
             found = true;
         }
     });
@@ -230,7 +259,8 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
         world.world.convexSweepTest(&ball, from, to, closest);
         const float distance = closest.m_closestHitFraction * reach;
         if (closest.hasHit() && (!found || distance < hit.distance)) {
-            Fill(hit, closest.m_hitCollisionObject, origin, direction, distance, closest.m_hitNormalWorld);
+            Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,
+                 closest.m_hitNormalWorld);
             hit.point = FromBullet(closest.m_hitPointWorld);
             found = true;
         }
@@ -258,7 +288,7 @@ int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, V
         world.world.convexSweepTest(&capsule, from, to, sweep);
         for (const SweepHit& h : sweep.hits) {
             RaycastHit hit;
-            Fill(hit, h.object, centre, direction, h.fraction * reach, h.normal);
+            Fill(hit, h.object, h.collider, centre, direction, h.fraction * reach, h.normal);
             hit.point = FromBullet(h.point);
             all.push_back(hit);
         }

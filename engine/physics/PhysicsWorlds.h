@@ -23,6 +23,7 @@ public:
 
     void Add(Collider* collider);
     void Remove(Collider* collider);
+    void BodiesChanged() { changed_ = true; }
     void FixedStep() override;
     // What touched a collider that goes hears it leave, before it is gone.
     void BeforeDestroy(Object& object) override;

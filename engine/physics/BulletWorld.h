@@ -4,7 +4,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -45,6 +47,9 @@ struct BodyEntry {
     Transform* transform = nullptr;
     // The compound's child i is colliders[i]; a mesh body has one.
     std::vector<Collider*> colliders;
+    // The colliders found for it by the sync that last found any (its count in gatheredIn).
+    std::vector<Collider*> gathering;
+    uint64_t gatheredIn = 0;
     bool trigger = false;
     // The world the body is in, -1 while it is out.
     int scene = -1;
@@ -119,6 +124,16 @@ struct SceneWorld {
     float reachRadius = 0;
 };
 
+// Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,
+// both in the body's space; composed from the local transforms between them, so that they stay
+// bit-equal while the body moves.
+struct Placement {
+    Vector3 centre;
+    Quaternion rotation = Quaternion::identity();
+    // The collider's own scale, which sizes its shape.
+    Vector3 scale;
+};
+
 struct PhysicsWorlds::Impl {
     // Colliders in the order they were made.
     std::vector<Collider*> colliders;
@@ -129,6 +144,13 @@ struct PhysicsWorlds::Impl {
     std::unique_ptr<btOverlapFilterCallback> filter;
     // What touched after the last step, to tell enter and stay from exit.
     std::vector<BodyPair> touches;
+    // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
+    std::unordered_map<const Component*, BodyEntry*> byKey;
+    uint64_t syncs = 0;
+    std::vector<BodyEntry*> gathered;
+    std::vector<const Rigidbody*> bodied;
+    std::vector<Placement> placements;
+    std::vector<float> key;
 
     SceneWorld* World(int handle) const;
     // The place of a collider in the order they were made.

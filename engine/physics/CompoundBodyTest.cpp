@@ -145,6 +145,10 @@ TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAChildComesGoesTurnsOffOrMoves) 
     EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits, &found), crit);
     EXPECT_EQ(found, own);
     EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 4);
+    Object::DestroyImmediate(own);
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits, &found), crit);
+    EXPECT_EQ(found, body) << "back in the ship's body";
+    EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 3);
 }
 
 }  // namespace

@@ -70,16 +70,6 @@ Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
-// Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,
-// both in the body's space; composed from the local transforms between them, so that they stay
-// bit-equal while the body moves.
-struct Placement {
-    Vector3 centre;
-    Quaternion rotation = Quaternion::identity();
-    // The collider's own scale, which sizes its shape.
-    Vector3 scale;
-};
-
 Vector3 CenterOf(const Collider& collider) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
         return box->center();
@@ -263,26 +253,27 @@ bool Active(const Collider& collider) {
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
-void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, std::vector<Collider*> colliders, BodyEntry::Motion motion,
-          bool follows) {
+void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
-    std::vector<Placement> placements;
-    std::vector<float> key{centerOfMass.x, centerOfMass.y, centerOfMass.z};
-    for (const Collider* collider : colliders) {
+    std::vector<Placement>& placements = impl.placements;
+    std::vector<float>& key = impl.key;
+    placements.clear();
+    key.assign({centerOfMass.x, centerOfMass.y, centerOfMass.z});
+    for (const Collider* collider : entry.gathering) {
         placements.push_back(Place(*collider, transform, centerOfMass));
         AddKey(key, *collider, placements.back());
     }
     const int scene = transform.gameObject()->scene()->handle();
-    const bool reshape = key != entry.shapeKey || colliders != entry.colliders;
+    const bool reshape = key != entry.shapeKey || entry.gathering != entry.colliders;
     const bool rejoin = reshape || motion != entry.motion || entry.scene != scene;
     if (rejoin) {
         Leave(impl, entry);
         if (reshape) {
-            entry.colliders = std::move(colliders);
+            entry.colliders.swap(entry.gathering);
             BuildShape(entry, placements, centerOfMass);
-            entry.shapeKey = std::move(key);
+            entry.shapeKey = key;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, entry.shape.get());
             entry.body = std::make_unique<btRigidBody>(info);
             entry.body->setUserPointer(&entry);
@@ -313,17 +304,11 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, std::vector<Collider*> co
 }
 
 // Gathers the active colliders into bodies, in the order they were made, and brings each body up to
-// date; a body left with no collider goes.
+// date; a body left with no collider goes. Nothing is allocated while the bodies stay as they are.
 void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
-    struct Gathered {
-        BodyEntry* entry;
-        std::vector<Collider*> colliders;
-    };
-    std::vector<Gathered> gathered;
-    std::unordered_map<const Component*, size_t> byKey;
-    std::unordered_map<const Component*, BodyEntry*> existing;
-    for (const auto& entry : impl.entries)
-        existing.emplace(entry->key, entry.get());
+    const uint64_t sync = ++impl.syncs;
+    std::vector<BodyEntry*>& gathered = impl.gathered;
+    gathered.clear();
     // Triggers and meshes are bodies of their own; every other collider joins its Rigidbody's.
     for (Collider* collider : impl.colliders) {
         if (!Active(*collider))
@@ -332,49 +317,51 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
         const bool alone = rigidbody == nullptr || collider->isTrigger() ||
                            dynamic_cast<const MeshCollider*>(collider) != nullptr;
         const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
-        auto [at, added] = byKey.emplace(key, gathered.size());
-        if (added) {
-            BodyEntry* entry = nullptr;
-            if (auto it = existing.find(key); it != existing.end()) {
-                entry = it->second;
-            } else {
-                impl.entries.push_back(std::make_unique<BodyEntry>());
-                entry = impl.entries.back().get();
-                entry->key = key;
-                entry->worlds = &worlds;
-            }
+        BodyEntry*& entry = impl.byKey[key];
+        if (entry == nullptr) {
+            impl.entries.push_back(std::make_unique<BodyEntry>());
+            entry = impl.entries.back().get();
+            entry->key = key;
+            entry->worlds = &worlds;
+        }
+        if (entry->gatheredIn != sync) {
+            entry->gatheredIn = sync;
+            entry->gathering.clear();
             entry->rigidbody = rigidbody;
             entry->transform = alone ? collider->transform() : rigidbody->transform();
             entry->trigger = collider->isTrigger();
-            gathered.push_back({entry, {}});
+            gathered.push_back(entry);
         }
-        gathered[at->second].colliders.push_back(collider);
+        entry->gathering.push_back(collider);
     }
     // A lone collider under a Rigidbody follows it; it is the body itself only when it sits on the
     // Rigidbody's own object and no collider there has made the body yet.
-    std::unordered_map<const Rigidbody*, bool> bodied;
-    for (const Gathered& g : gathered) {
-        if (g.entry->key == g.entry->rigidbody)
-            bodied[g.entry->rigidbody] = true;
+    std::vector<const Rigidbody*>& bodied = impl.bodied;
+    bodied.clear();
+    for (const BodyEntry* entry : gathered) {
+        if (entry->key == entry->rigidbody)
+            bodied.push_back(entry->rigidbody);
     }
-    for (Gathered& g : gathered) {
-        BodyEntry& entry = *g.entry;
-        BodyEntry::Motion motion = MotionOf(entry.rigidbody);
+    for (BodyEntry* entry : gathered) {
+        BodyEntry::Motion motion = MotionOf(entry->rigidbody);
         bool follows = false;
-        if (dynamic_cast<const MeshCollider*>(g.colliders.front()) != nullptr) {
+        if (dynamic_cast<const MeshCollider*>(entry->gathering.front()) != nullptr) {
             motion = BodyEntry::Motion::Static;
-        } else if (entry.rigidbody != nullptr && entry.key != entry.rigidbody) {
-            const bool own = entry.rigidbody->transform() == entry.transform;
-            follows = !own || std::exchange(bodied[entry.rigidbody], true);
+        } else if (entry->rigidbody != nullptr && entry->key != entry->rigidbody) {
+            follows = entry->rigidbody->transform() != entry->transform ||
+                      std::find(bodied.begin(), bodied.end(), entry->rigidbody) != bodied.end();
             if (follows)
                 motion = BodyEntry::Motion::Kinematic;
+            else
+                bodied.push_back(entry->rigidbody);
         }
-        Sync(impl, entry, std::move(g.colliders), motion, follows);
+        Sync(impl, *entry, motion, follows);
     }
     std::erase_if(impl.entries, [&](const std::unique_ptr<BodyEntry>& entry) {
-        if (byKey.contains(entry->key))
+        if (entry->gatheredIn == sync)
             return false;
         Leave(impl, *entry);
+        impl.byKey.erase(entry->key);
         return true;
     });
 }

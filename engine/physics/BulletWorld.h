@@ -11,8 +11,8 @@
 
 #include "engine/base/Object.h"
 #include "engine/math/Quaternion.h"
-#include "engine/object/fwd.h"
 #include "engine/math/Vector.h"
+#include "engine/object/fwd.h"
 #include "engine/physics/PhysicsWorlds.h"
 
 namespace engine {

@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(CompoundBodyTest, ChildCollidersAreOneBodyWhoseCastsNameEachChildAndItsRigidbody) {
-    for (Collider* child : {static_cast<Collider*>(hull), static_cast<Collider*>(crit), static_cast<Collider*>(zone)})
+    for (Collider* child :
+         {static_cast<Collider*>(hull), static_cast<Collider*>(crit), static_cast<Collider*>(zone)})
         EXPECT_EQ(child->attachedRigidbody(), body) << child->gameObject()->name();
     EXPECT_EQ(sea->attachedRigidbody(), nullptr);
 

@@ -27,9 +27,11 @@ struct Query {
     const Vector3* origin = nullptr;
 };
 
-Query Ask(int layerMask, QueryTriggerInteraction triggers, const Vector3* origin = nullptr) {
-    const bool hit = triggers == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers()
-                                                                      : triggers == QueryTriggerInteraction::Collide;
+Query Ask(const PhysicsWorlds& worlds, int layerMask, QueryTriggerInteraction triggers,
+          const Vector3* origin = nullptr) {
+    const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                         ? worlds.queriesHitTriggers()
+                         : triggers == QueryTriggerInteraction::Collide;
     return {layerMask, hit, origin};
 }
 
@@ -136,9 +138,10 @@ public:
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        const SweepHit hit{result.m_hitCollisionObject, collider, result.m_hitFraction, result.m_hitPointLocal,
-                           normal};
-        auto it = std::find_if(hits.begin(), hits.end(), [&](const SweepHit& h) { return h.collider == collider; });
+        const SweepHit hit{result.m_hitCollisionObject, collider, result.m_hitFraction,
+                           result.m_hitPointLocal, normal};
+        auto it =
+            std::find_if(hits.begin(), hits.end(), [&](const SweepHit& h) { return h.collider == collider; });
         if (it == hits.end())
             hits.push_back(hit);
         else if (result.m_hitFraction < it->fraction)
@@ -175,8 +178,8 @@ private:
     Query query_;
 };
 
-void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, Vector3 origin, Vector3 direction,
-          float distance, const btVector3& normal) {
+void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, Vector3 origin,
+          Vector3 direction, float distance, const btVector3& normal) {
     const BodyEntry* entry = EntryOf(object);
     hit.collider = collider;
     hit.rigidbody = entry->motion == BodyEntry::Motion::Static ? nullptr : entry->rigidbody;
@@ -185,19 +188,25 @@ void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, 
     hit.normal = FromBullet(normal).normalized();
 }
 
-// Runs a cast in every world, each with its own finite reach.
+// Runs a cast from `origin` in every world, each with its own finite reach.
 template <class Cast>
-void EachWorld(Vector3 origin, float maxDistance, const Cast& cast) {
-    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+void EachWorld(Vector3 origin, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+               const Cast& cast) {
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(Engine::Current());
+    PhysicsWorlds::Impl& impl = worlds.ForQuery();
+    const Query query = Ask(worlds, layerMask, triggers, &origin);
     for (auto& world : impl.worlds) {
         if (world->world.getNumCollisionObjects() == 0)
             continue;
-        cast(*world, std::min(Reach(origin, *world), maxDistance));
+        cast(*world, std::min(Reach(origin, *world), maxDistance), query);
     }
 }
 
-std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, const Query& query) {
-    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask,
+                               QueryTriggerInteraction triggers) {
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(Engine::Current());
+    PhysicsWorlds::Impl& impl = worlds.ForQuery();
+    const Query query = Ask(worlds, layerMask, triggers);
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
@@ -225,17 +234,19 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0)
         return false;
     bool found = false;
-    EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
-        const btVector3 from = ToBullet(origin);
-        const btVector3 to = ToBullet(origin + direction * reach);
-        ClosestRay closest(from, to, Ask(layerMask, triggers, &origin));
-        world.world.rayTest(from, to, closest);
-        const float distance = closest.m_closestHitFraction * reach;
-        if (closest.hasHit() && (!found || distance < hit.distance)) {
-            Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance, closest.m_hitNormalWorld);
-            found = true;
-        }
-    });
+    EachWorld(origin, maxDistance, layerMask, triggers,
+              [&](SceneWorld& world, float reach, const Query& query) {
+                  const btVector3 from = ToBullet(origin);
+                  const btVector3 to = ToBullet(origin + direction * reach);
+                  ClosestRay closest(from, to, query);
+                  world.world.rayTest(from, to, closest);
+                  const float distance = closest.m_closestHitFraction * reach;
+                  if (closest.hasHit() && (!found || distance < hit.distance)) {
+                      Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance,
+                           closest.m_hitNormalWorld);
+                      found = true;
+                  }
+              });
     return found;
 }
 
@@ -252,19 +263,20 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
         return false;
     const btSphereShape ball(radius);
     bool found = false;
-    EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
-        const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
-        const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
-        ClosestSweep closest(from.getOrigin(), to.getOrigin(), Ask(layerMask, triggers, &origin));
-        world.world.convexSweepTest(&ball, from, to, closest);
-        const float distance = closest.m_closestHitFraction * reach;
-        if (closest.hasHit() && (!found || distance < hit.distance)) {
-            Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,
-                 closest.m_hitNormalWorld);
-            hit.point = FromBullet(closest.m_hitPointWorld);
-            found = true;
-        }
-    });
+    EachWorld(origin, maxDistance, layerMask, triggers,
+              [&](SceneWorld& world, float reach, const Query& query) {
+                  const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
+                  const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
+                  ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
+                  world.world.convexSweepTest(&ball, from, to, closest);
+                  const float distance = closest.m_closestHitFraction * reach;
+                  if (closest.hasHit() && (!found || distance < hit.distance)) {
+                      Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,
+                           closest.m_hitNormalWorld);
+                      hit.point = FromBullet(closest.m_hitPointWorld);
+                      found = true;
+                  }
+              });
     return found;
 }
 
@@ -281,18 +293,19 @@ int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, V
         length > 0 ? Quaternion::FromToRotation(Vector3::up(), axis / length) : Quaternion::identity();
     const Vector3 centre = (point1 + point2) * 0.5F;
     std::vector<RaycastHit> all;
-    EachWorld(centre, maxDistance, [&](SceneWorld& world, float reach) {
-        const btTransform from(ToBullet(turn), ToBullet(centre));
-        const btTransform to(ToBullet(turn), ToBullet(centre + direction * reach));
-        AllSweep sweep(Ask(layerMask, triggers, &centre));
-        world.world.convexSweepTest(&capsule, from, to, sweep);
-        for (const SweepHit& h : sweep.hits) {
-            RaycastHit hit;
-            Fill(hit, h.object, h.collider, centre, direction, h.fraction * reach, h.normal);
-            hit.point = FromBullet(h.point);
-            all.push_back(hit);
-        }
-    });
+    EachWorld(centre, maxDistance, layerMask, triggers,
+              [&](SceneWorld& world, float reach, const Query& query) {
+                  const btTransform from(ToBullet(turn), ToBullet(centre));
+                  const btTransform to(ToBullet(turn), ToBullet(centre + direction * reach));
+                  AllSweep sweep(query);
+                  world.world.convexSweepTest(&capsule, from, to, sweep);
+                  for (const SweepHit& h : sweep.hits) {
+                      RaycastHit hit;
+                      Fill(hit, h.object, h.collider, centre, direction, h.fraction * reach, h.normal);
+                      hit.point = FromBullet(h.point);
+                      all.push_back(hit);
+                  }
+              });
     std::stable_sort(all.begin(), all.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     const size_t count = std::min(all.size(), results.size());
@@ -305,14 +318,14 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, in
     if (!(radius >= 0))
         return {};
     const btSphereShape ball(std::max(radius, 1e-6F));
-    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), Ask(layerMask, triggers));
+    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                                            int layerMask, QueryTriggerInteraction triggers) {
     const btBoxShape box(
         btVector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)));
-    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), Ask(layerMask, triggers));
+    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), layerMask, triggers);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -98,9 +98,9 @@ TEST_F(PhysicsTest, EveryQueryFindsOrSkipsTriggersAsAskedOrByTheGlobalDefault) {
         Q asked;
         bool findsTrigger;
     };
-    for (const Case& c : {Case{true, Q::UseGlobal, true}, Case{false, Q::UseGlobal, false},
-                          Case{true, Q::Ignore, false}, Case{false, Q::Ignore, false},
-                          Case{true, Q::Collide, true}, Case{false, Q::Collide, true}}) {
+    for (const Case& c :
+         {Case{true, Q::UseGlobal, true}, Case{false, Q::UseGlobal, false}, Case{true, Q::Ignore, false},
+          Case{false, Q::Ignore, false}, Case{true, Q::Collide, true}, Case{false, Q::Collide, true}}) {
         Physics::SetQueriesHitTriggers(c.global);
         const std::string label = std::to_string(c.global) + " " + std::to_string(static_cast<int>(c.asked));
         Collider* first = c.findsTrigger ? static_cast<Collider*>(zone) : crate;
@@ -118,8 +118,8 @@ TEST_F(PhysicsTest, EveryQueryFindsOrSkipsTriggersAsAskedOrByTheGlobalDefault) {
         EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 6, 0), 2.5F, ~0, c.asked),
                   c.findsTrigger ? (std::vector<Collider*>{crate, zone}) : (std::vector<Collider*>{crate}))
             << label;
-        EXPECT_EQ(Physics::OverlapBox(Vector3(10, 8, 0), Vector3(0.5F, 0.5F, 0.5F), Quaternion::identity(), ~0,
-                                      c.asked)
+        EXPECT_EQ(Physics::OverlapBox(Vector3(10, 8, 0), Vector3(0.5F, 0.5F, 0.5F), Quaternion::identity(),
+                                      ~0, c.asked)
                       .size(),
                   c.findsTrigger ? 1U : 0U)
             << label;

@@ -140,7 +140,8 @@ void BuildMesh(BodyEntry& entry, const MeshCollider& mesh, Vector3 scale, Vector
     const auto& triangles = mesh.triangles();
     const int count = static_cast<int>(mesh.vertices().size());
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        if (std::all_of(triangles.begin() + static_cast<long>(i), triangles.begin() + static_cast<long>(i) + 3,
+        if (std::all_of(triangles.begin() + static_cast<long>(i),
+                        triangles.begin() + static_cast<long>(i) + 3,
                         [count](int32_t index) { return index >= 0 && index < count; }))
             entry.meshIndices.insert(entry.meshIndices.end(), triangles.begin() + static_cast<long>(i),
                                      triangles.begin() + static_cast<long>(i) + 3);
@@ -150,8 +151,9 @@ void BuildMesh(BodyEntry& entry, const MeshCollider& mesh, Vector3 scale, Vector
         return;
     }
     entry.mesh = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(entry.meshIndices.size() / 3), entry.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-        static_cast<int>(entry.meshVertices.size()), &entry.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
+        static_cast<int>(entry.meshIndices.size() / 3), entry.meshIndices.data(),
+        3 * static_cast<int>(sizeof(int)), static_cast<int>(entry.meshVertices.size()),
+        &entry.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
     entry.shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
 }
 
@@ -454,7 +456,8 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
                 if (point.getDistance() > 0 || x == nullptr || y == nullptr)
                     continue;
                 const bool trigger = x->isTrigger() || y->isTrigger();
-                if (!trigger && a->motion != BodyEntry::Motion::Dynamic && b->motion != BodyEntry::Motion::Dynamic)
+                if (!trigger && a->motion != BodyEntry::Motion::Dynamic &&
+                    b->motion != BodyEntry::Motion::Dynamic)
                     continue;
                 const bool swap = impl.IndexOf(y) < impl.IndexOf(x);
                 const ObjectId first = swap ? y->Id() : x->Id();
@@ -464,13 +467,18 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
                     continue;
                 auto it = std::find_if(touching.begin() + static_cast<long>(known), touching.end(), same);
                 if (it == touching.end()) {
-                    touching.push_back({first, second, trigger, swap ? b->stepVelocity : a->stepVelocity,
-                                        swap ? a->stepVelocity : b->stepVelocity, {}});
+                    touching.push_back({first,
+                                        second,
+                                        trigger,
+                                        swap ? b->stepVelocity : a->stepVelocity,
+                                        swap ? a->stepVelocity : b->stepVelocity,
+                                        {}});
                     it = touching.end() - 1;
                 }
                 const Vector3 normal = FromBullet(point.m_normalWorldOnB);
-                it->points.push_back({FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5F),
-                                      swap ? -normal : normal, point.getDistance()});
+                it->points.push_back(
+                    {FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5F),
+                     swap ? -normal : normal, point.getDistance()});
             }
         }
     }

@@ -2,8 +2,8 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
-#include "engine/physics/PhysicsWorlds.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/PhysicsWorlds.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 

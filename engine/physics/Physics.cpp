@@ -35,15 +35,27 @@ Query Ask(const PhysicsWorlds& worlds, int layerMask, QueryTriggerInteraction tr
     return {layerMask, hit, origin};
 }
 
-// Activity and layers are read as they are now, even between syncs of the world.
-bool Findable(const Collider* collider, const Query& query) {
+// Activity and layers are read as they are now, even between syncs of the world. Only a cast that starts
+// in the box of the collider's body asks the collider whether it holds the start.
+bool Findable(const Collider* collider, const Query& query, const btCollisionObject* body = nullptr) {
     if (collider == nullptr)
         return false;
     const GameObject& owner = *collider->gameObject();
     if (!collider->enabled() || !owner.activeInHierarchy() || !InMask(query.layerMask, owner.layer()) ||
         (collider->isTrigger() && !query.triggers))
         return false;
-    return query.origin == nullptr || !collider->ContainsPoint(*query.origin);
+    if (query.origin == nullptr)
+        return true;
+    if (body != nullptr) {
+        const btBroadphaseProxy& proxy = *body->getBroadphaseHandle();
+        const btVector3 at = ToBullet(*query.origin);
+        const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
+                           at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
+                           at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
+        if (!inBox)
+            return true;
+    }
+    return !collider->ContainsPoint(*query.origin);
 }
 
 // Whether any collider of the body may be found; each one met is asked again on its own.
@@ -84,7 +96,7 @@ public:
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         Collider* collider = Met(result.m_collisionObject, result.m_localShapeInfo);
-        if (!Findable(collider, query_))
+        if (!Findable(collider, query_, result.m_collisionObject))
             return m_closestHitFraction;
         met = collider;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -104,7 +116,7 @@ public:
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider = Met(result.m_hitCollisionObject, result.m_localShapeInfo);
-        if (!Findable(collider, query_))
+        if (!Findable(collider, query_, result.m_hitCollisionObject))
             return m_closestHitFraction;
         met = collider;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -132,7 +144,7 @@ public:
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider = Met(result.m_hitCollisionObject, result.m_localShapeInfo);
-        if (!Findable(collider, query_))
+        if (!Findable(collider, query_, result.m_hitCollisionObject))
             return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace

@@ -4,12 +4,15 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/object/fwd.h"
 #include "engine/physics/PhysicsWorlds.h"
 
 namespace engine {
@@ -30,21 +33,32 @@ inline Quaternion FromBullet(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
-// One collider in its scene's world.
+// One body in its scene's world: the colliders of a Rigidbody's object and of its children without a
+// Rigidbody of their own, combined; or one collider alone (fixed in the world, a mesh, or a trigger).
 struct BodyEntry {
     enum class Motion { Static, Kinematic, Dynamic };
 
-    Collider* collider = nullptr;
+    // What gathers the colliders: the Rigidbody, or the lone collider itself.
+    const Component* key = nullptr;
+    const PhysicsWorlds* worlds = nullptr;
+    // The body it moves with; null for a collider fixed in the world.
     Rigidbody* rigidbody = nullptr;
-    int layer = 0;
-    // The world the body is in, -1 while it is out (inactive object, disabled collider).
+    // Whose pose the body takes.
+    Transform* transform = nullptr;
+    // The compound's child i is colliders[i]; a mesh body has one.
+    std::vector<Collider*> colliders;
+    // The colliders found for it by the sync that last found any (its count in gatheredIn).
+    std::vector<Collider*> gathering;
+    uint64_t gatheredIn = 0;
+    bool trigger = false;
+    // The world the body is in, -1 while it is out.
     int scene = -1;
     Motion motion = Motion::Static;
     std::vector<float> shapeKey;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btCollisionShape> child;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
     Vector3 lastPosition;
@@ -53,6 +67,13 @@ struct BodyEntry {
     Vector3 massOffset;
     // Its velocity as the step began, for how fast it met what it touched.
     Vector3 stepVelocity;
+
+    // The collider of the child a cast or a contact names (a mesh's triangles all name its one).
+    Collider* PartAt(int index) const {
+        if (colliders.size() == 1)
+            return colliders.front();
+        return index >= 0 && static_cast<size_t>(index) < colliders.size() ? colliders[index] : nullptr;
+    }
 };
 
 // Two colliders touching after a step, the first made first.
@@ -103,21 +124,47 @@ struct SceneWorld {
     float reachRadius = 0;
 };
 
+// Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,
+// both in the body's space; composed from the local transforms between them, so that they stay
+// bit-equal while the body moves.
+struct Placement {
+    Vector3 centre;
+    Quaternion rotation = Quaternion::identity();
+    // The collider's own scale, which sizes its shape.
+    Vector3 scale;
+};
+
 struct PhysicsWorlds::Impl {
     // Colliders in the order they were made.
+    std::vector<Collider*> colliders;
+    // Bodies in the order they were first gathered.
     std::vector<std::unique_ptr<BodyEntry>> entries;
     // Worlds in the order their scenes were first met.
     std::vector<std::unique_ptr<SceneWorld>> worlds;
     std::unique_ptr<btOverlapFilterCallback> filter;
     // What touched after the last step, to tell enter and stay from exit.
     std::vector<BodyPair> touches;
+    // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
+    std::unordered_map<const Component*, BodyEntry*> byKey;
+    uint64_t syncs = 0;
+    std::vector<BodyEntry*> gathered;
+    std::vector<const Rigidbody*> bodied;
+    std::vector<Placement> placements;
+    std::vector<float> key;
 
-    BodyEntry* Find(const Collider* collider) const;
     SceneWorld* World(int handle) const;
+    // The place of a collider in the order they were made.
+    size_t IndexOf(const Collider* collider) const;
 };
 
 inline BodyEntry* EntryOf(const btCollisionObject* object) {
     return static_cast<BodyEntry*>(object->getUserPointer());
+}
+
+// The collider a leaf shape of a body stands for; null for a shape of no body (a query's probe).
+inline Collider* PartOf(const btCollisionShape* shape) {
+    const auto* entry = static_cast<const BodyEntry*>(shape->getUserPointer());
+    return entry != nullptr ? entry->PartAt(shape->getUserIndex()) : nullptr;
 }
 
 }  // namespace engine

@@ -46,7 +46,7 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject() != nullptr ? gameObject()->GetComponent<Rigidbody>() : nullptr;
+    return gameObject() != nullptr ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
 void Collider::Fields(FieldVisitor& f) {

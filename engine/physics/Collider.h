@@ -11,7 +11,7 @@
 namespace engine {
 
 // A shape of an object in its scene's physics world. A trigger reports what enters it and blocks
-// nothing; casts find it like any other.
+// nothing; casts find it like any other unless they are asked to skip triggers.
 class Collider : public Behaviour {
 public:
     Collider();
@@ -21,7 +21,8 @@ public:
 
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
-    // The body on the same object that moves this shape, null for a shape fixed in the world.
+    // The body that moves this shape: the nearest Rigidbody on its object or above it, null for a shape
+    // fixed in the world.
     Rigidbody* attachedRigidbody() const;
     // The box in world space that holds the whole shape.
     virtual Bounds bounds() const = 0;

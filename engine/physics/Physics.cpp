@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/loop/Engine.h"
 #include "engine/math/Ray.h"
@@ -18,24 +19,58 @@ bool InMask(int layerMask, int layer) {
     return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1U) != 0;
 }
 
-// Whether a cast from `origin` may find the object's collider. Activity and layers are read as they
-// are now, even between syncs of the world.
-bool Findable(const btCollisionObject* object, int layerMask, const Vector3* origin) {
+// What a query may find: colliders on the mask's layers, triggers if it takes them, and for a cast from
+// `origin` (when set) none that holds the origin.
+struct Query {
+    int layerMask;
+    bool triggers;
+    const Vector3* origin = nullptr;
+};
+
+Query Ask(const PhysicsWorlds& worlds, int layerMask, QueryTriggerInteraction triggers,
+          const Vector3* origin = nullptr) {
+    const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                         ? worlds.queriesHitTriggers()
+                         : triggers == QueryTriggerInteraction::Collide;
+    return {layerMask, hit, origin};
+}
+
+// Activity and layers are read as they are now, even between syncs of the world. Only a cast that starts
+// in the box of the collider's body asks the collider whether it holds the start.
+bool Findable(const Collider* collider, const Query& query, const btCollisionObject* body = nullptr) {
+    if (collider == nullptr)
+        return false;
+    const GameObject& owner = *collider->gameObject();
+    if (!collider->enabled() || !owner.activeInHierarchy() || !InMask(query.layerMask, owner.layer()) ||
+        (collider->isTrigger() && !query.triggers))
+        return false;
+    if (query.origin == nullptr)
+        return true;
+    if (body != nullptr) {
+        const btBroadphaseProxy& proxy = *body->getBroadphaseHandle();
+        const btVector3 at = ToBullet(*query.origin);
+        const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
+                           at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
+                           at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
+        if (!inBox)
+            return true;
+    }
+    return !collider->ContainsPoint(*query.origin);
+}
+
+// Whether any collider of the body may be found; each one met is asked again on its own.
+bool AnyFindable(const btCollisionObject* object, const Query& query) {
     const BodyEntry* entry = EntryOf(object);
     if (entry == nullptr)
         return false;
-    const Collider& collider = *entry->collider;
-    const GameObject& owner = *collider.gameObject();
-    if (!collider.enabled() || !owner.activeInHierarchy() || !InMask(layerMask, owner.layer()))
-        return false;
-    if (origin == nullptr)
-        return true;
-    const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
-    const btVector3 at = ToBullet(*origin);
-    const bool inBox = at.x() >= proxy.m_aabbMin.x() && at.x() <= proxy.m_aabbMax.x() &&
-                       at.y() >= proxy.m_aabbMin.y() && at.y() <= proxy.m_aabbMax.y() &&
-                       at.z() >= proxy.m_aabbMin.z() && at.z() <= proxy.m_aabbMax.z();
-    return !inBox || !collider.ContainsPoint(*origin);
+    const Query anywhere{query.layerMask, query.triggers};
+    return std::any_of(entry->colliders.begin(), entry->colliders.end(),
+                       [&anywhere](const Collider* collider) { return Findable(collider, anywhere); });
+}
+
+// The collider of the body a cast met, by the child index Bullet reports.
+Collider* Met(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape) {
+    return EntryOf(object)->PartAt(shape != nullptr ? shape->m_triangleIndex : 0);
 }
 
 // How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
@@ -54,179 +89,212 @@ float Reach(Vector3 origin, SceneWorld& world) {
 
 class ClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    ClosestRay(const btVector3& from, const btVector3& to, int mask, Vector3 origin)
-        : ClosestRayResultCallback(from, to), mask_(mask), origin_(origin) {}
+    ClosestRay(const btVector3& from, const btVector3& to, const Query& query)
+        : ClosestRayResultCallback(from, to), query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_collisionObject, result.m_localShapeInfo);
+        if (!Findable(collider, query_, result.m_collisionObject))
+            return m_closestHitFraction;
+        met = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Collider* met = nullptr;
 
 private:
-    int mask_;
-    Vector3 origin_;
+    Query query_;
 };
 
 class ClosestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    ClosestSweep(const btVector3& from, const btVector3& to, int mask, Vector3 origin)
-        : ClosestConvexResultCallback(from, to), mask_(mask), origin_(origin) {}
+    ClosestSweep(const btVector3& from, const btVector3& to, const Query& query)
+        : ClosestConvexResultCallback(from, to), query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!Findable(collider, query_, result.m_hitCollisionObject))
+            return m_closestHitFraction;
+        met = collider;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Collider* met = nullptr;
 
 private:
-    int mask_;
-    Vector3 origin_;
+    Query query_;
 };
 
 struct SweepHit {
     const btCollisionObject* object;
+    Collider* collider;
     float fraction;
     btVector3 point;
     btVector3 normal;
 };
 
-// The first touch of the sweep with each object it meets.
+// The first touch of the sweep with each collider it meets.
 class AllSweep final : public btCollisionWorld::ConvexResultCallback {
 public:
-    AllSweep(int mask, Vector3 origin) : mask_(mask), origin_(origin) {}
+    explicit AllSweep(const Query& query) : query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &origin_);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_hitCollisionObject, result.m_localShapeInfo);
+        if (!Findable(collider, query_, result.m_hitCollisionObject))
+            return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        auto it = std::find_if(hits.begin(), hits.end(),
-                               [&](const SweepHit& h) { return h.object == result.m_hitCollisionObject; });
+        const SweepHit hit{result.m_hitCollisionObject, collider, result.m_hitFraction,
+                           result.m_hitPointLocal, normal};
+        auto it =
+            std::find_if(hits.begin(), hits.end(), [&](const SweepHit& h) { return h.collider == collider; });
         if (it == hits.end())
-            hits.push_back(
-                {result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal});
+            hits.push_back(hit);
         else if (result.m_hitFraction < it->fraction)
-            *it = {result.m_hitCollisionObject, result.m_hitFraction, result.m_hitPointLocal, normal};
+            *it = hit;
         return m_closestHitFraction;
     }
     std::vector<SweepHit> hits;
 
 private:
-    int mask_;
-    Vector3 origin_;
+    Query query_;
 };
 
 class Overlaps final : public btCollisionWorld::ContactResultCallback {
 public:
-    explicit Overlaps(int mask) : mask_(mask) {}
+    explicit Overlaps(const Query& query) : query_(query) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Findable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, nullptr);
+        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index0,
+                             const btCollisionObjectWrapper* b, int, int index1) override {
         if (point.getDistance() > 0)
             return 0;
-        for (const btCollisionObjectWrapper* side : {a, b}) {
-            if (const BodyEntry* entry = EntryOf(side->getCollisionObject()))
-                found.push_back(entry);
+        for (const auto& [side, index] : {std::pair(a, index0), std::pair(b, index1)}) {
+            const BodyEntry* entry = EntryOf(side->getCollisionObject());
+            Collider* collider = entry != nullptr ? entry->PartAt(index) : nullptr;
+            if (Findable(collider, query_))
+                found.push_back(collider);
         }
         return 0;
     }
-    std::vector<const BodyEntry*> found;
+    std::vector<const Collider*> found;
 
 private:
-    int mask_;
+    Query query_;
 };
 
-void Fill(RaycastHit& hit, const btCollisionObject* object, Vector3 origin, Vector3 direction, float distance,
-          const btVector3& normal) {
+void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, Vector3 origin,
+          Vector3 direction, float distance, const btVector3& normal) {
     const BodyEntry* entry = EntryOf(object);
-    hit.collider = entry->collider;
+    hit.collider = collider;
     hit.rigidbody = entry->motion == BodyEntry::Motion::Static ? nullptr : entry->rigidbody;
     hit.distance = distance;
     hit.point = origin + direction * distance;
     hit.normal = FromBullet(normal).normalized();
 }
 
-// Runs a cast in every world, each with its own finite reach.
+// Runs a cast from `origin` in every world, each with its own finite reach.
 template <class Cast>
-void EachWorld(Vector3 origin, float maxDistance, const Cast& cast) {
-    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+void EachWorld(Vector3 origin, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+               const Cast& cast) {
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(Engine::Current());
+    PhysicsWorlds::Impl& impl = worlds.ForQuery();
+    const Query query = Ask(worlds, layerMask, triggers, &origin);
     for (auto& world : impl.worlds) {
         if (world->world.getNumCollisionObjects() == 0)
             continue;
-        cast(*world, std::min(Reach(origin, *world), maxDistance));
+        cast(*world, std::min(Reach(origin, *world), maxDistance), query);
     }
 }
 
-std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask) {
-    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask,
+                               QueryTriggerInteraction triggers) {
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(Engine::Current());
+    PhysicsWorlds::Impl& impl = worlds.ForQuery();
+    const Query query = Ask(worlds, layerMask, triggers);
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(pose);
-    std::vector<const BodyEntry*> found;
+    std::vector<const Collider*> found;
     for (auto& world : impl.worlds) {
-        Overlaps overlaps(layerMask);
+        Overlaps overlaps(query);
         world->world.contactTest(&probe, overlaps);
         found.insert(found.end(), overlaps.found.begin(), overlaps.found.end());
     }
     std::vector<Collider*> colliders;
-    for (const auto& entry : impl.entries) {
-        if (std::find(found.begin(), found.end(), entry.get()) != found.end())
-            colliders.push_back(entry->collider);
+    for (Collider* collider : impl.colliders) {
+        if (std::find(found.begin(), found.end(), collider) != found.end())
+            colliders.push_back(collider);
     }
     return colliders;
 }
 
 }  // namespace
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     const Vector3 origin = ray.origin();
     const Vector3 direction = ray.direction();
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0)
         return false;
     bool found = false;
-    EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
-        const btVector3 from = ToBullet(origin);
-        const btVector3 to = ToBullet(origin + direction * reach);
-        ClosestRay closest(from, to, layerMask, origin);
-        world.world.rayTest(from, to, closest);
-        const float distance = closest.m_closestHitFraction * reach;
-        if (closest.hasHit() && (!found || distance < hit.distance)) {
-            Fill(hit, closest.m_collisionObject, origin, direction, distance, closest.m_hitNormalWorld);
-            found = true;
-        }
-    });
+    EachWorld(origin, maxDistance, layerMask, triggers,
+              [&](SceneWorld& world, float reach, const Query& query) {
+                  const btVector3 from = ToBullet(origin);
+                  const btVector3 to = ToBullet(origin + direction * reach);
+                  ClosestRay closest(from, to, query);
+                  world.world.rayTest(from, to, closest);
+                  const float distance = closest.m_closestHitFraction * reach;
+                  if (closest.hasHit() && (!found || distance < hit.distance)) {
+                      Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance,
+                           closest.m_hitNormalWorld);
+                      found = true;
+                  }
+              });
     return found;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask) {
-    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                         int layerMask) {
+                         int layerMask, QueryTriggerInteraction triggers) {
     hit = RaycastHit{};
     direction = direction.normalized();
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
         return false;
     const btSphereShape ball(radius);
     bool found = false;
-    EachWorld(origin, maxDistance, [&](SceneWorld& world, float reach) {
-        const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
-        const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
-        ClosestSweep closest(from.getOrigin(), to.getOrigin(), layerMask, origin);
-        world.world.convexSweepTest(&ball, from, to, closest);
-        const float distance = closest.m_closestHitFraction * reach;
-        if (closest.hasHit() && (!found || distance < hit.distance)) {
-            Fill(hit, closest.m_hitCollisionObject, origin, direction, distance, closest.m_hitNormalWorld);
-            hit.point = FromBullet(closest.m_hitPointWorld);
-            found = true;
-        }
-    });
+    EachWorld(origin, maxDistance, layerMask, triggers,
+              [&](SceneWorld& world, float reach, const Query& query) {
+                  const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
+                  const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
+                  ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
+                  world.world.convexSweepTest(&ball, from, to, closest);
+                  const float distance = closest.m_closestHitFraction * reach;
+                  if (closest.hasHit() && (!found || distance < hit.distance)) {
+                      Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,
+                           closest.m_hitNormalWorld);
+                      hit.point = FromBullet(closest.m_hitPointWorld);
+                      found = true;
+                  }
+              });
     return found;
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
-                                 std::span<RaycastHit> results, float maxDistance, int layerMask) {
+                                 std::span<RaycastHit> results, float maxDistance, int layerMask,
+                                 QueryTriggerInteraction triggers) {
     direction = direction.normalized();
     if (results.empty() || !(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
         return 0;
@@ -237,18 +305,19 @@ int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, V
         length > 0 ? Quaternion::FromToRotation(Vector3::up(), axis / length) : Quaternion::identity();
     const Vector3 centre = (point1 + point2) * 0.5F;
     std::vector<RaycastHit> all;
-    EachWorld(centre, maxDistance, [&](SceneWorld& world, float reach) {
-        const btTransform from(ToBullet(turn), ToBullet(centre));
-        const btTransform to(ToBullet(turn), ToBullet(centre + direction * reach));
-        AllSweep sweep(layerMask, centre);
-        world.world.convexSweepTest(&capsule, from, to, sweep);
-        for (const SweepHit& h : sweep.hits) {
-            RaycastHit hit;
-            Fill(hit, h.object, centre, direction, h.fraction * reach, h.normal);
-            hit.point = FromBullet(h.point);
-            all.push_back(hit);
-        }
-    });
+    EachWorld(centre, maxDistance, layerMask, triggers,
+              [&](SceneWorld& world, float reach, const Query& query) {
+                  const btTransform from(ToBullet(turn), ToBullet(centre));
+                  const btTransform to(ToBullet(turn), ToBullet(centre + direction * reach));
+                  AllSweep sweep(query);
+                  world.world.convexSweepTest(&capsule, from, to, sweep);
+                  for (const SweepHit& h : sweep.hits) {
+                      RaycastHit hit;
+                      Fill(hit, h.object, h.collider, centre, direction, h.fraction * reach, h.normal);
+                      hit.point = FromBullet(h.point);
+                      all.push_back(hit);
+                  }
+              });
     std::stable_sort(all.begin(), all.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     const size_t count = std::min(all.size(), results.size());
@@ -256,18 +325,19 @@ int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, V
     return static_cast<int>(count);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask) {
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
     if (!(radius >= 0))
         return {};
     const btSphereShape ball(std::max(radius, 1e-6F));
-    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), layerMask);
+    return Overlap(ball, btTransform(btQuaternion(0, 0, 0, 1), ToBullet(position)), layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                                           int layerMask) {
+                                           int layerMask, QueryTriggerInteraction triggers) {
     const btBoxShape box(
         btVector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)));
-    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), layerMask);
+    return Overlap(box, btTransform(ToBullet(orientation), ToBullet(center)), layerMask, triggers);
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -280,6 +350,14 @@ void Physics::SyncTransforms() {
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return PhysicsWorlds::Of(Engine::Current()).GetIgnoreLayerCollision(layer1, layer2);
+}
+
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorlds::Of(Engine::Current()).queriesHitTriggers();
+}
+
+void Physics::SetQueriesHitTriggers(bool hit) {
+    PhysicsWorlds::Of(Engine::Current()).SetQueriesHitTriggers(hit);
 }
 
 }  // namespace engine

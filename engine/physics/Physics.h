@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
@@ -11,6 +12,9 @@
 namespace engine {
 
 class Ray;
+
+// Whether a query finds triggers: as Physics::queriesHitTriggers says, never, or always.
+enum class QueryTriggerInteraction : int32_t { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 struct RaycastHit {
     Vector3 point;
@@ -34,23 +38,33 @@ public:
 
     // The nearest collider on the ray within maxDistance.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
-                        int layerMask = DefaultRaycastLayers);
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
-                        int layerMask = DefaultRaycastLayers);
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The nearest collider a ball of `radius` meets as it moves from `origin` along `direction`.
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                           float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+                           float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the capsule between the two cap centres meets as it moves, nearest first, written
     // into `results`; the count written, never more than the buffer holds.
     static int CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
                                    std::span<RaycastHit> results, float maxDistance = Infinity,
-                                   int layerMask = AllLayers);
+                                   int layerMask = AllLayers,
+                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // The colliders that overlap the ball or the turned box (half its size each way), in the order
     // they were made.
-    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers);
-    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                             Quaternion orientation = Quaternion::identity(),
-                                             int layerMask = AllLayers);
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 position, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapBox(
+        Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+        int layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Whether queries that leave it to the default find triggers; true until set, per engine.
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
 
     static void SyncTransforms();
 

@@ -88,6 +88,45 @@ TEST_F(PhysicsTest, LayersLengthAndDisabledCollidersLimitWhatIsFound) {
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 50, 0), Vector3::zero(), hit));
 }
 
+TEST_F(PhysicsTest, EveryQueryFindsOrSkipsTriggersAsAskedOrByTheGlobalDefault) {
+    // A trigger slab floats over the crate: what a query meets first tells whether it took triggers.
+    BoxCollider* zone = Box("Zone", Vector3(10, 8, 0), Vector3(4, 1, 4));
+    zone->SetIsTrigger(true);
+    using Q = QueryTriggerInteraction;
+    struct Case {
+        bool global;
+        Q asked;
+        bool findsTrigger;
+    };
+    for (const Case& c :
+         {Case{true, Q::UseGlobal, true}, Case{false, Q::UseGlobal, false}, Case{true, Q::Ignore, false},
+          Case{false, Q::Ignore, false}, Case{true, Q::Collide, true}, Case{false, Q::Collide, true}}) {
+        Physics::SetQueriesHitTriggers(c.global);
+        const std::string label = std::to_string(c.global) + " " + std::to_string(static_cast<int>(c.asked));
+        Collider* first = c.findsTrigger ? static_cast<Collider*>(zone) : crate;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(10, 50, 0), Vector3::down(), hit, 100.0F, ~0, c.asked)) << label;
+        EXPECT_EQ(hit.collider, first) << label;
+        ASSERT_TRUE(Physics::SphereCast(Vector3(10, 50, 0), 0.5F, Vector3::down(), hit, 100.0F, ~0, c.asked))
+            << label;
+        EXPECT_EQ(hit.collider, first) << label;
+        std::array<RaycastHit, 4> all;
+        const int count = Physics::CapsuleCastNonAlloc(Vector3(10, 50, 0), Vector3(10, 51, 0), 0.5F,
+                                                       Vector3::down(), all, 100.0F, ~0, c.asked);
+        ASSERT_EQ(count, c.findsTrigger ? 3 : 2) << label;
+        EXPECT_EQ(all[0].collider, first) << label;
+        EXPECT_EQ(Physics::OverlapSphere(Vector3(10, 6, 0), 2.5F, ~0, c.asked),
+                  c.findsTrigger ? (std::vector<Collider*>{crate, zone}) : (std::vector<Collider*>{crate}))
+            << label;
+        EXPECT_EQ(Physics::OverlapBox(Vector3(10, 8, 0), Vector3(0.5F, 0.5F, 0.5F), Quaternion::identity(),
+                                      ~0, c.asked)
+                      .size(),
+                  c.findsTrigger ? 1U : 0U)
+            << label;
+    }
+    Physics::SetQueriesHitTriggers(true);
+}
+
 TEST_F(PhysicsTest, ABoxIsMetAsItsObjectTurnsAndScalesIt) {
     // Turned by 45 degrees about z and scaled twice: the crate's top edge rises to 3 + 2 * sqrt(2).
     crate->transform()->SetRotation(Quaternion::Euler(0, 0, 45));

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorlds.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/base/Debug.h"
@@ -24,7 +27,18 @@ namespace engine {
 
 namespace {
 
+bool LayersMeet(const PhysicsWorlds& worlds, const BodyEntry& a, const BodyEntry& b) {
+    for (const Collider* x : a.colliders) {
+        for (const Collider* y : b.colliders) {
+            if (worlds.LayersCollide(x->gameObject()->layer(), y->gameObject()->layer()))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Pairs meet by the layer matrix alone, read at each step, so a layer changed at run time counts at once.
+// Bodies meet when any two of their colliders' layers do; each pair of colliders is then held to its own.
 class LayerFilter final : public btOverlapFilterCallback {
 public:
     explicit LayerFilter(const PhysicsWorlds& worlds) : worlds_(worlds) {}
@@ -35,97 +49,135 @@ public:
             return true;
         if (a->motion == BodyEntry::Motion::Static && b->motion == BodyEntry::Motion::Static)
             return false;
-        return worlds_.LayersCollide(a->layer, b->layer);
+        return LayersMeet(worlds_, *a, *b);
     }
 
 private:
     const PhysicsWorlds& worlds_;
 };
 
+// Bullet asks this of every pair of leaf shapes it is about to test within a compound body.
+bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
+    const Collider* x = PartOf(a);
+    const Collider* y = PartOf(b);
+    if (x == nullptr || y == nullptr)
+        return true;
+    const auto* entry = static_cast<const BodyEntry*>(a->getUserPointer());
+    return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
+}
+
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
-// What the shape is made from, in world units; a change rebuilds it.
-std::vector<float> ShapeKey(const Collider& collider, Vector3 scale, Vector3 centerOfMass) {
-    std::vector<float> key{scale.x, scale.y, scale.z, centerOfMass.x, centerOfMass.y, centerOfMass.z};
+Vector3 CenterOf(const Collider& collider) {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+        return box->center();
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+        return sphere->center();
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
+        return capsule->center();
+    return Vector3::zero();
+}
+
+Placement Place(const Collider& collider, const Transform& body, Vector3 centerOfMass) {
+    Placement placement;
+    placement.scale = collider.transform()->lossyScale();
+    Vector3 centre = CenterOf(collider);
+    for (const Transform* t = collider.transform(); t != &body && t != nullptr; t = t->parent()) {
+        centre = t->localRotation() * Vector3::Scale(centre, t->localScale()) + t->localPosition();
+        placement.rotation = t->localRotation() * placement.rotation;
+    }
+    placement.centre = Vector3::Scale(centre - centerOfMass, body.lossyScale());
+    return placement;
+}
+
+// What a collider's shape is made from, in world units; a change rebuilds its body's shape.
+void AddKey(std::vector<float>& key, const Collider& collider, const Placement& at) {
     auto add = [&key](Vector3 v) { key.insert(key.end(), {v.x, v.y, v.z}); };
+    add(at.scale);
+    add(at.centre);
+    key.insert(key.end(), {at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w});
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         key.push_back(0);
-        add(box->center());
         add(box->size());
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
         key.push_back(1);
-        add(sphere->center());
         key.push_back(sphere->radius());
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
         key.push_back(2);
-        add(capsule->center());
         key.insert(key.end(),
                    {capsule->radius(), capsule->height(), static_cast<float>(capsule->direction())});
     } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
         key.push_back(3);
         key.push_back(static_cast<float>(mesh->version()));
     }
-    return key;
 }
 
-// The shape about the body's origin (the object's origin moved to the centre of mass).
-void BuildShape(BodyEntry& entry, Vector3 scale, Vector3 centerOfMass) {
-    entry.shape.reset();
-    entry.child.reset();
-    entry.mesh.reset();
-    const Collider& collider = *entry.collider;
-    btTransform offset;
-    offset.setIdentity();
-    auto place = [&](Vector3 center) {
-        offset.setOrigin(ToBullet(Vector3::Scale(center - centerOfMass, scale)));
-    };
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        entry.child = std::make_unique<btBoxShape>(ToBullet(Abs(Vector3::Scale(box->size(), scale)) * 0.5F));
-        place(box->center());
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        entry.child = std::make_unique<btSphereShape>(std::max(sphere->worldRadius(), 1e-4F));
-        place(sphere->center());
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        const float radius = std::max(capsule->worldRadius(), 1e-4F);
-        const int axis = std::clamp(capsule->direction(), 0, 2);
-        const float axisScale = std::fabs(axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z);
-        const float cylinder = std::max(capsule->height() * axisScale - 2 * radius, 0.0F);
-        if (axis == 0)
-            entry.child = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        else if (axis == 1)
-            entry.child = std::make_unique<btCapsuleShape>(radius, cylinder);
-        else
-            entry.child = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        place(capsule->center());
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        entry.meshVertices.clear();
-        entry.meshIndices.clear();
-        for (Vector3 v : mesh->vertices())
-            entry.meshVertices.push_back(ToBullet(Vector3::Scale(v - centerOfMass, scale)));
-        const auto& triangles = mesh->triangles();
-        const int count = static_cast<int>(mesh->vertices().size());
-        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            if (std::all_of(triangles.begin() + static_cast<long>(i),
-                            triangles.begin() + static_cast<long>(i) + 3,
-                            [count](int32_t index) { return index >= 0 && index < count; }))
-                entry.meshIndices.insert(entry.meshIndices.end(), triangles.begin() + static_cast<long>(i),
-                                         triangles.begin() + static_cast<long>(i) + 3);
-        }
-        if (entry.meshIndices.empty()) {
-            entry.shape = std::make_unique<btEmptyShape>();
-            return;
-        }
-        entry.mesh = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(entry.meshIndices.size() / 3), entry.meshIndices.data(),
-            3 * static_cast<int>(sizeof(int)), static_cast<int>(entry.meshVertices.size()),
-            &entry.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
-        entry.shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
+// A convex collider's shape about its own centre.
+std::unique_ptr<btCollisionShape> ConvexShape(const Collider& collider, Vector3 scale) {
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+        return std::make_unique<btBoxShape>(ToBullet(Abs(Vector3::Scale(box->size(), scale)) * 0.5F));
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+        return std::make_unique<btSphereShape>(std::max(sphere->worldRadius(), 1e-4F));
+    const auto& capsule = dynamic_cast<const CapsuleCollider&>(collider);
+    const float radius = std::max(capsule.worldRadius(), 1e-4F);
+    const int axis = std::clamp(capsule.direction(), 0, 2);
+    const float axisScale = std::fabs(axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z);
+    const float cylinder = std::max(capsule.height() * axisScale - 2 * radius, 0.0F);
+    if (axis == 0)
+        return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    if (axis == 1)
+        return std::make_unique<btCapsuleShape>(radius, cylinder);
+    return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+}
+
+void BuildMesh(BodyEntry& entry, const MeshCollider& mesh, Vector3 scale, Vector3 centerOfMass) {
+    entry.meshVertices.clear();
+    entry.meshIndices.clear();
+    for (Vector3 v : mesh.vertices())
+        entry.meshVertices.push_back(ToBullet(Vector3::Scale(v - centerOfMass, scale)));
+    const auto& triangles = mesh.triangles();
+    const int count = static_cast<int>(mesh.vertices().size());
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        if (std::all_of(triangles.begin() + static_cast<long>(i),
+                        triangles.begin() + static_cast<long>(i) + 3,
+                        [count](int32_t index) { return index >= 0 && index < count; }))
+            entry.meshIndices.insert(entry.meshIndices.end(), triangles.begin() + static_cast<long>(i),
+                                     triangles.begin() + static_cast<long>(i) + 3);
+    }
+    if (entry.meshIndices.empty()) {
+        entry.shape = std::make_unique<btEmptyShape>();
         return;
     }
-    auto compound = std::make_unique<btCompoundShape>(false, 1);
-    compound->addChildShape(offset, entry.child.get());
+    entry.mesh = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(entry.meshIndices.size() / 3), entry.meshIndices.data(),
+        3 * static_cast<int>(sizeof(int)), static_cast<int>(entry.meshVertices.size()),
+        &entry.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
+    entry.shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
+}
+
+// The body's shape about its origin (the object's origin moved to the centre of mass): a mesh alone, or
+// a compound of the colliders' shapes, each leaf telling which collider it is.
+void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vector3 centerOfMass) {
+    entry.shape.reset();
+    entry.children.clear();
+    entry.mesh.reset();
+    if (const auto* mesh = dynamic_cast<const MeshCollider*>(entry.colliders.front())) {
+        BuildMesh(entry, *mesh, placements.front().scale, centerOfMass);
+        entry.shape->setUserPointer(&entry);
+        entry.shape->setUserIndex(0);
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(entry.colliders.size()));
+    for (size_t i = 0; i < entry.colliders.size(); ++i) {
+        const Placement& at = placements[i];
+        entry.children.push_back(ConvexShape(*entry.colliders[i], at.scale));
+        btCollisionShape& child = *entry.children.back();
+        child.setUserPointer(&entry);
+        child.setUserIndex(static_cast<int>(i));
+        compound->addChildShape(btTransform(ToBullet(at.rotation), ToBullet(at.centre)), &child);
+    }
     entry.shape = std::move(compound);
 }
 
@@ -137,8 +189,8 @@ void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     entry.scene = -1;
 }
 
-BodyEntry::Motion MotionOf(const Rigidbody* body, const Collider& collider) {
-    if (body == nullptr || dynamic_cast<const MeshCollider*>(&collider) != nullptr)
+BodyEntry::Motion MotionOf(const Rigidbody* body) {
+    if (body == nullptr)
         return BodyEntry::Motion::Static;
     return body->isKinematic() ? BodyEntry::Motion::Kinematic : BodyEntry::Motion::Dynamic;
 }
@@ -175,7 +227,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (entry.motion == BodyEntry::Motion::Kinematic)
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (entry.collider->isTrigger())
+    if (entry.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -193,35 +245,37 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
     entry.scene = scene;
 }
 
-void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
-    const Collider& collider = *entry.collider;
+bool Active(const Collider& collider) {
     const GameObject* object = collider.gameObject();
-    if (object == nullptr)
-        return;
-    const Scene* scene = object->scene();
-    const bool active =
-        collider.enabled() && object->activeInHierarchy() && scene != nullptr && scene->isLoaded();
-    if (!active) {
-        Leave(impl, entry);
-        return;
-    }
-    const Transform& transform = *collider.transform();
-    entry.rigidbody = object->GetComponent<Rigidbody>();
-    entry.layer = object->layer();
-    const Vector3 scale = transform.lossyScale();
+    const Scene* scene = object != nullptr ? object->scene() : nullptr;
+    return object != nullptr && collider.enabled() && object->activeInHierarchy() && scene != nullptr &&
+           scene->isLoaded();
+}
+
+// Brings a body up to date with the colliders gathered for it: its shape is built again only when a
+// collider came, went or changed its shape or its place in the body. A body that follows another's
+// Rigidbody takes no centre of mass.
+void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
+    const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
-        entry.rigidbody != nullptr ? entry.rigidbody->centerOfMass() : Vector3::zero();
-    const BodyEntry::Motion motion = MotionOf(entry.rigidbody, collider);
-    std::vector<float> key = ShapeKey(collider, scale, centerOfMass);
-    const bool trigger = (entry.body != nullptr) &&
-                         ((entry.body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0);
-    const bool rejoin = key != entry.shapeKey || motion != entry.motion || trigger != collider.isTrigger() ||
-                        entry.scene != scene->handle();
+        entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
+    std::vector<Placement>& placements = impl.placements;
+    std::vector<float>& key = impl.key;
+    placements.clear();
+    key.assign({centerOfMass.x, centerOfMass.y, centerOfMass.z});
+    for (const Collider* collider : entry.gathering) {
+        placements.push_back(Place(*collider, transform, centerOfMass));
+        AddKey(key, *collider, placements.back());
+    }
+    const int scene = transform.gameObject()->scene()->handle();
+    const bool reshape = key != entry.shapeKey || entry.gathering != entry.colliders;
+    const bool rejoin = reshape || motion != entry.motion || entry.scene != scene;
     if (rejoin) {
         Leave(impl, entry);
-        if (key != entry.shapeKey) {
-            BuildShape(entry, scale, centerOfMass);
-            entry.shapeKey = std::move(key);
+        if (reshape) {
+            entry.colliders.swap(entry.gathering);
+            BuildShape(entry, placements, centerOfMass);
+            entry.shapeKey = key;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, entry.shape.get());
             entry.body = std::make_unique<btRigidBody>(info);
             entry.body->setUserPointer(&entry);
@@ -245,10 +299,73 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     }
     // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
     if (rejoin) {
-        Enter(impl, entry, scene->handle());
+        Enter(impl, entry, scene);
     } else if (SceneWorld* world = moved ? impl.World(entry.scene) : nullptr) {
         world->world.updateSingleAabb(entry.body.get());
     }
+}
+
+// Gathers the active colliders into bodies, in the order they were made, and brings each body up to
+// date; a body left with no collider goes. Nothing is allocated while the bodies stay as they are.
+void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
+    const uint64_t sync = ++impl.syncs;
+    std::vector<BodyEntry*>& gathered = impl.gathered;
+    gathered.clear();
+    // Triggers and meshes are bodies of their own; every other collider joins its Rigidbody's.
+    for (Collider* collider : impl.colliders) {
+        if (!Active(*collider))
+            continue;
+        Rigidbody* rigidbody = collider->attachedRigidbody();
+        const bool alone = rigidbody == nullptr || collider->isTrigger() ||
+                           dynamic_cast<const MeshCollider*>(collider) != nullptr;
+        const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
+        BodyEntry*& entry = impl.byKey[key];
+        if (entry == nullptr) {
+            impl.entries.push_back(std::make_unique<BodyEntry>());
+            entry = impl.entries.back().get();
+            entry->key = key;
+            entry->worlds = &worlds;
+        }
+        if (entry->gatheredIn != sync) {
+            entry->gatheredIn = sync;
+            entry->gathering.clear();
+            entry->rigidbody = rigidbody;
+            entry->transform = alone ? collider->transform() : rigidbody->transform();
+            entry->trigger = collider->isTrigger();
+            gathered.push_back(entry);
+        }
+        entry->gathering.push_back(collider);
+    }
+    // A lone collider under a Rigidbody follows it; it is the body itself only when it sits on the
+    // Rigidbody's own object and no collider there has made the body yet.
+    std::vector<const Rigidbody*>& bodied = impl.bodied;
+    bodied.clear();
+    for (const BodyEntry* entry : gathered) {
+        if (entry->key == entry->rigidbody)
+            bodied.push_back(entry->rigidbody);
+    }
+    for (BodyEntry* entry : gathered) {
+        BodyEntry::Motion motion = MotionOf(entry->rigidbody);
+        bool follows = false;
+        if (dynamic_cast<const MeshCollider*>(entry->gathering.front()) != nullptr) {
+            motion = BodyEntry::Motion::Static;
+        } else if (entry->rigidbody != nullptr && entry->key != entry->rigidbody) {
+            follows = entry->rigidbody->transform() != entry->transform ||
+                      std::find(bodied.begin(), bodied.end(), entry->rigidbody) != bodied.end();
+            if (follows)
+                motion = BodyEntry::Motion::Kinematic;
+            else
+                bodied.push_back(entry->rigidbody);
+        }
+        Sync(impl, *entry, motion, follows);
+    }
+    std::erase_if(impl.entries, [&](const std::unique_ptr<BodyEntry>& entry) {
+        if (entry->gatheredIn == sync)
+            return false;
+        Leave(impl, *entry);
+        impl.byKey.erase(entry->key);
+        return true;
+    });
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.
@@ -311,7 +428,7 @@ void Pull(BodyEntry& entry) {
                            sleeping ? Vector3::zero() : FromBullet(body.getAngularVelocity()), sleeping);
     const btTransform& pose = body.getWorldTransform();
     const Quaternion rotation = FromBullet(pose.getRotation());
-    Transform& transform = *entry.collider->transform();
+    Transform& transform = *entry.transform;
     const Vector3 offset = rotation * (Quaternion::Inverse(entry.lastRotation) * entry.massOffset);
     transform.SetPositionAndRotation(FromBullet(pose.getOrigin()) - offset, rotation);
     entry.lastPosition = transform.position();
@@ -319,15 +436,7 @@ void Pull(BodyEntry& entry) {
     entry.massOffset = offset;
 }
 
-size_t IndexOf(const PhysicsWorlds::Impl& impl, const BodyEntry* entry) {
-    for (size_t i = 0; i < impl.entries.size(); ++i) {
-        if (impl.entries[i].get() == entry)
-            return i;
-    }
-    return impl.entries.size();
-}
-
-// The pairs touching now, in the order the worlds hold them.
+// The pairs of colliders touching now, in the order the worlds hold them.
 std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
     std::vector<BodyPair> touching;
     for (const auto& world : impl.worlds) {
@@ -338,33 +447,39 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
             const BodyEntry* b = EntryOf(manifold->getBody1());
             if (a == nullptr || b == nullptr)
                 continue;
-            const bool trigger = a->collider->isTrigger() || b->collider->isTrigger();
-            if (!trigger && a->motion != BodyEntry::Motion::Dynamic &&
-                b->motion != BodyEntry::Motion::Dynamic)
-                continue;
-            const bool swap = IndexOf(impl, b) < IndexOf(impl, a);
-            BodyPair touch{swap ? b->collider->Id() : a->collider->Id(),
-                        swap ? a->collider->Id() : b->collider->Id(),
-                        trigger,
-                        swap ? b->stepVelocity : a->stepVelocity,
-                        swap ? a->stepVelocity : b->stepVelocity,
-                        {}};
+            // A pair may be held by more than one manifold; the first one speaks for it.
+            const size_t known = touching.size();
             for (int i = 0; i < manifold->getNumContacts(); ++i) {
                 const btManifoldPoint& point = manifold->getContactPoint(i);
-                if (point.getDistance() > 0)
+                const Collider* x = a->PartAt(point.m_index0);
+                const Collider* y = b->PartAt(point.m_index1);
+                if (point.getDistance() > 0 || x == nullptr || y == nullptr)
                     continue;
+                const bool trigger = x->isTrigger() || y->isTrigger();
+                if (!trigger && a->motion != BodyEntry::Motion::Dynamic &&
+                    b->motion != BodyEntry::Motion::Dynamic)
+                    continue;
+                const bool swap = impl.IndexOf(y) < impl.IndexOf(x);
+                const ObjectId first = swap ? y->Id() : x->Id();
+                const ObjectId second = swap ? x->Id() : y->Id();
+                const auto same = [&](const BodyPair& t) { return t.first == first && t.second == second; };
+                if (std::any_of(touching.begin(), touching.begin() + static_cast<long>(known), same))
+                    continue;
+                auto it = std::find_if(touching.begin() + static_cast<long>(known), touching.end(), same);
+                if (it == touching.end()) {
+                    touching.push_back({first,
+                                        second,
+                                        trigger,
+                                        swap ? b->stepVelocity : a->stepVelocity,
+                                        swap ? a->stepVelocity : b->stepVelocity,
+                                        {}});
+                    it = touching.end() - 1;
+                }
                 const Vector3 normal = FromBullet(point.m_normalWorldOnB);
-                touch.points.push_back(
+                it->points.push_back(
                     {FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5F),
                      swap ? -normal : normal, point.getDistance()});
             }
-            if (touch.points.empty())
-                continue;
-            // A pair may be held by more than one manifold; the first one speaks for it.
-            if (std::none_of(touching.begin(), touching.end(), [&touch](const BodyPair& t) {
-                    return t.first == touch.first && t.second == touch.second;
-                }))
-                touching.push_back(std::move(touch));
         }
     }
     return touching;
@@ -499,12 +614,8 @@ SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(han
 
 SceneWorld::~SceneWorld() = default;
 
-BodyEntry* PhysicsWorlds::Impl::Find(const Collider* collider) const {
-    for (const auto& entry : entries) {
-        if (entry->collider == collider)
-            return entry.get();
-    }
-    return nullptr;
+size_t PhysicsWorlds::Impl::IndexOf(const Collider* collider) const {
+    return static_cast<size_t>(std::find(colliders.begin(), colliders.end(), collider) - colliders.begin());
 }
 
 SceneWorld* PhysicsWorlds::Impl::World(int handle) const {
@@ -517,6 +628,9 @@ SceneWorld* PhysicsWorlds::Impl::World(int handle) const {
 
 PhysicsWorlds::PhysicsWorlds(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
     impl_->filter = std::make_unique<LayerFilter>(*this);
+    // Bullet's hooks for the pairs of shapes within compounds; the same for every engine.
+    gCompoundChildShapePairCallback = &LeavesMeet;
+    gCompoundCompoundChildShapePairCallback = &LeavesMeet;
 }
 
 PhysicsWorlds::~PhysicsWorlds() {
@@ -525,20 +639,20 @@ PhysicsWorlds::~PhysicsWorlds() {
 }
 
 void PhysicsWorlds::Add(Collider* collider) {
-    auto entry = std::make_unique<BodyEntry>();
-    entry->collider = collider;
-    impl_->entries.push_back(std::move(entry));
+    impl_->colliders.push_back(collider);
     changed_ = true;
 }
 
+// The collider's body leaves its world and is built again, without it, at the next sync.
 void PhysicsWorlds::Remove(Collider* collider) {
-    auto& entries = impl_->entries;
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [collider](const auto& e) { return e->collider == collider; });
-    if (it == entries.end())
-        return;
-    Leave(*impl_, **it);
-    entries.erase(it);
+    std::erase(impl_->colliders, collider);
+    for (auto& entry : impl_->entries) {
+        if (std::find(entry->colliders.begin(), entry->colliders.end(), collider) == entry->colliders.end())
+            continue;
+        Leave(*impl_, *entry);
+        std::erase(entry->colliders, collider);
+        entry->shapeKey.clear();
+    }
     changed_ = true;
 }
 
@@ -555,8 +669,7 @@ void PhysicsWorlds::SyncTransforms() {
 PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
     changed_ = false;
     syncedFrame_ = engine_.TimeNow().frameCount;
-    for (auto& entry : impl_->entries)
-        Sync(*impl_, *entry);
+    Gather(*this, *impl_);
     std::vector<int> loaded;
     for (const Scene* scene : engine_.SearchScenes())
         loaded.push_back(scene->handle());

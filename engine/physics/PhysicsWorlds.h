@@ -23,6 +23,7 @@ public:
 
     void Add(Collider* collider);
     void Remove(Collider* collider);
+    void BodiesChanged() { changed_ = true; }
     void FixedStep() override;
     // What touched a collider that goes hears it leave, before it is gone.
     void BeforeDestroy(Object& object) override;
@@ -31,6 +32,8 @@ public:
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
     bool LayersCollide(int layer1, int layer2) const;
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
     // The number of worlds and of bodies in them, for tests of what a scene leaves behind.
     int WorldCount() const;
@@ -50,6 +53,7 @@ private:
     int syncedFrame_ = -1;
     bool changed_ = true;
     uint32_t ignored_[32] = {};
+    bool queriesHitTriggers_ = true;
 };
 
 }  // namespace engine

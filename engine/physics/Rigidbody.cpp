@@ -1,13 +1,24 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/PhysicsWorlds.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(engine::Rigidbody, "Rigidbody");
 
 namespace engine {
+
+// A body that comes or goes regroups the colliders beneath it before the next query or step.
+Rigidbody::Rigidbody() : worlds_(&PhysicsWorlds::Of(Engine::Current())) {
+    worlds_->BodiesChanged();
+}
+
+Rigidbody::~Rigidbody() {
+    worlds_->BodiesChanged();
+}
 
 Vector3 Rigidbody::position() const {
     return transform()->position();

@@ -21,6 +21,11 @@ enum class CollisionDetectionMode : int32_t {
 // world takes it before each fixed step and gives it back, with the object's new pose, after it.
 class Rigidbody final : public Component {
 public:
+    Rigidbody();
+    ~Rigidbody() override;
+    Rigidbody(const Rigidbody&) = delete;
+    Rigidbody& operator=(const Rigidbody&) = delete;
+
     float mass() const { return mass_; }
     void SetMass(float mass) { mass_ = mass > 0 ? mass : 1e-7F; }
     float drag() const { return drag_; }
@@ -75,6 +80,7 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    PhysicsWorlds* worlds_;
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05F;

@@ -99,6 +99,7 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
         for (const engine::Collider* collider : colliders) {
             EXPECT_TRUE(collider->enabled());
             EXPECT_FALSE(collider->isTrigger());
+            EXPECT_EQ(collider->attachedRigidbody(), body) << "a hit on any of them is a hit on the ship's body";
             if (collider->gameObject()->tag() == "CritZone") {
                 ++critZones;
                 EXPECT_EQ(collider->gameObject()->layer(), engine::LayerMask::NameToLayer("CritZone"));

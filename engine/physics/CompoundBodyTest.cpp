@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorlds.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSea = 4;
+constexpr int kHull = 8;
+constexpr int kCrit = 16;
+
+// Writes down the colliders and bodies it hears of.
+class Listener final : public Script {
+public:
+    void OnCollisionEnter(const Collision& c) override { collisions.push_back(c); }
+    void OnTriggerEnter(Collider* other) override { triggers.push_back(other); }
+    std::vector<Collision> collisions;
+    std::vector<Collider*> triggers;
+};
+
+BoxCollider* Box(const std::string& name, Transform* parent, Vector3 local, Vector3 size, int layer) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->transform()->SetLocalPosition(local);
+    object->SetLayer(layer);
+    BoxCollider* box = object->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    return box;
+}
+
+// A ship as the templates build it: the Rigidbody on the root, its colliders under "Cols" (the hull, a
+// critical zone that reaches below the keel, a trigger zone astern) and the sea beneath it.
+class CompoundBodyTest : public ::testing::Test {
+protected:
+    testing::TestEngine t{0.02};
+    BoxCollider* sea = Box("Sea", nullptr, Vector3(0, -0.5F, 0), Vector3(100, 1, 100), kSea);
+    GameObject* ship = GameObject::Create("Ship");
+    Rigidbody* body = ship->AddComponent<Rigidbody>();
+    Transform* cols = GameObject::Create("Cols", ship->transform())->transform();
+    BoxCollider* hull = Box("Hull", cols, Vector3(0, 1, 0), Vector3(4, 2, 10), kHull);
+    BoxCollider* crit = Box("CritZone", cols, Vector3(0, -0.5F, 3), Vector3(1, 1, 1), kCrit);
+    BoxCollider* zone = Box("Zone", cols, Vector3(0, 1, -8), Vector3(2, 2, 2), kHull);
+
+    void SetUp() override {
+        zone->SetIsTrigger(true);
+        body->SetIsKinematic(true);
+        ship->transform()->SetPosition(Vector3(0, 5, 0));
+        Physics::IgnoreLayerCollision(kCrit, kSea);
+    }
+
+    static Collider* Down(Vector3 from, int mask, Rigidbody** rigidbody = nullptr) {
+        RaycastHit hit;
+        if (!Physics::Raycast(from, Vector3::down(), hit, 100.0F, mask))
+            return nullptr;
+        if (rigidbody != nullptr)
+            *rigidbody = hit.rigidbody;
+        return hit.collider;
+    }
+};
+
+TEST_F(CompoundBodyTest, ChildCollidersAreOneBodyWhoseCastsNameEachChildAndItsRigidbody) {
+    for (Collider* child :
+         {static_cast<Collider*>(hull), static_cast<Collider*>(crit), static_cast<Collider*>(zone)})
+        EXPECT_EQ(child->attachedRigidbody(), body) << child->gameObject()->name();
+    EXPECT_EQ(sea->attachedRigidbody(), nullptr);
+
+    struct Case {
+        Vector3 from;
+        int mask;
+        Collider* found;
+    };
+    // Straight down through the critical zone, which hangs below the hull.
+    for (const Case& c : {Case{{0, 20, 3}, 1 << kHull, hull}, Case{{0, 20, 3}, 1 << kCrit, crit},
+                          Case{{0, 20, 3}, 1 << kSea, sea}, Case{{0, 20, 0}, 1 << kCrit, nullptr},
+                          Case{{0, 20, -8}, ~0, zone}, Case{{0, 20, -8}, 1 << kSea, sea}}) {
+        Rigidbody* rigidbody = nullptr;
+        EXPECT_EQ(Down(c.from, c.mask, &rigidbody), c.found) << c.from.z << " " << c.mask;
+        if (c.found != nullptr) {
+            EXPECT_EQ(rigidbody, c.found == sea ? nullptr : body) << c.from.z << " " << c.mask;
+        }
+    }
+    EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 3) << "the sea, the ship, its trigger";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0, 20, 3), 0.2F, Vector3::down(), hit, 100.0F, 1 << kCrit));
+    EXPECT_EQ(hit.collider, crit);
+    EXPECT_NEAR(hit.distance, 20 - 5.0F - 0.2F, 1e-3F);
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 5, 3), 0.1F), (std::vector<Collider*>{hull, crit}));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 5, 3), 0.1F, 1 << kCrit), (std::vector<Collider*>{crit}));
+}
+
+TEST_F(CompoundBodyTest, TheBodyFallsAsOneAndEachChildMeetsTheSeaByItsOwnLayer) {
+    body->SetIsKinematic(false);
+    Listener* listener = sea->gameObject()->AddComponent<Listener>();
+    Listener* buoy = Box("Buoy", nullptr, Vector3(0, 0.5F, -8), Vector3(0.5F, 0.5F, 0.5F), kSea)
+                         ->gameObject()
+                         ->AddComponent<Listener>();
+    t.Tick(200);
+    // The critical zone hangs half a metre below the keel but passes through the sea: the hull rests on it.
+    EXPECT_NEAR(ship->transform()->position().y, 0, 0.05F);
+    EXPECT_NEAR(crit->transform()->position().y, -0.5F, 0.05F) << "children move with the body";
+    ASSERT_FALSE(listener->collisions.empty());
+    for (const Collision& c : listener->collisions) {
+        EXPECT_EQ(c.collider, hull);
+        EXPECT_EQ(c.rigidbody, body);
+        for (const ContactPoint& p : c.contacts)
+            EXPECT_EQ(p.otherCollider, hull);
+    }
+    EXPECT_EQ(buoy->triggers, (std::vector<Collider*>{zone})) << "the trigger child reports as a trigger";
+}
+
+TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAChildComesGoesTurnsOffOrMoves) {
+    const int crits = 1 << kCrit;
+    crit->transform()->SetLocalPosition(Vector3(1.5F, -0.5F, 3));
+    EXPECT_EQ(Down(Vector3(0, 20, 3), crits), nullptr) << "moved from under the cast";
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits), crit);
+
+    crit->SetEnabled(false);
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits), nullptr);
+    crit->SetEnabled(true);
+    crit->gameObject()->SetActive(false);
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits), nullptr);
+    crit->gameObject()->SetActive(true);
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits), crit);
+
+    BoxCollider* added = Box("Turret", cols, Vector3(0, 3, -2), Vector3(1, 1, 1), kCrit);
+    EXPECT_EQ(Down(Vector3(0, 20, -2), crits), added);
+    EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 3);
+    Object::DestroyImmediate(added->gameObject());
+    EXPECT_EQ(Down(Vector3(0, 20, -2), crits), nullptr);
+    EXPECT_EQ(Down(Vector3(0, 20, -2), 1 << kHull), hull) << "the rest of the body stays";
+
+    // A child with a Rigidbody of its own is a body of its own.
+    Rigidbody* own = crit->gameObject()->AddComponent<Rigidbody>();
+    own->SetIsKinematic(true);
+    Rigidbody* found = nullptr;
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits, &found), crit);
+    EXPECT_EQ(found, own);
+    EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 4);
+    Object::DestroyImmediate(own);
+    EXPECT_EQ(Down(Vector3(1.5F, 20, 3), crits, &found), crit);
+    EXPECT_EQ(found, body) << "back in the ship's body";
+    EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 3);
+}
+
+}  // namespace
+}  // namespace engine

@@ -483,6 +483,8 @@ private:
     std::vector<int> effectsToCancel;
 
     // Death and respawn.
+    // This client's own sends (0 outside a room) need no proof of their author.
+    static bool FromThisClient(int sender);
     void RegisterRespawnCall();
     engine::Routine LockAvailability();
     bool isLockedAvailability = false;

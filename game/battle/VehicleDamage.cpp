@@ -50,12 +50,6 @@ bool ItemIs(const EventInfo_U& payload, std::size_t index, int value) {
            payload.objects[index].AsInt() == value;
 }
 
-bool FromThisClient(int sender) {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return sender == 0 ||
-           (client != nullptr && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
-}
-
 std::optional<int> MasterActor() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;

@@ -25,13 +25,13 @@ constexpr float AVAILABILITY_LOCK_SECONDS = 1;
 constexpr float BOT_MASS_FACTOR = 100;
 constexpr std::size_t RESPAWN_ARGS = 3;
 
-bool FromThisClient(int sender) {
+}  // namespace
+
+bool VehicleController::FromThisClient(int sender) {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     return sender == 0 ||
            (client != nullptr && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
 }
-
-}  // namespace
 
 void VehicleController::Explode() {
     if (!isAvailable)

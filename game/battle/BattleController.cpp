@@ -647,6 +647,7 @@ void BattleController::Subscribe(bool on) {
     if (on) {
         Dispatcher::Subscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this, 3);
         Dispatcher::Subscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this, 2);
+        Dispatcher::Subscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::ShellEffect, &BattleController::OnShellEffect>(this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::TankEffectRequest, &BattleController::OnVehicleEffectRequest>(
             this, EVENT_PRIORITY);
@@ -663,6 +664,7 @@ void BattleController::Subscribe(bool on) {
     } else {
         Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
         Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
+        Dispatcher::Unsubscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this);
         Dispatcher::Unsubscribe<EventId::ShellEffect, &BattleController::OnShellEffect>(this);
         Dispatcher::Unsubscribe<EventId::TankEffectRequest, &BattleController::OnVehicleEffectRequest>(this);
         Dispatcher::Unsubscribe<EventId::TankEffectApply, &BattleController::OnVehicleEffectApply>(this);
@@ -730,6 +732,23 @@ void BattleController::OnTankLeftTheGame(EventInfo_I& info) {
     ForgetPlayerData(info.int1);
     if (vehicle)
         vehicle->Explode();
+}
+
+void BattleController::OnTankKilled(EventInfo_III& info) {
+    VehicleController* victim = Registered(info.int1);
+    VehicleController* attacker = Registered(info.int2);
+    if (victim == nullptr || attacker == nullptr || !victim->IsAvailable() ||
+        GameData::IsGame(Game::RotorQuarrel | Game::HoverLance))
+        return;
+    const int sender = Dispatcher::Sender();
+    if (!FromThisClient(sender) && sender != victim->OwnerId()) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped TankKilled of vehicle {0} from actor {1}, who does not own it.",
+            info.int1, sender));
+        return;
+    }
+    engine::Debug::Log(core::Format("Vehicle_{0} killed by Vehicle_{1}", info.int1, info.int2));
+    victim->Explode();
 }
 
 void BattleController::OnShellEffect(EventInfo_IE& info) {

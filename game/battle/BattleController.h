@@ -169,6 +169,8 @@ private:
     // and the player leaves once the server took it.
     void OnTroubleDisconnect(EventInfo_SimpleEvent&);
     void OnTankLeftTheGame(EventInfo_I& info);
+    // Explodes the victim on every client, on the word of the victim's owner.
+    void OnTankKilled(EventInfo_III& info);
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnTankJoinedBattle(EventInfo_I& info);
     // The room service's clock since the last frame; a jump longer than the reconnect time-out counts 0.

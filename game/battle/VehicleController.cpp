@@ -265,6 +265,7 @@ void VehicleController::SetLayerForObjectAndChildrens(int newLayer) {
 void VehicleController::Awake() {
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     vehicleParameters = gameObject()->GetComponent<::VehicleParameters>();
+    RegisterRespawnCall();
     for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
         renderers.emplace_back(renderer);
 }
@@ -354,17 +355,6 @@ void VehicleController::Subscribe(bool on) {
         Dispatcher::Unsubscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
         Dispatcher::Unsubscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
     }
-}
-
-void VehicleController::Explode() {
-    SetIsAvailable(false);
-}
-
-void VehicleController::MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
-    transform()->SetPositionAndRotation(position, rotation);
-    if (restoreLife)
-        SetArmor(MaxArmor());
-    SetIsAvailable(true);
 }
 
 bool VehicleController::TakeBonus(BonusItem::BonusType type, int /*amount*/) {

@@ -202,8 +202,6 @@ public:
     // Parses the view's instantiation data, registers the vehicle and its record under its player id and
     // starts it; false (nothing registered) when the data does not hold a vehicle's record.
     bool OnPhotonInstantiate(const engine::rooms::MessageInfo& info);
-    void Explode();
-    void MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
 
     // Acts only on the client that owns the vehicle; true when it did.
     bool TakeBonus(BonusItem::BonusType type, int amount);
@@ -327,8 +325,7 @@ public:
     // Heat added per shot and removed per second; the base vehicle never heats.
     virtual float GetHeating(GunShellInfo::ShellType shellType) const;
     virtual float GetCooling(GunShellInfo::ShellType shellType) const;
-    // The damage one hit of `attack` does to this vehicle; the base takes the attack as it is until the
-    // damage rules replace it.
+    // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
     virtual int CalcDamage(int attack, bool critHit);
     // Effects.
     // On the owner's copy: starts a copy of the effect under a new id at the room time and announces it to
@@ -348,6 +345,55 @@ public:
     // The given effect when a recorded one has its group and parameter, else null.
     const VehicleEffect* FindRelatedEffect(const VehicleEffect& effect) const;
     const std::map<int, VehicleEffect>& Effects() const { return effects; }
+
+    // Damage.
+    // A TankTakesDamage payload as the vehicles read it.
+    struct TakenDamage {
+        std::int32_t victimId = 0;
+        std::int32_t damage = 0;
+        std::int32_t attackerId = 0;
+        GunShellInfo::ShellType shellType = GunShellInfo::ShellType::Usual;
+        std::int32_t hits = 0;
+        engine::Vector3 position;
+        // -1 when the payload carries none.
+        std::int32_t shotId = -1;
+    };
+    // The reading of a TankTakesDamage from `senderId` (Dispatcher::Sender): none, with a warning, unless it
+    // has six or seven items of their types and comes from this client or from the client that runs the
+    // attacker (the attacker itself, or the master for a bot); only this client may heal.
+    static std::optional<TakenDamage> ReadTakenDamage(const EventInfo_U& payload, int senderId);
+    // The nearest vehicle on the hit's transform or its parents.
+    static bool TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle);
+    // Fills boundColliders and critZonePlace from the body's and the turret's live colliders.
+    virtual void CollectBoundColliders();
+    BoundsVertZone DetermineColliderPlace(const engine::Collider& collider) const;
+    // Whether the point an aim cast hit can be reached from the shot point; fills the aim point.
+    virtual bool CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint);
+    // The owner's side of a batched hit: a local TankTakesDamage in the victim's world frame.
+    virtual void OnShellHit(EventInfo_U& info);
+    // Subscribed ahead of every other handler: it writes the damage after the taken-damage ratio back
+    // into the payload for them.
+    virtual void OnVehicleTakesDamage(EventInfo_U& info);
+    virtual void OurVehicleTakeDamage(int /*attackerId*/) {}
+
+    // Death and respawn.
+    static constexpr const char* RESPAWN_METHOD = "Respawn";
+    // Once per life; a clone stays locked against the stream's availability for a second of real time.
+    virtual void Explode();
+    // Obeyed only from the vehicle's owner.
+    void OnVehicleExploded(EventInfo_I& info);
+    void LockAvailabilityAsync();
+    bool IsLockedAvailability() const { return isLockedAvailability; }
+    // At a random spawn point of the vehicle's team; nothing when the team has none.
+    void MakeRespawn(bool restoreLife, bool firstTime);
+    // Calls "Respawn" on every client, this one included.
+    void MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
+    // The receiver of "Respawn".
+    virtual void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
+    void DoShellExplosionAsync(GunShellInfo::ShellType shellType, engine::Vector3 position);
+    void OnTankKilledForMain(EventInfo_III& info);
+    // On the client that runs the bot.
+    virtual void ReanimateBot();
 
 private:
     void Subscribe(bool on);
@@ -435,4 +481,14 @@ private:
     void PublishEffectValue(VehicleEffect::ParameterType type, float value);
     void AnnounceCancelled(const std::vector<int>& effectIds);
     std::vector<int> effectsToCancel;
+
+    // Death and respawn.
+    // This client's own sends (0 outside a room) need no proof of their author.
+    static bool FromThisClient(int sender);
+    void RegisterRespawnCall();
+    engine::Routine LockAvailability();
+    bool isLockedAvailability = false;
+    engine::Coroutine availabilityLock;
+    // The rigid body's own mass, before a bot's brain weighs it down.
+    std::optional<float> templateMass;
 };

@@ -67,6 +67,7 @@ void VehicleController::OnIamMaster(EventInfo_B&) {
         return;
     body->SetIsKinematic(false);
     body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
+    ReanimateBot();
 }
 
 void VehicleController::OnSwitchMasterFromMe(EventInfo_SimpleEvent&) {

@@ -159,7 +159,7 @@ void Shell::Update() {
     if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
         VehicleController* victim = nullptr;
         if (IsLocal()) {
-            victim = hit.collider->GetComponentInParent<VehicleController>();
+            VehicleController::TryGetHitTarget(hit, victim);
             VehicleController* shooter = VehicleOf(ownerId);
             if (victim != nullptr && shooter != nullptr && !VehicleController::AreFriends(victim, shooter))
                 ApplyHit(*victim);

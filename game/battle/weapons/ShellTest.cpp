@@ -111,19 +111,22 @@ TEST_F(ShellTest, TheShootersCopyReportsTheHitAndPredictsTheVictimsHealth) {
 
     const ShellHitDispatcher::ShellHitInfo* batched = ShellHitDispatcher::Batched(1, 2, Type::Usual);
     ASSERT_NE(batched, nullptr);
-    EXPECT_EQ(batched->Damage, 100);
+    // Attack 100 on a normal hit, after the random factor and the normal-damage ratio.
+    const int dealt = batched->Damage;
+    EXPECT_GE(dealt, 63);
+    EXPECT_LE(dealt, 78);
     EXPECT_EQ(batched->Hits, 1);
     EXPECT_EQ(batched->Id, -1);
     EXPECT_NEAR(batched->LastHitPosition.z, -5, 0.1F) << "in the victim's frame";
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0][0].AsInt(), 2);
-    EXPECT_EQ(previews[0][1].AsInt(), 100);
+    EXPECT_EQ(previews[0][1].AsInt(), dealt);
     EXPECT_EQ(previews[0][2].AsInt(), 1);
     EXPECT_EQ(previews[0][3].AsInt(), 0);
     EXPECT_EQ(previews[0][4].AsInt(), 1);
     EXPECT_NEAR(BattleValues::ToVector3(previews[0][5])->z, 95, 0.1F) << "in the world";
-    EXPECT_EQ(enemy->Armor(), 650);
-    EXPECT_EQ(health, (std::vector<std::pair<int, int>>{{2, 650}}));
+    EXPECT_EQ(enemy->Armor(), 700 - dealt / 2) << "taken-damage ratio 0.5";
+    EXPECT_EQ(health, (std::vector<std::pair<int, int>>{{2, 700 - dealt / 2}}));
     EXPECT_TRUE(missed.empty());
     EXPECT_EQ(ShellPoolManager::Pool("Shell_1")->IdleCount(), 1u);
     EXPECT_EQ(log.Errors(), 0) << log.Text();

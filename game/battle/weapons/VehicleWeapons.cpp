@@ -27,7 +27,3 @@ float VehicleController::GetHeating(GunShellInfo::ShellType) const {
 float VehicleController::GetCooling(GunShellInfo::ShellType) const {
     return 0;
 }
-
-int VehicleController::CalcDamage(int attack, bool) {
-    return attack;
-}

@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/rooms/RoomClient.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/BotDispatcher.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/Conversions.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/time/Range.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/VehicleInfo.h"
+
+namespace {
+
+constexpr const char* CRIT_ZONE = "CritZone";
+constexpr std::size_t TAKEN_DAMAGE_ITEMS = 6;
+constexpr std::size_t TAKEN_DAMAGE_ITEMS_WITH_SHOT = 7;
+constexpr std::size_t BOUND_COLLIDERS_CAPACITY = 8;
+// How far past the aimed point the line of fire is cast, and how far its top and bottom tries reach.
+constexpr float DIRECT_CAST_MARGIN = 0.5F;
+constexpr float EDGE_CAST_MARGIN = 10;
+constexpr float EDGE_INSET = 0.05F;
+
+bool DropDamage(std::string_view why) {
+    engine::Debug::LogWarning(core::Format("[VehicleController] Dropped a TankTakesDamage: {0}.", why));
+    return false;
+}
+
+std::optional<std::int32_t> IntAt(const EventInfo_U& payload, std::size_t index) {
+    const engine::rooms::Value& item = payload.objects[index];
+    return item.IsInt() ? std::optional(item.AsInt()) : std::nullopt;
+}
+
+bool ItemIs(const EventInfo_U& payload, std::size_t index, int value) {
+    return payload.objects.size() > index && payload.objects[index].IsInt() &&
+           payload.objects[index].AsInt() == value;
+}
+
+std::optional<int> MasterActor() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
+    return master ? std::optional(master->ActorNumber()) : std::nullopt;
+}
+
+// The first collider the line from `from` towards `towards` meets within `length`.
+bool CastTowards(engine::Vector3 from, engine::Vector3 towards, float length, int mask,
+                 engine::RaycastHit& cast) {
+    return engine::Physics::Raycast(from, (towards - from).normalized(), cast, length, mask);
+}
+
+VehicleController::AimPointInfo AimPointAt(engine::Vector3 point, const engine::RaycastHit& hit) {
+    VehicleController* vehicle = nullptr;
+    VehicleController::TryGetHitTarget(hit, vehicle);
+    VehicleController::AimPointInfo info(point, vehicle);
+    info.hit = hit;
+    info.critZone = hit.collider != nullptr && hit.collider->CompareTag(CRIT_ZONE);
+    return info;
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+std::optional<VehicleController::TakenDamage> VehicleController::ReadTakenDamage(const EventInfo_U& payload,
+                                                                                 int senderId) {
+    const std::size_t count = payload.objects.size();
+    if (count != TAKEN_DAMAGE_ITEMS && count != TAKEN_DAMAGE_ITEMS_WITH_SHOT) {
+        DropDamage(core::Format("{0} items, 6 or 7 expected", count));
+        return std::nullopt;
+    }
+    const auto victimId = IntAt(payload, 0);
+    const auto damage = IntAt(payload, 1);
+    const auto attackerId = IntAt(payload, 2);
+    const auto shellType = IntAt(payload, 3);
+    const auto hits = IntAt(payload, 4);
+    const auto position = BattleValues::ToVector3(payload.objects[5]);
+    const auto shotId = count == TAKEN_DAMAGE_ITEMS_WITH_SHOT ? IntAt(payload, 6) : std::optional(-1);
+    if (!victimId || !damage || !attackerId || !shellType || !hits || !position || !shotId) {
+        DropDamage("an item of another type");
+        return std::nullopt;
+    }
+    const auto type = static_cast<GunShellInfo::ShellType>(*shellType);
+    if (engine::FindEnumName(type).empty()) {
+        DropDamage(core::Format("unknown shell type {0}", *shellType));
+        return std::nullopt;
+    }
+    if (!FromThisClient(senderId)) {
+        const std::optional<int> runner = BotDispatcher::IsBotId(*attackerId) ? MasterActor() : *attackerId;
+        if (senderId != runner) {
+            DropDamage(core::Format("actor {0} does not run attacker {1}", senderId, *attackerId));
+            return std::nullopt;
+        }
+        if (*damage < 0) {
+            DropDamage(core::Format("damage {0} from actor {1}", *damage, senderId));
+            return std::nullopt;
+        }
+    }
+    return TakenDamage{*victimId, *damage, *attackerId, type, *hits, *position, *shotId};
+}
+
+bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
+    vehicle = hit.collider != nullptr ? hit.collider->GetComponentInParent<VehicleController>() : nullptr;
+    return vehicle != nullptr;
+}
+
+void VehicleController::CollectBoundColliders() {
+    std::vector<engine::Ref<engine::Collider>> found;
+    found.reserve(BOUND_COLLIDERS_CAPACITY);
+    for (engine::Transform* part : {Body(), Turret()}) {
+        if (part == nullptr)
+            continue;
+        for (engine::Collider* collider : part->GetComponentsInChildren<engine::Collider>()) {
+            if (!collider->enabled() || !collider->gameObject()->activeInHierarchy())
+                continue;
+            if (std::none_of(found.begin(), found.end(),
+                             [collider](const auto& kept) { return kept == collider; }))
+                found.emplace_back(collider);
+        }
+    }
+    boundColliders = std::move(found);
+    critZonePlace = BoundsVertZone::None;
+    for (const engine::Ref<engine::Collider>& collider : boundColliders) {
+        if (collider->CompareTag(CRIT_ZONE)) {
+            critZonePlace = DetermineColliderPlace(*collider);
+            break;
+        }
+    }
+}
+
+BoundsVertZone VehicleController::DetermineColliderPlace(const engine::Collider& collider) const {
+    const engine::Bounds own = collider.bounds();
+    const float centre = GetEntireAimBounds().value_or(own).center().y;
+    if (own.min().y > centre)
+        return BoundsVertZone::Top;
+    if (own.max().y < centre)
+        return BoundsVertZone::Bottom;
+    return BoundsVertZone::Center;
+}
+
+bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint) {
+    const engine::Transform* shot = ShotPoint();
+    const engine::Vector3 from = shot ? shot->position() : transform()->position();
+    engine::RaycastHit direct;
+    if (!CastTowards(from, hit.point, hit.distance + DIRECT_CAST_MARGIN, hitMask, direct)) {
+        aimPoint = AimPointAt(hit.point, hit);
+        return true;
+    }
+    if (direct.collider == hit.collider) {
+        aimPoint = AimPointAt(direct.point, direct);
+        return true;
+    }
+    if (isBot || hit.collider == nullptr) {
+        aimPoint = {};
+        return false;
+    }
+    const engine::Bounds bounds = hit.collider->bounds();
+    const float length = hit.distance + EDGE_CAST_MARGIN;
+    engine::RaycastHit edge;
+    const engine::Vector3 top(hit.point.x, bounds.max().y - EDGE_INSET, hit.point.z);
+    if (CastTowards(from, top, length, hitMask, edge) && edge.collider != hit.collider) {
+        const engine::Vector3 bottom(hit.point.x, bounds.min().y + EDGE_INSET, hit.point.z);
+        if (CastTowards(from, bottom, length, hitMask, edge) && edge.collider != hit.collider) {
+            aimPoint = {};
+            return false;
+        }
+    }
+    aimPoint = AimPointAt(hit.point, hit);
+    return true;
+}
+
+int VehicleController::CalcDamage(int attack, bool critHit) {
+    auto info = GameData::vehicleInfos.find(id);
+    const bool crit = critHit && (info == GameData::vehicleInfos.end() || !info->second.isIgnoringCritHits);
+    float scaled = static_cast<float>(attack);
+    if (data && data->newbie)
+        scaled *= GameDataOptions::takenDamageRatio;
+    const float random = Halvo::Range::Range(GameManager::RANDOM_DAMAGE_RATIO_LOWER_BOUND,
+                                             GameManager::RANDOM_DAMAGE_RATIO_UPPER_BOUND)
+                             .Random();
+    const float factor = crit ? GameDataOptions::critDamageRatio : GameDataOptions::normDamageRatio;
+    const float damage = (scaled * random) * factor;
+    return core::TruncateToInt32(damage);
+}
+
+void VehicleController::OnShellHit(EventInfo_U& info) {
+    if (!ItemIs(info, 0, PlayerId()))
+        return;
+    auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
+    if (!hit)
+        return;
+    const engine::Vector3 point = transform()->TransformPoint(hit->position);
+    if (hit->shellType == GunShellInfo::ShellType::Usual)
+        DoShellExplosionAsync(hit->shellType, point);
+    EventInfo_U taken(engine::rooms::Array{hit->victimId, hit->damage, hit->attackerId,
+                                           static_cast<std::int32_t>(hit->shellType), hit->hits,
+                                           BattleValues::FromVector3(point)});
+    Dispatcher::Send<EventId::TankTakesDamage>(taken);
+    SetArmor();
+}
+
+void VehicleController::OnVehicleTakesDamage(EventInfo_U& info) {
+    if (!IsMine() || !ItemIs(info, 0, PlayerId()))
+        return;
+    auto taken = ReadTakenDamage(info, Dispatcher::Sender());
+    if (!taken)
+        return;
+    const std::int32_t damage =
+        core::TruncateToInt32(static_cast<double>(TakenDamageRatio() * static_cast<float>(taken->damage)));
+    info.objects[1] = damage;
+    SetArmor(ClampToInt32(std::int64_t{Armor()} - damage));
+    if (damage >= 1) {
+        EventInfo_U applied(engine::rooms::Array{taken->victimId, damage, taken->attackerId,
+                                                 static_cast<std::int32_t>(taken->shellType),
+                                                 BattleValues::FromVector3(taken->position)});
+        Dispatcher::Send<EventId::TankDamageApplied>(applied, Dispatcher::EventTargetType::ToAll);
+    }
+    SetArmor();
+    if (isAvailable && Armor() < 1 && !GameData::IsGame(Game::RotorQuarrel | Game::HoverLance)) {
+        EventInfo_III killed(taken->victimId, taken->attackerId, static_cast<int>(taken->shellType));
+        Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
+    }
+    OurVehicleTakeDamage(taken->attackerId);
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/RoomEvents.h"
+#include "game/battle/SpawnPoints.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+using battle::testing::SpawnCall;
+using engine::Quaternion;
+using engine::Vector3;
+using engine::rooms::Array;
+using engine::rooms::StringTable;
+using engine::rooms::Value;
+using Type = GunShellInfo::ShellType;
+
+// One client alone in an in-process room (actor 1, the master) with its own ship (player 1, team 0) and
+// another player's ship (player 2, team 1), each listening to VehicleExploded as its spawn subscribes it.
+class VehicleDeathTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+    VehicleController* mine = nullptr;
+    VehicleController* other = nullptr;
+    std::vector<std::pair<int, int>> health;
+    std::vector<int> respawned;
+    int myRespawns = 0;
+
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
+        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann", 0).ToArgs()));
+        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob", 1).ToArgs()));
+        mine = Vehicle(1);
+        other = Vehicle(2);
+        ASSERT_TRUE(mine && other);
+        for (VehicleController* vehicle : {mine, other})
+            Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(vehicle);
+        Dispatcher::Subscribe<EventId::TankHealthChanged>(Dispatcher::Handler<EventId::TankHealthChanged>(
+            [this](EventInfo_II& info) { health.emplace_back(info.int1, info.int2); }));
+        Dispatcher::Subscribe<EventId::TankRespawned>(Dispatcher::Handler<EventId::TankRespawned>(
+            [this](EventInfo_I& info) { respawned.push_back(info.int1); }));
+        Dispatcher::Subscribe<EventId::MyTankRespawned>(
+            Dispatcher::Handler<EventId::MyTankRespawned>([this](EventInfo_SimpleEvent&) { ++myRespawns; }));
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        device.reset();
+        GameData::SetMode(GameData::DefaultGameMode());
+    }
+
+    static VehicleController* Vehicle(int playerId) {
+        const auto* vehicles = BattleController::AllVehicles();
+        return vehicles && vehicles->contains(playerId) ? vehicles->at(playerId).get() : nullptr;
+    }
+
+    // A bus event as it arrives from the room, stamped with the actor that sent it.
+    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
+        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
+        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
+                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
+    }
+
+    // "Respawn" on `vehicle` as it arrives from `actor`.
+    static void RespawnFrom(int actor, VehicleController& vehicle, Vector3 position, bool restoreLife) {
+        vehicle.PhotonView()->RunRpc(VehicleController::RESPAWN_METHOD,
+                                     Array{BattleValues::FromVector3(position),
+                                           BattleValues::FromQuaternion(Quaternion::identity()), restoreLife},
+                                     {actor, 0, vehicle.PhotonView()});
+    }
+
+    // Team spawn lists "0" and "1", two points each, team 1's a kilometre further on.
+    static void AddSpawnPoints() {
+        GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+        GameData::SetMode(GameData::GameMode::Team);
+        engine::GameObject* root = engine::GameObject::Create("SpawnPoints_T");
+        root->SetActive(false);
+        for (int team = 0; team < 2; ++team) {
+            engine::GameObject* list = engine::GameObject::Create(std::to_string(team), root->transform());
+            for (int i = 0; i < 2; ++i) {
+                engine::GameObject* point =
+                    engine::GameObject::Create("Point" + std::to_string(i), list->transform());
+                point->transform()->SetPosition(
+                    Vector3(200.0F * static_cast<float>(i), 0, 1000.0F * static_cast<float>(team)));
+            }
+        }
+        root->AddComponent<SpawnPoints>();
+        root->SetActive(true);
+    }
+};
+
+TEST_F(VehicleDeathTest, TheOwnersCopyExplodesOnceDroppingItsEffectsAndReloading) {
+    mine->weapons.emplace(Type::Usual, Weapon(*mine, Type::Usual));
+    mine->weapons.at(Type::Usual).RegisterShot();
+    ASSERT_LT(mine->weapons.at(Type::Usual).ReloadingProgress(), 1);
+    const VehicleEffect boost(0, VehicleEffect::ParameterType::RoF, VehicleEffect::ModifierType::Product,
+                              1.5F, 10, 0, BonusItem::BonusType::Attack, IECell::IEIcon::Bonus_ROF, 0);
+    mine->ApplyEffect(boost);
+    ASSERT_EQ(mine->Effects().size(), 1u);
+
+    mine->Explode();
+    mine->Explode();
+    EXPECT_FALSE(mine->IsAvailable());
+    EXPECT_FALSE(mine->IsVisible());
+    EXPECT_TRUE(mine->Effects().empty());
+    EXPECT_FLOAT_EQ(mine->weapons.at(Type::Usual).ReloadingProgress(), 1);
+    EXPECT_FALSE(mine->IsLockedAvailability()) << "only a clone is locked";
+    const auto& lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.message == "Vehicle_1 exploded."; }),
+              1);
+}
+
+TEST_F(VehicleDeathTest, ADeadCloneIsLockedForASecondOfRealTime) {
+    other->Explode();
+    EXPECT_FALSE(other->IsAvailable());
+    EXPECT_TRUE(other->IsLockedAvailability());
+    t.TickSeconds(0.9);
+    EXPECT_TRUE(other->IsLockedAvailability());
+    t.TickSeconds(0.2);
+    EXPECT_FALSE(other->IsLockedAvailability());
+}
+
+TEST_F(VehicleDeathTest, VehicleExplodedIsObeyedOnlyFromTheVehiclesOwner) {
+    FromActor(3, EventId::VehicleExploded, std::make_shared<EventInfo_I>(2));
+    EXPECT_TRUE(other->IsAvailable());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "from actor 3, who does not own it"));
+
+    FromActor(2, EventId::VehicleExploded, std::make_shared<EventInfo_I>(2));
+    EXPECT_FALSE(other->IsAvailable());
+    EXPECT_TRUE(mine->IsAvailable()) << "another player's id leaves this ship alone";
+}
+
+TEST_F(VehicleDeathTest, TheOwnerRespawnsAtASpawnPointOfItsTeamOnEveryCopy) {
+    AddSpawnPoints();
+    mine->SetArmor(0);
+    mine->Explode();
+    health.clear();
+    mine->MakeRespawn(true, true);
+    ASSERT_TRUE(t.TickUntil([&] {
+        device->client.Service();
+        return !respawned.empty();
+    }));
+    EXPECT_TRUE(mine->IsAvailable());
+    EXPECT_EQ(mine->Armor(), mine->MaxArmor());
+    ASSERT_FALSE(health.empty());
+    EXPECT_EQ(health.front(), std::pair(1, mine->MaxArmor())) << "the published value may echo back after it";
+    EXPECT_EQ(respawned, std::vector<int>{1});
+    EXPECT_EQ(myRespawns, 1);
+    const Vector3 at = mine->transform()->position();
+    EXPECT_FLOAT_EQ(at.z, 0) << "a point of team 0";
+    EXPECT_TRUE(at.x == 0 || at.x == 200);
+    EXPECT_TRUE(log.Contains("Vehicle_1 respawned."));
+}
+
+TEST_F(VehicleDeathTest, RespawnIsObeyedOnlyFromTheOwnerAndMovesOnlyTheOwnersCopy) {
+    struct Case {
+        const char* name;
+        int sender;
+        VehicleController* vehicle;
+        bool obeyed;
+        bool moved;
+    };
+    for (const Case& c : {Case{"a clone, from another actor", 3, other, false, false},
+                          Case{"a clone, from its owner", 2, other, true, false},
+                          Case{"the own ship, from another actor", 2, mine, false, false},
+                          Case{"the own ship, from this client", 1, mine, true, true}}) {
+        SCOPED_TRACE(c.name);
+        health.clear();
+        respawned.clear();
+        log.Clear();
+        c.vehicle->Explode();
+        c.vehicle->SetArmor(0);
+        const Vector3 before = c.vehicle->transform()->position();
+        RespawnFrom(c.sender, *c.vehicle, Vector3(300, 0, 300), true);
+        EXPECT_EQ(respawned.size(), c.obeyed ? 1u : 0u);
+        EXPECT_EQ(c.vehicle->Armor(), c.obeyed ? c.vehicle->MaxArmor() : 0);
+        EXPECT_EQ(c.vehicle->IsAvailable(), c.moved) << "a clone comes back through the stream";
+        EXPECT_EQ(c.vehicle->transform()->position(), c.moved ? Vector3(300, 0, 300) : before);
+        if (!c.obeyed) {
+            EXPECT_TRUE(log.Contains(engine::LogType::Warning, "who does not own it"));
+        }
+    }
+    EXPECT_EQ(myRespawns, 1) << "only the own ship's respawn is this player's";
+}
+
+TEST_F(VehicleDeathTest, ARespawnWithoutLifeMovesALivingShipAndKeepsItsHitPoints) {
+    mine->SetArmor(300);
+    RespawnFrom(1, *mine, Vector3(50, 0, 60), false);
+    EXPECT_EQ(mine->Armor(), 300);
+    EXPECT_EQ(health, (std::vector<std::pair<int, int>>{{1, 300}}));
+    EXPECT_EQ(respawned, std::vector<int>{1});
+    EXPECT_EQ(mine->transform()->position(), Vector3(50, 0, 60));
+
+    RespawnFrom(1, *mine, Vector3(50, 0, 60), false);
+    const std::size_t before = respawned.size();
+    mine->PhotonView()->RunRpc(VehicleController::RESPAWN_METHOD, Array{std::int32_t{1}},
+                               {1, 0, mine->PhotonView()});
+    EXPECT_EQ(respawned.size(), before);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Dropped a Respawn call of another layout"));
+}
+
+TEST_F(VehicleDeathTest, ABotIsWeighedDownOnceHoweverOftenItsBrainStarts) {
+    auto record = battle::testing::Record("Bot", 1);
+    record->playerId = 905;
+    Array data{std::string("01_DR_battle"),
+               Value::Custom(TankData::TYPE_CODE, *record),
+               std::int32_t{0},
+               0.0,
+               std::int32_t{1},
+               BattleValues::FromVector3(Vector3(5, 0, 5)),
+               BattleValues::FromQuaternion(Quaternion::identity())};
+    RoomEvents::CallEvent(2, StringTable{{"botPhotonId", std::int32_t{5}}, {"data", data}}, 0);
+    VehicleController* bot = Vehicle(905);
+    ASSERT_NE(bot, nullptr);
+    ASSERT_NE(bot->CachedRigidbody(), nullptr);
+    const float own = bot->CachedRigidbody()->mass();
+    bot->ReanimateBot();
+    EventInfo_B master(true);
+    Dispatcher::Send<EventId::NowImMaster>(master);
+    bot->ReanimateBot();
+    EXPECT_FLOAT_EQ(bot->CachedRigidbody()->mass(), own * 100);
+}
+
+TEST_F(VehicleDeathTest, TheLocalPlayersDeathLeavesTheZoomedView) {
+    std::vector<bool> zoom;
+    Dispatcher::Subscribe<EventId::ZoomStateChanged>(Dispatcher::Handler<EventId::ZoomStateChanged>(
+        [&](EventInfo_B& info) { zoom.push_back(info.bool1); }));
+    EventInfo_III otherKilled(2, 1, 0);
+    mine->OnTankKilledForMain(otherKilled);
+    EXPECT_TRUE(zoom.empty());
+    EventInfo_III killed(1, 2, 0);
+    mine->OnTankKilledForMain(killed);
+    EXPECT_EQ(zoom, std::vector<bool>{false});
+}
+
+}  // namespace

@@ -92,7 +92,10 @@ void ShipController::RotationWeaponTurrets() {
         deltaAngleBetweenWeaponAndTarget =
             engine::Mathf::DeltaAngle(desired.eulerAngles().y, weaponTurret->eulerAngles().y);
         const float localYaw = engine::Mathf::Repeat(weaponTurret->localEulerAngles().y, 360);
-        SetCanUsePrimaryFire(!Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(localYaw));
+        // A hull without a shot-ban arc may fire all round.
+        const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
+                            Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(localYaw);
+        SetCanUsePrimaryFire(!banned);
     }
     if (engine::Transform* rocketTurret = Registered(*this, InnerTransformEnum::RocketTurret)) {
         const engine::Quaternion desired =

@@ -37,16 +37,17 @@ constexpr float ROCKET_RAISE_DISTANCE = 200;
 constexpr float ROCKET_BASE_PITCH = -45;
 constexpr const char* AUTO_AIMING = "AutoAiming";
 
+// A hull's tuning may leave a value out; it then reads as nothing.
 float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key) {
-    return data ? data->Item(key, 0.0F) : 0.0F;
+    return VariablesCollectionData::Has(data, key) ? data->Item(key, 0.0F) : 0.0F;
 }
 
 bool Tuning(const VariablesCollectionData* data, VariablesCollectionBoolEnum key) {
-    return data ? data->Item(key, false) : false;
+    return VariablesCollectionData::Has(data, key) && data->Item(key, false);
 }
 
 Range Tuning(const VariablesCollectionData* data, VariablesCollectionRangeEnum key) {
-    return data ? data->Item(key, Range(0, 0)) : Range(0, 0);
+    return VariablesCollectionData::Has(data, key) ? data->Item(key, Range(0, 0)) : Range(0, 0);
 }
 
 engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kind) {

@@ -31,7 +31,7 @@ constexpr float LEAD_RATIO = 10;
 constexpr const char* CRIT_ZONE = "CritZone";
 
 float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key, float fallback) {
-    return data ? data->Item(key, fallback) : fallback;
+    return VariablesCollectionData::Has(data, key) ? data->Item(key, fallback) : fallback;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/SystemInfo.h"
 #include "engine/di/Container.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
@@ -24,6 +25,7 @@
 #include "game/battle/weapons/ShellTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
 #include "game/ui/Settings.h"
 
@@ -167,6 +169,27 @@ TEST_F(ShipSalvoAcrossClientsTest, APublishedPointIsClearedTwoSecondsAfterItsLas
     const float cleared = clients.As(0, [] { return engine::Time::time(); }) - start;
     EXPECT_GT(cleared, 3.5F);
     EXPECT_LT(cleared, 3.6F);
+}
+
+TEST_F(ShipSalvoAcrossClientsTest, AnAutomaticallyAimingPlayersShotsLeadTheVictimByItsSpeed) {
+    const AutoAimingType savedType = ProfileInfo::AutoAimingType();
+    clients.As(0, [&] {
+        engine::SystemInfo::SetDeviceType(engine::DeviceType::Handheld);
+        ProfileInfo::SetAutoAimingType(AutoAimingType::DefaultAutoAiming);
+        devices[0].ship->SetAutoAiming();
+    });
+    ASSERT_TRUE(clients.TickUntil(
+        [&] { return clients.As(1, [&] { return devices[1].ship->GetAutoAiming(); }); }, 10));
+    clients.As(1, [&] {
+        auto* victim = engine::GameObject::Create("Victim")->AddComponent<ShipController>();
+        victim->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+        victim->correctVelocity = Vector3(10, 0, 0);
+        devices[1].ship->SetTargetAimPoint(Vector3(0, 0, 500));
+        const Vector3 led = ShellTB::CalculateTargetPos(*devices[1].ship, victim, 500, 0);
+        EXPECT_NEAR(led.x, 50, 1e-3F) << "50 m along the victim's heading";
+        EXPECT_NEAR(led.z, 500, 1e-3F);
+    });
+    ProfileInfo::SetAutoAimingType(savedType);
 }
 
 TEST(ShellControllerTBNames, APlayersPointsAreNamedByShotOrderAndABotsByItsIdAsWell) {

@@ -82,6 +82,10 @@ std::optional<engine::Vector3> ShellControllerTB::TP::GetProp(const ShipControll
     return BattleValues::ToVector3(*value);
 }
 
+ShipController* ShellControllerTB::Owner() const {
+    return owner.get();
+}
+
 ShipController* ShellControllerTB::FindOwner() {
     if (!owner)
         owner = GetComponent<ShipController>();

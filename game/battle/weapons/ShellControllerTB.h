@@ -47,7 +47,7 @@ public:
     // published point once.
     bool GetProp(int32_t ord, engine::Vector3& targetPos);
 
-    ShipController* Owner() const { return owner.get(); }
+    ShipController* Owner() const;
     const std::map<int32_t, TP>& Published() const { return listSetTargetPos; }
 
     void Start() override;

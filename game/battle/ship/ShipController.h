@@ -52,6 +52,25 @@ public:
     void FixedUpdate() override;
 
     // Weapons.
+    // The view turret, the camera holder and the look point are the registry's.
+    engine::Transform* Turret() const override;
+    engine::Transform* ForCam() override;
+    void SetForCam(engine::Transform* value) override;
+    engine::Transform* LookPoint() override;
+    void SetLookPoint(engine::Transform* value) override;
+    // This frame's view-turret turn in degrees and vertical look request; the aiming controller's while the
+    // player leaves the turret alone.
+    virtual float TurretAxisControl();
+    float TurretAxisYControl();
+    void TurretRotation() override;
+    // Raises or lowers the owner's look point, kept within the band the camera can look through.
+    void TranslateLookPoint();
+    // Pitches the look point of a clone or a bot toward the target.
+    void TranslateLookPointSimulate(engine::Vector3 target);
+    // A clone's view turret follows the streamed aim point.
+    void TurretRotationSimulate();
+    // The camera holder follows an ellipse of the view turret's yaw.
+    void EllipseMovement();
     // The owner's aiming controller's point (zero without one); a clone's is the streamed one.
     engine::Vector3 TargetAimPoint() const;
     void SetTargetAimPoint(engine::Vector3 value) { targetAimPoint = value; }
@@ -102,6 +121,7 @@ private:
 
     // Weapons.
     engine::Routine PrimaryFireRoutine();
+    void ClampLookPoint(engine::Transform& lookPoint, float high);
 
     engine::Vector3 targetAimPoint;
     engine::Quaternion lastWeaponTurretRotation;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/SystemInfo.h"
@@ -18,6 +19,7 @@
 #include "game/battle/weapons/ShellTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/math/MathF.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/TransformExtensions.h"
@@ -298,4 +300,158 @@ ShellControllerTB* ShipController::ShellController() {
     if (!shellController)
         shellController = GetComponent<ShellControllerTB>();
     return shellController.get();
+}
+
+engine::Transform* ShipController::Turret() const {
+    return Registered(*this, InnerTransformEnum::Review);
+}
+
+engine::Transform* ShipController::ForCam() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::ForCam);
+    return registered ? registered : VehicleController::ForCam();
+}
+
+void ShipController::SetForCam(engine::Transform* value) {
+    if (::VehicleParameters* parameters = VehicleParameters())
+        parameters->Set(InnerTransformEnum::ForCam, value);
+}
+
+engine::Transform* ShipController::LookPoint() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::LookPoint);
+    return registered ? registered : VehicleController::LookPoint();
+}
+
+void ShipController::SetLookPoint(engine::Transform* value) {
+    if (::VehicleParameters* parameters = VehicleParameters())
+        parameters->Set(InnerTransformEnum::LookPoint, value);
+}
+
+float ShipController::TurretAxisControl() {
+    if (isWindowOnScreen())
+        return 0;
+    const VehicleControls* input = controls();
+    const float zoom = IsMain() && isCameraZoomed() ? 0.15F : 1.0F;
+    const float v = (input ? input->GetAxis("Turret Rotation") : 0.0F) *
+                    Tuning(VariablesCD(), VariablesCollectionFloatEnum::TurretRotationSpeedQualifier) * zoom;
+    AimingController* aiming = GetAimingController();
+    if (aiming == nullptr)
+        return v;
+    if (v == 0 && !TurretCentering())
+        return aiming->TurretRotationAutoaim();
+    aiming->ResetAutoaim();
+    return v;
+}
+
+float ShipController::TurretAxisYControl() {
+    if (isWindowOnScreen())
+        return 0;
+    const VehicleControls* input = controls();
+    const float zoom = IsMain() && isCameraZoomed() ? 0.3F : 1.0F;
+    const float v = (input ? input->GetAxis("Turret Rotation Y") : 0.0F) * zoom;
+    AimingController* aiming = GetAimingController();
+    if (aiming == nullptr)
+        return v;
+    if (v == 0)
+        return aiming->TurretRotationYAutoaim();
+    aiming->ResetAutoaim();
+    return v;
+}
+
+void ShipController::TurretRotation() {
+    engine::Transform* view = Turret();
+    if (view == nullptr)
+        return;
+    TranslateLookPoint();
+    // Signed, so that a yaw just short of a full turn counts as just short of ahead.
+    const float toAhead = engine::Mathf::DeltaAngle(view->localEulerAngles().y, 0);
+    const float axis = TurretAxisControl();
+    float y = 0;
+    if (std::abs(axis) <= 1e-6F) {
+        if (TurretCentering()) {
+            if (std::abs(toAhead) <= 0.01F) {
+                SetTurretCentering(false);
+                return;
+            }
+            const float step = TurretRotationSpeed() * engine::Time::deltaTime();
+            y = std::clamp(toAhead, -step, step);
+        }
+    } else {
+        y = axis;
+        SetTurretCentering(false);
+    }
+    if (std::abs(y) <= 1e-6F)
+        return;
+    if (TurretCentering() && std::abs(y) >= std::abs(toAhead))
+        view->SetLocalEulerAngles(engine::Vector3::zero());
+    else
+        view->Rotate(engine::Vector3(0, y, 0));
+    EllipseMovement();
+}
+
+void ShipController::TranslateLookPoint() {
+    engine::Transform* look = LookPoint();
+    engine::Transform* holder = ForCam();
+    if (look == nullptr || holder == nullptr || Turret() == nullptr)
+        return;
+    const float k = Tuning(VariablesCD(), VariablesCollectionFloatEnum::RatioSpeedAimVertical);
+    look->Translate(look->up() * (TurretAxisYControl() * k * engine::Time::deltaTime()), false);
+    ClampLookPoint(*look, holder->position().y);
+}
+
+void ShipController::TranslateLookPointSimulate(engine::Vector3 target) {
+    engine::Transform* look = LookPoint();
+    engine::Transform* holder = ForCam();
+    if (look == nullptr || holder == nullptr || Turret() == nullptr)
+        return;
+    const float k = Tuning(VariablesCD(), VariablesCollectionFloatEnum::RatioSpeedAimVertical);
+    const float dt = engine::Time::deltaTime();
+    const float high = holder->position().y;
+    const float p1 = engine::Quaternion::LookRotation(look->position() - holder->position()).eulerAngles().x;
+    const float p2 = engine::Quaternion::LookRotation(target - holder->position()).eulerAngles().x;
+    // Pitches are 0..360; the signed shortest angle keeps a look point just above the horizon from
+    // running the long way round toward a target just below it.
+    const float c = std::clamp(engine::Mathf::DeltaAngle(p2, p1), -k * dt, k * dt);
+    look->Translate(look->up() * (c * k * dt), false);
+    ClampLookPoint(*look, high);
+}
+
+void ShipController::ClampLookPoint(engine::Transform& look, float high) {
+    engine::Transform* holder = ForCam();
+    engine::Transform* view = Turret();
+    const float m = -(holder->localPosition().z *
+                      Tuning(VariablesCD(), VariablesCollectionFloatEnum::RatioMinAimApproach));
+    const engine::Vector3 f = view->position() + view->forward() * m;
+    const engine::Vector3 position = look.position();
+    const engine::Vector3 v = engine::Vector3(position.x, 0, position.z) - f;
+    const float low = 2 * engine::Vector3::Project(v, holder->position() - f).y;
+    float y = position.y;
+    if (y < low)
+        y = low;
+    else if (y > high)
+        y = high;
+    if (y != position.y)
+        look.SetPosition(engine::Vector3(position.x, y, position.z));
+}
+
+void ShipController::TurretRotationSimulate() {
+    if (engine::Transform* view = Turret()) {
+        engine::Vector3 euler = view->eulerAngles();
+        euler.y = engine::Quaternion::LookRotation(targetAimPoint - view->position()).eulerAngles().y;
+        view->SetEulerAngles(euler);
+    }
+    TranslateLookPointSimulate(TargetAimPoint());
+}
+
+void ShipController::EllipseMovement() {
+    engine::Transform* view = Turret();
+    engine::Transform* holder = ForCam();
+    if (view == nullptr || holder == nullptr)
+        return;
+    const VariablesCollectionData* tuning = VariablesCD();
+    const float r = Halvo::MathF::RadiusEllipse(
+        -Tuning(tuning, VariablesCollectionFloatEnum::LargeEllipseRadius),
+        -Tuning(tuning, VariablesCollectionFloatEnum::SmallEllipseRadius), view->localEulerAngles().y);
+    engine::Vector3 local = holder->localPosition();
+    local.z = (local.z - r) / 2;
+    holder->SetLocalPosition(local);
 }

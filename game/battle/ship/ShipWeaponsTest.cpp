@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/roomviews/NetworkView.h"
@@ -193,6 +194,68 @@ TEST_F(ShipWeaponsTest, ShotsOfATurretOffTheAimAreSkippedKeepingTheirOrder) {
     t.Tick(60);
     EXPECT_EQ(ship->ShotId(), 1) << "a salvo without a shot is not counted";
     EXPECT_EQ(salvoShots, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The view turret of the fixture's ship with its camera holder 10 m behind and 5 m above it and its look
+// point ahead.
+struct ViewTurret {
+    engine::Transform* view = nullptr;
+    engine::Transform* holder = nullptr;
+    engine::Transform* look = nullptr;
+
+    explicit ViewTurret(ShipController& ship) {
+        auto* parameters = ship.GetComponent<VehicleParameters>();
+        view = engine::GameObject::Create("Review", ship.transform())->transform();
+        holder = engine::GameObject::Create("ForCam", view)->transform();
+        holder->SetLocalPosition(Vector3(0, 5, -10));
+        look = engine::GameObject::Create("LookPoint", view)->transform();
+        look->SetLocalPosition(Vector3(0, 4.9F, 100));
+        parameters->Set(InnerTransformEnum::Review, view);
+        parameters->Set(InnerTransformEnum::ForCam, holder);
+        parameters->Set(InnerTransformEnum::LookPoint, look);
+    }
+};
+
+TEST_F(ShipWeaponsTest, CentringTurnsTheViewTurretTheShortWayAndEndsJustShortOfAFullTurn) {
+    ship->SetAimingController(nullptr);
+    ship->SetMaxSpeedPure(1000);
+    ViewTurret turret(*ship);
+    struct Case {
+        float yaw;
+        bool endsAtOnce;
+    };
+    for (const Case& c : {Case{359.995F, true}, Case{330, false}, Case{20, false}}) {
+        SCOPED_TRACE(c.yaw);
+        turret.view->SetLocalEulerAngles(Vector3(0, c.yaw, 0));
+        ship->SetTurretCentering(true);
+        ship->TurretRotation();
+        if (c.endsAtOnce) {
+            EXPECT_FALSE(ship->TurretCentering());
+            continue;
+        }
+        const float first = engine::Mathf::DeltaAngle(0, turret.view->localEulerAngles().y);
+        EXPECT_LT(std::abs(first), std::abs(engine::Mathf::DeltaAngle(0, c.yaw))) << "toward ahead";
+        for (int i = 0; i < 200 && ship->TurretCentering(); ++i) {
+            t.Tick();
+            ship->TurretRotation();
+            EXPECT_LE(std::abs(engine::Mathf::DeltaAngle(0, turret.view->localEulerAngles().y)),
+                      std::abs(first));
+        }
+        EXPECT_NEAR(engine::Mathf::DeltaAngle(0, turret.view->localEulerAngles().y), 0, 0.01F);
+    }
+}
+
+TEST_F(ShipWeaponsTest, AClonesLookPointPitchesTowardATargetAcrossTheHorizon) {
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::RatioSpeedAimVertical, 10});
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::RatioMinAimApproach, 1});
+    ViewTurret turret(*ship);
+    const float before = turret.look->position().y;
+    ship->TranslateLookPointSimulate(Vector3(0, 7, 100));
+    EXPECT_NEAR(turret.look->position().y - before, 0.04F, 1e-3F) << "up toward the target above the horizon";
 }
 
 }  // namespace

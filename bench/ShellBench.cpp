@@ -20,8 +20,10 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
+#include "game/battle/weapons/ShellTB.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
@@ -135,8 +137,91 @@ void NewShellsSalvo(benchmark::State& state) {
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
+// A ship of the local player firing ship shells on an arc to a point 600 m off; its pool holds ship shells
+// only.
+struct ShipBattle : Battle {
+    ShipController* ship = nullptr;
+
+    ShipBattle() {
+        auto* object = engine::GameObject::Create("ShipTB");
+        ship = object->AddComponent<ShipController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = 2;
+        ship->SetTargetAimPoint(engine::Vector3(0, 0, 600));
+        if (!ready)
+            return;
+        Shell* first = nullptr;
+        ShellPoolManager::GetShell(SHELL, [&first](Shell* shell) { first = shell; });
+        engine::Object::DestroyImmediate(first->gameObject());
+        for (std::size_t i = 0; i < SALVO; ++i)
+            ShellPoolManager::ReturnToPool(*MakeShell());
+    }
+
+    static ShellTB* MakeShell() {
+        auto* object = engine::GameObject::Create(SHELL);
+        auto* shell = object->AddComponent<ShellTB>();
+        object->SetActive(false);
+        return shell;
+    }
+
+    // Takes a salvo of ship shells from the pool, or makes them anew, and flies each one step.
+    std::array<ShellTB*, SALVO> Fire(bool fromPool) {
+        std::array<ShellTB*, SALVO> salvo{};
+        for (std::size_t i = 0; i < SALVO; ++i) {
+            if (fromPool)
+                ShellPoolManager::GetShellAs<ShellTB>(SHELL, engine::Vector3(0, 50, 0),
+                                                      engine::Quaternion::identity(),
+                                                      [&salvo, i](ShellTB* shell) { salvo[i] = shell; });
+            else
+                salvo[i] = MakeShell();
+        }
+        for (std::size_t i = 0; i < SALVO; ++i) {
+            ShellTB* shell = salvo[i];
+            shell->SetOwnerSpeed(5);
+            shell->Activate(*ship, 100, BattleController::HitMask(), static_cast<int>(i), 0, 600, -1,
+                            GunShellInfo::ShellType::Usual);
+            shell->Update();
+        }
+        return salvo;
+    }
+};
+
+// The pool warmed with ship shells: each salvo reuses the shells the last one gave back.
+void WarmShipSalvo(benchmark::State& state) {
+    ShipBattle battle;
+    if (!battle.ready) {
+        state.SkipWithError("the shell template did not load");
+        return;
+    }
+    for (ShellTB* shell : battle.Fire(true))
+        shell->Disactivate();
+    const long before = allocations.load();
+    for (auto _ : state)
+        for (ShellTB* shell : battle.Fire(true))
+            shell->Disactivate();
+    state.counters["allocations_per_salvo"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+// The reference: the same salvo of ship shells made anew each time.
+void NewShipShellsSalvo(benchmark::State& state) {
+    ShipBattle battle;
+    if (!battle.ready) {
+        state.SkipWithError("the shell template did not load");
+        return;
+    }
+    const long before = allocations.load();
+    for (auto _ : state)
+        for (ShellTB* shell : battle.Fire(false))
+            engine::Object::DestroyImmediate(shell->gameObject());
+    state.counters["allocations_per_salvo"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(WarmSalvo)->Name("Shells/warm_pool_salvo");
 BENCHMARK(NewShellsSalvo)->Name("Shells/new_shells_salvo");
+BENCHMARK(WarmShipSalvo)->Name("Shells/warm_pool_ship_salvo");
+BENCHMARK(NewShipShellsSalvo)->Name("Shells/new_ship_shells_salvo");
 
 }  // namespace
 
@@ -144,5 +229,8 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
         {{"Shells/warm_pool_salvo:allocations_per_salvo", "Shells/new_shells_salvo:allocations_per_salvo"},
-         {"Shells/warm_pool_salvo", "Shells/new_shells_salvo"}});
+         {"Shells/warm_pool_salvo", "Shells/new_shells_salvo"},
+         {"Shells/warm_pool_ship_salvo:allocations_per_salvo",
+          "Shells/new_ship_shells_salvo:allocations_per_salvo"},
+         {"Shells/warm_pool_ship_salvo", "Shells/new_ship_shells_salvo"}});
 }

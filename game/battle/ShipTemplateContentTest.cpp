@@ -23,6 +23,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/weapons/ShellControllerTB.h"
 #include "game/core/text/StringFormat.h"
 
 namespace {
@@ -46,9 +47,8 @@ protected:
         std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" / "deepreign" / "vehicles";
 
     std::vector<std::string> Ships() const {
-        const Json options = Json::parse(Read(std::filesystem::path(engine::Content::Root()) / "server" /
-                                              "options.json"),
-                                         nullptr, false);
+        const Json options = Json::parse(
+            Read(std::filesystem::path(engine::Content::Root()) / "server" / "options.json"), nullptr, false);
         std::vector<std::string> names;
         for (const Json& ship : options["TanksData"]["tanks"])
             names.push_back(core::Format("{0:D2}_DR_battle", ship["id"].get<int>()));
@@ -71,11 +71,11 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
         ASSERT_NE(ship, nullptr);
         const engine::Transform& root = *ship->transform();
 
-        for (const char* path : {"Animator_Jiggle/Body", "IndicatorPoint", "Turret", "Turret/CrewPoint",
-                                 "Turret/WeaponCannon", "Turret/WeaponCannon/ShipCannonEnd", "Turret/CannonEnd",
-                                 "RocketTurret", "RocketTurret/RocketCannon",
-                                 "RocketTurret/RocketCannon/ShipRocketCannonEnd", "ShotPoint", "LookPoint", "ForCam",
-                                 "CameraEndPoint"})
+        for (const char* path :
+             {"Animator_Jiggle/Body", "IndicatorPoint", "Turret", "Turret/CrewPoint", "Turret/WeaponCannon",
+              "Turret/WeaponCannon/ShipCannonEnd", "Turret/CannonEnd", "RocketTurret",
+              "RocketTurret/RocketCannon", "RocketTurret/RocketCannon/ShipRocketCannonEnd", "ShotPoint",
+              "LookPoint", "ForCam", "CameraEndPoint"})
             EXPECT_NE(root.Find(path), nullptr) << path;
 
         const engine::Transform* mesh = root.Find("Animator_Jiggle/Body/Mesh_Body");
@@ -90,6 +90,7 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
         ASSERT_NE(body, nullptr);
         EXPECT_GT(body->mass(), 0);
         EXPECT_TRUE(body->isKinematic()) << "the spawn frees the owner's copy";
+        EXPECT_NE(ship->GetComponent<ShellControllerTB>(), nullptr) << "shares its shots' target points";
 
         const engine::Transform* cols = root.Find("Cols");
         ASSERT_NE(cols, nullptr);

@@ -5,6 +5,8 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/tools/Hook.h"
 
+class ShellControllerTB;
+
 // The naval title's vehicle: the player's ship, the other players' ships and the bots. The player shifts
 // gears with two buttons and steers with two more; at each physics step the owner's copy moves its throttle
 // and steering towards what the gear and the helm ask and sets the body's forward speed and yaw rate
@@ -49,6 +51,60 @@ public:
 
     void FixedUpdate() override;
 
+    // Weapons.
+    // The view turret, the camera holder and the look point are the registry's.
+    engine::Transform* Turret() const override;
+    engine::Transform* ForCam() override;
+    void SetForCam(engine::Transform* value) override;
+    engine::Transform* LookPoint() override;
+    void SetLookPoint(engine::Transform* value) override;
+    // This frame's view-turret turn in degrees and vertical look request; the aiming controller's while the
+    // player leaves the turret alone.
+    virtual float TurretAxisControl();
+    float TurretAxisYControl();
+    void TurretRotation() override;
+    // Raises or lowers the owner's look point, kept within the band the camera can look through.
+    void TranslateLookPoint();
+    // Pitches the look point of a clone or a bot toward the target.
+    void TranslateLookPointSimulate(engine::Vector3 target);
+    // A clone's view turret follows the streamed aim point.
+    void TurretRotationSimulate();
+    // The camera holder follows an ellipse of the view turret's yaw.
+    void EllipseMovement();
+    // The owner's aiming controller's point (zero without one); a clone's is the streamed one.
+    engine::Vector3 TargetAimPoint() const;
+    void SetTargetAimPoint(engine::Vector3 value) { targetAimPoint = value; }
+    float MaxAimDistance() const override;
+    // Turns the main gun's turret, the rocket turret and both launchers toward the aim point; nothing while
+    // unavailable or without an aim point.
+    void RotationWeaponTurrets();
+    // The main gun points within a degree of the aim and outside the shot-ban arc.
+    bool IsReadyShoot() const;
+    bool CanUsePrimaryFire() const { return canUsePrimaryFire; }
+    // The main ship announces each change.
+    void SetCanUsePrimaryFire(bool value);
+    float DeltaAngleBetweenWeaponAndTarget() const { return deltaAngleBetweenWeaponAndTarget; }
+    engine::Quaternion LastWeaponTurretRotation() const { return lastWeaponTurretRotation; }
+    bool IsRequirePrimaryFire() override;
+    // Starts a salvo when the usual gun is reloaded; false when it is not.
+    virtual bool PrimaryFire();
+    // Announces the salvo to the room.
+    virtual void StartBurst();
+    void DoPrimaryFireAsync();
+    void DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targetId, int ord);
+    int ShotId() const { return shotId; }
+    void SetShotId(int value) { shotId = value; }
+    // Where a salvo leaves the ship and where its muzzle effect plays.
+    engine::Transform* GetShotPoint();
+    engine::Transform* GetShotEffectPoint();
+    void SetAutoAiming();
+    // False for a bot and while the player's property has not arrived.
+    bool GetAutoAiming() const;
+    void OnBattleSettingsSubmited(EventInfo_SimpleEvent& info) override;
+    // Replays another client's salvo on this copy; only its owner may announce it.
+    void OnStartBurstFire(EventInfo_II& info);
+    ShellControllerTB* ShellController();
+
 private:
     // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
     float ThrottleTarget() const;
@@ -62,4 +118,15 @@ private:
     float xAxisControl = 0;
     float accelerationY = 0;
     float accelerationX = 0;
+
+    // Weapons.
+    engine::Routine PrimaryFireRoutine();
+    void ClampLookPoint(engine::Transform& lookPoint, float high);
+
+    engine::Vector3 targetAimPoint;
+    engine::Quaternion lastWeaponTurretRotation;
+    float deltaAngleBetweenWeaponAndTarget = 0;
+    bool canUsePrimaryFire = false;
+    int32_t shotId = 0;
+    engine::Ref<ShellControllerTB> shellController;
 };

@@ -47,25 +47,6 @@ Shell::State& state() {
 constexpr std::string_view CLONE_MARK = "(Clone)";
 constexpr const char* CRIT_ZONE = "CritZone";
 
-VehicleController* VehicleOf(int playerId) {
-    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    auto found = vehicles->find(playerId);
-    return found == vehicles->end() ? nullptr : found->second.get();
-}
-
-// A collider on the crit-zone layer counts only when its vehicle's own layer is one the shot may hit.
-bool CheckHit(int layerMask, const engine::RaycastHit& hit) {
-    if (hit.collider == nullptr)
-        return false;
-    const engine::GameObject* object = hit.collider->gameObject();
-    if (object->layer() != engine::LayerMask::NameToLayer(CRIT_ZONE))
-        return true;
-    const engine::GameObject* root = hit.collider->transform()->root()->gameObject();
-    return (layerMask & (1 << (root->layer() % 32))) != 0;
-}
-
 engine::AudioClip* Pick(const std::vector<engine::Ref<engine::AudioClip>>& clips,
                         const engine::Ref<engine::AudioClip>& single) {
     if (!clips.empty())
@@ -87,6 +68,24 @@ void PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position) {
 }
 
 }  // namespace
+
+VehicleController* Shell::VehicleOf(int playerId) {
+    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (vehicles == nullptr)
+        return nullptr;
+    auto found = vehicles->find(playerId);
+    return found == vehicles->end() ? nullptr : found->second.get();
+}
+
+bool Shell::CheckHit(int layerMask, const engine::RaycastHit& hit) {
+    if (hit.collider == nullptr)
+        return false;
+    const engine::GameObject* object = hit.collider->gameObject();
+    if (object->layer() != engine::LayerMask::NameToLayer(CRIT_ZONE))
+        return true;
+    const engine::GameObject* root = hit.collider->transform()->root()->gameObject();
+    return (layerMask & (1 << (root->layer() % 32))) != 0;
+}
 
 bool Shell::IsMain() const {
     return ownerId == BattleController::MyPlayerId();

@@ -106,6 +106,11 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 protected:
+    // The battle's vehicle of a player id; null when it has none.
+    static VehicleController* VehicleOf(int playerId);
+    // A collider on the crit-zone layer counts only when its vehicle's own layer is one the shot may hit.
+    static bool CheckHit(int layerMask, const engine::RaycastHit& hit);
+
     engine::Transform* cachedTransform = nullptr;
     engine::Ref<VehicleController> target;
     GunShellInfo::ShellType shellType = GunShellInfo::ShellType::Usual;

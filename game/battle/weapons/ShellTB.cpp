@@ -1,0 +1,158 @@
+#include "game/battle/weapons/ShellTB.h"
+
+#include <cmath>
+
+#include "engine/loop/Time.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/TankData.h"
+#include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/ShellControllerTB.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/Conversions.h"
+#include "game/data/GameData.h"
+#include "game/data/VariablesCollectionData.h"
+
+ENGINE_REGISTER_COMPONENT(ShellTB, "ShellTB");
+
+namespace {
+
+constexpr int SPREAD_POINTS = 5;
+// Metres of spread at the full aim distance.
+constexpr float SPREAD_AT_MAX_DISTANCE = 30;
+constexpr float LEAD_RATIO = 10;
+constexpr const char* CRIT_ZONE = "CritZone";
+
+float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key, float fallback) {
+    return VariablesCollectionData::Has(data, key) ? data->Item(key, fallback) : fallback;
+}
+
+}  // namespace
+
+engine::Vector3 ShellTB::CalculateTargetPos(const ShipController& owner, const VehicleController* victim,
+                                            float initDistance, int32_t ord) {
+    engine::Vector3 p = owner.TargetAimPoint();
+    const float m = owner.MaxAimDistance();
+    if (victim != nullptr && owner.GetAutoAiming())
+        p = p + victim->transform()->forward() * (initDistance / m) * victim->CurrentSpeed() * LEAD_RATIO;
+    const int32_t r = ord % SPREAD_POINTS;
+    if (r < 1)
+        return p;
+    const float b = initDistance / m * SPREAD_AT_MAX_DISTANCE;
+    switch (r) {
+        case 1:
+            return p + engine::Vector3(0, 0, b);
+        case 2:
+            return p + engine::Vector3(b, 0, 0);
+        case 3:
+            return p + engine::Vector3(0, 0, -b);
+        default:
+            return p + engine::Vector3(-b, 0, 0);
+    }
+}
+
+void ShellTB::Activate(ShipController& owner, int damage, int hitMask, int32_t ord, int32_t shotId,
+                       float initDistance, int victimId, GunShellInfo::ShellType shellType) {
+    this->damage = damage;
+    this->ord = ord;
+    this->shotId = shotId;
+    ownerId = owner.PlayerId();
+    if (owner.data && owner.data->newbie)
+        this->damage = core::TruncateToInt32(static_cast<double>(GameData::givenDamageRatio) * damage);
+    this->hitMask = hitMask;
+    this->victimId = victimId;
+    this->shellType = shellType;
+    isExploded = false;
+    SetUpFlight(owner, initDistance);
+    gameObject()->SetActive(true);
+}
+
+void ShellTB::SetUpFlight(ShipController& owner, float initDistance) {
+    const VehicleController* victim = victimId == -1 ? nullptr : VehicleOf(victimId);
+    const VariablesCollectionData* tuning = owner.VariablesCD();
+    isDirectShot = initDistance < Tuning(tuning, VariablesCollectionFloatEnum::ShellDistanceDirectShot, 0);
+    startPos = cachedTransform->position();
+    ShellControllerTB* shared = owner.ShellController();
+    if (shared == nullptr || !shared->GetProp(ord, targetPos))
+        targetPos = CalculateTargetPos(owner, victim, initDistance, ord);
+    if (isDirectShot) {
+        cachedTransform->LookAt(targetPos);
+        return;
+    }
+    const engine::Vector3 toTarget = targetPos - startPos;
+    const float d = toTarget.magnitude();
+    const engine::Quaternion frame = engine::Quaternion::LookRotation(toTarget);
+    const float k = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly, 0);
+    centerArc =
+        startPos + frame * engine::Vector3::forward() * (d * 0.5F) + frame * engine::Vector3::up() * -(d * k);
+    engine::Vector3 euler = engine::Quaternion::LookRotation(centerArc - startPos).eulerAngles();
+    euler.x -= 90;
+    cachedTransform->SetEulerAngles(euler);
+    delatAngel = cachedTransform->eulerAngles().x - AngleTravelled();
+    radius = engine::Vector3::Distance(centerArc, startPos);
+}
+
+float ShellTB::AngleTravelled() const {
+    return engine::Vector3::Angle(cachedTransform->position() - centerArc, startPos - centerArc);
+}
+
+void ShellTB::Update() {
+    const VariablesCollectionData* tuning = variablesCD.get();
+    if (flightDistance > Tuning(tuning, VariablesCollectionFloatEnum::ShellMaxDistance, maxDistance)) {
+        Disactivate();
+        return;
+    }
+    deltaPos = (ownerSpeed + Tuning(tuning, VariablesCollectionFloatEnum::ShellSpeed, speed)) *
+               engine::Time::deltaTime();
+    if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
+        VehicleController* victim = nullptr;
+        const VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
+        if (shooter != nullptr) {
+            victim = hit.collider->GetComponentInParent<VehicleController>();
+            if (victim != nullptr && !VehicleController::AreFriends(victim, shooter))
+                ApplyHit(*victim, *shooter);
+        }
+        Explosion(victim != nullptr, victim);
+        return;
+    }
+    if (isDirectShot) {
+        cachedTransform->Translate(cachedTransform->forward() * deltaPos, false);
+    } else {
+        engine::Vector3 p = cachedTransform->position() + cachedTransform->forward() * deltaPos;
+        if (engine::Vector3::Distance(p, centerArc) > radius)
+            p = centerArc + (p - centerArc).normalized() * radius;
+        cachedTransform->SetPosition(p);
+        engine::Vector3 euler = cachedTransform->eulerAngles();
+        euler.x = AngleTravelled() + delatAngel;
+        cachedTransform->SetEulerAngles(euler);
+    }
+    flightDistance += deltaPos;
+}
+
+void ShellTB::ApplyHit(VehicleController& victim, const VehicleController& shooter) {
+    const bool critical = hit.collider->CompareTag(CRIT_ZONE);
+    const int full = victim.CalcDamage(damage, critical);
+    const int shells = core::TruncateToInt32(
+        Tuning(shooter.VariablesCD(), VariablesCollectionFloatEnum::CountShootShell, 0));
+    const int dealt = shells == 0 ? 0 : full / shells;
+    const int victimId = victim.PlayerId();
+    ShellHitDispatcher::AccumulateDamage(
+        victimId, ownerId, dealt, victim.transform()->InverseTransformPoint(hit.point), shellType, shotId);
+    if (victim.Armor() <= 0 || victim.IsMine())
+        return;
+    EventInfo_U preview(engine::rooms::Array{victimId, dealt, ownerId, static_cast<int>(shellType), 1,
+                                             BattleValues::FromVector3(hit.point), shotId});
+    Dispatcher::Send<EventId::TankTakesDamage>(preview);
+}
+
+void ShellTB::Fields(engine::FieldVisitor& f) {
+    Shell::Fields(f);
+    f("variablesCD", variablesCD);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Object.h"
+#include "engine/math/Vector.h"
+#include "game/battle/weapons/Shell.h"
+
+class ShipController;
+class VariablesCollectionData;
+
+// The ship's shell: it flies straight at its target point, or beyond the ship's direct-shot distance along
+// a circle through the muzzle and the target that rises over the line between them. The shells of one salvo
+// share its shot id, and each deals the shot's damage shared among the salvo's shells.
+class ShellTB : public Shell {
+public:
+    // Template-set: ShellSpeed and ShellMaxDistance; without them the shell's own speed and range.
+    engine::Ref<VariablesCollectionData> variablesCD;
+
+    // Where shot `ord` of the ship's salvo lands as this client sees the ship: its aim point, led on an
+    // automatically aimed victim, spread by shot order over five points along the world axes.
+    static engine::Vector3 CalculateTargetPos(const ShipController& owner, const VehicleController* victim,
+                                              float initDistance, int32_t ord);
+
+    void Activate(ShipController& owner, int damage, int hitMask, int32_t ord, int32_t shotId,
+                  float initDistance, int victimId, GunShellInfo::ShellType shellType);
+
+    bool IsDirectShot() const { return isDirectShot; }
+    engine::Vector3 TargetPos() const { return targetPos; }
+    engine::Vector3 CenterArc() const { return centerArc; }
+    float Radius() const { return radius; }
+    int32_t Ord() const { return ord; }
+    int32_t ShotId() const { return shotId; }
+
+    void Update() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void SetUpFlight(ShipController& owner, float initDistance);
+    // Degrees around the arc's centre from the start.
+    float AngleTravelled() const;
+    void ApplyHit(VehicleController& victim, const VehicleController& shooter);
+
+    float delatAngel = 0;
+    float radius = 0;
+    engine::Vector3 centerArc;
+    engine::Vector3 targetPos;
+    engine::Vector3 startPos;
+    bool isDirectShot = false;
+    int32_t ord = 0;
+    int32_t shotId = 0;
+};

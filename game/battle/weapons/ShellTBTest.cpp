@@ -1,0 +1,204 @@
+#include "game/battle/weapons/ShellTB.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ProjectLayers.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleParameters.h"
+#include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/weapons/ShellPoolManager.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/VariablesCollectionData.h"
+
+namespace {
+
+using Type = GunShellInfo::ShellType;
+using engine::Vector3;
+
+void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3F) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3F) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-3F) << what;
+}
+
+// An offline battle: the local player's ship (id 1) at the origin aiming 1000 m at most, arcing its shells
+// beyond 300 m; an enemy ship (id 2) with a 10 m box 100 m ahead. Shells are made on an object named after
+// the usual shell's pool, so that they go back to it.
+class ShellTBTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t{0.02};
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    std::unique_ptr<VariablesCollectionData> tuning = std::make_unique<VariablesCollectionData>("Ship");
+    ShipController* shooter = nullptr;
+    ShipController* enemy = nullptr;
+    std::vector<engine::rooms::Array> previews;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        auto bundles = battle::testing::StartBundles(container);
+        ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
+        battle::testing::AddController();
+        SetTuning(4);
+        shooter = Ship(1, "Player", true, Vector3());
+        BattleController::Instance()->SetMainVehicle(shooter);
+        enemy = Ship(2, "Enemy", false, Vector3(0, 0, 100));
+        enemy->gameObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 10));
+        enemy->SetMaxArmor(1000);
+        enemy->SetArmor(700);
+        ShellPoolManager::PreloadShells();
+        Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
+            [this](EventInfo_U& info) { previews.push_back(info.objects); }));
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        ShellPoolManager::ClearAllPools();
+    }
+
+    void SetTuning(float countShootShell) {
+        tuning->floatsArray = {{VariablesCollectionFloatEnum::MaxAimingDistance, 1000},
+                               {VariablesCollectionFloatEnum::ShellDistanceDirectShot, 300},
+                               {VariablesCollectionFloatEnum::ShellRatioOffsetArcFly, 0.5F},
+                               {VariablesCollectionFloatEnum::CountShootShell, countShootShell}};
+    }
+
+    ShipController* Ship(int id, const char* layer, bool own, Vector3 position) {
+        auto* object = engine::GameObject::Create("Ship_" + std::to_string(id));
+        object->SetLayer(engine::LayerMask::NameToLayer(layer));
+        object->transform()->SetPosition(position);
+        object->AddComponent<engine::rooms::NetworkView>()->SetViewID(own ? 5 : 2001);
+        object->AddComponent<VehicleParameters>()->variablesCD = tuning.get();
+        auto* ship = object->AddComponent<ShipController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = id;
+        BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(ship));
+        return ship;
+    }
+
+    ShellTB* MakeShell(Vector3 position) {
+        auto* object = engine::GameObject::Create("Shell_1");
+        object->transform()->SetPosition(position);
+        auto* shell = object->AddComponent<ShellTB>();
+        shell->speed = 500;
+        object->SetActive(false);
+        return shell;
+    }
+};
+
+TEST_F(ShellTBTest, TargetPointsSpreadOverFivePointsByShotOrder) {
+    enemy->SetTargetAimPoint(Vector3(100, 0, 600));
+    const Vector3 p(100, 0, 600);
+    struct Case {
+        int ord;
+        Vector3 expected;
+    };
+    for (const Case& c : {Case{0, p}, Case{1, p + Vector3(0, 0, 15)}, Case{2, p + Vector3(15, 0, 0)},
+                          Case{3, p + Vector3(0, 0, -15)}, Case{4, p + Vector3(-15, 0, 0)}, Case{5, p},
+                          Case{6, p + Vector3(0, 0, 15)}, Case{-1, p}, Case{-6, p}})
+        ExpectNear(ShellTB::CalculateTargetPos(*enemy, shooter, 500, c.ord), c.expected,
+                   "ord " + std::to_string(c.ord));
+    ExpectNear(ShellTB::CalculateTargetPos(*enemy, shooter, 1000, 2), p + Vector3(30, 0, 0),
+               "the spread grows with the distance");
+    EXPECT_FALSE(enemy->GetAutoAiming()) << "no lead without the player's property";
+}
+
+TEST_F(ShellTBTest, ShellsArcFromTheDirectShotDistanceAndFlyStraightBelowIt) {
+    struct Case {
+        float initDistance;
+        bool direct;
+    };
+    for (const Case& c : {Case{299.9F, true}, Case{300, false}, Case{600, false}}) {
+        shooter->data->attack = 100;
+        ShellTB* shell = MakeShell(Vector3(0, 10, 0));
+        enemy->SetTargetAimPoint(Vector3(0, 10, 400));
+        shell->Activate(*enemy, 100, 0, 0, 7, c.initDistance, -1, Type::Usual);
+        EXPECT_EQ(shell->IsDirectShot(), c.direct) << c.initDistance;
+        EXPECT_EQ(shell->ShotId(), 7);
+        if (c.direct) {
+            ExpectNear(shell->transform()->forward(), Vector3(0, 0, 1), "straight at the target");
+            continue;
+        }
+        EXPECT_NEAR(shell->Radius(), std::sqrt(200.0F * 200.0F * 2), 0.05F);
+        ExpectNear(shell->CenterArc(), Vector3(0, -190, 200), "200 m below the midpoint");
+        EXPECT_GT(shell->transform()->forward().y, 0.5F) << "leaves upward along the tangent";
+        for (int i = 0; i < 30; ++i) {
+            t.Tick();
+            EXPECT_NEAR(Vector3::Distance(shell->transform()->position(), shell->CenterArc()),
+                        shell->Radius(), 0.05F)
+                << "stays on the circle";
+        }
+        EXPECT_GT(shell->transform()->position().y, 10) << "above the line to the target";
+        engine::Object::DestroyImmediate(shell->gameObject());
+    }
+}
+
+TEST_F(ShellTBTest, EachShellOfASalvoDealsTheShotsDamageSharedByTheShellsPerSalvo) {
+    struct Case {
+        float countShootShell;
+        int expected;
+    };
+    int victimId = 10;
+    for (const Case& c : {Case{4, 25}, Case{3.9F, 34}, Case{1, 103}, Case{0, 0}}) {
+        SCOPED_TRACE(c.countShootShell);
+        previews.clear();
+        engine::Object::DestroyImmediate(enemy->gameObject());
+        enemy = Ship(++victimId, "Enemy", false, Vector3(0, 0, 100));
+        enemy->gameObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 10));
+        enemy->SetMaxArmor(1000);
+        enemy->SetArmor(700);
+        SetTuning(c.countShootShell);
+        shooter->SetTargetAimPoint(Vector3(0, 0, 100));
+        ShellTB* shell = MakeShell(Vector3());
+        shell->Activate(*shooter, 103, BattleController::HitMask(), 0, 3, 100, victimId, Type::Usual);
+        ASSERT_TRUE(t.TickUntil([&] { return !shell->gameObject()->activeSelf(); }, 30));
+        const ShellHitDispatcher::ShellHitInfo* batched =
+            ShellHitDispatcher::Batched(1, victimId, Type::Usual);
+        ASSERT_NE(batched, nullptr);
+        EXPECT_EQ(batched->Damage, c.expected);
+        EXPECT_EQ(batched->Id, 3) << "the salvo's shot id";
+        ASSERT_EQ(previews.size(), 1u);
+        ASSERT_EQ(previews[0].size(), 7u) << "the shot id rides as a seventh item";
+        EXPECT_EQ(previews[0][1].AsInt(), c.expected);
+        EXPECT_EQ(previews[0][6].AsInt(), 3);
+        EXPECT_EQ(enemy->Armor(), 700) << "no local health prediction";
+    }
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST_F(ShellTBTest, AShellHittingAFriendOrFlownForAnotherClientsShipReportsNothing) {
+    ShipController* other = Ship(3, "Enemy", false, Vector3(50, 0, 0));
+    struct Case {
+        const char* name;
+        bool friends;
+        ShipController* owner;
+    };
+    for (const Case& c : {Case{"friend", true, shooter}, Case{"another client's ship", false, other}}) {
+        SCOPED_TRACE(c.name);
+        shooter->data->clanName = enemy->data->clanName = c.friends ? "Tide" : "";
+        c.owner->SetTargetAimPoint(Vector3(0, 0, 100));
+        ShellTB* shell = MakeShell(Vector3());
+        shell->Activate(*c.owner, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+        ASSERT_TRUE(t.TickUntil([&] { return !shell->gameObject()->activeSelf(); }, 30));
+        EXPECT_EQ(ShellHitDispatcher::Batched(c.owner->PlayerId(), 2, Type::Usual), nullptr);
+        EXPECT_TRUE(previews.empty());
+    }
+}
+
+}  // namespace

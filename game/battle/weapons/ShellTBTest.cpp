@@ -41,6 +41,12 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
 // An offline battle: the local player's ship (id 1) at the origin aiming 1000 m at most, arcing its shells
 // beyond 300 m; an enemy ship (id 2) with a 10 m box 100 m ahead. Shells are made on an object named after
 // the usual shell's pool, so that they go back to it.
+// A ship that takes a hit's attack as its damage, so that the salvo's sharing shows alone.
+class EvenShip : public ShipController {
+public:
+    int CalcDamage(int attack, bool) override { return attack; }
+};
+
 class ShellTBTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.02};
@@ -85,7 +91,7 @@ protected:
         object->transform()->SetPosition(position);
         object->AddComponent<engine::rooms::NetworkView>()->SetViewID(own ? 5 : 2001);
         object->AddComponent<VehicleParameters>()->variablesCD = tuning.get();
-        auto* ship = object->AddComponent<ShipController>();
+        ShipController* ship = object->AddComponent<EvenShip>();
         ship->data = std::make_shared<TankData>();
         ship->data->playerId = id;
         BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(ship));

@@ -87,7 +87,7 @@ protected:
 
     Shell* Take(Vector3 position = Vector3(), engine::Quaternion rotation = engine::Quaternion::identity()) {
         Shell* shell = nullptr;
-        ShellPoolManager::GetShell("Shell_1", position, rotation, [&](Shell* given) { shell = given; });
+        ShellPoolManager::GetShell("ShellPlain", position, rotation, [&](Shell* given) { shell = given; });
         EXPECT_TRUE(t.TickUntil([&] { return shell != nullptr; }, 30)) << log.Text();
         return shell;
     }
@@ -128,7 +128,7 @@ TEST_F(ShellTest, TheShootersCopyReportsTheHitAndPredictsTheVictimsHealth) {
     EXPECT_EQ(enemy->Armor(), 700 - dealt / 2) << "taken-damage ratio 0.5";
     EXPECT_EQ(health, (std::vector<std::pair<int, int>>{{2, 700 - dealt / 2}}));
     EXPECT_TRUE(missed.empty());
-    EXPECT_EQ(ShellPoolManager::Pool("Shell_1")->IdleCount(), 1u);
+    EXPECT_EQ(ShellPoolManager::Pool("ShellPlain")->IdleCount(), 1u);
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
@@ -215,7 +215,7 @@ TEST_F(ShellTest, AReportedHitIsShownOnceEvenWithAShellThatExplodedBefore) {
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_EQ(shown->transform()->position(), Vector3(1, 2, 3));
     EXPECT_FALSE(shell->gameObject()->activeSelf());
-    EXPECT_EQ(ShellPoolManager::Pool("Shell_1")->IdleCount(), 1u);
+    EXPECT_EQ(ShellPoolManager::Pool("ShellPlain")->IdleCount(), 1u);
 }
 
 TEST_F(ShellTest, ATrackedShellIsListedUnderItsOwnerWhileItFlies) {
@@ -227,7 +227,7 @@ TEST_F(ShellTest, ATrackedShellIsListedUnderItsOwnerWhileItFlies) {
     EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(2), nullptr);
     ASSERT_TRUE(FliesOut(shell));
     EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(1), nullptr);
-    EXPECT_EQ(shell->ToString(), "Shell { shellName = Shell_1, shellType = Usual, ownerId = 1 }");
+    EXPECT_EQ(shell->ToString(), "Shell { shellName = ShellPlain, shellType = Usual, ownerId = 1 }");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& s
 }  // namespace
 
 void ShipController::FixedUpdate() {
-    if (PhotonView() == nullptr || !IsAvailable() || !IsMine())
+    // A bot moves by its brain, never by the local player's controls.
+    if (PhotonView() == nullptr || !IsAvailable() || !IsMine() || IsBot())
         return;
     if (TransformValidate::IsNaNinRigidbody(gameObject(), GetComponent<engine::Rigidbody>()))
         return;

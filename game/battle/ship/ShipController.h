@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/fwd.h"
 #include "game/battle/VehicleController.h"
@@ -49,6 +52,35 @@ public:
 
     void FixedUpdate() override;
 
+    // Spawn, stream and overrides.
+    // One state of the owner's ship stream: the heading alone stands for the rotation.
+    struct StateShip {
+        double timestamp = 0;
+        engine::Vector3 pos;
+        engine::Quaternion rot;
+        engine::Vector3 vel;
+        engine::Vector3 aim;
+        bool isAvailable = false;
+    };
+    float correctEulerAnglesY = 0;
+    engine::Vector3 correctTargetAimPoint;
+    // Where the guns are laid; a clone takes it from the owner's stream.
+    engine::Vector3 TargetAimPoint() const { return targetAimPoint; }
+    void SetTargetAimPoint(engine::Vector3 value) { targetAimPoint = value; }
+    void OnPhotonSerializeView(engine::rooms::Stream& stream,
+                               const engine::rooms::MessageInfo& info) override;
+    void MoveClone() override;
+    bool IsRespawned() const override;
+    void ForgetBufferedStatesShip();
+    const StateShip& BufferedStateShip(int index) const {
+        return m_BufferedStateShip.at(static_cast<std::size_t>(index));
+    }
+    float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
+    float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
+    // Every live collider under "Cols", once each.
+    void CollectBoundColliders() override;
+    void Update() override;
+
 private:
     // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
     float ThrottleTarget() const;
@@ -62,4 +94,10 @@ private:
     float xAxisControl = 0;
     float accelerationY = 0;
     float accelerationX = 0;
+
+    // Spawn, stream and overrides.
+    engine::Routine SpawnRoutine() override;
+
+    std::array<StateShip, BUFFERED_STATES> m_BufferedStateShip{};
+    engine::Vector3 targetAimPoint;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/di/Container.h"
+#include "engine/object/Transform.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"

@@ -93,6 +93,8 @@ TEST_F(VehicleSpawnTest, TheOwnShipComesIntoPlayOnlyWhenItsSpawnIsDoneAndThenBec
     ASSERT_FALSE(mine->weapons.empty());
     EXPECT_TRUE(mine->weapons.contains(GunShellInfo::ShellType::Usual));
     EXPECT_NE(mine->GetAimingController(), nullptr) << "the masks bring the aiming controller";
+    EXPECT_NE(mine->ShotPoint(), nullptr) << "the template's registry names it";
+    EXPECT_FALSE(log.Contains("Shot point is null!"));
     EXPECT_EQ(availability, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
 }
 

@@ -77,6 +77,9 @@ public:
     }
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
     float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
+    // The template's registry points; none without a registry.
+    engine::Transform* ShotPoint() const override;
+    engine::Transform* CannonEnd() const override;
     // Every live collider under "Cols", once each.
     void CollectBoundColliders() override;
     void Update() override;

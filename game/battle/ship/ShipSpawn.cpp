@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleValues.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -129,6 +130,16 @@ void ShipController::MoveClone() {
     if (body != nullptr)
         body->SetVelocity(newest.vel);
     targetAimPoint = newest.aim;
+}
+
+engine::Transform* ShipController::ShotPoint() const {
+    const ::VehicleParameters* parameters = VehicleParameters();
+    return parameters ? (*parameters)[InnerTransformEnum::ShotPoint] : nullptr;
+}
+
+engine::Transform* ShipController::CannonEnd() const {
+    const ::VehicleParameters* parameters = VehicleParameters();
+    return parameters ? (*parameters)[InnerTransformEnum::CannonEnd] : nullptr;
 }
 
 void ShipController::CollectBoundColliders() {

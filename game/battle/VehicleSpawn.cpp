@@ -73,7 +73,9 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     isBot = instantiationData->AsBot() != nullptr;
     cachedIsMine = {};
     cachedIsMain = {};
-    auto known = records->find(view->OwnerActorNr());
+    // A player keeps the record this client already holds for it (a spawn after a reconnect); a bot's view
+    // names no owner actor.
+    auto known = isBot ? records->end() : records->find(view->OwnerActorNr());
     data = known != records->end() && known->second ? known->second : instantiationData->VehicleData();
     if (!isBot)
         data->playerId = view->OwnerActorNr();

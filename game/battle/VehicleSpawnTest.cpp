@@ -18,6 +18,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleControls.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
@@ -178,6 +179,13 @@ TEST_F(VehicleSpawnTest, OnlyTheLocalPlayersVehicleCountsActivity) {
     EXPECT_EQ(clone->InactivityTime(), 0);
     mine->MarkActivity("fire");
     EXPECT_EQ(mine->InactivityTime(), 0);
+
+    t.TickSeconds(1);
+    ScriptedControls hands;
+    VehicleController::controls = [&] { return &hands; };
+    hands.Press("Steering Right");
+    t.Tick(3);
+    EXPECT_LT(mine->InactivityTime(), 0.1F) << "the helm counts as activity";
 }
 
 }  // namespace

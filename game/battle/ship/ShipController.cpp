@@ -109,6 +109,7 @@ void ShipController::MovePlayer() {
     localAngular.y = turnDirection * curMaxRotationSpeed * YAW_RATE_RATIO;
     requiredLocalAngularVelocity = own->TransformDirection(localAngular);
     rigidbody->SetAngularVelocity(requiredLocalAngularVelocity);
+    StoreVehiclePosition();
 }
 
 void ShipController::GearSwicthed() {
@@ -118,6 +119,7 @@ void ShipController::GearSwicthed() {
         static_cast<int32_t>(gears.Clamp(static_cast<float>(old + static_cast<int32_t>(YAxisControl()))));
     if (!IsMain() || currentGear == old)
         return;
+    MarkActivity("GearSwicthed");
     int32_t top = 0;
     if (currentGear > 0)
         top = static_cast<int32_t>(gears.max);
@@ -201,8 +203,10 @@ float ShipController::CalcXAxisAcceleration() {
         else if (accelerationX < 0)
             change = std::min(STEERING_RETURN_RATIO * step, -accelerationX);
     } else if (helm > 0) {
+        MarkActivity("Rotate Right");
         change = helm * (helm < xAxisControl ? -step : step);
     } else {
+        MarkActivity("Rotate Left");
         change = helm * (helm > xAxisControl ? -step : step);
     }
     xAxisControl = helm;

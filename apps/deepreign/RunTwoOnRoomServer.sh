@@ -28,10 +28,15 @@ roomserver="$1" program="$2" content="$3" profile="$4" data="$5"
 shift 5
 source "$(dirname "$0")/StartRoomServer.sh"
 start_room_server "$roomserver"
+# The two game servers stand for one: their players get distinct ids, as one server's players do, so that
+# neither takes the other for a second connection of its own profile.
+next_id=1
 for name in A B; do
   rm -rf "$data/$name"
   mkdir -p "$data/$name/gameserver"
   sed "s/@NAME@/Captain$name/" "$profile" >"$data/$name/gameserver/start-profile.json"
+  printf '{"devices": {}, "nextPlayerId": %d}\n' "$next_id" >"$data/$name/gameserver/profiles.json"
+  next_id=$((next_id + 1))
 done
 run() {
   exec timeout 120 "$program" --content "$content" --data "$data/$1" --seconds 100 --map scnb_dr_map_01 \

@@ -144,7 +144,9 @@ std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTempl
         if (!component.is_object())
             continue;
         auto type = component.find("type");
-        if (type == component.end() || !type->is_string() || type->get<std::string>() != "VehicleController")
+        // This title's vehicle kind carries the base's fields.
+        if (type == component.end() || !type->is_string() ||
+            (type->get<std::string>() != "VehicleController" && type->get<std::string>() != "ShipController"))
             continue;
         auto fields = component.find("fields");
         if (fields == component.end() || !fields->is_object())
@@ -390,11 +392,17 @@ void BattleController::VehicleSpawnAsync(const VehicleSpawnCall& call, const Arr
     // The player's name is a peer's text.
     engine::Debug::Log(core::Format("[BattleController] Spawned {0} ({1}).", vehicle->gameObject()->name(),
                                     engine::Debug::Escape(vehicle->data->playerName)));
-    if (alive && !state().myVehicle && view->IsMine()) {
-        SetMainVehicle(vehicle);
-        Dispatcher::Send<EventId::MainTankAppeared>();
-        ShellPoolManager::PreloadShells();
-    }
+    StartCoroutine(AfterVehicleSpawn(alive));
+}
+
+engine::Routine BattleController::AfterVehicleSpawn(engine::Ref<VehicleController> vehicle) {
+    if (vehicle)
+        co_yield vehicle->SpawnTask();
+    if (!vehicle || state().myVehicle || !vehicle->PhotonView() || !vehicle->PhotonView()->IsMine())
+        co_return;
+    SetMainVehicle(vehicle.get());
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    ShellPoolManager::PreloadShells();
 }
 
 void BattleController::BotSpawnAsync(const std::string& vehiclePrefabName, const std::string& crewPrefabName,
@@ -414,7 +422,14 @@ void BattleController::BotSpawnAsync(const std::string& vehiclePrefabName, const
     if (!vehicle->OnPhotonInstantiate({0, ServerTimestamp(), view}))
         return;
     engine::Debug::Log(core::Format("[BattleController] Spawned {0}.", engine::Debug::Escape(botName)));
-    if (alive && vehicle->IsMine())
+    StartCoroutine(AfterBotSpawn(alive, position, rotation));
+}
+
+engine::Routine BattleController::AfterBotSpawn(engine::Ref<VehicleController> vehicle,
+                                                engine::Vector3 position, engine::Quaternion rotation) {
+    if (vehicle)
+        co_yield vehicle->SpawnTask();
+    if (vehicle && vehicle->IsMine())
         vehicle->MakeRespawn(position, rotation, true);
 }
 

@@ -157,6 +157,10 @@ private:
     void BotSpawnAsync(const std::string& vehiclePrefabName, const std::string& crewPrefabName,
                        const std::string& botName, engine::Vector3 position, engine::Quaternion rotation,
                        int botPhotonId, const engine::rooms::Array& instantiationData);
+    // The battle takes a vehicle as its own, and places a bot, once the vehicle's spawn is done.
+    engine::Routine AfterVehicleSpawn(engine::Ref<VehicleController> vehicle);
+    engine::Routine AfterBotSpawn(engine::Ref<VehicleController> vehicle, engine::Vector3 position,
+                                  engine::Quaternion rotation);
     engine::Routine BattleItemSpawnRoutine(std::string prefabName, engine::Vector3 position,
                                            engine::Quaternion rotation, int photonViewId,
                                            engine::rooms::Array data);

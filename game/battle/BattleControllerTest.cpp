@@ -98,6 +98,7 @@ protected:
 
     VehicleController* Spawn(int viewId, const std::string& name, int teamId = 0) {
         EXPECT_TRUE(controller->VehicleSpawn(SpawnCall(viewId, name, teamId).ToArgs()));
+        battle::testing::FinishSpawns(t);
         return Vehicle(viewId / 1000);
     }
 
@@ -187,8 +188,10 @@ TEST_F(BattleControllerTest, SpawnsAVehicleByItsObjectNameAndMakesTheFirstOwnOne
     EXPECT_TRUE(log.Contains("[BattleController] Spawned Vehicle_1001 (Ann)."));
     EXPECT_EQ(first->PlayerId(), 1) << "a player's vehicle goes under its owner's actor number";
     EXPECT_EQ(first->PhotonView()->ViewID(), 1001);
-    EXPECT_EQ(first->Armor(), 700);
-    EXPECT_EQ(first->transform()->position(), engine::Vector3(10, 0, 20));
+    EXPECT_EQ(first->Armor(), first->MaxArmor()) << "the own vehicle enters its first battle whole";
+    EXPECT_FLOAT_EQ(first->transform()->position().x, 10);
+    EXPECT_FLOAT_EQ(first->transform()->position().z, 20);
+    EXPECT_NEAR(first->transform()->position().y, 0, 1) << "afloat at its spawn point";
     EXPECT_EQ(BattleController::VehicleData()->at(1), first->data);
     EXPECT_EQ(BattleController::MyVehicle(), first);
     EXPECT_EQ(BattleController::MyPlayerId(), 1);
@@ -296,6 +299,7 @@ TEST_F(BattleControllerTest, ReadsTheNicknameAndFlagOfStatusUpToTheLastSeparator
 
 TEST_F(BattleControllerTest, SpawnsABotFromItsEventAndAppliesItsRoomKeys) {
     ASSERT_TRUE(RoomEvents::CallEvent(2, BotSpawnContent(905, BotBehaviours::Fighter), 0));
+    battle::testing::FinishSpawns(t);
     VehicleController* bot = Vehicle(905);
     ASSERT_NE(bot, nullptr) << log.Text();
     EXPECT_EQ(bot->gameObject()->name(), "Ship_905_Fighter (bot)");

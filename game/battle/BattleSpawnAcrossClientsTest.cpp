@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/di/Container.h"
+#include "engine/object/Transform.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
@@ -26,6 +28,7 @@ using engine::rooms::StringTable;
 // master) and a player who joins it later.
 class BattleSpawnAcrossClientsTest : public ::testing::Test {
 protected:
+    battle::testing::ShipHooksAnswerNone hooks;
     engine::testing::LogCapture log;
     engine::rooms::RoomServer server;
     engine::testing::Lockstep clients;
@@ -102,6 +105,7 @@ TEST_F(BattleSpawnAcrossClientsTest, EveryClientSpawnsEveryVehicleItSeesAlsoAfte
     const int annView = SpawnOwn(0, "Ann");
     ASSERT_EQ(annView, 1001);
     ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) != nullptr; })) << log.Text();
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1)->IsInitialized(); }));
     EXPECT_EQ(clients.As(0, [] { return BattleController::MyPlayerId(); }), 1);
 
     clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
@@ -115,6 +119,7 @@ TEST_F(BattleSpawnAcrossClientsTest, EveryClientSpawnsEveryVehicleItSeesAlsoAfte
     const int bobView = SpawnOwn(1, "Bob");
     ASSERT_EQ(bobView, 2001);
     ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 2) != nullptr && Vehicle(1, 2) != nullptr; }));
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(1, 2)->IsInitialized(); }));
     EXPECT_EQ(Vehicle(0, 2)->gameObject()->name(), "Vehicle_2001");
     EXPECT_EQ(clients.As(1, [] { return BattleController::MyPlayerId(); }), 2);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << log.Text();
@@ -133,6 +138,19 @@ TEST_F(BattleSpawnAcrossClientsTest, TakesABonusFromTheMasterButNotAnotherPlayer
     SpawnOwn(1, "Bob");
     ASSERT_TRUE(
         clients.TickUntil([&] { return Vehicle(0, 2) && Vehicle(1, 1) && Vehicle(0, 1) && Vehicle(1, 2); }));
+    // Both enter whole; the battle has worn them down to 700 before the bonus.
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return Vehicle(0, 1)->IsInitialized() && Vehicle(1, 2)->IsInitialized(); }));
+    for (std::size_t i : {0u, 1u})
+        clients.As(i, [&] {
+            VehicleController* own = Vehicle(i, static_cast<int>(i) + 1);
+            own->SetArmor(700);
+            own->SetArmor();
+        });
+    ASSERT_TRUE(clients.TickUntil([&] {
+        return clients.As(1, [&] { return Vehicle(1, 1)->Armor() == 700; }) &&
+               clients.As(0, [&] { return Vehicle(0, 2)->Armor() == 700; });
+    }));
 
     const auto health = static_cast<std::int32_t>(BonusItem::BonusType::Health);
     SendTo(0, EventId::ItemTaken, EventInfo_IIII(health, 1, 2, 0), 2);
@@ -159,6 +177,7 @@ TEST_F(BattleSpawnAcrossClientsTest, AppliesTheOwnersPropertiesToItsVehicleOnEve
     ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
     SpawnOwn(0, "Ann");
     ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 1); }));
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1)->IsInitialized(); }));
 
     clients.As(0, [&] {
         Room(0).SetLocalPlayerProperties(
@@ -194,6 +213,51 @@ TEST_F(BattleSpawnAcrossClientsTest, RefusesASpawnOfAVehicleOfAnotherPlayer) {
     clients.Tick(5);
     EXPECT_EQ(Vehicle(0, 1), nullptr);
     EXPECT_EQ(Vehicle(1, 1), nullptr);
+}
+
+TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAndStopsWhereTheOwnerStopped) {
+    clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+    ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
+    SpawnOwn(0, "Ann");
+    ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 1); }));
+    VehicleController* owner = Vehicle(0, 1);
+    VehicleController* clone = Vehicle(1, 1);
+    EXPECT_FALSE(clients.As(1, [&] { return clone->IsAvailable(); })) << "a clone waits for its owner's state";
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return clone->IsAvailable(); }); }))
+        << "the owner's stream brings the clone into play";
+
+    // The owner sails east half a metre a frame; its tilt is its own and never travels.
+    const auto place = [&](float x) {
+        clients.As(0, [&] {
+            owner->transform()->SetPositionAndRotation(engine::Vector3(x, 0, 20),
+                                                       engine::Quaternion::Euler(8, 30, 5));
+        });
+    };
+    const float start = clients.As(0, [&] { return owner->transform()->position().x; });
+    float x = start;
+    for (int frame = 0; frame < 90; ++frame) {
+        x += 0.5F;
+        place(x);
+        ASSERT_TRUE(clients.Tick());
+        const float shown = clients.As(1, [&] { return clone->transform()->position().x; });
+        ASSERT_LE(shown, x + 1e-3F) << "a clone is never ahead of its owner";
+    }
+    const auto shown = [&] { return clients.As(1, [&] { return clone->transform()->position().x; }); };
+    EXPECT_LT(shown(), x) << "the clone shows the owner some time ago";
+    ASSERT_TRUE(clients.TickUntil(
+        [&] {
+            place(x);
+            return std::abs(shown() - x) < 1e-3F;
+        },
+        20000))
+        << "once the owner stops, the clone comes to rest at its last state";
+    const engine::Vector3 euler = clients.As(1, [&] { return clone->transform()->eulerAngles(); });
+    const auto signedAngle = [](float degrees) { return std::remainder(degrees, 360.0F); };
+    EXPECT_NEAR(signedAngle(euler.y), 30, 0.01F);
+    EXPECT_NEAR(signedAngle(euler.x), 0, 0.01F) << "only the heading travels";
+    EXPECT_NEAR(signedAngle(euler.z), 0, 0.01F);
 }
 
 }  // namespace

@@ -18,10 +18,12 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/TankData.h"
+#include "game/battle/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/bundles/AssetBundleManager.h"
+#include "game/ui/Settings.h"
 
 namespace battle::testing {
 
@@ -74,6 +76,39 @@ inline BattleController* AddController() {
 inline void MakeMainVehicle(VehicleController* vehicle) {
     auto* object = engine::GameObject::Create("BattleController");
     object->AddComponent<BattleController>()->SetMainVehicle(vehicle);
+}
+
+// The battle's hooks into the controls, the camera and the settings, answering "none" for a test's lifetime
+// as a client without those subsystems would; the hooks it found come back at its end.
+class ShipHooksAnswerNone {
+public:
+    ShipHooksAnswerNone()
+        : controls(VehicleController::controls.Get()),
+          zoomed(ShipController::isCameraZoomed.Get()),
+          volume(Settings::battleSettingsSoundVolume.Get()) {
+        VehicleController::controls = [] { return static_cast<VehicleControls*>(nullptr); };
+        ShipController::isCameraZoomed = [] { return false; };
+        Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
+    }
+    ~ShipHooksAnswerNone() {
+        VehicleController::controls = controls;
+        ShipController::isCameraZoomed = zoomed;
+        Settings::battleSettingsSoundVolume = volume;
+    }
+    ShipHooksAnswerNone(const ShipHooksAnswerNone&) = delete;
+    ShipHooksAnswerNone& operator=(const ShipHooksAnswerNone&) = delete;
+
+private:
+    decltype(VehicleController::controls.Get()) controls;
+    decltype(ShipController::isCameraZoomed.Get()) zoomed;
+    decltype(Settings::battleSettingsSoundVolume.Get()) volume;
+};
+
+// A vehicle's spawn runs over frames and a 2-second settling wait; this is past it.
+constexpr double SPAWN_SECONDS = 2.5;
+template <class Ticker>
+void FinishSpawns(Ticker& t) {
+    t.TickSeconds(SPAWN_SECONDS);
 }
 
 // A battle scene as far as its first player: the title's bundles loaded, a room created on the server and a

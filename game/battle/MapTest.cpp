@@ -212,6 +212,7 @@ protected:
         VehicleSpawnCall call = battle::testing::SpawnCall(1001, "Me");
         call.spawnPosition = at;
         EXPECT_TRUE(controller->VehicleSpawn(call.ToArgs()));
+        battle::testing::FinishSpawns(t);
         return BattleController::MyVehicle();
     }
     static void MoveTo(VehicleController* vehicle, float x, float y = 0) {

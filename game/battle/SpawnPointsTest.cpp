@@ -152,6 +152,7 @@ protected:
         VehicleSpawnCall call = battle::testing::SpawnCall(viewId, "Ship");
         call.spawnPosition = position;
         ASSERT_TRUE(controller->VehicleSpawn(call.ToArgs()));
+        battle::testing::FinishSpawns(t);
     }
 };
 

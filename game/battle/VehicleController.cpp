@@ -38,12 +38,6 @@ bool RunsBots() {
     return client->IsMasterClient();
 }
 
-std::shared_ptr<InstantiationDataPlayer> ParseRecord(const engine::rooms::Array& rawData) {
-    if (auto bot = InstantiationDataBase::Parse<InstantiationDataBot>(rawData))
-        return bot;
-    return InstantiationDataBase::Parse<InstantiationDataPlayer>(rawData);
-}
-
 }  // namespace
 
 int VehicleController::PlayerId() const {
@@ -122,7 +116,7 @@ void VehicleController::SetIsAvailable(bool value) {
         visible = value;
         VisibilityApply(value);
     }
-    isExploded = !isAvailable;
+    ApplyAvailability();
 }
 
 void VehicleController::SetIsVisible(bool value) {
@@ -268,93 +262,6 @@ void VehicleController::Awake() {
     RegisterRespawnCall();
     for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
         renderers.emplace_back(renderer);
-}
-
-void VehicleController::OnDestroy() {
-    m_isDestroyed = true;
-    Subscribe(false);
-}
-
-bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
-    if (info.View != nullptr)
-        photonView = info.View;
-    engine::rooms::NetworkView* view = photonView.get();
-    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    BattleController::VehicleDataRegistry* records = BattleController::VehicleData();
-    if (view == nullptr || vehicles == nullptr || records == nullptr) {
-        engine::Debug::LogError("[VehicleController] No network view or no battle to spawn the vehicle in.");
-        return false;
-    }
-    instantiationData = ParseRecord(view->InstantiationData());
-    if (!instantiationData) {
-        engine::Debug::LogError(core::Format(
-            "[VehicleController] Vehicle '{0}' has no valid instantiation data.", gameObject()->name()));
-        return false;
-    }
-    isBot = instantiationData->AsBot() != nullptr;
-    cachedIsMine = {};
-    cachedIsMain = {};
-    id = instantiationData->VehicleId();
-    cachedRigidbody = gameObject()->GetComponent<engine::Rigidbody>();
-    // A player keeps the record the room already holds for it (a respawn after a reconnect).
-    std::shared_ptr<TankData> record = instantiationData->VehicleData();
-    if (!isBot) {
-        auto known = records->find(view->OwnerActorNr());
-        if (known != records->end() && known->second)
-            record = known->second;
-        record->playerId = view->OwnerActorNr();
-    }
-    data = record;
-    const int playerId = data->playerId;
-    if (vehicles->contains(playerId))
-        engine::Debug::Log(core::Format(
-            "[VehicleController] Vehicle with ID '{0}' already exist in allVehicles. Replace with new one!",
-            playerId));
-    if (records->contains(playerId) && records->at(playerId) != data)
-        engine::Debug::Log(core::Format(
-            "[VehicleController] Vehicle with ID '{0}' already exist in vehicleData. Replace with new one!",
-            playerId));
-    vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(this));
-    records->insert_or_assign(playerId, data);
-    SetPropertyKeys();
-    SetIsAvailable(true);
-    Subscribe(true);
-    if (isBot) {
-        if (IsMine())
-            SetStartBotProperties();
-        else
-            TryGetBotParams();
-    }
-    if (IsMine())
-        RestartRegeneration();
-    SetMembership();
-    if (BattleController::MyVehicle() != nullptr)
-        SetLayerForObjectAndChildrens(ownLayer);
-    // A ship announces its own arrival; bots arrive without it.
-    if (!isBot) {
-        EventInfo_I joined(playerId);
-        Dispatcher::Send<EventId::TankJoinedBattle>(joined);
-    }
-    return true;
-}
-
-void VehicleController::Subscribe(bool on) {
-    if (on == subscribed)
-        return;
-    subscribed = on;
-    if (on) {
-        Dispatcher::Subscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
-        Dispatcher::Subscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
-        Dispatcher::Subscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
-        Dispatcher::Subscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
-        Dispatcher::Subscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
-    } else {
-        Dispatcher::Unsubscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
-        Dispatcher::Unsubscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
-        Dispatcher::Unsubscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
-        Dispatcher::Unsubscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
-        Dispatcher::Unsubscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
-    }
 }
 
 bool VehicleController::TakeBonus(BonusItem::BonusType type, int /*amount*/) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/roomviews/ViewTypes.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/AudioSourceInsert.h"
 #include "game/battle/VehicleControls.h"
@@ -32,11 +35,6 @@ class Collider;
 class Renderer;
 class Rigidbody;
 }  // namespace engine
-
-namespace engine::rooms {
-class NetworkView;
-struct MessageInfo;
-}  // namespace engine::rooms
 
 class VehicleInfo;
 class VehicleParameters;
@@ -394,9 +392,58 @@ public:
     void OnTankKilledForMain(EventInfo_III& info);
     // On the client that runs the bot.
     virtual void ReanimateBot();
+    // Spawn, lifecycle and state stream.
+    static constexpr int BUFFERED_STATES = 20;
+    // One state of the owner's stream as a clone received it.
+    struct State {
+        double timestamp = 0;
+        engine::Vector3 pos;
+        engine::Quaternion rot;
+        engine::Vector3 vel;
+        float tRot = 0;
+        float steering = 0;
+        bool isAvailable = false;
+    };
+    // The pose the stream last gave a clone (the owner's own at spawn).
+    engine::Vector3 correctPosition;
+    engine::Quaternion correctRotation;
+    float correctTurretAngle = 0;
+    // Clones are shown this far in the past, so that a newer state is usually at hand to blend towards.
+    float interpolationBackTime = 0.6F;
+
+    // The spawn routine this vehicle runs; empty before OnPhotonInstantiate started it.
+    engine::Coroutine SpawnTask() const { return spawnTask; }
+    bool IsInitialized() const { return m_isInitialized; }
+    void Subscriptions();
+    void Unsubscriptions();
+    // Layers, physics, sound and announcement of the current availability.
+    virtual void ApplyAvailability();
+    // The local player acted; other vehicles ignore it.
+    void MarkActivity(const std::string& cause);
+    float InactivityTime() const { return inactivityTime; }
+    double KickBotAt() const { return kickBotAt; }
+    // The owner's current player properties, applied as a change of them.
+    void FillVehicleData();
+    void RefreshRenderers();
+    virtual float MaxShootAngle() const { return 0; }
+    void OnReconnect(EventInfo_SimpleEvent& info);
+    void OnVehLeavesForMain(EventInfo_I& info);
+
+    // The owner writes its state; a clone buffers what it reads.
+    virtual void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);
+    virtual void MoveClone();
+    virtual bool IsRespawned() const;
+    void ForgetBufferedStates();
+    void StoreVehiclePosition();
+    float Odometer() const { return odometer; }
+    const State& BufferedState(int index) const {
+        return m_BufferedState.at(static_cast<std::size_t>(index));
+    }
+    int TimestampCount() const { return m_TimestampCount; }
+    void SetIsLockedAvailability(bool value) { isLockedAvailability = value; }
+    void Update() override;
 
 private:
-    void Subscribe(bool on);
     engine::Routine ResetMasksAsync(bool onlyForThis);
     engine::Routine Regenerate();
     void RestartRegeneration();
@@ -491,4 +538,72 @@ private:
     engine::Coroutine availabilityLock;
     // The rigid body's own mass, before a bot's brain weighs it down.
     std::optional<float> templateMass;
+
+    // Spawn, lifecycle and state stream.
+    // The view calls this with the stream; it passes it on to the vehicle kind's form.
+    class StreamObserver : public engine::rooms::IStreamObserver {
+    public:
+        explicit StreamObserver(VehicleController& owner) : owner(owner) {}
+        void OnSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info) override {
+            owner.OnPhotonSerializeView(stream, info);
+        }
+
+    private:
+        VehicleController& owner;
+    };
+    // The routine ends once the vehicle went or is going.
+    bool SpawnGone() const;
+    // True when the room time passed the limit and the battle ended.
+    bool InactivityEnded();
+
+    engine::Coroutine spawnTask;
+    StreamObserver streamObserver{*this};
+    std::array<State, BUFFERED_STATES> m_BufferedState{};
+    int m_TimestampCount = 0;
+    bool m_isInitialized = false;
+    float inactivityTime = 0;
+    float odometer = 0;
+    engine::Vector3 storedVehiclePosition;
+    double kickBotAt = 0;
+
+protected:
+    // Steps over frames after the instantiation; a vehicle kind continues after the base's.
+    virtual engine::Routine SpawnRoutine();
+    // Seconds on the room service's clock of a message's send time.
+    static double MessageTime(const engine::rooms::MessageInfo& info);
+    void SetTimestampCount(int value) { m_TimestampCount = value; }
+    // Seconds on the room service's clock now; 0 without a link.
+    static double RoomServiceTime();
+    // When a state newer than the time is at hand: the two states around it and the factor between them
+    // (0 for states closer than a tenth of a millisecond); false when the newest is to be shown.
+    template <class S>
+    static bool Bracket(const std::array<S, BUFFERED_STATES>& states, int count, double time, const S*& older,
+                        const S*& newer, float& t) {
+        if (count <= 0 || states[0].timestamp <= time)
+            return false;
+        int i = 0;
+        while (i < count && states[static_cast<std::size_t>(i)].timestamp > time)
+            ++i;
+        i = std::min(i, count - 1);
+        older = &states[static_cast<std::size_t>(i)];
+        newer = &states[static_cast<std::size_t>(std::max(i - 1, 0))];
+        const double length = newer->timestamp - older->timestamp;
+        t = length > MIN_STATE_GAP ? static_cast<float>((time - older->timestamp) / length) : 0.0F;
+        t = std::clamp(t, 0.0F, 1.0F);
+        return true;
+    }
+    // Makes the state the newest, drops the oldest and logs when arrival and send order differ.
+    template <class S>
+    static void Push(std::array<S, BUFFERED_STATES>& states, int& count, const S& state) {
+        std::copy_backward(states.begin(), states.end() - 1, states.end());
+        states[0] = state;
+        count = std::min(count + 1, BUFFERED_STATES);
+        for (int j = 0; j + 1 < count; ++j) {
+            if (states[static_cast<std::size_t>(j)].timestamp <
+                states[static_cast<std::size_t>(j + 1)].timestamp)
+                LogStateInconsistent();
+        }
+    }
+    static constexpr double MIN_STATE_GAP = 0.0001;
+    static void LogStateInconsistent();
 };

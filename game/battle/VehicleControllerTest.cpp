@@ -295,6 +295,7 @@ protected:
     }
     VehicleController* Player(int viewId, int teamId = 0) {
         EXPECT_TRUE(controller->VehicleSpawn(battle::testing::SpawnCall(viewId, "P", teamId).ToArgs()));
+        battle::testing::FinishSpawns(t);
         return Vehicle(viewId / 1000);
     }
     VehicleController* Bot(int botId, int teamId = 1) {
@@ -309,6 +310,7 @@ protected:
                    BattleValues::FromQuaternion(engine::Quaternion::identity())};
         EXPECT_TRUE(
             RoomEvents::CallEvent(2, StringTable{{"botPhotonId", std::int32_t{botId}}, {"data", data}}, 0));
+        battle::testing::FinishSpawns(t);
         return Vehicle(botId);
     }
     void Service(int frames = 3) {

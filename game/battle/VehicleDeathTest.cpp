@@ -58,6 +58,15 @@ protected:
         mine = Vehicle(1);
         other = Vehicle(2);
         ASSERT_TRUE(mine && other);
+        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
+            << log.Text();
+        // The other player's copy is in play as soon as its owner's stream says so.
+        Array state{BattleValues::FromVector3(other->transform()->position()), Value(0.0F),
+                    BattleValues::FromVector3(Vector3()), Value(true), BattleValues::FromVector3(Vector3())};
+        engine::rooms::Stream stream(state);
+        other->OnPhotonSerializeView(stream, {2, 0, other->PhotonView()});
+        t.Tick();
+        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
         for (VehicleController* vehicle : {mine, other})
             Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(vehicle);
         Dispatcher::Subscribe<EventId::TankHealthChanged>(Dispatcher::Handler<EventId::TankHealthChanged>(

@@ -43,6 +43,7 @@ protected:
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
         ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
+        battle::testing::FinishSpawns(t);
         mine = Vehicle(1);
         other = Vehicle(2);
         ASSERT_TRUE(mine && other);
@@ -70,6 +71,7 @@ protected:
                    BattleValues::FromVector3(engine::Vector3(5, 0, 5)),
                    BattleValues::FromQuaternion(engine::Quaternion::identity())};
         RoomEvents::CallEvent(2, StringTable{{"botPhotonId", std::int32_t{5}}, {"data", data}}, 0);
+        battle::testing::FinishSpawns(t);
         return Vehicle(905);
     }
 

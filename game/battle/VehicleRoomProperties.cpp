@@ -1,6 +1,7 @@
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
@@ -8,6 +9,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/aiming/AimingControllerTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
@@ -142,6 +144,8 @@ void VehicleController::ResetMasks(bool) {
         (LayerMask::GetMask({Layer::ENEMY, Layer::FRIEND, Layer::PLAYER}) | BotDispatcher::BotsCommonMask()) &
         ~ownBit;
     hitExceptSelfLayer = battleHitMask & ~ownBit;
+    SetAimingController(std::make_unique<AimingControllerTB>(
+        *this, AimingController::Setup{ShotPoint(), ForCam(), LookPoint(), hitMask, enemyLayerMask}));
 }
 
 void VehicleController::OnNewLayerInTeamMask(EventInfo_II& info) {

@@ -67,7 +67,8 @@ void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& s
 }  // namespace
 
 void ShipController::FixedUpdate() {
-    if (PhotonView() == nullptr || !IsAvailable() || !IsMine())
+    // A bot moves by its brain, never by the local player's controls.
+    if (PhotonView() == nullptr || !IsAvailable() || !IsMine() || IsBot())
         return;
     if (TransformValidate::IsNaNinRigidbody(gameObject(), GetComponent<engine::Rigidbody>()))
         return;
@@ -108,6 +109,7 @@ void ShipController::MovePlayer() {
     localAngular.y = turnDirection * curMaxRotationSpeed * YAW_RATE_RATIO;
     requiredLocalAngularVelocity = own->TransformDirection(localAngular);
     rigidbody->SetAngularVelocity(requiredLocalAngularVelocity);
+    StoreVehiclePosition();
 }
 
 void ShipController::GearSwicthed() {
@@ -117,6 +119,7 @@ void ShipController::GearSwicthed() {
         static_cast<int32_t>(gears.Clamp(static_cast<float>(old + static_cast<int32_t>(YAxisControl()))));
     if (!IsMain() || currentGear == old)
         return;
+    MarkActivity("GearSwicthed");
     int32_t top = 0;
     if (currentGear > 0)
         top = static_cast<int32_t>(gears.max);
@@ -200,8 +203,10 @@ float ShipController::CalcXAxisAcceleration() {
         else if (accelerationX < 0)
             change = std::min(STEERING_RETURN_RATIO * step, -accelerationX);
     } else if (helm > 0) {
+        MarkActivity("Rotate Right");
         change = helm * (helm < xAxisControl ? -step : step);
     } else {
+        MarkActivity("Rotate Left");
         change = helm * (helm > xAxisControl ? -step : step);
     }
     xAxisControl = helm;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/fwd.h"
 #include "game/battle/VehicleController.h"
@@ -104,6 +107,34 @@ public:
     // Replays another client's salvo on this copy; only its owner may announce it.
     void OnStartBurstFire(EventInfo_II& info);
     ShellControllerTB* ShellController();
+    // Spawn, stream and overrides.
+    // One state of the owner's ship stream: the heading alone stands for the rotation.
+    struct StateShip {
+        double timestamp = 0;
+        engine::Vector3 pos;
+        engine::Quaternion rot;
+        engine::Vector3 vel;
+        engine::Vector3 aim;
+        bool isAvailable = false;
+    };
+    float correctEulerAnglesY = 0;
+    engine::Vector3 correctTargetAimPoint;
+    void OnPhotonSerializeView(engine::rooms::Stream& stream,
+                               const engine::rooms::MessageInfo& info) override;
+    void MoveClone() override;
+    bool IsRespawned() const override;
+    void ForgetBufferedStatesShip();
+    const StateShip& BufferedStateShip(int index) const {
+        return m_BufferedStateShip.at(static_cast<std::size_t>(index));
+    }
+    float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
+    float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
+    // The template's registry points; none without a registry.
+    engine::Transform* ShotPoint() const override;
+    engine::Transform* CannonEnd() const override;
+    // Every live collider under "Cols", once each.
+    void CollectBoundColliders() override;
+    void Update() override;
 
 private:
     // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
@@ -129,4 +160,8 @@ private:
     bool canUsePrimaryFire = false;
     int32_t shotId = 0;
     engine::Ref<ShellControllerTB> shellController;
+    // Spawn, stream and overrides.
+    engine::Routine SpawnRoutine() override;
+
+    std::array<StateShip, BUFFERED_STATES> m_BufferedStateShip{};
 };

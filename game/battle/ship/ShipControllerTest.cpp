@@ -237,8 +237,11 @@ TEST_F(ShipControllerTest, TheShipReachesItsGearsSpeedAndTurnsAtItsRateOnThePhys
     t.TickSeconds(5);
     EXPECT_NEAR(body->velocity().magnitude(), MAX_SPEED, 1e-3F);
     const float z = ship->transform()->position().z;
+    const float odometer = ship->Odometer();
     t.TickSeconds(1);
     EXPECT_NEAR(ship->transform()->position().z - z, MAX_SPEED, 0.3F) << "ten metres in a second ahead";
+    EXPECT_NEAR(ship->Odometer() - odometer, MAX_SPEED * ship->OdometerRatio(), 0.5F)
+        << "the odometer counts them by its ratio";
     EXPECT_EQ(body->centerOfMass(), Vector3(0, -1, 0));
 
     hands.Press("Steering Right");

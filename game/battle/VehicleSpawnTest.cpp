@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/InstantiationData.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/VehicleControls.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/ProfileInfo.h"
+
+namespace {
+
+using battle::testing::SpawnCall;
+
+// A vehicle kind whose set-up fails after the spawn's first frame.
+class FaultyVehicle : public VehicleController {
+public:
+    float MaxShootAngle() const override { throw std::runtime_error("no firing arc"); }
+};
+
+// One client alone in an in-process room (actor 1, the master); its own ship has view 1001, another
+// player's clone view 2001.
+class VehicleSpawnTest : public ::testing::Test {
+protected:
+    battle::testing::ShipHooksAnswerNone hooks;
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+    std::vector<std::pair<int, int>> availability;
+
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
+        Dispatcher::Subscribe<EventId::TankAvailabilityChanged>(
+            engine::MakeDelegate(this, &VehicleSpawnTest::OnAvailability));
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        device.reset();
+        ProfileInfo::profileId = 0;
+    }
+
+    void OnAvailability(EventInfo_II& info) { availability.emplace_back(info.int1, info.int2); }
+
+    static VehicleController* Vehicle(int playerId) {
+        const auto* vehicles = BattleController::AllVehicles();
+        return vehicles && vehicles->contains(playerId) ? vehicles->at(playerId).get() : nullptr;
+    }
+
+    // A vehicle of the kind without a template, renderer or body, spawned as the room would.
+    template <class Kind>
+    Kind* Bare(int viewId) {
+        engine::GameObject* object = engine::GameObject::Create("Bare_" + std::to_string(viewId));
+        auto* view = object->AddComponent<engine::rooms::NetworkView>();
+        view->SetViewID(viewId);
+        auto* vehicle = object->AddComponent<Kind>();
+        view->SetInstantiationData(
+            InstantiationDataPlayer::Create(battle::testing::Record("Bare"), 0, 6)->GetObjectArray());
+        EXPECT_TRUE(vehicle->OnPhotonInstantiate({0, 0, view}));
+        return vehicle;
+    }
+};
+
+TEST_F(VehicleSpawnTest, TheOwnShipComesIntoPlayOnlyWhenItsSpawnIsDoneAndThenBecomesTheMainVehicle) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    VehicleController* mine = Vehicle(1);
+    ASSERT_NE(mine, nullptr) << "registered at once";
+    EXPECT_FALSE(mine->IsAvailable());
+    EXPECT_EQ(BattleController::MyVehicle(), nullptr);
+    t.TickSeconds(1.5);
+    EXPECT_FALSE(mine->IsInitialized()) << "the spawn settles for two seconds";
+    battle::testing::FinishSpawns(t);
+    EXPECT_TRUE(mine->IsInitialized());
+    EXPECT_TRUE(mine->IsAvailable());
+    EXPECT_EQ(BattleController::MyVehicle(), mine);
+    ASSERT_FALSE(mine->weapons.empty());
+    EXPECT_TRUE(mine->weapons.contains(GunShellInfo::ShellType::Usual));
+    EXPECT_NE(mine->GetAimingController(), nullptr) << "the masks bring the aiming controller";
+    EXPECT_NE(mine->ShotPoint(), nullptr) << "the template's registry names it";
+    EXPECT_FALSE(log.Contains("Shot point is null!"));
+    EXPECT_EQ(availability, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+}
+
+TEST_F(VehicleSpawnTest, AVehicleDestroyedWhileItsSpawnWaitsEndsQuietlyAndNeverBecomesMain) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    VehicleController* mine = Vehicle(1);
+    ASSERT_NE(mine, nullptr);
+    t.Tick(5);
+    engine::Object::Destroy(mine->gameObject());
+    battle::testing::FinishSpawns(t);
+    EXPECT_EQ(BattleController::MyVehicle(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << log.Text();
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0) << log.Text();
+}
+
+TEST_F(VehicleSpawnTest, AVehicleWithoutRenderersSpawnsToTheEndAndAFaultedSpawnIsLoggedByName) {
+    VehicleController* bare = Bare<VehicleController>(1001);
+    battle::testing::FinishSpawns(t);
+    EXPECT_TRUE(bare->IsInitialized()) << log.Text();
+    EXPECT_TRUE(bare->IsAvailable());
+    EXPECT_TRUE(bare->IsVisible());
+
+    FaultyVehicle* faulty = Bare<FaultyVehicle>(3001);
+    battle::testing::FinishSpawns(t);
+    EXPECT_FALSE(faulty->IsInitialized());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "[VehicleController] The spawn of 'Bare_3001' failed: no firing arc"))
+        << log.Text();
+}
+
+TEST_F(VehicleSpawnTest, OwnBodiesAreDynamicOnlyWhileAvailableAndAClonesBodyIsAlwaysKinematic) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    VehicleController* mine = Vehicle(1);
+    VehicleController* clone = Vehicle(2);
+    ASSERT_TRUE(mine && clone && mine->CachedRigidbody() && clone->CachedRigidbody());
+    struct Case {
+        VehicleController* vehicle;
+        bool available;
+        bool kinematic;
+        const char* what;
+    };
+    const Case cases[] = {
+        {mine, true, false, "the owner's copy in play"},
+        {mine, false, true, "the owner's copy out of play"},
+        {clone, true, true, "a clone in play"},
+        {clone, false, true, "a clone out of play"},
+    };
+    for (const Case& c : cases) {
+        c.vehicle->SetIsAvailable(!c.available);
+        c.vehicle->SetIsAvailable(c.available);
+        EXPECT_EQ(c.vehicle->CachedRigidbody()->isKinematic(), c.kinematic) << c.what;
+        EXPECT_EQ(c.vehicle->IsInParallelWorld(), !c.available) << c.what;
+    }
+}
+
+TEST_F(VehicleSpawnTest, AnotherPlayerWithTheOwnProfileDisconnectsThisClientAndIsNeverRegistered) {
+    ProfileInfo::profileId = 4242;
+    VehicleSpawnCall call = SpawnCall(2001, "Twin");
+    call.vehicleData->profileId = 4242;
+    ASSERT_TRUE(controller->VehicleSpawn(call.ToArgs()));
+    battle::testing::FinishSpawns(t);
+    EXPECT_EQ(Vehicle(2), nullptr);
+
+    VehicleSpawnCall other = SpawnCall(3001, "Other");
+    other.vehicleData->profileId = 77;
+    ASSERT_TRUE(controller->VehicleSpawn(other.ToArgs()));
+    EXPECT_NE(Vehicle(3), nullptr) << "another profile is welcome";
+}
+
+TEST_F(VehicleSpawnTest, OnlyTheLocalPlayersVehicleCountsActivity) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    VehicleController* mine = Vehicle(1);
+    VehicleController* clone = Vehicle(2);
+    ASSERT_TRUE(mine && clone);
+    t.TickSeconds(1);
+    EXPECT_GT(mine->InactivityTime(), 0.9F);
+    EXPECT_EQ(clone->InactivityTime(), 0);
+    mine->MarkActivity("fire");
+    EXPECT_EQ(mine->InactivityTime(), 0);
+
+    t.TickSeconds(1);
+    ScriptedControls hands;
+    VehicleController::controls = [&] { return &hands; };
+    hands.Press("Steering Right");
+    t.Tick(3);
+    EXPECT_LT(mine->InactivityTime(), 0.1F) << "the helm counts as activity";
+}
+
+}  // namespace

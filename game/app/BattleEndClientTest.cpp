@@ -39,6 +39,9 @@ protected:
             deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker);
         });
         ASSERT_TRUE(lockstep().TickUntil([&] { return Logged("Spawned Vehicle_"); }, 1200)) << log.Text();
+        ASSERT_TRUE(lockstep().TickUntil(
+            [&] { return lockstep().As(client, [] { return BattleController::MyVehicle() != nullptr; }); }, 600))
+            << "the ship's spawn is done";
     }
     bool Logged(const std::string& text) { return log.Text().find(text) != std::string::npos; }
     engine::testing::Lockstep& lockstep() { return clients.Clients(); }

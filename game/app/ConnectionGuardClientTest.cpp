@@ -71,6 +71,11 @@ protected:
         ASSERT_TRUE(lockstep().TickUntil([&] { return Spawns() == 1; }, 1200)) << log.Text();
         Enter(other(), joining);
         ASSERT_TRUE(lockstep().TickUntil([&] { return Spawns() == 4; }, 1800)) << log.Text();
+        ASSERT_TRUE(lockstep().TickUntil([&] { return OwnShip(master()) && OwnShip(other()); }, 600))
+            << "each ship's spawn is done";
+    }
+    bool OwnShip(std::size_t player) {
+        return lockstep().As(player, [] { return BattleController::MyVehicle() != nullptr; });
     }
 
     engine::testing::Lockstep& lockstep() { return clients.Clients(); }
@@ -148,6 +153,7 @@ TEST_F(ConnectionGuardClientTest, ALostLinkInBattleRejoinsTheRoomWhileTheMasterH
 
     // Rejoined: the newcomer's ship appears on both clients and the master's again on the rejoined one.
     ASSERT_TRUE(lockstep().TickUntil([&] { return Spawns() == 7; }, 1200)) << log.Text();
+    ASSERT_TRUE(lockstep().TickUntil([&] { return OwnShip(other()); }, 600)) << "the ship's spawn is done";
     EXPECT_EQ(RoomName(other()), room);
     ASSERT_TRUE(lockstep().TickUntil([&] { return HeldCount(master()) == 0; }, 120)) << log.Text();
     const auto after = HeldPlaces(master());
@@ -223,6 +229,7 @@ TEST_F(ConnectionGuardClientTest, TheMasterClosesANewcomerWhoWouldOverfillARoomW
     StartPlayers(2);
     Enter(master(), creating);
     ASSERT_TRUE(lockstep().TickUntil([&] { return Spawns() == 1; }, 1200)) << log.Text();
+    ASSERT_TRUE(lockstep().TickUntil([&] { return OwnShip(master()); }, 600)) << "the ship's spawn is done";
     // A place held for somebody else fills the room's second seat.
     lockstep().As(master(), [&] {
         engine::rooms::StringTable held;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
@@ -13,6 +14,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/InstantiationData.h"
@@ -48,6 +50,7 @@ protected:
 
     void SetUp() override {
         battle::testing::PastTheTutorial();
+        ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         Dispatcher::Subscribe<EventId::TankAvailabilityChanged>(
             engine::MakeDelegate(this, &VehicleSpawnTest::OnAvailability));
@@ -97,6 +100,21 @@ TEST_F(VehicleSpawnTest, TheOwnShipComesIntoPlayOnlyWhenItsSpawnIsDoneAndThenBec
     EXPECT_NE(mine->ShotPoint(), nullptr) << "the template's registry names it";
     EXPECT_FALSE(log.Contains("Shot point is null!"));
     EXPECT_EQ(availability, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+}
+
+TEST_F(VehicleSpawnTest, TheOwnShipEntersWholeOnTheFirstConnectionAndKeepsItsHealthAfterAReconnect) {
+    auto* guard =
+        engine::GameObject::Create("BattleConnectManager")->AddComponent<Disconnect::BattleConnectManager>();
+    for (const bool first : {true, false}) {
+        guard->SetFirstConnect(first);
+        const int viewId = first ? 1001 : 1002;
+        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(viewId, "Ann").ToArgs()));
+        VehicleController* mine = Vehicle(1);
+        ASSERT_NE(mine, nullptr);
+        mine->SetArmor(700);
+        battle::testing::FinishSpawns(t);
+        EXPECT_EQ(mine->Armor(), first ? mine->MaxArmor() : 700) << first;
+    }
 }
 
 TEST_F(VehicleSpawnTest, AVehicleDestroyedWhileItsSpawnWaitsEndsQuietlyAndNeverBecomesMain) {

@@ -69,6 +69,14 @@ Outcome PlayBattle(uint32_t seed) {
     EXPECT_TRUE(bothIn) << log.Text();
     if (!bothIn)
         return outcome;
+    // A ship is the player's own once its spawn has settled.
+    const auto own = [&](std::size_t client) {
+        return lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; });
+    };
+    const bool bothOwn = lockstep.TickUntil([&] { return own(first) && own(second); }, kSpawnFrames);
+    EXPECT_TRUE(bothOwn) << log.Text();
+    if (!bothOwn)
+        return outcome;
 
     engine::Vector3 starts[2];
     for (std::size_t client : {first, second}) {
@@ -103,8 +111,7 @@ TEST(BattleDeterminismTest, OneSeedPlaysTheSameBattleTwiceAndAnotherSeedAnotherB
     EXPECT_NE(once.hash, other.hash);
 }
 
-// Off until the battle spawns its ships as ships: the spawned kind does not move yet.
-TEST(BattleDeterminismTest, DISABLED_BothShipsSailUnderTheirPlayersHands) {
+TEST(BattleDeterminismTest, BothShipsSailUnderTheirPlayersHands) {
     EXPECT_GT(PlayBattle(7).leastSailed, kSailedAtLeast);
 }
 

@@ -222,8 +222,9 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
     SpawnOwn(0, "Ann");
     ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 1); }));
-    VehicleController* owner = Vehicle(0, 1);
-    VehicleController* clone = Vehicle(1, 1);
+    // Weak handles: a ship that leaves the battle reads as null here rather than dangling.
+    const engine::Ref<VehicleController> owner = Vehicle(0, 1);
+    const engine::Ref<VehicleController> clone = Vehicle(1, 1);
     EXPECT_FALSE(clients.As(1, [&] { return clone->IsAvailable(); })) << "a clone waits for its owner's state";
     ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return clone->IsAvailable(); }); }))
         << "the owner's stream brings the clone into play";
@@ -239,6 +240,7 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     float x = start;
     for (int frame = 0; frame < 90; ++frame) {
         x += 0.5F;
+        ASSERT_TRUE(owner && clone) << "both ships stay in the battle";
         place(x);
         ASSERT_TRUE(clients.Tick());
         const float shown = clients.As(1, [&] { return clone->transform()->position().x; });
@@ -248,11 +250,14 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     EXPECT_LT(shown(), x) << "the clone shows the owner some time ago";
     ASSERT_TRUE(clients.TickUntil(
         [&] {
+            if (!owner || !clone)
+                return true;
             place(x);
             return std::abs(shown() - x) < 1e-3F;
         },
         20000))
         << "once the owner stops, the clone comes to rest at its last state";
+    ASSERT_TRUE(owner && clone) << "both ships stay in the battle while the clone comes to rest";
     const engine::Vector3 euler = clients.As(1, [&] { return clone->transform()->eulerAngles(); });
     const auto signedAngle = [](float degrees) { return std::remainder(degrees, 360.0F); };
     EXPECT_NEAR(signedAngle(euler.y), 30, 0.01F);

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
@@ -41,6 +42,7 @@ using Type = GunShellInfo::ShellType;
 // player's ship (player 2); each ship's damage handlers subscribed as its spawn subscribes them.
 class VehicleDamageTest : public ::testing::Test {
 protected:
+    battle::testing::ShipHooksAnswerNone hooks;
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
     engine::di::Container container;
@@ -62,11 +64,15 @@ protected:
         mine = Vehicle(1);
         other = Vehicle(2);
         ASSERT_TRUE(mine && other);
-        for (VehicleController* vehicle : {mine, other}) {
-            Dispatcher::Subscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(vehicle,
-                                                                                                      2);
-            Dispatcher::Subscribe<EventId::ShellHit, &VehicleController::OnShellHit>(vehicle);
-        }
+        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
+            << log.Text();
+        // The other player's copy is in play as soon as its owner's stream says so.
+        Array state{BattleValues::FromVector3(other->transform()->position()), Value(0.0F),
+                    BattleValues::FromVector3(Vector3()), Value(true), BattleValues::FromVector3(Vector3())};
+        engine::rooms::Stream stream(state);
+        other->OnPhotonSerializeView(stream, {2, 0, other->PhotonView()});
+        t.Tick();
+        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
         Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
             [this](EventInfo_U& info) { seenLater.push_back(info.objects[1].AsInt()); }));
         Dispatcher::Subscribe<EventId::TankDamageApplied>(Dispatcher::Handler<EventId::TankDamageApplied>(
@@ -376,7 +382,7 @@ TEST_F(LineOfFireTest, APlayerShootsOverOrUnderCoverThatABotGivesUpAt) {
         return Vehicle(905);
     }();
     ASSERT_NE(bot, nullptr);
-    t.Tick(2);
+    ASSERT_TRUE(t.TickUntil([&] { return bot->IsInitialized(); }, 600)) << log.Text();
     // Without a bot dispatcher in the scene the bot gets no layer of its own, and so no masks at spawn.
     bot->ResetMasks(true);
     ASSERT_NE(mine->HitMask(), 0) << "the masks are set a frame after the spawn";

@@ -399,15 +399,17 @@ TEST_F(LineOfFireTest, APlayerShootsOverOrUnderCoverThatABotGivesUpAt) {
                            Cover{"an overhang", std::pair(-2.0F, 10.0F), true, false}}) {
         SCOPED_TRACE(c.name);
         for (VehicleController* shooter : {mine, bot}) {
-            const float x = shooter == mine ? -300.0F : 300.0F;
-            shooter->transform()->SetPosition(Vector3(x, 0, 0));
-            engine::BoxCollider* target = Box(Vector3(x, 0, 50), Vector3(10, 10, 10));
+            shooter->transform()->SetPosition(Vector3(shooter == mine ? -300.0F : 300.0F, 0, 0));
+            // The scene is laid out from the gun's muzzle, wherever the ship carries it.
+            ASSERT_NE(shooter->ShotPoint(), nullptr);
+            const Vector3 muzzle = shooter->ShotPoint()->position();
+            engine::BoxCollider* target = Box(muzzle + Vector3(0, 0, 50), Vector3(10, 10, 10));
             if (c.span)
-                Box(Vector3(x, (c.span->first + c.span->second) / 2, 25),
+                Box(muzzle + Vector3(0, (c.span->first + c.span->second) / 2, 25),
                     Vector3(10, c.span->second - c.span->first, 1));
             engine::Physics::SyncTransforms();
             engine::RaycastHit aimed;
-            aimed.point = Vector3(x, 0, 45);
+            aimed.point = muzzle + Vector3(0, 0, 45);
             aimed.collider = target;
             aimed.distance = 45;
             VehicleController::AimPointInfo aimPoint;
@@ -415,7 +417,7 @@ TEST_F(LineOfFireTest, APlayerShootsOverOrUnderCoverThatABotGivesUpAt) {
             EXPECT_EQ(reached, shooter == mine ? c.player : c.bot) << (shooter == mine ? "player" : "bot");
             EXPECT_EQ(aimPoint.hit.collider, reached ? target : nullptr);
             if (reached) {
-                EXPECT_NEAR(aimPoint.point.z, 45, 0.01F);
+                EXPECT_NEAR(aimPoint.point.z, aimed.point.z, 0.01F);
             }
             Clear();
         }

@@ -7,6 +7,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
@@ -229,11 +230,16 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return clone->IsAvailable(); }); }))
         << "the owner's stream brings the clone into play";
 
-    // The owner sails east half a metre a frame; its tilt is its own and never travels.
+    // The owner sails east half a metre a frame; its tilt is its own and never travels. The ship is moved
+    // by hand, so its body is stopped too: left alone, the body's fall and turn would carry it off the mark.
     const auto place = [&](float x) {
         clients.As(0, [&] {
             owner->transform()->SetPositionAndRotation(engine::Vector3(x, 0, 20),
                                                        engine::Quaternion::Euler(8, 30, 5));
+            if (engine::Rigidbody* body = owner->CachedRigidbody()) {
+                body->SetVelocity(engine::Vector3::zero());
+                body->SetAngularVelocity(engine::Vector3::zero());
+            }
         });
     };
     const float start = clients.As(0, [&] { return owner->transform()->position().x; });

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
@@ -48,6 +49,8 @@ protected:
 
     void SetUp() override {
         battle::testing::PastTheTutorial();
+        // Availability moves a ship between named layers; without the project's layers every name is one.
+        ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         Dispatcher::Subscribe<EventId::TankAvailabilityChanged>(
             engine::MakeDelegate(this, &VehicleSpawnTest::OnAvailability));

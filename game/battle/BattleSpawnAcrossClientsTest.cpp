@@ -7,6 +7,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
@@ -222,23 +223,30 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
     SpawnOwn(0, "Ann");
     ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 1); }));
-    VehicleController* owner = Vehicle(0, 1);
-    VehicleController* clone = Vehicle(1, 1);
+    // Weak handles: a ship that leaves the battle reads as null here rather than dangling.
+    const engine::Ref<VehicleController> owner = Vehicle(0, 1);
+    const engine::Ref<VehicleController> clone = Vehicle(1, 1);
     EXPECT_FALSE(clients.As(1, [&] { return clone->IsAvailable(); })) << "a clone waits for its owner's state";
     ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return clone->IsAvailable(); }); }))
         << "the owner's stream brings the clone into play";
 
-    // The owner sails east half a metre a frame; its tilt is its own and never travels.
+    // The owner sails east half a metre a frame; its tilt is its own and never travels. The ship is moved
+    // by hand, so its body is stopped too: left alone, the body's fall and turn would carry it off the mark.
     const auto place = [&](float x) {
         clients.As(0, [&] {
             owner->transform()->SetPositionAndRotation(engine::Vector3(x, 0, 20),
                                                        engine::Quaternion::Euler(8, 30, 5));
+            if (engine::Rigidbody* body = owner->CachedRigidbody()) {
+                body->SetVelocity(engine::Vector3::zero());
+                body->SetAngularVelocity(engine::Vector3::zero());
+            }
         });
     };
     const float start = clients.As(0, [&] { return owner->transform()->position().x; });
     float x = start;
     for (int frame = 0; frame < 90; ++frame) {
         x += 0.5F;
+        ASSERT_TRUE(owner && clone) << "both ships stay in the battle";
         place(x);
         ASSERT_TRUE(clients.Tick());
         const float shown = clients.As(1, [&] { return clone->transform()->position().x; });
@@ -248,11 +256,14 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     EXPECT_LT(shown(), x) << "the clone shows the owner some time ago";
     ASSERT_TRUE(clients.TickUntil(
         [&] {
+            if (!owner || !clone)
+                return true;
             place(x);
             return std::abs(shown() - x) < 1e-3F;
         },
         20000))
         << "once the owner stops, the clone comes to rest at its last state";
+    ASSERT_TRUE(owner && clone) << "both ships stay in the battle while the clone comes to rest";
     const engine::Vector3 euler = clients.As(1, [&] { return clone->transform()->eulerAngles(); });
     const auto signedAngle = [](float degrees) { return std::remainder(degrees, 360.0F); };
     EXPECT_NEAR(signedAngle(euler.y), 30, 0.01F);

@@ -469,6 +469,8 @@ TEST_F(VehicleInBattleTest, TheOwnerRegeneratesEverySecondWhileNotFullAndAStoppe
     VehicleController* mine = Player(1001);
     VehicleController* other = Player(2001);
     ASSERT_TRUE(mine && other) << log.Text();
+    // The test record shrugs off all damage and healing; this ship takes them as they come.
+    mine->SetTakenDamageRatio(1);
     mine->SetArmor(mine->MaxArmor());
     mine->SetRegeneration(5);
     t.TickSeconds(2.5);

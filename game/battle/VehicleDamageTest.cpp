@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
@@ -41,6 +42,7 @@ using Type = GunShellInfo::ShellType;
 // player's ship (player 2); each ship's damage handlers subscribed as its spawn subscribes them.
 class VehicleDamageTest : public ::testing::Test {
 protected:
+    battle::testing::ShipHooksAnswerNone hooks;
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
     engine::di::Container container;
@@ -62,11 +64,15 @@ protected:
         mine = Vehicle(1);
         other = Vehicle(2);
         ASSERT_TRUE(mine && other);
-        for (VehicleController* vehicle : {mine, other}) {
-            Dispatcher::Subscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(vehicle,
-                                                                                                      2);
-            Dispatcher::Subscribe<EventId::ShellHit, &VehicleController::OnShellHit>(vehicle);
-        }
+        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
+            << log.Text();
+        // The other player's copy is in play as soon as its owner's stream says so.
+        Array state{BattleValues::FromVector3(other->transform()->position()), Value(0.0F),
+                    BattleValues::FromVector3(Vector3()), Value(true), BattleValues::FromVector3(Vector3())};
+        engine::rooms::Stream stream(state);
+        other->OnPhotonSerializeView(stream, {2, 0, other->PhotonView()});
+        t.Tick();
+        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
         Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
             [this](EventInfo_U& info) { seenLater.push_back(info.objects[1].AsInt()); }));
         Dispatcher::Subscribe<EventId::TankDamageApplied>(Dispatcher::Handler<EventId::TankDamageApplied>(
@@ -376,7 +382,7 @@ TEST_F(LineOfFireTest, APlayerShootsOverOrUnderCoverThatABotGivesUpAt) {
         return Vehicle(905);
     }();
     ASSERT_NE(bot, nullptr);
-    t.Tick(2);
+    ASSERT_TRUE(t.TickUntil([&] { return bot->IsInitialized(); }, 600)) << log.Text();
     // Without a bot dispatcher in the scene the bot gets no layer of its own, and so no masks at spawn.
     bot->ResetMasks(true);
     ASSERT_NE(mine->HitMask(), 0) << "the masks are set a frame after the spawn";
@@ -393,15 +399,17 @@ TEST_F(LineOfFireTest, APlayerShootsOverOrUnderCoverThatABotGivesUpAt) {
                            Cover{"an overhang", std::pair(-2.0F, 10.0F), true, false}}) {
         SCOPED_TRACE(c.name);
         for (VehicleController* shooter : {mine, bot}) {
-            const float x = shooter == mine ? -300.0F : 300.0F;
-            shooter->transform()->SetPosition(Vector3(x, 0, 0));
-            engine::BoxCollider* target = Box(Vector3(x, 0, 50), Vector3(10, 10, 10));
+            shooter->transform()->SetPosition(Vector3(shooter == mine ? -300.0F : 300.0F, 0, 0));
+            // The scene is laid out from the gun's muzzle, wherever the ship carries it.
+            ASSERT_NE(shooter->ShotPoint(), nullptr);
+            const Vector3 muzzle = shooter->ShotPoint()->position();
+            engine::BoxCollider* target = Box(muzzle + Vector3(0, 0, 50), Vector3(10, 10, 10));
             if (c.span)
-                Box(Vector3(x, (c.span->first + c.span->second) / 2, 25),
+                Box(muzzle + Vector3(0, (c.span->first + c.span->second) / 2, 25),
                     Vector3(10, c.span->second - c.span->first, 1));
             engine::Physics::SyncTransforms();
             engine::RaycastHit aimed;
-            aimed.point = Vector3(x, 0, 45);
+            aimed.point = muzzle + Vector3(0, 0, 45);
             aimed.collider = target;
             aimed.distance = 45;
             VehicleController::AimPointInfo aimPoint;
@@ -409,7 +417,7 @@ TEST_F(LineOfFireTest, APlayerShootsOverOrUnderCoverThatABotGivesUpAt) {
             EXPECT_EQ(reached, shooter == mine ? c.player : c.bot) << (shooter == mine ? "player" : "bot");
             EXPECT_EQ(aimPoint.hit.collider, reached ? target : nullptr);
             if (reached) {
-                EXPECT_NEAR(aimPoint.point.z, 45, 0.01F);
+                EXPECT_NEAR(aimPoint.point.z, aimed.point.z, 0.01F);
             }
             Clear();
         }

@@ -50,6 +50,7 @@ protected:
 
     void SetUp() override {
         battle::testing::PastTheTutorial();
+        // Availability moves a ship between named layers; without the project's layers every name is one.
         ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         Dispatcher::Subscribe<EventId::TankAvailabilityChanged>(

@@ -184,10 +184,4 @@ void VehicleController::Update() {
             controller->ResetAutoaim();
     }
     TurretRotation();
-    if (IsRequirePrimaryFire() && PrimaryFire()) {
-        if (!burst)
-            StartBurst();
-    } else if (burst) {
-        StopBurst();
-    }
 }

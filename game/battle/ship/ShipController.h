@@ -90,9 +90,9 @@ public:
     engine::Quaternion LastWeaponTurretRotation() const { return lastWeaponTurretRotation; }
     bool IsRequirePrimaryFire() override;
     // Starts a salvo when the usual gun is reloaded; false when it is not.
-    bool PrimaryFire() override;
+    virtual bool PrimaryFire();
     // Announces the salvo to the room.
-    void StartBurst() override;
+    virtual void StartBurst();
     void DoPrimaryFireAsync();
     void DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targetId, int ord);
     int ShotId() const { return shotId; }

@@ -52,7 +52,6 @@ void ShipController::Update() {
     if (!IsInitialized())
         return;
     VehicleController::Update();
-    RotationWeaponTurrets();
     if (!IsMine())
         Aiming();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -44,6 +45,9 @@ Outcome PlayBattle(uint32_t seed) {
     engine::testing::LogCapture log;
     deepreign::testing::TestClients clients;
     auto& lockstep = clients.Clients();
+    // The room service's clock runs with the clients' frames, not the wall clock, so that the clones' blend
+    // and every time the battle reads from the service repeat frame by frame.
+    clients.Rooms().SetClock([] { return static_cast<std::int64_t>(engine::Time::timeAsDouble() * 1000.0); });
     const std::size_t first = clients.Add();
     const std::size_t second = clients.Add();
     Outcome outcome;

@@ -113,6 +113,7 @@ public:
     ClientRoot& Root(std::size_t client) { return *devices_.at(client).root; }
     engine::rooms::RoomClient& Room(std::size_t client) { return *devices_.at(client).room; }
     gameserver::GameServer& Server() { return *server_.Server(); }
+    engine::rooms::RoomServer& Rooms() { return rooms_; }
     // Where the server keeps its players when it was given a start profile; null otherwise.
     const std::filesystem::path* ServerFolder() const {
         return serverFolder_ ? &serverFolder_->path() : nullptr;

@@ -10,10 +10,12 @@
 #include "engine/assets/Content.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
+#include "engine/roomviews/ViewTypes.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
@@ -72,6 +74,15 @@ inline BattleController* AddController() {
     return object->AddComponent<BattleController>();
 }
 
+// Brings another player's ship copy into play where it stands, as its owner's first state would.
+inline void StreamInPlay(VehicleController& ship) {
+    engine::rooms::Array state{BattleValues::FromVector3(ship.transform()->position()),
+                               engine::rooms::Value(0.0F), BattleValues::FromVector3(engine::Vector3()),
+                               engine::rooms::Value(true), BattleValues::FromVector3(engine::Vector3())};
+    engine::rooms::Stream stream(state);
+    ship.OnPhotonSerializeView(stream, {2, 0, ship.PhotonView()});
+}
+
 // Makes `vehicle` (with its record) the local player's own, as the battle does when its ship spawns.
 inline void MakeMainVehicle(VehicleController* vehicle) {
     auto* object = engine::GameObject::Create("BattleController");
@@ -116,7 +127,8 @@ void FinishSpawns(Ticker& t) {
 template <class Ticker>
 ::testing::AssertionResult StartBattleInRoom(Ticker& t, engine::di::Container& container,
                                              engine::rooms::RoomServer& server,
-                                             std::unique_ptr<RoomDevice>& device, BattleController*& controller) {
+                                             std::unique_ptr<RoomDevice>& device,
+                                             BattleController*& controller) {
     auto bundles = StartBundles(container);
     if (!t.TickUntil([&] { return bundles->IsDone(); }, 10))
         return ::testing::AssertionFailure() << "the bundles did not load";

@@ -61,10 +61,7 @@ protected:
         ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
             << log.Text();
         // The other player's copy is in play as soon as its owner's stream says so.
-        Array state{BattleValues::FromVector3(other->transform()->position()), Value(0.0F),
-                    BattleValues::FromVector3(Vector3()), Value(true), BattleValues::FromVector3(Vector3())};
-        engine::rooms::Stream stream(state);
-        other->OnPhotonSerializeView(stream, {2, 0, other->PhotonView()});
+        battle::testing::StreamInPlay(*other);
         t.Tick();
         ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
         for (VehicleController* vehicle : {mine, other})

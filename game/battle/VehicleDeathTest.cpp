@@ -35,7 +35,7 @@ using engine::rooms::Value;
 using Type = GunShellInfo::ShellType;
 
 // One client alone in an in-process room (actor 1, the master) with its own ship (player 1, team 0) and
-// another player's ship (player 2, team 1), each listening to VehicleExploded as its spawn subscribes it.
+// another player's ship (player 2, team 1), each subscribed to VehicleExploded by its spawn.
 class VehicleDeathTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
@@ -64,8 +64,6 @@ protected:
         battle::testing::StreamInPlay(*other);
         t.Tick();
         ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
-        for (VehicleController* vehicle : {mine, other})
-            Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(vehicle);
         Dispatcher::Subscribe<EventId::TankHealthChanged>(Dispatcher::Handler<EventId::TankHealthChanged>(
             [this](EventInfo_II& info) { health.emplace_back(info.int1, info.int2); }));
         Dispatcher::Subscribe<EventId::TankRespawned>(Dispatcher::Handler<EventId::TankRespawned>(

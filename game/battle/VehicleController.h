@@ -441,6 +441,12 @@ public:
     }
     int TimestampCount() const { return m_TimestampCount; }
     void SetIsLockedAvailability(bool value) { isLockedAvailability = value; }
+    // The fire request chain of the frame update: a shot when the vehicle kind fired, and the burst it starts
+    // and stops (the base fires nothing).
+    virtual bool PrimaryFire() { return false; }
+    virtual void StartBurst() {}
+    virtual void StopBurst() {}
+    bool Burst() const { return burst; }
     void Update() override;
 
 private:
@@ -562,6 +568,7 @@ private:
     int m_TimestampCount = 0;
     bool m_isInitialized = false;
     float inactivityTime = 0;
+    bool burst = false;
     float odometer = 0;
     engine::Vector3 storedVehiclePosition;
     double kickBotAt = 0;

@@ -184,4 +184,10 @@ void VehicleController::Update() {
             controller->ResetAutoaim();
     }
     TurretRotation();
+    if (IsRequirePrimaryFire() && PrimaryFire()) {
+        if (!burst)
+            StartBurst();
+    } else if (burst) {
+        StopBurst();
+    }
 }

@@ -90,9 +90,9 @@ public:
     engine::Quaternion LastWeaponTurretRotation() const { return lastWeaponTurretRotation; }
     bool IsRequirePrimaryFire() override;
     // Starts a salvo when the usual gun is reloaded; false when it is not.
-    virtual bool PrimaryFire();
+    bool PrimaryFire() override;
     // Announces the salvo to the room.
-    virtual void StartBurst();
+    void StartBurst() override;
     void DoPrimaryFireAsync();
     void DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targetId, int ord);
     int ShotId() const { return shotId; }

@@ -52,6 +52,7 @@ void ShipController::Update() {
     if (!IsInitialized())
         return;
     VehicleController::Update();
+    RotationWeaponTurrets();
     if (!IsMine())
         Aiming();
 }

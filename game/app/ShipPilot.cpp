@@ -60,7 +60,7 @@ void ShipPilot::Update() {
     ShiftGears(hands);
     const VehicleController* enemy = NearestEnemy(*ship);
     Steer(hands, *ship, enemy ? enemy->transform()->position() : openWaterGoal_);
-    Fire(hands, *ship, enemy != nullptr);
+    Fire(hands, *ship);
 }
 
 // Lets go of every control, as a player does whose ship is gone.
@@ -119,7 +119,7 @@ void ShipPilot::Steer(ScriptedControls& hands, const VehicleController& ship, en
 }
 
 // A tap: the press is read in the next frame, so it is let go the frame after.
-void ShipPilot::Fire(ScriptedControls& hands, VehicleController& ship, bool enemyThere) {
+void ShipPilot::Fire(ScriptedControls& hands, VehicleController& ship) {
     const int frame = engine::Time::frameCount();
     if (firePressedAt_) {
         if (frame >= *firePressedAt_ + 2) {
@@ -131,7 +131,7 @@ void ShipPilot::Fire(ScriptedControls& hands, VehicleController& ship, bool enem
     // Reloaded, as the gunsight shows it: asking about overheat would announce it, and the guns ask that
     // themselves before they fire.
     auto weapon = ship.weapons.find(GunShellInfo::ShellType::Usual);
-    if (!enemyThere || weapon == ship.weapons.end() || !weapon->second.IsReloaded())
+    if (weapon == ship.weapons.end() || !weapon->second.IsReloaded())
         return;
     hands.Press(FIRE);
     firePressedAt_ = frame;

@@ -30,7 +30,7 @@ private:
     void StartLife(const VehicleController& ship);
     void ShiftGears(ScriptedControls& hands);
     void Steer(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 goal);
-    void Fire(ScriptedControls& hands, VehicleController& ship, bool enemyThere);
+    void Fire(ScriptedControls& hands, VehicleController& ship);
 
     bool alive_ = false;
     int upshiftsLeft_ = 0;

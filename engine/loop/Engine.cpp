@@ -129,6 +129,9 @@ void Engine::Frame(double realDeltaSeconds) {
     clock_.time = time_.time;
     clock_.realtime = time_.realtime;
 
+    // What finished in the background lands at the frame's start, never in the middle of the frame that
+    // asked for it, so it arrives on the same frame however fast the worker was.
+    RunPosted();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->BeginFrame();
     RunStarts();
 
@@ -154,7 +157,6 @@ void Engine::Frame(double realDeltaSeconds) {
     clock_.inEndOfFrame = false;
 
     RunDestroyQueue(false);
-    RunPosted();
 }
 
 std::vector<ObjectId> Engine::AllScripts() const {

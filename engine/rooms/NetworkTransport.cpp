@@ -36,8 +36,8 @@ DisconnectCause Cause(std::uint32_t reason) {
 
 class Network : public RoomTransport {
 public:
-    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox)
-        : host_(host), peer_(peer), inbox_(inbox) {}
+    Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox, LocalClock clock)
+        : host_(host), peer_(peer), inbox_(inbox), clock_(std::move(clock)) {}
 
     ~Network() override {
         if (peer_ != nullptr)
@@ -190,14 +190,15 @@ private:
         if (discardUntil_ != 0 && !OfConnection(message))
             return;
         if (auto* connected = std::get_if<ConnectedMessage>(&message))
-            connected->clock.receivedMs = LocalClockMs();
+            connected->clock.receivedMs = clock_();
         if (auto* time = std::get_if<TimeMessage>(&message))
-            time->clock.receivedMs = LocalClockMs();
+            time->clock.receivedMs = clock_();
         inbox_->Push(std::move(message));
     }
 
     ENetHost* host_;
     ENetPeer* peer_;
+    LocalClock clock_;
     std::shared_ptr<Inbox> inbox_;
     bool connected_ = false;
     std::optional<DisconnectCause> lost_;
@@ -211,7 +212,7 @@ private:
 
 std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
                                                 std::string appVersion, std::shared_ptr<Inbox> inbox,
-                                                std::int64_t clientMs,
+                                                const LocalClock& clock,
                                                 std::chrono::milliseconds serverTimeout, std::string& error) {
     std::size_t colon = address.rfind(':');
     unsigned port = 0;
@@ -248,8 +249,8 @@ std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std:
     auto timeout =
         static_cast<enet_uint32>(std::clamp(serverTimeout.count(), MinServerTimeoutMs, MaxServerTimeoutMs));
     enet_peer_timeout(peer, 0, timeout, timeout);
-    auto transport = std::make_unique<Network>(host, peer, std::move(inbox));
-    transport->Hello(std::move(appId), std::move(appVersion), clientMs);
+    auto transport = std::make_unique<Network>(host, peer, std::move(inbox), clock);
+    transport->Hello(std::move(appId), std::move(appVersion), clock());
     return transport;
 }
 

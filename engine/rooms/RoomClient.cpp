@@ -344,7 +344,7 @@ bool RoomClient::Connect(std::string appId, std::string appVersion, const std::s
     }
     std::string error;
     std::unique_ptr<RoomTransport> transport = NetworkTransport(
-        address, std::move(appId), std::move(appVersion), inbox_, LocalClockMs(), serverTimeout_, error);
+        address, std::move(appId), std::move(appVersion), inbox_, clock_, serverTimeout_, error);
     if (transport == nullptr) {
         Debug::LogWarning("Connect: " + error);
         return false;
@@ -359,7 +359,7 @@ bool RoomClient::Connect(std::string appId, std::string appVersion, RoomServer& 
                                         : "Connect: already connected");
         return false;
     }
-    Attach(InProcessTransport(server.core_, std::move(appId), std::move(appVersion), inbox_, LocalClockMs()));
+    Attach(InProcessTransport(server.core_, std::move(appId), std::move(appVersion), inbox_, clock_()));
     return true;
 }
 
@@ -393,7 +393,7 @@ bool RoomClient::ConnectToBestRegion(std::string appVersion) {
         if (!Connect(settingsAppId_, std::move(appVersion), serviceAddress_))
             return false;
     } else {
-        Attach(InProcessTransport(service, settingsAppId_, std::move(appVersion), inbox_, LocalClockMs()));
+        Attach(InProcessTransport(service, settingsAppId_, std::move(appVersion), inbox_, clock_()));
     }
     toBestRegion_ = true;
     return true;
@@ -403,7 +403,7 @@ void RoomClient::Attach(std::unique_ptr<RoomTransport> transport) {
     transport_ = std::move(transport);
     state_ = ClientState::Connected;
     established_ = false;
-    lastPingMs_ = LocalClockMs();
+    lastPingMs_ = clock_();
 }
 
 void RoomClient::Disconnect() {
@@ -473,7 +473,7 @@ bool RoomClient::SetOfflineMode(bool offline) {
         return false;
     }
     offlineServer_ = std::make_unique<RoomServer>();
-    Attach(InProcessTransport(offlineServer_->core_, "offline", "", inbox_, LocalClockMs()));
+    Attach(InProcessTransport(offlineServer_->core_, "offline", "", inbox_, clock_()));
     return true;
 }
 
@@ -646,7 +646,7 @@ void RoomClient::Service() {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     if (RoomTransport* server = Server()) {
-        std::int64_t now = LocalClockMs();
+        std::int64_t now = clock_();
         // The round trips are measured all along, so the ping is fresh whenever it is read.
         if (clockOffset_ && now - lastPingMs_ >= PingIntervalMs) {
             lastPingMs_ = now;
@@ -829,7 +829,7 @@ void RoomClient::TakeClock(const ClockSample& clock, bool refresh) {
 std::int64_t RoomClient::ServiceMs() const {
     if (!clockOffset_)
         return 0;
-    serviceFloorMs_ = std::max(serviceFloorMs_, LocalClockMs() + *clockOffset_);
+    serviceFloorMs_ = std::max(serviceFloorMs_, clock_() + *clockOffset_);
     return serviceFloorMs_;
 }
 
@@ -849,7 +849,7 @@ void RoomClient::FetchServerTimestamp() {
         Debug::LogWarning("FetchServerTimestamp: not connected");
         return;
     }
-    std::int64_t now = LocalClockMs();
+    std::int64_t now = clock_();
     refreshRequestMs_ = now;
     lastPingMs_ = now;
     server->FetchTime(now);

@@ -15,6 +15,7 @@
 #include "engine/base/CallbackList.h"
 #include "engine/base/Connection.h"
 #include "engine/rooms/Codec.h"
+#include "engine/rooms/LocalClock.h"
 #include "engine/rooms/Region.h"
 #include "engine/rooms/RegionPinger.h"
 #include "engine/rooms/Room.h"
@@ -151,6 +152,9 @@ public:
     // Services the client at the start of every frame of the current engine, as the game's room
     // layer runs it; the hook goes with the client.
     void ServiceEveryFrame();
+    // The client's own clock, in milliseconds, against which the service's clock is estimated: the steady
+    // clock unless set (a lockstep test runs it with the frames). Set it before connecting.
+    void SetClock(LocalClock clock) { clock_ = clock ? std::move(clock) : LocalClock(LocalClockMs); }
     // Seconds the service keeps the connection of an application gone to the background; the game sets it
     // from its options when background connections are allowed.
     float BackgroundTimeout() const { return backgroundTimeout_; }
@@ -223,6 +227,7 @@ private:
     bool creating_ = false;
     // Server's clock minus the client's, once read.
     std::optional<std::int64_t> clockOffset_;
+    LocalClock clock_ = LocalClockMs;
     // The latest service time read: a refreshed estimate may lie behind it, and the service's clock,
     // which stamps rooms and times battles, must not run backwards for this client.
     mutable std::int64_t serviceFloorMs_ = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/rooms/Codec.h"
+#include "engine/rooms/LocalClock.h"
 #include "engine/rooms/RoomTypes.h"
 #include "engine/rooms/Wire.h"
 
@@ -14,13 +15,6 @@ namespace engine::rooms {
 
 class Inbox;
 class ServerCore;
-
-// The client's clock in milliseconds, against which the server's is read.
-inline std::int64_t LocalClockMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // How a client reaches its room core: what the server answers lands in the client's inbox. The client's clock
 // at connecting is `clientMs`, echoed with the greeting.
@@ -60,12 +54,12 @@ public:
 std::unique_ptr<RoomTransport> InProcessTransport(const std::shared_ptr<ServerCore>& server,
                                                   std::string appId, std::string appVersion,
                                                   std::shared_ptr<Inbox> inbox, std::int64_t clientMs);
-// Nullptr, with the reason in `error`, when the address is not HOST:PORT or the host is unknown; the
+// Answers are stamped with `clock`. Nullptr, with the reason in `error`, when the address is not HOST:PORT or the host is unknown; the
 // connection itself is made in the background and its loss reported by Lost(). A server silent for
 // `serverTimeout`, connecting included, is lost.
 std::unique_ptr<RoomTransport> NetworkTransport(const std::string& address, std::string appId,
                                                 std::string appVersion, std::shared_ptr<Inbox> inbox,
-                                                std::int64_t clientMs,
+                                                const LocalClock& clock,
                                                 std::chrono::milliseconds serverTimeout, std::string& error);
 
 }  // namespace engine::rooms

@@ -48,6 +48,7 @@ bool Lockstep::Tick(int frames) {
             }
             clients_[i].engine->Frame(frameSeconds_);
         }
+        ++frames_;
     }
     MakeCurrent(previous);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -55,6 +56,10 @@ public:
         return As(0, done);
     }
     double frameSeconds() const { return frameSeconds_; }
+    // The frames ticked so far, as milliseconds: a clock that every client shares and that repeats run by run.
+    std::int64_t FrameClockMs() const {
+        return static_cast<std::int64_t>(static_cast<double>(frames_) * frameSeconds_ * 1000.0);
+    }
 
 private:
     struct Client {
@@ -67,6 +72,7 @@ private:
     ClientStates* before_;
     double frameSeconds_;
     double answerSeconds_;
+    std::int64_t frames_ = 0;
 };
 
 }  // namespace engine::testing

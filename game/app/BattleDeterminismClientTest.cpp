@@ -30,6 +30,7 @@ constexpr float kSailedAtLeast = 20;
 struct Outcome {
     uint64_t hash = 0;
     float leastSailed = 0;
+    int salvos = 0;
 };
 
 int Count(const std::string& text, const std::string& part) {
@@ -45,9 +46,8 @@ Outcome PlayBattle(uint32_t seed) {
     engine::testing::LogCapture log;
     deepreign::testing::TestClients clients;
     auto& lockstep = clients.Clients();
-    // The room service's clock runs with the clients' frames, not the wall clock, so that the clones' blend
-    // and every time the battle reads from the service repeat frame by frame.
-    clients.Rooms().SetClock([] { return static_cast<std::int64_t>(engine::Time::timeAsDouble() * 1000.0); });
+    // The clones' blend and every time the battle reads from the service repeat frame by frame.
+    clients.RunOnFrameClock();
     const std::size_t first = clients.Add();
     const std::size_t second = clients.Add();
     Outcome outcome;
@@ -103,13 +103,12 @@ Outcome PlayBattle(uint32_t seed) {
             outcome.hash = outcome.hash * 0x100000001B3ULL ^ BattleStateHash();
         });
     }
+    outcome.salvos = Count(log.Text(), "fired a salvo");
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
     return outcome;
 }
 
-// Off while the room client still estimates the service time from wall-clock round trips: on a loaded
-// machine two runs of one seed then part ways.
-TEST(BattleDeterminismTest, DISABLED_OneSeedPlaysTheSameBattleTwiceAndAnotherSeedAnotherBattle) {
+TEST(BattleDeterminismTest, OneSeedPlaysTheSameBattleTwiceAndAnotherSeedAnotherBattle) {
     const Outcome once = PlayBattle(7);
     const Outcome again = PlayBattle(7);
     const Outcome other = PlayBattle(8);
@@ -117,8 +116,11 @@ TEST(BattleDeterminismTest, DISABLED_OneSeedPlaysTheSameBattleTwiceAndAnotherSee
     EXPECT_NE(once.hash, other.hash);
 }
 
-TEST(BattleDeterminismTest, BothShipsSailUnderTheirPlayersHands) {
-    EXPECT_GT(PlayBattle(7).leastSailed, kSailedAtLeast);
+TEST(BattleDeterminismTest, BothShipsSailAndFireUnderTheirPlayersHands) {
+    const Outcome battle = PlayBattle(7);
+    EXPECT_GT(battle.leastSailed, kSailedAtLeast);
+    // Each ship fires many times in the battle's time, so the comparison above covers shells in flight.
+    EXPECT_GE(battle.salvos, 10);
 }
 
 }  // namespace

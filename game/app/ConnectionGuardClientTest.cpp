@@ -42,6 +42,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 class ConnectionGuardClientTest : public ::testing::Test {
 protected:
     void StartPlayers(int count) {
+        // Held places run out on the room service's clock; on the frames' clock their time passes with the
+        // frames, whatever the machine's load.
+        clients.RunOnFrameClock();
         for (int i = 0; i < count; ++i)
             players.push_back(clients.Add());
         ASSERT_TRUE(lockstep().TickUntil(
@@ -191,15 +194,14 @@ TEST_F(ConnectionGuardClientTest, APlayerAloneInTheRoomWhoseLinkDropsEndsTheBatt
 
 // Places held for players who do not come back are trimmed by the master's check once their time is out;
 // a player who leaves through the exit holds no place.
-// Off while its wait on the room service's wall clock can outlast the frames' answer time on a loaded machine.
-TEST_F(ConnectionGuardClientTest, DISABLED_AnUnclaimedPlaceIsTrimmedWhenItsTimeIsOutAndANormalLeaveHoldsNone) {
+TEST_F(ConnectionGuardClientTest, AnUnclaimedPlaceIsTrimmedWhenItsTimeIsOutAndANormalLeaveHoldsNone) {
     MeetInBattle();
     lockstep().As(master(), [] { GameData::reconnectTimeout = 1; });
     // Without reconnects the dropped player goes to the hangar; the master still holds its place.
     lockstep().As(other(), [] { GameData::isReconnectEnabled = false; });
     LoseLink(other());
     ASSERT_TRUE(lockstep().TickUntil([&] { return HeldCount(master()) == 1; }, 120)) << log.Text();
-    // The place's time runs on the room service's clock, the machine's: the frames go on until it is out.
+    // The place's time runs on the room service's clock: the frames go on until it is out.
     const double heldTill = HeldPlaces(master()).value().front().ReconnectTill;
     const auto serviceTime = [&] {
         return lockstep().As(master(), [&] { return clients.Room(master()).ServiceTime(); });

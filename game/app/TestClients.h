@@ -93,6 +93,8 @@ public:
         MiscTools::random.Seed(static_cast<std::uint32_t>(index + 1));
 
         device.room = std::make_unique<engine::rooms::RoomClient>();
+        if (frameClock_)
+            device.room->SetClock([this] { return clients_.FrameClockMs(); });
         device.room->SetServerSettings({"DeepReign", "1", &rooms_});
         device.room->Connect("DeepReign", "1", rooms_);
         device.room->ServiceEveryFrame();
@@ -107,6 +109,13 @@ public:
             throw std::runtime_error("the client did not start: " + error);
         devices_.push_back(std::move(device));
         return index;
+    }
+
+    // The room server and the clients added from now on keep time by the frames ticked, not the wall
+    // clock, so that every time read from the room service repeats frame by frame.
+    void RunOnFrameClock() {
+        frameClock_ = true;
+        rooms_.SetClock([this] { return clients_.FrameClockMs(); });
     }
 
     engine::testing::Lockstep& Clients() { return clients_; }
@@ -132,6 +141,7 @@ private:
     engine::rooms::RoomServer rooms_;
     engine::testing::Lockstep clients_;
     std::vector<Device> devices_;
+    bool frameClock_ = false;
 };
 
 }  // namespace deepreign::testing

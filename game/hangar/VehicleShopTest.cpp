@@ -388,7 +388,8 @@ TEST_F(VehicleShopTest, AnAnswerAfterTheHangarWasLeftOnlyReleasesTheLock) {
     GoTo(VehicleShop::PAGE_NAME);
     shop->SelectItem(2);
     Buy();
-    engine::Object::Destroy(hangar);
+    // Gone before the answer's frame comes.
+    engine::Object::DestroyImmediate(hangar);
     ASSERT_TRUE(Answered());
     EXPECT_FALSE(HangarController::isObjectStillNotLoad);
     EXPECT_EQ(outcome.unlocks, 0);

@@ -9,7 +9,7 @@
 # the server takes to drop a silent peer (its 5 s time-out, counted by the transport library at the points
 # where its retries fall due, can come to twice that). Let go on, it loses its link and comes back; both
 # must exit 0.
-# With --fight both stay in battle for a minute, long enough to sink each other and come back.
+# With --fight both stay in battle for 100 s, long enough for a ship to sink and come back.
 set -uo pipefail
 vanish=0
 stall=0
@@ -39,8 +39,8 @@ for name in A B; do
   next_id=$((next_id + 1))
 done
 run() {
-  exec timeout 120 "$program" --content "$content" --data "$data/$1" --seconds 100 --map scnb_dr_map_01 \
-    --battle-seconds "$2" --room-server "127.0.0.1:$port" >"$data/$1.log" 2>&1
+  exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
+    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" >"$data/$1.log" 2>&1
 }
 checked="A B"
 await_ship() {
@@ -51,10 +51,10 @@ await_ship() {
   return 1
 }
 if [ "$fight" -eq 1 ]; then
-  (run A 62) &
+  (run A 102) &
   first=$!
   sleep 1
-  (run B 60)
+  (run B 100)
   second=$?
 elif [ "$stall" -eq 1 ]; then
   (run A 60) &

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
 
 namespace deepreign {
 
@@ -52,7 +54,7 @@ void BattleCounts::Update() {
 
 void BattleCounts::OnBurstFire(EventInfo_II& info) {
     if (playerId && info.int1 == *playerId)
-        ++shots;
+        ++salvos;
 }
 
 // Sent by the victim's owner: victim, applied damage, attacker, shell type, point.
@@ -62,6 +64,9 @@ void BattleCounts::OnDamageApplied(EventInfo_U& info) {
     const std::optional<int32_t> attacker = IntItem(info, 2);
     if (!playerId || !victim || !damage || !attacker || *damage < 0)
         return;
+    if (*victim == *playerId || *attacker == *playerId)
+        engine::Debug::Log(
+            core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage.", *attacker, *victim, *damage));
     if (*victim == *playerId) {
         damageTaken += *damage;
     } else if (*attacker == *playerId) {

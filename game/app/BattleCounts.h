@@ -21,7 +21,7 @@ public:
     std::optional<int> playerId;
 
     double sailed = 0;
-    int64_t shots = 0;
+    int64_t salvos = 0;
     int64_t hits = 0;
     int64_t damageDealt = 0;
     int64_t damageTaken = 0;

@@ -67,7 +67,7 @@ TEST_F(BattleCountsTest, CountsOnlyWhatConcernsThePlayerAndSelfHarmIsNoHitOrKill
     Kill(ME, OTHER);
     Kill(ME, ME);
 
-    EXPECT_EQ(counts->shots, 2);
+    EXPECT_EQ(counts->salvos, 2);
     EXPECT_EQ(counts->hits, 2);
     EXPECT_EQ(counts->damageDealt, 150);
     EXPECT_EQ(counts->damageTaken, 80);
@@ -86,7 +86,7 @@ TEST_F(BattleCountsTest, ShortMistypedOrNegativeDamageAndEverythingBeforeThePlay
     Damage(OTHER, -20, ME);
     Damage(ME, -20, OTHER);
 
-    EXPECT_EQ(counts->shots, 0);
+    EXPECT_EQ(counts->salvos, 0);
     EXPECT_EQ(counts->hits, 0);
     EXPECT_EQ(counts->damageDealt, 0);
     EXPECT_EQ(counts->damageTaken, 0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/loop/Time.h"
@@ -31,6 +33,8 @@ struct Outcome {
     uint64_t hash = 0;
     float leastSailed = 0;
     int salvos = 0;
+    // The fewest hit points any ship lost.
+    int leastLost = 0;
 };
 
 int Count(const std::string& text, const std::string& part) {
@@ -91,6 +95,7 @@ Outcome PlayBattle(uint32_t seed) {
     }
     EXPECT_TRUE(lockstep.Tick(static_cast<int>(kBattleSeconds / lockstep.frameSeconds())));
     outcome.leastSailed = 1e9F;
+    outcome.leastLost = std::numeric_limits<int>::max();
     for (std::size_t client : {first, second}) {
         lockstep.As(client, [&] {
             const VehicleController* ship = BattleController::MyVehicle();
@@ -101,6 +106,9 @@ Outcome PlayBattle(uint32_t seed) {
                 std::min(outcome.leastSailed,
                          engine::Vector3::Distance(starts[client], ship->transform()->position()));
             outcome.hash = outcome.hash * 0x100000001B3ULL ^ BattleStateHash();
+            for (const auto& [id, ref] : *BattleController::AllVehicles())
+                if (const VehicleController* vehicle = ref.get())
+                    outcome.leastLost = std::min(outcome.leastLost, vehicle->MaxArmor() - vehicle->Armor());
         });
     }
     outcome.salvos = Count(log.Text(), "fired a salvo");
@@ -119,8 +127,10 @@ TEST(BattleDeterminismTest, OneSeedPlaysTheSameBattleTwiceAndAnotherSeedAnotherB
 TEST(BattleDeterminismTest, BothShipsSailAndFireUnderTheirPlayersHands) {
     const Outcome battle = PlayBattle(7);
     EXPECT_GT(battle.leastSailed, kSailedAtLeast);
-    // Each ship fires many times in the battle's time, so the comparison above covers shells in flight.
+    // Each ship fires many times in the battle's time and hits the other, so the comparison above covers
+    // shells in flight and the damage they do.
     EXPECT_GE(battle.salvos, 10);
+    EXPECT_GT(battle.leastLost, 0);
 }
 
 }  // namespace

@@ -73,6 +73,11 @@
 namespace deepreign {
 namespace {
 
+engine::Routine RespawnTimer(std::function<void()> ended) {
+    co_yield engine::WaitForSeconds(static_cast<float>(GameData::respawnTime));
+    ended();
+}
+
 std::string Text(std::string_view key) {
     return Localizer::GetText(key);
 }
@@ -257,6 +262,11 @@ void ConnectAbsentSubsystems() {
     // No battle window covers the controls, and the battle camera is never zoomed.
     VehicleController::isWindowOnScreen = [] { return false; };
     ShipController::isCameraZoomed = [] { return false; };
+    // No score table: the player's ship comes back once the options' respawn time has passed.
+    BattleController::respawnCountdown = [](std::function<void()> ended) {
+        if (BattleController* battle = BattleController::Instance())
+            battle->StartCoroutine(RespawnTimer(std::move(ended)));
+    };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 

@@ -860,9 +860,9 @@ std::string HeadlessPlayer::BattleCountsText() const {
     if (!counts)
         return {};
     return core::Format(
-        "; in battle sailed {0:F0} m, shots {1}, hits {2}, damage dealt {3}, damage taken {4}, "
+        "; in battle sailed {0:F0} m, salvos {1}, hits {2}, damage dealt {3}, damage taken {4}, "
         "kills {5}, deaths {6}",
-        counts->sailed, counts->shots, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
+        counts->sailed, counts->salvos, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
         counts->deaths);
 }
 

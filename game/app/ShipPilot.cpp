@@ -20,6 +20,12 @@ constexpr const char* UPSHIFT = "Upshift";
 constexpr const char* LEFT = "Steering Left";
 constexpr const char* RIGHT = "Steering Right";
 constexpr const char* FIRE = "Fire Primary";
+constexpr const char* VIEW_YAW = "Turret Rotation";
+constexpr const char* VIEW_PITCH = "Turret Rotation Y";
+// Degrees of view error, and metres of look-point height error, that hold a stick fully over: nearer the
+// aim the thumb eases off, so the view settles instead of swinging past.
+constexpr float YAW_FULL_STICK = 10;
+constexpr float PITCH_FULL_STICK = 2;
 
 engine::Vector3 Flat(engine::Vector3 v) {
     return {v.x, 0, v.z};
@@ -59,7 +65,8 @@ void ShipPilot::Update() {
         StartLife(*ship);
     ShiftGears(hands);
     const VehicleController* enemy = NearestEnemy(*ship);
-    Steer(hands, *ship, enemy ? enemy->transform()->position() : openWaterGoal_);
+    Steer(hands, *ship, enemy);
+    Aim(hands, *ship, enemy);
     Fire(hands, *ship);
 }
 
@@ -68,6 +75,8 @@ void ShipPilot::OnDisable() {
     ScriptedControls& hands = HeadlessPlayer::Controls();
     for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE})
         hands.Release(action);
+    for (const char* axis : {VIEW_YAW, VIEW_PITCH})
+        hands.SetAxis(axis, 0);
     alive_ = false;
     firePressedAt_.reset();
 }
@@ -100,11 +109,32 @@ void ShipPilot::ShiftGears(ScriptedControls& hands) {
     }
 }
 
-void ShipPilot::Steer(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 goal) {
-    const engine::Vector3 toGoal = Flat(goal - ship.transform()->position());
+void ShipPilot::Steer(ScriptedControls& hands, const VehicleController& ship, const VehicleController* enemy) {
+    const engine::Vector3 from = ship.transform()->position();
+    if (!enemy) {
+        SteerTowards(hands, ship, Flat(openWaterGoal_ - from));
+        return;
+    }
+    const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
+    if (toEnemy.magnitude() > ENGAGE_RANGE) {
+        SteerTowards(hands, ship, toEnemy);
+        return;
+    }
+    // Abeam: of the two headings square to the enemy, the one nearer the bow's, unless it leads away from
+    // the map's middle when the ship is already far out; then the ship comes about.
+    engine::Vector3 abeam = engine::Vector3::Cross(engine::Vector3::up(), toEnemy);
+    if (engine::Vector3::Dot(abeam, Flat(ship.transform()->forward())) < 0)
+        abeam = abeam * -1.0F;
+    const engine::Vector3 out = Flat(from);
+    if (out.magnitude() > MIDDLE_LEASH && engine::Vector3::Dot(abeam, out) > 0)
+        abeam = abeam * -1.0F;
+    SteerTowards(hands, ship, abeam);
+}
+
+void ShipPilot::SteerTowards(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 heading) {
     const float angle =
-        toGoal.sqrMagnitude() > 1
-            ? engine::Vector3::SignedAngle(Flat(ship.transform()->forward()), toGoal, engine::Vector3::up())
+        heading.sqrMagnitude() > 1
+            ? engine::Vector3::SignedAngle(Flat(ship.transform()->forward()), heading, engine::Vector3::up())
             : 0.0F;
     if (angle > HEADING_TOLERANCE) {
         hands.Release(LEFT);
@@ -116,6 +146,33 @@ void ShipPilot::Steer(ScriptedControls& hands, const VehicleController& ship, en
         hands.Release(LEFT);
         hands.Release(RIGHT);
     }
+}
+
+// The view looks from its camera point through the look point; the thumb drags it until that line meets
+// the enemy's hull. Without an enemy the sticks rest.
+void ShipPilot::Aim(ScriptedControls& hands, VehicleController& ship, const VehicleController* enemy) {
+    engine::Transform* camera = ship.ForCam();
+    engine::Transform* look = ship.LookPoint();
+    if (!enemy || !camera || !look) {
+        hands.SetAxis(VIEW_YAW, 0);
+        hands.SetAxis(VIEW_PITCH, 0);
+        return;
+    }
+    const engine::Vector3 eye = camera->position();
+    const engine::Vector3 mark = enemy->transform()->position() + engine::Vector3::up() * AIM_HEIGHT;
+    const engine::Vector3 toLook = look->position() - eye;
+    const engine::Vector3 toMark = mark - eye;
+    const float yawError = engine::Vector3::SignedAngle(Flat(toLook), Flat(toMark), engine::Vector3::up());
+    hands.SetAxis(VIEW_YAW, yawError / YAW_FULL_STICK);
+    // The look point's height at which the line from the eye passes through the mark.
+    const float lookRange = Flat(toLook).magnitude();
+    const float markRange = Flat(toMark).magnitude();
+    if (markRange < 1) {
+        hands.SetAxis(VIEW_PITCH, 0);
+        return;
+    }
+    const float wantedHeight = eye.y + toMark.y * (lookRange / markRange);
+    hands.SetAxis(VIEW_PITCH, (wantedHeight - look->position().y) / PITCH_FULL_STICK);
 }
 
 // A tap: the press is read in the next frame, so it is let go the frame after.

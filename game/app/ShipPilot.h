@@ -10,10 +10,10 @@ class VehicleController;
 
 namespace deepreign {
 
-// The player's thumbs on the own ship's controls: through the same buttons a person presses, it shifts up
-// the gears at each life's start, steers towards the nearest enemy ship (across the map when there is
-// none), leaves the turrets to follow the aim point and fires whenever the guns are ready and an enemy is
-// there to aim at.
+// The player's thumbs on the own ship's controls: through the same buttons and sticks a person uses, it
+// shifts up the gears at each life's start, steers towards the nearest enemy ship (across the map when there
+// is none) and, once in range, holds it abeam; it drags the view onto that ship, so that the turrets follow
+// the aim point onto it, and fires whenever the guns are ready.
 class ShipPilot : public engine::Script {
 public:
     // The helm is held over until the bow points within this many degrees of the goal.
@@ -22,6 +22,13 @@ public:
     static constexpr float TAP_SECONDS = 0.2F;
     // Without an enemy the ship heads this far beyond its start when the start is at the map's middle.
     static constexpr float OPEN_WATER_DISTANCE = 500;
+    // Within this range the helm keeps the enemy abeam instead of closing on it: all turrets bear, and the
+    // ships do not ram.
+    static constexpr float ENGAGE_RANGE = 160;
+    // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
+    static constexpr float MIDDLE_LEASH = 250;
+    // Where on the enemy the view is laid: above its waterline, on its hull.
+    static constexpr float AIM_HEIGHT = 3;
 
     void Update() override;
     void OnDisable() override;
@@ -29,7 +36,9 @@ public:
 private:
     void StartLife(const VehicleController& ship);
     void ShiftGears(ScriptedControls& hands);
-    void Steer(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 goal);
+    void Steer(ScriptedControls& hands, const VehicleController& ship, const VehicleController* enemy);
+    void SteerTowards(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 heading);
+    void Aim(ScriptedControls& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(ScriptedControls& hands, VehicleController& ship);
 
     bool alive_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/object/GameObject.h"
@@ -109,16 +111,63 @@ TEST_F(ShipPilotTest, AloneTheShipHeadsAcrossTheMapsMiddle) {
     EXPECT_LT(BearingTo({-200, 0, 0}), 2 * ShipPilot::HEADING_TOLERANCE);
 }
 
-TEST_F(ShipPilotTest, ThePlayerFiresOnlyWhenTheGunsAreReadyAndAnEnemyIsThere) {
+// The view turret carries the camera holder behind and above the ship and the look point ahead of it.
+TEST_F(ShipPilotTest, ThePlayerDragsTheViewOntoTheEnemyAndHoldsItAbeamWithinRange) {
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::TurretRotationSpeedQualifier, 3});
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::RatioSpeedAimVertical, 1});
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::RatioMinAimApproach, 0.5F});
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::LargeEllipseRadius, 14});
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::SmallEllipseRadius, 9});
+    auto* parameters = ship->GetComponent<VehicleParameters>();
+    engine::Transform* view = engine::GameObject::Create("Review", ship->transform())->transform();
+    engine::Transform* holder = engine::GameObject::Create("ForCam", view)->transform();
+    holder->SetLocalPosition(Vector3(0, 25, -14));
+    engine::Transform* look = engine::GameObject::Create("LookPoint", view)->transform();
+    look->SetLocalPosition(Vector3(0, 10, 50));
+    parameters->Set(InnerTransformEnum::Review, view);
+    parameters->Set(InnerTransformEnum::ForCam, holder);
+    parameters->Set(InnerTransformEnum::LookPoint, look);
+    // Off the starboard bow, out of range, and still, near the map's middle.
+    ship->transform()->SetPosition({-150, 0, -150});
+    const Vector3 at(0, 0, 60);
+    Enemy(at);
+    StartPilot();
+    // The fixture's ship has no spawn, so the frame's view step, which the spawned main ship runs in its
+    // update, is run here after each frame.
+    const auto sail = [&](float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / STEP); ++frame) {
+            t.Tick();
+            ship->TurretRotation();
+        }
+    };
+    sail(15);
+    const Vector3 eye = holder->position();
+    const Vector3 sight = look->position() - eye;
+    const Vector3 mark = at + Vector3::up() * ShipPilot::AIM_HEIGHT - eye;
+    EXPECT_LT(Vector3::Angle(Vector3(sight.x, 0, sight.z), Vector3(mark.x, 0, mark.z)), 2.0F);
+    const float range = Vector3(mark.x, 0, mark.z).magnitude();
+    const float dropThere = sight.y * range / Vector3(sight.x, 0, sight.z).magnitude();
+    EXPECT_NEAR(dropThere, mark.y, 3.0F) << "the line of sight meets the enemy's hull";
+
+    // In range the ship circles the enemy with it abeam, neither closing nor running off.
+    sail(30);
+    int abeam = 0;
+    float nearest = 1e9F;
+    constexpr int frames = static_cast<int>(20 / STEP);
+    for (int frame = 0; frame < frames; ++frame) {
+        sail(STEP);
+        const Vector3 to = at - ship->transform()->position();
+        nearest = std::min(nearest, Vector3(to.x, 0, to.z).magnitude());
+        abeam += std::abs(BearingTo(at) - 90) < 3 * ShipPilot::HEADING_TOLERANCE ? 1 : 0;
+    }
+    EXPECT_GT(nearest, ShipPilot::ENGAGE_RANGE / 2);
+    EXPECT_GT(abeam, frames * 3 / 4);
+}
+
+TEST_F(ShipPilotTest, ThePlayerFiresOnlyWhenTheGunsAreReady) {
     ship->weapons.emplace(GunShellInfo::ShellType::Usual, Weapon(*ship, GunShellInfo::ShellType::Usual));
     StartPilot();
     int presses = 0;
-    for (int frame = 0; frame < 20; ++frame) {
-        t.Tick();
-        presses += HeadlessPlayer::Controls().GetButtonDown("Fire Primary") ? 1 : 0;
-    }
-    EXPECT_EQ(presses, 0) << "no enemy";
-    Enemy({0, 0, 200});
     for (int frame = 0; frame < 20; ++frame) {
         t.Tick();
         presses += HeadlessPlayer::Controls().GetButtonDown("Fire Primary") ? 1 : 0;

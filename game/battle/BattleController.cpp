@@ -764,6 +764,18 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
     }
     engine::Debug::Log(core::Format("Vehicle_{0} killed by Vehicle_{1}", info.int1, info.int2));
     victim->Explode();
+    if (victim == MyVehicle())
+        respawnCountdown([battle = engine::Ref<BattleController>(this)] {
+            if (BattleController* alive = battle.get())
+                alive->AfterCountdown();
+        });
+}
+
+void BattleController::AfterCountdown() {
+    VehicleController* mine = MyVehicle();
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    if (mine != nullptr && client != nullptr && client->IsConnected())
+        mine->MakeRespawn(true, false);
 }
 
 void BattleController::OnShellEffect(EventInfo_IE& info) {

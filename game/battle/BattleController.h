@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "game/battle/BattleValues.h"
 #include "game/battle/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/GameData.h"
 #include "game/data/OrderedMap.h"
 #include "game/net/BattleServer.h"
@@ -140,6 +142,13 @@ public:
     static Http::BattleServer::BattleFacts ReportedFacts();
     // Whether the exit that left the battle was a normal one.
     static bool NormalDisconnect();
+
+    // The score table's respawn countdown, shown once the player's ship is sunk: `ended` is called when it
+    // runs out, natural or hastened.
+    static inline core::Hook<void(std::function<void()> ended)> respawnCountdown{
+        "BattleController::respawnCountdown"};
+    // The countdown's end: the player's ship comes back while the room link holds.
+    void AfterCountdown();
 
     void Awake() override;
     void Start() override;

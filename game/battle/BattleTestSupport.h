@@ -95,14 +95,17 @@ class ShipHooksAnswerNone {
 public:
     ShipHooksAnswerNone()
         : controls(VehicleController::controls.Get()),
+          windowOnScreen(VehicleController::isWindowOnScreen.Get()),
           zoomed(ShipController::isCameraZoomed.Get()),
           volume(Settings::battleSettingsSoundVolume.Get()) {
         VehicleController::controls = [] { return static_cast<VehicleControls*>(nullptr); };
+        VehicleController::isWindowOnScreen = [] { return false; };
         ShipController::isCameraZoomed = [] { return false; };
         Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
     }
     ~ShipHooksAnswerNone() {
         VehicleController::controls = controls;
+        VehicleController::isWindowOnScreen = windowOnScreen;
         ShipController::isCameraZoomed = zoomed;
         Settings::battleSettingsSoundVolume = volume;
     }
@@ -111,6 +114,7 @@ public:
 
 private:
     decltype(VehicleController::controls.Get()) controls;
+    decltype(VehicleController::isWindowOnScreen.Get()) windowOnScreen;
     decltype(ShipController::isCameraZoomed.Get()) zoomed;
     decltype(Settings::battleSettingsSoundVolume.Get()) volume;
 };

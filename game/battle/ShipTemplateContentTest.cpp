@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/core/text/StringFormat.h"
 
@@ -75,8 +77,18 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
              {"Animator_Jiggle/Body", "IndicatorPoint", "Turret", "Turret/CrewPoint", "Turret/WeaponCannon",
               "Turret/WeaponCannon/ShipCannonEnd", "Turret/CannonEnd", "RocketTurret",
               "RocketTurret/RocketCannon", "RocketTurret/RocketCannon/ShipRocketCannonEnd", "ShotPoint",
-              "LookPoint", "ForCam", "CameraEndPoint"})
+              "Review/LookPoint", "Review/ForCam", "Review/CameraEndPoint"})
             EXPECT_NE(root.Find(path), nullptr) << path;
+        // The view turret carries the camera holder and the look point round with it, and the gun turret
+        // and its barrel each turn on their own towards the aim.
+        const auto* parameters = ship->GetComponent<::VehicleParameters>();
+        ASSERT_NE(parameters, nullptr);
+        for (const auto& [kind, path] :
+             {std::pair{InnerTransformEnum::Review, "Review"}, std::pair{InnerTransformEnum::ForCam, "Review/ForCam"},
+              std::pair{InnerTransformEnum::LookPoint, "Review/LookPoint"},
+              std::pair{InnerTransformEnum::WeaponTurret, "Turret"},
+              std::pair{InnerTransformEnum::WeaponCannon, "Turret/WeaponCannon"}})
+            EXPECT_EQ((*parameters)[kind], root.Find(path)) << path;
 
         const engine::Transform* mesh = root.Find("Animator_Jiggle/Body/Mesh_Body");
         ASSERT_NE(mesh, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,29 @@ TEST_F(VehicleDeathTest, TheOwnerRespawnsAtASpawnPointOfItsTeamOnEveryCopy) {
     EXPECT_FLOAT_EQ(at.z, 0) << "a point of team 0";
     EXPECT_TRUE(at.x == 0 || at.x == 200);
     EXPECT_TRUE(log.Contains("Vehicle_1 respawned."));
+}
+
+TEST_F(VehicleDeathTest, ThePlayersSunkShipComesBackWhenTheRespawnCountdownEnds) {
+    AddSpawnPoints();
+    std::vector<std::function<void()>> countdowns;
+    const auto saved = BattleController::respawnCountdown.Get();
+    BattleController::respawnCountdown = [&](std::function<void()> ended) { countdowns.push_back(ended); };
+    EventInfo_III otherSunk(2, 1, 0);
+    Dispatcher::Send<EventId::TankKilled>(otherSunk);
+    EXPECT_TRUE(countdowns.empty()) << "only the player's own death counts down";
+    mine->SetArmor(0);
+    EventInfo_III mineSunk(1, 2, 0);
+    Dispatcher::Send<EventId::TankKilled>(mineSunk);
+    ASSERT_EQ(countdowns.size(), 1u);
+    EXPECT_FALSE(mine->IsAvailable());
+    countdowns.front()();
+    ASSERT_TRUE(t.TickUntil([&] {
+        device->client.Service();
+        return !respawned.empty();
+    }));
+    EXPECT_TRUE(mine->IsAvailable());
+    EXPECT_EQ(mine->Armor(), mine->MaxArmor());
+    BattleController::respawnCountdown = saved;
 }
 
 TEST_F(VehicleDeathTest, RespawnIsObeyedOnlyFromTheOwnerAndMovesOnlyTheOwnersCopy) {

@@ -1,9 +1,11 @@
 #include "game/app/ShipPilot.h"
 
 #include <limits>
+#include <string>
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
@@ -68,6 +70,25 @@ void ShipPilot::Update() {
     Steer(hands, *ship, enemy);
     Aim(hands, *ship, enemy);
     Fire(hands, *ship);
+    if (enemy)
+        ReportSighting(*ship, *enemy);
+}
+
+void ShipPilot::ReportSighting(const VehicleController& ship, const VehicleController& enemy) {
+    const float now = engine::Time::time();
+    if (now < nextSightingAt_)
+        return;
+    nextSightingAt_ = now + SIGHTING_SECONDS;
+    const engine::Vector3 at = enemy.transform()->position();
+    const float range = engine::Vector3::Distance(ship.transform()->position(), at);
+    std::string moving;
+    if (lastSighting_ && lastSighting_->playerId == enemy.PlayerId() && now > lastSighting_->at)
+        moving = core::Format(", moving {0:F0} m/s",
+                              engine::Vector3::Distance(Flat(at), Flat(lastSighting_->position)) /
+                                  (now - lastSighting_->at));
+    engine::Debug::Log(core::Format("{0} is {1:F0} m away at ({2:F0}, {3:F0}){4}.", enemy.gameObject()->name(),
+                                    range, at.x, at.z, moving));
+    lastSighting_ = Sighting{enemy.PlayerId(), at, now};
 }
 
 // Lets go of every control, as a player does whose ship is gone.
@@ -79,6 +100,7 @@ void ShipPilot::OnDisable() {
         hands.SetAxis(axis, 0);
     alive_ = false;
     firePressedAt_.reset();
+    lastSighting_.reset();
 }
 
 void ShipPilot::StartLife(const VehicleController& ship) {

@@ -27,6 +27,8 @@ public:
     static constexpr float ENGAGE_RANGE = 160;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
+    // Seconds between the player's reports of the enemy it steers for.
+    static constexpr float SIGHTING_SECONDS = 5;
     // Where on the enemy the view is laid: above its waterline, on its hull.
     static constexpr float AIM_HEIGHT = 3;
 
@@ -40,6 +42,9 @@ private:
     void SteerTowards(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 heading);
     void Aim(ScriptedControls& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(ScriptedControls& hands, VehicleController& ship);
+    // Where the enemy is and how fast it moves, as the player sees it: another player's ship is a copy that
+    // follows its owner's stream.
+    void ReportSighting(const VehicleController& ship, const VehicleController& enemy);
 
     bool alive_ = false;
     int upshiftsLeft_ = 0;
@@ -47,6 +52,13 @@ private:
     engine::Vector3 openWaterGoal_;
     std::optional<int> firePressedAt_;
     int lives_ = 0;
+    float nextSightingAt_ = 0;
+    struct Sighting {
+        int playerId = 0;
+        engine::Vector3 position;
+        float at = 0;
+    };
+    std::optional<Sighting> lastSighting_;
 };
 
 // The nearest available ship that is not the given one's friend; null when there is none.

@@ -198,8 +198,8 @@ private:
 
     ENetHost* host_;
     ENetPeer* peer_;
-    LocalClock clock_;
     std::shared_ptr<Inbox> inbox_;
+    LocalClock clock_;
     bool connected_ = false;
     std::optional<DisconnectCause> lost_;
     std::deque<std::pair<Bytes, bool>> pending_;

@@ -371,6 +371,22 @@ TEST_P(RoomPropertiesTest, ServiceTimeIsTheServersClockAsLastFetched) {
     EXPECT_EQ(a.client.ServiceTime(), 0.0);
 }
 
+// Between readings the service time runs on the client's own clock, which a client may be given in place of
+// the machine's: a client whose clock stands still reads a service time that stands still, and one whose
+// clock runs reads it running by as much, whatever the machine's time does meanwhile.
+TEST_P(RoomPropertiesTest, ServiceTimeRunsOnTheClientsOwnClockBetweenReadings) {
+    std::int64_t own = 50'000;
+    a.client.SetClock([&own] { return own; });
+    Connect(a);
+    EXPECT_NEAR(a.client.ServiceTime(), 1000.0, 0.5);
+    own += 2500;
+    EXPECT_DOUBLE_EQ(a.client.ServiceTime(), 1002.5);
+    clock.Advance(10'000);
+    a.client.FetchServerTimestamp();
+    Service(a.client);
+    EXPECT_DOUBLE_EQ(a.client.ServiceTime(), 1010.0) << "the new reading, with no round trip on the own clock";
+}
+
 TEST_P(RoomPropertiesTest, ConnectedToMasterIsToldOnceTheServerAnswered) {
     int told = 0;
     a.client.OnConnectedToMaster().Add([&] { ++told; });

@@ -127,6 +127,38 @@ private:
     Query query_;
 };
 
+// Bullet's own sweep of a convex shape, less the bounds of a turn during the move: a ball cast without a
+// turn meets the same bodies in the same order.
+class Sweep final : public btBroadphaseRayCallback {
+public:
+    Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+          btCollisionWorld::ConvexResultCallback& result)
+        : shape_(shape), from_(from), to_(to), result_(result) {
+        const btVector3 span = to.getOrigin() - from.getOrigin();
+        const btVector3 along = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+        }
+        m_lambda_max = along.dot(span);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0)
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result_.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), result_, 0);
+        return true;
+    }
+
+private:
+    const btConvexShape& shape_;
+    const btTransform& from_;
+    const btTransform& to_;
+    btCollisionWorld::ConvexResultCallback& result_;
+};
+
 struct SweepHit {
     const btCollisionObject* object;
     Collider* collider;
@@ -274,13 +306,15 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
         return false;
     const btSphereShape ball(radius);
+    const btVector3 extent(ball.getMargin(), ball.getMargin(), ball.getMargin());
     bool found = false;
     EachWorld(origin, maxDistance, layerMask, triggers,
               [&](SceneWorld& world, float reach, const Query& query) {
-                  const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
-                  const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
+                  const btTransform from(btMatrix3x3::getIdentity(), ToBullet(origin));
+                  const btTransform to(btMatrix3x3::getIdentity(), ToBullet(origin + direction * reach));
                   ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
-                  world.world.convexSweepTest(&ball, from, to, closest);
+                  Sweep sweep(ball, from, to, closest);
+                  world.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -extent, extent);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -39,8 +40,8 @@
 
 namespace {
 
-// Sixteen ships in two lines facing each other across open water, each in turn firing a salvo at the ship across
-// from it, a salvo every fourth frame.
+// Sixteen ships in two lines facing each other across open water, each in turn firing a salvo at the ship
+// across from it, a salvo every fourth frame.
 constexpr int kShips = 16;
 constexpr float kSpacing = 60;
 constexpr float kLinesApart = 400;
@@ -165,7 +166,8 @@ struct Battle {
         ShipController& ship = *ships[shooter];
         const ShipController& across = *ships[shooter % 2 == 0 ? shooter + 1 : shooter - 1];
         aims[shooter]->Hold(across.transform()->position());
-        const float initDistance = engine::Vector3::Distance(ship.transform()->position(), ship.TargetAimPoint());
+        const float initDistance =
+            engine::Vector3::Distance(ship.transform()->position(), ship.TargetAimPoint());
         const engine::Vector3 muzzle = ship.transform()->position() + engine::Vector3(0, 8, 0);
         const engine::Quaternion turn = ship.transform()->rotation();
         std::array<Shell*, kSalvo> salvo{};
@@ -251,7 +253,22 @@ BENCHMARK(BareBulletFrame)->Name("Battle/bare_bullet_16_bodies");
 
 }  // namespace
 
+// The issue bounds the game's own work by the physics: the frame at most twice the bare world's step.
+constexpr double kTarget = 2.0;
+
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"Battle/frame_16_ships_firing", "Battle/bare_bullet_16_bodies"}});
+    const char* measured = "Battle/frame_16_ships_firing";
+    const char* reference = "Battle/bare_bullet_16_bodies";
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.Has(measured) && reporter.Has(reference)) {
+        const double ratio = reporter.Time(measured) / reporter.Time(reference);
+        std::printf("ratio %s / %s = %.2f (target %.2f: %s)\n", measured, reference, ratio, kTarget,
+                    ratio <= kTarget ? "met" : "missed");
+    }
+    benchmark::Shutdown();
+    return 0;
 }

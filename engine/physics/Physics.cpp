@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -77,14 +79,25 @@ Collider* Met(const btCollisionObject* object, const btCollisionWorld::LocalShap
 // the cast that keeps the hit fraction precise.
 float Reach(Vector3 origin, SceneWorld& world) {
     if (!world.reachKnown) {
-        btVector3 min;
-        btVector3 max;
+        btVector3& min = world.reachMin;
+        btVector3& max = world.reachMax;
         world.broadphase.getBroadphaseAabb(min, max);
         world.reachCentre = FromBullet((min + max) * 0.5F);
         world.reachRadius = FromBullet(max - min).magnitude() * 0.5F + 1.0F;
         world.reachKnown = true;
     }
     return Vector3::Distance(origin, world.reachCentre) + world.reachRadius;
+}
+
+// Whether the box a ball sweeps from `from` to `to` stays clear of every body of the world (known once
+// Reach has been asked): such a sweep meets nothing, and most of a shell's flight is one.
+bool PassesClear(const SceneWorld& world, const btVector3& from, const btVector3& to,
+                 const btVector3& extent) {
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    return !TestAabbAgainstAabb2(min - extent, max + extent, world.reachMin, world.reachMax);
 }
 
 class ClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
@@ -312,6 +325,8 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
               [&](SceneWorld& world, float reach, const Query& query) {
                   const btTransform from(btMatrix3x3::getIdentity(), ToBullet(origin));
                   const btTransform to(btMatrix3x3::getIdentity(), ToBullet(origin + direction * reach));
+                  if (PassesClear(world, from.getOrigin(), to.getOrigin(), extent))
+                      return;
                   ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
                   Sweep sweep(ball, from, to, closest);
                   world.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -extent, extent);

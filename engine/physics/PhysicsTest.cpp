@@ -184,6 +184,20 @@ TEST_F(PhysicsTest, ASlantingSphereCastMeetsTheNearestBoxThatItsBallTouches) {
     EXPECT_FALSE(Physics::SphereCast(off, 0.2F, -along, hit, 100.0F));
 }
 
+TEST_F(PhysicsTest, ASphereCastFindsABoxThatMovedOutOfWhereEveryBodyStood) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::SphereCast(Vector3(300, 50, 0), 0.5F, Vector3::down(), hit, 100.0F));
+    crate->transform()->SetPosition(Vector3(300, 3, 0));
+    t.Tick();
+    ASSERT_TRUE(Physics::SphereCast(Vector3(300, 50, 0), 0.5F, Vector3::down(), hit, 100.0F));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_NEAR(hit.distance, 45.5F, 1e-3F);
+    crate->transform()->SetPosition(Vector3(-300, 3, 0));
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::SphereCast(Vector3(-300, 50, 0), 0.5F, Vector3::down(), hit, 100.0F));
+    EXPECT_EQ(hit.collider, crate);
+}
+
 TEST_F(PhysicsTest, ACapsuleCastFindsEveryColliderOnItsPathNearestFirstWithinTheBuffer) {
     // A row of posts along x; the capsule stands upright and sweeps along the row.
     std::vector<BoxCollider*> posts;

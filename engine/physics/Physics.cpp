@@ -323,8 +323,9 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     bool found = false;
     EachWorld(origin, maxDistance, layerMask, triggers,
               [&](SceneWorld& world, float reach, const Query& query) {
-                  const btTransform from(btMatrix3x3::getIdentity(), ToBullet(origin));
-                  const btTransform to(btMatrix3x3::getIdentity(), ToBullet(origin + direction * reach));
+                  const btMatrix3x3 unturned(1, 0, 0, 0, 1, 0, 0, 0, 1);
+                  const btTransform from(unturned, ToBullet(origin));
+                  const btTransform to(unturned, ToBullet(origin + direction * reach));
                   if (PassesClear(world, from.getOrigin(), to.getOrigin(), extent))
                       return;
                   ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);

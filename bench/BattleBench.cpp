@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -27,16 +29,19 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/aiming/AimingController.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
+#include "game/battle/weapons/ShellTB.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/VariablesCollectionData.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 namespace {
 
-// Sixteen ships in two lines facing each other across open water, firing a salvo in turn every fourth frame.
+// Sixteen ships in two lines facing each other across open water, each in turn firing a salvo at the ship
+// across from it, a salvo every fourth frame.
 constexpr int kShips = 16;
 constexpr float kSpacing = 60;
 constexpr float kLinesApart = 400;
@@ -56,6 +61,14 @@ engine::Quaternion ShipRotation(int i) {
     return engine::Quaternion::Euler(0, i % 2 == 0 ? 0 : 180, 0);
 }
 
+// The gunner's aim held on a point the benchmark moves, in place of the search along the camera line.
+class HeldAim final : public AimingController {
+public:
+    explicit HeldAim(VehicleController& owner) : AimingController(owner, {}) {}
+    void Aiming() override {}
+    void Hold(engine::Vector3 point) { targetPosition = point; }
+};
+
 // An offline battle with the bundles' shell loaded, on a client of its own: the benchmark library runs
 // each benchmark more than once. The ships are all this client's, under one pair of hands.
 struct Battle {
@@ -66,6 +79,7 @@ struct Battle {
     ScriptedControls hands;
     VariablesCollectionData tuning{"Ship"};
     std::vector<ShipController*> ships;
+    std::vector<HeldAim*> aims;
     std::deque<std::pair<int, std::array<Shell*, kSalvo>>> salvos;
     int frame = 0;
     bool ready = false;
@@ -89,6 +103,7 @@ struct Battle {
                               {VariablesCollectionFloatEnum::StepAccelX, 2},
                               {VariablesCollectionFloatEnum::RotationSpeedQualifier, 1.2F},
                               {VariablesCollectionFloatEnum::MaxTiltAngleZ, 6}};
+        tuning.vector3sArray = {{VariablesCollectionVector3Enum::CenterOfMass, engine::Vector3(0, -1, 0)}};
         tuning.rangesArray = {{VariablesCollectionRangeEnum::CountGear, Halvo::Range::Range(-1, 3)},
                               {VariablesCollectionRangeEnum::RatioLimitSpeed, Halvo::Range::Range(-0.5F, 1)},
                               {VariablesCollectionRangeEnum::MaxTiltAngleX, Halvo::Range::Range(-2, 4)}};
@@ -108,6 +123,9 @@ struct Battle {
             ship->data->playerId = i + 1;
             ship->SetMaxSpeedPure(10);
             ship->SetIsAvailable(true);
+            auto aim = std::make_unique<HeldAim>(*ship);
+            aims.push_back(aim.get());
+            ship->SetAimingController(std::move(aim));
             ships.push_back(ship);
         }
         controller->SetMainVehicle(ships.front());
@@ -138,22 +156,30 @@ struct Battle {
             salvos.pop_front();
         }
         if (frame % (kFramesBetweenSalvos / kShips + 1) == 0)
-            Fire(*ships[static_cast<std::size_t>(frame) % ships.size()]);
+            Fire(static_cast<std::size_t>(frame) % ships.size());
         t.Tick();
     }
 
-    void Fire(ShipController& ship) {
-        std::array<Shell*, kSalvo> salvo{};
+    // As the ship's gun fires: each shell of the salvo flies its arc to its own point of the spread about
+    // the aim, here the ship across as it sails.
+    void Fire(std::size_t shooter) {
+        ShipController& ship = *ships[shooter];
+        const ShipController& across = *ships[shooter % 2 == 0 ? shooter + 1 : shooter - 1];
+        aims[shooter]->Hold(across.transform()->position());
+        const float initDistance =
+            engine::Vector3::Distance(ship.transform()->position(), ship.TargetAimPoint());
         const engine::Vector3 muzzle = ship.transform()->position() + engine::Vector3(0, 8, 0);
-        const engine::Quaternion aim =
-            engine::Quaternion::LookRotation(ship.transform()->forward() + engine::Vector3(0, 0.3F, 0));
-        for (std::size_t i = 0; i < kSalvo; ++i)
-            ShellPoolManager::GetShell(kShell, muzzle, aim, [&salvo, i](Shell* shell) { salvo[i] = shell; });
-        for (Shell* shell : salvo) {
-            if (!shell)
-                continue;
-            shell->SetOwnerSpeed(ship.CurrentSpeed());
-            shell->Activate(ship, 100, BattleController::HitMask(), -1, GunShellInfo::ShellType::Usual);
+        const engine::Quaternion turn = ship.transform()->rotation();
+        std::array<Shell*, kSalvo> salvo{};
+        for (std::size_t i = 0; i < kSalvo; ++i) {
+            ShellPoolManager::GetShellAs<ShellTB>(kShell, muzzle, turn, [&](ShellTB* shell) {
+                if (shell == nullptr)
+                    return;
+                shell->SetOwnerSpeed(std::abs(ship.CurrentSpeed()));
+                shell->Activate(ship, 100, BattleController::HitMask(), static_cast<int32_t>(i), frame,
+                                initDistance, across.PlayerId(), GunShellInfo::ShellType::Usual);
+                salvo[i] = shell;
+            });
         }
         salvos.emplace_back(frame, salvo);
     }
@@ -227,7 +253,22 @@ BENCHMARK(BareBulletFrame)->Name("Battle/bare_bullet_16_bodies");
 
 }  // namespace
 
+// The issue bounds the game's own work by the physics: the frame at most twice the bare world's step.
+constexpr double kTarget = 2.0;
+
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv,
-                                {{"Battle/frame_16_ships_firing", "Battle/bare_bullet_16_bodies"}});
+    const char* measured = "Battle/frame_16_ships_firing";
+    const char* reference = "Battle/bare_bullet_16_bodies";
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.Has(measured) && reporter.Has(reference)) {
+        const double ratio = reporter.Time(measured) / reporter.Time(reference);
+        std::printf("ratio %s / %s = %.2f (target %.2f: %s)\n", measured, reference, ratio, kTarget,
+                    ratio <= kTarget ? "met" : "missed");
+    }
+    benchmark::Shutdown();
+    return 0;
 }

@@ -122,6 +122,9 @@ struct SceneWorld {
     bool reachKnown = false;
     Vector3 reachCentre;
     float reachRadius = 0;
+    // The box around every body, known with the ball.
+    btVector3 reachMin;
+    btVector3 reachMax;
 };
 
 // Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,

@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -77,14 +79,25 @@ Collider* Met(const btCollisionObject* object, const btCollisionWorld::LocalShap
 // the cast that keeps the hit fraction precise.
 float Reach(Vector3 origin, SceneWorld& world) {
     if (!world.reachKnown) {
-        btVector3 min;
-        btVector3 max;
+        btVector3& min = world.reachMin;
+        btVector3& max = world.reachMax;
         world.broadphase.getBroadphaseAabb(min, max);
         world.reachCentre = FromBullet((min + max) * 0.5F);
         world.reachRadius = FromBullet(max - min).magnitude() * 0.5F + 1.0F;
         world.reachKnown = true;
     }
     return Vector3::Distance(origin, world.reachCentre) + world.reachRadius;
+}
+
+// Whether the box a ball sweeps from `from` to `to` stays clear of every body of the world (known once
+// Reach has been asked): such a sweep meets nothing, and most of a shell's flight is one.
+bool PassesClear(const SceneWorld& world, const btVector3& from, const btVector3& to,
+                 const btVector3& extent) {
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    return !TestAabbAgainstAabb2(min - extent, max + extent, world.reachMin, world.reachMax);
 }
 
 class ClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
@@ -125,6 +138,38 @@ public:
 
 private:
     Query query_;
+};
+
+// Bullet's own sweep of a convex shape, less the bounds of a turn during the move: a ball cast without a
+// turn meets the same bodies in the same order.
+class Sweep final : public btBroadphaseRayCallback {
+public:
+    Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+          btCollisionWorld::ConvexResultCallback& result)
+        : shape_(shape), from_(from), to_(to), result_(result) {
+        const btVector3 span = to.getOrigin() - from.getOrigin();
+        const btVector3 along = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+        }
+        m_lambda_max = along.dot(span);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0)
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result_.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), result_, 0);
+        return true;
+    }
+
+private:
+    const btConvexShape& shape_;
+    const btTransform& from_;
+    const btTransform& to_;
+    btCollisionWorld::ConvexResultCallback& result_;
 };
 
 struct SweepHit {
@@ -274,13 +319,18 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
         return false;
     const btSphereShape ball(radius);
+    const btVector3 extent(ball.getMargin(), ball.getMargin(), ball.getMargin());
     bool found = false;
     EachWorld(origin, maxDistance, layerMask, triggers,
               [&](SceneWorld& world, float reach, const Query& query) {
-                  const btTransform from(btQuaternion(0, 0, 0, 1), ToBullet(origin));
-                  const btTransform to(btQuaternion(0, 0, 0, 1), ToBullet(origin + direction * reach));
+                  const btMatrix3x3 unturned(1, 0, 0, 0, 1, 0, 0, 0, 1);
+                  const btTransform from(unturned, ToBullet(origin));
+                  const btTransform to(unturned, ToBullet(origin + direction * reach));
+                  if (PassesClear(world, from.getOrigin(), to.getOrigin(), extent))
+                      return;
                   ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
-                  world.world.convexSweepTest(&ball, from, to, closest);
+                  Sweep sweep(ball, from, to, closest);
+                  world.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -extent, extent);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,

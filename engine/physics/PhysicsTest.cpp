@@ -158,6 +158,46 @@ TEST_F(PhysicsTest, ASphereCastMeetsWhatItsBallTouchesThatARayWouldMiss) {
     EXPECT_FALSE(Physics::SphereCast(Vector3(10, 50, 0), 0.5F, Vector3::down(), hit, 100.0F, 1 << 7));
 }
 
+TEST_F(PhysicsTest, ASlantingSphereCastMeetsTheNearestBoxThatItsBallTouches) {
+    // Posts along the diagonal from (-20, 5, 20) outwards; seen along it each is a diamond 0.707 wide each
+    // way, its near corner 5.657 - 0.707 from the cast's origin on the line.
+    std::vector<BoxCollider*> posts;
+    for (int i = 0; i < 4; ++i)
+        posts.push_back(
+            Box("Post" + std::to_string(i), Vector3(-20 - 4.0F * i, 5, 20 + 4.0F * i), Vector3(1, 1, 1)));
+    const Vector3 along = Vector3(-1, 0, 1).normalized();
+    const Vector3 aside = Vector3(1, 0, 1).normalized();
+    const Vector3 origin(-16, 5, 16);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(origin, 0.2F, along, hit, 100.0F));
+    EXPECT_EQ(hit.collider, posts[0]);
+    EXPECT_NEAR(hit.distance, 5.657F - 0.707F - 0.2F, 0.02F);
+
+    // Off the line by 0.75: the ray and the posts' boxes in the broadphase pass by, the ball grazes the
+    // side corner of the first post (a sweep that only grazes reports its touch a few centimetres early).
+    const Vector3 off = origin + aside * 0.75F;
+    EXPECT_FALSE(Physics::Raycast(off, along, hit, 100.0F));
+    ASSERT_TRUE(Physics::SphereCast(off, 0.2F, along, hit, 100.0F));
+    EXPECT_EQ(hit.collider, posts[0]);
+    EXPECT_NEAR(hit.distance, 5.657F - 0.195F, 0.06F);
+    EXPECT_FALSE(Physics::SphereCast(off, 0.2F, along, hit, 5.3F));
+    EXPECT_FALSE(Physics::SphereCast(off, 0.2F, -along, hit, 100.0F));
+}
+
+TEST_F(PhysicsTest, ASphereCastFindsABoxThatMovedOutOfWhereEveryBodyStood) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::SphereCast(Vector3(300, 50, 0), 0.5F, Vector3::down(), hit, 100.0F));
+    crate->transform()->SetPosition(Vector3(300, 3, 0));
+    t.Tick();
+    ASSERT_TRUE(Physics::SphereCast(Vector3(300, 50, 0), 0.5F, Vector3::down(), hit, 100.0F));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_NEAR(hit.distance, 45.5F, 1e-3F);
+    crate->transform()->SetPosition(Vector3(-300, 3, 0));
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::SphereCast(Vector3(-300, 50, 0), 0.5F, Vector3::down(), hit, 100.0F));
+    EXPECT_EQ(hit.collider, crate);
+}
+
 TEST_F(PhysicsTest, ACapsuleCastFindsEveryColliderOnItsPathNearestFirstWithinTheBuffer) {
     // A row of posts along x; the capsule stands upright and sweeps along the row.
     std::vector<BoxCollider*> posts;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -66,16 +67,23 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
 }
 
+// The collider as its own kind, or null: every kind is final, so its type alone tells, without the walk of a
+// cast through the class tree at every sync.
+template <class Kind>
+const Kind* As(const Collider* collider) {
+    return typeid(*collider) == typeid(Kind) ? static_cast<const Kind*>(collider) : nullptr;
+}
+
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
 Vector3 CenterOf(const Collider& collider) {
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+    if (const auto* box = As<BoxCollider>(&collider))
         return box->center();
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+    if (const auto* sphere = As<SphereCollider>(&collider))
         return sphere->center();
-    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider))
+    if (const auto* capsule = As<CapsuleCollider>(&collider))
         return capsule->center();
     return Vector3::zero();
 }
@@ -98,17 +106,17 @@ void AddKey(std::vector<float>& key, const Collider& collider, const Placement& 
     add(at.scale);
     add(at.centre);
     key.insert(key.end(), {at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w});
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    if (const auto* box = As<BoxCollider>(&collider)) {
         key.push_back(0);
         add(box->size());
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    } else if (const auto* sphere = As<SphereCollider>(&collider)) {
         key.push_back(1);
         key.push_back(sphere->radius());
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+    } else if (const auto* capsule = As<CapsuleCollider>(&collider)) {
         key.push_back(2);
         key.insert(key.end(),
                    {capsule->radius(), capsule->height(), static_cast<float>(capsule->direction())});
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+    } else if (const auto* mesh = As<MeshCollider>(&collider)) {
         key.push_back(3);
         key.push_back(static_cast<float>(mesh->version()));
     }
@@ -116,11 +124,11 @@ void AddKey(std::vector<float>& key, const Collider& collider, const Placement& 
 
 // A convex collider's shape about its own centre.
 std::unique_ptr<btCollisionShape> ConvexShape(const Collider& collider, Vector3 scale) {
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider))
+    if (const auto* box = As<BoxCollider>(&collider))
         return std::make_unique<btBoxShape>(ToBullet(Abs(Vector3::Scale(box->size(), scale)) * 0.5F));
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+    if (const auto* sphere = As<SphereCollider>(&collider))
         return std::make_unique<btSphereShape>(std::max(sphere->worldRadius(), 1e-4F));
-    const auto& capsule = dynamic_cast<const CapsuleCollider&>(collider);
+    const auto& capsule = static_cast<const CapsuleCollider&>(collider);
     const float radius = std::max(capsule.worldRadius(), 1e-4F);
     const int axis = std::clamp(capsule.direction(), 0, 2);
     const float axisScale = std::fabs(axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z);
@@ -163,7 +171,7 @@ void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vect
     entry.shape.reset();
     entry.children.clear();
     entry.mesh.reset();
-    if (const auto* mesh = dynamic_cast<const MeshCollider*>(entry.colliders.front())) {
+    if (const auto* mesh = As<MeshCollider>(entry.colliders.front())) {
         BuildMesh(entry, *mesh, placements.front().scale, centerOfMass);
         entry.shape->setUserPointer(&entry);
         entry.shape->setUserIndex(0);
@@ -316,8 +324,8 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
         if (!Active(*collider))
             continue;
         Rigidbody* rigidbody = collider->attachedRigidbody();
-        const bool alone = rigidbody == nullptr || collider->isTrigger() ||
-                           dynamic_cast<const MeshCollider*>(collider) != nullptr;
+        const bool alone =
+            rigidbody == nullptr || collider->isTrigger() || As<MeshCollider>(collider) != nullptr;
         const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
         BodyEntry*& entry = impl.byKey[key];
         if (entry == nullptr) {
@@ -347,7 +355,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
     for (BodyEntry* entry : gathered) {
         BodyEntry::Motion motion = MotionOf(entry->rigidbody);
         bool follows = false;
-        if (dynamic_cast<const MeshCollider*>(entry->gathering.front()) != nullptr) {
+        if (As<MeshCollider>(entry->gathering.front()) != nullptr) {
             motion = BodyEntry::Motion::Static;
         } else if (entry->rigidbody != nullptr && entry->key != entry->rigidbody) {
             follows = entry->rigidbody->transform() != entry->transform ||

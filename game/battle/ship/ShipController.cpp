@@ -70,13 +70,19 @@ void ShipController::FixedUpdate() {
     // A bot moves by its brain, never by the local player's controls.
     if (PhotonView() == nullptr || !IsAvailable() || !IsMine() || IsBot())
         return;
-    if (TransformValidate::IsNaNinRigidbody(gameObject(), GetComponent<engine::Rigidbody>()))
+    if (TransformValidate::IsNaNinRigidbody(gameObject(), Hull()))
         return;
     MovePlayer();
 }
 
+engine::Rigidbody* ShipController::Hull() {
+    if (!hull)
+        hull = GetComponent<engine::Rigidbody>();
+    return hull.get();
+}
+
 void ShipController::MovePlayer() {
-    engine::Rigidbody* rigidbody = GetComponent<engine::Rigidbody>();
+    engine::Rigidbody* rigidbody = Hull();
     if (!IsMine() || !IsAvailable() || rigidbody == nullptr)
         return;
     rigidbody->SetCenterOfMass(Tuning(VariablesCD(), VariablesCollectionVector3Enum::CenterOfMass));

@@ -139,6 +139,8 @@ public:
 private:
     // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
     float ThrottleTarget() const;
+    // The Rigidbody the fixed steps drive, looked up again only while there is none.
+    engine::Rigidbody* Hull();
 
     float curSpeed = 0;
     float curMaxRotationSpeed = 0;
@@ -149,6 +151,7 @@ private:
     float xAxisControl = 0;
     float accelerationY = 0;
     float accelerationX = 0;
+    engine::Ref<engine::Rigidbody> hull;
 
     // Weapons.
     engine::Routine PrimaryFireRoutine();

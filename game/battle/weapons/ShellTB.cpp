@@ -95,7 +95,8 @@ void ShellTB::SetUpFlight(ShipController& owner, float initDistance) {
     engine::Vector3 euler = engine::Quaternion::LookRotation(centerArc - startPos).eulerAngles();
     euler.x -= 90;
     cachedTransform->SetEulerAngles(euler);
-    delatAngel = cachedTransform->eulerAngles().x - AngleTravelled();
+    arcTurn = cachedTransform->eulerAngles();
+    delatAngel = arcTurn.x - AngleTravelled();
     radius = engine::Vector3::Distance(centerArc, startPos);
 }
 
@@ -129,9 +130,7 @@ void ShellTB::Update() {
         if (engine::Vector3::Distance(p, centerArc) > radius)
             p = centerArc + (p - centerArc).normalized() * radius;
         cachedTransform->SetPosition(p);
-        engine::Vector3 euler = cachedTransform->eulerAngles();
-        euler.x = AngleTravelled() + delatAngel;
-        cachedTransform->SetEulerAngles(euler);
+        cachedTransform->SetEulerAngles(engine::Vector3(AngleTravelled() + delatAngel, arcTurn.y, arcTurn.z));
     }
     flightDistance += deltaPos;
 }

@@ -43,6 +43,9 @@ private:
 
     float delatAngel = 0;
     float radius = 0;
+    // The arc's plane does not turn: only the pitch changes along it, so heading and roll are kept as the
+    // start set them.
+    engine::Vector3 arcTurn;
     engine::Vector3 centerArc;
     engine::Vector3 targetPos;
     engine::Vector3 startPos;

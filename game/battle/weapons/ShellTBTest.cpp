@@ -155,6 +155,23 @@ TEST_F(ShellTBTest, ShellsArcFromTheDirectShotDistanceAndFlyStraightBelowIt) {
     }
 }
 
+TEST_F(ShellTBTest, AShellTurnedTowardsItsTargetKeepsToTheArcsUprightPlaneAllTheWay) {
+    ShellTB* shell = MakeShell(Vector3(0, 10, 0));
+    enemy->SetTargetAimPoint(Vector3(400, 10, 0));
+    shell->Activate(*enemy, 100, 0, 0, 7, 400, -1, Type::Usual);
+    ASSERT_FALSE(shell->IsDirectShot());
+    // Up from the muzzle, over the top and down past the target: the pitch turns through both poles.
+    for (int i = 0; i < 150; ++i) {
+        t.Tick();
+        const Vector3 at = shell->transform()->position();
+        EXPECT_NEAR(at.z, 0, 0.01F) << i;
+        EXPECT_NEAR(shell->transform()->forward().z, 0, 1e-3F) << i;
+        EXPECT_NEAR(Vector3::Distance(at, shell->CenterArc()), shell->Radius(), 0.05F) << i;
+    }
+    EXPECT_LT(shell->transform()->position().y, shell->CenterArc().y)
+        << "over the top and round under the centre";
+}
+
 TEST_F(ShellTBTest, EachShellOfASalvoDealsTheShotsDamageSharedByTheShellsPerSalvo) {
     struct Case {
         float countShootShell;

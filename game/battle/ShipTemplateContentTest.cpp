@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,8 +26,12 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/effects/EffectsKitT.h"
+#include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/weapons/ShellControllerTB.h"
+#include "game/battle/weapons/ShellTB.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/VariablesCollectionData.h"
 
 namespace {
 
@@ -83,11 +88,11 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
         // and its barrel each turn on their own towards the aim.
         const auto* parameters = ship->GetComponent<::VehicleParameters>();
         ASSERT_NE(parameters, nullptr);
-        for (const auto& [kind, path] :
-             {std::pair{InnerTransformEnum::Review, "Review"}, std::pair{InnerTransformEnum::ForCam, "Review/ForCam"},
-              std::pair{InnerTransformEnum::LookPoint, "Review/LookPoint"},
-              std::pair{InnerTransformEnum::WeaponTurret, "Turret"},
-              std::pair{InnerTransformEnum::WeaponCannon, "Turret/WeaponCannon"}})
+        for (const auto& [kind, path] : {std::pair{InnerTransformEnum::Review, "Review"},
+                                         std::pair{InnerTransformEnum::ForCam, "Review/ForCam"},
+                                         std::pair{InnerTransformEnum::LookPoint, "Review/LookPoint"},
+                                         std::pair{InnerTransformEnum::WeaponTurret, "Turret"},
+                                         std::pair{InnerTransformEnum::WeaponCannon, "Turret/WeaponCannon"}})
             EXPECT_EQ((*parameters)[kind], root.Find(path)) << path;
 
         const engine::Transform* mesh = root.Find("Animator_Jiggle/Body/Mesh_Body");
@@ -112,7 +117,8 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
         for (const engine::Collider* collider : colliders) {
             EXPECT_TRUE(collider->enabled());
             EXPECT_FALSE(collider->isTrigger());
-            EXPECT_EQ(collider->attachedRigidbody(), body) << "a hit on any of them is a hit on the ship's body";
+            EXPECT_EQ(collider->attachedRigidbody(), body)
+                << "a hit on any of them is a hit on the ship's body";
             if (collider->gameObject()->tag() == "CritZone") {
                 ++critZones;
                 EXPECT_EQ(collider->gameObject()->layer(), engine::LayerMask::NameToLayer("CritZone"));
@@ -130,12 +136,84 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
             for (const engine::ParticleSystem* system : systems)
                 EXPECT_FALSE(system->playOnAwake()) << path << ": the effects controller starts it";
         }
+        const auto* effects = ship->GetComponent<VehicleEffectsControllerDR>();
+        ASSERT_NE(effects, nullptr) << "shows the ship's damage and wake";
+        const EffectsKitT* kit = effects->DamageKit.get();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_EQ(kit->transform(), root.Find("DamageKit"));
+        ASSERT_NE(kit->MainParticleSystem(), nullptr);
+        EXPECT_EQ(kit->MainParticleSystem()->transform(), kit->transform()) << "plays the smokes below it";
+        ASSERT_EQ(kit->EffectsKitTItems().size(), 2u);
+        for (const EffectsKitTItem& item : kit->EffectsKitTItems()) {
+            ASSERT_NE(item.ParticleSystem(), nullptr);
+            EXPECT_EQ(item.ParticleSystem()->transform()->parent(), kit->transform());
+            EXPECT_GT(item.StartLifeTimeRange().min, 0) << "a fast ship still leaves some smoke";
+            EXPECT_LT(item.StartLifeTimeRange().min, item.StartLifeTimeRange().max)
+                << "a fast ship's smoke is the shorter";
+        }
+        EXPECT_GT(kit->divideVelocity, 0);
+        ASSERT_EQ(effects->defaultRenders.size(), 1u);
+        EXPECT_EQ(effects->defaultRenders[0].get(), hull);
+        for (const auto& [systems, path] : {std::pair{&effects->waterSplash, "WaterEffectSplash"},
+                                            std::pair{&effects->waterTrail, "WaterEffectTrail"}}) {
+            ASSERT_EQ(systems->size(), 1u) << path;
+            EXPECT_EQ((*systems)[0].get(),
+                      root.Find(path)->gameObject()->GetComponent<engine::ParticleSystem>())
+                << path;
+        }
         EXPECT_GT(root.Find("WaterEffectSplash")->localPosition().z, 0) << "the splash at the bow";
         EXPECT_LT(root.Find("WaterEffectTrail")->localPosition().z, 0) << "the wake at the stern";
         EXPECT_GT(root.Find("Turret/CannonEnd")->localPosition().z,
                   root.Find("Turret/WeaponCannon")->localPosition().z)
             << "the fallback shot point at the muzzle";
     }
+    engine::Object::Destroy(shelf);
+    t.Tick();
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+// The ship shells fly on their own tuning: an arc to the farthest aim point, as the ship's tuning shapes it
+// (a half circle without a ratio of its own), is within a shell's range.
+TEST_F(ShipTemplateContentTest, TheShipShellsReachAsFarAsTheShipsAim) {
+    const std::filesystem::path shells =
+        std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" / "deepreign" / "shells";
+    engine::GameObject* shelf = engine::GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    const std::unique_ptr<engine::Template> shipSource =
+        engine::Template::Parse("06_DR_battle", Read(bundle / "06_DR_battle.json"));
+    ASSERT_NE(shipSource, nullptr);
+    engine::GameObject* ship = engine::Instantiate(shipSource.get(), shelf->transform());
+    const VariablesCollectionData* shipTuning = ship->GetComponent<::VehicleParameters>()->variablesCD.get();
+    ASSERT_NE(shipTuning, nullptr);
+    using Key = VariablesCollectionFloatEnum;
+    ASSERT_TRUE(VariablesCollectionData::Has(shipTuning, Key::MaxAimingDistance));
+    const float aim = shipTuning->Item(Key::MaxAimingDistance, 0.0F);
+    const float k = VariablesCollectionData::Has(shipTuning, Key::ShellRatioOffsetArcFly)
+                        ? shipTuning->Item(Key::ShellRatioOffsetArcFly, 0.0F)
+                        : 0.0F;
+    // The circle through the muzzle and the target, its centre aim x k below the midpoint.
+    const float radius = aim * std::sqrt(0.25F + k * k);
+    const float arc = 2 * radius * std::asin(aim / 2 / radius);
+    EXPECT_GT(arc, aim);
+
+    int shipShells = 0;
+    for (const char* name : {"Shell_1_max", "Shell_1_min"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<engine::Template> source =
+            engine::Template::Parse(name, Read(shells / (std::string(name) + ".json")));
+        ASSERT_NE(source, nullptr);
+        engine::GameObject* shell = engine::Instantiate(source.get(), shelf->transform());
+        const auto* tb = shell->GetComponent<ShellTB>();
+        ASSERT_NE(tb, nullptr);
+        ++shipShells;
+        const VariablesCollectionData* tuning = tb->variablesCD.get();
+        ASSERT_NE(tuning, nullptr) << "the shell carries its own tuning";
+        ASSERT_TRUE(VariablesCollectionData::Has(tuning, Key::ShellSpeed));
+        ASSERT_TRUE(VariablesCollectionData::Has(tuning, Key::ShellMaxDistance));
+        EXPECT_GT(tuning->Item(Key::ShellSpeed, 0.0F), 0);
+        EXPECT_GT(tuning->Item(Key::ShellMaxDistance, 0.0F), arc);
+    }
+    EXPECT_EQ(shipShells, 2);
     engine::Object::Destroy(shelf);
     t.Tick();
     EXPECT_EQ(log.Errors(), 0) << log.Text();

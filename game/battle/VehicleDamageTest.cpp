@@ -235,7 +235,8 @@ TEST_F(VehicleDamageTest, AShellHitBecomesALocalDamageMessageInTheWorldFrame) {
     FromActor(2, EventId::ShellHit, std::make_shared<EventInfo_U>(ShellHitDispatcher::ToPayload(hit)));
 
     ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].size(), 6u);
+    ASSERT_EQ(taken[0].size(), 7u) << "a ship's damage message carries the hit's shot id";
+    EXPECT_EQ(taken[0][6].AsInt(), -1);
     EXPECT_EQ(taken[0][1].AsInt(), 40);
     EXPECT_EQ(taken[0][4].AsInt(), 3);
     const Vector3 world = mine->transform()->TransformPoint(Vector3(0, 1, 5));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -17,6 +18,7 @@
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleEffectsControllerDR, "VehicleEffectsControllerDR");
 
@@ -101,11 +103,16 @@ void VehicleEffectsControllerDR::OnVehicleHealthChanged(EventInfo_II& info) {
     EffectsKitT* kit = DamageKit.get();
     if (kit != nullptr && (ratio == 1.0F || vehicleController->IsAvailable())) {
         if (ratio < START_HEALTH_RATIO_THRESHOLD && !kit->isPlaying())
-            kit->Play();
+            PlaySmoke(*kit);
         else if (ratio >= START_HEALTH_RATIO_THRESHOLD && kit->isPlaying())
             kit->Stop();
     }
     ShowDamage();
+}
+
+void VehicleEffectsControllerDR::PlaySmoke(EffectsKitT& kit) {
+    kit.Play();
+    engine::Debug::Log(core::Format("Vehicle_{0} smokes.", vehicleController->data->playerId));
 }
 
 void VehicleEffectsControllerDR::ShowDamage() {
@@ -123,7 +130,7 @@ void VehicleEffectsControllerDR::OnVehicleAvailabilityChanged(EventInfo_II& info
     const bool available = info.int2 == 1;
     if (EffectsKitT* kit = DamageKit.get()) {
         if (available && ArmorRatio() < START_HEALTH_RATIO_THRESHOLD && !kit->isPlaying())
-            kit->Play();
+            PlaySmoke(*kit);
         else if (!available && kit->isPlaying())
             kit->Stop();
     }

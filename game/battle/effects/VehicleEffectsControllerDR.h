@@ -53,6 +53,8 @@ private:
     void OnVehicleHealthChanged(EventInfo_II& info);
     void OnVehicleAvailabilityChanged(EventInfo_II& info);
     void UpdateSmokeLifetime(float forwardSpeed);
+    // Only for this ship's own events, so the vehicle and its record are there.
+    void PlaySmoke(EffectsKitT& kit);
     void ShowDamage();
 
     engine::Ref<VehicleController> vehicleController;

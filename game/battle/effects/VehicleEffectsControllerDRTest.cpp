@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/object/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
@@ -26,6 +28,7 @@ constexpr int SHIP_ID = 7;
 class VehicleEffectsControllerDRTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.1};
+    engine::testing::LogCapture log;
     engine::Material damaged{VehicleEffectsControllerDR::DAMAGE_SHADER};
     engine::Material plain{"Opaque/Hull"};
     engine::GameObject* ship = nullptr;
@@ -114,6 +117,9 @@ TEST_F(VehicleEffectsControllerDRTest, SmokeAndHullDamageFollowTheShipsHealth) {
         EXPECT_EQ(kit->isPlaying(), c.smoking);
         EXPECT_NEAR(Damage(), c.damage, 1e-4F);
     }
+    const auto smokes = std::count_if(log.Lines().begin(), log.Lines().end(),
+                                      [](const auto& line) { return line.message == "Vehicle_7 smokes."; });
+    EXPECT_EQ(smokes, 1) << "the start of the smoke is logged once\n" << log.Text();
     Health(100, SHIP_ID + 1);
     EXPECT_FALSE(kit->isPlaying()) << "another ship's health is not this ship's";
     EXPECT_FLOAT_EQ(damaged.GetFloat(VehicleEffectsControllerDR::DAMAGE_PROPERTY), 0.0F);

@@ -129,6 +129,17 @@ public:
     }
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
     float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
+    float SpeedRatioLegacy() const override { return TB_SPEED_RATIO; }
+    // At sea level with the heading alone, the gear and helm at rest and the turrets straight ahead.
+    void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
+    // Gear, throttle and steering back to rest; the main ship tells its gear indicator.
+    void DeafultState();
+    // The hit's TankTakesDamage carries the salvo's shot id.
+    void OnShellHit(EventInfo_U& info) override;
+    // A usual shell's TankDamageApplied carries the salvo's shot id when the damage had one.
+    void OnVehicleTakesDamage(EventInfo_U& info) override;
+    // None during the battle tutorial's lessons of firing on a target and of the super weapon.
+    int CalcDamage(int attack, bool critHit) override;
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;

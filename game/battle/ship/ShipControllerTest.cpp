@@ -84,7 +84,8 @@ protected:
         ship->data->playerId = own ? 1 : 2;
         if (own)
             battle::testing::MakeMainVehicle(ship);
-        ship->SetMaxSpeedPure(MAX_SPEED);
+        // Without the options' ratio a ship's top speed is its record's over the ship's own ratio.
+        ship->SetMaxSpeedPure(MAX_SPEED * ShipController::TB_SPEED_RATIO);
         ship->SetIsAvailable(true);
         return ship;
     }
@@ -290,7 +291,7 @@ TEST_F(ShipControllerTest, ZoomHalvesTheTurnAndAsternTheInvertOptionTurnsTheOthe
 TEST_F(ShipControllerTest, ACrawlIsSetAsStandingAndAnotherPlayersCopyIsNotMoved) {
     ShipController* ship = MakeShip();
     auto* body = ship->GetComponent<engine::Rigidbody>();
-    ship->SetMaxSpeedPure(0.1F);
+    ship->SetMaxSpeedPure(0.1F * ShipController::TB_SPEED_RATIO);
     Tap("Upshift");
     t.TickSeconds(5);
     ASSERT_NEAR(ship->CurSpeed(), 0.1F / 3, 1e-5F);

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -8,14 +11,38 @@
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/Conversions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VariablesCollectionData.h"
+#include "game/tutorials/BattleTutorial.h"
 
 namespace {
 
 // Room for the hull parts of the ship templates.
 constexpr std::size_t BOUND_COLLIDERS_CAPACITY = 8;
+constexpr std::size_t TAKEN_DAMAGE_ITEMS_WITH_SHOT = 7;
+
+bool IsVictim(const EventInfo_U& payload, int playerId) {
+    return !payload.objects.empty() && payload.objects[0].IsInt() && payload.objects[0].AsInt() == playerId;
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+void ZeroLocalYaw(engine::Transform* transform) {
+    if (transform == nullptr)
+        return;
+    engine::Vector3 local = transform->localEulerAngles();
+    local.y = 0;
+    transform->SetLocalEulerAngles(local);
+}
 
 // An item the owner did not send, sent as another type or not finite leaves the clone's value.
 void Read(engine::rooms::Stream& stream, engine::Vector3& into) {
@@ -158,4 +185,92 @@ void ShipController::CollectBoundColliders() {
         }
     }
     boundColliders = std::move(found);
+}
+
+void ShipController::DeafultState() {
+    currentGear = 0;
+    if (IsMain()) {
+        EventInfo_II gear(0, 0);
+        Dispatcher::Send<EventId::GearSwitched>(gear);
+    }
+    accelerationY = 0;
+    accelerationX = 0;
+}
+
+void ShipController::Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
+    const engine::Quaternion heading = engine::Quaternion::Euler(0, rotation.eulerAngles().y, 0);
+    DeafultState();
+    position.y = 0;
+    VehicleController::Respawn(position, heading, restoreLife);
+    ZeroLocalYaw(Turret());
+    const ::VehicleParameters* parameters = VehicleParameters();
+    ZeroLocalYaw(parameters ? (*parameters)[InnerTransformEnum::WeaponTurret] : nullptr);
+    if (engine::Transform* holder = IsMain() ? ForCam() : nullptr) {
+        const VariablesCollectionData* tuning = VariablesCD();
+        engine::Vector3 local = holder->localPosition();
+        local.z = VariablesCollectionData::Has(tuning, VariablesCollectionFloatEnum::LargeEllipseRadius)
+                      ? tuning->Item(VariablesCollectionFloatEnum::LargeEllipseRadius, 0.0F)
+                      : 0.0F;
+        holder->SetLocalPosition(local);
+    }
+    // Unmarking a vehicle that carries no mark changes nothing.
+    if (const auto& setMarked = AimingHooks::Current().setMarked)
+        setMarked(*this, false);
+}
+
+void ShipController::OnShellHit(EventInfo_U& info) {
+    if (!IsVictim(info, PlayerId()))
+        return;
+    auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
+    if (!hit)
+        return;
+    const engine::Vector3 point = transform()->TransformPoint(hit->position);
+    if (hit->shellType == GunShellInfo::ShellType::Usual)
+        DoShellExplosionAsync(hit->shellType, point);
+    EventInfo_U taken(engine::rooms::Array{hit->victimId, hit->damage, hit->attackerId,
+                                           static_cast<std::int32_t>(hit->shellType), hit->hits,
+                                           BattleValues::FromVector3(point), hit->shotId});
+    Dispatcher::Send<EventId::TankTakesDamage>(taken);
+    SetArmor();
+}
+
+void ShipController::OnVehicleTakesDamage(EventInfo_U& info) {
+    if (!IsMine() || !IsVictim(info, PlayerId()))
+        return;
+    auto taken = ReadTakenDamage(info, Dispatcher::Sender());
+    if (!taken)
+        return;
+    const std::int32_t damage =
+        core::TruncateToInt32(static_cast<double>(TakenDamageRatio() * static_cast<float>(taken->damage)));
+    info.objects[1] = damage;
+    SetArmor(ClampToInt32(std::int64_t{Armor()} - damage));
+    if (damage > 0) {
+        engine::rooms::Array applied{taken->victimId, damage, taken->attackerId,
+                                     static_cast<std::int32_t>(taken->shellType),
+                                     BattleValues::FromVector3(taken->position)};
+        // The regeneration's drain is a usual hit without a salvo: it goes out in the five items.
+        if (taken->shellType == GunShellInfo::ShellType::Usual &&
+            info.objects.size() == TAKEN_DAMAGE_ITEMS_WITH_SHOT)
+            applied.emplace_back(taken->shotId);
+        EventInfo_U payload(std::move(applied));
+        Dispatcher::Send<EventId::TankDamageApplied>(payload, Dispatcher::EventTargetType::ToAll);
+    }
+    SetArmor();
+    if (IsAvailable() && Armor() < 1) {
+        EventInfo_III killed(taken->victimId, taken->attackerId, static_cast<int>(taken->shellType));
+        Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
+    }
+    OurVehicleTakeDamage(taken->attackerId);
+}
+
+int ShipController::CalcDamage(int attack, bool critHit) {
+    const int damage = VehicleController::CalcDamage(attack, critHit);
+    const BattleTutorial* tutorial = ProfileInfo::IsBattleTutorial() ? BattleTutorial::Instance() : nullptr;
+    if (tutorial != nullptr) {
+        const BattleTutorial::BattleLessons lesson = tutorial->CurrentBattleLesson();
+        if (lesson == BattleTutorial::BattleLessons::fireOnTarget ||
+            lesson == BattleTutorial::BattleLessons::useSuperWeapon)
+            return 0;
+    }
+    return damage;
 }

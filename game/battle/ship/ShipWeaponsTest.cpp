@@ -60,7 +60,7 @@ protected:
         ship->data->playerId = 1;
         ship->data->rof = 6;
         battle::testing::MakeMainVehicle(ship);
-        ship->SetMaxSpeedPure(10);
+        ship->SetMaxSpeedPure(10 * ShipController::TB_SPEED_RATIO);
         ship->SetIsAvailable(true);
         aim = new FixedAim(*ship, Vector3(0, 0, 500));
         ship->SetAimingController(std::unique_ptr<AimingController>(aim));

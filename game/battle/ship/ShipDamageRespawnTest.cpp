@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/VehicleControls.h"
+#include "game/battle/VehicleParameters.h"
+#include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VariablesCollectionData.h"
+#include "game/tutorials/BattleTutorial.h"
+
+namespace {
+
+using engine::Vector3;
+using engine::rooms::Array;
+using engine::rooms::Value;
+using Type = GunShellInfo::ShellType;
+using Lesson = BattleTutorial::BattleLessons;
+
+float Signed(float degrees) {
+    return std::remainder(degrees, 360.0F);
+}
+
+// One client alone in an in-process room (actor 1, the master) with its own ship (player 1) and another
+// player's ship (player 2), both spawned from the title's template as a battle spawns them.
+class ShipDamageRespawnTest : public ::testing::Test {
+protected:
+    battle::testing::ShipHooksAnswerNone hooks;
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+    ShipController* mine = nullptr;
+    ShipController* other = nullptr;
+    std::vector<Array> taken;
+    std::vector<Array> applied;
+
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
+        ASSERT_TRUE(controller->VehicleSpawn(battle::testing::SpawnCall(1001, "Ann").ToArgs()));
+        ASSERT_TRUE(controller->VehicleSpawn(battle::testing::SpawnCall(2001, "Bob").ToArgs()));
+        mine = Ship(1);
+        other = Ship(2);
+        ASSERT_TRUE(mine && other);
+        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
+            << log.Text();
+        battle::testing::StreamInPlay(*other);
+        t.Tick();
+        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
+        Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
+            [this](EventInfo_U& info) { taken.push_back(info.objects); }));
+        Dispatcher::Subscribe<EventId::TankDamageApplied>(Dispatcher::Handler<EventId::TankDamageApplied>(
+            [this](EventInfo_U& info) { applied.push_back(info.objects); }));
+    }
+    void TearDown() override {
+        battle::testing::PastTheTutorial();
+        Dispatcher::ResetForTests();
+        device.reset();
+    }
+
+    static ShipController* Ship(int playerId) {
+        const auto* vehicles = BattleController::AllVehicles();
+        return vehicles && vehicles->contains(playerId)
+                   ? dynamic_cast<ShipController*>(vehicles->at(playerId).get())
+                   : nullptr;
+    }
+
+    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
+        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
+        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
+                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
+    }
+};
+
+TEST_F(ShipDamageRespawnTest, AUsualShellHitIsAppliedOnceAndItsSalvosShotIdTravelsOn) {
+    mine->SetTakenDamageRatio(1);
+    mine->SetArmor(700);
+    ShellHitDispatcher::ShellHit hit{1, 40, 2, Type::Usual, 3, Vector3(0, 1, 5), 17};
+    FromActor(2, EventId::ShellHit, std::make_shared<EventInfo_U>(ShellHitDispatcher::ToPayload(hit)));
+
+    ASSERT_EQ(taken.size(), 1u);
+    ASSERT_EQ(taken[0].size(), 7u);
+    EXPECT_EQ(taken[0][1].AsInt(), 40);
+    EXPECT_EQ(BattleValues::ToVector3(taken[0][5]), mine->transform()->TransformPoint(Vector3(0, 1, 5)))
+        << "the hit point in the world frame";
+    EXPECT_EQ(taken[0][6].AsInt(), 17);
+    EXPECT_EQ(mine->Armor(), 660);
+    ASSERT_EQ(applied.size(), 1u);
+    ASSERT_EQ(applied[0].size(), 6u);
+    EXPECT_EQ(applied[0][1].AsInt(), 40);
+    EXPECT_EQ(applied[0][5].AsInt(), 17);
+
+    ShellHitDispatcher::ShellHit forOther{2, 40, 1, Type::Usual, 1, Vector3(), 18};
+    FromActor(1, EventId::ShellHit, std::make_shared<EventInfo_U>(ShellHitDispatcher::ToPayload(forOther)));
+    EXPECT_EQ(mine->Armor(), 660) << "a hit on another ship";
+    EXPECT_EQ(applied.size(), 1u) << "the other ship is not this client's to damage";
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST_F(ShipDamageRespawnTest, OnlyAUsualDamageWithAShotIdAnnouncesIt) {
+    struct Case {
+        const char* name;
+        Type type;
+        std::optional<int> shotId;
+        std::size_t items;
+    };
+    for (const Case& c :
+         {Case{"a salvo's hit", Type::Usual, 4, 6}, Case{"the regeneration's drain", Type::Usual, {}, 5},
+          Case{"a missile", Type::Missile_SACLOS, 4, 5}}) {
+        SCOPED_TRACE(c.name);
+        applied.clear();
+        mine->SetTakenDamageRatio(0.5F);
+        mine->SetArmor(700);
+        Array payload{std::int32_t{1}, std::int32_t{30},
+                      std::int32_t{2}, static_cast<std::int32_t>(c.type),
+                      std::int32_t{1}, BattleValues::FromVector3(Vector3(1, 2, 3))};
+        if (c.shotId)
+            payload.emplace_back(std::int32_t{*c.shotId});
+        EventInfo_U damage(payload);
+        Dispatcher::Send<EventId::TankTakesDamage>(damage);
+
+        EXPECT_EQ(mine->Armor(), 685);
+        ASSERT_EQ(applied.size(), 1u);
+        ASSERT_EQ(applied[0].size(), c.items);
+        EXPECT_EQ(applied[0][1].AsInt(), 15);
+        EXPECT_EQ(BattleValues::ToVector3(applied[0][4]), Vector3(1, 2, 3));
+        if (c.items == 6) {
+            EXPECT_EQ(applied[0][5].AsInt(), *c.shotId);
+        }
+    }
+}
+
+TEST_F(ShipDamageRespawnTest, ARespawnPlacesTheShipAtSeaLevelWithItsHeadingAloneAndEverythingAtRest) {
+    ScriptedControls hands;
+    VehicleController::controls = [&hands] { return &hands; };
+    hands.Press("Upshift");
+    hands.Press("Steering Right");
+    t.Tick(10);
+    hands.Release("Upshift");
+    ASSERT_EQ(mine->CurrentGear(), 1);
+    ASSERT_NE(mine->AccelerationX(), 0);
+    const VehicleParameters* parameters = mine->VehicleParameters();
+    ASSERT_NE(parameters, nullptr);
+    engine::Transform* weaponTurret = (*parameters)[InnerTransformEnum::WeaponTurret];
+    ASSERT_NE(weaponTurret, nullptr);
+    weaponTurret->SetLocalEulerAngles(Vector3(0, 50, 0));
+    mine->Turret()->SetLocalEulerAngles(Vector3(0, -35, 0));
+    std::vector<std::pair<int, int>> gears;
+    Dispatcher::Subscribe<EventId::GearSwitched>(Dispatcher::Handler<EventId::GearSwitched>(
+        [&gears](EventInfo_II& info) { gears.emplace_back(info.int1, info.int2); }));
+
+    mine->Respawn(Vector3(30, 5, -40), engine::Quaternion::Euler(12, 75, -8), true);
+
+    const Vector3 position = mine->transform()->position();
+    EXPECT_NEAR(position.x, 30, 1e-4);
+    EXPECT_NEAR(position.y, 0, 1e-4);
+    EXPECT_NEAR(position.z, -40, 1e-4);
+    const Vector3 angles = mine->transform()->eulerAngles();
+    EXPECT_NEAR(Signed(angles.x), 0, 1e-3);
+    EXPECT_NEAR(Signed(angles.y), 75, 1e-3);
+    EXPECT_NEAR(Signed(angles.z), 0, 1e-3);
+    EXPECT_EQ(mine->CurrentGear(), 0);
+    EXPECT_EQ(mine->AccelerationY(), 0);
+    EXPECT_EQ(mine->AccelerationX(), 0);
+    EXPECT_EQ(gears, (std::vector<std::pair<int, int>>{{0, 0}})) << "the gear indicator is told";
+    EXPECT_NEAR(Signed(weaponTurret->localEulerAngles().y), 0, 1e-3);
+    EXPECT_NEAR(Signed(mine->Turret()->localEulerAngles().y), 0, 1e-3);
+    EXPECT_FLOAT_EQ(mine->ForCam()->localPosition().z,
+                    mine->VariablesCD()->Item(VariablesCollectionFloatEnum::LargeEllipseRadius, 0.0F));
+    EXPECT_EQ(mine->Armor(), mine->MaxArmor());
+}
+
+TEST_F(ShipDamageRespawnTest, HitsDealNothingInTheTutorialsLessonsOfFiringAndOfTheSuperWeapon) {
+    auto* tutorial = engine::GameObject::Create("BattleTutorial")->AddComponent<BattleTutorial>();
+    ASSERT_EQ(BattleTutorial::Instance(), tutorial);
+    struct Case {
+        const char* name;
+        bool inTutorial;
+        bool withTutorial;
+        Lesson lesson;
+        bool harmless;
+    };
+    for (const Case& c : {Case{"firing on a target", true, true, Lesson::fireOnTarget, true},
+                          Case{"the super weapon", true, true, Lesson::useSuperWeapon, true},
+                          Case{"another lesson", true, true, static_cast<Lesson>(12), false},
+                          Case{"past the tutorial", false, true, Lesson::fireOnTarget, false},
+                          Case{"no tutorial on the scene", true, false, Lesson::fireOnTarget, false}}) {
+        SCOPED_TRACE(c.name);
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = !c.inTutorial;
+        tutorial->SetCurrentBattleLesson(c.lesson);
+        if (!c.withTutorial) {
+            engine::Object::Destroy(tutorial->gameObject());
+            t.Tick();
+            ASSERT_EQ(BattleTutorial::Instance(), nullptr);
+        }
+        const int damage = mine->CalcDamage(100, false);
+        if (c.harmless)
+            EXPECT_EQ(damage, 0);
+        else
+            EXPECT_GT(damage, 0);
+    }
+}
+
+TEST_F(ShipDamageRespawnTest, WithoutTheOptionsRatiosAShipTakesItsOwn) {
+    const float speedRatio = GameDataOptions::speedRatio;
+    const float odometerRatio = GameDataOptions::odometerRatio;
+    GameDataOptions::speedRatio = 0;
+    GameDataOptions::odometerRatio = 0;
+    mine->SetMaxSpeedPure(30);
+    EXPECT_FLOAT_EQ(mine->SpeedRatio(), 2);
+    EXPECT_FLOAT_EQ(mine->MaxSpeed(), 15);
+    EXPECT_FLOAT_EQ(mine->OdometerRatio(), 1.5F);
+    GameDataOptions::speedRatio = speedRatio;
+    GameDataOptions::odometerRatio = odometerRatio;
+}
+
+}  // namespace

@@ -16,14 +16,8 @@
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 
 struct Dispatcher::State {
-    Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
-    int deliveryDepth = 0;
-    std::vector<Lists*> holed;
-    int currentSender = NO_SENDER;
-    int pendingSender = LOCAL_SENDER;
     std::function<bool()> isMasterClient = [] {
         auto* client = Dispatcher::RoomClient();
         return client && client->InRoom() && client->IsMasterClient();
@@ -32,21 +26,13 @@ struct Dispatcher::State {
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<Dispatcher::State>();
+const bool deliveryRegistered = engine::RegisterClientState<Dispatcher::Delivery>();
 }  // namespace
 
-decltype(Dispatcher::instance) Dispatcher::instance = engine::LiveState<Dispatcher::State>::live.instance;
 decltype(Dispatcher::roomClient) Dispatcher::roomClient =
     engine::LiveState<Dispatcher::State>::live.roomClient;
 decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler =
     engine::LiveState<Dispatcher::State>::live.roomEventHandler;
-decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatcher::State>::live.handlers;
-decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
-    engine::LiveState<Dispatcher::State>::live.deliveryDepth;
-decltype(Dispatcher::holed) Dispatcher::holed = engine::LiveState<Dispatcher::State>::live.holed;
-decltype(Dispatcher::currentSender) Dispatcher::currentSender =
-    engine::LiveState<Dispatcher::State>::live.currentSender;
-decltype(Dispatcher::pendingSender) Dispatcher::pendingSender =
-    engine::LiveState<Dispatcher::State>::live.pendingSender;
 decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient =
     engine::LiveState<Dispatcher::State>::live.isMasterClient;
 

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
@@ -32,7 +33,8 @@ class Value;
 // first; a cancelled event stops at once; a throwing handler is logged and delivery goes on.
 class Dispatcher : public engine::Script {
 public:
-    // This client's share of the statics below.
+    // This client's share of the statics below: what a delivery reads, and the rest.
+    struct Delivery;
     struct State;
     enum class EventTargetType : int32_t {
         ToNoone = 0,
@@ -157,9 +159,12 @@ private:
     // What a subscription is compared by: its delegate, untyped or typed with its id's payload class.
     using Identity = typename IdentityOf<EventInfoClasses>::type;
     struct Entry;
-    // Every form of handler is called through one pointer, so a delivery makes one indirect call per
-    // handler. A call reads what it needs of the entry before the handler runs, which may move it.
-    using Call = void (*)(const Entry& entry, EventId id, EventInfo* payload);
+    struct Lists;
+    // Every form of handler has its call. A call runs its entry and the entries after it that share
+    // the call, one at a time, until a handler cancels or changes the lists; it gives the position
+    // after the last entry it ran. A run of scripts of one class thus calls each member directly.
+    using Call = size_t (*)(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                            EventInfo* payload);
     struct Entry {
         explicit Entry(Identity identity = {}) : identity(std::move(identity)) {}
         // Null for the hole a removal during delivery leaves.
@@ -170,23 +175,59 @@ private:
         engine::ObjectId owner;
         Identity identity;
     };
-    template <EventId id, class T, auto Method>
-    static void CallMember(const Entry& entry, EventId, EventInfo* payload) {
-        (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
+    // A handler may subscribe and so move the entries, or leave a hole: an entry is not read after
+    // its handler starts, and the run goes on only while the lists are as it found them. A removal
+    // during delivery leaves a hole, which ends a run as another call does.
+    template <Call Self, class Invoke>
+    static size_t Run(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                      EventInfo* payload, Invoke invoke) {
+        const uint64_t seen = lists.changes;
+        do {
+            try {
+                invoke(entries[position]);
+            } catch (...) {
+                LogHandlerFailure(id);
+            }
+            ++position;
+        } while (position < size && !payload->Cancelled() && lists.changes == seen &&
+                 entries[position].call == Self);
+        return position;
     }
-    // The check that the script still lives sits in the call, which keeps it off the delivery loop.
     template <EventId id, class T, auto Method>
-    static void CallLiveMember(const Entry& entry, EventId, EventInfo* payload) {
-        if (engine::ObjectTable::Alive(entry.owner))
-            (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
+    static size_t CallMember(Lists& lists, const Entry* entries, size_t position, size_t size, EventId,
+                             EventInfo* payload) {
+        auto& info = static_cast<EventInfoOf<id>&>(*payload);
+        return Run<&CallMember<id, T, Method>>(
+            lists, entries, position, size, id, payload,
+            [&info](const Entry& entry) { (static_cast<T*>(entry.target)->*Method)(info); });
+    }
+    // The check that the script still lives is made for each entry, just before its call.
+    template <EventId id, class T, auto Method>
+    static size_t CallLiveMember(Lists& lists, const Entry* entries, size_t position, size_t size, EventId,
+                                 EventInfo* payload) {
+        auto& info = static_cast<EventInfoOf<id>&>(*payload);
+        return Run<&CallLiveMember<id, T, Method>>(lists, entries, position, size, id, payload,
+                                                   [&info](const Entry& entry) {
+                                                       if (engine::ObjectTable::Alive(entry.owner))
+                                                           (static_cast<T*>(entry.target)->*Method)(info);
+                                                   });
     }
     // The payload fits its id's class: sends check it, and a typed handler only subscribes to its own id.
+    // A delegate reads its target before it calls.
     template <EventId id>
-    static void CallDelegate(const Entry& entry, EventId, EventInfo* payload) {
-        std::get<Handler<id>>(entry.identity)(static_cast<EventInfoOf<id>&>(*payload));
+    static size_t CallDelegate(Lists& lists, const Entry* entries, size_t position, size_t size, EventId,
+                               EventInfo* payload) {
+        auto& info = static_cast<EventInfoOf<id>&>(*payload);
+        return Run<&CallDelegate<id>>(
+            lists, entries, position, size, id, payload,
+            [&info](const Entry& entry) { std::get<Handler<id>>(entry.identity)(info); });
     }
-    static void CallUntyped(const Entry& entry, EventId id, EventInfo* payload) {
-        std::get<EventSubscribeHandler>(entry.identity)(id, payload);
+    static size_t CallUntyped(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                              EventInfo* payload) {
+        return Run<&CallUntyped>(lists, entries, position, size, id, payload,
+                                 [id, payload](const Entry& entry) {
+                                     std::get<EventSubscribeHandler>(entry.identity)(id, payload);
+                                 });
     }
     struct Lists {
         std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
@@ -264,28 +305,16 @@ private:
         // The occupied bits are read again after each list: a handler may fill a later one.
         for (int priority = 0; (lists.occupied >> priority) != 0; ++priority) {
             priority += std::countr_zero(lists.occupied >> priority);
-            auto& list = lists.byPriority[priority];
-            // A handler may subscribe and so move the list's storage: positions stay valid, and the
-            // storage is looked up again after a change. The entry is not read after its call starts,
-            // and a delegate reads its target before it calls.
-            const Entry* entries = list.data();
-            const Entry* end = entries + list.size();
-            uint64_t seen = lists.changes;
-            for (size_t position = 0; entries + position < end; ++position) {
-                const Entry& entry = entries[position];
-                try {
-                    if (entry.call)
-                        entry.call(entry, id, payload);
-                } catch (...) {
-                    LogHandlerFailure(id);
-                }
-                if (payload && payload->Cancelled())
+            const auto& list = lists.byPriority[priority];
+            // The storage is looked up again after each run: a handler may have moved it.
+            for (size_t position = 0; position < list.size();) {
+                const Entry* entries = list.data();
+                if (const Call call = entries[position].call)
+                    position = call(lists, entries, position, list.size(), id, payload);
+                else
+                    ++position;
+                if (payload->Cancelled())
                     return;
-                if (lists.changes != seen) [[unlikely]] {
-                    seen = lists.changes;
-                    entries = list.data();
-                    end = entries + list.size();
-                }
             }
         }
     }
@@ -293,15 +322,34 @@ private:
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
-    // current client moves the table as a whole, not each of its lists.
-    static std::vector<Lists>& handlers;
-    static int& deliveryDepth;
-    static std::vector<Lists*>& holed;
     // The sender of the delivery running (LOCAL_SENDER for a local send, none outside a delivery), and the
     // room sender of the delivery about to start.
     static constexpr int LOCAL_SENDER = -1;
     static constexpr int NO_SENDER = -2;
     static int& currentSender;
     static int& pendingSender;
+    // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
+    // current client moves the table as a whole, not each of its lists.
+    static std::vector<Lists>& handlers;
+    static int& deliveryDepth;
+    static std::vector<Lists*>& holed;
 };
+
+struct Dispatcher::Delivery {
+    Dispatcher* instance = nullptr;
+    int currentSender = NO_SENDER;
+    int pendingSender = LOCAL_SENDER;
+    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
+    int deliveryDepth = 0;
+    std::vector<Lists*> holed;
+};
+
+// Defined here, so that a send compiled into its caller reaches its state at a fixed place.
+inline Dispatcher*& Dispatcher::instance = engine::LiveState<Dispatcher::Delivery>::live.instance;
+inline int& Dispatcher::currentSender = engine::LiveState<Dispatcher::Delivery>::live.currentSender;
+inline int& Dispatcher::pendingSender = engine::LiveState<Dispatcher::Delivery>::live.pendingSender;
+inline std::vector<Dispatcher::Lists>& Dispatcher::handlers =
+    engine::LiveState<Dispatcher::Delivery>::live.handlers;
+inline int& Dispatcher::deliveryDepth = engine::LiveState<Dispatcher::Delivery>::live.deliveryDepth;
+inline std::vector<Dispatcher::Lists*>& Dispatcher::holed =
+    engine::LiveState<Dispatcher::Delivery>::live.holed;

@@ -348,9 +348,10 @@ void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& co
     const auto id = static_cast<EventId>(adapter->eventId);
     if (LogApplies(id))
         engine::Debug::Log("FROM NETWORK:");
-    pendingSender = senderId > 0 ? senderId : 0;
-    SendLocalEvent(id, adapter->eventInfo.get());
-    pendingSender = LOCAL_SENDER;
+    EventInfo* payload = adapter->eventInfo.get();
+    EventInfo_SimpleEvent none;
+    if (Fits(id, payload, none))
+        DeliverWith(Find(id), id, payload, senderId > 0 ? senderId : 0);
 }
 
 std::vector<uint8_t> Dispatcher::PhotonEventAdapter::SerializeAdapter(const PhotonEventAdapter& adapter) {

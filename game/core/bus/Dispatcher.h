@@ -189,7 +189,7 @@ private:
                 LogHandlerFailure(id);
             }
             ++position;
-        } while (position < size && !payload->Cancelled() && lists.changes == seen &&
+        } while (!payload->Cancelled() && position < size && lists.changes == seen &&
                  entries[position].call == Self);
         return position;
     }
@@ -288,8 +288,7 @@ private:
 
     // The local path stays in the header, so that a typed send finds its lists at a fixed place and
     // compiles into its caller. Removals during a delivery leave holes, swept when the outermost ends.
-    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload) {
-        const int sender = std::exchange(pendingSender, LOCAL_SENDER);
+    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload, int sender = LOCAL_SENDER) {
         if (instance && instance->showEventSent) [[unlikely]]
             LogLocalSend(id, payload);
         if (!lists)
@@ -306,28 +305,29 @@ private:
         for (int priority = 0; (lists.occupied >> priority) != 0; ++priority) {
             priority += std::countr_zero(lists.occupied >> priority);
             const auto& list = lists.byPriority[priority];
-            // The storage is looked up again after each run: a handler may have moved it.
-            for (size_t position = 0; position < list.size();) {
+            // The storage is looked up again after each run: a handler may have moved it. A list whose bit
+            // is set holds an entry.
+            size_t position = 0;
+            do {
                 const Entry* entries = list.data();
+                const size_t size = list.size();
                 if (const Call call = entries[position].call)
-                    position = call(lists, entries, position, list.size(), id, payload);
+                    position = call(lists, entries, position, size, id, payload);
                 else
                     ++position;
                 if (payload->Cancelled())
                     return;
-            }
+            } while (position < list.size());
         }
     }
 
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
-    // The sender of the delivery running (LOCAL_SENDER for a local send, none outside a delivery), and the
-    // room sender of the delivery about to start.
+    // The sender of the delivery running: LOCAL_SENDER for a local send, none outside a delivery.
     static constexpr int LOCAL_SENDER = -1;
     static constexpr int NO_SENDER = -2;
     static int& currentSender;
-    static int& pendingSender;
     // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
     // current client moves the table as a whole, not each of its lists.
     static std::vector<Lists>& handlers;
@@ -338,7 +338,6 @@ private:
 struct Dispatcher::Delivery {
     Dispatcher* instance = nullptr;
     int currentSender = NO_SENDER;
-    int pendingSender = LOCAL_SENDER;
     std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
     int deliveryDepth = 0;
     std::vector<Lists*> holed;
@@ -347,7 +346,6 @@ struct Dispatcher::Delivery {
 // Defined here, so that a send compiled into its caller reaches its state at a fixed place.
 inline Dispatcher*& Dispatcher::instance = engine::LiveState<Dispatcher::Delivery>::live.instance;
 inline int& Dispatcher::currentSender = engine::LiveState<Dispatcher::Delivery>::live.currentSender;
-inline int& Dispatcher::pendingSender = engine::LiveState<Dispatcher::Delivery>::live.pendingSender;
 inline std::vector<Dispatcher::Lists>& Dispatcher::handlers =
     engine::LiveState<Dispatcher::Delivery>::live.handlers;
 inline int& Dispatcher::deliveryDepth = engine::LiveState<Dispatcher::Delivery>::live.deliveryDepth;

@@ -155,9 +155,7 @@ void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
-    Entry entry(Identity(std::in_place_index<0>, std::move(handler)));
-    entry.call = &CallUntyped;
-    Add(id, std::move(entry), order);
+    Add(id, Made<&CallUntyped>(Identity(std::in_place_index<0>, std::move(handler))), order);
 }
 
 void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
@@ -181,7 +179,13 @@ void Dispatcher::Add(EventId id, Entry entry, int order) {
         engine::Debug::LogError(core::Format("Dispatcher: unknown event id ({0})", static_cast<int32_t>(id)));
         return;
     }
-    lists->byPriority[order].push_back(std::move(entry));
+    auto& list = lists->byPriority[order];
+    const Run run = entry.run;
+    list.push_back(std::move(entry));
+    if (list.size() == 1)
+        lists->runs[order] = run;
+    else if (lists->runs[order] != run)
+        lists->runs[order] = EACH;
     lists->occupied |= 1u << order;
     ++lists->changes;
 }
@@ -190,7 +194,8 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
     Lists* lists = Find(id);
     if (!lists)
         return;
-    for (auto& list : lists->byPriority) {
+    for (int priority = 0; priority < PRIORITY_COUNT; ++priority) {
+        auto& list = lists->byPriority[priority];
         auto found = std::find_if(list.begin(), list.end(),
                                   [&](const Entry& entry) { return entry.identity == identity; });
         if (found == list.end())
@@ -203,6 +208,7 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
             lists->holes = true;
         } else {
             list.erase(found);
+            lists->Share(priority);
             ++lists->changes;
         }
     }
@@ -211,8 +217,10 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
 
 void Dispatcher::CompactAll() {
     for (Lists* lists : holed) {
-        for (auto& list : lists->byPriority) {
-            std::erase_if(list, [](const Entry& entry) { return entry.identity == Identity(); });
+        for (int priority = 0; priority < PRIORITY_COUNT; ++priority) {
+            std::erase_if(lists->byPriority[priority],
+                          [](const Entry& entry) { return entry.identity == Identity(); });
+            lists->Share(priority);
         }
         lists->CountOccupied();
         ++lists->changes;

@@ -68,9 +68,8 @@ public:
     // class does not compile.
     template <EventId id>
     static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
-        Entry entry(Identity(std::in_place_type<Handler<id>>, std::move(handler)));
-        entry.call = &CallDelegate<id>;
-        Add(id, std::move(entry), order);
+        Add(id, Made<&CallDelegate<id>>(Identity(std::in_place_type<Handler<id>>, std::move(handler))),
+            order);
     }
     template <EventId id>
     static void Unsubscribe(const Handler<id>& handler) {
@@ -80,15 +79,16 @@ public:
     // Method), called directly rather than through the delegate.
     template <EventId id, auto Method, class T>
     static void Subscribe(T* target, int order = NORMAL_PRIORITY) {
-        Entry entry(Identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method)));
+        Identity identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method));
+        Entry entry(std::move(identity));
         if (target) {
-            entry.target = target;
             if constexpr (std::is_base_of_v<engine::Object, T>) {
-                entry.call = &CallLiveMember<id, T, Method>;
+                entry = Made<&CallLiveMember<id, T, Method>>(std::move(entry.identity));
                 entry.owner = target->Id();
             } else {
-                entry.call = &CallMember<id, T, Method>;
+                entry = Made<&CallMember<id, T, Method>>(std::move(entry.identity));
             }
+            entry.target = target;
         }
         Add(id, std::move(entry), order);
     }
@@ -160,83 +160,103 @@ private:
     using Identity = typename IdentityOf<EventInfoClasses>::type;
     struct Entry;
     struct Lists;
-    // Every form of handler has its call. A call runs its entry and the entries after it that share
-    // the call, one at a time, until a handler cancels or changes the lists; it gives the position
-    // after the last entry it ran. A run of scripts of one class thus calls each member directly.
-    using Call = size_t (*)(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
-                            EventInfo* payload);
+    // Every form of handler is called through one pointer. A call reads what it needs of the entry before
+    // the handler runs, which may move it.
+    using Call = void (*)(const Entry& entry, EventId id, EventInfo* payload);
+    // Delivers to a list's entries from `position` on until a handler cancels or changes the lists, and
+    // gives the position after the last entry it reached. A list whose entries all share one call is run
+    // by that call's own run, which calls it directly: scripts of one class on one member make no indirect
+    // call each.
+    using Run = size_t (*)(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                           EventInfo* payload);
     struct Entry {
         explicit Entry(Identity identity = {}) : identity(std::move(identity)) {}
         // Null for the hole a removal during delivery leaves.
         Call call = nullptr;
+        // The run of a list whose entries all share `call`.
+        Run run = nullptr;
         // For a member named at compile time: called on `target` directly, unless it is an engine
         // object and `owner` is destroyed (as the identity's delegate would skip it).
         void* target = nullptr;
         engine::ObjectId owner;
         Identity identity;
     };
-    // A handler may subscribe and so move the entries, or leave a hole: an entry is not read after
-    // its handler starts, and the run goes on only while the lists are as it found them. A removal
-    // during delivery leaves a hole, which ends a run as another call does.
-    template <Call Self, class Invoke>
-    static size_t Run(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
-                      EventInfo* payload, Invoke invoke) {
+    template <EventId id, class T, auto Method>
+    static void CallMember(const Entry& entry, EventId, EventInfo* payload) {
+        (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
+    }
+    template <EventId id, class T, auto Method>
+    static void CallLiveMember(const Entry& entry, EventId, EventInfo* payload) {
+        if (engine::ObjectTable::Alive(entry.owner))
+            (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
+    }
+    // The payload fits its id's class: sends check it, and a typed handler only subscribes to its own id.
+    template <EventId id>
+    static void CallDelegate(const Entry& entry, EventId, EventInfo* payload) {
+        std::get<Handler<id>>(entry.identity)(static_cast<EventInfoOf<id>&>(*payload));
+    }
+    static void CallUntyped(const Entry& entry, EventId id, EventInfo* payload) {
+        std::get<EventSubscribeHandler>(entry.identity)(id, payload);
+    }
+    // Calls `Shared` on each entry, or each entry's own call when it is null, passing over holes. A handler
+    // may subscribe and so move the entries: an entry is not read after its handler starts, and the run
+    // goes on only while the lists are as it found them.
+    template <Call Shared>
+    static size_t RunOf(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                        EventInfo* payload) {
         const uint64_t seen = lists.changes;
         do {
+            const Entry& entry = entries[position];
             try {
-                invoke(entries[position]);
+                if (entry.call) {
+                    if constexpr (Shared != nullptr)
+                        Shared(entry, id, payload);
+                    else
+                        entry.call(entry, id, payload);
+                }
             } catch (...) {
                 LogHandlerFailure(id);
             }
             ++position;
-        } while (!payload->Cancelled() && position < size && lists.changes == seen &&
-                 entries[position].call == Self);
+        } while (!payload->Cancelled() && position < size && lists.changes == seen);
         return position;
     }
-    template <EventId id, class T, auto Method>
-    static size_t CallMember(Lists& lists, const Entry* entries, size_t position, size_t size, EventId,
-                             EventInfo* payload) {
-        auto& info = static_cast<EventInfoOf<id>&>(*payload);
-        return Run<&CallMember<id, T, Method>>(
-            lists, entries, position, size, id, payload,
-            [&info](const Entry& entry) { (static_cast<T*>(entry.target)->*Method)(info); });
-    }
-    // The check that the script still lives is made for each entry, just before its call.
-    template <EventId id, class T, auto Method>
-    static size_t CallLiveMember(Lists& lists, const Entry* entries, size_t position, size_t size, EventId,
-                                 EventInfo* payload) {
-        auto& info = static_cast<EventInfoOf<id>&>(*payload);
-        return Run<&CallLiveMember<id, T, Method>>(lists, entries, position, size, id, payload,
-                                                   [&info](const Entry& entry) {
-                                                       if (engine::ObjectTable::Alive(entry.owner))
-                                                           (static_cast<T*>(entry.target)->*Method)(info);
-                                                   });
-    }
-    // The payload fits its id's class: sends check it, and a typed handler only subscribes to its own id.
-    // A delegate reads its target before it calls.
-    template <EventId id>
-    static size_t CallDelegate(Lists& lists, const Entry* entries, size_t position, size_t size, EventId,
-                               EventInfo* payload) {
-        auto& info = static_cast<EventInfoOf<id>&>(*payload);
-        return Run<&CallDelegate<id>>(
-            lists, entries, position, size, id, payload,
-            [&info](const Entry& entry) { std::get<Handler<id>>(entry.identity)(info); });
-    }
-    static size_t CallUntyped(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
-                              EventInfo* payload) {
-        return Run<&CallUntyped>(lists, entries, position, size, id, payload,
-                                 [id, payload](const Entry& entry) {
-                                     std::get<EventSubscribeHandler>(entry.identity)(id, payload);
-                                 });
+    // The run of a list whose entries differ in their calls.
+    static constexpr Run EACH = &RunOf<nullptr>;
+    template <Call Shared>
+    static Entry Made(Identity identity) {
+        Entry entry(std::move(identity));
+        entry.call = Shared;
+        entry.run = &RunOf<Shared>;
+        return entry;
     }
     struct Lists {
         std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
+        // How each list is run: by the call its entries (holes aside) all share, or by each entry's own.
+        std::array<Run, PRIORITY_COUNT> runs = [] {
+            std::array<Run, PRIORITY_COUNT> each;
+            each.fill(EACH);
+            return each;
+        }();
         // A bit for each priority whose list is not empty, so that a delivery skips the empty ones.
         unsigned occupied = 0;
         // Counts the changes that may move a list's storage or its end, which a delivery looks for.
         uint64_t changes = 0;
         bool holes = false;
 
+        void Share(int priority) {
+            Run run = nullptr;
+            for (const Entry& entry : byPriority[priority]) {
+                if (!entry.call)
+                    continue;
+                if (run && entry.run != run) {
+                    run = nullptr;
+                    break;
+                }
+                run = entry.run;
+            }
+            runs[priority] = run ? run : EACH;
+        }
         void CountOccupied() {
             occupied = 0;
             for (int priority = 0; priority < PRIORITY_COUNT; ++priority)
@@ -305,16 +325,13 @@ private:
         for (int priority = 0; (lists.occupied >> priority) != 0; ++priority) {
             priority += std::countr_zero(lists.occupied >> priority);
             const auto& list = lists.byPriority[priority];
-            // The storage is looked up again after each run: a handler may have moved it. A list whose bit
-            // is set holds an entry.
+            // The storage is looked up again after each run: a handler may have moved it, or made the
+            // list's calls differ. A list whose bit is set holds an entry.
             size_t position = 0;
             do {
                 const Entry* entries = list.data();
                 const size_t size = list.size();
-                if (const Call call = entries[position].call)
-                    position = call(lists, entries, position, size, id, payload);
-                else
-                    ++position;
+                position = lists.runs[priority](lists, entries, position, size, id, payload);
                 if (payload->Cancelled())
                     return;
             } while (position < list.size());

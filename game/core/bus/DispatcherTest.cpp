@@ -302,45 +302,62 @@ struct RunListener : engine::Script {
 };
 
 TEST_F(DispatcherTest, ScriptsOfOneMemberSeeWhatTheOnesBeforeThemDid) {
+    // Another kind of handler among the scripts, which leaves once it has run.
+    Dispatcher::Handler<EventId::FuelUpdated> other;
+    other = Dispatcher::Handler<EventId::FuelUpdated>([&](EventInfo_I&) {
+        calls.push_back("other");
+        Dispatcher::Unsubscribe<EventId::FuelUpdated>(other);
+    });
+    using Scripts = std::vector<RunListener*>;
     struct Case {
         const char* what;
         // Given the five subscribed scripts and four more not subscribed, what the second one does.
-        std::function<void(std::vector<RunListener*>&, EventInfo_I&)> act;
+        std::function<void(Scripts&, EventInfo_I&)> act;
         std::vector<std::string> calls;
+        // In the next send, after the holes are swept.
+        std::vector<std::string> after;
     };
+    const std::vector<std::string> all = {"s0", "s1", "s2", "s3", "s4"};
     const Case cases[] = {
         {"destroys a later one",
-         [](auto& s, EventInfo_I&) { engine::Object::DestroyImmediate(s[3]->gameObject()); },
+         [](Scripts& s, EventInfo_I&) { engine::Object::DestroyImmediate(s[3]->gameObject()); },
+         {"s0", "s1", "s2", "s4"},
          {"s0", "s1", "s2", "s4"}},
         {"unsubscribes a later one",
-         [](auto& s, EventInfo_I&) {
+         [](Scripts& s, EventInfo_I&) {
              Dispatcher::Unsubscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[2]);
          },
+         {"s0", "s1", "s3", "s4"},
          {"s0", "s1", "s3", "s4"}},
         {"unsubscribes itself and an earlier one",
-         [](auto& s, EventInfo_I&) {
+         [](Scripts& s, EventInfo_I&) {
              Dispatcher::Unsubscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[1]);
              Dispatcher::Unsubscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[0]);
          },
-         {"s0", "s1", "s2", "s3", "s4"}},
-        {"cancels", [](auto&, EventInfo_I& info) { info.CancelForNextPriority(); }, {"s0", "s1"}},
-        {"throws",
-         [](auto&, EventInfo_I&) { throw std::runtime_error("run"); },
-         {"s0", "s1", "s2", "s3", "s4"}},
+         all,
+         {"s2", "s3", "s4"}},
+        {"cancels", [](Scripts&, EventInfo_I& info) { info.CancelForNextPriority(); }, {"s0", "s1"}, all},
+        {"throws", [](Scripts&, EventInfo_I&) { throw std::runtime_error("run"); }, all, all},
         {"subscribes more than the list holds",
-         [](auto& s, EventInfo_I&) {
+         [](Scripts& s, EventInfo_I&) {
              for (size_t i = 5; i < s.size(); ++i)
                  Dispatcher::Subscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[i]);
          },
+         {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"},
          {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}},
         {"sends the event again",
-         [](auto&, EventInfo_I& info) { Dispatcher::Send<EventId::FuelUpdated>(info); },
-         {"s0", "s1", "s0", "s1", "s2", "s3", "s4", "s2", "s3", "s4"}},
+         [](Scripts&, EventInfo_I& info) { Dispatcher::Send<EventId::FuelUpdated>(info); },
+         {"s0", "s1", "s0", "s1", "s2", "s3", "s4", "s2", "s3", "s4"},
+         all},
+        {"subscribes another kind of handler",
+         [&](Scripts&, EventInfo_I&) { Dispatcher::Subscribe<EventId::FuelUpdated>(other); },
+         {"s0", "s1", "s2", "s3", "s4", "other"},
+         all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         calls.clear();
-        std::vector<RunListener*> scripts;
+        Scripts scripts;
         for (int i = 0; i < 9; ++i) {
             auto* script = engine::GameObject::Create("s" + std::to_string(i))->AddComponent<RunListener>();
             script->calls = &calls;
@@ -355,6 +372,10 @@ TEST_F(DispatcherTest, ScriptsOfOneMemberSeeWhatTheOnesBeforeThemDid) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(log.Contains(LogType::Error, "Dispatcher event exception (FuelUpdated).\nrun"),
                   std::string(c.what) == "throws");
+        calls.clear();
+        EventInfo_I again(1);
+        Dispatcher::Send<EventId::FuelUpdated>(again);
+        EXPECT_EQ(calls, c.after);
         Dispatcher::ResetForTests();
         for (engine::Ref<RunListener> script : scripts) {
             if (script)

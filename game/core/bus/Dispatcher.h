@@ -79,8 +79,7 @@ public:
     // Method), called directly rather than through the delegate.
     template <EventId id, auto Method, class T>
     static void Subscribe(T* target, int order = NORMAL_PRIORITY) {
-        Identity identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method));
-        Entry entry(std::move(identity));
+        Entry entry(Identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method)));
         if (target) {
             if constexpr (std::is_base_of_v<engine::Object, T>) {
                 entry = Made<&CallLiveMember<id, T, Method>>(std::move(entry.identity));
@@ -185,6 +184,7 @@ private:
     static void CallMember(const Entry& entry, EventId, EventInfo* payload) {
         (static_cast<T*>(entry.target)->*Method)(static_cast<EventInfoOf<id>&>(*payload));
     }
+    // The check that the script still lives sits in the call, which keeps it off the delivery loop.
     template <EventId id, class T, auto Method>
     static void CallLiveMember(const Entry& entry, EventId, EventInfo* payload) {
         if (engine::ObjectTable::Alive(entry.owner))

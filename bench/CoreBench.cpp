@@ -41,6 +41,12 @@ struct CounterScript : engine::Script {
     void OnEvent(EventInfo_I& info) { hits += info.int1; }
 };
 
+// Another class of subscriber on the same event, so that no two neighbours share a call.
+struct TallyScript : engine::Script {
+    long tally = 0;
+    void OnEvent(EventInfo_I& info) { tally += info.int1; }
+};
+
 // Sends to `count` targets subscribed with `subscribe` and counts the allocations per send.
 template <class Target, class Subscribe, class Unsubscribe>
 void Deliveries(benchmark::State& state, Subscribe subscribe, Unsubscribe unsubscribe) {
@@ -73,6 +79,28 @@ void BusDelivery(benchmark::State& state) {
     Deliveries<Target>(
         state, [](Target* c) { Dispatcher::Subscribe<EventId::FuelUpdated, &Target::OnEvent>(c); },
         [](Target* c) { Dispatcher::Unsubscribe<EventId::FuelUpdated, &Target::OnEvent>(c); });
+}
+
+// Scripts of two classes, subscribed in turn: each handler is reached through its own call.
+void MixedDelivery(benchmark::State& state) {
+    engine::testing::TestEngine t;
+    engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    std::vector<CounterScript*> counters;
+    std::vector<TallyScript*> tallies;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* object = engine::GameObject::Create("Counter");
+        if (i % 2 == 0) {
+            counters.push_back(object->AddComponent<CounterScript>());
+            Dispatcher::Subscribe<EventId::FuelUpdated, &CounterScript::OnEvent>(counters.back());
+        } else {
+            tallies.push_back(object->AddComponent<TallyScript>());
+            Dispatcher::Subscribe<EventId::FuelUpdated, &TallyScript::OnEvent>(tallies.back());
+        }
+    }
+    EventInfo_I info(1);
+    for (auto _ : state)
+        Dispatcher::Send<EventId::FuelUpdated>(info);
+    Dispatcher::ResetForTests();
 }
 
 // The same members subscribed as delegates: each call goes through the delegate's own indirection.
@@ -125,6 +153,7 @@ void JsonDirectReads(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BusDelivery<CounterScript>)->Name("Bus/local_delivery")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(MixedDelivery)->Name("Bus/local_delivery_to_mixed_scripts")->Arg(10);
 BENCHMARK(BusDelegateDelivery<CounterScript>)->Name("Bus/local_delivery_to_delegates")->Arg(10);
 BENCHMARK(BusDelivery<Counter>)->Name("Bus/local_delivery_to_plain_members")->Arg(10);
 BENCHMARK(BusDelegateDelivery<Counter>)->Name("Bus/local_delivery_to_plain_delegates")->Arg(10);
@@ -143,6 +172,7 @@ int main(int argc, char** argv) {
     const Pair pairs[] = {
         {"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
         {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10", 1.5},
+        {"Bus/local_delivery_to_mixed_scripts/10", "PlainLoop/std_function_calls/10"},
         {"Bus/local_delivery_to_delegates/10", "PlainLoop/std_function_calls/10"},
         {"Bus/local_delivery_to_plain_members/10", "PlainLoop/std_function_calls/10"},
         {"Bus/local_delivery_to_plain_delegates/10", "PlainLoop/std_function_calls/10"},

@@ -16,14 +16,8 @@
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 
 struct Dispatcher::State {
-    Dispatcher* instance = nullptr;
     engine::rooms::RoomClient* roomClient = nullptr;
     engine::ScopedConnection roomEventHandler;
-    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
-    int deliveryDepth = 0;
-    std::vector<Lists*> holed;
-    int currentSender = NO_SENDER;
-    int pendingSender = LOCAL_SENDER;
     std::function<bool()> isMasterClient = [] {
         auto* client = Dispatcher::RoomClient();
         return client && client->InRoom() && client->IsMasterClient();
@@ -32,21 +26,13 @@ struct Dispatcher::State {
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<Dispatcher::State>();
+const bool deliveryRegistered = engine::RegisterClientState<Dispatcher::Delivery>();
 }  // namespace
 
-decltype(Dispatcher::instance) Dispatcher::instance = engine::LiveState<Dispatcher::State>::live.instance;
 decltype(Dispatcher::roomClient) Dispatcher::roomClient =
     engine::LiveState<Dispatcher::State>::live.roomClient;
 decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler =
     engine::LiveState<Dispatcher::State>::live.roomEventHandler;
-decltype(Dispatcher::handlers) Dispatcher::handlers = engine::LiveState<Dispatcher::State>::live.handlers;
-decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth =
-    engine::LiveState<Dispatcher::State>::live.deliveryDepth;
-decltype(Dispatcher::holed) Dispatcher::holed = engine::LiveState<Dispatcher::State>::live.holed;
-decltype(Dispatcher::currentSender) Dispatcher::currentSender =
-    engine::LiveState<Dispatcher::State>::live.currentSender;
-decltype(Dispatcher::pendingSender) Dispatcher::pendingSender =
-    engine::LiveState<Dispatcher::State>::live.pendingSender;
 decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient =
     engine::LiveState<Dispatcher::State>::live.isMasterClient;
 
@@ -169,9 +155,7 @@ void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
 }
 
 void Dispatcher::Subscribe(EventId id, EventSubscribeHandler handler, int order) {
-    Entry entry(Identity(std::in_place_index<0>, std::move(handler)));
-    entry.call = &CallUntyped;
-    Add(id, std::move(entry), order);
+    Add(id, Made<&CallUntyped>(Identity(std::in_place_index<0>, std::move(handler))), order);
 }
 
 void Dispatcher::Unsubscribe(EventId id, const EventSubscribeHandler& handler) {
@@ -195,7 +179,13 @@ void Dispatcher::Add(EventId id, Entry entry, int order) {
         engine::Debug::LogError(core::Format("Dispatcher: unknown event id ({0})", static_cast<int32_t>(id)));
         return;
     }
-    lists->byPriority[order].push_back(std::move(entry));
+    auto& list = lists->byPriority[order];
+    const Run run = entry.run;
+    list.push_back(std::move(entry));
+    if (list.size() == 1)
+        lists->runs[order] = run;
+    else if (lists->runs[order] != run)
+        lists->runs[order] = EACH;
     lists->occupied |= 1u << order;
     ++lists->changes;
 }
@@ -204,7 +194,8 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
     Lists* lists = Find(id);
     if (!lists)
         return;
-    for (auto& list : lists->byPriority) {
+    for (int priority = 0; priority < PRIORITY_COUNT; ++priority) {
+        auto& list = lists->byPriority[priority];
         auto found = std::find_if(list.begin(), list.end(),
                                   [&](const Entry& entry) { return entry.identity == identity; });
         if (found == list.end())
@@ -217,6 +208,7 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
             lists->holes = true;
         } else {
             list.erase(found);
+            lists->Share(priority);
             ++lists->changes;
         }
     }
@@ -225,8 +217,10 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
 
 void Dispatcher::CompactAll() {
     for (Lists* lists : holed) {
-        for (auto& list : lists->byPriority) {
-            std::erase_if(list, [](const Entry& entry) { return entry.identity == Identity(); });
+        for (int priority = 0; priority < PRIORITY_COUNT; ++priority) {
+            std::erase_if(lists->byPriority[priority],
+                          [](const Entry& entry) { return entry.identity == Identity(); });
+            lists->Share(priority);
         }
         lists->CountOccupied();
         ++lists->changes;
@@ -362,9 +356,10 @@ void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& co
     const auto id = static_cast<EventId>(adapter->eventId);
     if (LogApplies(id))
         engine::Debug::Log("FROM NETWORK:");
-    pendingSender = senderId > 0 ? senderId : 0;
-    SendLocalEvent(id, adapter->eventInfo.get());
-    pendingSender = LOCAL_SENDER;
+    EventInfo* payload = adapter->eventInfo.get();
+    EventInfo_SimpleEvent none;
+    if (Fits(id, payload, none))
+        DeliverWith(Find(id), id, payload, senderId > 0 ? senderId : 0);
 }
 
 std::vector<uint8_t> Dispatcher::PhotonEventAdapter::SerializeAdapter(const PhotonEventAdapter& adapter) {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
@@ -32,7 +33,8 @@ class Value;
 // first; a cancelled event stops at once; a throwing handler is logged and delivery goes on.
 class Dispatcher : public engine::Script {
 public:
-    // This client's share of the statics below.
+    // This client's share of the statics below: what a delivery reads, and the rest.
+    struct Delivery;
     struct State;
     enum class EventTargetType : int32_t {
         ToNoone = 0,
@@ -66,9 +68,8 @@ public:
     // class does not compile.
     template <EventId id>
     static void Subscribe(Handler<id> handler, int order = NORMAL_PRIORITY) {
-        Entry entry(Identity(std::in_place_type<Handler<id>>, std::move(handler)));
-        entry.call = &CallDelegate<id>;
-        Add(id, std::move(entry), order);
+        Add(id, Made<&CallDelegate<id>>(Identity(std::in_place_type<Handler<id>>, std::move(handler))),
+            order);
     }
     template <EventId id>
     static void Unsubscribe(const Handler<id>& handler) {
@@ -80,13 +81,13 @@ public:
     static void Subscribe(T* target, int order = NORMAL_PRIORITY) {
         Entry entry(Identity(std::in_place_type<Handler<id>>, Handler<id>::Bind(target, Method)));
         if (target) {
-            entry.target = target;
             if constexpr (std::is_base_of_v<engine::Object, T>) {
-                entry.call = &CallLiveMember<id, T, Method>;
+                entry = Made<&CallLiveMember<id, T, Method>>(std::move(entry.identity));
                 entry.owner = target->Id();
             } else {
-                entry.call = &CallMember<id, T, Method>;
+                entry = Made<&CallMember<id, T, Method>>(std::move(entry.identity));
             }
+            entry.target = target;
         }
         Add(id, std::move(entry), order);
     }
@@ -157,13 +158,22 @@ private:
     // What a subscription is compared by: its delegate, untyped or typed with its id's payload class.
     using Identity = typename IdentityOf<EventInfoClasses>::type;
     struct Entry;
-    // Every form of handler is called through one pointer, so a delivery makes one indirect call per
-    // handler. A call reads what it needs of the entry before the handler runs, which may move it.
+    struct Lists;
+    // Every form of handler is called through one pointer. A call reads what it needs of the entry before
+    // the handler runs, which may move it.
     using Call = void (*)(const Entry& entry, EventId id, EventInfo* payload);
+    // Delivers to a list's entries from `position` on until a handler cancels or changes the lists, and
+    // gives the position after the last entry it reached. A list whose entries all share one call is run
+    // by that call's own run, which calls it directly: scripts of one class on one member make no indirect
+    // call each.
+    using Run = size_t (*)(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                           EventInfo* payload);
     struct Entry {
         explicit Entry(Identity identity = {}) : identity(std::move(identity)) {}
         // Null for the hole a removal during delivery leaves.
         Call call = nullptr;
+        // The run of a list whose entries all share `call`.
+        Run run = nullptr;
         // For a member named at compile time: called on `target` directly, unless it is an engine
         // object and `owner` is destroyed (as the identity's delegate would skip it).
         void* target = nullptr;
@@ -188,14 +198,65 @@ private:
     static void CallUntyped(const Entry& entry, EventId id, EventInfo* payload) {
         std::get<EventSubscribeHandler>(entry.identity)(id, payload);
     }
+    // Calls `Shared` on each entry, or each entry's own call when it is null, passing over holes. A handler
+    // may subscribe and so move the entries: an entry is not read after its handler starts, and the run
+    // goes on only while the lists are as it found them.
+    template <Call Shared>
+    static size_t RunOf(Lists& lists, const Entry* entries, size_t position, size_t size, EventId id,
+                        EventInfo* payload) {
+        const uint64_t seen = lists.changes;
+        do {
+            const Entry& entry = entries[position];
+            try {
+                if (entry.call) {
+                    if constexpr (Shared != nullptr)
+                        Shared(entry, id, payload);
+                    else
+                        entry.call(entry, id, payload);
+                }
+            } catch (...) {
+                LogHandlerFailure(id);
+            }
+            ++position;
+        } while (!payload->Cancelled() && position < size && lists.changes == seen);
+        return position;
+    }
+    // The run of a list whose entries differ in their calls.
+    static constexpr Run EACH = &RunOf<nullptr>;
+    template <Call Shared>
+    static Entry Made(Identity identity) {
+        Entry entry(std::move(identity));
+        entry.call = Shared;
+        entry.run = &RunOf<Shared>;
+        return entry;
+    }
     struct Lists {
         std::array<std::vector<Entry>, PRIORITY_COUNT> byPriority;
+        // How each list is run: by the call its entries (holes aside) all share, or by each entry's own.
+        std::array<Run, PRIORITY_COUNT> runs = [] {
+            std::array<Run, PRIORITY_COUNT> each;
+            each.fill(EACH);
+            return each;
+        }();
         // A bit for each priority whose list is not empty, so that a delivery skips the empty ones.
         unsigned occupied = 0;
         // Counts the changes that may move a list's storage or its end, which a delivery looks for.
         uint64_t changes = 0;
         bool holes = false;
 
+        void Share(int priority) {
+            Run run = nullptr;
+            for (const Entry& entry : byPriority[priority]) {
+                if (!entry.call)
+                    continue;
+                if (run && entry.run != run) {
+                    run = nullptr;
+                    break;
+                }
+                run = entry.run;
+            }
+            runs[priority] = run ? run : EACH;
+        }
         void CountOccupied() {
             occupied = 0;
             for (int priority = 0; priority < PRIORITY_COUNT; ++priority)
@@ -247,8 +308,7 @@ private:
 
     // The local path stays in the header, so that a typed send finds its lists at a fixed place and
     // compiles into its caller. Removals during a delivery leave holes, swept when the outermost ends.
-    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload) {
-        const int sender = std::exchange(pendingSender, LOCAL_SENDER);
+    static void DeliverWith(Lists* lists, EventId id, EventInfo* payload, int sender = LOCAL_SENDER) {
         if (instance && instance->showEventSent) [[unlikely]]
             LogLocalSend(id, payload);
         if (!lists)
@@ -264,44 +324,47 @@ private:
         // The occupied bits are read again after each list: a handler may fill a later one.
         for (int priority = 0; (lists.occupied >> priority) != 0; ++priority) {
             priority += std::countr_zero(lists.occupied >> priority);
-            auto& list = lists.byPriority[priority];
-            // A handler may subscribe and so move the list's storage: positions stay valid, and the
-            // storage is looked up again after a change. The entry is not read after its call starts,
-            // and a delegate reads its target before it calls.
-            const Entry* entries = list.data();
-            const Entry* end = entries + list.size();
-            uint64_t seen = lists.changes;
-            for (size_t position = 0; entries + position < end; ++position) {
-                const Entry& entry = entries[position];
-                try {
-                    if (entry.call)
-                        entry.call(entry, id, payload);
-                } catch (...) {
-                    LogHandlerFailure(id);
-                }
-                if (payload && payload->Cancelled())
+            const auto& list = lists.byPriority[priority];
+            // The storage is looked up again after each run: a handler may have moved it, or made the
+            // list's calls differ. A list whose bit is set holds an entry.
+            size_t position = 0;
+            do {
+                const Entry* entries = list.data();
+                const size_t size = list.size();
+                position = lists.runs[priority](lists, entries, position, size, id, payload);
+                if (payload->Cancelled())
                     return;
-                if (lists.changes != seen) [[unlikely]] {
-                    seen = lists.changes;
-                    entries = list.data();
-                    end = entries + list.size();
-                }
-            }
+            } while (position < list.size());
         }
     }
 
     static Dispatcher*& instance;
     static engine::rooms::RoomClient*& roomClient;
     static engine::ScopedConnection& roomEventHandler;
+    // The sender of the delivery running: LOCAL_SENDER for a local send, none outside a delivery.
+    static constexpr int LOCAL_SENDER = -1;
+    static constexpr int NO_SENDER = -2;
+    static int& currentSender;
     // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
     // current client moves the table as a whole, not each of its lists.
     static std::vector<Lists>& handlers;
     static int& deliveryDepth;
     static std::vector<Lists*>& holed;
-    // The sender of the delivery running (LOCAL_SENDER for a local send, none outside a delivery), and the
-    // room sender of the delivery about to start.
-    static constexpr int LOCAL_SENDER = -1;
-    static constexpr int NO_SENDER = -2;
-    static int& currentSender;
-    static int& pendingSender;
 };
+
+struct Dispatcher::Delivery {
+    Dispatcher* instance = nullptr;
+    int currentSender = NO_SENDER;
+    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
+    int deliveryDepth = 0;
+    std::vector<Lists*> holed;
+};
+
+// Defined here, so that a send compiled into its caller reaches its state at a fixed place.
+inline Dispatcher*& Dispatcher::instance = engine::LiveState<Dispatcher::Delivery>::live.instance;
+inline int& Dispatcher::currentSender = engine::LiveState<Dispatcher::Delivery>::live.currentSender;
+inline std::vector<Dispatcher::Lists>& Dispatcher::handlers =
+    engine::LiveState<Dispatcher::Delivery>::live.handlers;
+inline int& Dispatcher::deliveryDepth = engine::LiveState<Dispatcher::Delivery>::live.deliveryDepth;
+inline std::vector<Dispatcher::Lists*>& Dispatcher::holed =
+    engine::LiveState<Dispatcher::Delivery>::live.holed;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +289,102 @@ TEST_F(DispatcherTest, ScriptsThatLeaveDuringDeliveryAreNotCalledAfterwards) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "kept"}));
 }
 
+// Scripts of one class on one member are delivered to one after another without going back to the
+// list; what one of them does to the others must still count at once.
+struct RunListener : engine::Script {
+    std::vector<std::string>* calls = nullptr;
+    std::function<void(EventInfo_I&)> act;
+    void OnFuel(EventInfo_I& info) {
+        calls->push_back(gameObject()->name());
+        if (act)
+            std::exchange(act, nullptr)(info);
+    }
+};
+
+TEST_F(DispatcherTest, ScriptsOfOneMemberSeeWhatTheOnesBeforeThemDid) {
+    // Another kind of handler among the scripts, which leaves once it has run.
+    Dispatcher::Handler<EventId::FuelUpdated> other;
+    other = Dispatcher::Handler<EventId::FuelUpdated>([&](EventInfo_I&) {
+        calls.push_back("other");
+        Dispatcher::Unsubscribe<EventId::FuelUpdated>(other);
+    });
+    using Scripts = std::vector<RunListener*>;
+    struct Case {
+        const char* what;
+        // Given the five subscribed scripts and four more not subscribed, what the second one does.
+        std::function<void(Scripts&, EventInfo_I&)> act;
+        std::vector<std::string> calls;
+        // In the next send, after the holes are swept.
+        std::vector<std::string> after;
+    };
+    const std::vector<std::string> all = {"s0", "s1", "s2", "s3", "s4"};
+    const Case cases[] = {
+        {"destroys a later one",
+         [](Scripts& s, EventInfo_I&) { engine::Object::DestroyImmediate(s[3]->gameObject()); },
+         {"s0", "s1", "s2", "s4"},
+         {"s0", "s1", "s2", "s4"}},
+        {"unsubscribes a later one",
+         [](Scripts& s, EventInfo_I&) {
+             Dispatcher::Unsubscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[2]);
+         },
+         {"s0", "s1", "s3", "s4"},
+         {"s0", "s1", "s3", "s4"}},
+        {"unsubscribes itself and an earlier one",
+         [](Scripts& s, EventInfo_I&) {
+             Dispatcher::Unsubscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[1]);
+             Dispatcher::Unsubscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[0]);
+         },
+         all,
+         {"s2", "s3", "s4"}},
+        {"cancels", [](Scripts&, EventInfo_I& info) { info.CancelForNextPriority(); }, {"s0", "s1"}, all},
+        {"throws", [](Scripts&, EventInfo_I&) { throw std::runtime_error("run"); }, all, all},
+        {"subscribes more than the list holds",
+         [](Scripts& s, EventInfo_I&) {
+             for (size_t i = 5; i < s.size(); ++i)
+                 Dispatcher::Subscribe<EventId::FuelUpdated, &RunListener::OnFuel>(s[i]);
+         },
+         {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"},
+         {"s0", "s1", "s2", "s3", "s4", "s5", "s6", "s7", "s8"}},
+        {"sends the event again",
+         [](Scripts&, EventInfo_I& info) { Dispatcher::Send<EventId::FuelUpdated>(info); },
+         {"s0", "s1", "s0", "s1", "s2", "s3", "s4", "s2", "s3", "s4"},
+         all},
+        {"subscribes another kind of handler",
+         [&](Scripts&, EventInfo_I&) { Dispatcher::Subscribe<EventId::FuelUpdated>(other); },
+         {"s0", "s1", "s2", "s3", "s4", "other"},
+         all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        Scripts scripts;
+        for (int i = 0; i < 9; ++i) {
+            auto* script = engine::GameObject::Create("s" + std::to_string(i))->AddComponent<RunListener>();
+            script->calls = &calls;
+            scripts.push_back(script);
+        }
+        for (int i = 0; i < 5; ++i)
+            Dispatcher::Subscribe<EventId::FuelUpdated, &RunListener::OnFuel>(scripts[i]);
+        scripts[1]->act = [&](EventInfo_I& info) { c.act(scripts, info); };
+        engine::testing::LogCapture log;
+        EventInfo_I fuel(1);
+        Dispatcher::Send<EventId::FuelUpdated>(fuel);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(log.Contains(LogType::Error, "Dispatcher event exception (FuelUpdated).\nrun"),
+                  std::string(c.what) == "throws");
+        calls.clear();
+        EventInfo_I again(1);
+        Dispatcher::Send<EventId::FuelUpdated>(again);
+        EXPECT_EQ(calls, c.after);
+        Dispatcher::ResetForTests();
+        for (engine::Ref<RunListener> script : scripts) {
+            if (script)
+                engine::Object::Destroy(script->gameObject());
+        }
+        t.Tick();
+    }
+}
+
 TEST_F(DispatcherTest, AScriptDestroyedByANestedSendIsSkippedByTheOuterPass) {
     auto make = [&](const char* name) {
         auto* listener = engine::GameObject::Create(name)->AddComponent<NamedListener>();
@@ -394,18 +492,21 @@ protected:
             c->Service();
         }
         for (auto* c : {&peer, &third}) {
-            c->RegisterType<Dispatcher::PhotonEventAdapter>(65, &Dispatcher::PhotonEventAdapter::SerializeAdapter,
-                                                             &Dispatcher::PhotonEventAdapter::DeserializeAdapter);
+            c->RegisterType<Dispatcher::PhotonEventAdapter>(
+                65, &Dispatcher::PhotonEventAdapter::SerializeAdapter,
+                &Dispatcher::PhotonEventAdapter::DeserializeAdapter);
         }
         peer.OnEvent().Add([this](const engine::rooms::EventData& e) {
             const auto* adapter = e.Content.GetCustom<Dispatcher::PhotonEventAdapter>();
-            if (adapter) peerGot.emplace_back(adapter->eventId, adapter->eventInfo->ToString());
+            if (adapter)
+                peerGot.emplace_back(adapter->eventId, adapter->eventInfo->ToString());
         });
         Dispatcher::SetRoomClient(&local);
         ServiceAll();
     }
     void ServiceAll() {
-        for (auto* c : {&local, &peer, &third}) c->Service();
+        for (auto* c : {&local, &peer, &third})
+            c->Service();
     }
 };
 
@@ -429,7 +530,8 @@ TEST_F(DispatcherRoomTest, SpecificAndMasterTargets) {
     EventInfo_I team(2);
     Dispatcher::Send(EventId::TakeYourTeamId, &team, Target::ToSpecific, local.LocalPlayer().ActorNumber());
     Dispatcher::Send(EventId::TakeYourTeamId, &team, Target::ToMaster);
-    EXPECT_EQ(calls, (std::vector<std::string>{"local", "local"})) << "own actor and master-on-master stay local";
+    EXPECT_EQ(calls, (std::vector<std::string>{"local", "local"}))
+        << "own actor and master-on-master stay local";
     Dispatcher::Send(EventId::TakeYourTeamId, &team, Target::ToSpecific, peer.LocalPlayer().ActorNumber());
     ServiceAll();
     ASSERT_EQ(peerGot.size(), 1u);
@@ -441,9 +543,10 @@ TEST_F(DispatcherRoomTest, SpecificToTheMasterGoesToTheMasterGroup) {
     Dispatcher::SetRoomClient(&peer);
     std::vector<int32_t> localGot;
     local.RegisterType<Dispatcher::PhotonEventAdapter>(65, &Dispatcher::PhotonEventAdapter::SerializeAdapter,
-                                                        &Dispatcher::PhotonEventAdapter::DeserializeAdapter);
+                                                       &Dispatcher::PhotonEventAdapter::DeserializeAdapter);
     local.OnEvent().Add([&](const engine::rooms::EventData& e) {
-        if (auto* a = e.Content.GetCustom<Dispatcher::PhotonEventAdapter>()) localGot.push_back(a->eventId);
+        if (auto* a = e.Content.GetCustom<Dispatcher::PhotonEventAdapter>())
+            localGot.push_back(a->eventId);
     });
     EventInfo_I info(1);
     Dispatcher::Send(EventId::FirstRequestToMaster, nullptr, Target::ToNoone);
@@ -459,10 +562,14 @@ TEST_F(DispatcherRoomTest, RemoteEventsReachLocalHandlersAndUnknownIdsAreDropped
                               calls.push_back(s && s->bool1 && s->int4 == 4 ? "decoded" : "wrong");
                           }));
     EventInfo_BIIII state(true, 1, 2, 3, 4);
-    peer.RaiseEvent(1, engine::rooms::Value::Custom(65, Dispatcher::PhotonEventAdapter{1400, std::shared_ptr<EventInfo>(&state, [](EventInfo*) {})}));
+    peer.RaiseEvent(1, engine::rooms::Value::Custom(
+                           65, Dispatcher::PhotonEventAdapter{
+                                   1400, std::shared_ptr<EventInfo>(&state, [](EventInfo*) {})}));
     EventInfo_I junk(1);
     engine::testing::LogCapture log;
-    peer.RaiseEvent(1, engine::rooms::Value::Custom(65, Dispatcher::PhotonEventAdapter{10002, std::shared_ptr<EventInfo>(&junk, [](EventInfo*) {})}));
+    peer.RaiseEvent(1, engine::rooms::Value::Custom(
+                           65, Dispatcher::PhotonEventAdapter{
+                                   10002, std::shared_ptr<EventInfo>(&junk, [](EventInfo*) {})}));
     peer.RaiseEvent(2, engine::rooms::Value(7));
     ServiceAll();
     EXPECT_EQ(calls, (std::vector<std::string>{"decoded"}));
@@ -526,7 +633,8 @@ TEST_F(DispatcherRoomTest, TypedSendsTravelAndMisfitsStayHome) {
 
 TEST_F(DispatcherRoomTest, SimpleEventTravelsAsItsIdAlone) {
     EventInfo_SimpleEvent simple;
-    auto bytes = Dispatcher::PhotonEventAdapter::SerializeAdapter({70, std::shared_ptr<EventInfo>(&simple, [](EventInfo*) {})});
+    auto bytes = Dispatcher::PhotonEventAdapter::SerializeAdapter(
+        {70, std::shared_ptr<EventInfo>(&simple, [](EventInfo*) {})});
     EXPECT_EQ(bytes, (std::vector<uint8_t>{70, 0, 0, 0}));
     Dispatcher::Send(EventId::MasterDisconnectAnswer, &simple, Target::ToOthers);
     ServiceAll();

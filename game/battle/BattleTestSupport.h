@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
@@ -125,13 +126,14 @@ public:
     VehicleLinksAnswerNone& operator=(const VehicleLinksAnswerNone&) = delete;
 
 private:
-    decltype(VehicleLinks::addIndicator.Get()) addIndicator;
-    decltype(VehicleLinks::setIndicatorHidden.Get()) setIndicatorHidden;
-    decltype(VehicleLinks::redrawIndicatorHealthBar.Get()) redrawIndicatorHealthBar;
-    decltype(VehicleLinks::removeIndicator.Get()) removeIndicator;
-    decltype(VehicleLinks::bodykitVehicleId.Get()) bodykitVehicleId;
-    decltype(VehicleLinks::bodykitSpecialObjectsLoading.Get()) bodykitSpecialObjectsLoading;
-    decltype(VehicleLinks::battleCamera.Get()) battleCamera;
+    std::remove_cvref_t<decltype(VehicleLinks::addIndicator.Get())> addIndicator;
+    std::remove_cvref_t<decltype(VehicleLinks::setIndicatorHidden.Get())> setIndicatorHidden;
+    std::remove_cvref_t<decltype(VehicleLinks::redrawIndicatorHealthBar.Get())> redrawIndicatorHealthBar;
+    std::remove_cvref_t<decltype(VehicleLinks::removeIndicator.Get())> removeIndicator;
+    std::remove_cvref_t<decltype(VehicleLinks::bodykitVehicleId.Get())> bodykitVehicleId;
+    std::remove_cvref_t<decltype(VehicleLinks::bodykitSpecialObjectsLoading.Get())>
+        bodykitSpecialObjectsLoading;
+    std::remove_cvref_t<decltype(VehicleLinks::battleCamera.Get())> battleCamera;
 };
 
 // The battle's hooks into the controls, the camera and the settings, answering "none" for a test's lifetime
@@ -159,10 +161,10 @@ public:
 
 private:
     VehicleLinksAnswerNone links;
-    decltype(VehicleController::controls.Get()) controls;
-    decltype(VehicleController::isWindowOnScreen.Get()) windowOnScreen;
-    decltype(ShipController::isCameraZoomed.Get()) zoomed;
-    decltype(Settings::battleSettingsSoundVolume.Get()) volume;
+    std::remove_cvref_t<decltype(VehicleController::controls.Get())> controls;
+    std::remove_cvref_t<decltype(VehicleController::isWindowOnScreen.Get())> windowOnScreen;
+    std::remove_cvref_t<decltype(ShipController::isCameraZoomed.Get())> zoomed;
+    std::remove_cvref_t<decltype(Settings::battleSettingsSoundVolume.Get())> volume;
 };
 
 // A vehicle's spawn runs over frames and a 2-second settling wait; this is past it.

@@ -45,7 +45,8 @@ TEST(ShipDeathContentTest, EveryShipCarriesAnExplosionThatEndsAndClipsForItsExpl
         const std::unique_ptr<engine::Template> source = engine::Template::Parse(
             name, Read(root / "bundles" / "Android" / "deepreign" / "vehicles" / (name + ".json")));
         ASSERT_NE(source, nullptr);
-        const auto* ship = engine::Instantiate(source.get(), shelf->transform())->GetComponent<ShipController>();
+        const auto* ship =
+            engine::Instantiate(source.get(), shelf->transform())->GetComponent<ShipController>();
         ASSERT_NE(ship, nullptr);
         const engine::GameObject* explosion = ship->explosionPrefab.get();
         ASSERT_NE(explosion, nullptr);

@@ -144,7 +144,8 @@ protected:
 
     void SetUp() override {
         SpawnPointsTest::SetUp();
-        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller)) << log.Text();
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller))
+            << log.Text();
     }
     void TearDown() override { device.reset(); }
 

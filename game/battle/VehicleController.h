@@ -458,7 +458,6 @@ public:
     engine::Ref<engine::AudioClip> respawnSound;
     // The object's obstacle for the bots' navigation; enabled exactly while the vehicle is in play.
     engine::NavMeshObstacle* SelfObstacle() const;
-    void SetSelfObstacle(engine::NavMeshObstacle* value);
     // Takes the object's obstacle; with a bumper it takes the bumper's box, in the vehicle's space.
     void SetNavMeshObstacle();
     // Whether the battle screen made an indicator over this vehicle.

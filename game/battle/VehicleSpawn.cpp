@@ -341,10 +341,6 @@ engine::NavMeshObstacle* VehicleController::SelfObstacle() const {
     return selfObstacle.get();
 }
 
-void VehicleController::SetSelfObstacle(engine::NavMeshObstacle* value) {
-    selfObstacle = value;
-}
-
 void VehicleController::SetNavMeshObstacle() {
     selfObstacle = gameObject()->GetComponent<engine::NavMeshObstacle>();
     engine::NavMeshObstacle* obstacle = selfObstacle.get();

@@ -41,6 +41,19 @@ public:
     float MaxShootAngle() const override { throw std::runtime_error("no firing arc"); }
 };
 
+// Every battle test is a client without a battle screen, body kits in battle or a battle camera, unless it
+// connects those links itself.
+class VehicleLinksAbsent : public ::testing::Environment {
+public:
+    void SetUp() override { links = std::make_unique<battle::testing::VehicleLinksAnswerNone>(); }
+    void TearDown() override { links.reset(); }
+
+private:
+    std::unique_ptr<battle::testing::VehicleLinksAnswerNone> links;
+};
+const ::testing::Environment* const vehicleLinksAbsent =
+    ::testing::AddGlobalTestEnvironment(new VehicleLinksAbsent);
+
 // A vehicle kind with a bumper, as the ground titles' vehicles have.
 class BumperedVehicle : public VehicleController {
 public:

@@ -18,6 +18,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -252,9 +253,9 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no hangar or battle interfaces, no social network, no analytics, no ads,
-// no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no interface sounds, no
-// leaderboard, no mixer, no fuel refill timer, no battle.
+// would: no hangar or battle interfaces, no battle camera, no body kits in battle, no social network, no
+// analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no
+// interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
@@ -262,6 +263,21 @@ void ConnectAbsentSubsystems() {
     // No battle window covers the controls, and the battle camera is never zoomed.
     VehicleController::isWindowOnScreen = [] { return false; };
     ShipController::isCameraZoomed = [] { return false; };
+    // No battle screen, so no indicator over any ship; no body kit draws a battle ship's look yet.
+    VehicleLinks::addIndicator = [](VehicleController&) { return false; };
+    VehicleLinks::setIndicatorHidden = [](int, bool) {};
+    VehicleLinks::redrawIndicatorHealthBar = [](int, int) {};
+    VehicleLinks::removeIndicator = [](int) {};
+    VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
+    VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
+        return Settings::MaterialsTask::Finished();
+    };
+    // No battle camera: the view stands at the camera point of the player's own ship, where the camera's rig
+    // would put it.
+    VehicleLinks::battleCamera = []() -> engine::Transform* {
+        VehicleController* mine = BattleController::MyVehicle();
+        return mine ? mine->ForCam() : nullptr;
+    };
     // No score table: the player's ship comes back once the options' respawn time has passed.
     BattleController::respawnCountdown = [](std::function<void()> ended) {
         if (BattleController* battle = BattleController::Instance())

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
@@ -20,6 +21,7 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/TankData.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HelpTools.h"
@@ -89,6 +91,51 @@ inline void MakeMainVehicle(VehicleController* vehicle) {
     object->AddComponent<BattleController>()->SetMainVehicle(vehicle);
 }
 
+// The spawn's and the death's links to later subsystems, answering as their absence would (no indicator,
+// no body kit, no camera) for the life of the object.
+class VehicleLinksAnswerNone {
+public:
+    VehicleLinksAnswerNone()
+        : addIndicator(VehicleLinks::addIndicator.Get()),
+          setIndicatorHidden(VehicleLinks::setIndicatorHidden.Get()),
+          redrawIndicatorHealthBar(VehicleLinks::redrawIndicatorHealthBar.Get()),
+          removeIndicator(VehicleLinks::removeIndicator.Get()),
+          bodykitVehicleId(VehicleLinks::bodykitVehicleId.Get()),
+          bodykitSpecialObjectsLoading(VehicleLinks::bodykitSpecialObjectsLoading.Get()),
+          battleCamera(VehicleLinks::battleCamera.Get()) {
+        VehicleLinks::addIndicator = [](VehicleController&) { return false; };
+        VehicleLinks::setIndicatorHidden = [](int, bool) {};
+        VehicleLinks::redrawIndicatorHealthBar = [](int, int) {};
+        VehicleLinks::removeIndicator = [](int) {};
+        VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
+        VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
+            return Settings::MaterialsTask::Finished();
+        };
+        VehicleLinks::battleCamera = [] { return static_cast<engine::Transform*>(nullptr); };
+    }
+    ~VehicleLinksAnswerNone() {
+        VehicleLinks::addIndicator = addIndicator;
+        VehicleLinks::setIndicatorHidden = setIndicatorHidden;
+        VehicleLinks::redrawIndicatorHealthBar = redrawIndicatorHealthBar;
+        VehicleLinks::removeIndicator = removeIndicator;
+        VehicleLinks::bodykitVehicleId = bodykitVehicleId;
+        VehicleLinks::bodykitSpecialObjectsLoading = bodykitSpecialObjectsLoading;
+        VehicleLinks::battleCamera = battleCamera;
+    }
+    VehicleLinksAnswerNone(const VehicleLinksAnswerNone&) = delete;
+    VehicleLinksAnswerNone& operator=(const VehicleLinksAnswerNone&) = delete;
+
+private:
+    std::remove_cvref_t<decltype(VehicleLinks::addIndicator.Get())> addIndicator;
+    std::remove_cvref_t<decltype(VehicleLinks::setIndicatorHidden.Get())> setIndicatorHidden;
+    std::remove_cvref_t<decltype(VehicleLinks::redrawIndicatorHealthBar.Get())> redrawIndicatorHealthBar;
+    std::remove_cvref_t<decltype(VehicleLinks::removeIndicator.Get())> removeIndicator;
+    std::remove_cvref_t<decltype(VehicleLinks::bodykitVehicleId.Get())> bodykitVehicleId;
+    std::remove_cvref_t<decltype(VehicleLinks::bodykitSpecialObjectsLoading.Get())>
+        bodykitSpecialObjectsLoading;
+    std::remove_cvref_t<decltype(VehicleLinks::battleCamera.Get())> battleCamera;
+};
+
 // The battle's hooks into the controls, the camera and the settings, answering "none" for a test's lifetime
 // as a client without those subsystems would; the hooks it found come back at its end.
 class ShipHooksAnswerNone {
@@ -113,10 +160,11 @@ public:
     ShipHooksAnswerNone& operator=(const ShipHooksAnswerNone&) = delete;
 
 private:
-    decltype(VehicleController::controls.Get()) controls;
-    decltype(VehicleController::isWindowOnScreen.Get()) windowOnScreen;
-    decltype(ShipController::isCameraZoomed.Get()) zoomed;
-    decltype(Settings::battleSettingsSoundVolume.Get()) volume;
+    VehicleLinksAnswerNone links;
+    std::remove_cvref_t<decltype(VehicleController::controls.Get())> controls;
+    std::remove_cvref_t<decltype(VehicleController::isWindowOnScreen.Get())> windowOnScreen;
+    std::remove_cvref_t<decltype(ShipController::isCameraZoomed.Get())> zoomed;
+    std::remove_cvref_t<decltype(Settings::battleSettingsSoundVolume.Get())> volume;
 };
 
 // A vehicle's spawn runs over frames and a 2-second settling wait; this is past it.

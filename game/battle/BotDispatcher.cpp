@@ -1,5 +1,7 @@
 #include "game/battle/BotDispatcher.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "engine/base/ClientState.h"
@@ -11,6 +13,7 @@
 
 struct BotDispatcher::State {
     std::map<BotBehaviours, int> botTypePriorities;
+    std::array<int, 2> reserveForTeams{};
 };
 
 decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities =
@@ -18,7 +21,14 @@ decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities =
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<BotDispatcher::State>();
+
+// Team ids come with the peers' records.
+int* Reserve(int team) {
+    auto& reserves = engine::Live<BotDispatcher::State>().reserveForTeams;
+    return team >= 0 && team < static_cast<int>(reserves.size()) ? &reserves[static_cast<std::size_t>(team)]
+                                                                 : nullptr;
 }
+}  // namespace
 
 namespace {
 
@@ -68,4 +78,19 @@ int BotDispatcher::GetBotsLayerMaskForTeam(int teamId) {
             mask |= 1 << layer;
     }
     return mask;
+}
+
+void BotDispatcher::ReserveForTeamsCountIncrease(int team) {
+    if (int* reserve = Reserve(team))
+        ++*reserve;
+}
+
+void BotDispatcher::ReserveForTeamsCountReduce(int team) {
+    if (int* reserve = Reserve(team); reserve && *reserve >= 1)
+        --*reserve;
+}
+
+int BotDispatcher::GetCountReserveForTeam(int team) {
+    const int* reserve = Reserve(team);
+    return reserve ? *reserve : 0;
 }

@@ -24,6 +24,13 @@ public:
     // The own layers of the registered bots of that team.
     static int GetBotsLayerMaskForTeam(int teamId);
 
+    // Places kept in a team for bots on their way. Only the animal title keeps any; a team other than 0 and 1
+    // has none.
+    static void ReserveForTeamsCountIncrease(int team);
+    // Releases one place of the team, when it keeps one.
+    static void ReserveForTeamsCountReduce(int team);
+    static int GetCountReserveForTeam(int team);
+
     // The weights of the kinds of the bots the population makes; the room's level sets them.
     static std::map<BotBehaviours, int>& botTypePriorities;
 };

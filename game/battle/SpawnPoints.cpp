@@ -144,8 +144,11 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
         });
     }
     // The widened box turned like the point, against each ship's body taken as the sphere around its box.
+    // Ships out of play are in the parallel world, where the box finds nothing.
     const engine::Vector3 half = bounds.extents() + boundsCorrect;
     return !AnyVehicle([&](const VehicleController& vehicle) {
+        if (!vehicle.IsAvailable())
+            return false;
         const engine::Vector3 local = point.InverseTransformPoint(vehicle.transform()->position());
         const engine::Vector3 nearest(std::clamp(local.x, -half.x, half.x),
                                       std::clamp(local.y, -half.y, half.y),
@@ -197,4 +200,20 @@ engine::Transform* SpawnPoints::GetRandomPointByBounds(int teamId, const engine:
             engine::Debug::LogError(
                 "<color=yellow>[SpawnPoints] There are no available spawn points!</color>");
         });
+}
+
+bool SpawnPoints::GetRandomPoint(const VehicleController& vehicle, int teamId, engine::Vector3& position,
+                                 engine::Quaternion& rotation) {
+    const engine::Transform* point =
+        IS_CHECK_BOUNDS ? GetRandomPointByBounds(teamId, vehicle.boundsBody, false) : GetRandomPoint(teamId);
+    if (point == nullptr)
+        return false;
+    position = GetCorrectPosition(vehicle, point);
+    rotation = point->rotation();
+    return true;
+}
+
+engine::Vector3 SpawnPoints::GetCorrectPosition(const VehicleController& vehicle,
+                                                const engine::Transform* point) {
+    return (point != nullptr ? point : vehicle.transform())->position();
 }

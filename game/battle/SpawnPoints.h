@@ -4,7 +4,10 @@
 
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
 #include "engine/object/Script.h"
+
+class VehicleController;
 
 // The battle scene's places where vehicles appear, per team: the children of the node "0" (team 0) and,
 // in team mode, of "1" (team 1), under an object whose name ends in "_T" (team mode) or "_D" (deathmatch).
@@ -24,6 +27,14 @@ public:
     // The same, testing the ship's body box at each point: with `isOwnerJoin` the centres of the ships keep
     // their half-lengths plus 10 apart; otherwise the box widened by `boundsCorrect` must touch no ship.
     engine::Transform* GetRandomPointByBounds(int teamId, const engine::Bounds& bounds, bool isOwnerJoin);
+
+    // Where a vehicle comes back: in this title a point whose widened box holds no ship in play, at its
+    // corrected position and with its rotation. False when the team has no points.
+    bool GetRandomPoint(const VehicleController& vehicle, int teamId, engine::Vector3& position,
+                        engine::Quaternion& rotation);
+    // Where a vehicle is put at the point (at its own place without one); ships float where the point is.
+    static engine::Vector3 GetCorrectPosition(const VehicleController& vehicle,
+                                              const engine::Transform* point);
 
     const std::vector<std::vector<engine::Ref<engine::Transform>>>& Points() const { return points; }
 

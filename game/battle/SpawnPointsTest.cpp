@@ -133,8 +133,8 @@ TEST_F(SpawnPointsTest, TheTutorialsFirstRequestGetsTheFirstPointOfTheFirstList)
     EXPECT_GT(later.size(), 1u) << "later requests are drawn";
 }
 
-// Ships of the room near the points: a joining ship keeps both half-lengths plus 10 from every other; a
-// ship placed later keeps its widened box clear of every other.
+// Ships of the room in play near the points: a joining ship keeps both half-lengths plus 10 from every
+// other; a ship placed later keeps its widened box clear of every other in play.
 class SpawnPointsByBoundsTest : public SpawnPointsTest {
 protected:
     engine::di::Container container;
@@ -144,7 +144,8 @@ protected:
 
     void SetUp() override {
         SpawnPointsTest::SetUp();
-        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller)) << log.Text();
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller))
+            << log.Text();
     }
     void TearDown() override { device.reset(); }
 
@@ -153,6 +154,11 @@ protected:
         call.spawnPosition = position;
         ASSERT_TRUE(controller->VehicleSpawn(call.ToArgs()));
         battle::testing::FinishSpawns(t);
+        VehicleController* ship = BattleController::AllVehicles()->at(viewId / 1000).get();
+        ASSERT_NE(ship, nullptr);
+        battle::testing::StreamInPlay(*ship);
+        t.Tick();
+        ASSERT_TRUE(ship->IsAvailable());
     }
 };
 
@@ -188,6 +194,26 @@ TEST_F(SpawnPointsByBoundsTest, ALaterShipKeepsItsWidenedBoxClear) {
     t.TickSeconds(2.5);
     points->GetRandomPointByBounds(0, body, false);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "[SpawnPoints] There are no available spawn points!"));
+}
+
+TEST_F(SpawnPointsByBoundsTest, AShipOutOfPlayLeavesALaterShipsPointFree) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    ShipAt(2001, Vector3(0, 0, 0));
+    VehicleSpawnCall own = battle::testing::SpawnCall(1001, "Own");
+    own.spawnPosition = Vector3(200, 0, 0);
+    ASSERT_TRUE(controller->VehicleSpawn(own.ToArgs()));
+    battle::testing::FinishSpawns(t);
+    VehicleController* sunk = BattleController::AllVehicles()->at(1).get();
+    ASSERT_TRUE(sunk && sunk->IsAvailable());
+    sunk->SetIsAvailable(false);
+    for (int i = 0; i < 4; ++i) {
+        t.TickSeconds(2.5);
+        Transform* point = points->GetRandomPointByBounds(0, body, false);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->position().x, 200.0f) << "the sunk ship at point 1 blocks nothing";
+    }
+    EXPECT_FALSE(log.Contains("There are no available spawn points!"));
 }
 
 }  // namespace

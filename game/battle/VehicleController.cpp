@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
@@ -287,4 +288,7 @@ void VehicleController::Fields(engine::FieldVisitor& f) {
         boundsBody = engine::Bounds(boundsCenter, boundsSize);
     f("crewPoint", crewPoint);
     f("turret", turret);
+    f("explosionPrefab", explosionPrefab);
+    f("explosionSound", explosionSound);
+    f("respawnSound", respawnSound);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@
 
 namespace engine {
 class Collider;
+class NavMeshObstacle;
 class Renderer;
 class Rigidbody;
 }  // namespace engine
@@ -449,6 +451,23 @@ public:
     bool Burst() const { return burst; }
     void Update() override;
 
+    // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
+    // Editor-set: the explosion effect (a pooled template) and the explosion and respawn clips.
+    engine::Ref<engine::GameObject> explosionPrefab;
+    engine::Ref<engine::AudioClip> explosionSound;
+    engine::Ref<engine::AudioClip> respawnSound;
+    // The object's obstacle for the bots' navigation; enabled exactly while the vehicle is in play.
+    engine::NavMeshObstacle* SelfObstacle() const;
+    // Takes the object's obstacle; with a bumper it takes the bumper's box, in the vehicle's space.
+    void SetNavMeshObstacle();
+    // Whether the battle screen made an indicator over this vehicle.
+    bool HasIndicator() const { return indicator; }
+    // The pooled explosion effect, turned from the vehicle towards the battle camera.
+    virtual void PlayExplosionEffect();
+    // At the battle camera for the local player's vehicle, else at the vehicle; only while the object is
+    // active.
+    virtual void PlayExplosionSound();
+
 private:
     engine::Routine ResetMasksAsync(bool onlyForThis);
     engine::Routine Regenerate();
@@ -613,4 +632,12 @@ protected:
     }
     static constexpr double MIN_STATE_GAP = 0.0001;
     static void LogStateInconsistent();
+
+private:
+    // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
+    engine::Ref<engine::NavMeshObstacle> selfObstacle;
+    bool indicator = false;
+    bool bodykitController = false;
+    // Stops the material swap of the spawn; empty before it started.
+    std::function<void()> cancelMaterialsChanging;
 };

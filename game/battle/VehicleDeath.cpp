@@ -1,20 +1,24 @@
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
+#include "game/effects/EffectPoolDispatcher.h"
 
 namespace {
 
@@ -36,6 +40,10 @@ bool VehicleController::FromThisClient(int sender) {
 void VehicleController::Explode() {
     if (!isAvailable)
         return;
+    if (VehicleLinks::battleCamera() != nullptr) {
+        PlayExplosionEffect();
+        PlayExplosionSound();
+    }
     SetIsAvailable(false);
     engine::Debug::Log(core::Format("Vehicle_{0} exploded.", PlayerId()));
     if (!IsMine()) {
@@ -76,13 +84,14 @@ engine::Routine VehicleController::LockAvailability() {
 
 void VehicleController::MakeRespawn(bool restoreLife, bool /*firstTime*/) {
     SpawnPoints* points = SpawnPoints::Instance();
-    engine::Transform* point = points && data ? points->GetRandomPoint(data->teamId) : nullptr;
-    if (point == nullptr) {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    if (points == nullptr || !data || !points->GetRandomPoint(*this, data->teamId, position, rotation)) {
         engine::Debug::LogWarning(
             core::Format("[VehicleController] No spawn point to respawn vehicle {0} at.", PlayerId()));
         return;
     }
-    MakeRespawn(point->position(), point->rotation(), restoreLife);
+    MakeRespawn(position, rotation, restoreLife);
 }
 
 void VehicleController::MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
@@ -139,8 +148,27 @@ void VehicleController::Respawn(engine::Vector3 position, engine::Quaternion rot
     engine::Debug::Log(core::Format("Vehicle_{0} respawned.", PlayerId()));
     EventInfo_I respawned(PlayerId());
     Dispatcher::Send<EventId::TankRespawned>(respawned);
-    if (IsMain())
+    if (IsMain()) {
         Dispatcher::Send<EventId::MyTankRespawned>();
+        AudioDispatcher::PlayClipAtPosition(respawnSound.get(), transform()->position(), transform());
+    }
+}
+
+void VehicleController::PlayExplosionEffect() {
+    const engine::Transform* camera = VehicleLinks::battleCamera();
+    if (camera == nullptr || !explosionPrefab)
+        return;
+    const engine::Vector3 position = transform()->position();
+    EffectPoolDispatcher::GetFromPool(explosionPrefab.get(), position,
+                                      engine::Quaternion::LookRotation(camera->position() - position));
+}
+
+void VehicleController::PlayExplosionSound() {
+    if (!gameObject()->activeInHierarchy())
+        return;
+    engine::Transform* at = IsMain() ? VehicleLinks::battleCamera() : transform();
+    if (at != nullptr)
+        AudioDispatcher::PlayClipAtPosition(explosionSound.get(), at->position(), at);
 }
 
 void VehicleController::DoShellExplosionAsync(GunShellInfo::ShellType shellType, engine::Vector3 position) {

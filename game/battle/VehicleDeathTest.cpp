@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
@@ -20,6 +24,7 @@
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/MiscTools.h"
@@ -39,6 +44,7 @@ using Type = GunShellInfo::ShellType;
 // another player's ship (player 2, team 1), each subscribed to VehicleExploded by its spawn.
 class VehicleDeathTest : public ::testing::Test {
 protected:
+    battle::testing::VehicleLinksAnswerNone links;
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
     engine::di::Container container;
@@ -284,6 +290,106 @@ TEST_F(VehicleDeathTest, TheLocalPlayersDeathLeavesTheZoomedView) {
     EventInfo_III killed(1, 2, 0);
     mine->OnTankKilledForMain(killed);
     EXPECT_EQ(zoom, std::vector<bool>{false});
+}
+
+// The explosion effect as a ship template carries it: an inactive child whose particles are out 1.5 s.
+engine::GameObject* AddExplosion(VehicleController& vehicle) {
+    engine::GameObject* effect = engine::GameObject::Create("Explosion", vehicle.transform());
+    effect->SetActive(false);
+    auto* particles = effect->AddComponent<engine::ParticleSystem>();
+    particles->SetLoop(false);
+    particles->SetDuration(1);
+    particles->SetStartLifetime(0.5F);
+    vehicle.explosionPrefab = effect;
+    return effect;
+}
+
+std::vector<engine::AudioEvent> PlaysOf(const std::string& clip) {
+    std::vector<engine::AudioEvent> plays;
+    for (const engine::AudioEvent& event : engine::AudioRecord::Events())
+        if (event.kind == engine::AudioEvent::Kind::Play && event.clip == clip)
+            plays.push_back(event);
+    return plays;
+}
+
+TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtTheCameraForThePlayer) {
+    engine::GameObject* camera = engine::GameObject::Create("Camera");
+    camera->transform()->SetPosition(Vector3(10, 50, -100));
+    engine::AudioClip blast("Blast");
+    blast.SetLength(2);
+    for (VehicleController* vehicle : {mine, other}) {
+        AddExplosion(*vehicle);
+        vehicle->explosionSound = &blast;
+    }
+    other->transform()->SetPosition(Vector3(300, 0, 0));
+    mine->Explode();
+    EXPECT_TRUE(PlaysOf("Blast").empty()) << "nothing is seen or heard without a camera";
+
+    mine->SetIsAvailable(true);
+    VehicleLinks::battleCamera = [&] { return camera->transform(); };
+    engine::AudioRecord::Clear();
+    mine->Explode();
+    other->Explode();
+    mine->Explode();
+    const auto plays = PlaysOf("Blast");
+    ASSERT_EQ(plays.size(), 2u) << "once per life";
+    std::vector<engine::AudioSource*> sources;
+    for (engine::AudioSource* source : camera->GetComponentsInChildren<engine::AudioSource>())
+        sources.push_back(source);
+    EXPECT_EQ(sources.size(), 1u) << "the player hears its own ship's blast where the camera is";
+    EXPECT_EQ(other->GetComponentsInChildren<engine::AudioSource>().size(), 1u);
+
+    std::vector<engine::GameObject*> shown;
+    for (engine::ParticleSystem* particles : engine::FindObjectsOfType<engine::ParticleSystem>()) {
+        const engine::Transform* parent = particles->transform()->parent();
+        if (parent != nullptr && parent->gameObject()->name() == "EffectPool" && particles->isPlaying())
+            shown.push_back(particles->gameObject());
+    }
+    ASSERT_EQ(shown.size(), 2u) << "copies of the ships' effects, out of the ships";
+    const engine::Transform* atOther = shown[0]->transform()->position() == Vector3(300, 0, 0)
+                                           ? shown[0]->transform()
+                                           : shown[1]->transform();
+    const Vector3 towardsCamera = (camera->transform()->position() - Vector3(300, 0, 0)).normalized();
+    EXPECT_LT(Vector3::Distance(atOther->forward(), towardsCamera), 1e-4F);
+    t.TickSeconds(3);
+    EXPECT_TRUE(camera->GetComponentsInChildren<engine::AudioSource>().empty()) << "a one-off source goes";
+}
+
+TEST_F(VehicleDeathTest, OnlyThePlayersOwnRespawnSoundsItsRespawnClip) {
+    engine::AudioClip back("Back");
+    back.SetLength(1);
+    mine->respawnSound = &back;
+    other->respawnSound = &back;
+    mine->Explode();
+    other->Explode();
+    RespawnFrom(2, *other, Vector3(0, 0, 500), true);
+    EXPECT_TRUE(PlaysOf("Back").empty());
+    RespawnFrom(1, *mine, Vector3(0, 0, 100), true);
+    ASSERT_EQ(PlaysOf("Back").size(), 1u);
+    const auto sources = mine->GetComponentsInChildren<engine::AudioSource>();
+    EXPECT_EQ(std::count_if(sources.begin(), sources.end(),
+                            [&](const engine::AudioSource* source) { return source->clip() == &back; }),
+              1)
+        << "played on the ship, following it";
+}
+
+TEST_F(VehicleDeathTest, ARespawnPointIsOneWhoseSurroundingsHoldNoShipInPlay) {
+    AddSpawnPoints();
+    // Team 0's points are (0, 0, 0) and (200, 0, 0); the other ship floats by the first.
+    other->transform()->SetPosition(Vector3(10, 0, 20));
+    mine->transform()->SetPosition(Vector3(200, 0, 0));
+    for (int round = 0; round < 4; ++round) {
+        mine->Explode();
+        respawned.clear();
+        t.TickSeconds(SpawnPoints::SPAWN_POINT_CD + 0.1);
+        mine->MakeRespawn(true, false);
+        ASSERT_TRUE(t.TickUntil([&] {
+            device->client.Service();
+            return !respawned.empty();
+        }));
+        EXPECT_EQ(mine->transform()->position(), Vector3(200, 0, 0)) << "round " << round;
+    }
+    EXPECT_FALSE(log.Contains("There are no available spawn points!")) << "the dead ship blocks no point";
 }
 
 }  // namespace

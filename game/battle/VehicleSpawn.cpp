@@ -1,24 +1,31 @@
 #include <any>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Renderer.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/InstantiationData.h"
+#include "game/battle/SpawnPoints.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -27,7 +34,9 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
+#include "game/effects/QualityManager.h"
 #include "game/net/HttpManager.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -85,6 +94,8 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
         body->SetMaxDepenetrationVelocity(MAX_DEPENETRATION_VELOCITY);
     }
     CollectBoundColliders();
+    if (IsMine())
+        transform()->SetPosition(SpawnPoints::GetCorrectPosition(*this, nullptr));
     if (IsMain())
         storedVehiclePosition = transform()->position();
     SetIsAvailable(false);
@@ -104,6 +115,8 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     if (vehicles->contains(playerId))
         WarnReplaced("allVehicles", playerId);
     vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(this));
+    if (Disconnect::BattleConnectManager::IsMasterClient() && !IsMine())
+        BotDispatcher::ReserveForTeamsCountReduce(data->teamId);
     if (records->contains(playerId) && records->at(playerId) != data)
         WarnReplaced("vehicleData", playerId);
     records->insert_or_assign(playerId, data);
@@ -132,6 +145,7 @@ engine::Routine VehicleController::SpawnRoutine() {
         SetMaxShootAngleCos(std::cos(MaxShootAngle() * std::numbers::pi_v<float> / 180.0F));
         primaryShellInfo = GunShellInfo::UsualShell();
         secondaryShellInfo = GunShellInfo::UsualShell();
+        SetNavMeshObstacle();
         correctPosition = transform()->position();
         correctRotation = transform()->rotation();
         if (engine::GameObject* bumper = Bumper())
@@ -165,14 +179,44 @@ engine::Routine VehicleController::SpawnRoutine() {
         // A vehicle without renderers keeps its visibility: there is nothing to read it from.
         if (!renderers.empty() && renderers.front())
             visible = renderers.front()->enabled();
+        bodykitController = VehicleLinks::bodykitVehicleId(*gameObject(), id);
 
         co_yield nullptr;
         co_yield engine::WaitForSecondsRealtime(SPAWN_SETTLE_SECONDS);
         if (SpawnGone())
             co_return;
+        if (bodykitController) {
+            std::shared_ptr<Settings::MaterialsTask> loading =
+                VehicleLinks::bodykitSpecialObjectsLoading(*gameObject());
+            // Named: g++ 12 releases a capturing closure made inside a co_yield once too often.
+            auto loaded = [loading] { return !loading || loading->Done(); };
+            co_yield engine::WaitUntil(loaded);
+            if (SpawnGone())
+                co_return;
+        }
         RefreshRenderers();
+        auto cts = std::make_shared<Settings::CancellationSource>();
+        cancelMaterialsChanging = [cts] { cts->Cancel(); };
+        auto swap = QualityManager::MaterialsSetting(
+            gameObject(), static_cast<GraphicsLevel>(Settings::GraphicsLevel()), cts,
+            QualityManager::RENDERER_CHANGES_PER_FRAME_VEHICLE_BATTLE);
+        auto swapped = [swap] { return swap->Done(); };
+        co_yield engine::WaitUntil(swapped);
+        if (swap->status == Settings::MaterialsTask::Status::Faulted)
+            throw std::runtime_error("the material swap failed: " + swap->error);
+        co_yield nullptr;
+        if (SpawnGone())
+            co_return;
+        // Also after a cancelled swap: the materials the vehicle has are final either way.
+        EventInfo_I materialsChanged(data->playerId);
+        Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(materialsChanged);
         SetEngineAudio();
         SetTurretAudio();
+        if (!IsMain()) {
+            indicator = VehicleLinks::addIndicator(*this);
+            if (indicator)
+                VehicleLinks::redrawIndicatorHealthBar(data->playerId, data->maxArmor);
+        }
 
         co_yield nullptr;
         if (SpawnGone())
@@ -264,6 +308,8 @@ void VehicleController::Unsubscriptions() {
 void VehicleController::ApplyAvailability() {
     SetIsInParallelWorld(!isAvailable);
     isExploded = !isAvailable;
+    if (engine::NavMeshObstacle* obstacle = selfObstacle.get())
+        obstacle->SetEnabled(isAvailable);
     if (engine::Rigidbody* body = cachedRigidbody.get()) {
         const bool kinematic = !IsMine() || !isAvailable;
         if (kinematic) {
@@ -287,6 +333,23 @@ void VehicleController::ApplyAvailability() {
     if (engine::AudioSource* turretSource = turretAudio.get();
         turretSource && !isAvailable && turretSource->isPlaying())
         turretSource->Stop();
+    if (indicator && data)
+        VehicleLinks::setIndicatorHidden(data->playerId, !isAvailable);
+}
+
+engine::NavMeshObstacle* VehicleController::SelfObstacle() const {
+    return selfObstacle.get();
+}
+
+void VehicleController::SetNavMeshObstacle() {
+    selfObstacle = gameObject()->GetComponent<engine::NavMeshObstacle>();
+    engine::NavMeshObstacle* obstacle = selfObstacle.get();
+    const engine::GameObject* bumper = Bumper();
+    if (obstacle == nullptr || bumper == nullptr)
+        return;
+    if (const auto* box = bumper->GetComponent<engine::BoxCollider>())
+        obstacle->SetSize(box->size());
+    obstacle->SetCenter(transform()->InverseTransformPoint(bumper->transform()->position()));
 }
 
 void VehicleController::OnDestroy() {
@@ -294,6 +357,10 @@ void VehicleController::OnDestroy() {
     if (data && data->playerId == BattleController::MyPlayerId()) {
         if (auto* manager = Disconnect::BattleConnectManager::Instance())
             manager->StoreValue(MY_ODOMETER, odometer);
+    }
+    if (indicator && data) {
+        indicator = false;
+        VehicleLinks::removeIndicator(data->playerId);
     }
     Unsubscriptions();
     if (engine::rooms::NetworkView* view = photonView.get())
@@ -308,6 +375,10 @@ void VehicleController::OnDestroy() {
     if (data) {
         EventInfo_I leftGame(data->playerId);
         Dispatcher::Send<EventId::TankLeftTheGame>(leftGame);
+    }
+    if (cancelMaterialsChanging) {
+        cancelMaterialsChanging();
+        cancelMaterialsChanging = nullptr;
     }
     gameObject()->SetActive(false);
 }

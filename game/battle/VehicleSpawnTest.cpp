@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
@@ -17,13 +20,16 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -33,6 +39,26 @@ using battle::testing::SpawnCall;
 class FaultyVehicle : public VehicleController {
 public:
     float MaxShootAngle() const override { throw std::runtime_error("no firing arc"); }
+};
+
+// Every battle test is a client without a battle screen, body kits in battle or a battle camera, unless it
+// connects those links itself.
+class VehicleLinksAbsent : public ::testing::Environment {
+public:
+    void SetUp() override { links = std::make_unique<battle::testing::VehicleLinksAnswerNone>(); }
+    void TearDown() override { links.reset(); }
+
+private:
+    std::unique_ptr<battle::testing::VehicleLinksAnswerNone> links;
+};
+const ::testing::Environment* const vehicleLinksAbsent =
+    ::testing::AddGlobalTestEnvironment(new VehicleLinksAbsent);
+
+// A vehicle kind with a bumper, as the ground titles' vehicles have.
+class BumperedVehicle : public VehicleController {
+public:
+    engine::GameObject* Bumper() const override { return bumper.get(); }
+    engine::Ref<engine::GameObject> bumper;
 };
 
 // One client alone in an in-process room (actor 1, the master); its own ship has view 1001, another
@@ -205,6 +231,112 @@ TEST_F(VehicleSpawnTest, OnlyTheLocalPlayersVehicleCountsActivity) {
     hands.Press("Steering Right");
     t.Tick(3);
     EXPECT_LT(mine->InactivityTime(), 0.1F) << "the helm counts as activity";
+}
+
+TEST_F(VehicleSpawnTest, EveryShipButTheOwnGetsAnIndicatorThatHidesOutOfPlayAndGoesWithTheShip) {
+    std::vector<int> added;
+    std::vector<int> removed;
+    std::vector<std::pair<int, int>> redrawn;
+    std::vector<std::pair<int, bool>> hidden;
+    VehicleLinks::addIndicator = [&](VehicleController& vehicle) {
+        added.push_back(vehicle.PlayerId());
+        return true;
+    };
+    VehicleLinks::redrawIndicatorHealthBar = [&](int id, int health) { redrawn.emplace_back(id, health); };
+    VehicleLinks::setIndicatorHidden = [&](int id, bool hide) { hidden.emplace_back(id, hide); };
+    VehicleLinks::removeIndicator = [&](int id) { removed.push_back(id); };
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    VehicleController* mine = Vehicle(1);
+    VehicleController* clone = Vehicle(2);
+    ASSERT_TRUE(mine && clone);
+    EXPECT_EQ(added, std::vector<int>{2});
+    EXPECT_FALSE(mine->HasIndicator());
+    ASSERT_TRUE(clone->HasIndicator());
+    EXPECT_EQ(redrawn, (std::vector<std::pair<int, int>>{{2, clone->data->maxArmor}}));
+    EXPECT_TRUE(hidden.empty()) << "made while the clone waits for its owner's first state";
+
+    clone->SetIsAvailable(true);
+    clone->SetIsAvailable(false);
+    mine->SetIsAvailable(false);
+    EXPECT_EQ(hidden, (std::vector<std::pair<int, bool>>{{2, false}, {2, true}}));
+    engine::Object::Destroy(mine->gameObject());
+    engine::Object::Destroy(clone->gameObject());
+    t.Tick();
+    EXPECT_EQ(removed, std::vector<int>{2});
+}
+
+TEST_F(VehicleSpawnTest, TheSpawnWaitsForTheBodyKitThenAnnouncesTheMaterialSwapOfEachShipStillThere) {
+    std::vector<std::pair<std::string, int>> bodykits;
+    auto loading = std::make_shared<Settings::MaterialsTask>();
+    VehicleLinks::bodykitVehicleId = [&](engine::GameObject& vehicle, int vehicleId) {
+        bodykits.emplace_back(vehicle.name(), vehicleId);
+        return true;
+    };
+    VehicleLinks::bodykitSpecialObjectsLoading = [&](engine::GameObject&) { return loading; };
+    std::vector<int> swapped;
+    Dispatcher::Subscribe<EventId::BattleVehicleMaterialsChanged>(
+        Dispatcher::Handler<EventId::BattleVehicleMaterialsChanged>(
+            [&](EventInfo_I& info) { swapped.push_back(info.int1); }));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    t.TickSeconds(1);
+    VehicleController* mine = Vehicle(1);
+    VehicleController* clone = Vehicle(2);
+    ASSERT_TRUE(mine && clone);
+    ASSERT_EQ(bodykits.size(), 2u);
+    EXPECT_EQ(bodykits[0].second, mine->id);
+    EXPECT_FALSE(mine->IsInitialized()) << "the special objects are still loading";
+    EXPECT_TRUE(swapped.empty());
+
+    engine::Object::Destroy(clone->gameObject());
+    t.Tick();
+    loading->status = Settings::MaterialsTask::Status::Completed;
+    t.Tick(5);
+    EXPECT_EQ(swapped, std::vector<int>{1});
+    EXPECT_TRUE(mine->IsInitialized());
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << log.Text();
+}
+
+TEST_F(VehicleSpawnTest, TheShipsObstacleTakesTheBumpersBoxAndIsOnExactlyWhileTheShipIsInPlay) {
+    auto* ship = Bare<BumperedVehicle>(1001);
+    ship->transform()->SetPosition(engine::Vector3(100, 0, 0));
+    auto* obstacle = ship->gameObject()->AddComponent<engine::NavMeshObstacle>();
+    engine::GameObject* bumper = engine::GameObject::Create("Bumper", ship->transform());
+    bumper->transform()->SetLocalPosition(engine::Vector3(0, 1, 6));
+    bumper->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(8, 2, 32));
+    ship->bumper = bumper;
+    battle::testing::FinishSpawns(t);
+    ASSERT_TRUE(ship->IsAvailable()) << log.Text();
+    EXPECT_EQ(ship->SelfObstacle(), obstacle);
+    EXPECT_EQ(obstacle->size(), engine::Vector3(8, 2, 32));
+    EXPECT_EQ(obstacle->center(), engine::Vector3(0, 1, 6));
+    EXPECT_TRUE(obstacle->enabled());
+    ship->SetIsAvailable(false);
+    EXPECT_FALSE(obstacle->enabled());
+    ship->SetIsAvailable(true);
+    EXPECT_TRUE(obstacle->enabled());
+}
+
+TEST_F(VehicleSpawnTest, TheMasterReleasesAReservedBotPlaceOfTheTeamOfEveryOtherPlayersShip) {
+    BotDispatcher::ReserveForTeamsCountIncrease(0);
+    BotDispatcher::ReserveForTeamsCountIncrease(0);
+    BotDispatcher::ReserveForTeamsCountIncrease(1);
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann", 0).ToArgs()));
+    EXPECT_EQ(BotDispatcher::GetCountReserveForTeam(0), 2) << "the master's own ship keeps the reserve";
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob", 1).ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(3001, "Cid", 1).ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(4001, "Dan", 0).ToArgs()));
+    EXPECT_EQ(BotDispatcher::GetCountReserveForTeam(0), 1);
+    EXPECT_EQ(BotDispatcher::GetCountReserveForTeam(1), 0) << "never below none";
+
+    VehicleSpawnCall stray = SpawnCall(5001, "Eve");
+    stray.vehicleData->teamId = 7;
+    ASSERT_TRUE(controller->VehicleSpawn(stray.ToArgs()));
+    EXPECT_EQ(BotDispatcher::GetCountReserveForTeam(7), 0);
+    EXPECT_EQ(BotDispatcher::GetCountReserveForTeam(0), 1);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "game/audio/AudioDispatcher.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "game/ui/Settings.h"
+
+engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
+                                                         engine::Transform* parent) {
+    if (clip == nullptr)
+        return nullptr;
+    engine::GameObject* player = engine::GameObject::Create("OneShotAudio", parent);
+    player->transform()->SetPosition(position);
+    auto* source = player->AddComponent<engine::AudioSource>();
+    source->SetClip(clip);
+    source->SetSpatialBlend(1);
+    source->SetVolume(Settings::SoundVolume());
+    source->Play();
+    engine::Object::Destroy(player, clip->length());
+    return source;
+}

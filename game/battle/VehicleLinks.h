@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/object/fwd.h"
+#include "game/core/tools/Hook.h"
+#include "game/ui/Settings.h"
+
+class VehicleController;
+
+// What a battle vehicle's spawn and death ask of the subsystems built after it: the battle screen's
+// indicator over the vehicle, the body kit that draws its look, and the battle camera.
+class VehicleLinks {
+public:
+    // An indicator over the vehicle (name, team colours, health bar), registered by its player id; true when
+    // one was made.
+    static inline core::Hook<bool(VehicleController& vehicle)> addIndicator{"VehicleLinks::addIndicator"};
+    // By player id; nothing for a vehicle without an indicator.
+    static inline core::Hook<void(int playerId, bool hidden)> setIndicatorHidden{
+        "VehicleLinks::setIndicatorHidden"};
+    static inline core::Hook<void(int playerId, int health)> redrawIndicatorHealthBar{
+        "VehicleLinks::redrawIndicatorHealthBar"};
+    static inline core::Hook<void(int playerId)> removeIndicator{"VehicleLinks::removeIndicator"};
+
+    // Gives the body kit on the vehicle's object the vehicle id whose look it draws; false when the object
+    // has no body kit.
+    static inline core::Hook<bool(engine::GameObject& vehicle, int vehicleId)> bodykitVehicleId{
+        "VehicleLinks::bodykitVehicleId"};
+    // The loading of the body kit's special objects, which the spawn waits for.
+    static inline core::Hook<std::shared_ptr<Settings::MaterialsTask>(engine::GameObject& vehicle)>
+        bodykitSpecialObjectsLoading{"VehicleLinks::bodykitSpecialObjectsLoading"};
+
+    // The battle camera; none while the scene has no camera.
+    static inline core::Hook<engine::Transform*()> battleCamera{"VehicleLinks::battleCamera"};
+};

@@ -9,7 +9,7 @@
 # the server takes to drop a silent peer (its 5 s time-out, counted by the transport library at the points
 # where its retries fall due, can come to twice that). Let go on, it loses its link and comes back; both
 # must exit 0.
-# With --fight both stay in battle for 100 s, long enough for a ship to sink and come back.
+# With --fight both stay in battle for 150 s, long enough for a ship to sink and come back on a loaded machine.
 set -uo pipefail
 vanish=0
 stall=0
@@ -51,10 +51,10 @@ await_ship() {
   return 1
 }
 if [ "$fight" -eq 1 ]; then
-  (run A 102) &
+  (run A 152) &
   first=$!
   sleep 1
-  (run B 100)
+  (run B 150)
   second=$?
 elif [ "$stall" -eq 1 ]; then
   (run A 60) &

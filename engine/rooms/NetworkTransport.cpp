@@ -37,7 +37,7 @@ DisconnectCause Cause(std::uint32_t reason) {
 class Network : public RoomTransport {
 public:
     Network(ENetHost* host, ENetPeer* peer, std::shared_ptr<Inbox> inbox, LocalClock clock)
-        : host_(host), peer_(peer), clock_(std::move(clock)), inbox_(inbox) {}
+        : host_(host), peer_(peer), inbox_(std::move(inbox)), clock_(std::move(clock)) {}
 
     ~Network() override {
         if (peer_ != nullptr)

@@ -37,6 +37,7 @@
 
 namespace {
 
+using battle::testing::FromActor;
 using battle::testing::SpawnCall;
 using engine::rooms::Array;
 using engine::rooms::StringTable;
@@ -100,13 +101,6 @@ protected:
         EXPECT_TRUE(controller->VehicleSpawn(SpawnCall(viewId, name, teamId).ToArgs()));
         battle::testing::FinishSpawns(t);
         return Vehicle(viewId / 1000);
-    }
-
-    // A bus event as it arrives from the room, stamped with the actor that sent it.
-    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
-        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
-        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
-                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
     }
 
     static Value BotSpawnContent(int botId, BotBehaviours behaviour) {

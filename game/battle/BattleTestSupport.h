@@ -17,6 +17,8 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/roomviews/ViewTypes.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
@@ -24,6 +26,7 @@
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/bundles/AssetBundleManager.h"
@@ -217,5 +220,55 @@ inline VehicleSpawnCall SpawnCall(int viewId, const std::string& name, int teamI
     call.vehicleId = 6;
     return call;
 }
+
+// A bus event as it arrives from the room, stamped with the actor that sent it.
+inline void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
+    Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
+    Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
+                              engine::rooms::Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
+}
+
+// One client alone in an in-process room (actor 1, the master) with its own ship (player 1) and another
+// player's ship (player 2), both spawned from the title's template as a battle spawns them and both in play:
+// the other's copy as soon as its owner's stream says so.
+template <class Ship = VehicleController>
+class TwoShipsInRoom : public ::testing::Test {
+protected:
+    ShipHooksAnswerNone hooks;
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<RoomDevice> device;
+    BattleController* controller = nullptr;
+    Ship* mine = nullptr;
+    Ship* other = nullptr;
+
+    // Fails the test, fatally, when the ships do not come into play.
+    void SpawnBoth(int myTeam = 0, int otherTeam = 0) {
+        PastTheTutorial();
+        ASSERT_TRUE(StartBattleInRoom(t, container, server, device, controller));
+        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann", myTeam).ToArgs()));
+        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob", otherTeam).ToArgs()));
+        mine = Vehicle(1);
+        other = Vehicle(2);
+        ASSERT_TRUE(mine && other);
+        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
+            << log.Text();
+        StreamInPlay(*other);
+        t.Tick();
+        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        device.reset();
+    }
+
+    static Ship* Vehicle(int playerId) {
+        const auto* vehicles = BattleController::AllVehicles();
+        return vehicles && vehicles->contains(playerId) ? dynamic_cast<Ship*>(vehicles->at(playerId).get())
+                                                        : nullptr;
+    }
+};
 
 }  // namespace battle::testing

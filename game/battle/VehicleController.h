@@ -371,6 +371,8 @@ public:
     virtual bool CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint);
     // The owner's side of a batched hit: a local TankTakesDamage in the victim's world frame.
     virtual void OnShellHit(EventInfo_U& info);
+    // Whether that TankTakesDamage ends with the salvo's shot id (a ship's does).
+    virtual bool ShotIdInTakenDamage() const { return false; }
     // Subscribed ahead of every other handler: it writes the damage after the taken-damage ratio back
     // into the payload for them.
     virtual void OnVehicleTakesDamage(EventInfo_U& info);

@@ -211,6 +211,8 @@ void VehicleController::OnShellHit(EventInfo_U& info) {
     EventInfo_U taken(engine::rooms::Array{hit->victimId, hit->damage, hit->attackerId,
                                            static_cast<std::int32_t>(hit->shellType), hit->hits,
                                            BattleValues::FromVector3(point)});
+    if (ShotIdInTakenDamage())
+        taken.objects.emplace_back(hit->shotId);
     Dispatcher::Send<EventId::TankTakesDamage>(taken);
     SetArmor();
 }

@@ -31,6 +31,7 @@
 
 namespace {
 
+using battle::testing::FromActor;
 using battle::testing::SpawnCall;
 using engine::Vector3;
 using engine::rooms::Array;
@@ -40,36 +41,17 @@ using Type = GunShellInfo::ShellType;
 
 // One client alone in an in-process room (actor 1, the master) with its own ship (player 1) and another
 // player's ship (player 2); each ship's damage handlers subscribed as its spawn subscribes them.
-class VehicleDamageTest : public ::testing::Test {
+class VehicleDamageTest : public battle::testing::TwoShipsInRoom<> {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
-    engine::testing::TestEngine t;
-    engine::testing::LogCapture log;
-    engine::di::Container container;
-    engine::rooms::RoomServer server;
-    std::unique_ptr<battle::testing::RoomDevice> device;
-    BattleController* controller = nullptr;
-    VehicleController* mine = nullptr;
-    VehicleController* other = nullptr;
     std::vector<Array> applied;
     std::vector<std::vector<int>> killed;
     // Item 1 of each TankTakesDamage as a later handler sees it.
     std::vector<int> seenLater;
 
     void SetUp() override {
-        battle::testing::PastTheTutorial();
-        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
-        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
-        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
-        mine = Vehicle(1);
-        other = Vehicle(2);
-        ASSERT_TRUE(mine && other);
-        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
-            << log.Text();
-        // The other player's copy is in play as soon as its owner's stream says so.
-        battle::testing::StreamInPlay(*other);
-        t.Tick();
-        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
+        SpawnBoth();
+        if (HasFatalFailure())
+            return;
         Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
             [this](EventInfo_U& info) { seenLater.push_back(info.objects[1].AsInt()); }));
         Dispatcher::Subscribe<EventId::TankDamageApplied>(Dispatcher::Handler<EventId::TankDamageApplied>(
@@ -79,26 +61,10 @@ protected:
                 killed.push_back({info.int1, info.int2, info.int3});
             }));
     }
-    void TearDown() override {
-        Dispatcher::ResetForTests();
-        device.reset();
-    }
-
-    static VehicleController* Vehicle(int playerId) {
-        const auto* vehicles = BattleController::AllVehicles();
-        return vehicles && vehicles->contains(playerId) ? vehicles->at(playerId).get() : nullptr;
-    }
 
     static Array Damage(int victim, Value damage, int attacker, Vector3 point = Vector3()) {
         return Array{std::int32_t{victim}, std::move(damage), std::int32_t{attacker},
                      std::int32_t{0},      std::int32_t{1},   BattleValues::FromVector3(point)};
-    }
-
-    // A bus event as it arrives from the room, stamped with the actor that sent it.
-    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
-        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
-        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
-                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
     }
 
     std::optional<int> PublishedHealth() const {

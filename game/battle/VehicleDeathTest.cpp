@@ -32,6 +32,7 @@
 
 namespace {
 
+using battle::testing::FromActor;
 using battle::testing::SpawnCall;
 using engine::Quaternion;
 using engine::Vector3;
@@ -42,35 +43,17 @@ using Type = GunShellInfo::ShellType;
 
 // One client alone in an in-process room (actor 1, the master) with its own ship (player 1, team 0) and
 // another player's ship (player 2, team 1), each subscribed to VehicleExploded by its spawn.
-class VehicleDeathTest : public ::testing::Test {
+class VehicleDeathTest : public battle::testing::TwoShipsInRoom<> {
 protected:
     battle::testing::VehicleLinksAnswerNone links;
-    engine::testing::TestEngine t;
-    engine::testing::LogCapture log;
-    engine::di::Container container;
-    engine::rooms::RoomServer server;
-    std::unique_ptr<battle::testing::RoomDevice> device;
-    BattleController* controller = nullptr;
-    VehicleController* mine = nullptr;
-    VehicleController* other = nullptr;
     std::vector<std::pair<int, int>> health;
     std::vector<int> respawned;
     int myRespawns = 0;
 
     void SetUp() override {
-        battle::testing::PastTheTutorial();
-        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
-        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann", 0).ToArgs()));
-        ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob", 1).ToArgs()));
-        mine = Vehicle(1);
-        other = Vehicle(2);
-        ASSERT_TRUE(mine && other);
-        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
-            << log.Text();
-        // The other player's copy is in play as soon as its owner's stream says so.
-        battle::testing::StreamInPlay(*other);
-        t.Tick();
-        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
+        SpawnBoth(0, 1);
+        if (HasFatalFailure())
+            return;
         Dispatcher::Subscribe<EventId::TankHealthChanged>(Dispatcher::Handler<EventId::TankHealthChanged>(
             [this](EventInfo_II& info) { health.emplace_back(info.int1, info.int2); }));
         Dispatcher::Subscribe<EventId::TankRespawned>(Dispatcher::Handler<EventId::TankRespawned>(
@@ -79,21 +62,8 @@ protected:
             Dispatcher::Handler<EventId::MyTankRespawned>([this](EventInfo_SimpleEvent&) { ++myRespawns; }));
     }
     void TearDown() override {
-        Dispatcher::ResetForTests();
-        device.reset();
+        TwoShipsInRoom::TearDown();
         GameData::SetMode(GameData::DefaultGameMode());
-    }
-
-    static VehicleController* Vehicle(int playerId) {
-        const auto* vehicles = BattleController::AllVehicles();
-        return vehicles && vehicles->contains(playerId) ? vehicles->at(playerId).get() : nullptr;
-    }
-
-    // A bus event as it arrives from the room, stamped with the actor that sent it.
-    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
-        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
-        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
-                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
     }
 
     // "Respawn" on `vehicle` as it arrives from `actor`.

@@ -17,6 +17,7 @@
 
 namespace {
 
+using battle::testing::FromActor;
 using battle::testing::SpawnCall;
 using engine::rooms::Array;
 using engine::rooms::StringTable;
@@ -82,13 +83,6 @@ protected:
                                    Bonus source, int consumableId, double start) {
         return VehicleEffect(id, type, modifier, value, duration, start, source, IECell::IEIcon::None,
                              consumableId);
-    }
-
-    // A bus event as it arrives from the room, stamped with the actor that sent it.
-    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
-        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
-        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
-                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
     }
 
     static void Announce(int playerId, const VehicleEffect& effect) {

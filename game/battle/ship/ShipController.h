@@ -135,7 +135,7 @@ public:
     // Gear, throttle and steering back to rest; the main ship tells its gear indicator.
     void DeafultState();
     // The hit's TankTakesDamage carries the salvo's shot id.
-    void OnShellHit(EventInfo_U& info) override;
+    bool ShotIdInTakenDamage() const override { return true; }
     // A usual shell's TankDamageApplied carries the salvo's shot id when the damage had one.
     void OnVehicleTakesDamage(EventInfo_U& info) override;
     // None during the battle tutorial's lessons of firing on a target and of the super weapon.

@@ -27,6 +27,7 @@
 
 namespace {
 
+using battle::testing::FromActor;
 using engine::Vector3;
 using engine::rooms::Array;
 using engine::rooms::Value;
@@ -39,33 +40,15 @@ float Signed(float degrees) {
 
 // One client alone in an in-process room (actor 1, the master) with its own ship (player 1) and another
 // player's ship (player 2), both spawned from the title's template as a battle spawns them.
-class ShipDamageRespawnTest : public ::testing::Test {
+class ShipDamageRespawnTest : public battle::testing::TwoShipsInRoom<ShipController> {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
-    engine::testing::TestEngine t;
-    engine::testing::LogCapture log;
-    engine::di::Container container;
-    engine::rooms::RoomServer server;
-    std::unique_ptr<battle::testing::RoomDevice> device;
-    BattleController* controller = nullptr;
-    ShipController* mine = nullptr;
-    ShipController* other = nullptr;
     std::vector<Array> taken;
     std::vector<Array> applied;
 
     void SetUp() override {
-        battle::testing::PastTheTutorial();
-        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
-        ASSERT_TRUE(controller->VehicleSpawn(battle::testing::SpawnCall(1001, "Ann").ToArgs()));
-        ASSERT_TRUE(controller->VehicleSpawn(battle::testing::SpawnCall(2001, "Bob").ToArgs()));
-        mine = Ship(1);
-        other = Ship(2);
-        ASSERT_TRUE(mine && other);
-        ASSERT_TRUE(t.TickUntil([&] { return mine->IsInitialized() && other->IsInitialized(); }, 600))
-            << log.Text();
-        battle::testing::StreamInPlay(*other);
-        t.Tick();
-        ASSERT_TRUE(mine->IsAvailable() && other->IsAvailable()) << log.Text();
+        SpawnBoth();
+        if (HasFatalFailure())
+            return;
         Dispatcher::Subscribe<EventId::TankTakesDamage>(Dispatcher::Handler<EventId::TankTakesDamage>(
             [this](EventInfo_U& info) { taken.push_back(info.objects); }));
         Dispatcher::Subscribe<EventId::TankDamageApplied>(Dispatcher::Handler<EventId::TankDamageApplied>(
@@ -73,21 +56,7 @@ protected:
     }
     void TearDown() override {
         battle::testing::PastTheTutorial();
-        Dispatcher::ResetForTests();
-        device.reset();
-    }
-
-    static ShipController* Ship(int playerId) {
-        const auto* vehicles = BattleController::AllVehicles();
-        return vehicles && vehicles->contains(playerId)
-                   ? dynamic_cast<ShipController*>(vehicles->at(playerId).get())
-                   : nullptr;
-    }
-
-    static void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
-        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
-        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
-                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
+        TwoShipsInRoom::TearDown();
     }
 };
 

@@ -13,7 +13,6 @@
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
-#include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
@@ -216,22 +215,6 @@ void ShipController::Respawn(engine::Vector3 position, engine::Quaternion rotati
     // Unmarking a vehicle that carries no mark changes nothing.
     if (const auto& setMarked = AimingHooks::Current().setMarked)
         setMarked(*this, false);
-}
-
-void ShipController::OnShellHit(EventInfo_U& info) {
-    if (!IsVictim(info, PlayerId()))
-        return;
-    auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
-    if (!hit)
-        return;
-    const engine::Vector3 point = transform()->TransformPoint(hit->position);
-    if (hit->shellType == GunShellInfo::ShellType::Usual)
-        DoShellExplosionAsync(hit->shellType, point);
-    EventInfo_U taken(engine::rooms::Array{hit->victimId, hit->damage, hit->attackerId,
-                                           static_cast<std::int32_t>(hit->shellType), hit->hits,
-                                           BattleValues::FromVector3(point), hit->shotId});
-    Dispatcher::Send<EventId::TankTakesDamage>(taken);
-    SetArmor();
 }
 
 void ShipController::OnVehicleTakesDamage(EventInfo_U& info) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "engine/loop/Time.h"
@@ -33,8 +34,9 @@ struct Outcome {
     uint64_t hash = 0;
     float leastSailed = 0;
     int salvos = 0;
-    // The fewest hit points any ship lost.
-    int leastLost = 0;
+    // The least damage either ship showed at any second of the battle: a ship sunk and come back has its
+    // hit points again by the end.
+    int leastMostLost = 0;
 };
 
 int Count(const std::string& text, const std::string& part) {
@@ -93,9 +95,20 @@ Outcome PlayBattle(uint32_t seed) {
             starts[client] = BattleController::MyVehicle()->transform()->position();
         });
     }
-    EXPECT_TRUE(lockstep.Tick(static_cast<int>(kBattleSeconds / lockstep.frameSeconds())));
+    std::map<int, int> mostLost;
+    const int framesPerSecond = static_cast<int>(1.0 / lockstep.frameSeconds());
+    for (int second = 0; second < static_cast<int>(kBattleSeconds); ++second) {
+        EXPECT_TRUE(lockstep.Tick(framesPerSecond));
+        lockstep.As(first, [&] {
+            for (const auto& [id, ref] : *BattleController::AllVehicles())
+                if (const VehicleController* vehicle = ref.get())
+                    mostLost[id] = std::max(mostLost[id], vehicle->MaxArmor() - vehicle->Armor());
+        });
+    }
+    outcome.leastMostLost = mostLost.empty() ? 0 : std::numeric_limits<int>::max();
+    for (const auto& [id, lost] : mostLost)
+        outcome.leastMostLost = std::min(outcome.leastMostLost, lost);
     outcome.leastSailed = 1e9F;
-    outcome.leastLost = std::numeric_limits<int>::max();
     for (std::size_t client : {first, second}) {
         lockstep.As(client, [&] {
             const VehicleController* ship = BattleController::MyVehicle();
@@ -106,9 +119,6 @@ Outcome PlayBattle(uint32_t seed) {
                 std::min(outcome.leastSailed,
                          engine::Vector3::Distance(starts[client], ship->transform()->position()));
             outcome.hash = outcome.hash * 0x100000001B3ULL ^ BattleStateHash();
-            for (const auto& [id, ref] : *BattleController::AllVehicles())
-                if (const VehicleController* vehicle = ref.get())
-                    outcome.leastLost = std::min(outcome.leastLost, vehicle->MaxArmor() - vehicle->Armor());
         });
     }
     outcome.salvos = Count(log.Text(), "fired a salvo");
@@ -130,7 +140,7 @@ TEST(BattleDeterminismTest, BothShipsSailAndFireUnderTheirPlayersHands) {
     // Each ship fires many times in the battle's time and hits the other, so the comparison above covers
     // shells in flight and the damage they do.
     EXPECT_GE(battle.salvos, 10);
-    EXPECT_GT(battle.leastLost, 0);
+    EXPECT_GT(battle.leastMostLost, 0);
 }
 
 }  // namespace

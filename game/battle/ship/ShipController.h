@@ -134,6 +134,8 @@ public:
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
     // Gear, throttle and steering back to rest; the main ship tells its gear indicator.
     void DeafultState();
+    // After the base spawn: the camera holder, the barrel and the look point as a new ship has them.
+    void SetUpView();
     // The hit's TankTakesDamage carries the salvo's shot id.
     bool ShotIdInTakenDamage() const override { return true; }
     // A usual shell's TankDamageApplied carries the salvo's shot id when the damage had one.

@@ -60,6 +60,17 @@ protected:
     }
 };
 
+TEST_F(ShipDamageRespawnTest, ASpawnedShipsCameraHolderStandsWhereItsTuningPutsIt) {
+    // Another player's copy: nothing moves its camera holder after the spawn.
+    const VariablesCollectionData* tuning = other->VariablesCD();
+    ASSERT_NE(tuning, nullptr);
+    ASSERT_NE(other->ForCam(), nullptr);
+    const Vector3 holder = other->ForCam()->localPosition();
+    EXPECT_FLOAT_EQ(holder.z, tuning->Item(VariablesCollectionFloatEnum::LargeEllipseRadius, 0.0F));
+    EXPECT_FLOAT_EQ(holder.y, tuning->Item(VariablesCollectionFloatEnum::HeightForCamera, 0.0F));
+    EXPECT_LT(holder.z, 0) << "behind the view turret";
+}
+
 TEST_F(ShipDamageRespawnTest, AUsualShellHitIsAppliedOnceAndItsSalvosShotIdTravelsOn) {
     mine->SetTakenDamageRatio(1);
     mine->SetArmor(700);

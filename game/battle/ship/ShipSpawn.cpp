@@ -25,6 +25,8 @@ namespace {
 // Room for the hull parts of the ship templates.
 constexpr std::size_t BOUND_COLLIDERS_CAPACITY = 8;
 constexpr std::size_t TAKEN_DAMAGE_ITEMS_WITH_SHOT = 7;
+// Degrees the barrel is raised at spawn.
+constexpr float CANNON_START_PITCH = 30;
 
 bool IsVictim(const EventInfo_U& payload, int playerId) {
     return !payload.objects.empty() && payload.objects[0].IsInt() && payload.objects[0].AsInt() == playerId;
@@ -67,10 +69,43 @@ engine::Routine ShipController::SpawnRoutine() {
     co_yield VehicleController::SpawnRoutine();
     if (IsDestroyed())
         co_return;
+    SetUpView();
+    SetAutoAiming();
     // A ship announces its own arrival; bots arrive without it.
     if (!IsBot()) {
         EventInfo_I joined(PlayerId());
         Dispatcher::Send<EventId::TankJoinedBattle>(joined);
+    }
+}
+
+// The camera holder starts where the ellipse has it with the view ahead, the barrel pitched up, and the
+// camera holder and look point at the camera's height.
+void ShipController::SetUpView() {
+    const VariablesCollectionData* tuning = VariablesCD();
+    const auto tuned = [tuning](VariablesCollectionFloatEnum key) {
+        return VariablesCollectionData::Has(tuning, key) ? tuning->Item(key, 0.0F) : 0.0F;
+    };
+    engine::Transform* holder = ForCam();
+    if (holder != nullptr) {
+        engine::Vector3 local = holder->localPosition();
+        local.z = tuned(VariablesCollectionFloatEnum::LargeEllipseRadius);
+        holder->SetLocalPosition(local);
+    }
+    const ::VehicleParameters* parameters = VehicleParameters();
+    if (engine::Transform* cannon = parameters ? (*parameters)[InnerTransformEnum::WeaponCannon] : nullptr) {
+        engine::Vector3 euler = cannon->eulerAngles();
+        euler.x = -CANNON_START_PITCH;
+        cannon->SetEulerAngles(euler);
+        engine::Vector3 local = cannon->localEulerAngles();
+        cannon->SetLocalEulerAngles(engine::Vector3(local.x, 0, 0));
+    }
+    const float height = tuned(VariablesCollectionFloatEnum::HeightForCamera);
+    for (engine::Transform* point : {holder, LookPoint()}) {
+        if (point == nullptr)
+            continue;
+        engine::Vector3 local = point->localPosition();
+        local.y = height;
+        point->SetLocalPosition(local);
     }
 }
 

@@ -6,14 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/Ratio.h"
-#include "engine/app/Application.h"
-#include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
@@ -26,6 +23,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleParameters.h"
@@ -34,9 +32,7 @@
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/battle/weapons/ShellTB.h"
-#include "game/core/tools/HelpTools.h"
 #include "game/data/VariablesCollectionData.h"
-#include "game/net/bundles/AssetBundleManager.h"
 
 namespace {
 
@@ -86,16 +82,7 @@ struct Battle {
 
     Battle() {
         engine::ProjectLayers::Load();
-        const std::string bundles = (std::filesystem::path(engine::Content::Root()) / "bundles").string();
-        engine::Application::SetStreamingAssetsPath(bundles);
-        auto* managerObject = engine::GameObject::Create("AssetBundleManager");
-        engine::Object::DontDestroyOnLoad(managerObject);
-        auto* manager = managerObject->AddComponent<AssetBundles::AssetBundleManager>();
-        AssetBundles::AssetBundleManager::BindLoadLevelOperationFactory(container);
-        manager->Inject(container);
-        AssetBundles::AssetBundleManager::SetSourceAssetBundleAbsoluteDirectory(bundles);
-        HelpTools::SetInterfaceNameSource([] { return std::string("DeepReign"); });
-        auto loading = AssetBundles::AssetBundleManager::Initialize();
+        auto loading = battle::testing::StartBundles(container);
         t.TickUntil([&] { return loading->IsDone(); }, 10);
         VehicleController::controls = [this] { return static_cast<VehicleControls*>(&hands); };
         ShipController::isCameraZoomed = [] { return false; };

@@ -3,14 +3,11 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "bench/Ratio.h"
-#include "engine/app/Application.h"
-#include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
@@ -18,14 +15,13 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/battle/weapons/ShellTB.h"
-#include "game/core/tools/HelpTools.h"
-#include "game/net/bundles/AssetBundleManager.h"
 
 // Counts heap allocations, so the salvo benchmark can show that a warm pool makes none. g++ cannot see that
 // the replaced operators pair malloc with free.
@@ -62,16 +58,7 @@ struct Battle {
 
     Battle() {
         engine::ProjectLayers::Load();
-        const std::string bundles = (std::filesystem::path(engine::Content::Root()) / "bundles").string();
-        engine::Application::SetStreamingAssetsPath(bundles);
-        auto* managerObject = engine::GameObject::Create("AssetBundleManager");
-        engine::Object::DontDestroyOnLoad(managerObject);
-        auto* manager = managerObject->AddComponent<AssetBundles::AssetBundleManager>();
-        AssetBundles::AssetBundleManager::BindLoadLevelOperationFactory(container);
-        manager->Inject(container);
-        AssetBundles::AssetBundleManager::SetSourceAssetBundleAbsoluteDirectory(bundles);
-        HelpTools::SetInterfaceNameSource([] { return std::string("DeepReign"); });
-        auto loading = AssetBundles::AssetBundleManager::Initialize();
+        auto loading = battle::testing::StartBundles(container);
         t.TickUntil([&] { return loading->IsDone(); }, 10);
         auto* controllerObject = engine::GameObject::Create("BattleController");
         controllerObject->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);

@@ -25,6 +25,7 @@
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/fwd.h"
 #include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
@@ -347,17 +348,8 @@ public:
     const std::map<int, VehicleEffect>& Effects() const { return effects; }
 
     // Damage.
-    // A TankTakesDamage payload as the vehicles read it.
-    struct TakenDamage {
-        std::int32_t victimId = 0;
-        std::int32_t damage = 0;
-        std::int32_t attackerId = 0;
-        GunShellInfo::ShellType shellType = GunShellInfo::ShellType::Usual;
-        std::int32_t hits = 0;
-        engine::Vector3 position;
-        // -1 when the payload carries none.
-        std::int32_t shotId = -1;
-    };
+    // A TankTakesDamage payload as the vehicles read it: a shell hit's items, its shot id -1 when it carries none.
+    using TakenDamage = ShellHitDispatcher::ShellHit;
     // The reading of a TankTakesDamage from `senderId` (Dispatcher::Sender): none, with a warning, unless it
     // has six or seven items of their types and comes from this client or from the client that runs the
     // attacker (the attacker itself, or the master for a bot); only this client may heal.

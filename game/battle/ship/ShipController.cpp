@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/battle/ship/ShipTuning.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/TransformValidate.h"
@@ -38,18 +39,7 @@ constexpr float STEERING_RETURN_RATIO = 0.5F;
 constexpr float HELM_NOISE_RATIO = 0.5F;
 constexpr float ENGINE_PITCH_PER_CONTROL = 0.08F;
 
-// A ship without a tuning collection reads every value as nothing: no gears, no speed, no turn.
-float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key) {
-    return data ? data->Item(key, 0.0F) : 0.0F;
-}
-
-Range Tuning(const VariablesCollectionData* data, VariablesCollectionRangeEnum key) {
-    return data ? data->Item(key, Range(0, 0)) : Range(0, 0);
-}
-
-engine::Vector3 Tuning(const VariablesCollectionData* data, VariablesCollectionVector3Enum key) {
-    return data ? data->Item(key) : engine::Vector3::zero();
-}
+using ship_tuning::Tuning;
 
 bool Pressed(const VehicleControls* input, std::string_view action) {
     return input && (input->GetButtonDown(action) || input->GetButton(action));

@@ -13,6 +13,7 @@
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/ship/ShipTuning.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
@@ -82,9 +83,7 @@ engine::Routine ShipController::SpawnRoutine() {
 // camera holder and look point at the camera's height.
 void ShipController::SetUpView() {
     const VariablesCollectionData* tuning = VariablesCD();
-    const auto tuned = [tuning](VariablesCollectionFloatEnum key) {
-        return VariablesCollectionData::Has(tuning, key) ? tuning->Item(key, 0.0F) : 0.0F;
-    };
+    const auto tuned = [tuning](VariablesCollectionFloatEnum key) { return ship_tuning::optional::Tuning(tuning, key); };
     engine::Transform* holder = ForCam();
     if (holder != nullptr) {
         engine::Vector3 local = holder->localPosition();
@@ -240,11 +239,8 @@ void ShipController::Respawn(engine::Vector3 position, engine::Quaternion rotati
     const ::VehicleParameters* parameters = VehicleParameters();
     ZeroLocalYaw(parameters ? (*parameters)[InnerTransformEnum::WeaponTurret] : nullptr);
     if (engine::Transform* holder = IsMain() ? ForCam() : nullptr) {
-        const VariablesCollectionData* tuning = VariablesCD();
         engine::Vector3 local = holder->localPosition();
-        local.z = VariablesCollectionData::Has(tuning, VariablesCollectionFloatEnum::LargeEllipseRadius)
-                      ? tuning->Item(VariablesCollectionFloatEnum::LargeEllipseRadius, 0.0F)
-                      : 0.0F;
+        local.z = ship_tuning::optional::Tuning(VariablesCD(), VariablesCollectionFloatEnum::LargeEllipseRadius);
         holder->SetLocalPosition(local);
     }
     // Unmarking a vehicle that carries no mark changes nothing.

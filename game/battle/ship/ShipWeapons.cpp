@@ -14,6 +14,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/ship/ShipTuning.h"
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/battle/weapons/ShellTB.h"
@@ -39,18 +40,7 @@ constexpr float ROCKET_RAISE_DISTANCE = 200;
 constexpr float ROCKET_BASE_PITCH = -45;
 constexpr const char* AUTO_AIMING = "AutoAiming";
 
-// A hull's tuning may leave a value out; it then reads as nothing.
-float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key) {
-    return VariablesCollectionData::Has(data, key) ? data->Item(key, 0.0F) : 0.0F;
-}
-
-bool Tuning(const VariablesCollectionData* data, VariablesCollectionBoolEnum key) {
-    return VariablesCollectionData::Has(data, key) && data->Item(key, false);
-}
-
-Range Tuning(const VariablesCollectionData* data, VariablesCollectionRangeEnum key) {
-    return VariablesCollectionData::Has(data, key) ? data->Item(key, Range(0, 0)) : Range(0, 0);
-}
+using ship_tuning::optional::Tuning;
 
 engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kind) {
     const VehicleParameters* parameters = ship.VehicleParameters();

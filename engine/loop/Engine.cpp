@@ -17,7 +17,10 @@ std::vector<Engine*>& Live() {
     return live;
 }
 
-Engine* Top() { return Live().empty() ? nullptr : Live().back(); }
+Engine* Top() {
+    const std::vector<Engine*>& live = Live();
+    return live.empty() ? nullptr : live.back();
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -78,6 +79,10 @@ void ShellTB::SetUpFlight(ShipController& owner, float initDistance) {
     const VehicleController* victim = victimId == -1 ? nullptr : VehicleOf(victimId);
     const VariablesCollectionData* tuning = owner.VariablesCD();
     isDirectShot = initDistance < Tuning(tuning, VariablesCollectionFloatEnum::ShellDistanceDirectShot, 0);
+    // The shell's own tuning holds for its whole flight.
+    const VariablesCollectionData* own = variablesCD.get();
+    flightSpeed = Tuning(own, VariablesCollectionFloatEnum::ShellSpeed, speed);
+    flightRange = Tuning(own, VariablesCollectionFloatEnum::ShellMaxDistance, maxDistance);
     startPos = cachedTransform->position();
     ShellControllerTB* shared = owner.ShellController();
     if (shared == nullptr || !shared->GetProp(ord, targetPos))
@@ -95,9 +100,15 @@ void ShellTB::SetUpFlight(ShipController& owner, float initDistance) {
     engine::Vector3 euler = engine::Quaternion::LookRotation(centerArc - startPos).eulerAngles();
     euler.x -= 90;
     cachedTransform->SetEulerAngles(euler);
-    arcTurn = cachedTransform->eulerAngles();
+    const engine::Vector3 arcTurn = cachedTransform->eulerAngles();
     delatAngel = arcTurn.x - AngleTravelled();
     radius = engine::Vector3::Distance(centerArc, startPos);
+    startFromCenter = (startPos - centerArc).normalized();
+    arcHeading = engine::Quaternion::Euler(0, arcTurn.y, 0);
+    arcRoll = engine::Quaternion::Euler(0, 0, arcTurn.z);
+    const float halfTurn = delatAngel * engine::Mathf::Deg2Rad * 0.5F;
+    halfTurnSin = std::sin(halfTurn);
+    halfTurnCos = std::cos(halfTurn);
 }
 
 float ShellTB::AngleTravelled() const {
@@ -105,13 +116,11 @@ float ShellTB::AngleTravelled() const {
 }
 
 void ShellTB::Update() {
-    const VariablesCollectionData* tuning = variablesCD.get();
-    if (flightDistance > Tuning(tuning, VariablesCollectionFloatEnum::ShellMaxDistance, maxDistance)) {
+    if (flightDistance > flightRange) {
         Disactivate();
         return;
     }
-    deltaPos = (ownerSpeed + Tuning(tuning, VariablesCollectionFloatEnum::ShellSpeed, speed)) *
-               engine::Time::deltaTime();
+    deltaPos = (ownerSpeed + flightSpeed) * engine::Time::deltaTime();
     if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
         VehicleController* victim = nullptr;
         const VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
@@ -123,16 +132,27 @@ void ShellTB::Update() {
         Explosion(victim != nullptr, victim);
         return;
     }
-    if (isDirectShot) {
+    if (isDirectShot)
         cachedTransform->Translate(cachedTransform->forward() * deltaPos, false);
-    } else {
-        engine::Vector3 p = cachedTransform->position() + cachedTransform->forward() * deltaPos;
-        if (engine::Vector3::Distance(p, centerArc) > radius)
-            p = centerArc + (p - centerArc).normalized() * radius;
-        cachedTransform->SetPosition(p);
-        cachedTransform->SetEulerAngles(engine::Vector3(AngleTravelled() + delatAngel, arcTurn.y, arcTurn.z));
-    }
+    else
+        FlyArc();
     flightDistance += deltaPos;
+}
+
+// A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's
+// turn. Both halves of the pitch come from the chord and its sum (|u - u0| = 2 sin(a/2), |u + u0| =
+// 2 cos(a/2) for unit u, u0), which needs no trigonometry and stays exact for small angles.
+void ShellTB::FlyArc() {
+    engine::Vector3 fromCenter = cachedTransform->position() + cachedTransform->forward() * deltaPos - centerArc;
+    const float distance = fromCenter.magnitude();
+    const engine::Vector3 u = distance > 0 ? fromCenter / distance : startFromCenter;
+    if (distance > radius)
+        fromCenter = u * radius;
+    const float sinHalf = (u - startFromCenter).magnitude() * 0.5F;
+    const float cosHalf = (u + startFromCenter).magnitude() * 0.5F;
+    const engine::Quaternion pitch(sinHalf * halfTurnCos + cosHalf * halfTurnSin, 0, 0,
+                                   cosHalf * halfTurnCos - sinHalf * halfTurnSin);
+    cachedTransform->SetPositionAndRotation(centerArc + fromCenter, arcHeading * pitch * arcRoll);
 }
 
 void ShellTB::ApplyHit(VehicleController& victim, const VehicleController& shooter) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Object.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "game/battle/weapons/Shell.h"
 
@@ -39,13 +40,20 @@ private:
     void SetUpFlight(ShipController& owner, float initDistance);
     // Degrees around the arc's centre from the start.
     float AngleTravelled() const;
+    void FlyArc();
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
 
     float delatAngel = 0;
     float radius = 0;
     // The arc's plane does not turn: only the pitch changes along it, so heading and roll are kept as the
-    // start set them.
-    engine::Vector3 arcTurn;
+    // start set them, with the sine and cosine of half the start's turn.
+    engine::Quaternion arcHeading;
+    engine::Quaternion arcRoll;
+    float halfTurnSin = 0;
+    float halfTurnCos = 1;
+    engine::Vector3 startFromCenter;
+    float flightSpeed = 0;
+    float flightRange = 0;
     engine::Vector3 centerArc;
     engine::Vector3 targetPos;
     engine::Vector3 startPos;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -151,6 +152,12 @@ TEST_F(ShellTBTest, ShellsArcFromTheDirectShotDistanceAndFlyStraightBelowIt) {
                 << "stays on the circle";
         }
         EXPECT_GT(shell->transform()->position().y, 10) << "above the line to the target";
+        float closest = Vector3::Distance(shell->transform()->position(), Vector3(0, 10, 400));
+        for (int i = 0; i < 40 && shell->gameObject()->activeSelf(); ++i) {
+            t.Tick();
+            closest = std::min(closest, Vector3::Distance(shell->transform()->position(), Vector3(0, 10, 400)));
+        }
+        EXPECT_LT(closest, 6) << "comes down through the target point";
         engine::Object::DestroyImmediate(shell->gameObject());
     }
 }

@@ -17,9 +17,20 @@ std::vector<Engine*>& Live() {
     return live;
 }
 
-Engine* Top() {
-    const std::vector<Engine*>& live = Live();
-    return live.empty() ? nullptr : live.back();
+// The last of them, kept apart because time and the world are asked for it many times a frame.
+constinit Engine* top = nullptr;
+
+Engine* Top() { return top; }
+
+void Raise(Engine* engine) {
+    std::erase(Live(), engine);
+    Live().push_back(engine);
+    top = engine;
+}
+
+void Drop() {
+    Live().pop_back();
+    top = Live().empty() ? nullptr : Live().back();
 }
 
 }  // namespace
@@ -32,7 +43,7 @@ Engine::Engine() : Engine(Settings{}) {}
 Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
     time_.fixedDeltaTime = settings.fixedDeltaTime;
     time_.maximumDeltaTime = settings.maximumDeltaTime;
-    Live().push_back(this);
+    Raise(this);
     SetCurrent(this);
     auto untitled = std::make_unique<Scene>("Untitled", scenes_->nextHandle++);
     untitled->loaded_ = true;
@@ -45,14 +56,13 @@ Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
 Engine::~Engine() {
     // What the objects do on their way out (OnDisable, OnDestroy) reaches this engine, even when
     // another one was made after it and is still alive.
-    std::erase(Live(), this);
-    Live().push_back(this);
+    Raise(this);
     SetCurrent(this);
     Teardown();
     // Frame hooks may own background workers that post to the main-thread queue; they go
     // (and their threads stop) while the queue still exists.
     hooks_.Clear();
-    Live().pop_back();
+    Drop();
     SetCurrent(Top());
 }
 
@@ -67,8 +77,7 @@ Engine& Engine::Current() {
 bool Engine::Exists() { return Top() != nullptr; }
 
 void Engine::MakeCurrent() {
-    std::erase(Live(), this);
-    Live().push_back(this);
+    Raise(this);
     SetCurrent(this);
 }
 

@@ -18,8 +18,11 @@ enum class TouchPhase : int32_t {
 
 constexpr auto EnumNameTable(TouchPhase) {
     using enum TouchPhase;
-    return std::to_array<EnumEntry<TouchPhase>>(
-        {{Began, "Began"}, {Moved, "Moved"}, {Stationary, "Stationary"}, {Ended, "Ended"}, {Canceled, "Canceled"}});
+    return std::to_array<EnumEntry<TouchPhase>>({{Began, "Began"},
+                                                 {Moved, "Moved"},
+                                                 {Stationary, "Stationary"},
+                                                 {Ended, "Ended"},
+                                                 {Canceled, "Canceled"}});
 }
 
 // One finger on the screen; the position is in pixels from the lower left corner.

@@ -43,7 +43,8 @@ std::vector<ActionElementMap> ControllerMap::ElementMapsWithAction(int actionId)
     return found;
 }
 
-std::vector<ActionElementMap> ControllerMap::ElementMapsWithAction(int actionId, AxisContribution pole) const {
+std::vector<ActionElementMap> ControllerMap::ElementMapsWithAction(int actionId,
+                                                                   AxisContribution pole) const {
     std::vector<ActionElementMap> found;
     for (const ActionElementMap& elementMap : elementMaps) {
         if (elementMap.actionId == actionId && elementMap.axisContribution == pole)
@@ -242,10 +243,13 @@ PlayerSaveData InputPlayer::GetSaveData(bool userAssignableOnly) const {
                 controller.maps.push_back(&map);
         }
     };
-    add(ControllerType::Keyboard, InputMapping::keyboardId, InputMapping::HardwareIdentifier(ControllerType::Keyboard));
-    add(ControllerType::Mouse, InputMapping::mouseId, InputMapping::HardwareIdentifier(ControllerType::Mouse));
+    add(ControllerType::Keyboard, InputMapping::keyboardId,
+        InputMapping::HardwareIdentifier(ControllerType::Keyboard));
+    add(ControllerType::Mouse, InputMapping::mouseId,
+        InputMapping::HardwareIdentifier(ControllerType::Mouse));
     for (const CustomController& custom : customControllers_)
-        add(ControllerType::Custom, custom.id, InputMapping::HardwareIdentifier(ControllerType::Custom) + ":" + custom.tag);
+        add(ControllerType::Custom, custom.id,
+            InputMapping::HardwareIdentifier(ControllerType::Custom) + ":" + custom.tag);
     return data;
 }
 

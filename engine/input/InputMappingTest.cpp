@@ -59,8 +59,9 @@ InputConfiguration Configuration() {
     touchMap.categoryId = 9;
     touchMap.controllerType = ControllerType::Custom;
     touchMap.controllerId = 7;
-    touchMap.elementMaps = {{1, turnId, AxisContribution::Positive, KeyCode::None, ControllerElementType::Axis, 0},
-                            {2, fireId, AxisContribution::Positive, KeyCode::None, ControllerElementType::Button, 0}};
+    touchMap.elementMaps = {
+        {1, turnId, AxisContribution::Positive, KeyCode::None, ControllerElementType::Axis, 0},
+        {2, fireId, AxisContribution::Positive, KeyCode::None, ControllerElementType::Button, 0}};
     player.defaultMaps.push_back(touchMap);
     configuration.players.push_back(player);
     return configuration;
@@ -129,18 +130,21 @@ TEST_F(InputMappingTest, ACustomElementKeepsItsLastValueAndValuesSetInTheSourceU
 }
 
 TEST_F(InputMappingTest, DefaultsReloadAndAnAddedMapTakesThePlaceOfTheOneOfItsCategoryAndLayout) {
-    ControllerMap* ship = player->GetFirstMapInCategory(ControllerType::Keyboard, InputMapping::keyboardId, shipCategory);
+    ControllerMap* ship =
+        player->GetFirstMapInCategory(ControllerType::Keyboard, InputMapping::keyboardId, shipCategory);
     ASSERT_NE(ship, nullptr);
     ship->elementMaps.clear();
     player->AddMap(ControllerType::Keyboard, InputMapping::keyboardId,
                    KeyboardMap(shipCategory, {{fireId, AxisContribution::Positive, KeyCode::F}}));
     EXPECT_EQ(player->GetMaps(ControllerType::Keyboard, InputMapping::keyboardId).size(), 2U);
-    EXPECT_EQ(player->GetMap(ControllerType::Keyboard, 0, shipCategory, 0)->elementMaps.front().keyCode, KeyCode::F);
+    EXPECT_EQ(player->GetMap(ControllerType::Keyboard, 0, shipCategory, 0)->elementMaps.front().keyCode,
+              KeyCode::F);
 
     player->ClearMaps(ControllerType::Keyboard, true);
     EXPECT_TRUE(player->GetMaps(ControllerType::Keyboard, 0).empty());
     player->ClearMaps(ControllerType::Custom, true);
-    EXPECT_EQ(player->GetMaps(ControllerType::Custom, 7).size(), 1U) << "the touch category is not assignable";
+    EXPECT_EQ(player->GetMaps(ControllerType::Custom, 7).size(), 1U)
+        << "the touch category is not assignable";
 
     player->LoadDefaultMaps(ControllerType::Keyboard);
     ship = player->GetMap(ControllerType::Keyboard, 0, shipCategory, 0);
@@ -185,11 +189,11 @@ TEST(InputMappingXmlTest, MapsAndBehavioursComeBackFromTheirTextAndBadTextsAreRe
             big.CreateElementMap(1, AxisContribution::Positive, KeyCode::A);
         return big.ToXmlString();
     }();
-    for (const std::string& bad : {std::string(), std::string("<ControllerMap"), std::string("<Other/>"),
-                                   replaced("categoryId=\"6\"", "categoryId=\"6x\""),
-                                   replaced("keyCode=\"32\"", "keyCode=\"31\""),
-                                   replaced("Negative", "Sideways"), replaced("layoutId=\"2\"", ""), tooMany,
-                                   good + std::string(300 * 1024, ' ')})
+    for (const std::string& bad :
+         {std::string(), std::string("<ControllerMap"), std::string("<Other/>"),
+          replaced("categoryId=\"6\"", "categoryId=\"6x\""), replaced("keyCode=\"32\"", "keyCode=\"31\""),
+          replaced("Negative", "Sideways"), replaced("layoutId=\"2\"", ""), tooMany,
+          good + std::string(300 * 1024, ' ')})
         EXPECT_FALSE(ControllerMap::FromXmlString(bad).has_value()) << bad.substr(0, 200);
     EXPECT_FALSE(read.ImportXmlString("<InputBehavior name=\"x\" buttonDeadZone=\"nan\"/>"));
     EXPECT_FALSE(read.ImportXmlString("<InputBehavior name=\"x\" buttonDeadZone=\"2\"/>"));

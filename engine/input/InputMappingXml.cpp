@@ -55,9 +55,10 @@ bool InputBehavior::ImportXmlString(std::string_view xml) {
     const pugi::xml_node root = document.child("InputBehavior");
     const std::string_view deadZoneText = root.attribute("buttonDeadZone").value();
     float deadZone = 0;
-    const auto [end, error] = std::from_chars(deadZoneText.data(), deadZoneText.data() + deadZoneText.size(), deadZone);
-    if (!root || error != std::errc() || end != deadZoneText.data() + deadZoneText.size() || !(deadZone >= 0) ||
-        deadZone > 1)
+    const auto [end, error] =
+        std::from_chars(deadZoneText.data(), deadZoneText.data() + deadZoneText.size(), deadZone);
+    if (!root || error != std::errc() || end != deadZoneText.data() + deadZoneText.size() ||
+        !(deadZone >= 0) || deadZone > 1)
         return false;
     name = root.attribute("name").value();
     buttonDeadZone = deadZone;
@@ -97,8 +98,8 @@ std::optional<ControllerMap> ControllerMap::FromXmlString(std::string_view xml) 
         ActionElementMap elementMap;
         int key = 0;
         if (!ReadInt(node, "id", elementMap.id) || !ReadInt(node, "actionId", elementMap.actionId) ||
-            !ReadEnum(node, "axisContribution", elementMap.axisContribution) || !ReadInt(node, "keyCode", key) ||
-            !ReadEnum(node, "elementType", elementMap.elementType) ||
+            !ReadEnum(node, "axisContribution", elementMap.axisContribution) ||
+            !ReadInt(node, "keyCode", key) || !ReadEnum(node, "elementType", elementMap.elementType) ||
             !ReadInt(node, "elementIndex", elementMap.elementIndex))
             return std::nullopt;
         elementMap.keyCode = static_cast<KeyCode>(key);

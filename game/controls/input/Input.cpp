@@ -110,7 +110,8 @@ bool Input::GetButtonUp(std::string_view actionName) {
 }
 
 bool Input::GetAnyButtonUp(std::span<const std::string_view> actionNames) {
-    return std::any_of(actionNames.begin(), actionNames.end(), [](std::string_view name) { return GetButtonUp(name); });
+    return std::any_of(actionNames.begin(), actionNames.end(),
+                       [](std::string_view name) { return GetButtonUp(name); });
 }
 
 float Input::GetAxis(std::string_view actionName) {

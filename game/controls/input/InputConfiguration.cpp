@@ -82,11 +82,30 @@ engine::CustomController TouchController() {
     for (const char* name : {"Screen Axis X", "Screen Axis Y", "Horizontal", "Vertical", "Consumable Axis X",
                              "Consumable Axis Y"})
         touch.axes.push_back({name});
-    for (const char* name :
-         {"Usual", "Missile_Med", "Missile_SACLOS", "Flare", "Landmine", "Missile_ATGW", "Grenade_AGS", "MachineGun",
-          "Drone", "Aim Usual", "Single Tap", "Double Tap", "Center Turret", "Upshift", "Downshift", "Steering Left",
-          "Steering Right", "Turn Around", "Use Consumable 1", "Use Consumable 2", "Use Consumable 3",
-          "Use Super Weapon", "Consumable Attack", "Aim Consumable Attack"})
+    for (const char* name : {"Usual",
+                             "Missile_Med",
+                             "Missile_SACLOS",
+                             "Flare",
+                             "Landmine",
+                             "Missile_ATGW",
+                             "Grenade_AGS",
+                             "MachineGun",
+                             "Drone",
+                             "Aim Usual",
+                             "Single Tap",
+                             "Double Tap",
+                             "Center Turret",
+                             "Upshift",
+                             "Downshift",
+                             "Steering Left",
+                             "Steering Right",
+                             "Turn Around",
+                             "Use Consumable 1",
+                             "Use Consumable 2",
+                             "Use Consumable 3",
+                             "Use Super Weapon",
+                             "Consumable Attack",
+                             "Aim Consumable Attack"})
         touch.buttons.push_back({name});
     return touch;
 }
@@ -135,9 +154,9 @@ ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::Cu
     bind("Aim Fire Primary", button, "Aim Usual");
     bind("Single Tap", button, "Single Tap");
     for (const char* same :
-         {"Double Tap", "Center Turret", "Upshift", "Downshift", "Steering Left", "Steering Right", "Turn Around",
-          "Use Consumable 1", "Use Consumable 2", "Use Consumable 3", "Use Super Weapon", "Consumable Attack",
-          "Aim Consumable Attack"})
+         {"Double Tap", "Center Turret", "Upshift", "Downshift", "Steering Left", "Steering Right",
+          "Turn Around", "Use Consumable 1", "Use Consumable 2", "Use Consumable 3", "Use Super Weapon",
+          "Consumable Attack", "Aim Consumable Attack"})
         bind(same, button, same);
     return map;
 }
@@ -161,13 +180,14 @@ engine::InputConfiguration InputConfiguration::Title() {
     engine::InputPlayerSetup player;
     player.name = "Player0";
     player.customControllers.push_back(TouchController());
-    player.defaultMaps.push_back(KeyboardMap(actions, InputCategory::Default, true,
-                                             {{"Back", positive, KeyCode::Escape},
-                                              {"Hasten Respawn", positive, KeyCode::H}}));
+    player.defaultMaps.push_back(
+        KeyboardMap(actions, InputCategory::Default, true,
+                    {{"Back", positive, KeyCode::Escape}, {"Hasten Respawn", positive, KeyCode::H}}));
     ControllerMap gamepad;
     gamepad.categoryId = static_cast<int>(InputCategory::Default);
     gamepad.controllerType = ControllerType::Joystick;
-    ActionElementMap& gamepadBack = gamepad.CreateElementMap(ActionId(actions, "Back"), positive, KeyCode::None);
+    ActionElementMap& gamepadBack =
+        gamepad.CreateElementMap(ActionId(actions, "Back"), positive, KeyCode::None);
     gamepadBack.elementIndex = 1;
     player.defaultMaps.push_back(gamepad);
     player.defaultMaps.push_back(KeyboardMap(actions, InputCategory::Ship, false,
@@ -190,7 +210,8 @@ engine::InputConfiguration InputConfiguration::Title() {
     mouse.categoryId = static_cast<int>(InputCategory::Ship);
     mouse.controllerType = ControllerType::Mouse;
     mouse.enabled = false;
-    ActionElementMap& click = mouse.CreateElementMap(ActionId(actions, "Fire Primary"), positive, KeyCode::None);
+    ActionElementMap& click =
+        mouse.CreateElementMap(ActionId(actions, "Fire Primary"), positive, KeyCode::None);
     click.elementIndex = 0;
     player.defaultMaps.push_back(mouse);
     player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front()));

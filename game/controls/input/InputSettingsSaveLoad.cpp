@@ -32,8 +32,9 @@ void InputSettingsSaveLoad::Load() {
     _sensetivityY = Stored(sensetivityYKey, SensitivityYDefault);
     _deadZoneX = Stored(deadZoneXKey, DeadZoneXDefault);
     _deadZoneY = Stored(deadZoneYKey, DeadZoneYDefault);
-    _turretTypeIndex =
-        PlayerPrefs::HasKey(turretTypeKey) ? PlayerPrefs::GetInt(turretTypeKey, TurretTypeIndexDefault) : TurretTypeIndexDefault;
+    _turretTypeIndex = PlayerPrefs::HasKey(turretTypeKey)
+                           ? PlayerPrefs::GetInt(turretTypeKey, TurretTypeIndexDefault)
+                           : TurretTypeIndexDefault;
 }
 
 void InputSettingsSaveLoad::SetTurretSensibility(float value) {

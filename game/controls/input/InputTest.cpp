@@ -19,14 +19,15 @@ namespace {
 
 using engine::ControllerType;
 using engine::InputMapping;
-using engine::KeyCode;
 using engine::Keyboard;
+using engine::KeyCode;
 using engine::LogType;
 
 constexpr int ship = static_cast<int>(InputCategory::Ship);
 
 engine::ControllerMap* Map(ControllerType type, int controllerId, int category) {
-    return InputMapping::GetPlayer(Halvo::Input::inputPlayerId)->GetFirstMapInCategory(type, controllerId, category);
+    return InputMapping::GetPlayer(Halvo::Input::inputPlayerId)
+        ->GetFirstMapInCategory(type, controllerId, category);
 }
 
 TEST(HalvoInputTest, TheFirstQuerySetsUpTheTitlesCategoryOnceWithTheMouseMapOff) {
@@ -41,16 +42,24 @@ TEST(HalvoInputTest, TheFirstQuerySetsUpTheTitlesCategoryOnceWithTheMouseMapOff)
 
     Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled = false;
     Halvo::Input::GetButton("Fire Primary");
-    EXPECT_FALSE(Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled) << "set up once only";
+    EXPECT_FALSE(Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled)
+        << "set up once only";
 }
 
 TEST(HalvoInputTest, EachTitleSwitchesOnItsOwnCategoryAndAnUnknownTitleIsAnError) {
     const std::array<std::pair<Interface, const char*>, 13> titles{{
-        {Interface::CinderVale, "Tank"},     {Interface::NovaRidge, "Tank"},       {Interface::JollyGrove, "Tank"},
-        {Interface::Velmora, "Tank"},        {Interface::OrbitLynx, "Space Ship"}, {Interface::RumbleDash, ""},
-        {Interface::CloudDuelist, "Aircraft"}, {Interface::SkyLancer, "Aircraft"},
-        {Interface::RotorQuarrel, "Helicopter"}, {Interface::HoverLance, "Helicopter"},
-        {Interface::GrimHammer, "GrimHammer"}, {Interface::DeepReign, "Ship"},
+        {Interface::CinderVale, "Tank"},
+        {Interface::NovaRidge, "Tank"},
+        {Interface::JollyGrove, "Tank"},
+        {Interface::Velmora, "Tank"},
+        {Interface::OrbitLynx, "Space Ship"},
+        {Interface::RumbleDash, ""},
+        {Interface::CloudDuelist, "Aircraft"},
+        {Interface::SkyLancer, "Aircraft"},
+        {Interface::RotorQuarrel, "Helicopter"},
+        {Interface::HoverLance, "Helicopter"},
+        {Interface::GrimHammer, "GrimHammer"},
+        {Interface::DeepReign, "Ship"},
         {Interface::BeastQuarrels, "TankTopDown"},
     }};
     for (const auto& [title, category] : titles)

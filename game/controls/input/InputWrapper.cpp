@@ -35,8 +35,8 @@ bool InputWrapper::GetButtonDown(std::string_view buttonName, int times) {
     if (!instance || !Halvo::Input::GetButtonDown(buttonName))
         return false;
     auto it = instance->buttonInteractions.find(buttonName);
-    const bool counted = it != instance->buttonInteractions.end() &&
-                         it->second.countedFrame == engine::Time::frameCount();
+    const bool counted =
+        it != instance->buttonInteractions.end() && it->second.countedFrame == engine::Time::frameCount();
     ButtonInteraction& interaction = counted ? it->second : instance->GetInteraction(buttonName);
     return interaction.MultipleClicksCount >= times;
 }

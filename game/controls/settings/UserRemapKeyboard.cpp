@@ -89,6 +89,7 @@ void UserRemapKeyboard::Fields(engine::FieldVisitor& f) {
 }
 
 engine::InputPlayer* UserRemapKeyboard::Player() {
+    // The facade configures the mapping on first use.
     Halvo::Input::InputPlayer();
     const std::vector<engine::InputPlayer*> players = InputMapping::GetPlayers(true);
     return players.size() > 1 ? players[1] : nullptr;
@@ -107,14 +108,15 @@ std::string UserRemapKeyboard::BehaviorKey(const engine::InputPlayer& player, in
 }
 
 std::string UserRemapKeyboard::ControllerMapKey(const engine::InputPlayer& player, ControllerType type,
-                                                int categoryId, int layoutId, std::string_view hardwareIdentifier) {
+                                                int categoryId, int layoutId,
+                                                std::string_view hardwareIdentifier) {
     return BaseKey(player) + "|dataType=ControllerMap|controllerMapType=" + InputMapping::MapTypeName(type) +
            "|categoryId=" + std::to_string(categoryId) + "|layoutId=" + std::to_string(layoutId) +
            "|hardwareIdentifier=" + std::string(hardwareIdentifier);
 }
 
-bool UserRemapKeyboard::KeyboardMapCategoryDataContainsInRegistry(const engine::InputPlayer& player, int categoryId,
-                                                                  int layoutId) {
+bool UserRemapKeyboard::KeyboardMapCategoryDataContainsInRegistry(const engine::InputPlayer& player,
+                                                                  int categoryId, int layoutId) {
     return PlayerPrefs::HasKey(ControllerMapKey(player, ControllerType::Keyboard, categoryId, layoutId,
                                                 InputMapping::HardwareIdentifier(ControllerType::Keyboard)));
 }
@@ -126,8 +128,8 @@ void UserRemapKeyboard::LoadAllMaps() {
     for (engine::InputBehavior& behavior : player->behaviors()) {
         const std::string text = PlayerPrefs::GetString(BehaviorKey(*player, behavior.id));
         if (!text.empty() && !behavior.ImportXmlString(text))
-            engine::Debug::LogWarning("UserRemapKeyboard: the stored input behaviour " + std::to_string(behavior.id) +
-                                      " is unreadable and stays as it was");
+            engine::Debug::LogWarning("UserRemapKeyboard: the stored input behaviour " +
+                                      std::to_string(behavior.id) + " is unreadable and stays as it was");
     }
     std::vector<std::string> stored;
     const std::string keyboard = InputMapping::HardwareIdentifier(ControllerType::Keyboard);
@@ -135,8 +137,8 @@ void UserRemapKeyboard::LoadAllMaps() {
         if (!mapCategory.userAssignable)
             continue;
         for (const engine::InputLayout* layout : InputMapping::GetLayouts(ControllerType::Keyboard)) {
-            std::string text =
-                PlayerPrefs::GetString(ControllerMapKey(*player, ControllerType::Keyboard, mapCategory.id, layout->id, keyboard));
+            std::string text = PlayerPrefs::GetString(
+                ControllerMapKey(*player, ControllerType::Keyboard, mapCategory.id, layout->id, keyboard));
             if (!text.empty())
                 stored.push_back(std::move(text));
         }
@@ -155,11 +157,13 @@ void UserRemapKeyboard::LoadAllMaps() {
         if (map && map->controllerType == ControllerType::Keyboard)
             player->AddMap(ControllerType::Keyboard, InputMapping::keyboardId, std::move(*map));
         else
-            engine::Debug::LogWarning("UserRemapKeyboard: a stored keyboard map is unreadable and is skipped");
+            engine::Debug::LogWarning(
+                "UserRemapKeyboard: a stored keyboard map is unreadable and is skipped");
     }
     if (!player->GetMap(ControllerType::Keyboard, InputMapping::keyboardId, static_cast<int>(category), 0)) {
         if (GameData::CurInterface() == Interface::GrimHammer &&
-            player->GetMap(ControllerType::Keyboard, InputMapping::keyboardId, static_cast<int>(Category::Tank), 0))
+            player->GetMap(ControllerType::Keyboard, InputMapping::keyboardId,
+                           static_cast<int>(Category::Tank), 0))
             CopyOneCategoryActionsToAnother(Category::Tank, category);
         else
             ResetOnDefault();
@@ -181,8 +185,8 @@ void UserRemapKeyboard::LoadAllMaps() {
         else
             ResetOnDefault();
     } catch (const std::exception& error) {
-        engine::Debug::LogError(std::string("UserRemapKeyboard: the stored keys could not be carried over: ") +
-                                error.what());
+        engine::Debug::LogError(
+            std::string("UserRemapKeyboard: the stored keys could not be carried over: ") + error.what());
         ResetOnDefault();
     }
 }
@@ -205,15 +209,15 @@ void UserRemapKeyboard::Migrate(const ControllerMap& stored) {
                 if (defaultList[i].keyCode == key)
                     continue;
                 ActionElementMap replaced = defaultList[i];
-                engine::Debug::LogWarning(
-                    core::Format("ReplaceElementMap actionId {0}, id = {1}, pole = {2}, btnIndex = {3}, new keyCode = {4}",
-                                 actionId, replaced.id, pole, static_cast<int>(i), key));
+                engine::Debug::LogWarning(core::Format(
+                    "ReplaceElementMap actionId {0}, id = {1}, pole = {2}, btnIndex = {3}, new keyCode = {4}",
+                    actionId, replaced.id, pole, static_cast<int>(i), key));
                 replaced.keyCode = key;
                 map->ReplaceElementMap(replaced);
             } else {
                 engine::Debug::LogWarning(core::Format(
-                    "CreateElementMap actionId {0}, pole = {1}, btnIndex = {2}, new keyCode = {3}", actionId, pole,
-                    static_cast<int>(i), key));
+                    "CreateElementMap actionId {0}, pole = {1}, btnIndex = {2}, new keyCode = {3}", actionId,
+                    pole, static_cast<int>(i), key));
                 map->CreateElementMap(actionId, pole, key);
             }
         }
@@ -230,8 +234,8 @@ void UserRemapKeyboard::SaveAllMaps() {
         PlayerPrefs::SetString(BehaviorKey(*player, behavior->id), behavior->ToXmlString());
     for (const engine::ControllerSaveData& controller : save.controllers) {
         for (const ControllerMap* map : controller.maps)
-            PlayerPrefs::SetString(ControllerMapKey(*player, controller.controllerType, map->categoryId, map->layoutId,
-                                                    controller.hardwareIdentifier),
+            PlayerPrefs::SetString(ControllerMapKey(*player, controller.controllerType, map->categoryId,
+                                                    map->layoutId, controller.hardwareIdentifier),
                                    map->ToXmlString());
     }
     PlayerPrefs::Save();
@@ -252,7 +256,8 @@ void UserRemapKeyboard::ResetOnDefault() {
 void UserRemapKeyboard::CopyOneCategoryActionsToAnother(Category source, Category destination) {
     engine::InputPlayer* player = Player();
     const ControllerMap* from =
-        player ? player->GetFirstMapInCategory(ControllerType::Keyboard, InputMapping::keyboardId, static_cast<int>(source))
+        player ? player->GetFirstMapInCategory(ControllerType::Keyboard, InputMapping::keyboardId,
+                                               static_cast<int>(source))
                : nullptr;
     if (!from)
         return;
@@ -304,8 +309,8 @@ std::vector<UserRemapKeyboard::Row> UserRemapKeyboard::Rows() const {
     }
     if (GameData::IsGame(Game::DeepReign))
         std::erase_if(rows, [](const Row& row) {
-            return row.Name == "TurnTurretRight" || row.Name == "TurnTurretLeft" || row.Name == "TurnTurretUp" ||
-                   row.Name == "TurnTurretDown";
+            return row.Name == "TurnTurretRight" || row.Name == "TurnTurretLeft" ||
+                   row.Name == "TurnTurretUp" || row.Name == "TurnTurretDown";
         });
     return rows;
 }

@@ -51,8 +51,8 @@ public:
     static bool KeyboardMapCategoryDataContainsInRegistry(const engine::InputPlayer& player, int categoryId,
                                                           int layoutId);
     static std::string BehaviorKey(const engine::InputPlayer& player, int behaviorId);
-    static std::string ControllerMapKey(const engine::InputPlayer& player, engine::ControllerType type, int categoryId,
-                                        int layoutId, std::string_view hardwareIdentifier);
+    static std::string ControllerMapKey(const engine::InputPlayer& player, engine::ControllerType type,
+                                        int categoryId, int layoutId, std::string_view hardwareIdentifier);
 
     void Fields(engine::FieldVisitor& f) override;
 

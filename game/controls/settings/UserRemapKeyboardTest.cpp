@@ -24,14 +24,16 @@ using engine::LogType;
 using engine::PlayerPrefs;
 
 constexpr const char* shipMapKey =
-    "DeepReign|playerName=Player0|dataType=ControllerMap|controllerMapType=KeyboardMap|categoryId=6|layoutId=0|"
+    "DeepReign|playerName=Player0|dataType=ControllerMap|controllerMapType=KeyboardMap|categoryId=6|layoutId="
+    "0|"
     "hardwareIdentifier=Keyboard";
 
 int ActionId(std::string_view name) {
     return InputMapping::GetAction(name)->id;
 }
 
-std::vector<KeyCode> Keys(const ControllerMap& map, std::string_view action, AxisContribution pole = AxisContribution::Positive) {
+std::vector<KeyCode> Keys(const ControllerMap& map, std::string_view action,
+                          AxisContribution pole = AxisContribution::Positive) {
     std::vector<KeyCode> keys;
     for (const ActionElementMap& elementMap : map.ElementMapsWithAction(ActionId(action), pole))
         keys.push_back(elementMap.keyCode);
@@ -74,7 +76,8 @@ TEST_F(UserRemapKeyboardTest, WithNothingStoredTheDefaultsAreLoadedAndStoredAtOn
     PlayerPrefs::Reload();
     EXPECT_TRUE(PlayerPrefs::HasKey(shipMapKey)) << "written to disk";
     EXPECT_TRUE(PlayerPrefs::HasKey("DeepReign|playerName=Player0|dataType=InputBehavior|id=0"));
-    EXPECT_TRUE(UserRemapKeyboard::KeyboardMapCategoryDataContainsInRegistry(*UserRemapKeyboard::Player(), 6, 0));
+    EXPECT_TRUE(
+        UserRemapKeyboard::KeyboardMapCategoryDataContainsInRegistry(*UserRemapKeyboard::Player(), 6, 0));
     EXPECT_FALSE(InputMapping::GetPlayer(0)->GetFirstMapInCategory(ControllerType::Joystick, 0, 0)->enabled);
 }
 
@@ -82,8 +85,10 @@ TEST_F(UserRemapKeyboardTest, ARemappedKeyMovesFromItsOldActionAndSurvivesAResta
     {
         ClientRun first(folder);
         first.panel->LoadAllMaps();
-        first.panel->Remap(first.RowNamed("SteeringLeft"), UserRemapKeyboard::ButtonType::General, KeyCode::W);
-        first.panel->Remap(first.RowNamed("SteeringLeft"), UserRemapKeyboard::ButtonType::Alternative, KeyCode::J);
+        first.panel->Remap(first.RowNamed("SteeringLeft"), UserRemapKeyboard::ButtonType::General,
+                           KeyCode::W);
+        first.panel->Remap(first.RowNamed("SteeringLeft"), UserRemapKeyboard::ButtonType::Alternative,
+                           KeyCode::J);
         const ControllerMap& map = *first.panel->controllerMap();
         EXPECT_EQ(Keys(map, "Steering Left"), (std::vector<KeyCode>{KeyCode::W, KeyCode::J}));
         EXPECT_EQ(Keys(map, "Upshift"), std::vector<KeyCode>{KeyCode::None}) << "a key belongs to one action";
@@ -108,7 +113,8 @@ TEST_F(UserRemapKeyboardTest, AChangedActionSetKeepsThePlayersKeysGivesNewAction
         ClientRun first(folder);
         first.panel->LoadAllMaps();
         ControllerMap stored = *first.panel->controllerMap();
-        std::erase_if(stored.elementMaps, [](const ActionElementMap& m) { return m.actionId == ActionId("Zoom"); });
+        std::erase_if(stored.elementMaps,
+                      [](const ActionElementMap& m) { return m.actionId == ActionId("Zoom"); });
         for (ActionElementMap& elementMap : stored.elementMaps) {
             if (elementMap.actionId == ActionId("Upshift"))
                 elementMap.keyCode = KeyCode::U;
@@ -122,8 +128,12 @@ TEST_F(UserRemapKeyboardTest, AChangedActionSetKeepsThePlayersKeysGivesNewAction
     engine::testing::LogCapture log;
     second.panel->LoadAllMaps();
     EXPECT_TRUE(log.Contains(LogType::Warning, "the stored actions differ"));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "ReplaceElementMap actionId 12, id = 6, pole = Positive, btnIndex = 0, new keyCode = U"));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "CreateElementMap actionId 1, pole = Positive, btnIndex = 1, new keyCode = Return"));
+    EXPECT_TRUE(log.Contains(
+        LogType::Warning,
+        "ReplaceElementMap actionId 12, id = 6, pole = Positive, btnIndex = 0, new keyCode = U"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Warning,
+                     "CreateElementMap actionId 1, pole = Positive, btnIndex = 1, new keyCode = Return"));
     const ControllerMap& map = *second.panel->controllerMap();
     EXPECT_EQ(Keys(map, "Zoom"), std::vector<KeyCode>{KeyCode::Z}) << "a new action gets its default key";
     EXPECT_EQ(Keys(map, "Upshift"), std::vector<KeyCode>{KeyCode::U});
@@ -131,7 +141,8 @@ TEST_F(UserRemapKeyboardTest, AChangedActionSetKeepsThePlayersKeysGivesNewAction
     EXPECT_TRUE(map.ElementMapsWithAction(99).empty()) << "an action gone from the game goes";
 
     PlayerPrefs::Reload();
-    const std::optional<ControllerMap> saved = ControllerMap::FromXmlString(PlayerPrefs::GetString(shipMapKey));
+    const std::optional<ControllerMap> saved =
+        ControllerMap::FromXmlString(PlayerPrefs::GetString(shipMapKey));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->elementMaps, map.elementMaps);
 }
@@ -161,11 +172,13 @@ TEST_F(UserRemapKeyboardTest, TheNavalListLeavesOutTheTurretTurnRowsAndNamesRows
     const UserRemapKeyboard::Row fire = run.RowNamed("FirePrimary");
     EXPECT_EQ(fire.LocKey, "InputAction_FirePrimary");
     EXPECT_EQ(fire.Index, 0);
-    EXPECT_EQ(fire.GetButtonActionElementMap(UserRemapKeyboard::ButtonType::General)->keyCode, KeyCode::Space);
+    EXPECT_EQ(fire.GetButtonActionElementMap(UserRemapKeyboard::ButtonType::General)->keyCode,
+              KeyCode::Space);
     EXPECT_FALSE(fire.GetButtonActionElementMap(UserRemapKeyboard::ButtonType::Alternative).has_value());
 
     run.panel->Remap(fire, UserRemapKeyboard::ButtonType::Alternative, KeyCode::Return);
-    EXPECT_EQ(Keys(*run.panel->controllerMap(), "Fire Primary"), (std::vector<KeyCode>{KeyCode::Space, KeyCode::Return}));
+    EXPECT_EQ(Keys(*run.panel->controllerMap(), "Fire Primary"),
+              (std::vector<KeyCode>{KeyCode::Space, KeyCode::Return}));
 }
 
 }  // namespace

@@ -266,7 +266,8 @@ private:
         }
         const float nearPlane = camera.nearClipPlane();
         const float farPlane = camera.farClipPlane();
-        if (farthest <= nearPlane || nearest >= farPlane)
+        // A pose gone wrong (not finite) has no place in the far-to-near order.
+        if (!std::isfinite(farthest) || !std::isfinite(nearest) || farthest <= nearPlane || nearest >= farPlane)
             return;
         const Vector3 axes[3] = {transform.right(), transform.up(), transform.forward()};
         Mesh mesh{&renderer, MeshColor(renderer), farthest, {}, {}};

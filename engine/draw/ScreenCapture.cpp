@@ -258,7 +258,8 @@ private:
         float farthest = -Mathf::Infinity;
         float nearest = Mathf::Infinity;
         for (int i = 0; i < 8; ++i) {
-            const Vector3 local(i & 1 ? bounds.max().x : bounds.min().x, i & 2 ? bounds.max().y : bounds.min().y,
+            const Vector3 local(i & 1 ? bounds.max().x : bounds.min().x,
+                                i & 2 ? bounds.max().y : bounds.min().y,
                                 i & 4 ? bounds.max().z : bounds.min().z);
             corners[i] = camera.WorldToCameraPoint(transform.TransformPoint(local));
             farthest = std::max(farthest, corners[i].z);
@@ -267,7 +268,8 @@ private:
         const float nearPlane = camera.nearClipPlane();
         const float farPlane = camera.farClipPlane();
         // A pose gone wrong (not finite) has no place in the far-to-near order.
-        if (!std::isfinite(farthest) || !std::isfinite(nearest) || farthest <= nearPlane || nearest >= farPlane)
+        if (!std::isfinite(farthest) || !std::isfinite(nearest) || farthest <= nearPlane ||
+            nearest >= farPlane)
             return;
         const Vector3 axes[3] = {transform.right(), transform.up(), transform.forward()};
         Mesh mesh{&renderer, MeshColor(renderer), farthest, {}, {}};
@@ -297,16 +299,17 @@ private:
                                  static_cast<float>((height - screen.y) * scale_));
                 face.corners.push_back(at);
                 face.depth += v.z / static_cast<double>(polygon.size());
-                mesh.box = mesh.faces.empty() && face.corners.size() == 1
-                               ? Box{at.x, at.y, at.x, at.y}
-                               : Box{std::min<double>(mesh.box.x0, at.x), std::min<double>(mesh.box.y0, at.y),
-                                     std::max<double>(mesh.box.x1, at.x), std::max<double>(mesh.box.y1, at.y)};
+                mesh.box =
+                    mesh.faces.empty() && face.corners.size() == 1
+                        ? Box{at.x, at.y, at.x, at.y}
+                        : Box{std::min<double>(mesh.box.x0, at.x), std::min<double>(mesh.box.y0, at.y),
+                              std::max<double>(mesh.box.x1, at.x), std::max<double>(mesh.box.y1, at.y)};
             }
             mesh.faces.push_back(std::move(face));
         }
         const Box screen{0, 0, Screen::width() * scale_, Screen::height() * scale_};
-        if (mesh.faces.empty() || mesh.box.x1 < screen.x0 || mesh.box.x0 > screen.x1 || mesh.box.y1 < screen.y0 ||
-            mesh.box.y0 > screen.y1)
+        if (mesh.faces.empty() || mesh.box.x1 < screen.x0 || mesh.box.x0 > screen.x1 ||
+            mesh.box.y1 < screen.y0 || mesh.box.y0 > screen.y1)
             return;
         meshes.push_back(std::move(mesh));
     }
@@ -325,7 +328,8 @@ private:
         for (size_t i = 1; i < face.corners.size(); ++i)
             cairo_line_to(cr_, face.corners[i].x, face.corners[i].y);
         cairo_close_path(cr_);
-        cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade, Clamp01(color.b) * shade, 1);
+        cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade,
+                              Clamp01(color.b) * shade, 1);
         cairo_fill_preserve(cr_);
         cairo_set_source_rgba(cr_, 0, 0, 0, 0.25);
         cairo_set_line_width(cr_, scale_);

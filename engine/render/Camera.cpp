@@ -96,7 +96,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const float distance = orthographic_ ? 1.0F : local.z;
     if (distance == 0.0F || half.x <= 0 || half.y <= 0)
         return {0.5F, 0.5F, local.z};
-    return {0.5F + local.x / (distance * half.x) * 0.5F, 0.5F + local.y / (distance * half.y) * 0.5F, local.z};
+    return {0.5F + local.x / (distance * half.x) * 0.5F, 0.5F + local.y / (distance * half.y) * 0.5F,
+            local.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
@@ -107,8 +108,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
-    return {pixelWidth() > 0 ? screen.x / pixelWidth() : 0.0F, pixelHeight() > 0 ? screen.y / pixelHeight() : 0.0F,
-            screen.z};
+    return {pixelWidth() > 0 ? screen.x / pixelWidth() : 0.0F,
+            pixelHeight() > 0 ? screen.y / pixelHeight() : 0.0F, screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {

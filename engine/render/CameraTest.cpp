@@ -74,7 +74,8 @@ TEST_F(CameraTest, AScreenPointsRayLeavesTheNearPlaneThroughThePointSeenThere) {
     camera->SetOrthographic(true);
     const Ray straight = camera->ScreenPointToRay(camera->WorldToScreenPoint(target));
     ExpectNear(straight.direction(), camera->transform()->forward());
-    ExpectNear(straight.GetPoint(Vector3::Dot(target - straight.origin(), straight.direction())), target, 1e-2F);
+    ExpectNear(straight.GetPoint(Vector3::Dot(target - straight.origin(), straight.direction())), target,
+               1e-2F);
 }
 
 TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {

@@ -43,9 +43,8 @@ protected:
         object->SetLayer(layer);
         object->transform()->SetPosition(at);
         object->AddComponent<UIItem>();
-        object->AddComponent<Button>()->clicked() += [this](GameObject* clicked) {
-            clicks.push_back(clicked->name());
-        };
+        object->AddComponent<Button>()->clicked() +=
+            [this](GameObject* clicked) { clicks.push_back(clicked->name()); };
         auto* sprite = GameObject::Create("sprite");
         sprite->SetLayer(layer);
         sprite->transform()->SetParent(object->transform(), false);

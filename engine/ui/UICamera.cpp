@@ -137,7 +137,8 @@ void UICamera::Update() {
     if (!multiTouchEnabled_ && touches.size() > 1)
         touches.resize(1);
     const auto present = [&touches](int finger) {
-        return std::any_of(touches.begin(), touches.end(), [finger](const Touch& t) { return t.fingerId == finger; });
+        return std::any_of(touches.begin(), touches.end(),
+                           [finger](const Touch& t) { return t.fingerId == finger; });
     };
     for (auto it = state.fingers.begin(); it != state.fingers.end();) {
         if (present(it->first)) {

@@ -8,11 +8,14 @@ class Texture2D;
 
 namespace engine::draw {
 
-// The screen as a PNG picture. Only the interface is drawn, each widget as the enabled interface camera
-// that renders its layer sees it: the widgets of the loaded scenes from back to front (sorting order, then
-// depth, then their order in the tree); sprites as rectangles in their colour with their sprite name,
-// sliced sprites as frames, labels as their text in their colour and size, buttons outlined with their
-// state. Widgets of a layer that no enabled camera renders are not drawn.
+// The screen as a PNG picture. When the scene has a main camera, the scene is drawn first as that camera
+// sees it: each enabled mesh renderer of a layer it renders as its mesh box, the faces turned to the camera
+// cut at the near and far planes, far meshes first (by their farthest corner), shaded lighter the nearer
+// they are. Then the interface, each widget as the enabled interface camera that renders its layer sees it:
+// the widgets of the loaded scenes from back to front (sorting order, then depth, then their order in the
+// tree); sprites as rectangles in their colour with their sprite name, sliced sprites as frames, labels as
+// their text in their colour and size, buttons outlined with their state. Widgets of a layer that no enabled
+// camera renders are not drawn.
 class ScreenCapture {
 public:
     ScreenCapture() = delete;
@@ -24,8 +27,9 @@ public:
     // Writes the picture, `superSize` times the screen's size in each direction, into `filename`, with
     // `caption` (when not empty) in its upper left corner, and beside it (ItemsPathOf) what it shows:
     // {"caption", "screen": [width, height], "items": [{"kind", "path", "text", "box": [x0, y0, x1, y1],
-    // "enabled"}]}, each item a label, button, sprite, frame or other widget that was drawn, its box in
-    // screen pixels from the upper left corner; "truncated" when the list was cut short. Missing folders
+    // "enabled"}]}, each item a mesh (with its "depth", the distance along the view to its farthest corner),
+    // label, button, sprite, frame or other widget that was drawn, in drawing order, its box in screen pixels
+    // from the upper left corner; "truncated" when the list was cut short. Missing folders
     // are made; a file that exists already is kept as it is. False, with an error line, when nothing was
     // written.
     static bool CaptureScreenshot(const std::string& filename, int superSize = 1,

@@ -6,6 +6,7 @@
 #include "engine/app/Screen.h"
 #include "engine/app/SystemInfo.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/ui/UICamera.h"
@@ -14,9 +15,10 @@ namespace engine::testing {
 namespace {
 
 // Three clients of one process, each set up as a device of its own, then each asked what it sees.
-TEST(ClientDeviceTest, EachClientHasItsOwnScreenDevicePlatformAndInterfaceCamera) {
+TEST(ClientDeviceTest, EachClientHasItsOwnScreenDevicePlatformAndCameras) {
     Lockstep clients;
     std::array<ui::UICamera*, 3> cameras{};
+    std::array<Camera*, 3> views{};
     for (int i = 0; i < 3; ++i) {
         clients.Add();
         Screen::SetResolution(1000 + i, 600 + i, i == 0);
@@ -24,6 +26,9 @@ TEST(ClientDeviceTest, EachClientHasItsOwnScreenDevicePlatformAndInterfaceCamera
         sdk::AndroidBridge::SetPackageName("com.example.app" + std::to_string(i));
         sdk::AndroidBridge::SetDefaultLocale("l" + std::to_string(i), "C" + std::to_string(i));
         cameras[i] = GameObject::Create("Interface camera")->AddComponent<ui::UICamera>();
+        auto* view = GameObject::Create("Main Camera");
+        view->SetTag("MainCamera");
+        views[i] = view->AddComponent<Camera>();
     }
     for (int i = 0; i < 3; ++i) {
         clients.As(i, [&] {
@@ -39,6 +44,7 @@ TEST(ClientDeviceTest, EachClientHasItsOwnScreenDevicePlatformAndInterfaceCamera
             EXPECT_EQ(sdk::AndroidBridge::Calls().size(), 2u)
                 << "client " << i << " records only its own calls";
             EXPECT_EQ(ui::UICamera::Main(), cameras[i]) << "client " << i << " sees through its own camera";
+            EXPECT_EQ(Camera::main(), views[i]) << "client " << i << " has its own main camera";
         });
     }
 }

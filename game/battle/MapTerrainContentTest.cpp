@@ -15,6 +15,8 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
@@ -97,6 +99,16 @@ protected:
     }
 };
 
+// The pictures show what ships collide with: a renderer whose box is the collider's.
+void ExpectDrawnOver(const engine::GameObject& object, const engine::Bounds& collider) {
+    const auto* renderer = object.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << object.name();
+    EXPECT_TRUE(renderer->enabled());
+    const engine::Bounds drawn = renderer->WorldBounds();
+    EXPECT_LT(Vector3::Distance(drawn.min(), collider.min()), 0.05F) << object.name();
+    EXPECT_LT(Vector3::Distance(drawn.max(), collider.max()), 0.05F) << object.name();
+}
+
 TEST_P(MapTerrainContentTest, TheSeaLiesAtHeightZeroOnTheWaterLayerUnderTheWholeMap) {
     const engine::GameObject* sea = Root("Level_");
     ASSERT_NE(sea, nullptr);
@@ -106,6 +118,7 @@ TEST_P(MapTerrainContentTest, TheSeaLiesAtHeightZeroOnTheWaterLayerUnderTheWhole
     EXPECT_FALSE(water->isTrigger());
     EXPECT_FLOAT_EQ(water->bounds().max().y, 0);
     EXPECT_LE(water->bounds().size().y, 1.0f) << "a thin sheet";
+    ExpectDrawnOver(*sea, water->bounds());
     const float edge = playHalf - 1;
     for (const Vector3 at : {Vector3(0, 100, 0), Vector3(edge, 100, edge), Vector3(edge, 100, -edge),
                              Vector3(-edge, 100, edge), Vector3(-edge, 100, -edge)}) {
@@ -133,6 +146,7 @@ TEST_P(MapTerrainContentTest, IslandsAndRocksAreMeshesOnTheTerrainLayerThatRaysH
         ASSERT_TRUE(engine::Physics::Raycast(above, Vector3::down(), hit, 200, terrainMask));
         EXPECT_EQ(hit.collider, mesh);
         EXPECT_GT(hit.point.y, SHIP_HEIGHT) << "an island stands out of the sea";
+        ExpectDrawnOver(*island, mesh->bounds());
     }
 }
 

@@ -77,8 +77,9 @@ void BattleGUI::Awake() {
         guiCamera = hudCamera->gameObject()->GetComponent<engine::ui::UICamera>();
     engine::Transform* root = transform();
     if (!iGunSight) {
+        // Silent while this title's battle scenes carry no gunsight module.
         if (IGunSight* found =
-                GUIController::CheckReferentObject<IGunSight>(root, GUN_SIGHT_PATH, nullptr, true))
+                GUIController::CheckReferentObject<IGunSight>(root, GUN_SIGHT_PATH, nullptr, false))
             iGunSight = dynamic_cast<engine::Component*>(found);
     }
     zoomButton = GUIController::CheckReferentObject(root, ZOOM_BUTTON_PATH, zoomButton.get(), true);

@@ -171,12 +171,13 @@ TEST_F(BattleGUITest, HandsTheGunsightCallsToItsModuleAndDoesNothingWithoutOne) 
     EXPECT_TRUE(BattleGUI::FireButtons().empty());
 }
 
-TEST_F(BattleGUITest, AMissingGunsightIsLoggedAndLeftEmpty) {
+TEST_F(BattleGUITest, AMissingGunsightIsLeftEmptyAndItsCallsDoNothing) {
     engine::testing::LogCapture log;
     BattleGUI* gui = MakeRoot(false);
     EXPECT_EQ(gui->GunSight(), nullptr);
-    EXPECT_TRUE(log.Contains("\"HudCamera/GunSight\" not found!"));
     BattleGUI::ShowGunSightForWorld({1, 2, 3}, 40);
+    BattleGUI::HideGunSight();
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 TEST_F(BattleGUITest, TheLaterFireButtonOfAShellKindWinsTheTable) {

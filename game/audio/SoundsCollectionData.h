@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/fwd.h"
+#include "engine/assets/Asset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/fwd.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"

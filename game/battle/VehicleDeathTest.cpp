@@ -290,6 +290,8 @@ TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtThe
     for (VehicleController* vehicle : {mine, other}) {
         AddExplosion(*vehicle);
         vehicle->explosionSound = &blast;
+        // The clip is what sounds without a sound collection.
+        vehicle->VehicleParameters()->soundsCD = nullptr;
     }
     other->transform()->SetPosition(Vector3(300, 0, 0));
     mine->Explode();

@@ -146,7 +146,7 @@ public:
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;
-    // The collection's explosion sound at the ship.
+    // The collection's explosion sound at the ship; the explosion clip without a collection.
     void PlayExplosionSound() override;
     // The collection's shot sound for this ship's type, as heard from the listener.
     void PlayShotSound(engine::Vector3 point);

@@ -11,8 +11,11 @@
 
 void ShipController::PlayExplosionSound() {
     const SoundsCollectionData* sounds = SoundsCD();
-    if (sounds == nullptr)
+    if (sounds == nullptr) {
+        // A template without a collection still has its explosion clip.
+        VehicleController::PlayExplosionSound();
         return;
+    }
     const engine::Vector3 position = transform()->position();
     SoundEventsKit kit = sounds->Kit(SoundsCollectionEnum::Explosion);
     if (kit.Auto(SoundEventsEnum::Default, Halvo::ObjectEnum::Unknown, 0, position).IsNotEmpty())

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -51,6 +52,8 @@ protected:
     std::vector<Array> applied;
 
     void SetUp() override {
+        // The layer names, so that the ships' layers count as vehicles' as in a battle.
+        ASSERT_TRUE(engine::ProjectLayers::Load());
         SpawnBoth();
         if (HasFatalFailure())
             return;

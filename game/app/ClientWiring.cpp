@@ -15,6 +15,7 @@
 
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
@@ -287,6 +288,8 @@ void ConnectAbsentSubsystems() {
     VehicleLinks::setIndicatorHidden = [](int, bool) {};
     VehicleLinks::redrawIndicatorHealthBar = [](int, int) {};
     VehicleLinks::removeIndicator = [](int) {};
+    // No battle screen, so no item panel with cells to remove.
+    VehicleLinks::removeAllItemsCells = [] {};
     VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
     VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
         return Settings::MaterialsTask::Finished();
@@ -297,6 +300,8 @@ void ConnectAbsentSubsystems() {
         VehicleController* mine = BattleController::MyVehicle();
         return mine ? mine->ForCam() : nullptr;
     };
+    // The player hears from where the battle camera stands.
+    AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
     // No score table: the player's ship comes back once the options' respawn time has passed.
     BattleController::respawnCountdown = [](std::function<void()> ended) {
         if (BattleController* battle = BattleController::Instance())

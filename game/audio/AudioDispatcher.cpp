@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/audio/AudioPlayer3d.h"
 #include "game/ui/Settings.h"
 
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
@@ -19,4 +20,17 @@ engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip
     source->Play();
     engine::Object::Destroy(player, clip->length());
     return source;
+}
+
+AudioPlayer3d AudioDispatcher::Player3d(engine::Vector3 position) {
+    AudioPlayer3d player;
+    player.SetPosition(position);
+    return player;
+}
+
+std::optional<float> AudioDispatcher::ListenerDistance(engine::Vector3 point) {
+    const engine::Transform* ear = listener();
+    if (ear == nullptr)
+        return std::nullopt;
+    return engine::Vector3::Distance(ear->position(), point);
 }

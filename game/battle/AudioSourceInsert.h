@@ -3,25 +3,12 @@
 #include <cstdint>
 
 #include "engine/base/Object.h"
+#include "game/audio/SoundsCollectionData.h"
 #include "game/core/time/Range.h"
 
 namespace engine {
 class AudioSource;
 }
-
-// The kinds of a vehicle's sound collection.
-enum class SoundsCollectionEnum : int32_t {
-    Engine = 0,
-    Shot = 2,
-    Hit = 3,
-    Explosion = 4,
-    HitVehicle = 10,
-    HitTerrain = 11,
-    HitWater = 12,
-    Collision = 20,
-    WaterWaves = 1100,
-    None = 9999,
-};
 
 // What a sound range sets on its source.
 enum class SoundRangeType : int32_t { Pitch = 0, Volume = 1 };

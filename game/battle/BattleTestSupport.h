@@ -19,6 +19,7 @@
 #include "engine/roomviews/ViewTypes.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
@@ -105,7 +106,9 @@ public:
           removeIndicator(VehicleLinks::removeIndicator.Get()),
           bodykitVehicleId(VehicleLinks::bodykitVehicleId.Get()),
           bodykitSpecialObjectsLoading(VehicleLinks::bodykitSpecialObjectsLoading.Get()),
-          battleCamera(VehicleLinks::battleCamera.Get()) {
+          battleCamera(VehicleLinks::battleCamera.Get()),
+          removeAllItemsCells(VehicleLinks::removeAllItemsCells.Get()),
+          listener(AudioDispatcher::listener.Get()) {
         VehicleLinks::addIndicator = [](VehicleController&) { return false; };
         VehicleLinks::setIndicatorHidden = [](int, bool) {};
         VehicleLinks::redrawIndicatorHealthBar = [](int, int) {};
@@ -115,6 +118,8 @@ public:
             return Settings::MaterialsTask::Finished();
         };
         VehicleLinks::battleCamera = [] { return static_cast<engine::Transform*>(nullptr); };
+        VehicleLinks::removeAllItemsCells = [] {};
+        AudioDispatcher::listener = [] { return static_cast<engine::Transform*>(nullptr); };
     }
     ~VehicleLinksAnswerNone() {
         VehicleLinks::addIndicator = addIndicator;
@@ -124,6 +129,8 @@ public:
         VehicleLinks::bodykitVehicleId = bodykitVehicleId;
         VehicleLinks::bodykitSpecialObjectsLoading = bodykitSpecialObjectsLoading;
         VehicleLinks::battleCamera = battleCamera;
+        VehicleLinks::removeAllItemsCells = removeAllItemsCells;
+        AudioDispatcher::listener = listener;
     }
     VehicleLinksAnswerNone(const VehicleLinksAnswerNone&) = delete;
     VehicleLinksAnswerNone& operator=(const VehicleLinksAnswerNone&) = delete;
@@ -137,6 +144,8 @@ private:
     std::remove_cvref_t<decltype(VehicleLinks::bodykitSpecialObjectsLoading.Get())>
         bodykitSpecialObjectsLoading;
     std::remove_cvref_t<decltype(VehicleLinks::battleCamera.Get())> battleCamera;
+    std::remove_cvref_t<decltype(VehicleLinks::removeAllItemsCells.Get())> removeAllItemsCells;
+    std::remove_cvref_t<decltype(AudioDispatcher::listener.Get())> listener;
 };
 
 // The battle's hooks into the controls, the camera and the settings, answering "none" for a test's lifetime

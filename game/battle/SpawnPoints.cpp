@@ -1,6 +1,7 @@
 #include "game/battle/SpawnPoints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/ClientState.h"
@@ -8,6 +9,8 @@
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
@@ -210,6 +213,30 @@ bool SpawnPoints::GetRandomPoint(const VehicleController& vehicle, int teamId, e
         return false;
     position = GetCorrectPosition(vehicle, point);
     rotation = point->rotation();
+    return true;
+}
+
+bool SpawnPoints::CorrectPointForSafeSpawn(engine::Transform& point) {
+    constexpr float PROBE_RADIUS = 0.01F;
+    constexpr std::size_t MAX_HITS = 16;
+    const engine::Vector3 raised = point.position() + engine::Vector3::up() * SAFE_SPAWN_RAISE;
+    const VehicleController* own = point.gameObject()->GetComponentInParent<VehicleController>();
+    std::array<engine::RaycastHit, MAX_HITS> hits;
+    const int count =
+        engine::Physics::CapsuleCastNonAlloc(raised, raised, PROBE_RADIUS, engine::Vector3::down(), hits,
+                                             SAFE_SPAWN_PROBE, BattleController::CommonVehicleMask());
+    const bool occupied =
+        std::any_of(hits.begin(), hits.begin() + count, [own](const engine::RaycastHit& hit) {
+            const VehicleController* other =
+                hit.collider ? hit.collider->gameObject()->GetComponentInParent<VehicleController>()
+                             : nullptr;
+            return other != nullptr && other != own;
+        });
+    if (!occupied)
+        return false;
+    point.SetPosition(raised);
+    engine::Debug::LogWarning("Танк " + point.gameObject()->name() +
+                              " пришлось поднять над точкой спауна, т.к. она уже была занята");
     return true;
 }
 

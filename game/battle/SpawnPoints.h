@@ -36,6 +36,12 @@ public:
     static engine::Vector3 GetCorrectPosition(const VehicleController& vehicle,
                                               const engine::Transform* point);
 
+    // When another vehicle lies within SAFE_SPAWN_PROBE metres below the point raised by SAFE_SPAWN_RAISE,
+    // raises the point by SAFE_SPAWN_RAISE, warns and answers true. The vehicle at the point is not another.
+    static bool CorrectPointForSafeSpawn(engine::Transform& point);
+    static constexpr float SAFE_SPAWN_RAISE = 4;
+    static constexpr float SAFE_SPAWN_PROBE = 5;
+
     const std::vector<std::vector<engine::Ref<engine::Transform>>>& Points() const { return points; }
 
     void Awake() override;

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
@@ -214,6 +217,64 @@ TEST_F(SpawnPointsByBoundsTest, AShipOutOfPlayLeavesALaterShipsPointFree) {
         EXPECT_EQ(point->position().x, 200.0f) << "the sunk ship at point 1 blocks nothing";
     }
     EXPECT_FALSE(log.Contains("There are no available spawn points!"));
+}
+
+}  // namespace
+
+namespace {
+
+class SafeSpawnTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+
+    void SetUp() override { ASSERT_TRUE(engine::ProjectLayers::Load()); }
+
+    // A 10 m wide, 2 m high box on the layer, with a vehicle on it when asked.
+    static GameObject* Box(const char* name, const char* layer, Vector3 center, bool vehicle) {
+        GameObject* object = GameObject::Create(name);
+        object->SetLayer(engine::LayerMask::NameToLayer(layer));
+        object->transform()->SetPosition(center);
+        object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 2, 10));
+        if (vehicle)
+            object->AddComponent<VehicleController>();
+        return object;
+    }
+};
+
+TEST_F(SafeSpawnTest, APointOverAnotherVehicleIsRaisedWithAWarning) {
+    struct Case {
+        const char* what;
+        float belowTop;
+        bool vehicle;
+        bool raised;
+    };
+    for (const Case& c :
+         {Case{"a vehicle just below", -0.5F, true, true}, Case{"a vehicle 0.9 m below", -0.9F, true, true},
+          Case{"a vehicle beyond the probe", -1.5F, true, false},
+          Case{"scenery below", -0.5F, false, false}}) {
+        log.Clear();
+        GameObject* below =
+            Box("Below", c.vehicle ? "Enemy" : "Terrain", Vector3(0, c.belowTop - 1, 0), c.vehicle);
+        GameObject* ship = GameObject::Create("Vehicle_7");
+        ship->transform()->SetPosition(Vector3(0, 0, 0));
+        EXPECT_EQ(SpawnPoints::CorrectPointForSafeSpawn(*ship->transform()), c.raised) << c.what;
+        EXPECT_FLOAT_EQ(ship->transform()->position().y, c.raised ? 4.0F : 0.0F) << c.what;
+        EXPECT_EQ(log.Contains(engine::LogType::Warning,
+                               "Танк Vehicle_7 пришлось поднять над точкой спауна, т.к. она уже была занята"),
+                  c.raised)
+            << c.what;
+        engine::Object::Destroy(below);
+        engine::Object::Destroy(ship);
+        t.Tick();
+    }
+}
+
+TEST_F(SafeSpawnTest, TheVehicleStandingAtThePointIsNotAnother) {
+    GameObject* ship = Box("Vehicle_3", "Player", Vector3(0, 0, 0), true);
+    EXPECT_FALSE(SpawnPoints::CorrectPointForSafeSpawn(*ship->transform()));
+    EXPECT_FLOAT_EQ(ship->transform()->position().y, 0);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0) << log.Text();
 }
 
 }  // namespace

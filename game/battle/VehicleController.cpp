@@ -169,6 +169,16 @@ const PrefabsCollectionData* VehicleController::PrefabsCD() const {
     return parameters ? parameters->prefabsCD.get() : nullptr;
 }
 
+const SoundsCollectionData* VehicleController::SoundsCD() const {
+    const ::VehicleParameters* parameters = vehicleParameters.get();
+    return parameters ? parameters->soundsCD.get() : nullptr;
+}
+
+Halvo::ObjectEnum VehicleController::ObjectType() const {
+    const ::VehicleParameters* parameters = vehicleParameters.get();
+    return parameters ? parameters->objectType : Halvo::ObjectEnum::Unknown;
+}
+
 ::VehicleParameters* VehicleController::VehicleParameters() const {
     return vehicleParameters.get();
 }

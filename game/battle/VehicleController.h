@@ -99,6 +99,9 @@ public:
     ::VehicleParameters* VehicleParameters() const;
     const VariablesCollectionData* VariablesCD() const;
     const PrefabsCollectionData* PrefabsCD() const;
+    const SoundsCollectionData* SoundsCD() const;
+    // The registry's sound object type; Unknown without a registry.
+    Halvo::ObjectEnum ObjectType() const;
     engine::rooms::NetworkView* PhotonView() const;
     engine::Rigidbody* CachedRigidbody() const;
 
@@ -319,6 +322,8 @@ public:
     // Weapons.
     // Reload and heat by shell kind; the spawn creates them.
     std::map<GunShellInfo::ShellType, Weapon> weapons;
+    // Battle items carried, by name.
+    std::map<std::string, int> items;
     GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
     GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
     // Shots per minute; kinds other than Usual, Missile_SACLOS and Flare are refused (std::out_of_range).
@@ -348,7 +353,8 @@ public:
     const std::map<int, VehicleEffect>& Effects() const { return effects; }
 
     // Damage.
-    // A TankTakesDamage payload as the vehicles read it: a shell hit's items, its shot id -1 when it carries none.
+    // A TankTakesDamage payload as the vehicles read it: a shell hit's items, its shot id -1 when it carries
+    // none.
     using TakenDamage = ShellHitDispatcher::ShellHit;
     // The reading of a TankTakesDamage from `senderId` (Dispatcher::Sender): none, with a warning, unless it
     // has six or seven items of their types and comes from this client or from the client that runs the
@@ -456,6 +462,8 @@ public:
     void SetNavMeshObstacle();
     // Whether the battle screen made an indicator over this vehicle.
     bool HasIndicator() const { return indicator; }
+    // Empties the carried items and the item cells of the local player's panel.
+    void RemoveAllItems();
     // The pooled explosion effect, turned from the vehicle towards the battle camera.
     virtual void PlayExplosionEffect();
     // At the battle camera for the local player's vehicle, else at the vehicle; only while the object is

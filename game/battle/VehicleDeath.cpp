@@ -149,9 +149,15 @@ void VehicleController::Respawn(engine::Vector3 position, engine::Quaternion rot
     EventInfo_I respawned(PlayerId());
     Dispatcher::Send<EventId::TankRespawned>(respawned);
     if (IsMain()) {
+        RemoveAllItems();
         Dispatcher::Send<EventId::MyTankRespawned>();
         AudioDispatcher::PlayClipAtPosition(respawnSound.get(), transform()->position(), transform());
     }
+}
+
+void VehicleController::RemoveAllItems() {
+    items.clear();
+    VehicleLinks::removeAllItemsCells();
 }
 
 void VehicleController::PlayExplosionEffect() {

@@ -25,6 +25,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleLinks.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/MiscTools.h"
@@ -290,6 +291,8 @@ TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtThe
     for (VehicleController* vehicle : {mine, other}) {
         AddExplosion(*vehicle);
         vehicle->explosionSound = &blast;
+        // The clip is what sounds without a sound collection.
+        vehicle->VehicleParameters()->soundsCD = nullptr;
     }
     other->transform()->SetPosition(Vector3(300, 0, 0));
     mine->Explode();

@@ -9,7 +9,7 @@
 class VehicleController;
 
 // What a battle vehicle's spawn and death ask of the subsystems built after it: the battle screen's
-// indicator over the vehicle, the body kit that draws its look, and the battle camera.
+// indicator over the vehicle and its item panel, the body kit that draws its look, and the battle camera.
 class VehicleLinks {
 public:
     // An indicator over the vehicle (name, team colours, health bar), registered by its player id; true when
@@ -29,6 +29,10 @@ public:
     // The loading of the body kit's special objects, which the spawn waits for.
     static inline core::Hook<std::shared_ptr<Settings::MaterialsTask>(engine::GameObject& vehicle)>
         bodykitSpecialObjectsLoading{"VehicleLinks::bodykitSpecialObjectsLoading"};
+
+    // Removes every item cell from the local player's item and effect panel (IEPanel.RemoveAllItemsCells);
+    // without a panel there is nothing to remove.
+    static inline core::Hook<void()> removeAllItemsCells{"VehicleLinks::removeAllItemsCells"};
 
     // The battle camera; none while the scene has no camera.
     static inline core::Hook<engine::Transform*()> battleCamera{"VehicleLinks::battleCamera"};

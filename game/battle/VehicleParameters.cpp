@@ -67,6 +67,7 @@ void VehicleParameters::FindBoundsBody() {
 
 void VehicleParameters::Fields(engine::FieldVisitor& f) {
     f("objectType", objectType);
+    f("soundsCD", soundsCD);
     f("variablesCD", variablesCD);
     f("prefabsCD", prefabsCD);
     f("innerTransforms", innerTransforms);

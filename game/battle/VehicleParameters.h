@@ -5,6 +5,7 @@
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/Script.h"
+#include "game/audio/SoundsCollectionData.h"
 #include "game/battle/InnerTransformEnum.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/data/VariablesCollectionData.h"
@@ -34,6 +35,7 @@ private:
 class VehicleParameters : public engine::Script {
 public:
     Halvo::ObjectEnum objectType = Halvo::ObjectEnum::Unknown;
+    engine::Ref<SoundsCollectionData> soundsCD;
     engine::Ref<VariablesCollectionData> variablesCD;
     engine::Ref<PrefabsCollectionData> prefabsCD;
     // The first item of a kind wins.

@@ -240,8 +240,10 @@ engine::Routine VehicleController::SpawnRoutine() {
         if (SpawnGone())
             co_return;
         m_isInitialized = true;
-        if (IsMain())
+        if (IsMain()) {
+            SpawnPoints::CorrectPointForSafeSpawn(*transform());
             SetIsAvailable(true);
+        }
     } catch (const std::exception& e) {
         engine::Debug::LogError(core::Format("[VehicleController] The spawn of '{0}' failed: {1}",
                                              gameObject()->name(), engine::Debug::Escape(e.what())));

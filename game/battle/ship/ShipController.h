@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/fwd.h"
+#include "game/audio/AudioPlayer3d.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/tools/Hook.h"
 
@@ -145,6 +146,15 @@ public:
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;
+    // The collection's explosion sound at the ship; the explosion clip without a collection.
+    void PlayExplosionSound() override;
+    // The collection's shot sound for this ship's type, as heard from the listener.
+    void PlayShotSound(engine::Vector3 point);
+    // At the first contact, at most once in COLLISION_SOUND_COOL_DOWN seconds; of two ships that meet only
+    // the one of the smaller sound class sounds it (on equal classes the one of the lower id).
+    void PlayCollisionSound(const engine::Collision& collision);
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    static constexpr float COLLISION_SOUND_COOL_DOWN = 2;
     // Every live collider under "Cols", once each.
     void CollectBoundColliders() override;
     void Update() override;
@@ -180,4 +190,5 @@ private:
     engine::Routine SpawnRoutine() override;
 
     std::array<StateShip, BUFFERED_STATES> m_BufferedStateShip{};
+    AudioPlayer3d player3dCollision{COLLISION_SOUND_COOL_DOWN};
 };

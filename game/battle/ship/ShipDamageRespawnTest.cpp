@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collision.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/VehicleControls.h"
@@ -20,6 +25,7 @@
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
@@ -46,6 +52,8 @@ protected:
     std::vector<Array> applied;
 
     void SetUp() override {
+        // The layer names, so that the ships' layers count as vehicles' as in a battle.
+        ASSERT_TRUE(engine::ProjectLayers::Load());
         SpawnBoth();
         if (HasFatalFailure())
             return;
@@ -211,6 +219,75 @@ TEST_F(ShipDamageRespawnTest, WithoutTheOptionsRatiosAShipTakesItsOwn) {
     EXPECT_FLOAT_EQ(mine->OdometerRatio(), 1.5F);
     GameDataOptions::speedRatio = speedRatio;
     GameDataOptions::odometerRatio = odometerRatio;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipDamageRespawnTest, TheLocalShipsRespawnEmptiesItsItemsAndItsItemPanel) {
+    int emptied = 0;
+    core::HookSwap panel(VehicleLinks::removeAllItemsCells, [&emptied] { ++emptied; });
+    mine->items = {{"Mine", 2}, {"Repair", 1}};
+    other->items = {{"Mine", 1}};
+
+    other->Respawn(Vector3(60, 0, 40), engine::Quaternion::identity(), true);
+    EXPECT_EQ(other->items.size(), 1U) << "another player's copy keeps what it carries";
+    EXPECT_EQ(emptied, 0);
+
+    mine->Respawn(Vector3(30, 0, -40), engine::Quaternion::identity(), true);
+    EXPECT_TRUE(mine->items.empty());
+    EXPECT_EQ(emptied, 1);
+}
+
+bool Sounded(const char* clip) {
+    return std::ranges::any_of(engine::AudioRecord::Events(),
+                               [clip](const engine::AudioEvent& event) { return event.clip == clip; });
+}
+
+TEST_F(ShipDamageRespawnTest, AShipSoundsItsSalvosAndItsExplosionFromItsCollectionWithinHearing) {
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    core::HookSwap camera(VehicleLinks::battleCamera, [ear] { return ear->transform(); });
+    core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
+    struct Case {
+        float earDistance;
+        bool heard;
+    };
+    for (Case c : {Case{50, true}, Case{5000, false}}) {
+        ear->transform()->SetPosition(other->transform()->position() + Vector3(0, 0, c.earDistance));
+        engine::AudioRecord::Clear();
+        other->DoPrimaryOneTimeFireAsync(true, -1, 0);
+        EXPECT_EQ(Sounded("ShipShot"), c.heard) << c.earDistance;
+    }
+    ear->transform()->SetPosition(other->transform()->position() + Vector3(0, 0, 50));
+    engine::AudioRecord::Clear();
+    other->Explode();
+    EXPECT_TRUE(Sounded("ShipExplosion"));
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST_F(ShipDamageRespawnTest, OfTwoShipsThatMeetTheOneOfTheLowerIdSoundsItOnceInItsCoolDown) {
+    auto meeting = [](ShipController& with) {
+        engine::Collision collision;
+        collision.gameObject = with.gameObject();
+        collision.contacts.push_back({with.transform()->position(), Vector3::up()});
+        return collision;
+    };
+    engine::AudioRecord::Clear();
+    other->PlayCollisionSound(meeting(*mine));
+    EXPECT_FALSE(Sounded("ShipCollision")) << "the same sound class: the ship of the higher id is silent";
+    mine->PlayCollisionSound(meeting(*other));
+    EXPECT_TRUE(Sounded("ShipCollision"));
+
+    engine::AudioRecord::Clear();
+    t.TickSeconds(1);
+    mine->PlayCollisionSound(meeting(*other));
+    EXPECT_FALSE(Sounded("ShipCollision")) << "within the cool-down";
+    t.TickSeconds(1.1);
+    mine->PlayCollisionSound(meeting(*other));
+    EXPECT_TRUE(Sounded("ShipCollision"));
+    mine->PlayCollisionSound(engine::Collision{});
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 }  // namespace

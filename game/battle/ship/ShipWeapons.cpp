@@ -229,18 +229,21 @@ void ShipController::DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targ
     const float initDistance = engine::Vector3::Distance(transform()->position(), TargetAimPoint());
     if (ShellControllerTB* shared = ShellController())
         shared->InitTargetPos(ord, victim, initDistance);
-    if (isBurstOnlyEffects)
-        return;
-    engine::Ref<ShipController> self(this);
-    ShellPoolManager::GetShellAs<ShellTB>(
-        primaryShellInfo.shellPrefabName, p, rotation, [self, ord, initDistance, targetId](ShellTB* shell) {
-            ShipController* ship = self.get();
-            if (shell == nullptr || ship == nullptr)
-                return;
-            shell->SetOwnerSpeed(std::abs(ship->curSpeed));
-            shell->Activate(*ship, ship->Attack(), ship->HitMask(), ord, ship->shotId, initDistance, targetId,
-                            GunShellInfo::ShellType::Usual);
-        });
+    if (!isBurstOnlyEffects) {
+        engine::Ref<ShipController> self(this);
+        ShellPoolManager::GetShellAs<ShellTB>(primaryShellInfo.shellPrefabName, p, rotation,
+                                              [self, ord, initDistance, targetId](ShellTB* shell) {
+                                                  ShipController* ship = self.get();
+                                                  if (shell == nullptr || ship == nullptr)
+                                                      return;
+                                                  shell->SetOwnerSpeed(std::abs(ship->curSpeed));
+                                                  shell->Activate(*ship, ship->Attack(), ship->HitMask(), ord,
+                                                                  ship->shotId, initDistance, targetId,
+                                                                  GunShellInfo::ShellType::Usual);
+                                              });
+    }
+    if (engine::Transform* muzzle = GetShotEffectPoint())
+        PlayShotSound(muzzle->position());
 }
 
 engine::Transform* ShipController::GetShotPoint() {

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
@@ -15,12 +14,16 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioPlayer3d.h"
+#include "game/audio/SoundsCollectionData.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
@@ -29,6 +32,7 @@
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/data/Layer.h"
 
 ENGINE_REGISTER_COMPONENT(Shell, "Shell");
 
@@ -52,19 +56,6 @@ engine::AudioClip* Pick(const std::vector<engine::Ref<engine::AudioClip>>& clips
     if (!clips.empty())
         return CollectionExtensions::GetRandomItem(clips).get();
     return single.get();
-}
-
-// A clip played once at a point, by a source that goes when the clip ends.
-void PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position) {
-    if (clip == nullptr)
-        return;
-    engine::GameObject* player = engine::GameObject::Create("ShellBlowSound");
-    player->transform()->SetPosition(position);
-    auto* source = player->AddComponent<engine::AudioSource>();
-    source->SetClip(clip);
-    source->SetSpatialBlend(1);
-    source->Play();
-    engine::Object::Destroy(player, clip->length());
 }
 
 }  // namespace
@@ -223,8 +214,35 @@ void Shell::Explosion(engine::Vector3 position, bool hitsVehicle, VehicleControl
     Disactivate();
 }
 
-void Shell::PlayExplosionSound(engine::Vector3 position, bool) {
-    PlayClipAtPosition(BlowSound(), position);
+void Shell::PlayExplosionSound(engine::Vector3 position, bool hitsVehicle) {
+    const SoundsCollectionData* sounds = soundsCD.get();
+    if (sounds == nullptr) {
+        AudioDispatcher::PlayClipAtPosition(BlowSound(), position);
+        return;
+    }
+    const engine::Transform* camera = VehicleLinks::battleCamera();
+    const float distance = camera ? engine::Vector3::Distance(camera->position(), position) : 0;
+    AudioPlayer3d player = AudioDispatcher::Player3d(position);
+    if (hitsVehicle) {
+        SoundEventsKit kit = sounds->Kit(SoundsCollectionEnum::Hit);
+        if (kit.Auto(SoundEventsEnum::Default, Halvo::ObjectEnum::Unknown, distance).IsNotEmpty() &&
+            player.Play(kit, 0))
+            return;
+        if (kit.Replace(SoundsCollectionEnum::HitVehicle)
+                .Auto(SoundEventsEnum::Default, Halvo::ObjectEnum::Unknown, distance)
+                .IsNotEmpty())
+            player.Play(kit, 0);
+        return;
+    }
+    const engine::GameObject* surface = hit.collider ? hit.collider->gameObject() : nullptr;
+    const bool water = surface && Halvo::Constants::Layer::IsEqual(*surface, Halvo::Constants::Layer::WATER);
+    SoundsCollectionEnum kind = SoundsCollectionEnum::None;
+    if (!sounds->Try(kind, {SoundsCollectionEnum::Hit,
+                            water ? SoundsCollectionEnum::HitWater : SoundsCollectionEnum::HitTerrain}))
+        return;
+    SoundEventsKit kit = sounds->Kit(kind);
+    if (kit.Auto(SoundEventsEnum::Default, Halvo::ObjectEnum::Unknown, distance).IsNotEmpty())
+        player.Play(kit, 0);
 }
 
 void Shell::PlayEffect(bool hitsVehicle, engine::Vector3 position, engine::Quaternion rotation,
@@ -287,6 +305,7 @@ void Shell::Fields(engine::FieldVisitor& f) {
     f("shotSounds", shotSounds);
     f("blowSound", blowSound);
     f("blowSounds", blowSounds);
+    f("soundsCD", soundsCD);
     f("vehicleHitEffect", vehicleHitEffect);
     f("sceneryHitEffect", sceneryHitEffect);
 }

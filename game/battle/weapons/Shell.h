@@ -16,6 +16,7 @@ class AudioClip;
 class GameObject;
 class Transform;
 }  // namespace engine
+class SoundsCollectionData;
 class VehicleController;
 
 // The flying projectile of every gun, taken from a pool and given back to it. Every client flies its own
@@ -40,6 +41,8 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> shotSounds;
     engine::Ref<engine::AudioClip> blowSound;
     std::vector<engine::Ref<engine::AudioClip>> blowSounds;
+    // Template-set: the hit sounds by kind; without it the blow clip plays.
+    engine::Ref<SoundsCollectionData> soundsCD;
     // Template-set: copied where the shell hits a vehicle or the scenery.
     engine::Ref<engine::GameObject> vehicleHitEffect;
     engine::Ref<engine::GameObject> sceneryHitEffect;

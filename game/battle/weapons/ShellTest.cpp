@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -37,6 +39,7 @@ protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
     engine::di::Container container;
+    battle::testing::ShipHooksAnswerNone hooks;
     VehicleController* shooter = nullptr;
     VehicleController* enemy = nullptr;
     std::vector<int> shots;
@@ -228,6 +231,43 @@ TEST_F(ShellTest, ATrackedShellIsListedUnderItsOwnerWhileItFlies) {
     ASSERT_TRUE(FliesOut(shell));
     EXPECT_EQ(Shell::SelectFirstShellOrDefault<Shell>(1), nullptr);
     EXPECT_EQ(shell->ToString(), "Shell { shellName = ShellPlain, shellType = Usual, ownerId = 1 }");
+}
+
+}  // namespace
+
+namespace {
+
+bool Sounded(const char* clip) {
+    return std::ranges::any_of(engine::AudioRecord::Events(),
+                               [clip](const engine::AudioEvent& event) { return event.clip == clip; });
+}
+
+TEST_F(ShellTest, AShellSoundsTheHitOfWhatItMetFromItsCollection) {
+    engine::AudioRecord::Clear();
+    ASSERT_TRUE(FliesOut(Fire(*shooter, 100)));
+    EXPECT_TRUE(Sounded("ShellHitShip")) << "no Hit kind: the vehicle hit's own";
+
+    BattleController::AllVehicles()->erase(2);
+    enemy->gameObject()->SetActive(false);
+    struct Case {
+        const char* layer;
+        const char* clip;
+        const char* notClip;
+    };
+    for (Case c :
+         {Case{"Water", "ShellHitWater", "ShellHitRock"}, Case{"Terrain", "ShellHitRock", "ShellHitWater"}}) {
+        auto* surface = engine::GameObject::Create("Surface");
+        surface->SetLayer(engine::LayerMask::NameToLayer(c.layer));
+        surface->transform()->SetPosition(Vector3(0, 0, 50));
+        surface->AddComponent<engine::BoxCollider>()->SetSize(Vector3(100, 10, 2));
+        engine::AudioRecord::Clear();
+        ASSERT_TRUE(FliesOut(Fire(*shooter, 100))) << c.layer;
+        EXPECT_TRUE(Sounded(c.clip)) << c.layer;
+        EXPECT_FALSE(Sounded(c.notClip)) << c.layer;
+        engine::Object::Destroy(surface);
+        t.Tick();
+    }
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 }  // namespace

@@ -51,6 +51,8 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/IEPanel.h"
+#include "game/hud/buttons/SwitchGear.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -111,6 +113,15 @@ void ConnectBattleScreen() {
     AimingHooks& aiming = AimingHooks::Current();
     aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
     aiming.hideGunSight = &BattleGUI::HideGunSight;
+    BattleController::setStatusText = &BattleGUI::SetStatusText;
+    ShipController::initGearIndicator = [](const Halvo::Range::Range& gears) {
+        if (SwitchGear* marks = SwitchGear::Instance())
+            marks->Init(gears);
+    };
+    VehicleLinks::removeAllItemsCells = [] {
+        if (IEPanel* panel = IEPanel::Instance())
+            panel->RemoveAllItemsCells();
+    };
 }
 
 void ConnectBuiltSubsystems() {
@@ -288,8 +299,6 @@ void ConnectAbsentSubsystems() {
     VehicleLinks::setIndicatorHidden = [](int, bool) {};
     VehicleLinks::redrawIndicatorHealthBar = [](int, int) {};
     VehicleLinks::removeIndicator = [](int) {};
-    // No battle screen, so no item panel with cells to remove.
-    VehicleLinks::removeAllItemsCells = [] {};
     VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
     VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
         return Settings::MaterialsTask::Finished();

@@ -954,6 +954,7 @@ void BattleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     if (!firstConnect)
         return;
     roomWasFulled = true;
+    setStatusText("");
     if (VehicleUpgrades* upgrades = ProfileInfo::InstalledVehicleUpgrades())
         ++upgrades->battlesCount;
     isCanBattleEndByPause = true;

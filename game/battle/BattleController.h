@@ -143,6 +143,9 @@ public:
     // Whether the exit that left the battle was a normal one.
     static bool NormalDisconnect();
 
+    // The battle screen's status line; an empty text hides it. Without a battle screen there is none to set.
+    static inline core::Hook<void(const std::string& text)> setStatusText{"BattleController::setStatusText",
+                                                                          [](const std::string&) {}};
     // The score table's respawn countdown, shown once the player's ship is sunk: `ended` is called when it
     // runs out, natural or hastened.
     static inline core::Hook<void(std::function<void()> ended)> respawnCountdown{

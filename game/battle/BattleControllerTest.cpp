@@ -376,7 +376,7 @@ TEST_F(BattleControllerTest, StampsAndAnnouncesEffectsOfItsOwnVehiclesAndTakesAn
     ASSERT_TRUE(mine && other);
     auto effect = std::make_shared<VehicleEffect>(0, VehicleEffect::ParameterType::Speed,
                                                   VehicleEffect::ModifierType::Sum, 2, 5, 0,
-                                                  BonusItem::BonusType::Boost, IECell::IEIcon::Boost, 0);
+                                                  BonusItem::BonusType::Boost, IECellIcons::IEIcon::Boost, 0);
     EventInfo_IE request(1, effect);
     Dispatcher::Send<EventId::TankEffectRequest>(request);
     ASSERT_EQ(mine->Effects().size(), 1u);

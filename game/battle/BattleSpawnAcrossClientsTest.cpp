@@ -162,7 +162,7 @@ TEST_F(BattleSpawnAcrossClientsTest, TakesABonusFromTheMasterButNotAnotherPlayer
     SendTo(1, EventId::ItemTaken, EventInfo_IIII(health, 1, 1, 0), 1);
     auto effect = std::make_shared<VehicleEffect>(7, VehicleEffect::ParameterType::Speed,
                                                   VehicleEffect::ModifierType::Sum, 2, 5, 0,
-                                                  BonusItem::BonusType::Boost, IECell::IEIcon::Boost, 0);
+                                                  BonusItem::BonusType::Boost, IECellIcons::IEIcon::Boost, 0);
     SendTo(1, EventId::TankEffectApply, EventInfo_IE(1, effect), 1);
     ASSERT_TRUE(
         clients.TickUntil([&] { return log.Contains("Dropped an effect on vehicle 1 from actor 2"); }));

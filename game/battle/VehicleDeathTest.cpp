@@ -100,7 +100,7 @@ TEST_F(VehicleDeathTest, TheOwnersCopyExplodesOnceDroppingItsEffectsAndReloading
     mine->weapons.at(Type::Usual).RegisterShot();
     ASSERT_LT(mine->weapons.at(Type::Usual).ReloadingProgress(), 1);
     const VehicleEffect boost(0, VehicleEffect::ParameterType::RoF, VehicleEffect::ModifierType::Product,
-                              1.5F, 10, 0, BonusItem::BonusType::Attack, IECell::IEIcon::Bonus_ROF, 0);
+                              1.5F, 10, 0, BonusItem::BonusType::Attack, IECellIcons::IEIcon::Bonus_ROF, 0);
     mine->ApplyEffect(boost);
     ASSERT_EQ(mine->Effects().size(), 1u);
 

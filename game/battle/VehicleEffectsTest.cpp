@@ -81,7 +81,7 @@ protected:
     // An effect as its owner announces it.
     static VehicleEffect Announced(int id, Parameter type, Modifier modifier, float value, float duration,
                                    Bonus source, int consumableId, double start) {
-        return VehicleEffect(id, type, modifier, value, duration, start, source, IECell::IEIcon::None,
+        return VehicleEffect(id, type, modifier, value, duration, start, source, IECellIcons::IEIcon::None,
                              consumableId);
     }
 
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(VehicleEffectsTest, TheOwnerStartsACopyUnderANewIdAndTheCopyOfAnotherPlayerStartsNothing) {
     const VehicleEffect bonus(0, Parameter::RoF, Modifier::Product, 1.5F, 10, 0, Bonus::Attack,
-                              IECell::IEIcon::Bonus_ROF, 0);
+                              IECellIcons::IEIcon::Bonus_ROF, 0);
     mine->ApplyEffect(bonus);
     ASSERT_EQ(mine->Effects().size(), 1u);
     const VehicleEffect& started = mine->Effects().begin()->second;

@@ -34,7 +34,7 @@ VehicleEffect EffectFromDictionary(const JsonNode& dictionary, int32_t consumabl
     float duration = CollectionExtensions::ExtractOrDefault(dictionary, "duration", 10.0F);
     // A given id keeps the effect counter untouched; the record's effects carry none.
     VehicleEffect effect(1, parameter, modifier, value, duration, 0, BonusItem::BonusType::Consumable,
-                         IECell::IEIcon::None, consumableId);
+                         IECellIcons::IEIcon::None, consumableId);
     effect.SetId(0);
     return effect;
 }

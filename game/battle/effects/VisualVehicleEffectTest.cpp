@@ -43,7 +43,7 @@ protected:
 
     VisualVehicleEffect* Add(int id, Parameter type, const char* templateName) {
         const VehicleEffect effect(id, type, VehicleEffect::ModifierType::Sum, 1, 10, 0,
-                                   BonusItem::BonusType::Attack, IECell::IEIcon::None, 0);
+                                   BonusItem::BonusType::Attack, IECellIcons::IEIcon::None, 0);
         return collection.AddEffect(effect, engine::Resources::Load<engine::Template>(templateName),
                                     vehicle->transform());
     }

@@ -24,6 +24,9 @@ public:
 
     // The battle camera is in its zoomed state.
     static inline core::Hook<bool()> isCameraZoomed{"ShipController::isCameraZoomed"};
+    // The battle screen's gear marks, made for the main ship's gears; without a battle screen there are none.
+    static inline core::Hook<void(const Halvo::Range::Range& gears)> initGearIndicator{
+        "ShipController::initGearIndicator", [](const Halvo::Range::Range&) {}};
 
     // -1 while steering left, else 1 while steering right, else 0; read afresh at each call.
     float XAxisControl() override;

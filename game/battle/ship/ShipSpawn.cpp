@@ -70,6 +70,8 @@ engine::Routine ShipController::SpawnRoutine() {
     co_yield VehicleController::SpawnRoutine();
     if (IsDestroyed())
         co_return;
+    if (IsMain())
+        initGearIndicator(ship_tuning::Tuning(VariablesCD(), VariablesCollectionRangeEnum::CountGear));
     SetUpView();
     SetAutoAiming();
     // A ship announces its own arrival; bots arrive without it.

@@ -63,7 +63,7 @@ EventInfo_IE Sample() {
     return EventInfo_IE(
         3, std::make_shared<VehicleEffect>(7, VehicleEffect::ParameterType::Speed,
                                            VehicleEffect::ModifierType::Product, 1.5f, 10.0f, 100.25,
-                                           BonusItem::BonusType::Consumable, IECell::IEIcon::None, 42));
+                                           BonusItem::BonusType::Consumable, IECellIcons::IEIcon::None, 42));
 }
 template <>
 EventInfo_U Sample() {

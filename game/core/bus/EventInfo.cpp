@@ -418,7 +418,7 @@ bool EventInfo_IE::Deserialize(Buffer buffer, size_t startIndex) {
     int1 = *player;
     effect = std::make_shared<VehicleEffect>(
         *id, static_cast<VehicleEffect::ParameterType>(*type), static_cast<VehicleEffect::ModifierType>(*modType),
-        *modValue, *duration, *start, static_cast<BonusItem::BonusType>(*source), IECell::IEIcon::None, *consumable);
+        *modValue, *duration, *start, static_cast<BonusItem::BonusType>(*source), IECellIcons::IEIcon::None, *consumable);
     return true;
 }
 

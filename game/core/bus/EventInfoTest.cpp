@@ -95,7 +95,7 @@ TEST(EventInfo, UnknownIdsAndShortBuffersAreDroppedWithALine) {
 TEST(EventInfo, EffectTravelsWithoutItsIcon) {
     auto effect = std::make_shared<VehicleEffect>(7, VehicleEffect::ParameterType::RoF, VehicleEffect::ModifierType::Product,
                                                   1.5f, 10.0f, 100.25, BonusItem::BonusType::Consumable,
-                                                  IECell::IEIcon::Boost, 42);
+                                                  IECellIcons::IEIcon::Boost, 42);
     EventInfo_IE sent(3, effect);
     Bytes bytes = sent.Serialize();
     ASSERT_EQ(bytes.size(), 31u);
@@ -107,7 +107,7 @@ TEST(EventInfo, EffectTravelsWithoutItsIcon) {
     EXPECT_EQ(ie->int1, 3);
     ASSERT_TRUE(ie->effect);
     EXPECT_EQ(ie->effect->Id(), 7);
-    EXPECT_EQ(ie->effect->Icon(), IECell::IEIcon::None);
+    EXPECT_EQ(ie->effect->Icon(), IECellIcons::IEIcon::None);
     EXPECT_DOUBLE_EQ(ie->effect->EndTime(), 110.25);
     EXPECT_EQ(ie->effect->UI_Id(), 1042);
 }

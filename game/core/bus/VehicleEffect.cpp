@@ -28,7 +28,7 @@ core::Hook<std::optional<std::string>(const std::string& key)> VehicleEffect::lo
     "VehicleEffect::localizedText"};
 
 VehicleEffect::VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration,
-                             double startTime, BonusItem::BonusType source, IECell::IEIcon icon,
+                             double startTime, BonusItem::BonusType source, IECellIcons::IEIcon icon,
                              int consumableId)
     : duration(duration),
       source(source),

@@ -44,7 +44,8 @@ constexpr auto EnumNameTable(BonusType) {
 }
 }  // namespace BonusItem
 
-namespace IECell {
+// The icons of the item and effect panel's cells (`IECell`, battle screen), which effect records carry.
+namespace IECellIcons {
 enum class IEIcon : int32_t {
     None = 0,
     Bonus_Attack = 1,
@@ -62,7 +63,7 @@ constexpr auto EnumNameTable(IEIcon) {
                                                      {Landmine, "Landmine"},
                                                      {Missile, "Missile"}});
 }
-}  // namespace IECell
+}  // namespace IECellIcons
 
 // A timed (or instant) change of one vehicle parameter. The value record travels in the bus
 // payload of effect events; applying it to a vehicle belongs to the vehicles.
@@ -99,7 +100,7 @@ public:
     VehicleEffect() = default;
     // An id below 1 takes a new one from GetNewId.
     VehicleEffect(int id, ParameterType type, ModifierType modType, float modValue, float duration,
-                  double startTime, BonusItem::BonusType source, IECell::IEIcon icon, int consumableId);
+                  double startTime, BonusItem::BonusType source, IECellIcons::IEIcon icon, int consumableId);
 
     // Ids count per client, from 1 after Init.
     static int GetNewId();
@@ -126,7 +127,7 @@ public:
     void SetEndTime(double value) { endTime = value; }
     BonusItem::BonusType Source() const { return source; }
     void SetSource(BonusItem::BonusType value) { source = value; }
-    IECell::IEIcon Icon() const { return icon; }
+    IECellIcons::IEIcon Icon() const { return icon; }
     std::string IconName() const;
     void SetIconName(std::string value) { iconName = std::move(value); }
     int ConsumableId() const { return consumableId; }
@@ -161,7 +162,7 @@ public:
 private:
     float duration = 0;
     BonusItem::BonusType source = BonusItem::BonusType::None;
-    IECell::IEIcon icon = IECell::IEIcon::None;
+    IECellIcons::IEIcon icon = IECellIcons::IEIcon::None;
     float modifierValue = 0;
     ModifierType modType = ModifierType::Sum;
     ParameterType type = ParameterType::None;

@@ -17,7 +17,7 @@ using Modifier = VehicleEffect::ModifierType;
 
 VehicleEffect Effect(Parameter type, float value, Modifier modifier = Modifier::Product) {
     return VehicleEffect(1, type, modifier, value, 10, 0, BonusItem::BonusType::Consumable,
-                         IECell::IEIcon::None, 3);
+                         IECellIcons::IEIcon::None, 3);
 }
 
 TEST(VehicleEffectTest, ABonusLineNamesTheParameterAndItsSignedShare) {

@@ -27,7 +27,7 @@ class VehicleEffect;
 namespace BonusItem {
 enum class BonusType : int32_t;
 }
-namespace IECell {
+namespace IECellIcons {
 enum class IEIcon : int32_t;
 }
 namespace core {

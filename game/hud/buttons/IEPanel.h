@@ -9,18 +9,12 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
+#include "game/core/bus/VehicleEffect.h"
 
 // One cell of the item and effect panel: an icon with the seconds an effect has left, or a count.
 class IECell : public engine::Script {
 public:
-    enum class IEIcon : int32_t {
-        None = 0,
-        Bonus_Attack = 1,
-        Bonus_ROF = 2,
-        Boost = 3,
-        Landmine = 4,
-        Missile = 5
-    };
+    using IEIcon = IECellIcons::IEIcon;
 
     // A look of the icon set in the scene for one icon name.
     struct BonusData {

@@ -19,6 +19,7 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/VehicleLinks.h"
+#include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -48,6 +49,7 @@
 
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
+#include "game/hud/BattleGUI.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -95,6 +97,19 @@ std::string DeviceLanguageCode() {
     if (!code)
         throw std::runtime_error("Couldn't find 3-letter language code for " + locale->language);
     return *code;
+}
+
+// The battle screen: its camera, the windows that cover the battle, and the gunsight the aiming places.
+void ConnectBattleScreen() {
+    GameData::battleGui = [] {
+        const BattleGUI* hud = BattleGUI::Instance();
+        return hud ? std::optional<GameData::SceneGui>({hud->GuiCamera(), hud->ToolkitGuiCamera()})
+                   : std::nullopt;
+    };
+    VehicleController::isWindowOnScreen = &BattleGUI::IsWindowOnScreen;
+    AimingHooks& aiming = AimingHooks::Current();
+    aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
+    aiming.hideGunSight = &BattleGUI::HideGunSight;
 }
 
 void ConnectBuiltSubsystems() {
@@ -206,6 +221,7 @@ void ConnectBuiltSubsystems() {
     TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
 
     VehicleController::controls = [] { return static_cast<VehicleControls*>(&HeadlessPlayer::Controls()); };
+    ConnectBattleScreen();
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
@@ -253,16 +269,19 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no hangar or battle interfaces, no battle camera, no body kits in battle, no social network, no
-// analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no
-// interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
+// would: no score table or battle settings window, no battle camera, no body kits in battle, no social
+// network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
+// no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
-    GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
-    // No battle window covers the controls, and the battle camera is never zoomed.
-    VehicleController::isWindowOnScreen = [] { return false; };
+    // No score table or in-battle settings window covers the battle, and the battle camera is never zoomed.
+    BattleGUI::statTableOnScreen = [] { return false; };
+    BattleGUI::battleSettingsOnScreen = [] { return false; };
     ShipController::isCameraZoomed = [] { return false; };
+    // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
+    BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
+    BattleGUI::isWebPlatform = [] { return false; };
     // No battle screen, so no indicator over any ship; no body kit draws a battle ship's look yet.
     VehicleLinks::addIndicator = [](VehicleController&) { return false; };
     VehicleLinks::setIndicatorHidden = [](int, bool) {};

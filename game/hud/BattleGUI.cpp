@@ -1,0 +1,242 @@
+#include "game/hud/BattleGUI.h"
+
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/Widget.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+#include "game/hud/IGunSight.h"
+#include "game/hud/buttons/FireButtonBase.h"
+#include "game/net/loading/HalvoSplashScreen.h"
+#include "game/ui/GUIController.h"
+#include "game/ui/Localizer.h"
+
+ENGINE_REGISTER_COMPONENT(BattleGUI, "BattleGUI");
+
+struct BattleGUI::State {
+    BattleGUI* instance = nullptr;
+    bool isInitialized = false;
+    // What the table reads as while no root exists.
+    FireButtonTable noFireButtons;
+};
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<BattleGUI::State>();
+
+constexpr int EVENT_PRIORITY = 3;
+constexpr const char* HUD_CAMERA = "HudCamera";
+constexpr const char* GUN_SIGHT_PATH = "HudCamera/GunSight";
+constexpr const char* ZOOM_BUTTON_PATH = "HudCamera/Anchor (LowerLeft)/Controls/Zoom/sprZoom";
+constexpr const char* STATUS_BAR_PATH = "HudCamera/Anchor (LowerCenter)/lblStatusBar";
+const engine::Vector3 OFF_SCREEN{10000, 10000, 10000};
+
+BattleGUI::State& Live() {
+    return engine::Live<BattleGUI::State>();
+}
+
+void ShowSplash(bool show) {
+    if (!HalvoSplashScreen::Instance())
+        return;
+    HalvoSplashScreen::SetActive(show, show);
+    HalvoSplashScreen::SetActiveWaitingIndicator(show);
+}
+
+}  // namespace
+
+BattleGUI* BattleGUI::Instance() {
+    return Live().instance;
+}
+
+bool BattleGUI::IsInitialized() {
+    return Live().isInitialized;
+}
+
+bool BattleGUI::IsTargetPlatformForShowingJoysticks() {
+    return touchSupported() && !isWebPlatform();
+}
+
+bool BattleGUI::IsWindowOnScreen() {
+    return statTableOnScreen() || battleSettingsOnScreen();
+}
+
+void BattleGUI::Awake() {
+    Live().isInitialized = false;
+    Live().instance = this;
+    MiscTools::SetObjectsActivity(objectsToActivateOnAwake, true);
+    MiscTools::SetObjectsActivity(objectsToDeactivateOnAwake, false);
+    if (engine::Transform* hudCamera = transform()->Find(HUD_CAMERA))
+        guiCamera = hudCamera->gameObject()->GetComponent<engine::ui::UICamera>();
+    engine::Transform* root = transform();
+    if (!iGunSight) {
+        // Silent while this title's battle scenes carry no gunsight module.
+        if (IGunSight* found =
+                GUIController::CheckReferentObject<IGunSight>(root, GUN_SIGHT_PATH, nullptr, false))
+            iGunSight = dynamic_cast<engine::Component*>(found);
+    }
+    zoomButton = GUIController::CheckReferentObject(root, ZOOM_BUTTON_PATH, zoomButton.get(), true);
+    lblStatusBar = GUIController::CheckReferentObject(root, STATUS_BAR_PATH, lblStatusBar.get(), true);
+    if (engine::ui::Widget* zoom = zoomButton.get())
+        allJoysticksGroup.emplace_back(zoom->gameObject());
+    for (const auto& [shellType, button] : FireButtonsDict())
+        allJoysticksGroup.emplace_back(button ? button->gameObject() : nullptr);
+    Subscribe(true);
+}
+
+void BattleGUI::Start() {
+    HideGunSight();
+    SetStatusText(Localizer::GetText("ConnectionTry"));
+    MiscTools::SetObjectsActivity(objectsToHideWhenStatTableAppears, false);
+    MiscTools::SetObjectsActivity(objectsToHideOnExitToHangar, false);
+    CheckIfHideJoysticksNeed();
+    ShowSplash(false);
+}
+
+void BattleGUI::OnDestroy() {
+    Subscribe(false);
+    if (Live().instance == this)
+        Live().instance = nullptr;
+}
+
+void BattleGUI::Subscribe(bool on) {
+    if (on) {
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleGUI::OnMainTankAppeared>(this,
+                                                                                         EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::OnExitToHangar, &BattleGUI::OnExitToHangar>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::OnStatTableChangeVisibility, &BattleGUI::OnStatTableChangeVisibility>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::BeforeReconnecting, &BattleGUI::OnReconnect>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::BattleEnd, &BattleGUI::OnBattleEnd>(this, EVENT_PRIORITY);
+    } else {
+        Dispatcher::Unsubscribe<EventId::MainTankAppeared, &BattleGUI::OnMainTankAppeared>(this);
+        Dispatcher::Unsubscribe<EventId::OnExitToHangar, &BattleGUI::OnExitToHangar>(this);
+        Dispatcher::Unsubscribe<EventId::OnStatTableChangeVisibility,
+                                &BattleGUI::OnStatTableChangeVisibility>(this);
+        Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleGUI::OnReconnect>(this);
+        Dispatcher::Unsubscribe<EventId::BattleEnd, &BattleGUI::OnBattleEnd>(this);
+    }
+}
+
+engine::ui::UICamera* BattleGUI::GuiCamera() const {
+    return guiCamera.get();
+}
+
+engine::ui::UICamera* BattleGUI::ToolkitGuiCamera() const {
+    return guiCamera.get();
+}
+
+engine::ui::Label* BattleGUI::StatusBar() const {
+    return lblStatusBar.get();
+}
+
+IGunSight* BattleGUI::GunSight() const {
+    return dynamic_cast<IGunSight*>(iGunSight.get());
+}
+
+const BattleGUI::FireButtonTable& BattleGUI::FireButtons() {
+    BattleGUI* root = Instance();
+    return root ? root->FireButtonsDict() : Live().noFireButtons;
+}
+
+const BattleGUI::FireButtonTable& BattleGUI::FireButtonsDict() {
+    if (!fireButtonsBuilt) {
+        fireButtonsBuilt = true;
+        for (const engine::Ref<FireButtonBase>& button : fireButtons)
+            if (FireButtonBase* b = button.get())
+                fireButtonsDict.insert_or_assign(b->shellType, button);
+    }
+    return fireButtonsDict;
+}
+
+void BattleGUI::CheckIfHideJoysticksNeed() {
+    if (IsTargetPlatformForShowingJoysticks())
+        return;
+    for (size_t i = 0; i < allJoysticksGroup.size(); ++i) {
+        if (engine::GameObject* object = allJoysticksGroup[i].get())
+            object->transform()->SetPosition(object->transform()->position() + OFF_SCREEN);
+        else
+            engine::Debug::LogError(core::Format("Object in allJoystickGroup is null at index {0}", i));
+    }
+}
+
+void BattleGUI::ShowGunSightForWorld(engine::Vector3 position, float distance) {
+    BattleGUI* root = Instance();
+    if (!root)
+        return;
+    if (IGunSight* sight = root->GunSight())
+        sight->ShowTargetGunSight(position, distance);
+}
+
+void BattleGUI::HideGunSight() {
+    BattleGUI* root = Instance();
+    if (!root)
+        return;
+    if (IGunSight* sight = root->GunSight()) {
+        sight->HideStaticGunSight();
+        sight->HideTargetGunSight();
+    }
+}
+
+void BattleGUI::MoveIndicatorRotationTurret(float deltaAngle) {
+    BattleGUI* root = Instance();
+    if (!root || !GameData::IsGame(Game::DeepReign))
+        return;
+    if (IGunSight* sight = root->GunSight())
+        sight->MoveIndicatorRotationTurret(deltaAngle);
+}
+
+void BattleGUI::SetStatusText(const std::string& text) {
+    BattleGUI* root = Instance();
+    engine::ui::Label* label = root ? root->lblStatusBar.get() : nullptr;
+    if (!label)
+        return;
+    label->SetText(text);
+    label->gameObject()->SetActive(!text.empty() && !statTableOnScreen());
+}
+
+void BattleGUI::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    MiscTools::SetObjectsActivity(objectsToHideWhenStatTableAppears, true);
+    MiscTools::SetObjectsActivity(objectsToHideOnExitToHangar, true);
+    Live().isInitialized = true;
+    engine::Debug::Log("[BattleGUI] The battle screen is shown over the player's ship.");
+    Dispatcher::Send<EventId::BattleGUIIntialized>();
+}
+
+void BattleGUI::OnExitToHangar(EventInfo_SimpleEvent&) {
+    MiscTools::SetObjectsActivity(objectsToHideOnExitToHangar, false);
+    ShowSplash(true);
+}
+
+void BattleGUI::OnStatTableChangeVisibility(EventInfo_B& info) {
+    MiscTools::SetObjectsActivity(objectsToHideWhenStatTableAppears, !info.bool1);
+    if (engine::ui::Label* label = lblStatusBar.get())
+        SetStatusText(label->text());
+}
+
+void BattleGUI::OnReconnect(EventInfo_SimpleEvent&) {
+    HideGunSight();
+}
+
+void BattleGUI::OnBattleEnd(EventInfo_I&) {
+    HideGunSight();
+}
+
+void BattleGUI::Fields(engine::FieldVisitor& f) {
+    f("objectsToHideWhenStatTableAppears", objectsToHideWhenStatTableAppears);
+    f("objectsToHideOnExitToHangar", objectsToHideOnExitToHangar);
+    f("fireButtons", fireButtons);
+    f("minGunsightScale", minGunsightScale);
+    f("maxGunsightScale", maxGunsightScale);
+    f("objectsToActivateOnAwake", objectsToActivateOnAwake);
+    f("objectsToDeactivateOnAwake", objectsToDeactivateOnAwake);
+    f("zoomButton", zoomButton);
+    f("lblStatusBar", lblStatusBar);
+}

@@ -9,11 +9,13 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UpDownButton.h"
 #include "game/controls/input/ControlsTestSupport.h"
+#include "game/controls/input/DeadZoneObjectChangeStateSender.h"
 #include "game/controls/input/FloatSpeedXYJoystick.h"
 #include "game/controls/input/IDeadZone.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HelpTools.h"
+#include "game/core/tools/MiscTools.h"
 
 namespace {
 
@@ -196,6 +198,25 @@ TEST_F(AxisStickTest, TheManagerRebuildsTheExcludedRectanglesWhenItsSetOfProvide
     engine::Object::Destroy(object);
     engine.Tick();
     EXPECT_EQ(JoystickManager::Instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisStickTest, AButtonThatSendsItsStateExcludesItsScreenRectangleWhileItIsOn) {
+    MiscTools::curSceneGuiCamera = [this] { return camera; };
+    auto* object = engine::GameObject::Create("Controls");
+    auto* manager = object->AddComponent<JoystickManager>();
+    manager->ScreenJoystick = engine::GameObject::Create("Swipe")->AddComponent<FloatSpeedXYJoystick>();
+    engine::GameObject* button = MakeItem("btnUpshift", {100, 100, 0});
+    button->AddComponent<DeadZoneObjectChangeStateSender>();
+    const std::vector<engine::Rect>& excluded = manager->ScreenJoystick->AreaExcepts();
+    ASSERT_EQ(excluded.size(), 1U);
+    EXPECT_EQ(excluded[0], engine::Rect(450, 350, 100, 100));
+    button->SetActive(false);
+    EXPECT_TRUE(excluded.empty());
+    MiscTools::curSceneGuiCamera = nullptr;
 }
 
 }  // namespace

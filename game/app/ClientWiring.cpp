@@ -104,7 +104,6 @@ std::string DeviceLanguageCode() {
     return *code;
 }
 
-// The battle screen: its camera, the windows that cover the battle, and the gunsight the aiming places.
 // The player's turret turn of this frame from the input facade, for the vehicles that take the base's: no
 // turn while a window covers the battle, and never more than the turret turns in one frame.
 float TurretAxisControl(const VehicleController& vehicle) {
@@ -119,6 +118,7 @@ float TurretAxisControl(const VehicleController& vehicle) {
     return std::clamp(axis * limit, -limit, limit);
 }
 
+// The battle screen: its camera, the windows that cover the battle, and the gunsight the aiming places.
 void ConnectBattleScreen() {
     GameData::battleGui = [] {
         const BattleGUI* hud = BattleGUI::Instance();

@@ -17,6 +17,12 @@ const engine::Color grey{0.5F, 0.5F, 0.5F, 1};
 
 class BaseScreenControlTest : public controls_test::ControlsTest {
 protected:
+    // The engine, and so the controls, outlive the fixture's own fields.
+    ~BaseScreenControlTest() override {
+        for (engine::Connection& connection : connections)
+            connection.Disconnect();
+    }
+
     // A control over a 100-unit button at world (100, 100), so on screen (450..550, 350..450); made
     // inactive so that its fields are set before it wakes.
     BaseScreenControl* MakeControl(bool withItem = true) {
@@ -34,6 +40,7 @@ protected:
     engine::Color Tint(const BaseScreenControl& control) const { return control.controlSprite->color(); }
 
     std::vector<bool> events;
+    std::vector<engine::Connection> connections;
 };
 
 TEST_F(BaseScreenControlTest, TheStateEventFollowsActiveAndEnabledAndTheSpriteItsTint) {

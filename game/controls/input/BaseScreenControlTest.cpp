@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/testing/LogCapture.h"
@@ -17,12 +18,6 @@ const engine::Color grey{0.5F, 0.5F, 0.5F, 1};
 
 class BaseScreenControlTest : public controls_test::ControlsTest {
 protected:
-    // The engine, and so the controls, outlive the fixture's own fields.
-    ~BaseScreenControlTest() override {
-        for (engine::Connection& connection : connections)
-            connection.Disconnect();
-    }
-
     // A control over a 100-unit button at world (100, 100), so on screen (450..550, 350..450); made
     // inactive so that its fields are set before it wakes.
     BaseScreenControl* MakeControl(bool withItem = true) {
@@ -33,36 +28,36 @@ protected:
             control->uiItem = object->GetComponent<engine::ui::UIItem>();
         control->controlSprite = object->GetComponent<engine::ui::SlicedSprite>();
         control->colorDisabledState = grey;
+        // The engine, and so the control, outlives the fixture's own fields.
         control->StateChangedAction() +=
-            [this](BaseScreenControl*, bool usable) { events.push_back(usable); };
+            [seen = events](BaseScreenControl*, bool usable) { seen->push_back(usable); };
         return control;
     }
     engine::Color Tint(const BaseScreenControl& control) const { return control.controlSprite->color(); }
 
-    std::vector<bool> events;
-    std::vector<engine::Connection> connections;
+    std::shared_ptr<std::vector<bool>> events = std::make_shared<std::vector<bool>>();
 };
 
 TEST_F(BaseScreenControlTest, TheStateEventFollowsActiveAndEnabledAndTheSpriteItsTint) {
     BaseScreenControl* control = MakeControl();
     control->gameObject()->SetActive(true);
-    EXPECT_EQ(events, std::vector<bool>{true}) << "the first enabling tells the state once";
+    EXPECT_EQ(*events, std::vector<bool>{true}) << "the first enabling tells the state once";
     EXPECT_EQ(Tint(*control), engine::Color::white());
 
     control->SetIsActive(false);
     control->SetIsActive(false);
-    EXPECT_EQ(events, (std::vector<bool>{true, false}));
+    EXPECT_EQ(*events, (std::vector<bool>{true, false}));
     EXPECT_EQ(Tint(*control), grey);
     control->Activate();
-    EXPECT_EQ(events, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(*events, (std::vector<bool>{true, false, true}));
 
     control->SetEnabled(false);
-    EXPECT_EQ(events, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(*events, (std::vector<bool>{true, false, true, false}));
     control->Deactivate();
     control->Activate();
-    EXPECT_EQ(events.size(), 4U) << "a disabled control only keeps the flag";
+    EXPECT_EQ(events->size(), 4U) << "a disabled control only keeps the flag";
     control->SetEnabled(true);
-    EXPECT_EQ(events, (std::vector<bool>{true, false, true, false, true}));
+    EXPECT_EQ(*events, (std::vector<bool>{true, false, true, false, true}));
 }
 
 TEST_F(BaseScreenControlTest, TheAreaIsTheSpritesScreenRectangleWidenedByItsLocalExtentTimesTheQualifier) {

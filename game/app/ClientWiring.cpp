@@ -1,5 +1,7 @@
 #include "game/app/ClientWiring.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/loop/Time.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Widget.h"
@@ -23,6 +26,8 @@
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/controls/input/BattleControlsLinks.h"
+#include "game/controls/input/Input.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
@@ -102,6 +107,20 @@ std::string DeviceLanguageCode() {
     return *code;
 }
 
+// The player's turret turn of this frame from the input facade, for the vehicles that take the base's: no
+// turn while a window covers the battle, and never more than the turret turns in one frame.
+float TurretAxisControl(const VehicleController& vehicle) {
+    if (BattleGUI::IsWindowOnScreen())
+        return 0;
+    float axis = Halvo::Input::GetAxis("Turret Rotation");
+    if (axis == 0)
+        return 0;
+    if (const std::optional<float> sensitivity = BattleControlsLinks::turretRotationSensitivity())
+        axis = HelpTools::ApplySensitivity(axis, *sensitivity);
+    const float limit = std::abs(vehicle.TurretRotationSpeed() * engine::Time::deltaTime());
+    return std::clamp(axis * limit, -limit, limit);
+}
+
 // The battle screen: its camera, the windows that cover the battle, and the gunsight the aiming places.
 void ConnectBattleScreen() {
     GameData::battleGui = [] {
@@ -122,6 +141,16 @@ void ConnectBattleScreen() {
         if (IEPanel* panel = IEPanel::Instance())
             panel->RemoveAllItemsCells();
     };
+    aiming.turretAxisControl = &TurretAxisControl;
+    BattleControlsLinks::guiCamera = []() -> engine::ui::UICamera* {
+        const BattleGUI* hud = BattleGUI::Instance();
+        return hud ? hud->GuiCamera() : nullptr;
+    };
+    BattleControlsLinks::isTargetPlatformForShowingJoysticks =
+        &BattleGUI::IsTargetPlatformForShowingJoysticks;
+    BattleControlsLinks::statTableOnScreen = [] { return BattleGUI::statTableOnScreen(); };
+    BattleControlsLinks::battleSettingsOnScreen = [] { return BattleGUI::battleSettingsOnScreen(); };
+    BattleControlsLinks::myPlayerId = &BattleController::MyPlayerId;
 }
 
 void ConnectBuiltSubsystems() {
@@ -291,6 +320,11 @@ void ConnectAbsentSubsystems() {
     BattleGUI::statTableOnScreen = [] { return false; };
     BattleGUI::battleSettingsOnScreen = [] { return false; };
     ShipController::isCameraZoomed = [] { return false; };
+    BattleControlsLinks::isCameraZoomed = [] { return false; };
+    // Nor a quick-chat panel; the swipe area takes the stored turret settings.
+    BattleControlsLinks::chatCommandsOnScreen = [] { return false; };
+    BattleControlsLinks::turretRotationSensitivity = [] { return std::optional<float>(); };
+    BattleControlsLinks::turretControlType = [] { return std::optional<int>(); };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };

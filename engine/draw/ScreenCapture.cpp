@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -22,9 +23,13 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -45,8 +50,11 @@ constexpr int kMaxSide = 16384;
 constexpr size_t kMaxItems = 4096;
 constexpr size_t kMaxItemText = 512;
 constexpr const char* kFace = "sans-serif";
-// What lies behind the interface: the scene, which is not drawn.
+// What lies behind the interface and the scene's meshes.
 constexpr Color kBackground{0.11F, 0.13F, 0.16F, 1.0F};
+// A mesh whose material gives no colour.
+constexpr Color kMeshColor{0.62F, 0.64F, 0.66F, 1.0F};
+constexpr const char* kMainColor = "_Color";
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -123,6 +131,8 @@ struct Item {
     std::string text;
     Box box;
     bool enabled = true;
+    // Meshes only: how far the camera looks to reach the mesh's farthest corner.
+    std::optional<double> depth;
 };
 
 // Cut at a character's start, so the text stays UTF-8.
@@ -167,6 +177,23 @@ public:
         }
     }
 
+    // The scene as the camera sees it: each shown mesh as its box, the faces turned to the camera cut at
+    // the near and far planes, far meshes first; nearer faces are lighter.
+    void SceneMeshes(const Camera& camera) {
+        std::vector<Mesh> meshes;
+        for (const MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+            if (renderer->enabled() && camera.Renders(renderer->gameObject()->layer()))
+                Project(camera, *renderer, meshes);
+        }
+        std::stable_sort(meshes.begin(), meshes.end(),
+                         [](const Mesh& a, const Mesh& b) { return a.depth > b.depth; });
+        for (const Mesh& mesh : meshes) {
+            for (const Face& face : mesh.faces)
+                Fill(face, mesh.color, camera.farClipPlane());
+            Record("mesh", *mesh.renderer->transform(), {}, mesh.box, true, mesh.depth);
+        }
+    }
+
     void Button(const ui::Button& button) {
         Control(*button.gameObject(), "button", button.enabled(),
                 button.enabled() ? "button" : "button (off)");
@@ -183,6 +210,128 @@ public:
     }
 
 private:
+    struct Face {
+        std::vector<Vector2> corners;
+        // Along the camera's view, on average, and how much the face looks up.
+        double depth = 0;
+        double up = 0;
+    };
+    struct Mesh {
+        const MeshRenderer* renderer = nullptr;
+        Color color;
+        double depth = 0;
+        Box box;
+        std::vector<Face> faces;
+    };
+
+    // Corner i of a box has bit 0 for +x, bit 1 for +y and bit 2 for +z; each face goes round its four.
+    static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    static constexpr int kFaceAxis[6] = {0, 0, 1, 1, 2, 2};
+
+    // Keeps the part of a polygon (in the camera's axes) where `inside` holds, cutting its edges at
+    // z = `plane`.
+    template <typename Inside>
+    static std::vector<Vector3> Cut(const std::vector<Vector3>& polygon, float plane, Inside inside) {
+        std::vector<Vector3> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Vector3& a = polygon[i];
+            const Vector3& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a))
+                kept.push_back(a);
+            if (inside(a) != inside(b)) {
+                const float t = (plane - a.z) / (b.z - a.z);
+                kept.push_back(a + (b - a) * t);
+            }
+        }
+        return kept;
+    }
+
+    void Project(const Camera& camera, const MeshRenderer& renderer, std::vector<Mesh>& meshes) const {
+        const Bounds& bounds = renderer.meshBounds();
+        const Vector3 size = bounds.size();
+        // A box with no area has nothing to show.
+        if ((size.x > 0) + (size.y > 0) + (size.z > 0) < 2)
+            return;
+        const Transform& transform = *renderer.transform();
+        Vector3 corners[8];
+        float farthest = -Mathf::Infinity;
+        float nearest = Mathf::Infinity;
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 local(i & 1 ? bounds.max().x : bounds.min().x, i & 2 ? bounds.max().y : bounds.min().y,
+                                i & 4 ? bounds.max().z : bounds.min().z);
+            corners[i] = camera.WorldToCameraPoint(transform.TransformPoint(local));
+            farthest = std::max(farthest, corners[i].z);
+            nearest = std::min(nearest, corners[i].z);
+        }
+        const float nearPlane = camera.nearClipPlane();
+        const float farPlane = camera.farClipPlane();
+        if (farthest <= nearPlane || nearest >= farPlane)
+            return;
+        const Vector3 axes[3] = {transform.right(), transform.up(), transform.forward()};
+        Mesh mesh{&renderer, MeshColor(renderer), farthest, {}, {}};
+        const double height = Screen::height();
+        for (int f = 0; f < 6; ++f) {
+            const bool positive = (f & 1) != 0;
+            const Vector3 normal = camera.WorldToCameraPoint(camera.transform()->position() +
+                                                             axes[kFaceAxis[f]] * (positive ? 1.0F : -1.0F));
+            std::vector<Vector3> polygon;
+            Vector3 centre;
+            for (int corner : kFaces[f]) {
+                polygon.push_back(corners[corner]);
+                centre += corners[corner] * 0.25F;
+            }
+            const float facing = camera.orthographic() ? normal.z : Vector3::Dot(normal, centre);
+            if (facing >= 0)
+                continue;
+            polygon = Cut(polygon, nearPlane, [nearPlane](const Vector3& v) { return v.z >= nearPlane; });
+            polygon = Cut(polygon, farPlane, [farPlane](const Vector3& v) { return v.z <= farPlane; });
+            if (polygon.size() < 3)
+                continue;
+            Face face;
+            face.up = Vector3::Dot(axes[kFaceAxis[f]] * (positive ? 1.0F : -1.0F), Vector3::up());
+            for (const Vector3& v : polygon) {
+                const Vector3 screen = camera.WorldToScreenPoint(camera.CameraToWorldPoint(v));
+                const Vector2 at(static_cast<float>(screen.x * scale_),
+                                 static_cast<float>((height - screen.y) * scale_));
+                face.corners.push_back(at);
+                face.depth += v.z / static_cast<double>(polygon.size());
+                mesh.box = mesh.faces.empty() && face.corners.size() == 1
+                               ? Box{at.x, at.y, at.x, at.y}
+                               : Box{std::min<double>(mesh.box.x0, at.x), std::min<double>(mesh.box.y0, at.y),
+                                     std::max<double>(mesh.box.x1, at.x), std::max<double>(mesh.box.y1, at.y)};
+            }
+            mesh.faces.push_back(std::move(face));
+        }
+        const Box screen{0, 0, Screen::width() * scale_, Screen::height() * scale_};
+        if (mesh.faces.empty() || mesh.box.x1 < screen.x0 || mesh.box.x0 > screen.x1 || mesh.box.y1 < screen.y0 ||
+            mesh.box.y0 > screen.y1)
+            return;
+        meshes.push_back(std::move(mesh));
+    }
+
+    static Color MeshColor(const MeshRenderer& renderer) {
+        const Material* material = renderer.material();
+        return material && material->HasProperty(kMainColor) ? material->GetColor(kMainColor) : kMeshColor;
+    }
+
+    void Fill(const Face& face, Color color, float farPlane) {
+        // Fades with distance, the farthest a quarter as bright; faces looking up catch more light.
+        const double reach = std::max(1.0F, farPlane) / 3.0;
+        const double shade = (0.25 + 0.75 / (1 + std::max(0.0, face.depth) / reach)) * (0.8 + 0.2 * face.up);
+        cairo_save(cr_);
+        cairo_move_to(cr_, face.corners[0].x, face.corners[0].y);
+        for (size_t i = 1; i < face.corners.size(); ++i)
+            cairo_line_to(cr_, face.corners[i].x, face.corners[i].y);
+        cairo_close_path(cr_);
+        cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade, Clamp01(color.b) * shade, 1);
+        cairo_fill_preserve(cr_);
+        cairo_set_source_rgba(cr_, 0, 0, 0, 0.25);
+        cairo_set_line_width(cr_, scale_);
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+    }
+
     Box ToPicture(const ui::UICamera& camera, const Bounds& world) const {
         const Vector3 a = camera.WorldToScreenPoint(world.min());
         const Vector3 b = camera.WorldToScreenPoint(world.max());
@@ -191,8 +340,8 @@ private:
                 std::max(a.x, b.x) * scale_, (height - std::min(a.y, b.y)) * scale_};
     }
 
-    void Record(const char* kind, const Transform& at, const std::string& text, const Box& box,
-                bool enabled) {
+    void Record(const char* kind, const Transform& at, const std::string& text, const Box& box, bool enabled,
+                std::optional<double> depth = std::nullopt) {
         if (!listed_)
             return;
         if (items_.size() >= kMaxItems) {
@@ -205,7 +354,8 @@ private:
                           Bounded(at.Path()),
                           Bounded(text),
                           {pixels(box.x0), pixels(box.y0), pixels(box.x1), pixels(box.y1)},
-                          enabled});
+                          enabled,
+                          depth ? std::optional<double>(std::round(*depth * 100) / 100) : std::nullopt});
     }
 
     // Outlined around its shown widgets, tagged with its state; its text is that of its shown labels.
@@ -377,21 +527,6 @@ private:
     bool listed_;
 };
 
-// Back to front: the renderers' sorting order, then depth; ties keep the tree's order. Widgets faded out
-// entirely show nothing.
-std::vector<const ui::Widget*> WidgetsInDrawingOrder() {
-    std::vector<const ui::Widget*> widgets;
-    for (const ui::Widget* widget : FindObjectsOfType<ui::Widget>())
-        if (widget->enabled() && widget->alpha() > 0)
-            widgets.push_back(widget);
-    std::stable_sort(widgets.begin(), widgets.end(), [](const ui::Widget* a, const ui::Widget* b) {
-        if (a->sortingOrder() != b->sortingOrder())
-            return a->sortingOrder() < b->sortingOrder();
-        return a->depth() < b->depth();
-    });
-    return widgets;
-}
-
 // Says which picture this is, over everything.
 void Caption(cairo_t* cr, double scale, const std::string& caption) {
     cairo_save(cr);
@@ -426,7 +561,9 @@ Drawn Draw(int scale, const std::string& caption, bool listed) {
     cairo_set_source_rgb(cr.get(), kBackground.r, kBackground.g, kBackground.b);
     cairo_paint(cr.get());
     Painter painter(cr.get(), scale, listed);
-    for (const ui::Widget* widget : WidgetsInDrawingOrder())
+    if (const Camera* camera = Camera::main())
+        painter.SceneMeshes(*camera);
+    for (const ui::Widget* widget : ui::UICamera::WidgetsBackToFront())
         painter.Widget(*widget);
     for (const ui::Button* button : FindObjectsOfType<ui::Button>())
         painter.Button(*button);
@@ -455,6 +592,8 @@ std::string ItemsDocument(const Drawn& drawn, const std::string& caption) {
         if (!item.text.empty())
             entry["text"] = item.text;
         entry["box"] = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
+        if (item.depth)
+            entry["depth"] = *item.depth;
         entry["enabled"] = item.enabled;
         text += (i == 0 ? "\n  " : ",\n  ") + dump(entry);
     }

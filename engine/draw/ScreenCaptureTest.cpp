@@ -18,6 +18,9 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
@@ -352,6 +355,104 @@ TEST_F(ScreenCaptureTest, ScreenPixelsFillATextureFromTheLowerLeftCornerAsFarAsI
     ScreenCapture::ReadPixels(*untouched);
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_EQ(untouched->GetPixel(5, 5), Color(0, 0, 0, 0));
+}
+
+// A battle's view: the main camera at the origin looking along +z with a 60 degree view, so that at a
+// distance d the 100-pixel-high screen spans 2 d tan 30 world units.
+class SceneCaptureTest : public ScreenCaptureTest {
+protected:
+    SceneCaptureTest() {
+        auto* object = GameObject::Create("Main Camera");
+        object->SetTag("MainCamera");
+        camera = object->AddComponent<Camera>();
+    }
+
+    MeshRenderer* MakeBox(const char* name, Vector3 at, Vector3 size, Color color) {
+        auto* object = GameObject::Create(name);
+        object->transform()->SetPosition(at);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetMeshBounds(Bounds(Vector3::zero(), size));
+        materials_.push_back(std::make_unique<Material>("Standard"));
+        materials_.back()->SetColor("_Color", color);
+        renderer->SetMaterial(materials_.back().get());
+        return renderer;
+    }
+
+    static std::vector<nlohmann::json> Meshes(const nlohmann::json& items) {
+        std::vector<nlohmann::json> meshes;
+        for (const nlohmann::json& item : items["items"])
+            if (item["kind"] == "mesh")
+                meshes.push_back(item);
+        return meshes;
+    }
+
+    static bool Reddish(Rgb p) { return p.r > 90 && p.g < 30 && p.b < 30; }
+    static bool Greenish(Rgb p) { return p.g > 90 && p.r < 30 && p.b < 30; }
+    static bool Bluish(Rgb p) { return p.b > 90 && p.r < 30 && p.g < 30; }
+    static bool Yellowish(Rgb p) { return p.r > 90 && p.g > 90 && p.b < 30; }
+
+    Camera* camera = nullptr;
+    std::vector<std::unique_ptr<Material>> materials_;
+};
+
+TEST_F(SceneCaptureTest, MeshesAreDrawnAsTheMainCameraSeesThemFarOnesFirst) {
+    // Made near to far, so the tree's order would draw them wrong.
+    MakeBox("Ships/Near", {0, 0, 10}, {2, 2, 2}, Color(1, 0, 0));
+    MakeBox("Ships/Middle", {0, 0, 20}, {6, 6, 2}, Color(0, 1, 0));
+    MakeBox("Island", {0, 0, 40}, {20, 20, 2}, Color(0, 0, 1));
+    MakeBox("Behind", {0, 0, -10}, {40, 40, 4}, Color(1, 1, 1));
+    // Reaching from behind the camera to 15 ahead, below the view's middle: cut at the near plane.
+    MakeBox("Pier", {0, -3, 0}, {2, 2, 30}, Color(1, 1, 0));
+
+    const Picture picture = Capture("scene.png");
+    ASSERT_TRUE(picture.valid());
+    // At 9 ahead the near box's front spans +-9.6 pixels, the middle one's at 19 +-13.7, the far one's
+    // at 39 +-22.2.
+    EXPECT_TRUE(Reddish(picture.At(100, 50)));
+    EXPECT_TRUE(Greenish(picture.At(112, 50)));
+    EXPECT_TRUE(Bluish(picture.At(119, 50)));
+    EXPECT_TRUE(Near(picture.At(130, 50), kBackground));
+    EXPECT_TRUE(Yellowish(picture.At(100, 70))) << "the pier's top, over the far box";
+    EXPECT_GT(picture.At(100, 50).r, picture.At(112, 50).g) << "faces turned alike are darker further off";
+    EXPECT_GT(picture.At(112, 50).g, picture.At(119, 50).b);
+
+    const std::vector<nlohmann::json> meshes = Meshes(ItemsOf(folder_.path() / "scene.png"));
+    ASSERT_EQ(meshes.size(), 4u) << "nothing behind the camera";
+    std::vector<std::string> paths;
+    for (const nlohmann::json& mesh : meshes)
+        paths.push_back(mesh["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Island", "Ships/Middle", "Pier", "Ships/Near"}));
+    EXPECT_DOUBLE_EQ(meshes[0]["depth"].get<double>(), 41);
+    EXPECT_DOUBLE_EQ(meshes[1]["depth"].get<double>(), 21);
+    EXPECT_DOUBLE_EQ(meshes[2]["depth"].get<double>(), 15);
+    EXPECT_DOUBLE_EQ(meshes[3]["depth"].get<double>(), 11);
+    const nlohmann::json& near = meshes[3]["box"];
+    EXPECT_NEAR(near[0].get<double>(), 90.4, 0.1);
+    EXPECT_NEAR(near[1].get<double>(), 40.4, 0.1);
+    EXPECT_NEAR(near[2].get<double>(), 109.6, 0.1);
+    EXPECT_NEAR(near[3].get<double>(), 59.6, 0.1);
+}
+
+TEST_F(SceneCaptureTest, OnlyWhatTheMainCameraRendersIsDrawnAndTheInterfaceGoesOverIt) {
+    MakeBox("Ship", {0, 0, 10}, {2, 2, 2}, Color(1, 0, 0));
+    MeshRenderer* hidden = MakeBox("Hidden", {0, 0, 30}, {40, 40, 2}, Color(0, 1, 0));
+    hidden->gameObject()->SetLayer(4);
+    camera->SetCullingMask(~(1 << 4));
+    MakeBox("Off", {0, 0, 30}, {40, 40, 2}, Color(0, 0, 1))->SetEnabled(false);
+    MakeBox("Beyond", {0, 0, 1500}, {4000, 4000, 2}, Color(1, 1, 0));
+    MakeSprite("Gunsight", Vector3(0, 0, 0), Color(0, 0, 1), 0);
+
+    const Picture picture = Capture("hud.png");
+    ASSERT_TRUE(picture.valid());
+    EXPECT_TRUE(Near(picture.At(100, 50), kBlue)) << "the interface over the scene";
+    EXPECT_TRUE(Near(picture.At(150, 50), kBackground));
+    const std::vector<nlohmann::json> meshes = Meshes(ItemsOf(folder_.path() / "hud.png"));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]["path"], "Ship");
+
+    camera->gameObject()->SetTag("Untagged");
+    EXPECT_TRUE(Meshes(ItemsOf(folder_.path() / (Capture("untagged.png"), "untagged.png"))).empty())
+        << "without a main camera the scene is not drawn";
 }
 
 }  // namespace

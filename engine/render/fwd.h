@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class Camera;
 class Material;
 class MeshRenderer;
 class ParticleSystem;

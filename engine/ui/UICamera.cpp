@@ -2,22 +2,38 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/base/ClientState.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
+#include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIItem.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 namespace {
 
-// Each client sees its interface through cameras of its own.
+// What a finger pressed when it landed, and where it is now.
+struct Held {
+    Ref<GameObject> target;
+    Vector2 position;
+};
+
+// Each client sees its interface through cameras of its own, and touches it with fingers of its own.
 struct EnabledCameras {
     std::vector<Ref<UICamera>> cameras;
+    std::map<int, Held> fingers;
+    int routedFrame = -1;
 };
 
 const bool stateRegistered = RegisterClientState<EnabledCameras>();
@@ -37,7 +53,113 @@ UICamera* FirstEnabled(Accepts accepts) {
     return nullptr;
 }
 
+bool Touchable(const GameObject& object) {
+    return object.GetComponent<UIItem>() != nullptr || object.GetComponent<Button>() != nullptr;
+}
+
+void Press(GameObject& object) {
+    for (UIItem* item : object.GetComponents<UIItem>())
+        item->Press();
+}
+
+bool Gone(const Ref<GameObject>& target) {
+    return !target || target->IsDestroyQueued();
+}
+
+// Handlers may destroy the object as it is let go; each step checks that it is still there.
+void Lift(const Ref<GameObject>& target, Vector2 at) {
+    if (Gone(target))
+        return;
+    for (UIItem* item : target->GetComponents<UIItem>())
+        item->Release();
+    if (Gone(target) || UICamera::Raycast(at) != target.get())
+        return;
+    for (UIItem* item : target->GetComponents<UIItem>())
+        item->Click();
+    if (Gone(target))
+        return;
+    for (Button* button : target->GetComponents<Button>())
+        button->Click();
+}
+
 }  // namespace
+
+std::vector<const Widget*> UICamera::WidgetsBackToFront() {
+    std::vector<const Widget*> widgets;
+    for (const Widget* widget : FindObjectsOfType<Widget>())
+        if (widget->enabled() && widget->alpha() > 0)
+            widgets.push_back(widget);
+    std::stable_sort(widgets.begin(), widgets.end(), [](const Widget* a, const Widget* b) {
+        if (a->sortingOrder() != b->sortingOrder())
+            return a->sortingOrder() < b->sortingOrder();
+        return a->depth() < b->depth();
+    });
+    return widgets;
+}
+
+GameObject* UICamera::Raycast(Vector2 screen) {
+    const std::vector<const Widget*> widgets = WidgetsBackToFront();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        const Widget& widget = **it;
+        const UICamera* camera = FindCameraForLayer(widget.gameObject()->layer());
+        if (!camera)
+            continue;
+        const Bounds world = widget.WorldBounds();
+        const Vector3 a = camera->WorldToScreenPoint(world.min());
+        const Vector3 b = camera->WorldToScreenPoint(world.max());
+        if (screen.x < std::min(a.x, b.x) || screen.x > std::max(a.x, b.x) || screen.y < std::min(a.y, b.y) ||
+            screen.y > std::max(a.y, b.y))
+            continue;
+        for (GameObject* object = widget.gameObject(); object; object = object->Parent()) {
+            if (Touchable(*object))
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Vector2> UICamera::TouchPositionOf(const GameObject* object) {
+    if (!object)
+        return std::nullopt;
+    for (const auto& [finger, held] : Live<EnabledCameras>().fingers) {
+        if (held.target.get() == object)
+            return held.position;
+    }
+    return std::nullopt;
+}
+
+void UICamera::Update() {
+    auto& state = Live<EnabledCameras>();
+    if (Main() != this || state.routedFrame == Time::frameCount())
+        return;
+    state.routedFrame = Time::frameCount();
+    std::vector<Touch> touches = Input::touches();
+    if (!multiTouchEnabled_ && touches.size() > 1)
+        touches.resize(1);
+    const auto present = [&touches](int finger) {
+        return std::any_of(touches.begin(), touches.end(), [finger](const Touch& t) { return t.fingerId == finger; });
+    };
+    for (auto it = state.fingers.begin(); it != state.fingers.end();) {
+        if (present(it->first)) {
+            ++it;
+            continue;
+        }
+        const Held lifted = it->second;
+        it = state.fingers.erase(it);
+        Lift(lifted.target, lifted.position);
+    }
+    for (const Touch& touch : touches) {
+        auto found = state.fingers.find(touch.fingerId);
+        if (found != state.fingers.end()) {
+            found->second.position = touch.position;
+            continue;
+        }
+        GameObject* target = Raycast(touch.position);
+        state.fingers[touch.fingerId] = {Ref<GameObject>(target), touch.position};
+        if (target)
+            Press(*target);
+    }
+}
 
 UICamera* UICamera::Main() {
     return FirstEnabled([](const UICamera&) { return true; });

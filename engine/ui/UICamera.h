@@ -1,15 +1,23 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/object/fwd.h"
 
 namespace engine::ui {
+
+class Widget;
 
 // The orthographic camera of the interface. Its view is centred on its transform, spans
 // 2 * orthographicSize world units from bottom to top and has the screen's aspect; fitting the width, it
 // spans the width the native resolution has at that size and its height follows the screen's shape. Screen
 // points are in pixels from the lower left corner; z is the distance along the camera's forward axis.
+// The first enabled camera routes the frame's touches: a finger that lands presses the items of the
+// touchable object under it, and its lifting lets them go and, over the same object still, clicks it.
 class UICamera : public Script {
 public:
     // The first enabled camera of an active object (in the order they were enabled); null when
@@ -18,6 +26,16 @@ public:
     // The first of those cameras that renders `layer`, and so the one that draws and touches the
     // widgets of that layer; null when none renders it.
     static UICamera* FindCameraForLayer(int layer);
+
+    // The shown widgets back to front (sorting order, then depth, then their order in the tree), as a
+    // picture draws them and touches find them.
+    static std::vector<const Widget*> WidgetsBackToFront();
+    // The touchable object (one with an item or a button) under a screen point: that of the frontmost
+    // widget there, each widget as the camera that renders its layer sees it, that lies on or below such
+    // an object. Widgets of no touchable object let the touch through; null when nothing takes it.
+    static GameObject* Raycast(Vector2 screen);
+    // Where the finger that pressed `object` is this frame; none when no finger holds it.
+    static std::optional<Vector2> TouchPositionOf(const GameObject* object);
 
     // The layers it renders, a bit for each; every layer unless the document says otherwise.
     int cullingMask() const { return cullingMask_; }
@@ -52,6 +70,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void Fields(FieldVisitor& f) override;
 
 private:

@@ -34,6 +34,13 @@ bool UIItem::Release() {
     return true;
 }
 
+bool UIItem::Click() {
+    if (!isActiveAndEnabled())
+        return false;
+    onClick_.Invoke();
+    return true;
+}
+
 void UIItem::OnDisable() {
     if (!pressed_)
         return;

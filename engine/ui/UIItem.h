@@ -19,10 +19,13 @@ public:
     Event<>& onDown() { return onDown_; }
     Event<>& onUp() { return onUp_; }
     bool isPressed() const { return pressed_; }
+    // A touch let go over the item it pressed.
+    Event<>& onClick() { return onClick_; }
     // The touch as a frame's input would give it; ignored (false) like the hover. An item switched off
     // while held is let go.
     bool Press();
     bool Release();
+    bool Click();
 
     void OnDisable() override;
 
@@ -31,6 +34,7 @@ private:
     Event<UIItem*> hoverOut_;
     Event<> onDown_;
     Event<> onUp_;
+    Event<> onClick_;
     bool pressed_ = false;
 };
 

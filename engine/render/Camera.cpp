@@ -1,0 +1,162 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/app/Screen.h"
+#include "engine/base/ClientState.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace engine {
+namespace {
+
+// Each client sees its world through cameras of its own.
+struct EnabledCameras {
+    std::vector<Ref<Camera>> cameras;
+};
+
+const bool stateRegistered = RegisterClientState<EnabledCameras>();
+
+std::vector<Ref<Camera>>& Enabled() {
+    auto& cameras = Live<EnabledCameras>().cameras;
+    std::erase_if(cameras, [](const Ref<Camera>& camera) { return !camera; });
+    return cameras;
+}
+
+constexpr const char* kMainTag = "MainCamera";
+
+}  // namespace
+
+Camera* Camera::main() {
+    for (const auto& camera : Enabled()) {
+        if (camera->isActiveAndEnabled() && camera->gameObject()->CompareTag(kMainTag))
+            return camera.get();
+    }
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> cameras;
+    for (const auto& camera : Enabled()) {
+        if (camera->isActiveAndEnabled())
+            cameras.push_back(camera.get());
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    return cameras;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    // Past these the projection folds over or collapses to a point.
+    fieldOfView_ = std::clamp(degrees, 0.00001F, 179.0F);
+}
+
+bool Camera::Renders(int layer) const {
+    return layer >= 0 && layer < LayerMask::LayerCount &&
+           (static_cast<uint32_t>(cullingMask_) >> static_cast<uint32_t>(layer) & 1U) != 0;
+}
+
+float Camera::pixelWidth() const {
+    return static_cast<float>(Screen::width());
+}
+
+float Camera::pixelHeight() const {
+    return static_cast<float>(Screen::height());
+}
+
+float Camera::aspect() const {
+    return pixelHeight() > 0 ? pixelWidth() / pixelHeight() : 1.0F;
+}
+
+Vector2 Camera::HalfExtents() const {
+    const float halfHeight =
+        orthographic_ ? orthographicSize_ : std::tan(fieldOfView_ * 0.5F * Mathf::Deg2Rad);
+    return {halfHeight * aspect(), halfHeight};
+}
+
+Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
+    return Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
+}
+
+Vector3 Camera::CameraToWorldPoint(Vector3 local) const {
+    return transform()->position() + transform()->rotation() * local;
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 local = WorldToCameraPoint(world);
+    const Vector2 half = HalfExtents();
+    // A point in the camera's own plane has no place on the screen; it lands at the centre.
+    const float distance = orthographic_ ? 1.0F : local.z;
+    if (distance == 0.0F || half.x <= 0 || half.y <= 0)
+        return {0.5F, 0.5F, local.z};
+    return {0.5F + local.x / (distance * half.x) * 0.5F, 0.5F + local.y / (distance * half.y) * 0.5F, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    const Vector2 half = HalfExtents();
+    const float distance = orthographic_ ? 1.0F : viewport.z;
+    return CameraToWorldPoint({(viewport.x - 0.5F) * 2.0F * half.x * distance,
+                               (viewport.y - 0.5F) * 2.0F * half.y * distance, viewport.z});
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+    return {pixelWidth() > 0 ? screen.x / pixelWidth() : 0.0F, pixelHeight() > 0 ? screen.y / pixelHeight() : 0.0F,
+            screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+    return {viewport.x * pixelWidth(), viewport.y * pixelHeight(), viewport.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(Vector3 viewport) const {
+    const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane_});
+    if (orthographic_)
+        return {onNear, transform()->forward()};
+    return {onNear, onNear - transform()->position()};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+void Camera::OnEnable() {
+    auto& cameras = Enabled();
+    if (std::find(cameras.begin(), cameras.end(), Ref<Camera>(this)) == cameras.end())
+        cameras.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<Camera>& camera) { return camera.get() == this; });
+}
+
+void Camera::Fields(FieldVisitor& f) {
+    float fieldOfView = fieldOfView_;
+    f("fieldOfView", fieldOfView);
+    f("nearClipPlane", nearClipPlane_);
+    f("farClipPlane", farClipPlane_);
+    f("orthographic", orthographic_);
+    f("orthographicSize", orthographicSize_);
+    f("cullingMask", cullingMask_);
+    f("depth", depth_);
+    if (f.Loading())
+        SetFieldOfView(fieldOfView);
+}
+
+ENGINE_REGISTER_COMPONENT(Camera, "Camera");
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+
+namespace engine {
+
+// A camera of the scene: it looks along its transform's forward axis from its position, with a vertical
+// field of view (or, orthographic, a half height) and the screen's aspect. Viewport points run 0..1 from
+// the lower left corner of the screen, screen points are pixels from there; z is the distance along the
+// camera's forward axis in world units, so a point behind the camera has a negative z.
+class Camera : public Script {
+public:
+    // The first enabled camera tagged "MainCamera" (in the order they were enabled); null when there is
+    // none.
+    static Camera* main();
+    // Every enabled camera of the current client, lowest depth first (ties in the order enabled).
+    static std::vector<Camera*> allCameras();
+
+    float fieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees);
+    float nearClipPlane() const { return nearClipPlane_; }
+    void SetNearClipPlane(float distance) { nearClipPlane_ = distance; }
+    float farClipPlane() const { return farClipPlane_; }
+    void SetFarClipPlane(float distance) { farClipPlane_ = distance; }
+    bool orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    // Half the view's height in world units, when orthographic.
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    // The layers it renders, a bit for each.
+    int cullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+    bool Renders(int layer) const;
+    // Cameras of higher depth draw over those of lower.
+    float depth() const { return depth_; }
+    void SetDepth(float depth) { depth_ = depth; }
+
+    // Width over height of the screen.
+    float aspect() const;
+    float pixelWidth() const;
+    float pixelHeight() const;
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // From the near clip plane, through the point.
+    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray ScreenPointToRay(Vector3 screen) const;
+
+    // A world point in the camera's own axes (x right, y up, z forward), and back.
+    Vector3 WorldToCameraPoint(Vector3 world) const;
+    Vector3 CameraToWorldPoint(Vector3 local) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& f) override;
+
+private:
+    // Half the view's width and height at a distance of one (perspective) or in all (orthographic).
+    Vector2 HalfExtents() const;
+
+    float fieldOfView_ = 60.0F;
+    float nearClipPlane_ = 0.3F;
+    float farClipPlane_ = 1000.0F;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0F;
+    int cullingMask_ = -1;
+    float depth_ = 0.0F;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Screen.h"
+#include "engine/assets/Resources.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
+#include "engine/testing/TempContent.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::ResetForTests();
+        Screen::SetResolution(800, 400, true);
+    }
+    void TearDown() override { Screen::ResetForTests(); }
+
+    static void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3F) {
+        EXPECT_NEAR(actual.x, expected.x, tolerance);
+        EXPECT_NEAR(actual.y, expected.y, tolerance);
+        EXPECT_NEAR(actual.z, expected.z, tolerance);
+    }
+
+    testing::TestEngine t;
+};
+
+TEST_F(CameraTest, WorldPointsGoToTheViewportAndBackInEitherProjection) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->transform()->SetPositionAndRotation({5, 20, -30}, Quaternion::Euler(25, -40, 0));
+    const Vector3 points[] = {{0, 0, 0}, {12, -3, 40}, {-50, 8, 2}};
+    for (bool orthographic : {false, true}) {
+        camera->SetOrthographic(orthographic);
+        for (Vector3 world : points) {
+            SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+            ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world);
+            ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world);
+        }
+    }
+}
+
+TEST_F(CameraTest, ThePerspectiveSpansTheFieldOfViewAndTheScreensAspect) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->SetFieldOfView(90);
+    EXPECT_FLOAT_EQ(camera->aspect(), 2.0F);
+    // At 10 units ahead a 90 degree view is 20 units high and, at twice as wide a screen, 40 wide.
+    ExpectNear(camera->WorldToViewportPoint({0, 0, 10}), {0.5F, 0.5F, 10});
+    ExpectNear(camera->WorldToViewportPoint({20, 10, 10}), {1, 1, 10});
+    ExpectNear(camera->WorldToScreenPoint({-20, -10, 10}), {0, 0, 10});
+    EXPECT_LT(camera->WorldToViewportPoint({0, 0, -5}).z, 0) << "behind the camera";
+
+    camera->SetFieldOfView(10);
+    EXPECT_GT(camera->WorldToViewportPoint({2, 0, 10}).x, 1) << "a zoomed view leaves the point outside";
+}
+
+TEST_F(CameraTest, AScreenPointsRayLeavesTheNearPlaneThroughThePointSeenThere) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->transform()->SetPositionAndRotation({0, 10, -20}, Quaternion::Euler(30, 15, 0));
+    camera->SetNearClipPlane(0.5F);
+    const Vector3 target(7, 1, 30);
+    const Vector3 screen = camera->WorldToScreenPoint(target);
+
+    const Ray ray = camera->ScreenPointToRay(screen);
+    EXPECT_NEAR(camera->WorldToCameraPoint(ray.origin()).z, 0.5F, 1e-4F);
+    const float along = Vector3::Dot(target - ray.origin(), ray.direction());
+    ExpectNear(ray.GetPoint(along), target, 1e-2F);
+
+    camera->SetOrthographic(true);
+    const Ray straight = camera->ScreenPointToRay(camera->WorldToScreenPoint(target));
+    ExpectNear(straight.direction(), camera->transform()->forward());
+    ExpectNear(straight.GetPoint(Vector3::Dot(target - straight.origin(), straight.direction())), target, 1e-2F);
+}
+
+TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* untagged = GameObject::Create("Overlay")->AddComponent<Camera>();
+    untagged->SetDepth(2);
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* first = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    first->gameObject()->SetTag("MainCamera");
+    auto* second = GameObject::Create("Spare Camera")->AddComponent<Camera>();
+    second->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{first, second, untagged}));
+
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    first->SetEnabled(true);
+    Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{untagged}));
+}
+
+TEST_F(CameraTest, ADocumentSetsTheLensAndTheLayersSeen) {
+    testing::TempContent content;
+    content.Write("resources/BattleView.json", R"({"name": "BattleView", "tag": "MainCamera",
+        "components": [{"type": "Camera", "fields": {"fieldOfView": 45, "nearClipPlane": 1,
+          "farClipPlane": 2500, "cullingMask": 5, "depth": -1}}]})");
+    Template* view = Resources::Load<Template>("BattleView");
+    ASSERT_NE(view, nullptr);
+    auto* camera = Instantiate(view)->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 45);
+    EXPECT_FLOAT_EQ(camera->nearClipPlane(), 1);
+    EXPECT_FLOAT_EQ(camera->farClipPlane(), 2500);
+    EXPECT_TRUE(camera->Renders(0));
+    EXPECT_FALSE(camera->Renders(1));
+    EXPECT_TRUE(camera->Renders(2));
+    EXPECT_FLOAT_EQ(camera->depth(), -1);
+}
+
+}  // namespace
+}  // namespace engine

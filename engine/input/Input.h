@@ -1,19 +1,38 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
+
+enum class TouchPhase : int32_t {
+    Began = 0,
+    Moved = 1,
+    Stationary = 2,
+    Ended = 3,
+    Canceled = 4,
+};
+
+constexpr auto EnumNameTable(TouchPhase) {
+    using enum TouchPhase;
+    return std::to_array<EnumEntry<TouchPhase>>(
+        {{Began, "Began"}, {Moved, "Moved"}, {Stationary, "Stationary"}, {Ended, "Ended"}, {Canceled, "Canceled"}});
+}
 
 // One finger on the screen; the position is in pixels from the lower left corner.
 struct Touch {
     int fingerId = 0;
     Vector2 position;
+    TouchPhase phase = TouchPhase::Began;
 };
 
-// The touches of the current engine's frame. Headless drivers and tests inject them: a frame holds the
-// touches injected before it began, so a finger held down is injected for every frame it stays.
+// The touches and the mouse of the current engine's frame (the keys are engine::Keyboard's). Headless
+// drivers and tests inject them, and what is injected during a frame is seen from the next frame on: a
+// frame holds the touches injected before it began, so a finger held down is injected for every frame it
+// stays; a mouse button stays down from the frame after its press until the frame after its release.
 class Input {
 public:
     Input() = delete;
@@ -22,8 +41,17 @@ public:
     // The touch at an index of this frame; out of range, an error line and a touch at the origin.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
-
     static void InjectTouch(Touch touch);
+
+    // Buttons 0 (left), 1 (right) and 2 (middle); any other button is never down.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static void PressMouseButton(int button);
+    static void ReleaseMouseButton(int button);
+    // In pixels from the lower left corner.
+    static Vector2 mousePosition();
+    static void SetMousePosition(Vector2 position);
 };
 
 }  // namespace engine

@@ -43,5 +43,29 @@ TEST(InputTest, ATouchLastsTheFrameAfterItsInjectionOnly) {
     EXPECT_TRUE(log.Contains(LogType::Error, "index 0 out of bounds"));
 }
 
+TEST(InputTest, AMouseButtonIsDownInTheFrameAfterItsPressHeldUntilItsReleaseAndUpInTheFrameAfter) {
+    testing::TestEngine engine;
+    engine.Tick();
+    Input::PressMouseButton(0);
+    Input::SetMousePosition(Vector2(5, 6));
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "a press waits for the next frame";
+    engine.Tick();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vector2(5, 6));
+    engine.Tick();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Input::ReleaseMouseButton(0);
+    engine.Tick();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    engine.Tick();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    Input::PressMouseButton(7);
+    engine.Tick();
+    EXPECT_FALSE(Input::GetMouseButton(7));
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/loop/Time.h"
+#include "game/controls/input/Input.h"
 
 void ScriptedControls::Press(std::string_view action) {
     Button& button = buttons_[std::string(action)];
@@ -39,4 +40,16 @@ bool ScriptedControls::GetButtonDown(std::string_view action) const {
 float ScriptedControls::GetAxis(std::string_view action) const {
     auto it = axes_.find(action);
     return it == axes_.end() ? 0.0F : it->second;
+}
+
+bool InputFacadeControls::GetButton(std::string_view action) const {
+    return Halvo::Input::GetButton(action);
+}
+
+bool InputFacadeControls::GetButtonDown(std::string_view action) const {
+    return Halvo::Input::GetButtonDown(action);
+}
+
+float InputFacadeControls::GetAxis(std::string_view action) const {
+    return Halvo::Input::GetAxis(action);
 }

@@ -40,3 +40,12 @@ private:
     std::map<std::string, Button, std::less<>> buttons_;
     std::map<std::string, float, std::less<>> axes_;
 };
+
+// The player's controls as the input facade answers them: what a vehicle reads once the on-screen
+// controls, keyboard and mouse feed the input mapping.
+class InputFacadeControls final : public VehicleControls {
+public:
+    bool GetButton(std::string_view action) const override;
+    bool GetButtonDown(std::string_view action) const override;
+    float GetAxis(std::string_view action) const override;
+};

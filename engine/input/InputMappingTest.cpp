@@ -1,0 +1,200 @@
+#include "engine/input/InputMapping.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+constexpr int fireId = 1;
+constexpr int turnId = 2;
+constexpr int backId = 3;
+constexpr int shipCategory = 6;
+
+ControllerMap KeyboardMap(int category, std::vector<std::tuple<int, AxisContribution, KeyCode>> keys) {
+    ControllerMap map;
+    map.categoryId = category;
+    for (const auto& [action, pole, key] : keys)
+        map.CreateElementMap(action, pole, key);
+    return map;
+}
+
+InputAction Action(int id, std::string name, InputActionType type) {
+    InputAction action;
+    action.id = id;
+    action.name = std::move(name);
+    action.type = type;
+    return action;
+}
+
+InputBehavior Behavior(int id, std::string name, float deadZone = 0.5F) {
+    InputBehavior behavior;
+    behavior.id = id;
+    behavior.name = std::move(name);
+    behavior.buttonDeadZone = deadZone;
+    return behavior;
+}
+
+// A player with a keyboard and a touch controller; the "Ship" maps start disabled.
+InputConfiguration Configuration() {
+    InputConfiguration configuration;
+    configuration.actions = {Action(fireId, "Fire", InputActionType::Button),
+                             Action(turnId, "Turn", InputActionType::Axis),
+                             Action(backId, "Back", InputActionType::Button)};
+    configuration.behaviors = {Behavior(0, "Default")};
+    configuration.mapCategories = {{0, "Default", true}, {shipCategory, "Ship", true}, {9, "Touch", false}};
+    configuration.layouts = {{0, "Default", ControllerType::Keyboard}};
+    InputPlayerSetup player;
+    player.name = "Player0";
+    player.defaultMaps.push_back(KeyboardMap(0, {{backId, AxisContribution::Positive, KeyCode::Escape}}));
+    ControllerMap ship = KeyboardMap(shipCategory, {{fireId, AxisContribution::Positive, KeyCode::Space},
+                                                    {turnId, AxisContribution::Negative, KeyCode::A},
+                                                    {turnId, AxisContribution::Positive, KeyCode::D}});
+    ship.enabled = false;
+    player.defaultMaps.push_back(ship);
+    CustomController touch{7, "touchController", "Touch", {{"Screen Axis X"}}, {{"Usual"}, {"Double Tap"}}};
+    player.customControllers.push_back(touch);
+    ControllerMap touchMap;
+    touchMap.categoryId = 9;
+    touchMap.controllerType = ControllerType::Custom;
+    touchMap.controllerId = 7;
+    touchMap.elementMaps = {{1, turnId, AxisContribution::Positive, KeyCode::None, ControllerElementType::Axis, 0},
+                            {2, fireId, AxisContribution::Positive, KeyCode::None, ControllerElementType::Button, 0}};
+    player.defaultMaps.push_back(touchMap);
+    configuration.players.push_back(player);
+    return configuration;
+}
+
+class InputMappingTest : public ::testing::Test {
+protected:
+    InputMappingTest() {
+        InputMapping::Configure(Configuration());
+        player = InputMapping::GetPlayer(0);
+    }
+    testing::TestEngine engine;
+    InputPlayer* player = nullptr;
+};
+
+TEST_F(InputMappingTest, AnActionIsPressedHeldAndReleasedFrameByFrameThroughEnabledMapsOnly) {
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(InputMapping::GetPlayers(true).front()->id(), InputMapping::systemPlayerId);
+    Keyboard::Press(KeyCode::Space);
+    engine.Tick();
+    EXPECT_FALSE(player->GetButton("Fire")) << "the Ship maps are off";
+    player->SetMapsEnabled(true, shipCategory);
+    EXPECT_FALSE(player->GetButton("Fire")) << "values change at the frame boundary only";
+    engine.Tick();
+    EXPECT_TRUE(player->GetButtonDown("Fire"));
+    EXPECT_TRUE(player->GetButtonDown("Fire")) << "every reader of a frame has the same answer";
+    EXPECT_TRUE(player->GetButton("Fire"));
+    engine.Tick();
+    EXPECT_FALSE(player->GetButtonDown("Fire"));
+    EXPECT_TRUE(player->GetButton("Fire"));
+    Keyboard::Release(KeyCode::Space);
+    Keyboard::Press(KeyCode::A);
+    engine.Tick();
+    EXPECT_TRUE(player->GetButtonUp("Fire"));
+    EXPECT_FALSE(player->GetButton("Fire"));
+    EXPECT_FLOAT_EQ(player->GetAxis("Turn"), -1.0F);
+    Keyboard::Press(KeyCode::D);
+    engine.Tick();
+    EXPECT_FLOAT_EQ(std::abs(player->GetAxis("Turn")), 1.0F);
+    EXPECT_FALSE(player->GetButton("No Such Action"));
+    EXPECT_FLOAT_EQ(player->GetAxis("No Such Action"), 0.0F);
+}
+
+TEST_F(InputMappingTest, ACustomElementKeepsItsLastValueAndValuesSetInTheSourceUpdateCountThatFrame) {
+    CustomController* touch = player->FindCustomControllerWithTag("touchController");
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(player->FindCustomControllerWithTag("other"), nullptr);
+    EXPECT_TRUE(touch->SetAxisValue("Screen Axis X", 3.0F));
+    EXPECT_FALSE(touch->SetButtonValue("No Such Element", true));
+    engine.Tick();
+    EXPECT_FLOAT_EQ(player->GetAxis("Turn"), 1.0F) << "clamped to -1..1";
+    engine.Tick(3);
+    EXPECT_FLOAT_EQ(player->GetAxis("Turn"), 1.0F) << "kept until written again";
+
+    bool fire = true;
+    Connection update = InputMapping::AddInputSourceUpdate([&] { touch->SetButtonValue(0, fire); });
+    engine.Tick();
+    EXPECT_TRUE(player->GetButtonDown("Fire"));
+    fire = false;
+    engine.Tick();
+    EXPECT_TRUE(player->GetButtonUp("Fire"));
+    update.Disconnect();
+    touch->SetButtonValue(0, true);
+    engine.Tick();
+    EXPECT_TRUE(player->GetButton("Fire"));
+}
+
+TEST_F(InputMappingTest, DefaultsReloadAndAnAddedMapTakesThePlaceOfTheOneOfItsCategoryAndLayout) {
+    ControllerMap* ship = player->GetFirstMapInCategory(ControllerType::Keyboard, InputMapping::keyboardId, shipCategory);
+    ASSERT_NE(ship, nullptr);
+    ship->elementMaps.clear();
+    player->AddMap(ControllerType::Keyboard, InputMapping::keyboardId,
+                   KeyboardMap(shipCategory, {{fireId, AxisContribution::Positive, KeyCode::F}}));
+    EXPECT_EQ(player->GetMaps(ControllerType::Keyboard, InputMapping::keyboardId).size(), 2U);
+    EXPECT_EQ(player->GetMap(ControllerType::Keyboard, 0, shipCategory, 0)->elementMaps.front().keyCode, KeyCode::F);
+
+    player->ClearMaps(ControllerType::Keyboard, true);
+    EXPECT_TRUE(player->GetMaps(ControllerType::Keyboard, 0).empty());
+    player->ClearMaps(ControllerType::Custom, true);
+    EXPECT_EQ(player->GetMaps(ControllerType::Custom, 7).size(), 1U) << "the touch category is not assignable";
+
+    player->LoadDefaultMaps(ControllerType::Keyboard);
+    ship = player->GetMap(ControllerType::Keyboard, 0, shipCategory, 0);
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->ElementMapsWithAction(turnId).size(), 2U);
+    EXPECT_EQ(ship->ElementMapsWithAction(turnId, AxisContribution::Negative).front().keyCode, KeyCode::A);
+
+    const PlayerSaveData save = player->GetSaveData(true);
+    ASSERT_EQ(save.controllers.size(), 3U);
+    EXPECT_EQ(save.controllers[0].hardwareIdentifier, "Keyboard");
+    EXPECT_EQ(save.controllers[0].maps.size(), 2U);
+    EXPECT_TRUE(save.controllers[2].maps.empty());
+    EXPECT_EQ(save.behaviors.size(), 1U);
+}
+
+TEST(InputMappingXmlTest, MapsAndBehavioursComeBackFromTheirTextAndBadTextsAreRefused) {
+    ControllerMap map = KeyboardMap(shipCategory, {{fireId, AxisContribution::Positive, KeyCode::Space},
+                                                   {turnId, AxisContribution::Negative, KeyCode::Q}});
+    map.layoutId = 2;
+    const std::optional<ControllerMap> back = ControllerMap::FromXmlString(map.ToXmlString());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->categoryId, shipCategory);
+    EXPECT_EQ(back->layoutId, 2);
+    EXPECT_EQ(back->controllerType, ControllerType::Keyboard);
+    EXPECT_EQ(back->elementMaps, map.elementMaps);
+
+    const InputBehavior behavior = Behavior(4, "Soft", 0.25F);
+    InputBehavior read = Behavior(4, "");
+    ASSERT_TRUE(read.ImportXmlString(behavior.ToXmlString()));
+    EXPECT_EQ(read.name, "Soft");
+    EXPECT_FLOAT_EQ(read.buttonDeadZone, 0.25F);
+
+    const std::string good = map.ToXmlString();
+    const auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string tooMany = [] {
+        ControllerMap big;
+        for (int i = 0; i < 1025; ++i)
+            big.CreateElementMap(1, AxisContribution::Positive, KeyCode::A);
+        return big.ToXmlString();
+    }();
+    for (const std::string& bad : {std::string(), std::string("<ControllerMap"), std::string("<Other/>"),
+                                   replaced("categoryId=\"6\"", "categoryId=\"6x\""),
+                                   replaced("keyCode=\"32\"", "keyCode=\"31\""),
+                                   replaced("Negative", "Sideways"), replaced("layoutId=\"2\"", ""), tooMany,
+                                   good + std::string(300 * 1024, ' ')})
+        EXPECT_FALSE(ControllerMap::FromXmlString(bad).has_value()) << bad.substr(0, 200);
+    EXPECT_FALSE(read.ImportXmlString("<InputBehavior name=\"x\" buttonDeadZone=\"nan\"/>"));
+    EXPECT_FALSE(read.ImportXmlString("<InputBehavior name=\"x\" buttonDeadZone=\"2\"/>"));
+    EXPECT_EQ(read.name, "Soft");
+}
+
+}  // namespace
+}  // namespace engine

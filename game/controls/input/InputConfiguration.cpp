@@ -1,0 +1,203 @@
+#include "game/controls/input/InputConfiguration.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/input/InputMapping.h"
+
+namespace {
+
+using engine::ActionElementMap;
+using engine::AxisContribution;
+using engine::ControllerElementType;
+using engine::ControllerMap;
+using engine::ControllerType;
+using engine::InputAction;
+using engine::InputActionType;
+using engine::KeyCode;
+
+constexpr AxisContribution positive = AxisContribution::Positive;
+constexpr AxisContribution negative = AxisContribution::Negative;
+
+std::vector<InputAction> Actions() {
+    const auto button = [](int id, std::string name) {
+        InputAction action;
+        action.id = id;
+        action.name = name;
+        action.descriptiveName = std::move(name);
+        return action;
+    };
+    const auto axis = [](int id, std::string name, std::string positiveName, std::string negativeName) {
+        InputAction action;
+        action.id = id;
+        action.name = name;
+        action.type = InputActionType::Axis;
+        action.descriptiveName = std::move(name);
+        action.positiveDescriptiveName = std::move(positiveName);
+        action.negativeDescriptiveName = std::move(negativeName);
+        return action;
+    };
+    return {
+        button(1, "Fire Primary"),
+        button(2, "Aim Fire Primary"),
+        button(3, "Double Tap"),
+        button(4, "Center Turret"),
+        axis(5, "Turret Rotation", "Turn Turret Right", "Turn Turret Left"),
+        axis(6, "Turret Rotation Y", "Turn Turret Up", "Turn Turret Down"),
+        axis(7, "Turn Left/Right", "Turn Right", "Turn Left"),
+        axis(8, "Move Forward/Backward", "Move Forward", "Move Backward"),
+        axis(9, "Strafe Left/Right", "Strafe Right", "Strafe Left"),
+        axis(10, "Turn Up/Down", "Turn Up", "Turn Down"),
+        axis(11, "Accelerator", "Accelerate", "Decelerate"),
+        button(12, "Upshift"),
+        button(13, "Downshift"),
+        button(14, "Steering Left"),
+        button(15, "Steering Right"),
+        button(16, "Use Consumable 1"),
+        button(17, "Use Consumable 2"),
+        button(18, "Use Consumable 3"),
+        button(19, "Use Super Weapon"),
+        button(20, "Launch Flare"),
+        button(21, "Launch Rocket"),
+        button(22, "Turn Around"),
+        axis(23, "Stabilization", "Stabilization", "Stabilization"),
+        button(24, "Consumable Attack"),
+        button(25, "Aim Consumable Attack"),
+        axis(26, "Consumable Axis X", "Consumable Right", "Consumable Left"),
+        axis(27, "Consumable Axis Y", "Consumable Up", "Consumable Down"),
+        button(28, "Zoom"),
+        button(29, "Back"),
+        button(30, "Hasten Respawn"),
+        button(31, "Single Tap"),
+    };
+}
+
+// Axes first, then buttons; a fire button drives the button at the index of its shell type, so the shell
+// types' names come first and in their order.
+engine::CustomController TouchController() {
+    engine::CustomController touch;
+    touch.id = InputConfiguration::touchControllerId;
+    touch.tag = "touchController";
+    touch.name = "Touch Controller";
+    for (const char* name : {"Screen Axis X", "Screen Axis Y", "Horizontal", "Vertical", "Consumable Axis X",
+                             "Consumable Axis Y"})
+        touch.axes.push_back({name});
+    for (const char* name :
+         {"Usual", "Missile_Med", "Missile_SACLOS", "Flare", "Landmine", "Missile_ATGW", "Grenade_AGS", "MachineGun",
+          "Drone", "Aim Usual", "Single Tap", "Double Tap", "Center Turret", "Upshift", "Downshift", "Steering Left",
+          "Steering Right", "Turn Around", "Use Consumable 1", "Use Consumable 2", "Use Consumable 3",
+          "Use Super Weapon", "Consumable Attack", "Aim Consumable Attack"})
+        touch.buttons.push_back({name});
+    return touch;
+}
+
+int ActionId(const std::vector<InputAction>& actions, std::string_view name) {
+    for (const InputAction& action : actions) {
+        if (action.name == name)
+            return action.id;
+    }
+    return 0;
+}
+
+ControllerMap KeyboardMap(const std::vector<InputAction>& actions, InputCategory category, bool enabled,
+                          std::initializer_list<std::tuple<const char*, AxisContribution, KeyCode>> keys) {
+    ControllerMap map;
+    map.categoryId = static_cast<int>(category);
+    map.enabled = enabled;
+    for (const auto& [action, pole, key] : keys)
+        map.CreateElementMap(ActionId(actions, action), pole, key);
+    return map;
+}
+
+ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::CustomController& touch) {
+    ControllerMap map;
+    map.categoryId = static_cast<int>(InputCategory::Ship);
+    map.controllerType = ControllerType::Custom;
+    map.controllerId = touch.id;
+    map.enabled = false;
+    const auto bind = [&](const char* action, ControllerElementType type, const char* element) {
+        ActionElementMap& made = map.CreateElementMap(ActionId(actions, action), positive, KeyCode::None);
+        made.elementType = type;
+        made.elementIndex =
+            type == ControllerElementType::Axis ? touch.GetAxisIndex(element) : touch.GetButtonIndex(element);
+    };
+    constexpr ControllerElementType axis = ControllerElementType::Axis;
+    constexpr ControllerElementType button = ControllerElementType::Button;
+    bind("Turret Rotation", axis, "Screen Axis X");
+    bind("Turret Rotation Y", axis, "Screen Axis Y");
+    bind("Turn Left/Right", axis, "Horizontal");
+    bind("Move Forward/Backward", axis, "Vertical");
+    bind("Consumable Axis X", axis, "Consumable Axis X");
+    bind("Consumable Axis Y", axis, "Consumable Axis Y");
+    bind("Fire Primary", button, "Usual");
+    bind("Launch Flare", button, "Flare");
+    bind("Launch Rocket", button, "Missile_SACLOS");
+    bind("Aim Fire Primary", button, "Aim Usual");
+    bind("Single Tap", button, "Single Tap");
+    for (const char* same :
+         {"Double Tap", "Center Turret", "Upshift", "Downshift", "Steering Left", "Steering Right", "Turn Around",
+          "Use Consumable 1", "Use Consumable 2", "Use Consumable 3", "Use Super Weapon", "Consumable Attack",
+          "Aim Consumable Attack"})
+        bind(same, button, same);
+    return map;
+}
+
+}  // namespace
+
+engine::InputConfiguration InputConfiguration::Title() {
+    engine::InputConfiguration configuration;
+    configuration.actions = Actions();
+    const std::vector<InputAction>& actions = configuration.actions;
+    engine::InputBehavior behavior;
+    behavior.name = "Default";
+    configuration.behaviors = {behavior};
+    for (const auto& entry : EnumNameTable(InputCategory{}))
+        configuration.mapCategories.push_back({static_cast<int>(entry.value), std::string(entry.name), true});
+    configuration.layouts = {{0, "Default", ControllerType::Keyboard},
+                             {0, "Default", ControllerType::Mouse},
+                             {0, "Default", ControllerType::Joystick},
+                             {0, "Default", ControllerType::Custom}};
+
+    engine::InputPlayerSetup player;
+    player.name = "Player0";
+    player.customControllers.push_back(TouchController());
+    player.defaultMaps.push_back(KeyboardMap(actions, InputCategory::Default, true,
+                                             {{"Back", positive, KeyCode::Escape},
+                                              {"Hasten Respawn", positive, KeyCode::H}}));
+    ControllerMap gamepad;
+    gamepad.categoryId = static_cast<int>(InputCategory::Default);
+    gamepad.controllerType = ControllerType::Joystick;
+    ActionElementMap& gamepadBack = gamepad.CreateElementMap(ActionId(actions, "Back"), positive, KeyCode::None);
+    gamepadBack.elementIndex = 1;
+    player.defaultMaps.push_back(gamepad);
+    player.defaultMaps.push_back(KeyboardMap(actions, InputCategory::Ship, false,
+                                             {{"Fire Primary", positive, KeyCode::Space},
+                                              {"Turret Rotation", positive, KeyCode::E},
+                                              {"Turret Rotation", negative, KeyCode::Q},
+                                              {"Turret Rotation Y", positive, KeyCode::R},
+                                              {"Turret Rotation Y", negative, KeyCode::F},
+                                              {"Upshift", positive, KeyCode::W},
+                                              {"Downshift", positive, KeyCode::S},
+                                              {"Steering Left", positive, KeyCode::A},
+                                              {"Steering Right", positive, KeyCode::D},
+                                              {"Use Consumable 1", positive, KeyCode::Alpha1},
+                                              {"Use Consumable 2", positive, KeyCode::Alpha2},
+                                              {"Use Consumable 3", positive, KeyCode::Alpha3},
+                                              {"Use Super Weapon", positive, KeyCode::Alpha4},
+                                              {"Center Turret", positive, KeyCode::C},
+                                              {"Zoom", positive, KeyCode::Z}}));
+    ControllerMap mouse;
+    mouse.categoryId = static_cast<int>(InputCategory::Ship);
+    mouse.controllerType = ControllerType::Mouse;
+    mouse.enabled = false;
+    ActionElementMap& click = mouse.CreateElementMap(ActionId(actions, "Fire Primary"), positive, KeyCode::None);
+    click.elementIndex = 0;
+    player.defaultMaps.push_back(mouse);
+    player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front()));
+    configuration.players.push_back(std::move(player));
+    return configuration;
+}
+
+void InputConfiguration::Install() {
+    engine::InputMapping::Configure(Title());
+}

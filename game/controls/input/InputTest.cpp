@@ -1,0 +1,163 @@
+#include "game/controls/input/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/input/InputMapping.h"
+#include "engine/loop/Keyboard.h"
+#include "engine/object/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/controls/input/InputConfiguration.h"
+#include "game/controls/input/InputSettingsSaveLoad.h"
+#include "game/controls/input/InputWrapper.h"
+#include "game/data/Titles.h"
+
+namespace {
+
+using engine::ControllerType;
+using engine::InputMapping;
+using engine::KeyCode;
+using engine::Keyboard;
+using engine::LogType;
+
+constexpr int ship = static_cast<int>(InputCategory::Ship);
+
+engine::ControllerMap* Map(ControllerType type, int controllerId, int category) {
+    return InputMapping::GetPlayer(Halvo::Input::inputPlayerId)->GetFirstMapInCategory(type, controllerId, category);
+}
+
+TEST(HalvoInputTest, TheFirstQuerySetsUpTheTitlesCategoryOnceWithTheMouseMapOff) {
+    engine::testing::TestEngine engine;
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turn Left/Right"), 0.0F);
+    ASSERT_TRUE(InputMapping::IsReady());
+    EXPECT_TRUE(Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled);
+    EXPECT_TRUE(Map(ControllerType::Custom, InputConfiguration::touchControllerId, ship)->enabled);
+    EXPECT_FALSE(Map(ControllerType::Mouse, InputMapping::mouseId, ship)->enabled);
+    ASSERT_NE(Halvo::Input::TouchController(), nullptr);
+    EXPECT_EQ(Halvo::Input::TouchController()->tag, "touchController");
+
+    Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled = false;
+    Halvo::Input::GetButton("Fire Primary");
+    EXPECT_FALSE(Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled) << "set up once only";
+}
+
+TEST(HalvoInputTest, EachTitleSwitchesOnItsOwnCategoryAndAnUnknownTitleIsAnError) {
+    const std::array<std::pair<Interface, const char*>, 13> titles{{
+        {Interface::CinderVale, "Tank"},     {Interface::NovaRidge, "Tank"},       {Interface::JollyGrove, "Tank"},
+        {Interface::Velmora, "Tank"},        {Interface::OrbitLynx, "Space Ship"}, {Interface::RumbleDash, ""},
+        {Interface::CloudDuelist, "Aircraft"}, {Interface::SkyLancer, "Aircraft"},
+        {Interface::RotorQuarrel, "Helicopter"}, {Interface::HoverLance, "Helicopter"},
+        {Interface::GrimHammer, "GrimHammer"}, {Interface::DeepReign, "Ship"},
+        {Interface::BeastQuarrels, "TankTopDown"},
+    }};
+    for (const auto& [title, category] : titles)
+        EXPECT_EQ(Halvo::Input::MapCategoryOf(title).value_or(""), category) << engine::EnumName(title);
+
+    engine::testing::TestEngine engine;
+    InputConfiguration::Install();
+    engine::testing::LogCapture log;
+    Halvo::Input::UpdateMapsStatus(Interface::RumbleDash);
+    Halvo::Input::UpdateMapsStatus(Interface::CinderVale);
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_FALSE(Map(ControllerType::Keyboard, InputMapping::keyboardId, ship)->enabled);
+    Halvo::Input::UpdateMapsStatus(static_cast<Interface>(42));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Set required input category for new game!"));
+}
+
+TEST(HalvoInputTest, TouchElementsAndKeysDriveTheActionsFromTheNextFrameAndTouchValuesStay) {
+    engine::testing::TestEngine engine;
+    engine::CustomController* touch = Halvo::Input::TouchController();
+    ASSERT_NE(touch, nullptr);
+    ASSERT_TRUE(touch->SetButtonValue("Upshift", true));
+    ASSERT_TRUE(touch->SetAxisValue("Screen Axis X", -0.5F));
+    EXPECT_FALSE(Halvo::Input::GetButton("Upshift"));
+    engine.Tick();
+    EXPECT_TRUE(Halvo::Input::GetButtonDown("Upshift"));
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turret Rotation"), -0.5F);
+    engine.Tick(3);
+    EXPECT_FALSE(Halvo::Input::GetButtonDown("Upshift"));
+    EXPECT_TRUE(Halvo::Input::GetButton("Upshift")) << "the element keeps its value until written again";
+    touch->SetButtonValue("Upshift", false);
+    engine.Tick();
+    const std::array<std::string_view, 2> released{"Downshift", "Upshift"};
+    EXPECT_TRUE(Halvo::Input::GetAnyButtonUp(released));
+    EXPECT_FALSE(Halvo::Input::GetAnyButtonUp({}));
+
+    Keyboard::Press(KeyCode::D);
+    touch->SetButtonValue(0, true);
+    engine.Tick();
+    EXPECT_TRUE(Halvo::Input::GetButtonDown("Steering Right"));
+    EXPECT_TRUE(Halvo::Input::GetButtonDown("Fire Primary")) << "button 0 is the usual shell's fire button";
+    EXPECT_EQ(Halvo::Input::GetAxis("Turret Rotation", "Turret Rotation Y"), engine::Vector2(-0.5F, 0));
+}
+
+class InputWrapperTest : public ::testing::Test {
+protected:
+    InputWrapperTest() : engine(0.1) { engine::GameObject::Create("Input")->AddComponent<InputWrapper>(); }
+    // Presses the flare button for one frame and asks `readers` times in its press frame.
+    std::vector<bool> Press(int readers) {
+        Halvo::Input::TouchController()->SetButtonValue("Flare", true);
+        engine.Tick();
+        std::vector<bool> answers;
+        for (int i = 0; i < readers; ++i)
+            answers.push_back(InputWrapper::GetButtonDown("Launch Flare", 3));
+        Halvo::Input::TouchController()->SetButtonValue("Flare", false);
+        engine.Tick();
+        return answers;
+    }
+    int Count() { return InputWrapper::Instance()->buttonInteractions["Launch Flare"].MultipleClicksCount; }
+    engine::testing::TestEngine engine;
+};
+
+TEST_F(InputWrapperTest, PressesWithinAQuarterSecondRunOnAndATripleIsSeenOnTheThirdOnly) {
+    engine.Tick(5);
+    EXPECT_EQ(Press(1), std::vector<bool>{false});
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Press(1), std::vector<bool>{false});
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Press(1), std::vector<bool>{true});
+    EXPECT_EQ(Count(), 3);
+    engine.Tick();
+    Press(1);
+    EXPECT_EQ(Count(), 1) << "0.3 s after the last press starts a new run";
+}
+
+TEST_F(InputWrapperTest, OnePressCountsOnceHoweverManyAskAndAnUnaskedPressNotAtAll) {
+    engine.Tick(5);
+    EXPECT_EQ(Press(3), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Count(), 1);
+    Halvo::Input::TouchController()->SetButtonValue("Flare", true);
+    engine.Tick(2);
+    EXPECT_FALSE(InputWrapper::GetButtonDown("Launch Flare", 1)) << "held, not pressed, counts nothing";
+    EXPECT_EQ(Count(), 1);
+    engine::Object::Destroy(InputWrapper::Instance()->gameObject());
+    engine.Tick();
+    EXPECT_EQ(InputWrapper::Instance(), nullptr);
+    EXPECT_FALSE(InputWrapper::GetButtonDown("Launch Flare", 1));
+}
+
+TEST(InputSettingsSaveLoadTest, StartsFromTheDefaultsAndANewInstanceReadsWhatWasStored) {
+    engine::testing::TestEngine engine;
+    engine::PlayerPrefs::ResetForTests();
+    auto* settings = engine::GameObject::Create("Settings")->AddComponent<InputSettingsSaveLoad>();
+    EXPECT_FLOAT_EQ(settings->TurretSensibility(), 0.5F);
+    EXPECT_FLOAT_EQ(settings->SensetivityX(), 0.5F);
+    EXPECT_FLOAT_EQ(settings->SensetivityY(), 0.5F);
+    EXPECT_FLOAT_EQ(settings->DeadZoneX(), 0.07F);
+    EXPECT_FLOAT_EQ(settings->DeadZoneY(), 0.3F);
+    EXPECT_EQ(settings->TurretTypeIndex(), 0);
+    settings->SetTurretTypeIndex(2);
+    settings->SetDeadZoneY(0.4F);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TurretControlType"), 2);
+    auto* again = engine::GameObject::Create("Again")->AddComponent<InputSettingsSaveLoad>();
+    EXPECT_EQ(again->TurretTypeIndex(), 2);
+    EXPECT_FLOAT_EQ(again->DeadZoneY(), 0.4F);
+    again->ResetToDefault();
+    EXPECT_EQ(again->TurretTypeIndex(), 0);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("MoveJDeadZoneY"), 0.3F);
+}
+
+}  // namespace

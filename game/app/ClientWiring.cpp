@@ -9,6 +9,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Widget.h"
@@ -21,6 +23,8 @@
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/controls/cameras/BattleCamera.h"
+#include "game/controls/cameras/GroundCamera.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
@@ -206,6 +210,15 @@ void ConnectBuiltSubsystems() {
     TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
 
     VehicleController::controls = [] { return static_cast<VehicleControls*>(&HeadlessPlayer::Controls()); };
+    // The battle camera is the battle's one zoom state and the place its explosions turn to and sound at.
+    ShipController::isCameraZoomed = [] {
+        const BattleCamera* camera = BattleCamera::Instance();
+        return camera != nullptr && camera->IsZoomed();
+    };
+    VehicleLinks::battleCamera = []() -> engine::Transform* {
+        engine::Camera* camera = BattleCamera::Cam();
+        return camera != nullptr ? camera->transform() : nullptr;
+    };
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
@@ -253,16 +266,20 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no hangar or battle interfaces, no battle camera, no body kits in battle, no social network, no
+// would: no hangar or battle interfaces, no body kits in battle, no social network, no
 // analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input, no clans, no
 // interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
     GameData::battleGui = [] { return std::optional<GameData::SceneGui>(); };
-    // No battle window covers the controls, and the battle camera is never zoomed.
+    // No battle window covers the controls, and no score table keeps the zoom key from zooming.
     VehicleController::isWindowOnScreen = [] { return false; };
-    ShipController::isCameraZoomed = [] { return false; };
+    BattleCamera::statTableOnScreen = [] { return false; };
+    // No map carries particles for the battle camera; no in-battle settings window moves the camera of the
+    // ground titles, which stays at its nearest.
+    BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
+    GroundCamera::camToTankScrollValue = [] { return 1.0F; };
     // No battle screen, so no indicator over any ship; no body kit draws a battle ship's look yet.
     VehicleLinks::addIndicator = [](VehicleController&) { return false; };
     VehicleLinks::setIndicatorHidden = [](int, bool) {};
@@ -271,12 +288,6 @@ void ConnectAbsentSubsystems() {
     VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
     VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
         return Settings::MaterialsTask::Finished();
-    };
-    // No battle camera: the view stands at the camera point of the player's own ship, where the camera's rig
-    // would put it.
-    VehicleLinks::battleCamera = []() -> engine::Transform* {
-        VehicleController* mine = BattleController::MyVehicle();
-        return mine ? mine->ForCam() : nullptr;
     };
     // No score table: the player's ship comes back once the options' respawn time has passed.
     BattleController::respawnCountdown = [](std::function<void()> ended) {

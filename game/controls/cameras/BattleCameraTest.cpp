@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/loop/Keyboard.h"
@@ -188,6 +189,21 @@ TEST_F(BattleCameraTest, TheAimingAsksTheRigForZoomTurretDistanceAndItsLineOfSig
     EXPECT_FALSE(aiming.isCameraZoomed());
     EXPECT_FLOAT_EQ(aiming.turretIndicationZoomSqrDist(), 0);
     EXPECT_FALSE(aiming.cameraRay().has_value());
+}
+
+TEST_F(BattleCameraTest, TheMapsCameraParticlesRideOnTheRigInTheirTemplatesPose) {
+    engine::GameObject* rain = engine::GameObject::Create("Rain");
+    rain->transform()->SetLocalPosition({0, 5, 2});
+    rain->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
+    BattleCamera::cameraParticles = [rain] {
+        return std::optional<std::vector<engine::GameObject*>>({rain});
+    };
+    Appear();
+    ASSERT_EQ(rig->transform()->childCount(), 1);
+    const engine::Transform* copy = rig->transform()->GetChild(0);
+    EXPECT_NE(copy->gameObject(), rain);
+    EXPECT_EQ(copy->localPosition(), engine::Vector3(0, 5, 2));
+    EXPECT_EQ(copy->localRotation(), rain->transform()->localRotation());
 }
 
 TEST_F(BattleCameraTest, ASecondRigInTheSceneReportsItselfAndGoes) {

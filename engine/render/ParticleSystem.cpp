@@ -57,6 +57,16 @@ void ParticleSystem::Stop(bool withChildren) {
         ForChildren(*this, [](ParticleSystem& child) { child.Stop(false); });
 }
 
+void ParticleSystem::Clear(bool withChildren) {
+    if (state_ == State::Fading) {
+        state_ = State::Stopped;
+        time_ = 0.0F;
+        ParticleRecord::Add(ParticleEvent::Kind::Stopped, *this);
+    }
+    if (withChildren)
+        ForChildren(*this, [](ParticleSystem& child) { child.Clear(false); });
+}
+
 bool ParticleSystem::isPlaying() const {
     return state_ == State::Emitting || (state_ == State::Fading && !stopAsked_);
 }

@@ -39,6 +39,9 @@ public:
     void Play(bool withChildren = true);
     // Ends emission; the particles out live on and the stop action follows the last one.
     void Stop(bool withChildren = true);
+    // Removes the particles out: a system that no longer emits has stopped at once, and no stop action runs,
+    // as nothing was left to end.
+    void Clear(bool withChildren = true);
     // Emitting, or a finished cycle's particles still out; a system told to stop is not playing.
     bool isPlaying() const;
     bool isEmitting() const { return state_ == State::Emitting; }

@@ -117,6 +117,26 @@ TEST_F(ParticleSystemTest, TheStopActionCanSwitchOffOrDestroyTheObjectAndAHandle
     EXPECT_EQ(puff.get(), nullptr);
 }
 
+TEST_F(ParticleSystemTest, ClearingAStoppedSystemEndsItAtOnceWithoutItsStopActionAndAnEmittingOneGoesOn) {
+    ParticleSystem* system = Make("Crack", true, 1.0F, 5.0F);
+    system->SetStopAction(ParticleSystemStopAction::Disable);
+    ParticleSystem* child = Make("Shard", true, 1.0F, 5.0F);
+    child->transform()->SetParent(system->transform());
+
+    system->Play();
+    engine.Tick();
+    system->Clear();
+    EXPECT_TRUE(system->isEmitting()) << "clearing removes what is out, emission goes on";
+    system->Stop();
+    system->Clear();
+    EXPECT_FALSE(system->IsAlive());
+    EXPECT_FALSE(child->IsAlive());
+    engine.Tick(30);
+    EXPECT_TRUE(system->gameObject()->activeSelf()) << "nothing was left to end";
+    EXPECT_EQ(Kinds(), (std::vector<Kind>{Kind::Play, Kind::Play, Kind::Stop, Kind::Stop, Kind::Stopped,
+                                          Kind::Stopped}));
+}
+
 TEST_F(ParticleSystemTest, ChildSystemsPlayAndStopWithTheirParentAndOnlyTheActiveOnes) {
     ParticleSystem* parent = Make("Fire", true, 1.0F, 0.5F);
     ParticleSystem* child = Make("Embers", true, 1.0F, 0.5F);

@@ -12,6 +12,8 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/loop/Time.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Widget.h"
@@ -26,6 +28,8 @@
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/controls/cameras/BattleCamera.h"
+#include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -263,6 +267,16 @@ void ConnectBuiltSubsystems() {
 
     VehicleController::controls = [] { return static_cast<VehicleControls*>(&HeadlessPlayer::Controls()); };
     ConnectBattleScreen();
+    // The battle camera is the battle's one zoom state and the place its explosions turn to and sound at.
+    ShipController::isCameraZoomed = [] {
+        const BattleCamera* camera = BattleCamera::Instance();
+        return camera != nullptr && camera->IsZoomed();
+    };
+    BattleControlsLinks::isCameraZoomed = [] { return ShipController::isCameraZoomed(); };
+    VehicleLinks::battleCamera = []() -> engine::Transform* {
+        engine::Camera* camera = BattleCamera::Cam();
+        return camera != nullptr ? camera->transform() : nullptr;
+    };
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
@@ -310,17 +324,21 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no score table or battle settings window, no battle camera, no body kits in battle, no social
+// would: no score table or battle settings window, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
-    // No score table or in-battle settings window covers the battle, and the battle camera is never zoomed.
+    // No score table or in-battle settings window covers the battle, and no score table keeps the zoom key
+    // from zooming.
     BattleGUI::statTableOnScreen = [] { return false; };
     BattleGUI::battleSettingsOnScreen = [] { return false; };
-    ShipController::isCameraZoomed = [] { return false; };
-    BattleControlsLinks::isCameraZoomed = [] { return false; };
+    BattleCamera::statTableOnScreen = [] { return false; };
+    // No map carries particles for the battle camera; no in-battle settings window moves the camera of the
+    // ground titles, which stays at its nearest.
+    BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
+    GroundCamera::camToTankScrollValue = [] { return 1.0F; };
     // Nor a quick-chat panel; the swipe area takes the stored turret settings.
     BattleControlsLinks::chatCommandsOnScreen = [] { return false; };
     BattleControlsLinks::turretRotationSensitivity = [] { return std::optional<float>(); };
@@ -336,12 +354,6 @@ void ConnectAbsentSubsystems() {
     VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
     VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
         return Settings::MaterialsTask::Finished();
-    };
-    // No battle camera: the view stands at the camera point of the player's own ship, where the camera's rig
-    // would put it.
-    VehicleLinks::battleCamera = []() -> engine::Transform* {
-        VehicleController* mine = BattleController::MyVehicle();
-        return mine ? mine->ForCam() : nullptr;
     };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };

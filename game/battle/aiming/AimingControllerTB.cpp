@@ -1,5 +1,6 @@
 #include "game/battle/aiming/AimingControllerTB.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/app/SystemInfo.h"
@@ -101,8 +102,12 @@ void AimingControllerTB::Aiming_() {
     engine::RaycastHit hit;
     VehicleController* found = nullptr;
     engine::Vector3 point;
-    const bool hitSomething = engine::Physics::Raycast(
-        camera->position(), lookPoint->position() - camera->position(), hit, maxDistance, hitMask);
+    engine::Ray line(camera->position(), lookPoint->position() - camera->position());
+    if (const auto& view = AimingHooks::Current().cameraRay; view && owner.IsMain()) {
+        if (const std::optional<engine::Ray> seen = view())
+            line = *seen;
+    }
+    const bool hitSomething = engine::Physics::Raycast(line, hit, maxDistance, hitMask);
     if (hitSomething) {
         engine::GameObject* struck = hit.collider->gameObject();
         if ((enemyLayerMask & (1 << struck->layer())) != 0) {

@@ -5,13 +5,16 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "engine/app/SystemInfo.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/aiming/AimingTestSupport.h"
 #include "game/data/ProfileInfo.h"
 
@@ -130,6 +133,18 @@ TEST_F(AimingControllerTBTest, TakesTheShipOnTheCameraLineByItsHullAndTellsItsCr
     EXPECT_EQ(sight.marks, (std::vector<std::pair<int, bool>>{{ENEMY_ID, true}, {ENEMY_ID, false}}));
     EXPECT_EQ(sight.shown, 2);
     EXPECT_EQ(sight.hidden, 1);
+}
+
+TEST_F(AimingControllerTBTest, TheOwnShipAimsAlongTheBattleCamerasLineOfSightWhileItHasOne) {
+    AimAt(Vector3(-100, 0, 60));
+    std::optional<engine::Ray> view =
+        engine::Ray(Vector3(0, 10, -20), Vector3(0, 0, 60) - Vector3(0, 10, -20));
+    AimingHooks::Current().cameraRay = [&] { return view; };
+    owner->Aiming();
+    EXPECT_EQ(owner->TargetId(), ENEMY_ID) << "the camera looks at the enemy past the ship's own look point";
+    view.reset();
+    owner->Aiming();
+    EXPECT_EQ(owner->TargetId(), -1) << "without a line of sight, the camera point and look point aim";
 }
 
 TEST_F(AimingControllerTBTest, ATargetHeldHalfASecondIsLockedAndTheLockOutlastsTheCameraLine) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 
 class VehicleController;
@@ -19,6 +21,9 @@ struct AimingHooks {
     std::function<bool()> isCameraZoomed;
     // Absent: 0, so a zoomed turret with a target turns at the slowest zoomed rate.
     std::function<float()> turretIndicationZoomSqrDist;
+    // The battle camera's line of sight while it follows the local player's vehicle. Absent: none, and the
+    // local vehicle aims along the line from its camera point to its look point, where the camera would be.
+    std::function<std::optional<engine::Ray>()> cameraRay;
     // The player's turret turn for this frame in degrees. Absent: 0, no turret input.
     std::function<float(const VehicleController& vehicle)> turretAxisControl;
 

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/math/Vector.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/TestClients.h"
+#include "game/app/TestMatchMakers.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
+#include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/ship/ShipController.h"
+#include "game/controls/cameras/BattleCamera.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+constexpr int kRoadFrames = 600;
+
+// One whole client alone in a battle on map 2, its ship spawned.
+class BattleCameraClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client = clients.Add();
+        ASSERT_TRUE(lockstep().TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+            << log.Text();
+        lockstep().As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker); });
+        ASSERT_TRUE(lockstep().TickUntil(
+            [&] { return lockstep().As(client, [] { return BattleController::MyVehicle() != nullptr; }); },
+            1800))
+            << log.Text();
+        ASSERT_TRUE(lockstep().Tick(30));
+    }
+    engine::testing::Lockstep& lockstep() { return clients.Clients(); }
+
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    std::size_t client = 0;
+};
+
+TEST_F(BattleCameraClientTest, TheMapsRigIsTheMainCameraBehindTheShipAndTheBattlesOneZoomState) {
+    EXPECT_NE(log.Text().find("[BattleCamera] The camera follows Vehicle_"), std::string::npos);
+    lockstep().As(client, [&] {
+        BattleCamera* rig = BattleCamera::Instance();
+        VehicleController* mine = BattleController::MyVehicle();
+        ASSERT_NE(rig, nullptr);
+        ASSERT_EQ(BattleCamera::Cam(), engine::Camera::main());
+        EXPECT_EQ(rig->VehicleInView(), mine);
+        EXPECT_EQ(VehicleLinks::battleCamera(), BattleCamera::Cam()->transform());
+        // The rig stands over the ship and looks at its look point in the middle of the picture.
+        const engine::Vector3 seen = BattleCamera::Cam()->WorldToViewportPoint(mine->LookPoint()->position());
+        EXPECT_NEAR(seen.x, 0.5F, 0.01F);
+        EXPECT_NEAR(seen.y, 0.5F, 0.01F);
+        EXPECT_GT(seen.z, 0);
+        EXPECT_LT(engine::Vector3::Distance(rig->transform()->position(), mine->transform()->position()), 60);
+
+        EXPECT_FALSE(ShipController::isCameraZoomed());
+        Dispatcher::Send<EventId::ChangeZoomState>();
+        EXPECT_TRUE(ShipController::isCameraZoomed());
+        EXPECT_TRUE(AimingHooks::Current().isCameraZoomed());
+        Dispatcher::Send<EventId::ChangeZoomState>();
+        EXPECT_FALSE(ShipController::isCameraZoomed());
+    });
+    EXPECT_NE(log.Text().find("[BattleCamera] Zoomed in."), std::string::npos);
+    EXPECT_NE(log.Text().find("[BattleCamera] Zoomed out."), std::string::npos);
+}
+
+}  // namespace

@@ -50,6 +50,9 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/buttons/Module_ConsumableButtons.h"
+#include "game/hud/panels/BattleSettings.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -110,6 +113,16 @@ void ConnectBattleScreen() {
     AimingHooks& aiming = AimingHooks::Current();
     aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
     aiming.hideGunSight = &BattleGUI::HideGunSight;
+}
+
+// The battle's settings window covers the battle while it is open, and its sound volume stands in for
+// the hangar's settings page in battle.
+void ConnectBattleSettings() {
+    BattleGUI::battleSettingsOnScreen = &BattleSettings::OnScreen;
+    Settings::battleSettingsSoundVolume = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? std::optional<float>(window->SoundVolume()) : std::nullopt;
+    };
 }
 
 void ConnectBuiltSubsystems() {
@@ -269,15 +282,14 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no score table or battle settings window, no battle camera, no body kits in battle, no social
+// would: no score table, no battle camera, no battle items, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
-    // No score table or in-battle settings window covers the battle, and the battle camera is never zoomed.
+    // No score table covers the battle, and the battle camera is never zoomed.
     BattleGUI::statTableOnScreen = [] { return false; };
-    BattleGUI::battleSettingsOnScreen = [] { return false; };
     ShipController::isCameraZoomed = [] { return false; };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
@@ -309,7 +321,13 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
     Settings::setMixerVolume = [](const std::string&, float) { return false; };
-    Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
+    // No battle items: no loadout to show, no vehicle carries a consumable, no interface sound plays.
+    Module_ConsumableButtons::consumableSlots = [] { return std::vector<int32_t>(); };
+    Module_ConsumableButtons::superWeaponSlots = [] { return std::vector<int32_t>(); };
+    BattleConsumableButton::myVehicleConsumable = [](int32_t) {
+        return std::optional<BattleConsumableButton::ConsumableData>();
+    };
+    BattleConsumableButton::setAlarmPlaying = [](bool) {};
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
@@ -366,6 +384,7 @@ void ConnectQualityAndNotifications() {
 void ConnectHooks() {
     ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
+    ConnectBattleSettings();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
 }

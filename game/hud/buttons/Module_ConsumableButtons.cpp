@@ -57,7 +57,7 @@ void Module_ConsumableButtons::Awake() {
         gameObject()->SetActive(false);
         return;
     }
-    enabled = true;
+    created = true;
     InterfaceModuleBase::Awake();
     Subscribe(true);
     const bool touch = BattleGUI::IsTargetPlatformForShowingJoysticks();
@@ -71,7 +71,7 @@ void Module_ConsumableButtons::Awake() {
 }
 
 void Module_ConsumableButtons::OnDestroy() {
-    if (!enabled)
+    if (!created)
         return;
     InterfaceModuleBase::OnDestroy();
     Subscribe(false);

@@ -51,6 +51,6 @@ private:
     static void InitButtons(const Buttons& buttons, const std::vector<int32_t>& slots, int32_t count,
                             int32_t firstIndex);
 
-    bool enabled = false;
+    bool created = false;
     bool tutorialSubscribed = false;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/base/EnumNames.h"
+#include "engine/loop/Keyboard.h"
 #include "tools/cli/CommandLine.h"
 
 namespace deepreign {
@@ -124,6 +125,24 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             if (!module || *module == ModuleType::None)
                 return false;
             script.upgradeModule = module;
+            return true;
+        });
+    Add(app, "--remap-key", "ACTION=KEY",
+        "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
+        "(as the key list names it, such as Upshift) on the control settings page, and store it",
+        "ACTION=KEY with an action's name of letters and digits and a key's name",
+        [&](const std::string& text) {
+            const std::size_t equals = text.find('=');
+            if (equals == std::string::npos || equals == 0 || equals > 64)
+                return false;
+            const std::string action = text.substr(0, equals);
+            if (!std::all_of(action.begin(), action.end(), [](unsigned char c) { return std::isalnum(c); }))
+                return false;
+            const std::optional<engine::KeyCode> key =
+                engine::EnumParse<engine::KeyCode>(text.substr(equals + 1));
+            if (!key || *key == engine::KeyCode::None)
+                return false;
+            script.remapKey = PlayerScript::KeyRemap{action, *key};
             return true;
         });
     Add(app, "--map", "NAME",

@@ -7,6 +7,7 @@
 
 #include "apps/deepreign/ProgramOptions.h"
 #include "engine/app/Application.h"
+#include "engine/loop/Keyboard.h"
 
 namespace deepreign {
 namespace {
@@ -63,6 +64,8 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "Engine",
                                  "--map",
                                  "scnb_dr_map_02",
+                                 "--remap-key",
+                                 "FirePrimary=Space",
                                  "--battle-seconds",
                                  "4.5"});
     ASSERT_FALSE(parsed.exit) << parsed.err;
@@ -87,6 +90,9 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(script.buyVehicle, 2);
     EXPECT_EQ(script.upgradeModule, ModuleType::Engine);
     EXPECT_EQ(script.map, "scnb_dr_map_02");
+    ASSERT_TRUE(script.remapKey);
+    EXPECT_EQ(script.remapKey->action, "FirePrimary");
+    EXPECT_EQ(script.remapKey->key, engine::KeyCode::Space);
     EXPECT_DOUBLE_EQ(script.battleSeconds, 4.5);
     EXPECT_TRUE(script.goToBattle);
 }
@@ -109,6 +115,7 @@ TEST(ProgramOptions, DefaultsLeaveTheClientItsOwnLimitsAndAskForNothing) {
     EXPECT_TRUE(script.acceptEula);
     EXPECT_FALSE(script.buyVehicle) << "nothing bought unless asked for";
     EXPECT_FALSE(script.upgradeModule);
+    EXPECT_FALSE(script.remapKey);
     EXPECT_TRUE(script.map.empty()) << "the card the selection offers";
     EXPECT_DOUBLE_EQ(script.battleSeconds, 10);
     EXPECT_TRUE(script.goToBattle) << "the program's player goes into battle";
@@ -208,6 +215,13 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--map", std::string(65, 'm')}, "takes a map's name"},
         {{"--map", "line\nbreak"}, "takes a map's name"},
         {{"--region", "x", "--map", "\x1b[2J\r"}, "takes a map's name"},
+        {{"--remap-key", "Upshift"}, "takes ACTION=KEY"},
+        {{"--remap-key", "=U"}, "takes ACTION=KEY"},
+        {{"--remap-key", "Upshift="}, "takes ACTION=KEY"},
+        {{"--remap-key", "Upshift=None"}, "takes ACTION=KEY"},
+        {{"--remap-key", "Upshift=Nope"}, "takes ACTION=KEY"},
+        {{"--remap-key", "Up shift=U"}, "takes ACTION=KEY"},
+        {{"--remap-key", "Up\nshift=U"}, "takes ACTION=KEY"},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.args);
@@ -238,6 +252,7 @@ TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {
                                    "--eula accept|decline",
                                    "--buy ID",
                                    "--upgrade MODULE",
+                                   "--remap-key ACTION=KEY",
                                    "--map NAME",
                                    "--battle-seconds S",
                                    "--log LEVEL",

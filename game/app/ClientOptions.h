@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/loop/fwd.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/debug/ILogger.h"
 #include "game/data/ModuleType.h"
@@ -22,6 +23,13 @@ struct PlayerScript {
     std::optional<int32_t> buyVehicle;
     // The module of the installed ship whose next level the player buys; none when unset.
     std::optional<ModuleType> upgradeModule;
+    // A keyboard key the player gives an action on the control settings page and stores, by the name the
+    // key list shows for the action ("Upshift", "FirePrimary"); none when unset.
+    struct KeyRemap {
+        std::string action;
+        engine::KeyCode key;
+    };
+    std::optional<KeyRemap> remapKey;
     // The map card the player takes into battle from the hangar; empty, the card the selection offers.
     std::string map;
     // Seconds the player stays in battle before leaving for the hangar.

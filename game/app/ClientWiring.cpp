@@ -60,8 +60,11 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/IEPanel.h"
+#include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/SwitchGear.h"
+#include "game/hud/panels/BattleSettings.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -155,6 +158,29 @@ void ConnectBattleScreen() {
     BattleControlsLinks::statTableOnScreen = [] { return BattleGUI::statTableOnScreen(); };
     BattleControlsLinks::battleSettingsOnScreen = [] { return BattleGUI::battleSettingsOnScreen(); };
     BattleControlsLinks::myPlayerId = &BattleController::MyPlayerId;
+}
+
+// The battle's settings window covers the battle while it is open, and its sound volume stands in for
+// the hangar's settings page in battle.
+void ConnectBattleSettings() {
+    BattleGUI::battleSettingsOnScreen = &BattleSettings::OnScreen;
+    // Without a window the swipe area takes the stored turret settings and the camera stays at its nearest.
+    BattleControlsLinks::turretRotationSensitivity = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? std::optional<float>(window->TurretRotationSensitivity()) : std::nullopt;
+    };
+    BattleControlsLinks::turretControlType = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? std::optional<int>(window->TurretControlType()) : std::nullopt;
+    };
+    GroundCamera::camToTankScrollValue = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? window->CamToTankScrollValue() : 1.0F;
+    };
+    Settings::battleSettingsSoundVolume = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? std::optional<float>(window->SoundVolume()) : std::nullopt;
+    };
 }
 
 void ConnectBuiltSubsystems() {
@@ -324,25 +350,19 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no score table or battle settings window, no body kits in battle, no social
+// would: no score table, no battle items, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
-    // No score table or in-battle settings window covers the battle, and no score table keeps the zoom key
-    // from zooming.
+    // No score table covers the battle or keeps the zoom key from zooming.
     BattleGUI::statTableOnScreen = [] { return false; };
-    BattleGUI::battleSettingsOnScreen = [] { return false; };
     BattleCamera::statTableOnScreen = [] { return false; };
-    // No map carries particles for the battle camera; no in-battle settings window moves the camera of the
-    // ground titles, which stays at its nearest.
+    // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
-    GroundCamera::camToTankScrollValue = [] { return 1.0F; };
-    // Nor a quick-chat panel; the swipe area takes the stored turret settings.
+    // Nor a quick-chat panel.
     BattleControlsLinks::chatCommandsOnScreen = [] { return false; };
-    BattleControlsLinks::turretRotationSensitivity = [] { return std::optional<float>(); };
-    BattleControlsLinks::turretControlType = [] { return std::optional<int>(); };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };
@@ -369,7 +389,13 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
     Settings::setMixerVolume = [](const std::string&, float) { return false; };
-    Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
+    // No battle items: no loadout to show, no vehicle carries a consumable, no interface sound plays.
+    Module_ConsumableButtons::consumableSlots = [] { return std::vector<int32_t>(); };
+    Module_ConsumableButtons::superWeaponSlots = [] { return std::vector<int32_t>(); };
+    BattleConsumableButton::myVehicleConsumable = [](int32_t) {
+        return std::optional<BattleConsumableButton::ConsumableData>();
+    };
+    BattleConsumableButton::setAlarmPlaying = [](bool) {};
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
@@ -426,6 +452,7 @@ void ConnectQualityAndNotifications() {
 void ConnectHooks() {
     ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
+    ConnectBattleSettings();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
 }

@@ -12,6 +12,8 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
+#include "engine/input/InputMapping.h"
+#include "engine/loop/Keyboard.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -29,11 +31,14 @@
 #include "game/app/ShipPilot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
+#include "game/controls/settings/AdvancedSettingsUserInput.h"
+#include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/DateTime.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/data/BankOffer.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
@@ -74,6 +79,7 @@
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
+#include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace deepreign {
@@ -238,6 +244,7 @@ constexpr double BATTLE_SPAWN_LIMIT = 60;
 constexpr double BATTLE_RETURN_LIMIT = 90;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
+constexpr int PAGE_FRAMES = 30;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
 // The hangar's start opens its first page half a second after it has filled the hangar.
@@ -458,6 +465,8 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     if (const std::optional<ModuleType> module = ClientRoot::Script().upgradeModule)
         co_yield UpgradeModule(*module);
+    if (const auto& remap = ClientRoot::Script().remapKey)
+        co_yield RemapKey(remap->action, remap->key);
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     if (ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty()) {
         co_yield GoToBattle(ClientRoot::Script().map);
@@ -465,6 +474,71 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     LogSummary();
     End("in the hangar");
+}
+
+engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key) {
+    whereabouts_ = "on the control settings page";
+    // A page switch may take a frame or a few.
+    const auto opened = [](std::string name) -> engine::Routine {
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
+            co_yield nullptr;
+    };
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* settings = hangar ? hangar->btnSettings.get() : nullptr)
+        settings->Click();
+    co_yield opened("Settings");
+    Settings* settingsPage = Settings::Instance();
+    if (!settingsPage || GUIPager::ActivePageName() != "Settings") {
+        engine::Debug::LogWarning("The hangar's settings button opens no settings page");
+        co_return;
+    }
+    const auto tap = [](const engine::Ref<engine::ui::ToggleButtonGroup>& group, size_t index) {
+        const engine::ui::ToggleButtonGroup* tabs = group.get();
+        if (tabs && index < tabs->toggleButtons().size())
+            if (engine::ui::ToggleButton* tab = tabs->toggleButtons()[index].get())
+                tab->SetIsOn(true);
+    };
+    tap(settingsPage->tabs, static_cast<size_t>(Settings::Tab::Configuration));
+    co_yield nullptr;
+    engine::Transform* open =
+        TransformExtensions::FindInHierarchy(*settingsPage->transform(), "btnOpenAdvancedInputSettings");
+    if (engine::ui::Button* button = open ? open->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        button->Click();
+    co_yield opened(AdvancedSettingsUserInput::PAGE_NAME);
+    AdvancedSettingsUserInput* page = engine::FindObjectOfType<AdvancedSettingsUserInput>();
+    UserRemapKeyboard* panel = page ? page->panelKeyRemap.get() : nullptr;
+    if (!panel || GUIPager::ActivePageName() != AdvancedSettingsUserInput::PAGE_NAME) {
+        engine::Debug::LogWarning("The settings page opens no control settings page");
+        co_return;
+    }
+    tap(page->tabs, static_cast<size_t>(AdvancedSettingsUserInput::Tab::KeyRemap));
+    co_yield nullptr;
+    std::optional<UserRemapKeyboard::Row> row;
+    for (const UserRemapKeyboard::Row& listed : panel->Rows())
+        if (listed.Name == action)
+            row = listed;
+    const char* saveButton = "btnSave";
+    if (!row) {
+        engine::Debug::LogWarning("The key list names no action " + action);
+        saveButton = "btnCancel";
+    } else {
+        const std::optional<engine::ActionElementMap> general =
+            row->GetButtonActionElementMap(UserRemapKeyboard::ButtonType::General);
+        const engine::KeyCode shown = general ? general->keyCode : engine::KeyCode::None;
+        if (shown == key) {
+            engine::Debug::Log("The key list gives " + action + " the key " + engine::EnumName(key) +
+                               " already.");
+        } else {
+            engine::Debug::Log("The key list gives " + action + " the key " + engine::EnumName(shown) +
+                               "; the player gives it the key " + engine::EnumName(key) + " and saves.");
+            panel->Remap(*row, UserRemapKeyboard::ButtonType::General, key);
+        }
+    }
+    engine::Transform* close = TransformExtensions::FindInHierarchy(*panel->transform(), saveButton);
+    if (engine::ui::Button* button =
+            close ? close->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        button->Click();
+    co_yield nullptr;
 }
 
 engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {

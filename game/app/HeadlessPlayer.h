@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
+#include "engine/loop/fwd.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/VehicleControls.h"
@@ -49,6 +50,9 @@ private:
     // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
+    // Opens the control settings page from the hangar's settings, gives the action the key on its key
+    // list and stores the key map with the list's save button.
+    engine::Routine RemapKey(std::string action, engine::KeyCode key);
     // Logs the ship the podium shows.
     engine::Routine LookAtPodium();
     // Waits for the page the hangar's start opens; answers the nickname page by keeping the given name.

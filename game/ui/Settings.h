@@ -217,7 +217,8 @@ private:
     void OnLanguagePrevClick(engine::GameObject*) { PreviousLanguage(); }
     void OnSubmitClick(engine::GameObject*) { Submit(); }
     void OnChooseServerClick(engine::GameObject*) { OnChooseServerClicked(); }
-    // The page's own buttons, found by name: "btnSubmit" and "btnChooseServer".
+    // The page's own buttons, found by name: "btnSubmit", "btnChooseServer" and
+    // "btnOpenAdvancedInputSettings".
     void BindButtons(bool bind);
     void LogNicknameEvent(NicknameAction action) const;
 

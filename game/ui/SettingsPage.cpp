@@ -168,7 +168,8 @@ void Settings::Destroy() {
 void Settings::BindButtons(bool bind) {
     using Handler = void (Settings::*)(engine::GameObject*);
     const std::pair<const char*, Handler> buttons[] = {{"btnSubmit", &Settings::OnSubmitClick},
-                                                       {"btnChooseServer", &Settings::OnChooseServerClick}};
+                                                       {"btnChooseServer", &Settings::OnChooseServerClick},
+                                                       {"btnOpenAdvancedInputSettings", &Settings::OnClick}};
     for (const auto& [name, handler] : buttons) {
         engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
         auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;

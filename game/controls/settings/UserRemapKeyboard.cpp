@@ -6,12 +6,19 @@
 #include <utility>
 
 #include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "game/controls/input/Input.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 
 ENGINE_REGISTER_COMPONENT(UserRemapKeyboard, "UserRemapKeyboard");
 
@@ -86,6 +93,48 @@ std::optional<ActionElementMap> UserRemapKeyboard::Row::GetButtonActionElementMa
 
 void UserRemapKeyboard::Fields(engine::FieldVisitor& f) {
     f("category", category);
+}
+
+void UserRemapKeyboard::Awake() {
+    BindButtons(true);
+}
+
+void UserRemapKeyboard::OnDestroy() {
+    BindButtons(false);
+}
+
+void UserRemapKeyboard::BindButtons(bool bind) {
+    for (const char* name : {"btnCancel", "btnReset", "btnSave", "btnOk"}) {
+        engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
+        auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+        if (!button)
+            continue;
+        if (bind)
+            button->clicked().Add(engine::MakeDelegate(this, &UserRemapKeyboard::OnClick));
+        else
+            button->clicked().Remove(engine::MakeDelegate(this, &UserRemapKeyboard::OnClick));
+    }
+}
+
+void UserRemapKeyboard::OnClick(engine::GameObject* item) {
+    if (!item)
+        return;
+    const std::string& name = item->name();
+    if (name == "btnCancel") {
+        LoadAllMaps();
+        GUIPager::Back();
+    } else if (name == "btnReset") {
+        engine::Ref<UserRemapKeyboard> self(this);
+        MessageBox::Show(MessageBox::Type::Question, Localizer::GetText("SettingsResetConfirmation"),
+                         [self](MessageBox::Answer answer) {
+                             if (UserRemapKeyboard* panel = self.get();
+                                 panel && answer == MessageBox::Answer::Yes)
+                                 panel->ResetOnDefault();
+                         });
+    } else if (name == "btnOk" || name == "btnSave") {
+        SaveAllMaps();
+        GUIPager::Back();
+    }
 }
 
 engine::InputPlayer* UserRemapKeyboard::Player() {

@@ -47,6 +47,9 @@ public:
     std::vector<Row> Rows() const;
     // Gives the row's key of that type; another action holding the key loses it. Nothing is stored.
     void Remap(const Row& row, ButtonType type, engine::KeyCode key);
+    // The panel's buttons, by name: "btnCancel" reloads the stored maps, "btnSave" (or "btnOk") stores the
+    // edits, each then going back a page; "btnReset" asks first and then resets to the defaults.
+    void OnClick(engine::GameObject* item);
 
     static bool KeyboardMapCategoryDataContainsInRegistry(const engine::InputPlayer& player, int categoryId,
                                                           int layoutId);
@@ -54,9 +57,12 @@ public:
     static std::string ControllerMapKey(const engine::InputPlayer& player, engine::ControllerType type,
                                         int categoryId, int layoutId, std::string_view hardwareIdentifier);
 
+    void Awake() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    void BindButtons(bool bind);
     // Carries the stored keys over to the defaults of a changed action set.
     void Migrate(const engine::ControllerMap& stored);
     void CopyOneCategoryActionsToAnother(Category source, Category destination);

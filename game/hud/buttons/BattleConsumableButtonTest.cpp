@@ -1,0 +1,265 @@
+#include "game/hud/buttons/BattleConsumableButton.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
+#include "engine/ui/TiledSprite.h"
+#include "engine/ui/UIItem.h"
+#include "game/controls/input/Input.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/json/Json.h"
+#include "game/core/tasks/CoroutineHelper.h"
+#include "game/core/tools/HookSwap.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/Module_ConsumableButtons.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/UpDownButtons.h"
+
+namespace {
+
+using engine::GameObject;
+using State = BattleConsumableButton::ButtonState;
+using Data = BattleConsumableButton::ConsumableData;
+
+constexpr int32_t ROCKETS = 5;
+constexpr int32_t SHIELD = 6;
+constexpr int32_t AIRSTRIKE = 7;
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    return child;
+}
+
+std::unique_ptr<ConsumableInfo> Definition(int32_t id, const std::string& icon, bool superWeapon) {
+    core::JsonNode record;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(R"({"id": )" + std::to_string(id) +
+                                    R"(, "position": 1, "target": "Enemy", "availabilityLevel": 1,
+        "isHidden": false, "isVip": false, "isSuperWeapon": )" +
+                                    (superWeapon ? "true" : "false") + R"(,
+        "name": "item", "countToBuy": 1, "maxInBattle": 3, "firstDelay": 0, "reloadTime": 10, "duration": 5,
+        "lifetime": 0, "icon": ")" + icon +
+                                    R"(", "price": {"currency": "Gold", "value": 1},
+        "item": {"enabled": false}})",
+                                record, error))
+        << error;
+    return std::make_unique<ConsumableInfo>(record);
+}
+
+class ConsumableButtonsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject::Create("CoroutineHelper")->AddComponent<CoroutineHelper>();
+        // The vehicle's first question sets the facade up; only then do touch elements take values.
+        Halvo::Input::InputPlayer();
+        engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
+            "ConsumableIcons", {{"cons_rocket", {56, 56}}, {"cons_shield", {56, 56}}, {"cons_airstrike", {56, 56}}}));
+        GameDataOptions::isConsumableEnabled = true;
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+        GameData::consumableInfos.emplace();
+        GameData::consumableInfos->emplace(ROCKETS, Definition(ROCKETS, "cons_rocket", false));
+        GameData::consumableInfos->emplace(SHIELD, Definition(SHIELD, "cons_shield", false));
+        GameData::consumableInfos->emplace(AIRSTRIKE, Definition(AIRSTRIKE, "cons_airstrike", true));
+    }
+
+    // A button with every part the row's template has.
+    BattleConsumableButton* MakeButton(GameObject* parent, const std::string& name) {
+        GameObject* object = Child(parent, name);
+        GameObject* count = Child(object, "Count");
+        auto* button = object->AddComponent<BattleConsumableButton>();
+        button->countWrapper = count;
+        button->lblCount = Child(count, "lblCount")->AddComponent<engine::ui::Label>();
+        button->sprite = Child(object, "Icon")->AddComponent<engine::ui::Sprite>();
+        button->sprite->SetCollection("ConsumableIcons");
+        button->activatedScript = object->AddComponent<ActivatedUpDownButton>();
+        button->uiitem = object->AddComponent<engine::ui::UIItem>();
+        GameObject* bar = Child(object, "Bar");
+        button->bar = bar->AddComponent<ProgressBar>();
+        button->objectsToDisabled = {Child(object, "Frame")};
+        button->bgForAlarm = Child(object, "Alarm")->AddComponent<engine::ui::Sprite>();
+        return button;
+    }
+    // The module with three consumable buttons and one super-weapon button in the touch layout.
+    Module_ConsumableButtons* MakeRow() {
+        GameObject* root = GameObject::Create("ConsumableButtons");
+        root->SetActive(false);
+        auto* row = root->AddComponent<Module_ConsumableButtons>();
+        for (int i = 0; i < 3; ++i)
+            row->buttonsForTouchInterface.emplace_back(MakeButton(root, "Consumable" + std::to_string(i)));
+        row->superWeaponsButtonsForTouchInterface.emplace_back(MakeButton(root, "SuperWeapon"));
+        root->SetActive(true);
+        engine.Tick();
+        return row;
+    }
+    BattleConsumableButton* Button(Module_ConsumableButtons* row, size_t index) {
+        return index < 3 ? row->buttonsForTouchInterface[index].get()
+                         : row->superWeaponsButtonsForTouchInterface[0].get();
+    }
+
+    engine::testing::TestEngine engine;
+    std::vector<int32_t> slots{ROCKETS, -1, SHIELD};
+    std::vector<int32_t> superSlots{AIRSTRIKE};
+    std::map<int32_t, Data> carried{
+        {ROCKETS, {2, 0, 1, false}}, {SHIELD, {1, 0, 1, false}}, {AIRSTRIKE, {1, 0, 1, false}}};
+    std::vector<bool> alarms;
+    core::HookSwap<decltype(BattleConsumableButton::myVehicleConsumable)> vehicle{
+        BattleConsumableButton::myVehicleConsumable, [this](int32_t id) -> std::optional<Data> {
+            const auto found = carried.find(id);
+            return found == carried.end() ? std::nullopt : std::optional<Data>(found->second);
+        }};
+    core::HookSwap<decltype(BattleConsumableButton::setAlarmPlaying)> alarm{
+        BattleConsumableButton::setAlarmPlaying, [this](bool play) { alarms.push_back(play); }};
+    core::HookSwap<decltype(Module_ConsumableButtons::consumableSlots)> loadout{
+        Module_ConsumableButtons::consumableSlots, [this] { return slots; }};
+    core::HookSwap<decltype(Module_ConsumableButtons::superWeaponSlots)> superLoadout{
+        Module_ConsumableButtons::superWeaponSlots, [this] { return superSlots; }};
+    core::HookSwap<decltype(BattleGUI::touchSupported)> touch{BattleGUI::touchSupported, [] { return true; }};
+    core::HookSwap<decltype(BattleGUI::isWebPlatform)> web{BattleGUI::isWebPlatform, [] { return false; }};
+};
+
+TEST_F(ConsumableButtonsTest, TheRowShowsTheLoadoutAndAnEmptySlotIsDisabled) {
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    EXPECT_EQ(Button(row, 0)->State(), State::Active);
+    EXPECT_EQ(Button(row, 0)->lblCount->text(), "2");
+    EXPECT_EQ(Button(row, 0)->sprite->spriteName(), "cons_rocket");
+    EXPECT_FALSE(Button(row, 0)->bgForAlarm->gameObject()->activeSelf());
+    EXPECT_EQ(Button(row, 1)->State(), State::Disabled);
+    EXPECT_FALSE(Button(row, 1)->sprite->gameObject()->activeSelf());
+    EXPECT_FALSE(Button(row, 1)->countWrapper->activeSelf());
+    EXPECT_FALSE(Button(row, 1)->activatedScript->Activated());
+    EXPECT_EQ(Button(row, 2)->ActionElementName(), "Use Consumable 3");
+    EXPECT_EQ(Button(row, 3)->ActionElementName(), "Use Super Weapon");
+    EXPECT_EQ(Button(row, 3)->BtnIndex(), 3);
+}
+
+TEST_F(ConsumableButtonsTest, WithoutALoadoutTheButtonsHideAndNoneIsBound) {
+    slots = {-1, -1, -1};
+    superSlots = {};
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(Button(row, i)->gameObject()->activeSelf()) << i;
+        EXPECT_TRUE(Button(row, i)->IsEmpty()) << i;
+    }
+}
+
+TEST_F(ConsumableButtonsTest, APressedButtonDrivesItsActionThroughTheFacade) {
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    Button(row, 2)->uiitem->Press();
+    engine.Tick();
+    EXPECT_TRUE(Halvo::Input::GetButtonDown("Use Consumable 3"));
+    EXPECT_FALSE(Halvo::Input::GetButton("Use Consumable 1"));
+    Button(row, 2)->uiitem->Release();
+    Button(row, 3)->uiitem->Press();
+    engine.Tick();
+    EXPECT_FALSE(Halvo::Input::GetButton("Use Consumable 3"));
+    EXPECT_TRUE(Halvo::Input::GetButtonDown("Use Super Weapon"));
+}
+
+TEST_F(ConsumableButtonsTest, AReloadingButtonWritesNothingAndTheLastUseDisablesIt) {
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    BattleConsumableButton* rockets = Button(row, 0);
+    carried[ROCKETS] = {1, engine::Time::timeAsDouble() + 5, 0.2F, false};
+    rockets->changeIconAlpha = true;
+    engine.Tick();
+    EXPECT_EQ(rockets->State(), State::Reloading);
+    EXPECT_EQ(rockets->lblCount->text(), "1");
+    EXPECT_FLOAT_EQ(rockets->bar->Percentage(), 0.2F);
+    EXPECT_FLOAT_EQ(rockets->sprite->color().a, 0.2F);
+    rockets->uiitem->Press();
+    engine.Tick();
+    EXPECT_FALSE(Halvo::Input::GetButton("Use Consumable 1"));
+
+    carried[ROCKETS] = {1, 0, 1, false};
+    engine.Tick();
+    EXPECT_EQ(rockets->State(), State::Active);
+    EXPECT_FLOAT_EQ(rockets->bar->Percentage(), 0) << "a ready button shows an empty bar";
+    carried[ROCKETS] = {0, engine::Time::timeAsDouble() + 5, 0, false};
+    engine.Tick();
+    EXPECT_EQ(rockets->State(), State::Disabled);
+    EXPECT_FALSE(rockets->bar->gameObject()->activeSelf());
+    EXPECT_FALSE(rockets->objectsToDisabled[0]->activeSelf());
+    carried[ROCKETS] = {3, 0, 1, false};
+    engine.Tick();
+    EXPECT_EQ(rockets->State(), State::Disabled) << "only a new Init leaves Disabled";
+}
+
+TEST_F(ConsumableButtonsTest, BlinkingWaitsForAnActiveButtonAndStopsWhenItIsDisabled) {
+    Module_ConsumableButtons* row = MakeRow();
+    carried[SHIELD] = {1, engine::Time::timeAsDouble() + 1, 0, false};
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    BattleConsumableButton* shield = Button(row, 2);
+    ASSERT_EQ(shield->State(), State::Reloading);
+    shield->StartBlinking(true);
+    EXPECT_FALSE(shield->IsBlinking());
+    EXPECT_TRUE(alarms.empty());
+    carried[SHIELD] = {1, 0, 1, false};
+    engine.Tick();
+    ASSERT_EQ(shield->State(), State::Active);
+    EXPECT_TRUE(shield->IsBlinking()) << "the request made while reloading starts now";
+    EXPECT_EQ(alarms, std::vector<bool>{true});
+    engine.Tick(10);
+    EXPECT_TRUE(shield->IsBlinking());
+
+    // The vehicle loses the slot's consumable: the button is Disabled and its blinking ends.
+    carried.erase(SHIELD);
+    engine.Tick();
+    EXPECT_EQ(shield->State(), State::Disabled);
+    EXPECT_FALSE(shield->IsBlinking());
+    EXPECT_EQ(alarms, (std::vector<bool>{true, false}));
+    EXPECT_EQ(shield->sprite->color(), shield->blinkingColor);
+}
+
+TEST_F(ConsumableButtonsTest, ASlotTheVehicleLacksIsDisabledAndWritesNothing) {
+    carried.erase(SHIELD);
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    BattleConsumableButton* shield = Button(row, 2);
+    EXPECT_EQ(shield->State(), State::Disabled);
+    shield->StartBlinking(true);
+    EXPECT_FALSE(shield->IsBlinking());
+    shield->uiitem->Press();
+    engine.Tick();
+    EXPECT_FALSE(Halvo::Input::GetButton("Use Consumable 3"));
+}
+
+TEST_F(ConsumableButtonsTest, ADestroyedButtonStopsItsBlinkingOnTheSharedHost) {
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    BattleConsumableButton* rockets = Button(row, 0);
+    rockets->StartBlinking(true);
+    ASSERT_TRUE(rockets->IsBlinking());
+    engine::Object::Destroy(rockets->gameObject());
+    engine.Tick(20);
+    EXPECT_EQ(alarms, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ConsumableButtonsTest, ConsumablesSwitchedOffByTheServerHideTheRow) {
+    GameDataOptions::isConsumableEnabled = false;
+    Module_ConsumableButtons* row = MakeRow();
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    EXPECT_FALSE(row->gameObject()->activeSelf());
+    EXPECT_TRUE(Button(row, 0)->IsEmpty());
+}
+
+}  // namespace

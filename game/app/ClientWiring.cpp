@@ -50,6 +50,8 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/FireButtonBase.h"
+#include "game/hud/gunsights/Module_TurretRotationIndicator.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -110,6 +112,15 @@ void ConnectBattleScreen() {
     AimingHooks& aiming = AimingHooks::Current();
     aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
     aiming.hideGunSight = &BattleGUI::HideGunSight;
+    aiming.setMarked = [](VehicleController& vehicle, bool marked) { vehicle.SetMarked(marked); };
+    ShipController::moveIndicatorRotationTurret = &BattleGUI::MoveIndicatorRotationTurret;
+    ShipController::simulateFireButtonReloading = [](GunShellInfo::ShellType shellType) {
+        const BattleGUI::FireButtonTable& buttons = BattleGUI::FireButtons();
+        const auto found = buttons.find(shellType);
+        if (found != buttons.end())
+            if (FireButtonBase* button = found->second.get())
+                button->SimulateReloading();
+    };
 }
 
 void ConnectBuiltSubsystems() {
@@ -279,6 +290,8 @@ void ConnectAbsentSubsystems() {
     BattleGUI::statTableOnScreen = [] { return false; };
     BattleGUI::battleSettingsOnScreen = [] { return false; };
     ShipController::isCameraZoomed = [] { return false; };
+    // No joystick manager, so no swipe area whose dead zones the turret indicator would change.
+    Module_TurretRotationIndicator::updateDeadZones = [] {};
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };

@@ -78,7 +78,19 @@ Material::Material(const Material& source)
       textures_(source.textures_),
       colors_(source.colors_),
       floats_(source.floats_),
-      vectors_(source.vectors_) {}
+      vectors_(source.vectors_),
+      renderQueue_(source.renderQueue_) {}
+
+void Material::CopyPropertiesFromMaterial(const Material& source) {
+    for (const auto& [property, texture] : source.textures_)
+        textures_[property] = texture;
+    for (const auto& [property, color] : source.colors_)
+        colors_[property] = color;
+    for (const auto& [property, value] : source.floats_)
+        floats_[property] = value;
+    for (const auto& [property, value] : source.vectors_)
+        vectors_[property] = value;
+}
 
 Texture2D* Material::GetTexture(const std::string& property) const {
     auto texture = textures_.find(property);
@@ -141,6 +153,7 @@ void Material::Fields(FieldVisitor& f) {
     PropertiesField(f, "floats", floats_);
     PropertiesField(f, "colors", colors_);
     PropertiesField(f, "vectors", vectors_);
+    f("renderQueue", renderQueue_);
 }
 
 }  // namespace engine

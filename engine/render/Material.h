@@ -33,6 +33,11 @@ public:
     Material& operator=(const Material&) = delete;
 
     const std::string& shaderName() const { return shaderName_; }
+    // The drawing order among materials; a larger queue draws later.
+    int renderQueue() const { return renderQueue_; }
+    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    // Every property value of the source, in addition to or in place of this material's own.
+    void CopyPropertiesFromMaterial(const Material& source);
 
     void SetTexture(const std::string& property, Ref<Texture2D> texture) { textures_[property] = texture; }
     // Null for a property never set.
@@ -65,6 +70,7 @@ private:
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::map<std::string, Vector4> vectors_;
+    int renderQueue_ = 2000;
 };
 
 }  // namespace engine

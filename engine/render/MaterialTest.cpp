@@ -54,6 +54,23 @@ TEST(MaterialTest, AnInstanceTakesTheValuesOfItsSourceAndChangesAlone) {
     EXPECT_EQ(own.GetColor("_Mcolor"), Color(1, 0, 0, 1));
 }
 
+TEST(MaterialTest, CopiedPropertiesJoinAMaterialOfAnotherShaderWhichKeepsItsOwn) {
+    Material source("Mobile/Diffuse");
+    source.SetColor("_Color", Color(0.2F, 0.4F, 0.6F, 1));
+    source.SetFloat("_Outline", 0.5F);
+    source.SetRenderQueue(2450);
+    Material outline("Mobile/Diffuse Outline");
+    outline.SetFloat("_Outline", 0.04F);
+    outline.SetVector("_Offset", Vector4(1, 2, 3, 4));
+    outline.CopyPropertiesFromMaterial(source);
+    EXPECT_EQ(outline.shaderName(), "Mobile/Diffuse Outline");
+    EXPECT_EQ(outline.GetColor("_Color"), Color(0.2F, 0.4F, 0.6F, 1));
+    EXPECT_FLOAT_EQ(outline.GetFloat("_Outline"), 0.5F) << "the source's value wins";
+    EXPECT_EQ(outline.GetVector("_Offset"), Vector4(1, 2, 3, 4));
+    EXPECT_EQ(outline.renderQueue(), 2000) << "the queue is not a property";
+    EXPECT_EQ(Material(source).renderQueue(), 2450) << "an instance keeps its source's queue";
+}
+
 TEST(MaterialTest, ADocumentGivesAMaterialItsShaderAndValues) {
     testing::TestEngine engine;
     testing::TempContent content;

@@ -32,6 +32,7 @@
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/Input.h"
+#include "game/controls/input/JoystickController.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
@@ -61,9 +62,11 @@
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/buttons/FireButtonBase.h"
 #include "game/hud/buttons/IEPanel.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/SwitchGear.h"
+#include "game/hud/gunsights/Module_TurretRotationIndicator.h"
 #include "game/hud/panels/BattleSettings.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
@@ -158,6 +161,16 @@ void ConnectBattleScreen() {
     BattleControlsLinks::statTableOnScreen = [] { return BattleGUI::statTableOnScreen(); };
     BattleControlsLinks::battleSettingsOnScreen = [] { return BattleGUI::battleSettingsOnScreen(); };
     BattleControlsLinks::myPlayerId = &BattleController::MyPlayerId;
+    aiming.setMarked = [](VehicleController& vehicle, bool marked) { vehicle.SetMarked(marked); };
+    ShipController::moveIndicatorRotationTurret = &BattleGUI::MoveIndicatorRotationTurret;
+    ShipController::simulateFireButtonReloading = [](GunShellInfo::ShellType shellType) {
+        const BattleGUI::FireButtonTable& buttons = BattleGUI::FireButtons();
+        const auto found = buttons.find(shellType);
+        if (found != buttons.end())
+            if (FireButtonBase* button = found->second.get())
+                button->SimulateReloading();
+    };
+    Module_TurretRotationIndicator::updateDeadZones = &JoystickManager::UpdateDeadZones;
 }
 
 // The battle's settings window covers the battle while it is open, and its sound volume stands in for

@@ -290,6 +290,10 @@ public:
     VehicleController* Target() const;
     void SetTarget(VehicleController* value) { target = value; }
     bool TargetAimed() const { return Target() != nullptr; }
+    // Whether the vehicle's outline marker draws it outlined; writing asks the marker, so a vehicle
+    // without one is never marked.
+    bool IsMarked() const;
+    void SetMarked(bool value);
     // -1 without a target.
     int TargetId() const;
     engine::Vector3 TargetPosition() const;
@@ -324,6 +328,11 @@ public:
     std::map<GunShellInfo::ShellType, Weapon> weapons;
     // Battle items carried, by name.
     std::map<std::string, int> items;
+    // The reload of the Usual weapon, 0..1; 1 when the vehicle has none.
+    float WeaponReloadingProgress() const {
+        const auto usual = weapons.find(GunShellInfo::ShellType::Usual);
+        return usual == weapons.end() ? 1.0F : usual->second.ReloadingProgress();
+    }
     GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
     GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
     // Shots per minute; kinds other than Usual, Missile_SACLOS and Flare are refused (std::out_of_range).

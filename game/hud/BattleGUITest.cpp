@@ -16,7 +16,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/hud/IGunSight.h"
-#include "game/hud/buttons/FireButtonBase.h"
+#include "game/hud/buttons/FireButtonDR.h"
 #include "game/ui/Localizer.h"
 
 namespace {
@@ -33,6 +33,8 @@ public:
     }
     void HideTargetGunSight() override { ++hiddenTarget; }
     void HideStaticGunSight() override { ++hiddenStatic; }
+    void ShowStaticGunSight(engine::Vector3) override {}
+    IProgressBar* TargetLockedProgressBar() override { return nullptr; }
     void MoveIndicatorRotationTurret(float deltaAngle) override { turns.push_back(deltaAngle); }
 
     int shown = 0, hiddenTarget = 0, hiddenStatic = 0;
@@ -77,7 +79,7 @@ protected:
         zoom->AddComponent<engine::ui::Sprite>();
         if (withGunSight)
             gunSight = Child(camera, "GunSight")->AddComponent<CountingGunSight>();
-        fire = Child(controls, "Fire")->AddComponent<FireButtonBase>();
+        fire = Child(controls, "Fire")->AddComponent<FireButtonDR>();
         statTableGroup = Child(camera, "Scores");
         exitGroup = Child(camera, "Exit");
         auto* gui = root->AddComponent<BattleGUI>();
@@ -184,9 +186,9 @@ TEST_F(BattleGUITest, TheLaterFireButtonOfAShellKindWinsTheTable) {
     root = GameObject::Create("BattleGUI");
     root->SetActive(false);
     Child(root, "HudCamera")->AddComponent<engine::ui::UICamera>();
-    auto* first = Child(root, "First")->AddComponent<FireButtonBase>();
-    auto* second = Child(root, "Second")->AddComponent<FireButtonBase>();
-    auto* flare = Child(root, "Flare")->AddComponent<FireButtonBase>();
+    auto* first = Child(root, "First")->AddComponent<FireButtonDR>();
+    auto* second = Child(root, "Second")->AddComponent<FireButtonDR>();
+    auto* flare = Child(root, "Flare")->AddComponent<FireButtonDR>();
     flare->shellType = GunShellInfo::ShellType::Flare;
     auto* gui = root->AddComponent<BattleGUI>();
     gui->fireButtons = {first, flare, second};

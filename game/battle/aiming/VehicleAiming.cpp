@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/aiming/VehicleMarker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HelpTools.h"
 
@@ -26,6 +27,16 @@ void Mark(VehicleController& vehicle, bool marked) {
 }
 
 }  // namespace
+
+bool VehicleController::IsMarked() const {
+    const VehicleMarker* marker = gameObject()->GetComponent<VehicleMarker>();
+    return marker && marker->IsMarked();
+}
+
+void VehicleController::SetMarked(bool value) {
+    if (VehicleMarker* marker = gameObject()->GetComponent<VehicleMarker>())
+        marker->SetMarked(value);
+}
 
 void VehicleController::Aiming() {
     if (aimingController)

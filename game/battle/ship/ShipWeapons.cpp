@@ -84,6 +84,8 @@ void ShipController::RotationWeaponTurrets() {
         ZeroLocalXZ(*weaponTurret);
         deltaAngleBetweenWeaponAndTarget =
             engine::Mathf::DeltaAngle(desired.eulerAngles().y, weaponTurret->eulerAngles().y);
+        if (IsMain() && moveIndicatorRotationTurret)
+            moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
         const float localYaw = engine::Mathf::Repeat(weaponTurret->localEulerAngles().y, 360);
         // A hull without a shot-ban arc may fire all round.
         const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
@@ -209,6 +211,8 @@ engine::Routine ShipController::PrimaryFireRoutine() {
     Log(core::Format("fired a salvo {0} of {1} shots", shotId, real));
     ++shotId;
     if (IsMain()) {
+        if (simulateFireButtonReloading)
+            simulateFireButtonReloading(primaryShellInfo.type);
         EventInfo_I shots(0);
         Dispatcher::Send<EventId::MyTankShots>(shots);
     }

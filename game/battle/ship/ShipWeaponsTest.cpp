@@ -21,6 +21,7 @@
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -177,6 +178,32 @@ TEST_F(ShipWeaponsTest, ASalvoReleasesItsShotsAtTheDelayAndThenCountsTheSalvo) {
     EXPECT_EQ(ship->ShotId(), 1) << "1.25 s after the press";
     EXPECT_EQ(salvoShots, 1);
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "fired a salvo 0 of 5 shots")) << log.Text();
+}
+
+TEST_F(ShipWeaponsTest, ThePlayersShipReportsItsTurretsRemainingTurnAndItsSalvoToTheBattleScreen) {
+    std::vector<float> turns;
+    std::vector<GunShellInfo::ShellType> fired;
+    core::HookSwap<decltype(ShipController::moveIndicatorRotationTurret)> turn{
+        ShipController::moveIndicatorRotationTurret, [&](float deltaAngle) { turns.push_back(deltaAngle); }};
+    core::HookSwap<decltype(ShipController::simulateFireButtonReloading)> reload{
+        ShipController::simulateFireButtonReloading,
+        [&](GunShellInfo::ShellType shellType) { fired.push_back(shellType); }};
+    aim->Move(Vector3(500, 0, 0));
+    Turn(2);
+    ASSERT_EQ(turns.size(), 2u) << "every frame the turret turns to an aim";
+    EXPECT_NEAR(turns[0], -88.2F, 0.01F);
+    EXPECT_NEAR(turns[1], -86.4F, 0.01F);
+    aim->Move(Vector3::zero());
+    Turn(3);
+    EXPECT_EQ(turns.size(), 2u) << "nothing without an aim point";
+
+    aim->Move(Vector3(0, 0, 500));
+    Turn(60);
+    ASSERT_TRUE(ship->IsReadyShoot());
+    ship->DoPrimaryFireAsync();
+    EXPECT_TRUE(fired.empty()) << "the button is told when the salvo is over";
+    t.Tick(100);
+    EXPECT_EQ(fired, std::vector<GunShellInfo::ShellType>{GunShellInfo::ShellType::Usual});
 }
 
 TEST_F(ShipWeaponsTest, ShotsOfATurretOffTheAimAreSkippedKeepingTheirOrder) {

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <string>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/ui/Label.h"
 #include "game/app/ShipPilot.h"
 #include "game/app/TestClients.h"
@@ -66,6 +74,62 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
         EXPECT_EQ(gear->LastGear(), ship->CurrentGear());
         EXPECT_EQ(LitMarks(*gear), ship->CurrentGear());
     });
+}
+
+std::vector<std::filesystem::path> Pictures(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> pictures;
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".png")
+                pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
+        return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
+    });
+    return pictures;
+}
+
+// A picture of the battle ten seconds after the ship appeared shows, as the battle camera sees it, the own
+// ship and an island, and over them the gunsight and the fire button.
+TEST(BattleScreenClientTest, ABattlePictureShowsTheShipAnIslandTheGunsightAndTheFireButton) {
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder("battle-pictures");
+    deepreign::testing::TestClients clients;
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    deepreign::ClientOptions options;
+    options.screenshots = (folder.path() / "shots").string();
+    const std::size_t client = clients.Add(options);
+    engine::testing::Lockstep& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    lockstep.As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker); });
+    std::string ship;
+    const auto own = [&] {
+        return lockstep.As(client, [&] {
+            const VehicleController* mine = BattleController::MyVehicle();
+            if (mine)
+                ship = mine->gameObject()->name();
+            return mine != nullptr;
+        });
+    };
+    ASSERT_TRUE(lockstep.TickUntil(own, 1800)) << log.Text();
+    const std::size_t atAppearance = Pictures(folder.path() / "shots").size();
+    ASSERT_TRUE(
+        lockstep.TickUntil([&] { return Pictures(folder.path() / "shots").size() > atAppearance; }, 1200))
+        << "a picture every ten seconds of battle";
+
+    std::ifstream file(
+        engine::draw::ScreenCapture::ItemsPathOf(Pictures(folder.path() / "shots").back().string()));
+    const nlohmann::json items = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(items.contains("items")) << items.dump();
+    const auto drawn = [&](const std::string& prefix, const char* kind) {
+        return std::ranges::any_of(items["items"], [&](const nlohmann::json& item) {
+            return item.value("kind", "") == kind && item.value("path", "").starts_with(prefix);
+        });
+    };
+    EXPECT_TRUE(drawn(ship + "/", "mesh")) << ship << ": " << items.dump();
+    EXPECT_TRUE(drawn("Islands/", "mesh")) << items.dump();
+    EXPECT_TRUE(drawn("BattleGUI/HudCamera/GunSight/", "frame")) << items.dump();
+    EXPECT_TRUE(drawn("BattleGUI/HudCamera/Anchor (LowerRight)/Controls/Fire/", "frame")) << items.dump();
 }
 
 }  // namespace

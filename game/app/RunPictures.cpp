@@ -4,10 +4,13 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Delegate.h"
+#include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -20,6 +23,8 @@ namespace deepreign {
 
 void RunPictures::Awake() {
     Dispatcher::Subscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
+    Dispatcher::Subscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
 }
 
 void RunPictures::Update() {
@@ -32,6 +37,17 @@ void RunPictures::Update() {
     OnShown(regionPingsShown_, asking && std::ranges::any_of(chooser->Entries(), [](const auto* entry) {
                                    return entry->IsRecommended();
                                }));
+    if (!nextBattlePictureAt_)
+        return;
+    const VehicleController* ship = BattleController::MyVehicle();
+    if (ship == nullptr || !ship->IsAvailable()) {
+        nextBattlePictureAt_.reset();
+        return;
+    }
+    if (engine::Time::time() >= *nextBattlePictureAt_) {
+        nextBattlePictureAt_ = *nextBattlePictureAt_ + BATTLE_PICTURE_SECONDS;
+        Take();
+    }
 }
 
 void RunPictures::OnShown(bool& was, bool shown) {
@@ -42,6 +58,8 @@ void RunPictures::OnShown(bool& was, bool shown) {
 
 void RunPictures::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
+    Dispatcher::Unsubscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
 }
 
 void RunPictures::OnApplicationQuit() {
@@ -49,6 +67,15 @@ void RunPictures::OnApplicationQuit() {
 }
 
 void RunPictures::OnPageChanged(EventInfo_U&) {
+    Take();
+}
+
+void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
+    Take();
+}
+
+void RunPictures::OnZoomStateChanged(EventInfo_B&) {
     Take();
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/object/Script.h"
 #include "game/core/bus/fwd.h"
 
+class EventInfo_B;
+class EventInfo_SimpleEvent;
 class EventInfo_U;
 
 namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
-// splash, the region window (and its pings, once in) and the licence agreement come up, and one as the
+// splash, the region window (and its pings, once in) and the licence agreement come up, in battle when the
+// player's ship appears, at each zoom change and every ten seconds while the ship sails, and one as the
 // application quits.
 class RunPictures : public engine::Script {
 public:
+    static constexpr float BATTLE_PICTURE_SECONDS = 10;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -19,6 +26,8 @@ public:
 
 private:
     void OnPageChanged(EventInfo_U& info);
+    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnZoomStateChanged(EventInfo_B& info);
     static void Take();
     // Takes one when `shown` turns true.
     static void OnShown(bool& was, bool shown);
@@ -27,6 +36,8 @@ private:
     bool eulaShown_ = false;
     bool regionWindowShown_ = false;
     bool regionPingsShown_ = false;
+    // When the next battle picture is due; none while the player has no ship in battle.
+    std::optional<float> nextBattlePictureAt_;
 };
 
 }  // namespace deepreign

@@ -226,7 +226,8 @@ TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAnd
     // Weak handles: a ship that leaves the battle reads as null here rather than dangling.
     const engine::Ref<VehicleController> owner = Vehicle(0, 1);
     const engine::Ref<VehicleController> clone = Vehicle(1, 1);
-    EXPECT_FALSE(clients.As(1, [&] { return clone->IsAvailable(); })) << "a clone waits for its owner's state";
+    EXPECT_FALSE(clients.As(1, [&] { return clone->IsAvailable(); }))
+        << "a clone waits for its owner's state";
     ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return clone->IsAvailable(); }); }))
         << "the owner's stream brings the clone into play";
 

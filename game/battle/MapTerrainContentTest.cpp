@@ -123,7 +123,8 @@ TEST_P(MapTerrainContentTest, TheSeaLiesAtHeightZeroOnTheWaterLayerUnderTheWhole
     for (const Vector3 at : {Vector3(0, 100, 0), Vector3(edge, 100, edge), Vector3(edge, 100, -edge),
                              Vector3(-edge, 100, edge), Vector3(-edge, 100, -edge)}) {
         engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(at, Vector3::down(), hit, 200, engine::LayerMask::GetMask({"Water"})))
+        ASSERT_TRUE(
+            engine::Physics::Raycast(at, Vector3::down(), hit, 200, engine::LayerMask::GetMask({"Water"})))
             << at.x << ", " << at.z;
         EXPECT_NEAR(hit.point.y, 0, 5e-3f);
     }
@@ -170,7 +171,8 @@ TEST_P(MapTerrainContentTest, OpenWaterLiesBetweenTheTeamsAndNoShipStartsInTerra
                 EXPECT_TRUE(engine::Physics::OverlapSphere(from, 30, terrainMask).empty());
                 for (const Vector3 to : targets) {
                     const Vector3 way = to - from;
-                    EXPECT_FALSE(engine::Physics::Raycast(from, way.normalized(), hit, way.magnitude(), terrainMask))
+                    EXPECT_FALSE(
+                        engine::Physics::Raycast(from, way.normalized(), hit, way.magnitude(), terrainMask))
                         << "(" << from.x << ", " << from.z << ") to (" << to.x << ", " << to.z << ") meets "
                         << hit.collider->gameObject()->name();
                 }

@@ -96,9 +96,8 @@ void ConsumableInfo::LoadItem(const JsonNode& item) {
     activationRadius = CE::ExtractOrDefault(item, "activationRadius", activationRadius);
     powerContext = CE::ExtractOrDefault(item, "context", powerContext);
     powerModifier = CE::ExtractOrDefault(item, "modifier", powerModifier);
-    powerParameter =
-        VehicleEffect::ConvertToParameterType(
-            CE::ExtractOrDefault(item, "parameter", VehicleEffect::PowerParameterType::None));
+    powerParameter = VehicleEffect::ConvertToParameterType(
+        CE::ExtractOrDefault(item, "parameter", VehicleEffect::PowerParameterType::None));
     powerValue = CE::ExtractOrDefault(item, "value", powerValue);
     interceptionProbability = CE::ExtractOrDefault(item, "interceptionProbability", interceptionProbability);
     flightDistance = CE::ExtractOrDefault(item, "flightDistance", flightDistance);

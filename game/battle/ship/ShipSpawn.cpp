@@ -85,7 +85,9 @@ engine::Routine ShipController::SpawnRoutine() {
 // camera holder and look point at the camera's height.
 void ShipController::SetUpView() {
     const VariablesCollectionData* tuning = VariablesCD();
-    const auto tuned = [tuning](VariablesCollectionFloatEnum key) { return ship_tuning::optional::Tuning(tuning, key); };
+    const auto tuned = [tuning](VariablesCollectionFloatEnum key) {
+        return ship_tuning::optional::Tuning(tuning, key);
+    };
     engine::Transform* holder = ForCam();
     if (holder != nullptr) {
         engine::Vector3 local = holder->localPosition();
@@ -242,7 +244,8 @@ void ShipController::Respawn(engine::Vector3 position, engine::Quaternion rotati
     ZeroLocalYaw(parameters ? (*parameters)[InnerTransformEnum::WeaponTurret] : nullptr);
     if (engine::Transform* holder = IsMain() ? ForCam() : nullptr) {
         engine::Vector3 local = holder->localPosition();
-        local.z = ship_tuning::optional::Tuning(VariablesCD(), VariablesCollectionFloatEnum::LargeEllipseRadius);
+        local.z =
+            ship_tuning::optional::Tuning(VariablesCD(), VariablesCollectionFloatEnum::LargeEllipseRadius);
         holder->SetLocalPosition(local);
     }
     // Unmarking a vehicle that carries no mark changes nothing.

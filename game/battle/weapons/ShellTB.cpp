@@ -143,7 +143,8 @@ void ShellTB::Update() {
 // turn. Both halves of the pitch come from the chord and its sum (|u - u0| = 2 sin(a/2), |u + u0| =
 // 2 cos(a/2) for unit u, u0), which needs no trigonometry and stays exact for small angles.
 void ShellTB::FlyArc() {
-    engine::Vector3 fromCenter = cachedTransform->position() + cachedTransform->forward() * deltaPos - centerArc;
+    engine::Vector3 fromCenter =
+        cachedTransform->position() + cachedTransform->forward() * deltaPos - centerArc;
     const float distance = fromCenter.magnitude();
     const engine::Vector3 u = distance > 0 ? fromCenter / distance : startFromCenter;
     if (distance > radius)

@@ -155,7 +155,8 @@ TEST_F(ShellTBTest, ShellsArcFromTheDirectShotDistanceAndFlyStraightBelowIt) {
         float closest = Vector3::Distance(shell->transform()->position(), Vector3(0, 10, 400));
         for (int i = 0; i < 40 && shell->gameObject()->activeSelf(); ++i) {
             t.Tick();
-            closest = std::min(closest, Vector3::Distance(shell->transform()->position(), Vector3(0, 10, 400)));
+            closest =
+                std::min(closest, Vector3::Distance(shell->transform()->position(), Vector3(0, 10, 400)));
         }
         EXPECT_LT(closest, 6) << "comes down through the target point";
         engine::Object::DestroyImmediate(shell->gameObject());

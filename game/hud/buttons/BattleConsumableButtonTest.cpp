@@ -70,7 +70,8 @@ protected:
         // The vehicle's first question sets the facade up; only then do touch elements take values.
         Halvo::Input::InputPlayer();
         engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
-            "ConsumableIcons", {{"cons_rocket", {56, 56}}, {"cons_shield", {56, 56}}, {"cons_airstrike", {56, 56}}}));
+            "ConsumableIcons",
+            {{"cons_rocket", {56, 56}}, {"cons_shield", {56, 56}}, {"cons_airstrike", {56, 56}}}));
         GameDataOptions::isConsumableEnabled = true;
         ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
         GameData::consumableInfos.emplace();

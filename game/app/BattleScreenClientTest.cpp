@@ -13,10 +13,12 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/ui/Label.h"
+#include "game/app/HeadlessPlayer.h"
 #include "game/app/ShipPilot.h"
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/VehicleControls.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/data/GameData.h"
 #include "game/hud/BattleGUI.h"
@@ -73,6 +75,16 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
         const SwitchGear* gear = SwitchGear::Instance();
         EXPECT_EQ(gear->LastGear(), ship->CurrentGear());
         EXPECT_EQ(LitMarks(*gear), ship->CurrentGear());
+    });
+
+    // The pilot's fingers on the screen's buttons shift, steer and fire; the ship reads only the input
+    // facade, and the scripted hands a test would drive stay untouched.
+    ASSERT_TRUE(lockstep.TickUntil([&] { return log.Contains("fired a salvo"); }, 1500)) << log.Text();
+    lockstep.As(client, [&] {
+        EXPECT_NE(dynamic_cast<InputFacadeControls*>(VehicleController::controls()), nullptr);
+        for (const char* action : {"Upshift", "Steering Left", "Steering Right", "Fire Primary"})
+            EXPECT_FALSE(deepreign::HeadlessPlayer::Controls().GetButton(action)) << action;
+        EXPECT_EQ(deepreign::HeadlessPlayer::Controls().GetAxis("Turret Rotation"), 0);
     });
 }
 

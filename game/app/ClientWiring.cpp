@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
@@ -93,6 +95,12 @@
 
 namespace deepreign {
 namespace {
+
+// What the client's ships read of their player's input.
+struct ShipInputs {
+    InputFacadeControls facade;
+};
+const bool shipInputsRegistered = engine::RegisterClientState<ShipInputs>();
 
 engine::Routine RespawnTimer(std::function<void()> ended) {
     co_yield engine::WaitForSeconds(static_cast<float>(GameData::respawnTime));
@@ -304,7 +312,10 @@ void ConnectBuiltSubsystems() {
 
     TransformValidate::isStructureCheckedTitle = [] { return GameData::IsGame(Game::GrimHammer); };
 
-    VehicleController::controls = [] { return static_cast<VehicleControls*>(&HeadlessPlayer::Controls()); };
+    // A ship reads its player's input through the input facade, which the battle screen's controls feed.
+    VehicleController::controls = [] {
+        return static_cast<VehicleControls*>(&engine::Live<ShipInputs>().facade);
+    };
     ConnectBattleScreen();
     // The battle camera is the battle's one zoom state and the place its explosions turn to and sound at.
     ShipController::isCameraZoomed = [] {

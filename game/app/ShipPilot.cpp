@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/app/ClientRoot.h"
+#include "game/app/Fingers.h"
 #include "game/app/HeadlessPlayer.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
@@ -56,7 +57,7 @@ VehicleController* NearestEnemy(const VehicleController& ship) {
 }
 
 void ShipPilot::Update() {
-    ScriptedControls& hands = HeadlessPlayer::Controls();
+    PilotHands& hands = Hands();
     VehicleController* ship = BattleController::MyVehicle();
     if (!ship || !ship->IsAvailable()) {
         if (alive_)
@@ -70,8 +71,23 @@ void ShipPilot::Update() {
     Steer(hands, *ship, enemy);
     Aim(hands, *ship, enemy);
     Fire(hands, *ship);
+    hands.Step();
     if (enemy)
         ReportSighting(*ship, *enemy);
+}
+
+// The battle screen's buttons when it shows them, as a person plays; else the controls straight.
+PilotHands& ShipPilot::Hands() {
+    if (ScreenHands::Available()) {
+        if (!screen_) {
+            Fingers* fingers = GetComponent<Fingers>();
+            screen_.emplace(fingers ? *fingers : *gameObject()->AddComponent<Fingers>());
+        }
+        return *screen_;
+    }
+    if (!scripted_)
+        scripted_.emplace(HeadlessPlayer::Controls());
+    return *scripted_;
 }
 
 void ShipPilot::ReportSighting(const VehicleController& ship, const VehicleController& enemy) {
@@ -83,21 +99,26 @@ void ShipPilot::ReportSighting(const VehicleController& ship, const VehicleContr
     const float range = engine::Vector3::Distance(ship.transform()->position(), at);
     std::string moving;
     if (lastSighting_ && lastSighting_->playerId == enemy.PlayerId() && now > lastSighting_->at)
-        moving = core::Format(", moving {0:F0} m/s",
-                              engine::Vector3::Distance(Flat(at), Flat(lastSighting_->position)) /
-                                  (now - lastSighting_->at));
-    engine::Debug::Log(core::Format("{0} is {1:F0} m away at ({2:F0}, {3:F0}){4}.", enemy.gameObject()->name(),
-                                    range, at.x, at.z, moving));
+        moving = core::Format(
+            ", moving {0:F0} m/s",
+            engine::Vector3::Distance(Flat(at), Flat(lastSighting_->position)) / (now - lastSighting_->at));
+    engine::Debug::Log(core::Format("{0} is {1:F0} m away at ({2:F0}, {3:F0}){4}.",
+                                    enemy.gameObject()->name(), range, at.x, at.z, moving));
     lastSighting_ = Sighting{enemy.PlayerId(), at, now};
 }
 
 // Lets go of every control, as a player does whose ship is gone.
 void ShipPilot::OnDisable() {
-    ScriptedControls& hands = HeadlessPlayer::Controls();
-    for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE})
-        hands.Release(action);
-    for (const char* axis : {VIEW_YAW, VIEW_PITCH})
-        hands.SetAxis(axis, 0);
+    for (PilotHands* hands : {static_cast<PilotHands*>(screen_ ? &*screen_ : nullptr),
+                              static_cast<PilotHands*>(scripted_ ? &*scripted_ : nullptr)}) {
+        if (hands == nullptr)
+            continue;
+        for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE})
+            hands->Release(action);
+        for (const char* axis : {VIEW_YAW, VIEW_PITCH})
+            hands->SetAxis(axis, 0);
+        hands->Step();
+    }
     alive_ = false;
     firePressedAt_.reset();
     lastSighting_.reset();
@@ -119,7 +140,7 @@ void ShipPilot::StartLife(const VehicleController& ship) {
                      upshiftsLeft_));
 }
 
-void ShipPilot::ShiftGears(ScriptedControls& hands) {
+void ShipPilot::ShiftGears(PilotHands& hands) {
     if (upshiftsLeft_ == 0 || engine::Time::time() < nextTapAt_)
         return;
     nextTapAt_ = engine::Time::time() + TAP_SECONDS;
@@ -131,7 +152,7 @@ void ShipPilot::ShiftGears(ScriptedControls& hands) {
     }
 }
 
-void ShipPilot::Steer(ScriptedControls& hands, const VehicleController& ship, const VehicleController* enemy) {
+void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy) {
     const engine::Vector3 from = ship.transform()->position();
     if (!enemy) {
         SteerTowards(hands, ship, Flat(openWaterGoal_ - from));
@@ -153,7 +174,7 @@ void ShipPilot::Steer(ScriptedControls& hands, const VehicleController& ship, co
     SteerTowards(hands, ship, abeam);
 }
 
-void ShipPilot::SteerTowards(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 heading) {
+void ShipPilot::SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading) {
     const float angle =
         heading.sqrMagnitude() > 1
             ? engine::Vector3::SignedAngle(Flat(ship.transform()->forward()), heading, engine::Vector3::up())
@@ -172,7 +193,7 @@ void ShipPilot::SteerTowards(ScriptedControls& hands, const VehicleController& s
 
 // The view looks from its camera point through the look point; the thumb drags it until that line meets
 // the enemy's hull. Without an enemy the sticks rest.
-void ShipPilot::Aim(ScriptedControls& hands, VehicleController& ship, const VehicleController* enemy) {
+void ShipPilot::Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy) {
     engine::Transform* camera = ship.ForCam();
     engine::Transform* look = ship.LookPoint();
     if (!enemy || !camera || !look) {
@@ -197,11 +218,11 @@ void ShipPilot::Aim(ScriptedControls& hands, VehicleController& ship, const Vehi
     hands.SetAxis(VIEW_PITCH, (wantedHeight - look->position().y) / PITCH_FULL_STICK);
 }
 
-// A tap: the press is read in the next frame, so it is let go the frame after.
-void ShipPilot::Fire(ScriptedControls& hands, VehicleController& ship) {
+// A tap, held long enough for the button to take the finger and the ship to read the press.
+void ShipPilot::Fire(PilotHands& hands, VehicleController& ship) {
     const int frame = engine::Time::frameCount();
     if (firePressedAt_) {
-        if (frame >= *firePressedAt_ + 2) {
+        if (frame >= *firePressedAt_ + FIRE_TAP_FRAMES) {
             hands.Release(FIRE);
             firePressedAt_.reset();
         }

@@ -4,8 +4,8 @@
 
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "game/app/PilotHands.h"
 
-class ScriptedControls;
 class VehicleController;
 
 namespace deepreign {
@@ -31,17 +31,20 @@ public:
     static constexpr float SIGHTING_SECONDS = 5;
     // Where on the enemy the view is laid: above its waterline, on its hull.
     static constexpr float AIM_HEIGHT = 3;
+    // Frames the fire button is held per shot.
+    static constexpr int FIRE_TAP_FRAMES = 6;
 
     void Update() override;
     void OnDisable() override;
 
 private:
+    PilotHands& Hands();
     void StartLife(const VehicleController& ship);
-    void ShiftGears(ScriptedControls& hands);
-    void Steer(ScriptedControls& hands, const VehicleController& ship, const VehicleController* enemy);
-    void SteerTowards(ScriptedControls& hands, const VehicleController& ship, engine::Vector3 heading);
-    void Aim(ScriptedControls& hands, VehicleController& ship, const VehicleController* enemy);
-    void Fire(ScriptedControls& hands, VehicleController& ship);
+    void ShiftGears(PilotHands& hands);
+    void Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
+    void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading);
+    void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);
+    void Fire(PilotHands& hands, VehicleController& ship);
     // Where the enemy is and how fast it moves, as the player sees it: another player's ship is a copy that
     // follows its owner's stream.
     void ReportSighting(const VehicleController& ship, const VehicleController& enemy);
@@ -59,6 +62,8 @@ private:
         float at = 0;
     };
     std::optional<Sighting> lastSighting_;
+    std::optional<ScreenHands> screen_;
+    std::optional<ScriptedHands> scripted_;
 };
 
 // The nearest available ship that is not the given one's friend; null when there is none.

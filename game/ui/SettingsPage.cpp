@@ -25,6 +25,7 @@
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/NamedButtons.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -166,20 +167,10 @@ void Settings::Destroy() {
 }
 
 void Settings::BindButtons(bool bind) {
-    using Handler = void (Settings::*)(engine::GameObject*);
-    const std::pair<const char*, Handler> buttons[] = {{"btnSubmit", &Settings::OnSubmitClick},
-                                                       {"btnChooseServer", &Settings::OnChooseServerClick},
-                                                       {"btnOpenAdvancedInputSettings", &Settings::OnClick}};
-    for (const auto& [name, handler] : buttons) {
-        engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
-        auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button)
-            continue;
-        if (bind)
-            button->clicked().Add(engine::MakeDelegate(this, handler));
-        else
-            button->clicked().Remove(engine::MakeDelegate(this, handler));
-    }
+    const NamedButton<Settings> buttons[] = {{"btnSubmit", &Settings::OnSubmitClick},
+                                             {"btnChooseServer", &Settings::OnChooseServerClick},
+                                             {"btnOpenAdvancedInputSettings", &Settings::OnClick}};
+    BindNamedButtons(*transform(), this, buttons, bind);
 }
 
 void Settings::Init() {

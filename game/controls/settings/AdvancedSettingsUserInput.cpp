@@ -18,6 +18,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/GUIPager.h"
+#include "game/ui/NamedButtons.h"
 #include "game/ui/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(AdvancedSettingsUserInput, "AdvancedSettingsUserInput");
@@ -95,21 +96,11 @@ void AdvancedSettingsUserInput::Destroy() {
 }
 
 void AdvancedSettingsUserInput::BindButtons(bool bind) {
-    using Handler = void (AdvancedSettingsUserInput::*)(engine::GameObject*);
-    const std::pair<const char*, Handler> buttons[] = {
+    const NamedButton<AdvancedSettingsUserInput> buttons[] = {
         {"btnBack", &AdvancedSettingsUserInput::OnClick},
         {"btnOk", &AdvancedSettingsUserInput::OnClick},
         {"btnDefault", &AdvancedSettingsUserInput::OnResetClick}};
-    for (const auto& [name, handler] : buttons) {
-        engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
-        auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button)
-            continue;
-        if (bind)
-            button->clicked().Add(engine::MakeDelegate(this, handler));
-        else
-            button->clicked().Remove(engine::MakeDelegate(this, handler));
-    }
+    BindNamedButtons(*transform(), this, buttons, bind);
 }
 
 void AdvancedSettingsUserInput::Show() {

@@ -19,6 +19,7 @@
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/NamedButtons.h"
 
 ENGINE_REGISTER_COMPONENT(UserRemapKeyboard, "UserRemapKeyboard");
 
@@ -104,16 +105,11 @@ void UserRemapKeyboard::OnDestroy() {
 }
 
 void UserRemapKeyboard::BindButtons(bool bind) {
-    for (const char* name : {"btnCancel", "btnReset", "btnSave", "btnOk"}) {
-        engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
-        auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button)
-            continue;
-        if (bind)
-            button->clicked().Add(engine::MakeDelegate(this, &UserRemapKeyboard::OnClick));
-        else
-            button->clicked().Remove(engine::MakeDelegate(this, &UserRemapKeyboard::OnClick));
-    }
+    const NamedButton<UserRemapKeyboard> buttons[] = {{"btnCancel", &UserRemapKeyboard::OnClick},
+                                                      {"btnReset", &UserRemapKeyboard::OnClick},
+                                                      {"btnSave", &UserRemapKeyboard::OnClick},
+                                                      {"btnOk", &UserRemapKeyboard::OnClick}};
+    BindNamedButtons(*transform(), this, buttons, bind);
 }
 
 void UserRemapKeyboard::OnClick(engine::GameObject* item) {

@@ -23,6 +23,7 @@
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/ui/NamedButtons.h"
 #include "game/ui/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(BattleSettings, "BattleSettings");
@@ -194,20 +195,9 @@ void BattleSettings::BindControls(bool bind) {
         else
             slider->scrolled().Remove(engine::MakeDelegate(this, handler));
     }
-    using ButtonHandler = void (BattleSettings::*)(engine::GameObject*);
-    const std::pair<const char*, ButtonHandler> buttons[] = {
-        {"btnOpenBattleSettings", &BattleSettings::OnOpenClick},
-        {"btnSubmit", &BattleSettings::OnSubmitButtonClick}};
-    for (const auto& [name, handler] : buttons) {
-        engine::Transform* found = TransformExtensions::FindInHierarchy(*transform(), name);
-        auto* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
-        if (!button)
-            continue;
-        if (bind)
-            button->clicked().Add(engine::MakeDelegate(this, handler));
-        else
-            button->clicked().Remove(engine::MakeDelegate(this, handler));
-    }
+    const NamedButton<BattleSettings> buttons[] = {{"btnOpenBattleSettings", &BattleSettings::OnOpenClick},
+                                                   {"btnSubmit", &BattleSettings::OnSubmitButtonClick}};
+    BindNamedButtons(*transform(), this, buttons, bind);
 }
 
 void BattleSettings::SetMusicVolume(float value) {

@@ -241,7 +241,10 @@ private:
                 kept.push_back(a);
             if (inside(a) != inside(b)) {
                 const float t = (plane - a.z) / (b.z - a.z);
-                kept.push_back(a + (b - a) * t);
+                Vector3 cut = a + (b - a) * t;
+                // On a long edge the sum misses the plane by more than the near plane's distance.
+                cut.z = plane;
+                kept.push_back(cut);
             }
         }
         return kept;
@@ -319,14 +322,44 @@ private:
         return material && material->HasProperty(kMainColor) ? material->GetColor(kMainColor) : kMeshColor;
     }
 
+    // Keeps the part of a polygon on the picture's side of one edge of a frame around it: `axis` 0 cuts at
+    // x, 1 at y; `low` keeps what lies above the bound.
+    static std::vector<Vector2> CutAt(const std::vector<Vector2>& polygon, int axis, float bound, bool low) {
+        const auto inside = [&](const Vector2& v) { return low ? v[axis] >= bound : v[axis] <= bound; };
+        std::vector<Vector2> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Vector2& a = polygon[i];
+            const Vector2& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a))
+                kept.push_back(a);
+            if (inside(a) != inside(b)) {
+                Vector2 cut = a + (b - a) * ((bound - a[axis]) / (b[axis] - a[axis]));
+                cut[axis] = bound;
+                kept.push_back(cut);
+            }
+        }
+        return kept;
+    }
+
     void Fill(const Face& face, Color color, float farPlane) {
         // Fades with distance, the farthest a quarter as bright; faces looking up catch more light.
         const double reach = std::max(1.0F, farPlane) / 3.0;
         const double shade = (0.25 + 0.75 / (1 + std::max(0.0, face.depth) / reach)) * (0.8 + 0.2 * face.up);
+        // A face far wider than the picture (the sea seen through a narrow view) is cut to a frame round
+        // the picture first: the drawing's fixed-point coordinates wrap a few million pixels out.
+        const auto width = static_cast<float>(Screen::width() * scale_);
+        const auto height = static_cast<float>(Screen::height() * scale_);
+        std::vector<Vector2> corners = face.corners;
+        corners = CutAt(corners, 0, -width, true);
+        corners = CutAt(corners, 0, 2 * width, false);
+        corners = CutAt(corners, 1, -height, true);
+        corners = CutAt(corners, 1, 2 * height, false);
+        if (corners.size() < 3)
+            return;
         cairo_save(cr_);
-        cairo_move_to(cr_, face.corners[0].x, face.corners[0].y);
-        for (size_t i = 1; i < face.corners.size(); ++i)
-            cairo_line_to(cr_, face.corners[i].x, face.corners[i].y);
+        cairo_move_to(cr_, corners[0].x, corners[0].y);
+        for (size_t i = 1; i < corners.size(); ++i)
+            cairo_line_to(cr_, corners[i].x, corners[i].y);
         cairo_close_path(cr_);
         cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade,
                               Clamp01(color.b) * shade, 1);

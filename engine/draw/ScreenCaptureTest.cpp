@@ -433,6 +433,21 @@ TEST_F(SceneCaptureTest, MeshesAreDrawnAsTheMainCameraSeesThemFarOnesFirst) {
     EXPECT_NEAR(near[3].get<double>(), 59.6, 0.1);
 }
 
+// The sea reaches millions of pixels past the picture's edges through a narrow view; it still fills the
+// picture below the horizon and nothing above it.
+TEST_F(SceneCaptureTest, AFaceFarWiderThanThePictureFillsItsShareOfThePicture) {
+    camera->SetFieldOfView(10);
+    MakeBox("Sea", {0, -5, 0}, {2.0e7F, 1, 2.0e7F}, Color(0, 0, 1));
+
+    const Picture picture = Capture("sea.png");
+    ASSERT_TRUE(picture.valid());
+    for (int x : {2, 60, 100, 140, 197})
+        for (int y : {60, 80, 97})
+            EXPECT_TRUE(Bluish(picture.At(x, y))) << x << "," << y;
+    for (int x : {2, 100, 197})
+        EXPECT_TRUE(Near(picture.At(x, 10), kBackground)) << x;
+}
+
 TEST_F(SceneCaptureTest, OnlyWhatTheMainCameraRendersIsDrawnAndTheInterfaceGoesOverIt) {
     MakeBox("Ship", {0, 0, 10}, {2, 2, 2}, Color(1, 0, 0));
     MeshRenderer* hidden = MakeBox("Hidden", {0, 0, 30}, {40, 40, 2}, Color(0, 1, 0));

@@ -130,7 +130,7 @@ TEST_F(TouchRoutingTest, AFingerPressesWhatItLandsOnAndClicksItOnlyWhenLiftedOve
 TEST_F(TouchRoutingTest, WithoutMultiTouchOnlyTheFirstFingerReachesTheInterface) {
     GameObject* fire = MakeButton("btnFire", 5, {100, 100, 0}, 1);
     GameObject* zoom = MakeButton("btnZoom", 5, {-200, -100, 0}, 1);
-    hud->SetMultiTouchEnabled(false);
+    UICamera::SetMultiTouchEnabled(false);
     Finger(0, {500, 400});
     Finger(1, {200, 200});
     t.Tick();

@@ -34,6 +34,7 @@ struct EnabledCameras {
     std::vector<Ref<UICamera>> cameras;
     std::map<int, Held> fingers;
     int routedFrame = -1;
+    bool multiTouch = true;
 };
 
 const bool stateRegistered = RegisterClientState<EnabledCameras>();
@@ -134,7 +135,7 @@ void UICamera::Update() {
         return;
     state.routedFrame = Time::frameCount();
     std::vector<Touch> touches = Input::touches();
-    if (!multiTouchEnabled_ && touches.size() > 1)
+    if (!state.multiTouch && touches.size() > 1)
         touches.resize(1);
     const auto present = [&touches](int finger) {
         return std::any_of(touches.begin(), touches.end(),
@@ -160,6 +161,14 @@ void UICamera::Update() {
         if (target)
             Press(*target);
     }
+}
+
+bool UICamera::multiTouchEnabled() {
+    return Live<EnabledCameras>().multiTouch;
+}
+
+void UICamera::SetMultiTouchEnabled(bool enabled) {
+    Live<EnabledCameras>().multiTouch = enabled;
 }
 
 UICamera* UICamera::Main() {

@@ -64,9 +64,10 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
-    // Whether touches beyond the first reach the interface.
-    bool multiTouchEnabled() const { return multiTouchEnabled_; }
-    void SetMultiTouchEnabled(bool enabled) { multiTouchEnabled_ = enabled; }
+    // Whether touches beyond the first reach the interface: one switch for the client's whole
+    // interface, whichever camera routes its touches. On until switched off.
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -80,7 +81,6 @@ private:
     ScaleMode scaleMode_ = ScaleMode::FitHeight;
     Vector2 nativeResolution_;
     int cullingMask_ = -1;
-    bool multiTouchEnabled_ = true;
 };
 
 }  // namespace engine::ui

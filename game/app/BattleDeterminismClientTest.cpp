@@ -34,6 +34,7 @@ struct Outcome {
     uint64_t hash = 0;
     float leastSailed = 0;
     int salvos = 0;
+    int zooms = 0;
     // The least damage either ship showed at any second of the battle: a ship sunk and come back has its
     // hit points again by the end.
     int leastMostLost = 0;
@@ -122,6 +123,7 @@ Outcome PlayBattle(uint32_t seed) {
         });
     }
     outcome.salvos = Count(log.Text(), "fired a salvo");
+    outcome.zooms = Count(log.Text(), "[BattleCamera] Zoomed in.");
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
     return outcome;
 }
@@ -141,6 +143,7 @@ TEST(BattleDeterminismTest, BothShipsSailAndFireUnderTheirPlayersHands) {
     // shells in flight and the damage they do.
     EXPECT_GE(battle.salvos, 10);
     EXPECT_GT(battle.leastMostLost, 0);
+    EXPECT_EQ(battle.zooms, 2) << "each player looks at the other through the zoom once";
 }
 
 }  // namespace

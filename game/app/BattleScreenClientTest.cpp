@@ -37,7 +37,8 @@ int LitMarks(const SwitchGear& gear) {
 }
 
 // A whole client's battle scene brings its battle screen, which is shown once the player's ship appears and
-// whose gear marks follow the ship's gear as the pilot shifts.
+// whose gear marks follow the ship's gear as the pilot shifts; the pilot's fingers drive the ship and the
+// zoom through it.
 TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollowTheShipsGear) {
     engine::testing::LogCapture log;
     deepreign::testing::TestClients clients;
@@ -86,6 +87,14 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
             EXPECT_FALSE(deepreign::HeadlessPlayer::Controls().GetButton(action)) << action;
         EXPECT_EQ(deepreign::HeadlessPlayer::Controls().GetAxis("Turret Rotation"), 0);
     });
+    // Alone on the map, the player looks out through the zoom button once and taps it again to look back.
+    ASSERT_TRUE(lockstep.TickUntil([&] { return log.Contains("[BattleCamera] Zoomed out."); }, 900))
+        << log.Text();
+    EXPECT_LT(log.Text().find("[BattleCamera] Zoomed in."), log.Text().find("[BattleCamera] Zoomed out."));
+    ASSERT_TRUE(lockstep.Tick(600));
+    const std::string text = log.Text();
+    EXPECT_EQ(text.find("[BattleCamera] Zoomed in."), text.rfind("[BattleCamera] Zoomed in.")) << "one look";
+    lockstep.As(client, [&] { EXPECT_FALSE(ShipController::isCameraZoomed()); });
 }
 
 std::vector<std::filesystem::path> Pictures(const std::filesystem::path& folder) {

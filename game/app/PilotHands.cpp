@@ -12,6 +12,7 @@
 #include "game/battle/VehicleControls.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/controls/input/JoystickController.h"
+#include "game/controls/input/ZoomButton.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/buttons/FireButtonBase.h"
 
@@ -24,6 +25,7 @@ constexpr std::string_view DOWNSHIFT = "Downshift";
 constexpr std::string_view LEFT = "Steering Left";
 constexpr std::string_view RIGHT = "Steering Right";
 constexpr std::string_view FIRE = "Fire Primary";
+constexpr std::string_view ZOOM = "Zoom";
 constexpr std::string_view VIEW_YAW = "Turret Rotation";
 constexpr std::string_view VIEW_PITCH = "Turret Rotation Y";
 constexpr int SWIPE_FINGER = 10;
@@ -68,6 +70,10 @@ std::optional<Control> ControlOf(std::string_view action) {
             if (const FireButtonBase* button = found->second.get())
                 return Control{button->gameObject(), 5};
     }
+    if (action == ZOOM)
+        if (const ZoomButton* zoom = ZoomButton::Instance())
+            if (const engine::ui::UIItem* item = zoom->UIItem())
+                return Control{item->gameObject(), 6};
     return std::nullopt;
 }
 

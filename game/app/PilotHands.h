@@ -38,9 +38,9 @@ private:
 };
 
 // Fingers on the battle screen, as a person plays: one finger for each of the movement stick's gear and helm
-// buttons and the fire button, and one that swipes the open screen to turn the turret. The swipe area reads
-// the swipe's speed, so holding an axis keeps the finger moving by that many pixels a frame, and a finger
-// that reaches the edge of its reach is lifted and put down again at the start.
+// buttons, the fire button and the zoom button, and one that swipes the open screen to turn the turret. The
+// swipe area reads the swipe's speed, so holding an axis keeps the finger moving by that many pixels a frame,
+// and a finger that reaches the edge of its reach is lifted and put down again at the start.
 class ScreenHands final : public PilotHands {
 public:
     // A full axis: the pixels, as a share of the screen's width (or height), a swipe moves in one frame.

@@ -1,6 +1,7 @@
 #include "game/app/ShipPilot.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/base/Debug.h"
@@ -13,6 +14,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
+#include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/text/StringFormat.h"
 
 namespace deepreign {
@@ -23,6 +25,7 @@ constexpr const char* UPSHIFT = "Upshift";
 constexpr const char* LEFT = "Steering Left";
 constexpr const char* RIGHT = "Steering Right";
 constexpr const char* FIRE = "Fire Primary";
+constexpr const char* ZOOM = "Zoom";
 constexpr const char* VIEW_YAW = "Turret Rotation";
 constexpr const char* VIEW_PITCH = "Turret Rotation Y";
 // Degrees of view error, and metres of look-point height error, that hold a stick fully over: nearer the
@@ -71,6 +74,7 @@ void ShipPilot::Update() {
     Steer(hands, *ship, enemy);
     Aim(hands, *ship, enemy);
     Fire(hands, *ship);
+    Zoom(hands, *ship, enemy);
     hands.Step();
     if (enemy)
         ReportSighting(*ship, *enemy);
@@ -113,7 +117,7 @@ void ShipPilot::OnDisable() {
                               static_cast<PilotHands*>(scripted_ ? &*scripted_ : nullptr)}) {
         if (hands == nullptr)
             continue;
-        for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE})
+        for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE, ZOOM})
             hands->Release(action);
         for (const char* axis : {VIEW_YAW, VIEW_PITCH})
             hands->SetAxis(axis, 0);
@@ -121,11 +125,13 @@ void ShipPilot::OnDisable() {
     }
     alive_ = false;
     firePressedAt_.reset();
+    zoomPressedAt_.reset();
     lastSighting_.reset();
 }
 
 void ShipPilot::StartLife(const VehicleController& ship) {
     alive_ = true;
+    lifeStartedAt_ = engine::Time::time();
     upshiftsLeft_ = ClientRoot::Script().upshifts;
     nextTapAt_ = engine::Time::time();
     // Across the map's middle, which is where the far side lies from any start.
@@ -218,14 +224,20 @@ void ShipPilot::Aim(PilotHands& hands, VehicleController& ship, const VehicleCon
     hands.SetAxis(VIEW_PITCH, (wantedHeight - look->position().y) / PITCH_FULL_STICK);
 }
 
+bool ShipPilot::Tapping(PilotHands& hands, const char* action, std::optional<int>& pressedAt, int frames) {
+    if (!pressedAt)
+        return false;
+    if (engine::Time::frameCount() < *pressedAt + frames)
+        return true;
+    hands.Release(action);
+    pressedAt.reset();
+    return false;
+}
+
 // A tap, held long enough for the button to take the finger and the ship to read the press.
 void ShipPilot::Fire(PilotHands& hands, VehicleController& ship) {
-    const int frame = engine::Time::frameCount();
     if (firePressedAt_) {
-        if (frame >= *firePressedAt_ + FIRE_TAP_FRAMES) {
-            hands.Release(FIRE);
-            firePressedAt_.reset();
-        }
+        Tapping(hands, FIRE, firePressedAt_, FIRE_TAP_FRAMES);
         return;
     }
     // Reloaded, as the gunsight shows it: asking about overheat would announce it, and the guns ask that
@@ -234,7 +246,32 @@ void ShipPilot::Fire(PilotHands& hands, VehicleController& ship) {
     if (weapon == ship.weapons.end() || !weapon->second.IsReloaded())
         return;
     hands.Press(FIRE);
-    firePressedAt_ = frame;
+    firePressedAt_ = engine::Time::frameCount();
+}
+
+void ShipPilot::Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy) {
+    if (Tapping(hands, ZOOM, zoomPressedAt_, ZOOM_TAP_FRAMES))
+        return;
+    const float now = engine::Time::time();
+    if (zoomTaps_ == 0) {
+        const bool onEnemy = enemy != nullptr && ship.Target() == enemy &&
+                             engine::Vector3::Distance(ship.transform()->position(),
+                                                       enemy->transform()->position()) <= ENGAGE_RANGE;
+        if (!onEnemy && (enemy != nullptr || now < lifeStartedAt_ + LONE_ZOOM_AFTER))
+            return;
+        zoomOutAt_ = now + ZOOM_SECONDS;
+    } else if (zoomTaps_ > 1 || now < zoomOutAt_) {
+        return;
+    } else if (!BattleControlsLinks::isCameraZoomed()) {
+        // The camera looked back out by itself, as it does when the ship is sunk.
+        zoomTaps_ = 2;
+        return;
+    }
+    hands.Press(ZOOM);
+    if (hands.GetButton(ZOOM)) {
+        zoomPressedAt_ = engine::Time::frameCount();
+        ++zoomTaps_;
+    }
 }
 
 }  // namespace deepreign

@@ -13,7 +13,8 @@ namespace deepreign {
 // The player's thumbs on the own ship's controls: through the same buttons and sticks a person uses, it
 // shifts up the gears at each life's start, steers towards the nearest enemy ship (across the map when there
 // is none) and, once in range, holds it abeam; it drags the view onto that ship, so that the turrets follow
-// the aim point onto it, and fires whenever the guns are ready.
+// the aim point onto it, and fires whenever the guns are ready. Once a battle it looks at the enemy through
+// the zoom for a few seconds.
 class ShipPilot : public engine::Script {
 public:
     // The helm is held over until the bow points within this many degrees of the goal.
@@ -33,6 +34,12 @@ public:
     static constexpr float AIM_HEIGHT = 3;
     // Frames the fire button is held per shot.
     static constexpr int FIRE_TAP_FRAMES = 6;
+    // Once a battle, with the enemy in range under the gunsight (alone, this many seconds into the first
+    // life), the player taps the zoom button, looks through it for ZOOM_SECONDS and taps it again to look
+    // back out.
+    static constexpr float LONE_ZOOM_AFTER = 5;
+    static constexpr float ZOOM_SECONDS = 4;
+    static constexpr int ZOOM_TAP_FRAMES = 3;
 
     void Update() override;
     void OnDisable() override;
@@ -45,6 +52,9 @@ private:
     void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading);
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(PilotHands& hands, VehicleController& ship);
+    void Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
+    // Lets a tap's finger go once it has been down long enough; true while it is still down.
+    static bool Tapping(PilotHands& hands, const char* action, std::optional<int>& pressedAt, int frames);
     // Where the enemy is and how fast it moves, as the player sees it: another player's ship is a copy that
     // follows its owner's stream.
     void ReportSighting(const VehicleController& ship, const VehicleController& enemy);
@@ -54,6 +64,10 @@ private:
     float nextTapAt_ = 0;
     engine::Vector3 openWaterGoal_;
     std::optional<int> firePressedAt_;
+    int zoomTaps_ = 0;
+    std::optional<int> zoomPressedAt_;
+    float zoomOutAt_ = 0;
+    float lifeStartedAt_ = 0;
     int lives_ = 0;
     float nextSightingAt_ = 0;
     struct Sighting {

@@ -17,6 +17,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
@@ -24,7 +25,9 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
+#include "engine/ui/UICamera.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/HighPingDetector.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
@@ -34,18 +37,16 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/DT.h"
 #include "game/core/json/Json.h"
-#include "game/core/text/StringFormat.h"
-#include "engine/loop/Time.h"
-#include "game/data/VehicleUpgrades.h"
-#include "game/data/ProfileInfo.h"
 #include "game/core/text/Conversions.h"
-#include "game/battle/HighPingDetector.h"
-#include "game/ui/Localizer.h"
-#include "game/ui/MessageBox.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleUpgrades.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/bundles/AssetBundleManager.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 
 ENGINE_REGISTER_COMPONENT(BattleController, "BattleController");
 
@@ -246,8 +247,8 @@ void BattleController::Awake() {
     s.playerInBattle = false;
     s.normalDisconnect = false;
     s.endReported = false;
-    s.battleDuration = ProfileInfo::IsBattleTutorial() ? std::numeric_limits<float>::infinity()
-                                                       : GameData::BattleDuration();
+    s.battleDuration =
+        ProfileInfo::IsBattleTutorial() ? std::numeric_limits<float>::infinity() : GameData::BattleDuration();
     s.allVehicles.emplace();
     s.vehicleData.emplace();
     s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
@@ -457,6 +458,8 @@ void BattleController::SetMainVehicle(VehicleController* vehicle) {
     s.myPlayerId = vehicle->data->playerId;
     s.myPlayerTeamId = vehicle->data->teamId;
     s.playerInBattle = true;
+    // A hangar list may have left the interface on one finger; a battle is played with several.
+    engine::ui::UICamera::SetMultiTouchEnabled(true);
 }
 
 void BattleController::OnPhotonEvent(std::uint8_t eventCode, const Value& content, int senderId) {
@@ -672,10 +675,10 @@ void BattleController::Subscribe(bool on) {
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this, 2);
         Dispatcher::Subscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
-        Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleController::OnMainTankAppeared>(this,
-                                                                                             EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BattleController::OnTankJoinedBattle>(this,
-                                                                                             EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleController::OnMainTankAppeared>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BattleController::OnTankJoinedBattle>(
+            this, EVENT_PRIORITY);
     } else {
         Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
         Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
@@ -791,9 +794,10 @@ void BattleController::OnVehicleEffectRequest(EventInfo_IE& info) {
     // The payload names no source; an effect's source is always some vehicle, so its sender runs one.
     const int sender = Dispatcher::Sender();
     if (!FromThisClient(sender) && !RunsAVehicle(sender)) {
-        engine::Debug::LogWarning(core::Format(
-            "[BattleController] Dropped an effect request for vehicle {0} from actor {1}, who runs no vehicle.",
-            info.int1, sender));
+        engine::Debug::LogWarning(
+            core::Format("[BattleController] Dropped an effect request for vehicle {0} from actor {1}, who "
+                         "runs no vehicle.",
+                         info.int1, sender));
         return;
     }
     auto effect = std::make_shared<VehicleEffect>(*info.effect);
@@ -973,7 +977,8 @@ void BattleController::EndBattle(EndBattleCause cause) {
     BattleController* controller = state().instance;
     if (controller == nullptr)
         return;
-    engine::Debug::Log(core::Format("<color=yellow>End battle! Cause = {0}; </color>", engine::EnumName(cause)));
+    engine::Debug::Log(
+        core::Format("<color=yellow>End battle! Cause = {0}; </color>", engine::EnumName(cause)));
     if (VehicleController* mine = MyVehicle()) {
         EventInfo_I exploded(MyPlayerId());
         Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);

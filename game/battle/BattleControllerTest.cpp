@@ -18,6 +18,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/UICamera.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/InstantiationData.h"
@@ -176,6 +177,8 @@ TEST_F(BattleControllerTest, LoadsABattleTemplateOfEveryShipOfTheCatalogue) {
 }
 
 TEST_F(BattleControllerTest, SpawnsAVehicleByItsObjectNameAndMakesTheFirstOwnOneTheMainVehicle) {
+    // As a hangar list leaves it.
+    engine::ui::UICamera::SetMultiTouchEnabled(false);
     VehicleController* first = Spawn(1001, "Ann", 1);
     ASSERT_NE(first, nullptr) << log.Text();
     EXPECT_EQ(first->gameObject()->name(), "Vehicle_1001");
@@ -191,6 +194,7 @@ TEST_F(BattleControllerTest, SpawnsAVehicleByItsObjectNameAndMakesTheFirstOwnOne
     EXPECT_EQ(BattleController::MyPlayerId(), 1);
     EXPECT_EQ(BattleController::MyPlayerTeamId(), 1);
     EXPECT_TRUE(BattleController::PlayerInBattle());
+    EXPECT_TRUE(engine::ui::UICamera::multiTouchEnabled()) << "a battle is played with several fingers";
 
     VehicleController* second = Spawn(1002, "Ann again", 0);
     ASSERT_NE(second, nullptr);
@@ -553,7 +557,10 @@ TEST(BattleClock, TheSecondsLeftRoundHalfToEvenAndStayInRange) {
         int32_t left;
     };
     const Case cases[] = {
-        {300, 299.5, 0},  {300, 298.5, 2}, {300, 0, 300}, {300, 310, -10},
+        {300, 299.5, 0},
+        {300, 298.5, 2},
+        {300, 0, 300},
+        {300, 310, -10},
         {inf, 12, std::numeric_limits<int32_t>::max()},  // the battle tutorial never ends by time
         {std::nan(""), 0, 0},
         {-inf, 0, 0},
@@ -572,12 +579,10 @@ TEST(BattleClock, TheServiceClockAddsItsStepsButNoJumpLongerThanAReconnect) {
         double step;
     };
     const Case cases[] = {
-        {-1, 1000, 0},                // no reading yet
-        {1000, 1000.25, 0.25},
-        {1000, 1045, 45},             // as long as the reconnect time-out still counts
-        {1000, 1060, 0},              // a longer jump adds nothing
-        {1000, 940, 0},
-        {1e6, 1e6 + 1.0 / 60, 1.0 / 60},  // a large clock still resolves one frame
+        {-1, 1000, 0},                            // no reading yet
+        {1000, 1000.25, 0.25}, {1000, 1045, 45},  // as long as the reconnect time-out still counts
+        {1000, 1060, 0},                          // a longer jump adds nothing
+        {1000, 940, 0},        {1e6, 1e6 + 1.0 / 60, 1.0 / 60},  // a large clock still resolves one frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.previous << " -> " << c.now);

@@ -63,8 +63,7 @@ void ContextMenu::SetHovers() {
         ContextMenuItem* item = ref.get();
         if (!item)
             continue;
-        if (engine::ui::UICamera* camera = engine::ui::UICamera::Main())
-            camera->SetMultiTouchEnabled(false);
+        engine::ui::UICamera::SetMultiTouchEnabled(false);
         if (engine::ui::UIItem* uiItem = item->uiItem.get()) {
             uiItem->hoverOver() += engine::MakeDelegate(this, &ContextMenu::OnHoverOver);
             uiItem->hoverOut() += engine::MakeDelegate(this, &ContextMenu::OnHoverOut);

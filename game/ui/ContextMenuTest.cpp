@@ -116,7 +116,7 @@ TEST_F(ContextMenuTest, TheBackgroundStepIsThePitchOverItsScale) {
 TEST_F(ContextMenuTest, TheHighlightFollowsThePointerOverTheItems) {
     GameObject::Create("GuiCamera")->AddComponent<engine::ui::UICamera>();
     HV::ContextMenu* menu = MakeMenu();
-    EXPECT_FALSE(engine::ui::UICamera::Main()->multiTouchEnabled());
+    EXPECT_FALSE(engine::ui::UICamera::multiTouchEnabled());
     wrapper->SetActive(true);
     ContextMenuItem* item = menu->menuItems[1].get();
     item->uiItem->HoverOver();

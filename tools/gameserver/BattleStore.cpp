@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "tools/gameserver/Database.h"
@@ -50,6 +51,10 @@ bool BattleStore::Prepare(std::string& error) {
                "CREATE TABLE IF NOT EXISTS records (battle INTEGER NOT NULL REFERENCES battles (id) ON "
                "DELETE CASCADE, eventId INTEGER NOT NULL, record TEXT NOT NULL, PRIMARY KEY "
                "(battle, eventId))",
+               {}, error) &&
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS results (battle INTEGER PRIMARY KEY REFERENCES battles (id) ON "
+               "DELETE CASCADE, result TEXT NOT NULL)",
                {}, error);
 }
 
@@ -90,9 +95,40 @@ std::optional<std::vector<BattleStore::Json>> BattleStore::Records(std::int64_t 
     return records;
 }
 
+BattleIncome BattleIncome::From(const nlohmann::ordered_json& options) {
+    BattleIncome income;
+    const auto section = options.find("BattleIncome");
+    if (section == options.end() || !section->is_object())
+        return income;
+    const auto number = [&](const char* key, double& into) {
+        const auto found = section->find(key);
+        if (found != section->end() && found->is_number() && std::isfinite(found->get<double>()) &&
+            found->get<double>() >= 0)
+            into = found->get<double>();
+    };
+    number("silverPerKill", income.silverPerKill);
+    number("silverPerDamage", income.silverPerDamage);
+    number("experiencePerKill", income.experiencePerKill);
+    number("experiencePerDamage", income.experiencePerDamage);
+    number("vipRatio", income.vipRatio);
+    const auto whole = [&](const nlohmann::ordered_json& value) {
+        return value.is_number_integer() && value.get<std::int64_t>() >= 0;
+    };
+    if (const auto found = section->find("maxDamage"); found != section->end() && whole(*found))
+        income.maxDamage = found->get<std::int64_t>();
+    if (const auto found = section->find("placeAwards"); found != section->end() && found->is_array() &&
+                                                         found->size() <= 100 &&
+                                                         std::all_of(found->begin(), found->end(), whole)) {
+        income.placeAwards.clear();
+        for (const auto& award : *found)
+            income.placeAwards.push_back(award.get<std::int64_t>());
+    }
+    return income;
+}
+
 std::optional<BattleStore::Json> BattleStore::Events(const std::string& device, std::int64_t battleId,
                                                      const std::vector<std::string>& texts,
-                                                     std::string& error) {
+                                                     std::string& error, bool asVip, const Credit& credit) {
     std::vector<Database::Row> found;
     if (!database_.Run("SELECT ended, bytes, (SELECT count(*) FROM records WHERE battle = id) FROM battles "
                        "WHERE id = ? AND device = ?",
@@ -161,16 +197,37 @@ std::optional<BattleStore::Json> BattleStore::Events(const std::string& device, 
         if (!database_.Run("INSERT INTO records VALUES (?, ?, ?)",
                            {battleId, static_cast<std::int64_t>(number), written}, error))
             return std::nullopt;
+    const bool endsNow = !ended && end.has_value();
     ended = ended || end.has_value();
     if (!database_.Run("UPDATE battles SET ended = ?, bytes = ? WHERE id = ?",
                        {std::int64_t{ended ? 1 : 0}, static_cast<std::int64_t>(bytes), battleId}, error))
         return std::nullopt;
-    std::optional<std::vector<Json>> records = end ? Records(battleId, error) : std::vector<Json>();
-    if (!records || !transaction.Commit(error))
-        return std::nullopt;
     if (!end)
-        return Json::object();
-    return Result(*records, *end);
+        return transaction.Commit(error) ? std::optional<Json>(Json::object()) : std::nullopt;
+    // The result is worked out once, as the battle ends, and kept: an end sent again is answered with the
+    // same result, whatever the player's state is by then.
+    std::optional<Json> result;
+    if (endsNow) {
+        std::optional<std::vector<Json>> records = Records(battleId, error);
+        if (!records)
+            return std::nullopt;
+        result = Result(*records, *end, asVip);
+        if ((credit && !credit(*result, error)) ||
+            !database_.Run("INSERT INTO results VALUES (?, ?)", {battleId, result->dump()}, error))
+            return std::nullopt;
+    } else {
+        std::vector<Database::Row> kept;
+        if (!database_.Run("SELECT result FROM results WHERE battle = ?", {battleId}, &kept, error))
+            return std::nullopt;
+        result = kept.empty() ? std::nullopt : ParseObject(TextOf(kept[0][0]));
+        if (!result) {
+            error = "battle " + std::to_string(battleId) + " ended without a kept result";
+            return std::nullopt;
+        }
+    }
+    if (!transaction.Commit(error))
+        return std::nullopt;
+    return result;
 }
 
 std::vector<StoredBattle> BattleStore::Battles() const {
@@ -190,7 +247,7 @@ std::vector<StoredBattle> BattleStore::Battles() const {
     return battles;
 }
 
-BattleStore::Json BattleStore::Result(const std::vector<Json>& records, const Json& end) {
+BattleStore::Json BattleStore::Result(const std::vector<Json>& records, const Json& end, bool asVip) const {
     std::int64_t frags = 0;
     std::int64_t deaths = 0;
     for (const Json& record : records) {
@@ -198,12 +255,12 @@ BattleStore::Json BattleStore::Result(const std::vector<Json>& records, const Js
         deaths += record.value("path", "") == "/battle/death" ? 1 : 0;
     }
     const Json stats = end.contains("stats") && end["stats"].is_object() ? end["stats"] : Json::object();
+    const std::int64_t place = Whole(end, "place");
+    const bool proper = Whole(end, "isProperBattleEnd") == 1;
+    const bool enough = end.contains("isEnoughPlayers") && end["isEnoughPlayers"].is_boolean() &&
+                        end["isEnoughPlayers"].get<bool>();
     Json reply = {
-        {"result",
-         {{"place", Whole(end, "place")},
-          {"isProperBattleEnd", Whole(end, "isProperBattleEnd") == 1},
-          {"isEnoughPlayers", end.contains("isEnoughPlayers") && end["isEnoughPlayers"].is_boolean() &&
-                                  end["isEnoughPlayers"].get<bool>()}}},
+        {"result", {{"place", place}, {"isProperBattleEnd", proper}, {"isEnoughPlayers", enough}}},
         {"stats", Json::object()},
     };
     for (const char* key :
@@ -214,7 +271,45 @@ BattleStore::Json BattleStore::Result(const std::vector<Json>& records, const Js
     reply["stats"]["deaths"] = deaths;
     reply["stats"]["mileage"] =
         stats.contains("odometer") && stats["odometer"].is_number() ? stats["odometer"].get<double>() : 0.0;
+
+    const auto damage =
+        static_cast<double>(std::clamp<std::int64_t>(Whole(stats, "givenDamage"), 0, income_.maxDamage));
+    const auto kills = static_cast<double>(frags);
+    const auto silver = static_cast<std::int64_t>(
+        std::floor(kills * income_.silverPerKill + damage * income_.silverPerDamage));
+    const auto experience = static_cast<std::int64_t>(
+        std::floor(kills * income_.experiencePerKill + damage * income_.experiencePerDamage));
+    const auto vip = [&](std::int64_t base) {
+        return static_cast<std::int64_t>(std::floor(static_cast<double>(base) * income_.vipRatio));
+    };
+    reply["stats"]["silverBase"] = silver;
+    reply["stats"]["silverVIP"] = vip(silver);
+    reply["stats"]["experienceBase"] = experience;
+    reply["stats"]["experienceVIP"] = vip(experience);
+    reply["stats"]["gold"] = 0;
+    reply["stats"]["fuel"] = 0;
+    reply["stats"]["isBattleAsVip"] = asVip;
+    // Only a battle that ran its time with enough players has places worth an award.
+    if (proper && enough && place >= 1 && place <= static_cast<std::int64_t>(income_.placeAwards.size()) &&
+        income_.placeAwards[static_cast<std::size_t>(place - 1)] > 0)
+        reply["result"]["award"] = {{"currency", "Silver"},
+                                    {"value", income_.placeAwards[static_cast<std::size_t>(place - 1)]}};
     return reply;
+}
+
+std::int64_t BattleStore::Silver(const Json& result) {
+    const Json& stats = result["stats"];
+    std::int64_t silver =
+        stats.value(stats.value("isBattleAsVip", false) ? "silverVIP" : "silverBase", std::int64_t{0});
+    if (result["result"].contains("award"))
+        silver += result["result"]["award"].value("value", std::int64_t{0});
+    return silver;
+}
+
+std::int64_t BattleStore::Experience(const Json& result) {
+    const Json& stats = result["stats"];
+    return stats.value(stats.value("isBattleAsVip", false) ? "experienceVIP" : "experienceBase",
+                       std::int64_t{0});
 }
 
 }  // namespace gameserver

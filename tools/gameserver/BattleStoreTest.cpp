@@ -93,6 +93,92 @@ TEST_F(BattleStoreTest, ARecordSentAgainIsTakenOnceAndTheEndIsAnsweredWithTheRes
     EXPECT_FALSE(Events(id, {Record(0, "/battle/death")})) << "a stored number keeps its record";
 }
 
+// Two kills and 1,000 damage, at the default rates: 150 and 0.5 silver, 40 and 0.1 experience; a VIP earns
+// half again; the first place of a full-time battle with enough players is awarded 500 silver.
+TEST_F(BattleStoreTest, TheEndIsPaidOnceFromTheKillsTakenAndTheBoundedDamage) {
+    ASSERT_TRUE(
+        Events(id, {Record(0, "/battle/kill"), Record(1, "/battle/kill"), Record(2, "/battle/death")}));
+    const std::string end = Record(3, "/battle/end",
+                                   {{"place", 1},
+                                    {"isProperBattleEnd", 1},
+                                    {"isEnoughPlayers", true},
+                                    {"stats", {{"givenDamage", 1000}}}});
+    int credits = 0;
+    Json paid;
+    const BattleStore::Credit credit = [&](const Json& result, std::string&) {
+        ++credits;
+        paid = result;
+        return true;
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<Json> reply = store.Events("dev-a", id, {end}, error, /*asVip=*/attempt == 0, credit);
+        ASSERT_TRUE(reply) << error;
+        EXPECT_EQ((*reply)["stats"]["silverBase"], 800);
+        EXPECT_EQ((*reply)["stats"]["silverVIP"], 1200);
+        EXPECT_EQ((*reply)["stats"]["experienceBase"], 180);
+        EXPECT_EQ((*reply)["stats"]["experienceVIP"], 270);
+        EXPECT_EQ((*reply)["stats"]["isBattleAsVip"], true) << "the state as the battle ended";
+        EXPECT_EQ((*reply)["result"]["award"], (Json{{"currency", "Silver"}, {"value", 500}}));
+    }
+    EXPECT_EQ(credits, 1) << "an end sent again is not paid again";
+    EXPECT_EQ(BattleStore::Silver(paid), 1700);
+    EXPECT_EQ(BattleStore::Experience(paid), 270);
+
+    const struct {
+        const char* name;
+        Json end;
+        std::int64_t silver;
+        std::int64_t experience;
+    } cases[] = {
+        {"damage past the bound", {{"place", 4}, {"stats", {{"givenDamage", 1000000000}}}}, 10000, 2000},
+        {"negative damage",
+         {{"place", 2}, {"isProperBattleEnd", 1}, {"stats", {{"givenDamage", -50}}}},
+         0,
+         0},
+        {"a place without enough players",
+         {{"place", 2}, {"isProperBattleEnd", 1}, {"isEnoughPlayers", false}},
+         0,
+         0},
+        {"second place", {{"place", 2}, {"isProperBattleEnd", 1}, {"isEnoughPlayers", true}}, 300, 0},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t battle = store.Start("dev-a", "{}", error).value_or(0);
+        Json record = c.end;
+        record["path"] = "/battle/end";
+        record["eventId"] = 0;
+        std::optional<Json> reply = store.Events("dev-a", battle, {record.dump()}, error, false, credit);
+        ASSERT_TRUE(reply) << c.name << ": " << error;
+        EXPECT_EQ(BattleStore::Silver(*reply), c.silver) << c.name;
+        EXPECT_EQ(BattleStore::Experience(*reply), c.experience) << c.name;
+    }
+}
+
+TEST_F(BattleStoreTest, ACreditThatFailsLeavesTheBattleOpenAndItsEndUnstored) {
+    const std::string end = Record(0, "/battle/end", {{"place", 1}});
+    const BattleStore::Credit failing = [](const Json&, std::string& reason) {
+        reason = "the profile is full";
+        return false;
+    };
+    EXPECT_FALSE(store.Events("dev-a", id, {end}, error, false, failing));
+    EXPECT_EQ(error, "the profile is full");
+    EXPECT_EQ(Stored(), 0u);
+    EXPECT_FALSE(store.Battles().back().ended);
+    EXPECT_TRUE(Events(id, {end})) << "the end is taken when sent again";
+}
+
+TEST(BattleIncomeTest, TheOptionsSetTheRatesAndAnyOtherValueKeepsItsDefault) {
+    const BattleIncome income = BattleIncome::From(Json::parse(
+        R"({"BattleIncome":{"silverPerKill":200,"silverPerDamage":-1,"experiencePerKill":"many",
+            "vipRatio":2,"placeAwards":[900,1.5],"maxDamage":5000}})"));
+    EXPECT_EQ(income.silverPerKill, 200);
+    EXPECT_EQ(income.silverPerDamage, BattleIncome{}.silverPerDamage);
+    EXPECT_EQ(income.experiencePerKill, BattleIncome{}.experiencePerKill);
+    EXPECT_EQ(income.vipRatio, 2);
+    EXPECT_EQ(income.placeAwards, BattleIncome{}.placeAwards) << "a list with a fraction is not taken";
+    EXPECT_EQ(income.maxDamage, 5000);
+    EXPECT_EQ(BattleIncome::From(Json::parse("{}")).placeAwards, BattleIncome{}.placeAwards);
+}
+
 TEST_F(BattleStoreTest, ABattleTakesRecordsAndItsEndFromTheDeviceThatStartedItAlone) {
     ASSERT_TRUE(Events(id, {Record(0, "/battle/begin")})) << error;
     const std::string end = Record(1, "/battle/end", {{"place", 1}});

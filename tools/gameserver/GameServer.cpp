@@ -341,6 +341,7 @@ struct GameServer::State {
             error = options.optionsFile.string() + " is not a JSON object";
             return false;
         }
+        battles.SetIncome(BattleIncome::From(optionsDocument));
         return true;
     }
 
@@ -917,14 +918,38 @@ struct GameServer::State {
                 texts.push_back(value);
         std::string error = "\"timestamp\" or \"battleId\" is not a number";
         std::optional<Json> taken;
-        if (timestamp && IsDecimalNumber(*timestamp) && id)
-            taken = battles.Events(device, *id, texts, error);
+        Json changes = Json::object();
+        // The battle's income goes onto the profile in the same change that ends the battle.
+        const auto credit = [&](const Json& result, std::string& failure) {
+            const Json profile = store.Envelope(device)["data"];
+            const auto held = [&](const char* member) {
+                const auto found = profile.find(member);
+                return found != profile.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+            };
+            changes = {{"Silver", held("Silver") + BattleStore::Silver(result)},
+                       {"Experience", held("Experience") + BattleStore::Experience(result)}};
+            if (!store.Take(device, changes, store.Timestamp(device), failure))
+                return false;
+            Log("battle " + std::to_string(*id) + " of player " + std::to_string(store.PlayerId(device)) +
+                " ended: place " + result["result"]["place"].dump() + ", silver +" +
+                std::to_string(BattleStore::Silver(result)) + ", experience +" +
+                std::to_string(BattleStore::Experience(result)));
+            return true;
+        };
+        if (timestamp && IsDecimalNumber(*timestamp) && id) {
+            const Json profile = store.Envelope(device)["data"];
+            const bool asVip = profile.contains("IsPlayerVip") && profile["IsPlayerVip"].is_boolean() &&
+                               profile["IsPlayerVip"].get<bool>();
+            taken = battles.Events(device, *id, texts, error, asVip, credit);
+        }
         if (!taken) {
             Log("refused /battle/events: " + error);
             return Refusal(invalidParameters);
         }
         Json reply{{"status", 1}};
         reply.update(*taken);
+        if (!changes.empty())
+            reply["profileChanges"] = std::move(changes);
         return reply;
     }
 

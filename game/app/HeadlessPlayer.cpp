@@ -32,6 +32,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
+#include "game/controls/settings/KeyRemapItem.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -513,25 +514,23 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
     }
     tap(page->tabs, static_cast<size_t>(AdvancedSettingsUserInput::Tab::KeyRemap));
     co_yield nullptr;
-    std::optional<UserRemapKeyboard::Row> row;
-    for (const UserRemapKeyboard::Row& listed : panel->Rows())
-        if (listed.Name == action)
-            row = listed;
+    // The rows are named after their actions.
+    engine::Transform* found = TransformExtensions::FindInHierarchy(*panel->transform(), action);
+    KeyRemapItem* row = found ? found->gameObject()->GetComponent<KeyRemapItem>() : nullptr;
     const char* saveButton = "btnSave";
     if (!row) {
         engine::Debug::LogWarning("The key list names no action " + action);
         saveButton = "btnCancel";
     } else {
-        const std::optional<engine::ActionElementMap> general =
-            row->GetButtonActionElementMap(UserRemapKeyboard::ButtonType::General);
-        const engine::KeyCode shown = general ? general->keyCode : engine::KeyCode::None;
-        if (shown == key) {
-            engine::Debug::Log("The key list gives " + action + " the key " + engine::EnumName(key) +
-                               " already.");
+        const engine::ui::Label* label = row->lblGeneralText.get();
+        const std::string shown = label ? label->text() : std::string();
+        const std::string wanted = engine::EnumName(key);
+        if (shown == wanted) {
+            engine::Debug::Log("The key list gives " + action + " the key " + wanted + " already.");
         } else {
-            engine::Debug::Log("The key list gives " + action + " the key " + engine::EnumName(shown) +
-                               "; the player gives it the key " + engine::EnumName(key) + " and saves.");
-            panel->Remap(*row, UserRemapKeyboard::ButtonType::General, key);
+            engine::Debug::Log("The key list gives " + action + " the key " + shown +
+                               "; the player gives it the key " + wanted + " and saves.");
+            co_yield PressKeyOnRow(*row, key);
         }
     }
     engine::Transform* close = TransformExtensions::FindInHierarchy(*panel->transform(), saveButton);
@@ -539,6 +538,26 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
             close ? close->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
         button->Click();
     co_yield nullptr;
+}
+
+// The row waits for a key from its tap on, and takes the key in the frame the press reaches; the player
+// looks at the waiting row for a frame first, as a person would.
+engine::Routine HeadlessPlayer::PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key) {
+    const engine::Ref<KeyRemapItem> tapped(&row);
+    engine::Transform* found = TransformExtensions::FindInHierarchy(*row.transform(), "btnGeneral");
+    engine::ui::Button* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button || !button->Click() || !row.IsRemapInProcess()) {
+        engine::Debug::LogWarning("The key list's row of " + row.data().Name + " does not wait for a key");
+        co_return;
+    }
+    co_yield nullptr;
+    engine::Keyboard::Press(key);
+    for (int frame = 0; frame < PAGE_FRAMES && tapped && tapped->IsRemapInProcess(); ++frame)
+        co_yield nullptr;
+    engine::Keyboard::Release(key);
+    const engine::ui::Label* label = tapped ? tapped->lblGeneralText.get() : nullptr;
+    if (!label || label->text() != engine::EnumName(key))
+        engine::Debug::LogWarning("The key list's row does not show the key " + engine::EnumName(key));
 }
 
 engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {

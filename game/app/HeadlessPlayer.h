@@ -11,6 +11,7 @@
 #include "game/data/ModuleType.h"
 
 class EULAInfoPage;
+class KeyRemapItem;
 class HangarModuleWindow;
 class ModuleShopItemCell;
 namespace engine::ui {
@@ -53,6 +54,8 @@ private:
     // Opens the control settings page from the hangar's settings, gives the action the key on its key
     // list and stores the key map with the list's save button.
     engine::Routine RemapKey(std::string action, engine::KeyCode key);
+    // Taps the row's general key button and presses the key while the row waits for one.
+    engine::Routine PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key);
     // Logs the ship the podium shows.
     engine::Routine LookAtPodium();
     // Waits for the page the hangar's start opens; answers the nickname page by keeping the given name.

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
+#include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -37,6 +38,11 @@ void RunPictures::Update() {
     OnShown(regionPingsShown_, asking && std::ranges::any_of(chooser->Entries(), [](const auto* entry) {
                                    return entry->IsRecommended();
                                }));
+    // The key list is a tab of its page, and a row waits for a key without a page change either.
+    const auto* keys = engine::FindObjectOfType<UserRemapKeyboard>();
+    const bool listed = keys && keys->isActiveAndEnabled();
+    OnShown(keyListShown_, listed);
+    OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
     if (!nextBattlePictureAt_)
         return;
     const VehicleController* ship = BattleController::MyVehicle();

@@ -12,9 +12,9 @@ class EventInfo_U;
 namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
-// splash, the region window (and its pings, once in) and the licence agreement come up, in battle when the
-// player's ship appears, at each zoom change and every ten seconds while the ship sails, and one as the
-// application quits.
+// splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
+// waiting for a key come up, in battle when the player's ship appears, at each zoom change and every ten
+// seconds while the ship sails, and one as the application quits.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
@@ -36,6 +36,8 @@ private:
     bool eulaShown_ = false;
     bool regionWindowShown_ = false;
     bool regionPingsShown_ = false;
+    bool keyListShown_ = false;
+    bool keyWaitShown_ = false;
     // When the next battle picture is due; none while the player has no ship in battle.
     std::optional<float> nextBattlePictureAt_;
 };

@@ -18,9 +18,33 @@
 
 ENGINE_REGISTER_COMPONENT(Factory, "Factory");
 
+engine::ui::ScrollArea* FactoryClickableItem::ScrollableArea() const {
+    return scrollableArea.get();
+}
+
+void FactoryClickableItem::SetScrollableArea(engine::ui::ScrollArea* area) {
+    scrollableArea = area;
+}
+
 bool FactoryClickableItem::ClickAllowed() const {
     const engine::ui::ScrollArea* area = scrollableArea.get();
     return !area || !area->IsSwipeScrollingInProgress();
+}
+
+engine::ui::ScrollArea* Factory::ScrollableArea() const {
+    return scrollableArea.get();
+}
+
+engine::ui::Layout* Factory::MainLayout() const {
+    return mainLayout.get();
+}
+
+engine::Transform* Factory::Parent() const {
+    return itemsParent.get();
+}
+
+engine::Template* Factory::CommonPrefab() const {
+    return prefab.get();
 }
 
 IItem* Factory::AsItem(const engine::Ref<engine::Component>& ref) {

@@ -56,8 +56,8 @@ public:
 // Base of the cards that ignore a click while their list is being swiped.
 class FactoryClickableItem : public engine::Script, public IFactoryClickableItem {
 public:
-    engine::ui::ScrollArea* ScrollableArea() const override { return scrollableArea.get(); }
-    void SetScrollableArea(engine::ui::ScrollArea* area) override { scrollableArea = area; }
+    engine::ui::ScrollArea* ScrollableArea() const override;
+    void SetScrollableArea(engine::ui::ScrollArea* area) override;
     // False while the list's scroll area is being swipe-scrolled.
     bool ClickAllowed() const;
 
@@ -115,10 +115,10 @@ public:
     int ContentRowCount() const;
     int RowsColsCount() const { return ContentRowCount(); }
     engine::Vector2 ItemAnchorSpecificOffset() const;
-    engine::ui::ScrollArea* ScrollableArea() const { return scrollableArea.get(); }
-    engine::ui::Layout* MainLayout() const override { return mainLayout.get(); }
-    engine::Transform* Parent() const override { return itemsParent.get(); }
-    engine::Template* CommonPrefab() const override { return prefab.get(); }
+    engine::ui::ScrollArea* ScrollableArea() const;
+    engine::ui::Layout* MainLayout() const override;
+    engine::Transform* Parent() const override;
+    engine::Template* CommonPrefab() const override;
     // The live cards, in list order.
     std::vector<IItem*> Items() const;
 

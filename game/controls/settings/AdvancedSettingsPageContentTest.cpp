@@ -14,11 +14,14 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
+#include "game/controls/settings/KeyRemapItem.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/HookSwap.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
@@ -56,24 +59,38 @@ bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
     return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
 }
 
-TEST(AdvancedSettingsPageContent, ThePageBindsEveryControlAndEachTabShowsItsLabelsApart) {
+// The page loaded from the hangar scene, with the localisation.
+class AdvancedSettingsPageContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Localizer::ResetForTests();
+        document = PageDocument();
+        ASSERT_FALSE(document.empty());
+        source = engine::SceneManager::AddSource([this](const std::string& name, std::string& text) {
+            if (name != "controls")
+                return false;
+            text = document;
+            return true;
+        });
+        engine::SceneManager::LoadScene("controls");
+        loop.Tick(2);
+        engine::GameObject::Create("Localizer")->AddComponent<Localizer>();
+        ASSERT_TRUE(Localizer::Loaded());
+    }
+    void TearDown() override {
+        engine::SceneManager::RemoveSource(source);
+        Localizer::ResetForTests();
+    }
+
     engine::testing::TestEngine loop;
-    Localizer::ResetForTests();
     core::HookSwap<decltype(HangarPage::isHangarControllerInitialized)> hangar{
         HangarPage::isHangarControllerInitialized, [] { return false; }};
-    const std::string document = PageDocument();
-    ASSERT_FALSE(document.empty());
-    const int source = engine::SceneManager::AddSource([&](const std::string& name, std::string& text) {
-        if (name != "controls")
-            return false;
-        text = document;
-        return true;
-    });
     engine::testing::LogCapture log;
-    engine::SceneManager::LoadScene("controls");
-    loop.Tick(2);
-    engine::GameObject::Create("Localizer")->AddComponent<Localizer>();
-    ASSERT_TRUE(Localizer::Loaded());
+    std::string document;
+    int source = 0;
+};
+
+TEST_F(AdvancedSettingsPageContent, ThePageBindsEveryControlAndEachTabShowsItsLabelsApart) {
     auto* page = engine::FindObjectOfType<AdvancedSettingsUserInput>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(log.Errors(), 0) << log.Text();
@@ -111,8 +128,51 @@ TEST(AdvancedSettingsPageContent, ThePageBindsEveryControlAndEachTabShowsItsLabe
                     << "tab " << tab << ": '" << labels[a]->text() << "' and '" << labels[b]->text() << "'";
         }
     }
-    engine::SceneManager::RemoveSource(source);
-    Localizer::ResetForTests();
+}
+
+TEST_F(AdvancedSettingsPageContent, TheKeyListsRowsStayOnThePageApartFromEachOtherAndFromItsButtons) {
+    auto* page = engine::FindObjectOfType<AdvancedSettingsUserInput>(true);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->panelKeyRemap);
+    page->SetActive(true);
+    page->panelKeyRemap->LoadAllMaps();
+    page->SetTab(AdvancedSettingsUserInput::Tab::KeyRemap);
+    loop.Tick();
+    EXPECT_EQ(page->panelKeyRemap->GetComponentsInChildren<KeyRemapItem>().size(), 11u);
+    std::vector<engine::ui::Label*> labels;
+    for (engine::ui::Label* label : page->GetComponentsInChildren<engine::ui::Label>()) {
+        if (auto* agent = label->gameObject()->GetComponent<LabelLocalizationAgent>())
+            agent->LocalizeLabel();
+        labels.push_back(label);
+    }
+    for (size_t a = 0; a < labels.size(); ++a) {
+        const engine::Bounds bounds = labels[a]->WorldBounds();
+        EXPECT_GE(bounds.min().x, -GRID_HALF_WIDTH) << labels[a]->text();
+        EXPECT_LE(bounds.max().x, GRID_HALF_WIDTH) << labels[a]->text();
+        EXPECT_GE(bounds.min().y, -GRID_HALF_HEIGHT) << labels[a]->text();
+        EXPECT_LE(bounds.max().y, GRID_HALF_HEIGHT) << labels[a]->text();
+        for (size_t b = a + 1; b < labels.size(); ++b)
+            EXPECT_FALSE(Overlap(bounds, labels[b]->WorldBounds()))
+                << "'" << labels[a]->text() << "' and '" << labels[b]->text() << "'";
+    }
+    // The rows' backgrounds clear the hint above them and the panel's buttons below.
+    std::vector<engine::ui::SlicedSprite*> backgrounds;
+    for (KeyRemapItem* row : page->panelKeyRemap->GetComponentsInChildren<KeyRemapItem>())
+        backgrounds.push_back(row->sizeBg.get());
+    for (const char* name : {"lblKeyRemapHint", "btnCancel", "btnReset", "btnSave"}) {
+        engine::Transform* found =
+            TransformExtensions::FindInHierarchy(*page->panelKeyRemap->transform(), name);
+        ASSERT_NE(found, nullptr) << name;
+        const auto* widget = found->gameObject()->GetComponent<engine::ui::Widget>();
+        for (const engine::ui::SlicedSprite* background : backgrounds)
+            EXPECT_FALSE(Overlap(widget->WorldBounds(), background->WorldBounds()))
+                << name << " and the row "
+                << background->gameObject()->transform()->parent()->gameObject()->name();
+    }
+    for (size_t a = 0; a < backgrounds.size(); ++a)
+        for (size_t b = a + 1; b < backgrounds.size(); ++b)
+            EXPECT_FALSE(Overlap(backgrounds[a]->WorldBounds(), backgrounds[b]->WorldBounds()));
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 }  // namespace

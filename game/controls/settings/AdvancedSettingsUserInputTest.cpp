@@ -205,13 +205,13 @@ TEST_F(AdvancedSettingsUserInputTest, TheWindowDataChoosesTheTabAndEachTabShowsI
 // The key map a player stores on the page is what the page loads when it is next created.
 TEST_F(AdvancedSettingsUserInputTest, AKeyRemappedAndSavedOnThePageIsLoadedWhenThePageIsMadeAgain) {
     const auto upshiftKey = [](const UserRemapKeyboard& panel) {
-        for (const UserRemapKeyboard::Row& row : panel.Rows())
+        for (const KeyRemapItem::Data& row : panel.Rows())
             if (row.Name == "Upshift")
                 return row.ActionElementMaps.at(0).keyCode;
         return engine::KeyCode::None;
     };
     const auto remapUpshift = [](UserRemapKeyboard& panel, engine::KeyCode key) {
-        for (const UserRemapKeyboard::Row& row : panel.Rows())
+        for (const KeyRemapItem::Data& row : panel.Rows())
             if (row.Name == "Upshift")
                 panel.Remap(row, UserRemapKeyboard::ButtonType::General, key);
     };

@@ -1,6 +1,7 @@
 #include "game/controls/settings/UserRemapKeyboard.h"
 
 #include <algorithm>
+#include <any>
 #include <exception>
 #include <map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "game/controls/input/Input.h"
+#include "game/core/collections/ParamDict.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
@@ -85,19 +87,17 @@ std::string BaseKey(const engine::InputPlayer& player) {
 
 }  // namespace
 
-std::optional<ActionElementMap> UserRemapKeyboard::Row::GetButtonActionElementMap(ButtonType type) const {
-    const auto index = static_cast<size_t>(type);
-    if (index >= ActionElementMaps.size())
-        return std::nullopt;
-    return ActionElementMaps[index];
-}
-
 void UserRemapKeyboard::Fields(engine::FieldVisitor& f) {
     f("category", category);
+    f("factory", factory);
 }
 
 void UserRemapKeyboard::Awake() {
     BindButtons(true);
+}
+
+void UserRemapKeyboard::OnEnable() {
+    Initialize(false);
 }
 
 void UserRemapKeyboard::OnDestroy() {
@@ -123,9 +123,11 @@ void UserRemapKeyboard::OnClick(engine::GameObject* item) {
         engine::Ref<UserRemapKeyboard> self(this);
         MessageBox::Show(MessageBox::Type::Question, Localizer::GetText("SettingsResetConfirmation"),
                          [self](MessageBox::Answer answer) {
-                             if (UserRemapKeyboard* panel = self.get();
-                                 panel && answer == MessageBox::Answer::Yes)
-                                 panel->ResetOnDefault();
+                             UserRemapKeyboard* panel = self.get();
+                             if (!panel || answer != MessageBox::Answer::Yes)
+                                 return;
+                             panel->ResetOnDefault();
+                             panel->Initialize(false);
                          });
     } else if (name == "btnOk" || name == "btnSave") {
         SaveAllMaps();
@@ -317,8 +319,8 @@ void UserRemapKeyboard::CopyOneCategoryActionsToAnother(Category source, Categor
     SaveAllMaps();
 }
 
-std::vector<UserRemapKeyboard::Row> UserRemapKeyboard::Rows() const {
-    std::vector<Row> rows;
+std::vector<KeyRemapItem::Data> UserRemapKeyboard::Rows() const {
+    std::vector<KeyRemapItem::Data> rows;
     const ControllerMap* map = controllerMap();
     if (!map)
         return rows;
@@ -336,7 +338,7 @@ std::vector<UserRemapKeyboard::Row> UserRemapKeyboard::Rows() const {
             auto found = grouped.find({ids[p], pole});
             if (found == grouped.end())
                 continue;
-            Row row;
+            KeyRemapItem::Data row;
             row.Index = static_cast<int>(p);
             row.InputAction = action;
             row.AxisContribution = pole;
@@ -353,14 +355,14 @@ std::vector<UserRemapKeyboard::Row> UserRemapKeyboard::Rows() const {
         }
     }
     if (GameData::IsGame(Game::DeepReign))
-        std::erase_if(rows, [](const Row& row) {
+        std::erase_if(rows, [](const KeyRemapItem::Data& row) {
             return row.Name == "TurnTurretRight" || row.Name == "TurnTurretLeft" ||
                    row.Name == "TurnTurretUp" || row.Name == "TurnTurretDown";
         });
     return rows;
 }
 
-void UserRemapKeyboard::Remap(const Row& row, ButtonType type, engine::KeyCode key) {
+void UserRemapKeyboard::Remap(const KeyRemapItem::Data& row, ButtonType type, engine::KeyCode key) {
     ControllerMap* map = controllerMap();
     if (!map || !row.InputAction)
         return;
@@ -369,13 +371,43 @@ void UserRemapKeyboard::Remap(const Row& row, ButtonType type, engine::KeyCode k
         if (elementMap.keyCode == key && (!target || elementMap.id != target->id))
             elementMap.keyCode = engine::KeyCode::None;
     }
+    bool replaced = false;
     if (target) {
         ActionElementMap assigned = *target;
         assigned.actionId = row.InputAction->id;
         assigned.axisContribution = row.AxisContribution;
         assigned.keyCode = key;
-        if (map->ReplaceElementMap(assigned))
-            return;
+        replaced = map->ReplaceElementMap(assigned);
     }
-    map->CreateElementMap(row.InputAction->id, row.AxisContribution, key);
+    if (!replaced)
+        map->CreateElementMap(row.InputAction->id, row.AxisContribution, key);
+    Initialize(false);
+}
+
+std::vector<KeyRemapItem*> UserRemapKeyboard::Items() const {
+    std::vector<KeyRemapItem*> rows;
+    if (const Factory* list = factory.get())
+        for (IItem* item : list->Items())
+            if (auto* row = dynamic_cast<KeyRemapItem*>(item))
+                rows.push_back(row);
+    return rows;
+}
+
+bool UserRemapKeyboard::IsAnyItemRemapInProcess() const {
+    const std::vector<KeyRemapItem*> rows = Items();
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const KeyRemapItem* row) { return row->IsRemapInProcess(); });
+}
+
+// Rows are kept and given their new data, so the row that was tapped stays in its place; a list that has
+// grown shorter is made anew, or its last rows would keep stale keys.
+void UserRemapKeyboard::Initialize(bool) {
+    Factory* list = factory.get();
+    if (!list)
+        return;
+    const std::vector<KeyRemapItem::Data> rows = Rows();
+    const std::vector<std::any> data(rows.begin(), rows.end());
+    ParamDict common;
+    common.Add("parentPanel", this);
+    list->CreateAll(data, nullptr, list->Items().size() > rows.size(), common);
 }

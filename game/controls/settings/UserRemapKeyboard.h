@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/input/InputMapping.h"
 #include "engine/object/Script.h"
 #include "game/controls/input/InputConfiguration.h"
+#include "game/controls/settings/KeyRemapItem.h"
 
 // The keyboard assignments of the game's actions: stored as the input mapping's own XML texts in the
 // stored settings, loaded back (with the stored keys carried over to a changed action set), reset to the
@@ -16,24 +18,12 @@
 class UserRemapKeyboard : public engine::Script {
 public:
     using Category = InputCategory;
-    enum class ButtonType : int32_t { General = 0, Alternative = 1 };
-
-    // One row of the key list: one action, or one pole of an axis action.
-    struct Row {
-        // Position of the action among the map's actions; both poles of an axis share it.
-        int Index = 0;
-        const engine::InputAction* InputAction = nullptr;
-        engine::AxisContribution AxisContribution = engine::AxisContribution::Positive;
-        // Entry 0 is the general key, entry 1 the alternative one.
-        std::vector<engine::ActionElementMap> ActionElementMaps;
-        std::string Name;
-        std::string LocKey;
-
-        std::optional<engine::ActionElementMap> GetButtonActionElementMap(ButtonType type) const;
-    };
+    using ButtonType = KeyRemapItem::Data::ButtonType;
 
     // The keyboard map category the panel edits.
     Category category = Category::Tank;
+    // Builds the key list from the row template.
+    engine::Ref<Factory> factory;
 
     // The game's player of the mapping: the one after the system player.
     static engine::InputPlayer* Player();
@@ -44,9 +34,14 @@ public:
     // Stores the player's behaviours and maps and writes the store to disk.
     void SaveAllMaps();
     void ResetOnDefault();
-    std::vector<Row> Rows() const;
-    // Gives the row's key of that type; another action holding the key loses it. Nothing is stored.
-    void Remap(const Row& row, ButtonType type, engine::KeyCode key);
+    // The rows of the key list, in the map's order of actions, the naval title's turret turns left out.
+    std::vector<KeyRemapItem::Data> Rows() const;
+    // Rebuilds the key list from the map.
+    void Initialize(bool force);
+    // Gives the row's key of that type; another action holding the key loses it. The list is rebuilt;
+    // nothing is stored.
+    void Remap(const KeyRemapItem::Data& row, ButtonType type, engine::KeyCode key);
+    bool IsAnyItemRemapInProcess() const;
     // The panel's buttons, by name: "btnCancel" reloads the stored maps, "btnSave" (or "btnOk") stores the
     // edits, each then going back a page; "btnReset" asks first and then resets to the defaults.
     void OnClick(engine::GameObject* item);
@@ -58,10 +53,13 @@ public:
                                         int categoryId, int layoutId, std::string_view hardwareIdentifier);
 
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // The live rows of the list.
+    std::vector<KeyRemapItem*> Items() const;
     void BindButtons(bool bind);
     // Carries the stored keys over to the defaults of a changed action set.
     void Migrate(const engine::ControllerMap& stored);

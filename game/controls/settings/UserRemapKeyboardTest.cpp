@@ -50,8 +50,8 @@ public:
         panel = engine::GameObject::Create("KeyRemap")->AddComponent<UserRemapKeyboard>();
         panel->category = UserRemapKeyboard::Category::Ship;
     }
-    UserRemapKeyboard::Row RowNamed(std::string_view name) const {
-        for (const UserRemapKeyboard::Row& row : panel->Rows()) {
+    KeyRemapItem::Data RowNamed(std::string_view name) const {
+        for (const KeyRemapItem::Data& row : panel->Rows()) {
             if (row.Name == name)
                 return row;
         }
@@ -165,11 +165,11 @@ TEST_F(UserRemapKeyboardTest, AnUnreadableStoredMapIsSkippedAndTheDefaultsTakeIt
 TEST_F(UserRemapKeyboardTest, TheNavalListLeavesOutTheTurretTurnRowsAndNamesRowsForTheirLocalisation) {
     ClientRun run(folder);
     run.panel->LoadAllMaps();
-    const std::vector<UserRemapKeyboard::Row> rows = run.panel->Rows();
+    const std::vector<KeyRemapItem::Data> rows = run.panel->Rows();
     ASSERT_FALSE(rows.empty());
-    for (const UserRemapKeyboard::Row& row : rows)
+    for (const KeyRemapItem::Data& row : rows)
         EXPECT_EQ(row.Name.find("TurnTurret"), std::string::npos) << row.Name;
-    const UserRemapKeyboard::Row fire = run.RowNamed("FirePrimary");
+    const KeyRemapItem::Data fire = run.RowNamed("FirePrimary");
     EXPECT_EQ(fire.LocKey, "InputAction_FirePrimary");
     EXPECT_EQ(fire.Index, 0);
     EXPECT_EQ(fire.GetButtonActionElementMap(UserRemapKeyboard::ButtonType::General)->keyCode,

@@ -208,12 +208,12 @@ TEST_F(ShellTest, AReportedHitIsShownOnceEvenWithAShellThatExplodedBefore) {
     Shell* shell = Take();
     shell->SetExploded(true);
     shell->Explosion(Vector3(1, 2, 3), false, nullptr);
-    EXPECT_EQ(engine::GameObject::Find("SceneryHit(Clone)"), nullptr) << "an exploded shell shows nothing";
+    EXPECT_EQ(engine::GameObject::Find("DR_ShellExplosion(Clone)"), nullptr) << "an exploded shell shows nothing";
 
     shell = Take();
     shell->SetExploded(false);
     shell->Explosion(Vector3(1, 2, 3), true, enemy);
-    engine::GameObject* shown = engine::GameObject::Find("VehicleHit(Clone)");
+    engine::GameObject* shown = engine::GameObject::Find("DR_ShellHit(Clone)");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_EQ(shown->transform()->position(), Vector3(1, 2, 3));

@@ -85,7 +85,8 @@ engine::GameObject* EffectPoolDispatcher::Show(const Original* effect, engine::V
         engine::Debug::LogError("Effect " + effect->name() + " was not showing, EffectPool don't ready yet");
         return nullptr;
     }
-    engine::GameObject* copy = dispatcher->Take(dispatcher->effectPoolsDict[effect->GetInstanceID()], *effect);
+    engine::GameObject* copy =
+        dispatcher->Take(dispatcher->effectPoolsDict[effect->GetInstanceID()], *effect);
     copy->transform()->SetPositionAndRotation(position, rotation);
     copy->SetActive(true);
     for (engine::ParticleSystem* particles : copy->GetComponentsInChildren<engine::ParticleSystem>(false)) {
@@ -95,9 +96,10 @@ engine::GameObject* EffectPoolDispatcher::Show(const Original* effect, engine::V
     if (useEffectMover) {
         auto* mover = copy->GetComponent<EffectMover>();
         if (mover == nullptr) {
-            engine::Debug::LogError(core::Format("There is no EffectMover component attached to effect ({0}). "
-                                                 "Added. This will affect performance. Please fix effect prefab.",
-                                                 copy->name()));
+            engine::Debug::LogError(
+                core::Format("There is no EffectMover component attached to effect ({0}). "
+                             "Added. This will affect performance. Please fix effect prefab.",
+                             copy->name()));
             mover = copy->AddComponent<EffectMover>();
         }
         mover->SetTarget(moverTarget, keepRotationOfTarget);
@@ -105,14 +107,16 @@ engine::GameObject* EffectPoolDispatcher::Show(const Original* effect, engine::V
     return copy;
 }
 
-engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::Template* effect, engine::Vector3 position,
-                                                      engine::Quaternion rotation, bool useEffectMover,
-                                                      engine::Transform* moverTarget, bool keepRotationOfTarget) {
+engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::Template* effect,
+                                                      engine::Vector3 position, engine::Quaternion rotation,
+                                                      bool useEffectMover, engine::Transform* moverTarget,
+                                                      bool keepRotationOfTarget) {
     return Show(effect, position, rotation, useEffectMover, moverTarget, keepRotationOfTarget);
 }
 
-engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::GameObject* effect, engine::Vector3 position,
-                                                      engine::Quaternion rotation, bool useEffectMover,
-                                                      engine::Transform* moverTarget, bool keepRotationOfTarget) {
+engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::GameObject* effect,
+                                                      engine::Vector3 position, engine::Quaternion rotation,
+                                                      bool useEffectMover, engine::Transform* moverTarget,
+                                                      bool keepRotationOfTarget) {
     return Show(effect, position, rotation, useEffectMover, moverTarget, keepRotationOfTarget);
 }

@@ -47,9 +47,9 @@ private:
     };
 
     template <class Original>
-    static engine::GameObject* Show(const Original* effect, engine::Vector3 position, engine::Quaternion rotation,
-                                    bool useEffectMover, engine::Transform* moverTarget,
-                                    bool keepRotationOfTarget);
+    static engine::GameObject* Show(const Original* effect, engine::Vector3 position,
+                                    engine::Quaternion rotation, bool useEffectMover,
+                                    engine::Transform* moverTarget, bool keepRotationOfTarget);
     template <class Original>
     engine::GameObject* Take(Pool& pool, const Original& effect);
 

@@ -84,7 +84,8 @@ TEST(EffectPoolDispatcherTest, WithoutADispatcherNothingIsShownAndTheEffectIsNam
     engine::GameObject* blast = Template("Blast");
     EXPECT_EQ(EffectPoolDispatcher::GetEffectsParent(), nullptr);
     EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Effect Blast was not showing, EffectPool don't ready yet"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "Effect Blast was not showing, EffectPool don't ready yet"));
 
     EffectPoolDispatcher* dispatcher = Dispatcher();
     EXPECT_EQ(EffectPoolDispatcher::GetEffectsParent(), dispatcher->transform());
@@ -94,7 +95,8 @@ TEST(EffectPoolDispatcherTest, WithoutADispatcherNothingIsShownAndTheEffectIsNam
 
     log.Clear();
     EffectPoolDispatcher* second = Dispatcher();
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, "There are more than one EffectPoolDispatcher on the scene"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Log, "There are more than one EffectPoolDispatcher on the scene"));
     EXPECT_FALSE(second->enabled());
     engine::Object::Destroy(second->gameObject());
     t.Tick();
@@ -124,9 +126,8 @@ TEST(EffectPoolDispatcherTest, AFollowingCopyKeepsItsOffsetToTheTargetAndTurnsWi
     for (Case c : {Case{false, 0}, Case{true, 90}}) {
         SCOPED_TRACE(c.keepRotation);
         muzzle->SetPositionAndRotation(Vector3(10, 0, 0), Quaternion::identity());
-        engine::GameObject* copy = EffectPoolDispatcher::GetFromPool(flash, Vector3(10, 1, 0),
-                                                                     Quaternion::identity(), true, muzzle,
-                                                                     c.keepRotation);
+        engine::GameObject* copy = EffectPoolDispatcher::GetFromPool(
+            flash, Vector3(10, 1, 0), Quaternion::identity(), true, muzzle, c.keepRotation);
         ASSERT_NE(copy, nullptr);
         muzzle->SetPositionAndRotation(Vector3(20, 0, 5), Quaternion::Euler(0, 90, 0));
         t.Tick();
@@ -173,7 +174,8 @@ TEST(EffectPoolDispatcherTest, AnAssetTemplateHasItsOwnPoolOfCopiesUnderTheDispa
     EffectPoolDispatcher* dispatcher = Dispatcher();
     engine::Template shot("Shot", R"({"name": "Shot", "components": [{"type": "ParticleSystem",
         "fields": {"loop": false, "duration": 0.2, "startLifetime": 0.3}}]})");
-    engine::GameObject* first = EffectPoolDispatcher::GetFromPool(&shot, Vector3(0, 0, 4), Quaternion::identity());
+    engine::GameObject* first =
+        EffectPoolDispatcher::GetFromPool(&shot, Vector3(0, 0, 4), Quaternion::identity());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->transform()->parent(), dispatcher->transform());
     EXPECT_TRUE(first->GetComponent<engine::ParticleSystem>()->isPlaying());

@@ -18,22 +18,24 @@ void ShipController::PlayExplosionEffect() {
     }
     if (!IsSeenByCamera() || !PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::Explosion))
         return;
-    EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Explosion), transform()->position(),
-                                      transform()->rotation());
+    EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Explosion),
+                                      transform()->position(), transform()->rotation());
 }
 
 void ShipController::PlayShotEffect(engine::Transform& point) {
     const PrefabsCollectionData* effects = PrefabsCD();
-    if (!IsSeenByCamera() || !PrefabsCollectionData::Has(effects, ObjectType(), PrefabsCollectionEnum::Shot) ||
+    if (!IsSeenByCamera() ||
+        !PrefabsCollectionData::Has(effects, ObjectType(), PrefabsCollectionEnum::Shot) ||
         (IsMain() && isCameraZoomed()))
         return;
-    EffectPoolDispatcher::GetFromPool(effects->Item(ObjectType(), PrefabsCollectionEnum::Shot), point.position(),
-                                      point.rotation(), true, &point, false);
+    EffectPoolDispatcher::GetFromPool(effects->Item(ObjectType(), PrefabsCollectionEnum::Shot),
+                                      point.position(), point.rotation(), true, &point, false);
 }
 
 void ShipController::PlayShotSmokeWave() {
     const PrefabsCollectionData* effects = PrefabsCD();
-    if ((IsMain() && isCameraZoomed()) || !PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::ShotSmokeWave))
+    if ((IsMain() && isCameraZoomed()) ||
+        !PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::ShotSmokeWave))
         return;
     engine::Transform* point = GetShotEffectPoint();
     engine::Transform* mount = point && point->parent() ? point->parent()->parent() : nullptr;

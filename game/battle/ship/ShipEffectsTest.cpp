@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
-#include "engine/object/GameObject.h"
 #include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/roomviews/NetworkView.h"
@@ -34,7 +34,9 @@ using P = PrefabsCollectionEnum;
 // An aim that stays where the test puts it.
 class FixedAim : public AimingController {
 public:
-    FixedAim(VehicleController& owner, Vector3 point) : AimingController(owner, {}) { targetPosition = point; }
+    FixedAim(VehicleController& owner, Vector3 point) : AimingController(owner, {}) {
+        targetPosition = point;
+    }
     void Aiming() override {}
 };
 
@@ -57,7 +59,8 @@ protected:
                                {VariablesCollectionFloatEnum::MaxAimingDistance, 1000},
                                {VariablesCollectionFloatEnum::CountShootShell, 2},
                                {VariablesCollectionFloatEnum::DelayShootShell, 275}};
-        effects->defaultArray = {{P::Shot, shot.get()}, {P::ShotSmokeWave, wave.get()}, {P::Explosion, blast.get()}};
+        effects->defaultArray = {
+            {P::Shot, shot.get()}, {P::ShotSmokeWave, wave.get()}, {P::Explosion, blast.get()}};
         engine::GameObject* object = engine::GameObject::Create("Ship");
         object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
         parameters = object->AddComponent<VehicleParameters>();

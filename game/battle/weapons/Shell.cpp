@@ -266,7 +266,8 @@ void Shell::PlayEffect(bool hitsVehicle, engine::Vector3 position, engine::Quate
             EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Hit), position, rotation,
                                               body != nullptr, body);
         else
-            EffectPoolDispatcher::GetFromPool(vehicleHitEffect.get(), position, rotation, body != nullptr, body);
+            EffectPoolDispatcher::GetFromPool(vehicleHitEffect.get(), position, rotation, body != nullptr,
+                                              body);
         return;
     }
     if (!PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::Explosion)) {
@@ -278,8 +279,8 @@ void Shell::PlayEffect(bool hitsVehicle, engine::Vector3 position, engine::Quate
                        surface != nullptr &&
                        Halvo::Constants::Layer::IsEqual(*surface, Halvo::Constants::Layer::WATER);
     EffectPoolDispatcher::GetFromPool(
-        effects->Item(water ? PrefabsCollectionEnum::WaterExplosion : PrefabsCollectionEnum::Explosion), position,
-        rotation);
+        effects->Item(water ? PrefabsCollectionEnum::WaterExplosion : PrefabsCollectionEnum::Explosion),
+        position, rotation);
 }
 
 const std::vector<engine::Ref<Shell>>* Shell::ActiveShellsOf(int ownerId) {

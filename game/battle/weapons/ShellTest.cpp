@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
@@ -13,6 +14,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -26,8 +28,6 @@
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "engine/assets/Asset.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/data/GameData.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"
@@ -213,7 +213,8 @@ TEST_F(ShellTest, AReportedHitIsShownOnceEvenWithAShellThatExplodedBefore) {
     Shell* shell = Take();
     shell->SetExploded(true);
     shell->Explosion(Vector3(1, 2, 3), false, nullptr);
-    EXPECT_EQ(engine::GameObject::Find("DR_ShellExplosion(Clone)"), nullptr) << "an exploded shell shows nothing";
+    EXPECT_EQ(engine::GameObject::Find("DR_ShellExplosion(Clone)"), nullptr)
+        << "an exploded shell shows nothing";
 
     shell = Take();
     shell->SetExploded(false);
@@ -322,13 +323,13 @@ TEST_F(ShellTest, AHitShowsTheCollectionsEffectOfWhatItMetAndTheTemplatesOnesWit
         engine::Collider* surface;
         const char* shown;
     };
-    for (const Case& c : {Case{"a vehicle", &full, true, nullptr, "Hit"},
-                          Case{"the ground", &full, false, rock, "Explosion"},
-                          Case{"the sea", &full, false, sea, "WaterExplosion"},
-                          Case{"the sea, no water effect", &dry, false, sea, "Explosion"},
-                          Case{"the ground, no explosion", &hitsOnly, false, rock, "SceneryHit"},
-                          Case{"a vehicle, no collection", nullptr, true, nullptr, "VehicleHit"},
-                          Case{"the sea, no collection", nullptr, false, sea, "SceneryHit"}}) {
+    for (const Case& c :
+         {Case{"a vehicle", &full, true, nullptr, "Hit"}, Case{"the ground", &full, false, rock, "Explosion"},
+          Case{"the sea", &full, false, sea, "WaterExplosion"},
+          Case{"the sea, no water effect", &dry, false, sea, "Explosion"},
+          Case{"the ground, no explosion", &hitsOnly, false, rock, "SceneryHit"},
+          Case{"a vehicle, no collection", nullptr, true, nullptr, "VehicleHit"},
+          Case{"the sea, no collection", nullptr, false, sea, "SceneryHit"}}) {
         SCOPED_TRACE(c.name);
         shell->prefabsCD = c.effects;
         shell->HitOn(c.surface);

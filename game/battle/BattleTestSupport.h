@@ -30,6 +30,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ProfileInfo.h"
+#include "game/effects/EffectPoolDispatcher.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/ui/Settings.h"
 
@@ -73,8 +74,10 @@ struct RoomDevice {
     }
 };
 
-// The battle scene's controller object as the maps carry it: the controller on a scene view of id 1.
+// The battle scene's controller object as the maps carry it: the controller on a scene view of id 1, and
+// the effect pool beside it.
 inline BattleController* AddController() {
+    engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
     auto* object = engine::GameObject::Create("BattleController");
     object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
     return object->AddComponent<BattleController>();

@@ -16,8 +16,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/Shell.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/PrefabsCollectionData.h"
+#include "game/effects/EffectMover.h"
 
 namespace {
 
@@ -60,6 +64,57 @@ TEST(ShipDeathContentTest, EveryShipCarriesAnExplosionThatEndsAndClipsForItsExpl
         EXPECT_GT(ship->explosionSound->length(), 0);
         EXPECT_GT(ship->respawnSound->length(), 0);
     }
+}
+
+// Every effect of a collection ends by itself, so that its pooled copy comes free; the ones shown
+// following a gun carry their mover.
+void ExpectEffects(const PrefabsCollectionData* effects, engine::Transform* shelf,
+                   std::initializer_list<std::pair<PrefabsCollectionEnum, bool>> kinds) {
+    ASSERT_NE(effects, nullptr);
+    for (const auto& [kind, follows] : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const engine::Template* effect = effects->Item(kind);
+        ASSERT_NE(effect, nullptr);
+        const engine::GameObject* copy = engine::Instantiate(effect, shelf);
+        EXPECT_EQ(copy->GetComponent<EffectMover>() != nullptr, follows);
+        const auto particles = copy->GetComponentsInChildren<engine::ParticleSystem>(true);
+        ASSERT_FALSE(particles.empty());
+        for (const engine::ParticleSystem* system : particles)
+            EXPECT_FALSE(system->loop());
+    }
+}
+
+TEST(ShipDeathContentTest, ShipsAndShellsShowTheirShotsHitsAndExplosionsFromEffectCollections) {
+    engine::testing::TestEngine t;
+    const std::filesystem::path root(engine::Content::Root());
+    engine::GameObject* shelf = engine::GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    const std::filesystem::path bundles = root / "bundles" / "Android" / "deepreign";
+    int ships = 0;
+    int shells = 0;
+    for (const auto& folder : {bundles / "vehicles", bundles / "shells"})
+        for (const auto& file : std::filesystem::directory_iterator(folder)) {
+            const std::string name = file.path().stem().string();
+            SCOPED_TRACE(name);
+            const std::unique_ptr<engine::Template> source = engine::Template::Parse(name, Read(file.path()));
+            ASSERT_NE(source, nullptr);
+            const engine::GameObject* copy = engine::Instantiate(source.get(), shelf->transform());
+            if (const auto* parameters = copy->GetComponent<VehicleParameters>()) {
+                ++ships;
+                ExpectEffects(parameters->prefabsCD.get(), shelf->transform(),
+                              {{PrefabsCollectionEnum::Shot, true},
+                               {PrefabsCollectionEnum::ShotSmokeWave, true},
+                               {PrefabsCollectionEnum::Explosion, false}});
+            } else if (const auto* shell = copy->GetComponent<Shell>()) {
+                ++shells;
+                ExpectEffects(shell->PrefabsCD(), shelf->transform(),
+                              {{PrefabsCollectionEnum::Hit, false},
+                               {PrefabsCollectionEnum::Explosion, false},
+                               {PrefabsCollectionEnum::WaterExplosion, false}});
+            }
+        }
+    EXPECT_GE(ships, 7);
+    EXPECT_GE(shells, 4);
 }
 
 }  // namespace

@@ -291,8 +291,9 @@ TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtThe
     for (VehicleController* vehicle : {mine, other}) {
         AddExplosion(*vehicle);
         vehicle->explosionSound = &blast;
-        // The clip is what sounds without a sound collection.
+        // The clip is what sounds, and the template what shows, without the collections.
         vehicle->VehicleParameters()->soundsCD = nullptr;
+        vehicle->VehicleParameters()->prefabsCD = nullptr;
     }
     other->transform()->SetPosition(Vector3(300, 0, 0));
     mine->Explode();

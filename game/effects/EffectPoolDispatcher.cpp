@@ -1,28 +1,23 @@
 #include "game/effects/EffectPoolDispatcher.h"
 
 #include <cstddef>
-#include <map>
-#include <vector>
+#include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
+#include "game/core/text/StringFormat.h"
+#include "game/effects/EffectMover.h"
 
-namespace {
-
-struct Pool {
-    std::vector<engine::Ref<engine::GameObject>> copies;
-    std::size_t oldest = 0;
-};
-
-}  // namespace
+ENGINE_REGISTER_COMPONENT(EffectPoolDispatcher, "EffectPoolDispatcher");
 
 struct EffectPoolDispatcher::State {
-    engine::Ref<engine::GameObject> parent;
-    // By the template's instance id.
-    std::map<int, Pool> pools;
+    engine::Ref<EffectPoolDispatcher> singleton;
 };
 
 namespace {
@@ -41,23 +36,37 @@ bool IsOver(const engine::GameObject& copy) {
     return true;
 }
 
-engine::Transform* Parent() {
-    EffectPoolDispatcher::State& pools = state();
-    if (!pools.parent) {
-        // The scene that held the copies is gone, and the copies with it.
-        pools.pools.clear();
-        pools.parent = engine::GameObject::Create("EffectPool");
+}  // namespace
+
+void EffectPoolDispatcher::Awake() {
+    if (state().singleton && state().singleton.get() != this) {
+        engine::Debug::Log("There are more than one EffectPoolDispatcher on the scene");
+        SetEnabled(false);
+        return;
     }
-    return pools.parent->transform();
+    state().singleton = this;
 }
 
-engine::GameObject* Take(Pool& pool, const engine::GameObject& prefab) {
+void EffectPoolDispatcher::OnDestroy() {
+    // A second dispatcher that never served leaves the serving one in place.
+    if (state().singleton.get() == this)
+        state().singleton = nullptr;
+    effectPoolsDict.clear();
+}
+
+engine::Transform* EffectPoolDispatcher::GetEffectsParent() {
+    EffectPoolDispatcher* dispatcher = state().singleton.get();
+    return dispatcher != nullptr ? dispatcher->transform() : nullptr;
+}
+
+template <class Original>
+engine::GameObject* EffectPoolDispatcher::Take(Pool& pool, const Original& effect) {
     std::erase_if(pool.copies, [](const engine::Ref<engine::GameObject>& copy) { return !copy; });
     for (const engine::Ref<engine::GameObject>& copy : pool.copies)
         if (IsOver(*copy))
             return copy.get();
-    if (static_cast<int>(pool.copies.size()) < EffectPoolDispatcher::MAX_POOL_SIZE) {
-        engine::GameObject* copy = engine::Instantiate(&prefab, Parent());
+    if (static_cast<int>(pool.copies.size()) < MAX_POOL_SIZE) {
+        engine::GameObject* copy = engine::Instantiate(&effect, transform());
         pool.copies.emplace_back(copy);
         return copy;
     }
@@ -65,19 +74,49 @@ engine::GameObject* Take(Pool& pool, const engine::GameObject& prefab) {
     return pool.copies[pool.oldest++].get();
 }
 
-}  // namespace
-
-engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::GameObject* prefab,
-                                                      engine::Vector3 position, engine::Quaternion rotation) {
-    if (prefab == nullptr)
+template <class Original>
+engine::GameObject* EffectPoolDispatcher::Show(const Original* effect, engine::Vector3 position,
+                                               engine::Quaternion rotation, bool useEffectMover,
+                                               engine::Transform* moverTarget, bool keepRotationOfTarget) {
+    if (effect == nullptr)
         return nullptr;
-    Parent();
-    engine::GameObject* copy = Take(state().pools[prefab->GetInstanceID()], *prefab);
+    EffectPoolDispatcher* dispatcher = state().singleton.get();
+    if (dispatcher == nullptr) {
+        engine::Debug::LogError("Effect " + effect->name() + " was not showing, EffectPool don't ready yet");
+        return nullptr;
+    }
+    engine::GameObject* copy =
+        dispatcher->Take(dispatcher->effectPoolsDict[effect->GetInstanceID()], *effect);
     copy->transform()->SetPositionAndRotation(position, rotation);
     copy->SetActive(true);
     for (engine::ParticleSystem* particles : copy->GetComponentsInChildren<engine::ParticleSystem>(false)) {
         particles->Stop(false);
         particles->Play(false);
     }
+    if (useEffectMover) {
+        auto* mover = copy->GetComponent<EffectMover>();
+        if (mover == nullptr) {
+            engine::Debug::LogError(
+                core::Format("There is no EffectMover component attached to effect ({0}). "
+                             "Added. This will affect performance. Please fix effect prefab.",
+                             copy->name()));
+            mover = copy->AddComponent<EffectMover>();
+        }
+        mover->SetTarget(moverTarget, keepRotationOfTarget);
+    }
     return copy;
+}
+
+engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::Template* effect,
+                                                      engine::Vector3 position, engine::Quaternion rotation,
+                                                      bool useEffectMover, engine::Transform* moverTarget,
+                                                      bool keepRotationOfTarget) {
+    return Show(effect, position, rotation, useEffectMover, moverTarget, keepRotationOfTarget);
+}
+
+engine::GameObject* EffectPoolDispatcher::GetFromPool(const engine::GameObject* effect,
+                                                      engine::Vector3 position, engine::Quaternion rotation,
+                                                      bool useEffectMover, engine::Transform* moverTarget,
+                                                      bool keepRotationOfTarget) {
+    return Show(effect, position, rotation, useEffectMover, moverTarget, keepRotationOfTarget);
 }

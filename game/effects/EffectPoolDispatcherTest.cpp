@@ -4,10 +4,13 @@
 
 #include <set>
 
+#include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/effects/EffectMover.h"
 
 namespace {
 
@@ -25,9 +28,17 @@ engine::GameObject* Template(const char* name) {
     return effect;
 }
 
+// The scene's dispatcher, as a battle map carries it.
+EffectPoolDispatcher* Dispatcher() {
+    return engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
+}
+
 TEST(EffectPoolDispatcherTest, ACopyIsShownPlayingAtThePoseAndTakenAgainOnceItsEffectIsOver) {
     engine::testing::TestEngine t;
-    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(nullptr, Vector3(), Quaternion::identity()), nullptr);
+    Dispatcher();
+    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(static_cast<const engine::GameObject*>(nullptr), Vector3(),
+                                                Quaternion::identity()),
+              nullptr);
     engine::GameObject* blast = Template("Blast");
     engine::GameObject* smoke = Template("Smoke");
 
@@ -52,6 +63,7 @@ TEST(EffectPoolDispatcherTest, ACopyIsShownPlayingAtThePoseAndTakenAgainOnceItsE
 
 TEST(EffectPoolDispatcherTest, AFullPoolShowsAgainTheCopyShownLongestAgo) {
     engine::testing::TestEngine t;
+    Dispatcher();
     engine::GameObject* blast = Template("Blast");
     std::set<engine::GameObject*> copies;
     engine::GameObject* oldest = nullptr;
@@ -64,6 +76,112 @@ TEST(EffectPoolDispatcherTest, AFullPoolShowsAgainTheCopyShownLongestAgo) {
     EXPECT_EQ(copies.size(), static_cast<std::size_t>(EffectPoolDispatcher::MAX_POOL_SIZE));
     EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), oldest);
     EXPECT_EQ(oldest->transform()->parent()->childCount(), EffectPoolDispatcher::MAX_POOL_SIZE);
+}
+
+TEST(EffectPoolDispatcherTest, WithoutADispatcherNothingIsShownAndTheEffectIsNamed) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::GameObject* blast = Template("Blast");
+    EXPECT_EQ(EffectPoolDispatcher::GetEffectsParent(), nullptr);
+    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), nullptr);
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "Effect Blast was not showing, EffectPool don't ready yet"));
+
+    EffectPoolDispatcher* dispatcher = Dispatcher();
+    EXPECT_EQ(EffectPoolDispatcher::GetEffectsParent(), dispatcher->transform());
+    engine::GameObject* copy = EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform()->parent(), dispatcher->transform());
+
+    log.Clear();
+    EffectPoolDispatcher* second = Dispatcher();
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Log, "There are more than one EffectPoolDispatcher on the scene"));
+    EXPECT_FALSE(second->enabled());
+    engine::Object::Destroy(second->gameObject());
+    t.Tick();
+    EXPECT_EQ(EffectPoolDispatcher::GetEffectsParent(), dispatcher->transform()) << "the first one serves on";
+
+    engine::Object::Destroy(dispatcher->gameObject());
+    t.Tick();
+    log.Clear();
+    EXPECT_EQ(EffectPoolDispatcher::GetEffectsParent(), nullptr);
+    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "EffectPool don't ready yet"));
+}
+
+TEST(EffectPoolDispatcherTest, AFollowingCopyKeepsItsOffsetToTheTargetAndTurnsWithItOnlyWhenAsked) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    Dispatcher();
+    engine::GameObject* flash = Template("Flash");
+    flash->AddComponent<EffectMover>();
+    engine::Transform* muzzle = engine::GameObject::Create("Muzzle")->transform();
+    muzzle->SetPosition(Vector3(10, 0, 0));
+
+    struct Case {
+        bool keepRotation;
+        float expectedYaw;
+    };
+    for (Case c : {Case{false, 0}, Case{true, 90}}) {
+        SCOPED_TRACE(c.keepRotation);
+        muzzle->SetPositionAndRotation(Vector3(10, 0, 0), Quaternion::identity());
+        engine::GameObject* copy = EffectPoolDispatcher::GetFromPool(
+            flash, Vector3(10, 1, 0), Quaternion::identity(), true, muzzle, c.keepRotation);
+        ASSERT_NE(copy, nullptr);
+        muzzle->SetPositionAndRotation(Vector3(20, 0, 5), Quaternion::Euler(0, 90, 0));
+        t.Tick();
+        EXPECT_LT(Vector3::Distance(copy->transform()->position(), Vector3(20, 1, 5)), 1e-4F)
+            << "one metre above the muzzle, as it was shown";
+        EXPECT_NEAR(copy->transform()->eulerAngles().y, c.expectedYaw, 1e-3F);
+    }
+    EXPECT_EQ(log.Errors(), 0) << "templates that carry their mover are no fault";
+
+    // A moving muzzle that goes leaves its flash where it last was.
+    engine::GameObject* last =
+        EffectPoolDispatcher::GetFromPool(flash, Vector3(20, 1, 5), Quaternion::identity(), true, muzzle);
+    engine::Object::Destroy(muzzle->gameObject());
+    t.Tick();
+    EXPECT_LT(Vector3::Distance(last->transform()->position(), Vector3(20, 1, 5)), 1e-4F);
+}
+
+TEST(EffectPoolDispatcherTest, ATemplateWithoutAMoverGetsOneWithAnErrorAndOnlyWhenItIsToFollow) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    Dispatcher();
+    engine::GameObject* smoke = Template("Smoke");
+    engine::GameObject* still = EffectPoolDispatcher::GetFromPool(smoke, Vector3(), Quaternion::identity());
+    EXPECT_EQ(still->GetComponent<EffectMover>(), nullptr) << "a copy that follows nothing needs no mover";
+    EXPECT_EQ(log.Errors(), 0);
+
+    engine::Transform* turret = engine::GameObject::Create("Turret")->transform();
+    engine::GameObject* following =
+        EffectPoolDispatcher::GetFromPool(smoke, Vector3(0, 2, 0), Quaternion::identity(), true, turret);
+    ASSERT_NE(following, still) << "the first copy still plays";
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "There is no EffectMover component attached to effect (" + following->name() +
+                                 "). Added. This will affect performance. Please fix effect prefab."));
+    const auto* mover = following->GetComponent<EffectMover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->Target(), turret);
+    turret->SetPosition(Vector3(0, 0, 7));
+    t.Tick();
+    EXPECT_LT(Vector3::Distance(following->transform()->position(), Vector3(0, 2, 7)), 1e-4F);
+}
+
+TEST(EffectPoolDispatcherTest, AnAssetTemplateHasItsOwnPoolOfCopiesUnderTheDispatcher) {
+    engine::testing::TestEngine t;
+    EffectPoolDispatcher* dispatcher = Dispatcher();
+    engine::Template shot("Shot", R"({"name": "Shot", "components": [{"type": "ParticleSystem",
+        "fields": {"loop": false, "duration": 0.2, "startLifetime": 0.3}}]})");
+    engine::GameObject* first =
+        EffectPoolDispatcher::GetFromPool(&shot, Vector3(0, 0, 4), Quaternion::identity());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform()->parent(), dispatcher->transform());
+    EXPECT_TRUE(first->GetComponent<engine::ParticleSystem>()->isPlaying());
+    EXPECT_NE(EffectPoolDispatcher::GetFromPool(&shot, Vector3(), Quaternion::identity()), first);
+    t.TickSeconds(1);
+    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(&shot, Vector3(), Quaternion::identity()), first);
 }
 
 }  // namespace

@@ -158,6 +158,15 @@ public:
     engine::Transform* CannonEnd() const override;
     // The collection's explosion sound at the ship; the explosion clip without a collection.
     void PlayExplosionSound() override;
+    // The collection's explosion where the ship is, when it is seen; the explosion template without one.
+    void PlayExplosionEffect() override;
+    // The collection's muzzle flash for this ship's type at the shot's effect point, following it; nothing
+    // unseen or through the player's zoomed sight.
+    void PlayShotEffect(engine::Transform& point);
+    // The salvo's smoke wave around the gun's mount (the effect point's grandparent), following it.
+    void PlayShotSmokeWave();
+    // The body's parts are in some camera's view.
+    bool IsSeenByCamera() const;
     // The collection's shot sound for this ship's type, as heard from the listener.
     void PlayShotSound(engine::Vector3 point);
     // At the first contact, at most once in COLLISION_SOUND_COOL_DOWN seconds; of two ships that meet only

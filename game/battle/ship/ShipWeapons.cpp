@@ -216,6 +216,7 @@ engine::Routine ShipController::PrimaryFireRoutine() {
         EventInfo_I shots(0);
         Dispatcher::Send<EventId::MyTankShots>(shots);
     }
+    PlayShotSmokeWave();
 }
 
 void ShipController::DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targetId, int ord) {
@@ -246,8 +247,10 @@ void ShipController::DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targ
                                                                   GunShellInfo::ShellType::Usual);
                                               });
     }
-    if (engine::Transform* muzzle = GetShotEffectPoint())
+    if (engine::Transform* muzzle = GetShotEffectPoint()) {
+        PlayShotEffect(*muzzle);
         PlayShotSound(muzzle->position());
+    }
 }
 
 engine::Transform* ShipController::GetShotPoint() {

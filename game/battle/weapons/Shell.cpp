@@ -10,9 +10,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
@@ -33,6 +31,8 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/Layer.h"
+#include "game/data/PrefabsCollectionData.h"
+#include "game/effects/EffectPoolDispatcher.h"
 
 ENGINE_REGISTER_COMPONENT(Shell, "Shell");
 
@@ -245,15 +245,42 @@ void Shell::PlayExplosionSound(engine::Vector3 position, bool hitsVehicle) {
         player.Play(kit, 0);
 }
 
+const SoundsCollectionData* Shell::SoundsCD() const {
+    return soundsCD.get();
+}
+
+const PrefabsCollectionData* Shell::PrefabsCD() const {
+    return prefabsCD.get();
+}
+
+bool Shell::UseEffectMover() const {
+    return GameData::IsGame(Game::Aircrafts);
+}
+
 void Shell::PlayEffect(bool hitsVehicle, engine::Vector3 position, engine::Quaternion rotation,
-                       VehicleController*) {
-    const engine::GameObject* effect = (hitsVehicle ? vehicleHitEffect : sceneryHitEffect).get();
-    if (effect == nullptr)
+                       VehicleController* victim) {
+    const PrefabsCollectionData* effects = prefabsCD.get();
+    if (hitsVehicle) {
+        engine::Transform* body = UseEffectMover() && victim != nullptr ? victim->Body() : nullptr;
+        if (effects != nullptr)
+            EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Hit), position, rotation,
+                                              body != nullptr, body);
+        else
+            EffectPoolDispatcher::GetFromPool(vehicleHitEffect.get(), position, rotation, body != nullptr,
+                                              body);
         return;
-    engine::GameObject* shown = engine::Instantiate(effect, position, rotation);
-    shown->SetActive(true);
-    const auto* particles = shown->GetComponent<engine::ParticleSystem>();
-    engine::Object::Destroy(shown, particles ? particles->duration() : 0);
+    }
+    if (!PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::Explosion)) {
+        EffectPoolDispatcher::GetFromPool(sceneryHitEffect.get(), position, rotation);
+        return;
+    }
+    const engine::GameObject* surface = hit.collider ? hit.collider->gameObject() : nullptr;
+    const bool water = PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::WaterExplosion) &&
+                       surface != nullptr &&
+                       Halvo::Constants::Layer::IsEqual(*surface, Halvo::Constants::Layer::WATER);
+    EffectPoolDispatcher::GetFromPool(
+        effects->Item(water ? PrefabsCollectionEnum::WaterExplosion : PrefabsCollectionEnum::Explosion),
+        position, rotation);
 }
 
 const std::vector<engine::Ref<Shell>>* Shell::ActiveShellsOf(int ownerId) {
@@ -308,4 +335,5 @@ void Shell::Fields(engine::FieldVisitor& f) {
     f("soundsCD", soundsCD);
     f("vehicleHitEffect", vehicleHitEffect);
     f("sceneryHitEffect", sceneryHitEffect);
+    f("prefabsCD", prefabsCD);
 }

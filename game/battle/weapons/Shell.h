@@ -16,6 +16,7 @@ class AudioClip;
 class GameObject;
 class Transform;
 }  // namespace engine
+class PrefabsCollectionData;
 class SoundsCollectionData;
 class VehicleController;
 
@@ -43,9 +44,12 @@ public:
     std::vector<engine::Ref<engine::AudioClip>> blowSounds;
     // Template-set: the hit sounds by kind; without it the blow clip plays.
     engine::Ref<SoundsCollectionData> soundsCD;
-    // Template-set: copied where the shell hits a vehicle or the scenery.
+    // Template-set: shown where the shell hits a vehicle or the scenery, unless the effect collection has
+    // the hit's effect.
     engine::Ref<engine::GameObject> vehicleHitEffect;
     engine::Ref<engine::GameObject> sceneryHitEffect;
+    // Template-set: the hit effects by kind (Hit, Explosion, WaterExplosion).
+    engine::Ref<PrefabsCollectionData> prefabsCD;
 
     bool IsMain() const;
     bool BotOwns() const;
@@ -66,6 +70,10 @@ public:
     bool IsInited() const { return isInited; }
     engine::AudioClip* ShotSound() const;
     engine::AudioClip* BlowSound() const;
+    const SoundsCollectionData* SoundsCD() const;
+    const PrefabsCollectionData* PrefabsCD() const;
+    // A vehicle hit's effect follows the victim's body: only in the flying titles.
+    virtual bool UseEffectMover() const;
 
     virtual void Activate(VehicleController& owner, int damage, int hitMask, int victimId,
                           GunShellInfo::ShellType shellType);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
@@ -12,6 +14,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -26,6 +29,8 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/PrefabsCollectionData.h"
+#include "game/effects/EffectPoolDispatcher.h"
 
 namespace {
 
@@ -208,12 +213,13 @@ TEST_F(ShellTest, AReportedHitIsShownOnceEvenWithAShellThatExplodedBefore) {
     Shell* shell = Take();
     shell->SetExploded(true);
     shell->Explosion(Vector3(1, 2, 3), false, nullptr);
-    EXPECT_EQ(engine::GameObject::Find("SceneryHit(Clone)"), nullptr) << "an exploded shell shows nothing";
+    EXPECT_EQ(engine::GameObject::Find("DR_ShellExplosion(Clone)"), nullptr)
+        << "an exploded shell shows nothing";
 
     shell = Take();
     shell->SetExploded(false);
     shell->Explosion(Vector3(1, 2, 3), true, enemy);
-    engine::GameObject* shown = engine::GameObject::Find("VehicleHit(Clone)");
+    engine::GameObject* shown = engine::GameObject::Find("DR_ShellHit(Clone)");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_EQ(shown->transform()->position(), Vector3(1, 2, 3));
@@ -268,6 +274,79 @@ TEST_F(ShellTest, AShellSoundsTheHitOfWhatItMetFromItsCollection) {
         t.Tick();
     }
     EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+// A shell whose last hit the test names.
+class HitShell : public Shell {
+public:
+    void HitOn(engine::Collider* collider) { hit.collider = collider; }
+};
+
+TEST_F(ShellTest, AHitShowsTheCollectionsEffectOfWhatItMetAndTheTemplatesOnesWithoutACollection) {
+    auto effect = [](const std::string& name) {
+        return std::make_unique<engine::Template>(
+            name, R"({"name": ")" + name + R"(", "components": [{"type": "ParticleSystem",
+                "fields": {"loop": false, "duration": 0.1, "startLifetime": 0.1}}]})");
+    };
+    const auto hitEffect = effect("Hit"), explosion = effect("Explosion"), water = effect("WaterExplosion");
+    PrefabsCollectionData full("Full");
+    full.defaultArray = {{PrefabsCollectionEnum::Hit, hitEffect.get()},
+                         {PrefabsCollectionEnum::Explosion, explosion.get()},
+                         {PrefabsCollectionEnum::WaterExplosion, water.get()}};
+    PrefabsCollectionData dry("Dry");
+    dry.defaultArray = {{PrefabsCollectionEnum::Explosion, explosion.get()}};
+    PrefabsCollectionData hitsOnly("HitsOnly");
+    hitsOnly.defaultArray = {{PrefabsCollectionEnum::Hit, hitEffect.get()}};
+
+    auto* shell = engine::GameObject::Create("HitShell")->AddComponent<HitShell>();
+    for (const char* name : {"VehicleHit", "SceneryHit"}) {
+        engine::GameObject* own = engine::GameObject::Create(name, shell->transform());
+        own->AddComponent<engine::ParticleSystem>()->SetLoop(false);
+        own->SetActive(false);
+        (name[0] == 'V' ? shell->vehicleHitEffect : shell->sceneryHitEffect) = own;
+    }
+    auto* sea = engine::GameObject::Create("Sea")->AddComponent<engine::BoxCollider>();
+    sea->gameObject()->SetLayer(engine::LayerMask::NameToLayer("Water"));
+    auto* rock = engine::GameObject::Create("Rock")->AddComponent<engine::BoxCollider>();
+
+    auto Played = [] {
+        std::set<std::string> played;
+        for (const engine::ParticleEvent& event : engine::ParticleRecord::Events())
+            if (event.kind == engine::ParticleEvent::Kind::Play)
+                played.insert(event.object);
+        return played;
+    };
+    struct Case {
+        const char* name;
+        PrefabsCollectionData* effects;
+        bool hitsVehicle;
+        engine::Collider* surface;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"a vehicle", &full, true, nullptr, "Hit"}, Case{"the ground", &full, false, rock, "Explosion"},
+          Case{"the sea", &full, false, sea, "WaterExplosion"},
+          Case{"the sea, no water effect", &dry, false, sea, "Explosion"},
+          Case{"the ground, no explosion", &hitsOnly, false, rock, "SceneryHit"},
+          Case{"a vehicle, no collection", nullptr, true, nullptr, "VehicleHit"},
+          Case{"the sea, no collection", nullptr, false, sea, "SceneryHit"}}) {
+        SCOPED_TRACE(c.name);
+        shell->prefabsCD = c.effects;
+        shell->HitOn(c.surface);
+        engine::ParticleRecord::Clear();
+        shell->PlayEffect(c.hitsVehicle, Vector3(4, 0, 9), engine::Quaternion::identity(), enemy);
+        EXPECT_EQ(Played(), std::set<std::string>{std::string(c.shown) + "(Clone)"});
+        const engine::GameObject* copy = engine::GameObject::Find(std::string(c.shown) + "(Clone)");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->transform()->parent(), EffectPoolDispatcher::GetEffectsParent()) << "a pooled copy";
+        EXPECT_EQ(copy->transform()->position(), Vector3(4, 0, 9));
+    }
+    shell->prefabsCD = &dry;
+    engine::ParticleRecord::Clear();
+    shell->PlayEffect(true, Vector3(), engine::Quaternion::identity(), enemy);
+    EXPECT_TRUE(Played().empty()) << "a collection without a hit shows no vehicle hit";
+    EXPECT_FALSE(shell->UseEffectMover()) << "this title's hits stay where they were shown";
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Effect")) << log.Text();
 }
 
 }  // namespace

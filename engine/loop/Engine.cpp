@@ -81,7 +81,12 @@ void Engine::MakeCurrent() {
     SetCurrent(this);
 }
 
+// Queries ask for their system at every call: the names' addresses match first, without comparing
+// the names of the other systems' types, which type equality does on every mismatch.
 Engine::System* Engine::FindSystem(std::type_index type) const {
+    for (const auto& [key, system] : systems_) {
+        if (key.name() == type.name()) return system.get();
+    }
     for (const auto& [key, system] : systems_) {
         if (key == type) return system.get();
     }
@@ -361,7 +366,10 @@ void Engine::QueueDestroy(Object* object, float delay) {
                             c->gameObject()->name() + "').");
             return;
         }
-        if (delay <= 0) c->destroyQueued_ = true;
+        if (delay <= 0) {
+            c->destroyQueued_ = true;
+            c->gameObject()->ForgetFound();
+        }
     }
     destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay)});
 }
@@ -444,6 +452,7 @@ void Engine::DestroyNow(Object* object) {
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
+        owner->ForgetFound();
     }
 }
 

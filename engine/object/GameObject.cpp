@@ -167,6 +167,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scri
     raw->gameObject_ = this;
     if (auto* s = dynamic_cast<Script*>(raw)) s->callbacks_ = scriptCallbacks;
     components_.push_back(std::move(component));
+    ForgetFound();
     if (wake && activeInHierarchy_) WakeComponent(raw);
     return raw;
 }

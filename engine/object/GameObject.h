@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -47,10 +50,20 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
+        const std::type_info* type = &typeid(T);
+        for (const Found& found : found_) {
+            if (found.type == type) return static_cast<T*>(found.component);
         }
-        return nullptr;
+        T* first = nullptr;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) {
+                first = t;
+                break;
+            }
+        }
+        found_[nextFound_] = {type, first};
+        nextFound_ = static_cast<uint8_t>((nextFound_ + 1) % found_.size());
+        return first;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -127,6 +140,16 @@ private:
 
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
     void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
+
+    // What GetComponent answered lately, by type, until a component comes or goes: a script asks for the
+    // same few kinds at every step, and each scan casts every component.
+    struct Found {
+        const std::type_info* type = nullptr;
+        void* component = nullptr;
+    };
+    void ForgetFound() const { found_ = {}; }
+    mutable std::array<Found, 4> found_{};
+    mutable uint8_t nextFound_ = 0;
 
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;

@@ -200,6 +200,34 @@ TEST(Lifecycle, DestroyedComponentLeavesItsObject) {
     EXPECT_TRUE(log.Contains(LogType::Error, "transform"));
 }
 
+// Lookups are remembered per object; each answer must still be the one a fresh scan gives.
+TEST(Lifecycle, GetComponentFollowsComponentsThatComeAndGo) {
+    testing::TestEngine t;
+    auto* go = GameObject::Create("a");
+    EXPECT_EQ(go->GetComponent<Silent>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Script>(), nullptr);
+    auto* first = go->AddComponent<Silent>();
+    EXPECT_EQ(go->GetComponent<Silent>(), first) << "a component added after a miss is found";
+    EXPECT_EQ(go->GetComponent<Script>(), first);
+    auto* second = go->AddComponent<Recorder>();
+    EXPECT_EQ(go->GetComponent<Script>(), first) << "the first of a kind stays the answer";
+    // More kinds asked than are remembered at once.
+    EXPECT_EQ(go->GetComponent<Recorder>(), second);
+    EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+    EXPECT_EQ(go->GetComponent<Behaviour>(), first);
+    EXPECT_EQ(go->GetComponent<Component>(), go->transform());
+    EXPECT_EQ(go->GetComponent<Silent>(), first);
+
+    Object::Destroy(first);
+    EXPECT_EQ(go->GetComponent<Script>(), second) << "a component queued for destruction is passed over";
+    t.Tick();
+    EXPECT_EQ(go->GetComponent<Silent>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Script>(), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(go->GetComponent<Script>(), nullptr) << "a component destroyed at once is gone at once";
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+}
+
 TEST(Lifecycle, DelayedDestroyUsesGameTime) {
     testing::TestEngine t(0.1);
     Ref<GameObject> go(GameObject::Create("a"));

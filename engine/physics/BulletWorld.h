@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +68,14 @@ struct BodyEntry {
     Vector3 massOffset;
     // Its velocity as the step began, for how fast it met what it touched.
     Vector3 stepVelocity;
+    // Bullet's damping for the last drag and step, which take a power to turn into it.
+    struct Damping {
+        float drag = std::numeric_limits<float>::quiet_NaN();
+        float step = std::numeric_limits<float>::quiet_NaN();
+        float value = 0;
+    };
+    Damping linearDamping;
+    Damping angularDamping;
 
     // The collider of the child a cast or a contact names (a mesh's triangles all name its one).
     Collider* PartAt(int index) const {

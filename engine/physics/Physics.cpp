@@ -318,16 +318,20 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     direction = direction.normalized();
     if (!(maxDistance > 0) || direction.sqrMagnitude() == 0 || !(radius > 0))
         return false;
-    const btSphereShape ball(radius);
-    const btVector3 extent(ball.getMargin(), ball.getMargin(), ball.getMargin());
+    // A ball's margin is its radius; the ball and its poses are made only for a sweep that may meet
+    // something.
+    const btVector3 extent(radius, radius, radius);
     bool found = false;
     EachWorld(origin, maxDistance, layerMask, triggers,
               [&](SceneWorld& world, float reach, const Query& query) {
-                  const btMatrix3x3 unturned(1, 0, 0, 0, 1, 0, 0, 0, 1);
-                  const btTransform from(unturned, ToBullet(origin));
-                  const btTransform to(unturned, ToBullet(origin + direction * reach));
-                  if (PassesClear(world, from.getOrigin(), to.getOrigin(), extent))
+                  const btVector3 start = ToBullet(origin);
+                  const btVector3 end = ToBullet(origin + direction * reach);
+                  if (PassesClear(world, start, end, extent))
                       return;
+                  const btMatrix3x3 unturned(1, 0, 0, 0, 1, 0, 0, 0, 1);
+                  const btTransform from(unturned, start);
+                  const btTransform to(unturned, end);
+                  const btSphereShape ball(radius);
                   ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
                   Sweep sweep(ball, from, to, closest);
                   world.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -extent, extent);

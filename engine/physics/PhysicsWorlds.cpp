@@ -102,20 +102,17 @@ Placement Place(const Collider& collider, const Transform& body, Vector3 centerO
 
 // What a collider's shape is made from, in world units; a change rebuilds its body's shape.
 void AddKey(std::vector<float>& key, const Collider& collider, const Placement& at) {
-    auto add = [&key](Vector3 v) { key.insert(key.end(), {v.x, v.y, v.z}); };
-    add(at.scale);
-    add(at.centre);
-    key.insert(key.end(), {at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w});
+    const auto add = [&key](auto... values) { (key.push_back(values), ...); };
+    add(at.scale.x, at.scale.y, at.scale.z);
+    add(at.centre.x, at.centre.y, at.centre.z);
+    add(at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w);
     if (const auto* box = As<BoxCollider>(&collider)) {
-        key.push_back(0);
-        add(box->size());
+        const Vector3 size = box->size();
+        add(0.0F, size.x, size.y, size.z);
     } else if (const auto* sphere = As<SphereCollider>(&collider)) {
-        key.push_back(1);
-        key.push_back(sphere->radius());
+        add(1.0F, sphere->radius());
     } else if (const auto* capsule = As<CapsuleCollider>(&collider)) {
-        key.push_back(2);
-        key.insert(key.end(),
-                   {capsule->radius(), capsule->height(), static_cast<float>(capsule->direction())});
+        add(2.0F, capsule->radius(), capsule->height(), static_cast<float>(capsule->direction()));
     } else if (const auto* mesh = As<MeshCollider>(&collider)) {
         key.push_back(3);
         key.push_back(static_cast<float>(mesh->version()));
@@ -382,6 +379,15 @@ float Damping(float drag, float step) {
     return step > 0 ? std::clamp(1 - std::pow(kept, 1 / step), 0.0F, 1.0F) : 0.0F;
 }
 
+float Damping(BodyEntry::Damping& last, float drag, float step) {
+    if (drag != last.drag || step != last.step) {
+        last.drag = drag;
+        last.step = step;
+        last.value = Damping(drag, step);
+    }
+    return last.value;
+}
+
 // The body's state from its component, forces turned into this step's velocity change.
 void Push(BodyEntry& entry, float step) {
     Rigidbody& rigidbody = *entry.rigidbody;
@@ -408,7 +414,8 @@ void Push(BodyEntry& entry, float step) {
         return;
     }
     body.setGravity(rigidbody.useGravity() ? btVector3(0, -9.81F, 0) : btVector3(0, 0, 0));
-    body.setDamping(Damping(rigidbody.drag(), step), Damping(rigidbody.angularDrag(), step));
+    body.setDamping(Damping(entry.linearDamping, rigidbody.drag(), step),
+                    Damping(entry.angularDamping, rigidbody.angularDrag(), step));
     body.setLinearVelocity(ToBullet(rigidbody.velocity()));
     body.setAngularVelocity(ToBullet(rigidbody.angularVelocity()));
     entry.stepVelocity = rigidbody.velocity();

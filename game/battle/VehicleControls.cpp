@@ -1,12 +1,14 @@
 #include "game/battle/VehicleControls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/loop/Time.h"
 #include "game/controls/input/Input.h"
 
 void ScriptedControls::Press(std::string_view action) {
-    Button& button = buttons_[std::string(action)];
+    Button* found = Find(action);
+    Button& button = found != nullptr ? *found : buttons_.emplace_back(Button{std::string(action)});
     if (button.held)
         return;
     button.held = true;
@@ -14,8 +16,8 @@ void ScriptedControls::Press(std::string_view action) {
 }
 
 void ScriptedControls::Release(std::string_view action) {
-    if (auto it = buttons_.find(action); it != buttons_.end())
-        it->second.held = false;
+    if (Button* button = Find(action))
+        button->held = false;
 }
 
 void ScriptedControls::SetAxis(std::string_view action, float value) {
@@ -23,8 +25,15 @@ void ScriptedControls::SetAxis(std::string_view action, float value) {
 }
 
 const ScriptedControls::Button* ScriptedControls::Find(std::string_view action) const {
-    auto it = buttons_.find(action);
-    return it == buttons_.end() ? nullptr : &it->second;
+    for (const Button& button : buttons_) {
+        if (button.action == action)
+            return &button;
+    }
+    return nullptr;
+}
+
+ScriptedControls::Button* ScriptedControls::Find(std::string_view action) {
+    return const_cast<Button*>(std::as_const(*this).Find(action));
 }
 
 bool ScriptedControls::GetButton(std::string_view action) const {

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The input actions a vehicle reads by name: a person's controls, or a script standing in for them.
 class VehicleControls {
@@ -32,12 +33,16 @@ public:
 
 private:
     struct Button {
+        std::string action;
         bool held = false;
         int seenFrom = 0;
     };
     const Button* Find(std::string_view action) const;
+    Button* Find(std::string_view action);
 
-    std::map<std::string, Button, std::less<>> buttons_;
+    // A handful of actions, read several times a step by every vehicle: a short list is scanned faster
+    // than a tree of names is searched.
+    std::vector<Button> buttons_;
     std::map<std::string, float, std::less<>> axes_;
 };
 

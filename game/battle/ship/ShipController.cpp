@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -40,6 +41,12 @@ constexpr float HELM_NOISE_RATIO = 0.5F;
 constexpr float ENGINE_PITCH_PER_CONTROL = 0.08F;
 
 using ship_tuning::Tuning;
+
+// Equal to the bit, signed zeros and all, as the angles a rotation reads as depend on them.
+template <class T>
+bool BitEqual(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 bool Pressed(const VehicleControls* input, std::string_view action) {
     return input && (input->GetButtonDown(action) || input->GetButton(action));
@@ -225,10 +232,23 @@ void ShipController::MotionAnimation() {
         return;
     const VariablesCollectionData* tuning = VariablesCD();
     const Range pitch = Tuning(tuning, VariablesCollectionRangeEnum::MaxTiltAngleX);
-    engine::Vector3 angles = tilted->localEulerAngles();
+    const engine::Quaternion turn = tilted->localRotation();
+    if (!tilt.readKnown || !BitEqual(turn, tilt.read)) {
+        tilt.readKnown = true;
+        tilt.read = turn;
+        tilt.readAngles = tilted->localEulerAngles();
+    }
+    engine::Vector3 angles = tilt.readAngles;
     angles.z = accelerationX * Tuning(tuning, VariablesCollectionFloatEnum::MaxTiltAngleZ);
     angles.x = accelerationY >= 0 ? -(accelerationY * pitch.max) : accelerationY * pitch.min;
+    if (tilt.setKnown && BitEqual(angles, tilt.set)) {
+        tilted->SetLocalRotation(tilt.setRotation);
+        return;
+    }
     tilted->SetLocalEulerAngles(angles);
+    tilt.setKnown = true;
+    tilt.set = angles;
+    tilt.setRotation = tilted->localRotation();
 }
 
 void ShipController::SetEngineNoise(float t) {

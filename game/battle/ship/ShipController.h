@@ -194,6 +194,17 @@ private:
     float accelerationY = 0;
     float accelerationX = 0;
     engine::Ref<engine::Rigidbody> hull;
+    // The visible body's turn as last read and as last set, as angles and as a rotation: while the tilt
+    // holds, each step reads and sets it again without the trigonometry.
+    struct TiltMemo {
+        bool readKnown = false;
+        engine::Quaternion read;
+        engine::Vector3 readAngles;
+        bool setKnown = false;
+        engine::Vector3 set;
+        engine::Quaternion setRotation;
+    };
+    TiltMemo tilt;
 
     // Weapons.
     engine::Routine PrimaryFireRoutine();

@@ -136,8 +136,9 @@ void Shell::SetPositionAndRotation(engine::Vector3 position, engine::Quaternion 
 }
 
 bool Shell::CheckIfHitSomething() {
-    return engine::Physics::SphereCast(cachedTransform->position(), SHELL_RADIUS, cachedTransform->forward(),
-                                       hit, deltaPos, hitMask);
+    castHeading = cachedTransform->forward();
+    return engine::Physics::SphereCast(cachedTransform->position(), SHELL_RADIUS, castHeading, hit, deltaPos,
+                                       hitMask);
 }
 
 void Shell::Update() {

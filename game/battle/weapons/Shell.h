@@ -128,6 +128,8 @@ protected:
     int id = 0;
     int victimId = -1;
     float deltaPos = 0;
+    // The heading the last cast looked along: the shell's, unchanged until it moves on.
+    engine::Vector3 castHeading;
     float flightDistance = 0;
     engine::Vector3 aimPointLocalToTarget;
     engine::RaycastHit hit;

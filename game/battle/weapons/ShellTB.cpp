@@ -132,8 +132,9 @@ void ShellTB::Update() {
         Explosion(victim != nullptr, victim);
         return;
     }
+    // The cast above did not move the shell: its heading still holds.
     if (isDirectShot)
-        cachedTransform->Translate(cachedTransform->forward() * deltaPos, false);
+        cachedTransform->Translate(castHeading * deltaPos, false);
     else
         FlyArc();
     flightDistance += deltaPos;
@@ -143,8 +144,7 @@ void ShellTB::Update() {
 // turn. Both halves of the pitch come from the chord and its sum (|u - u0| = 2 sin(a/2), |u + u0| =
 // 2 cos(a/2) for unit u, u0), which needs no trigonometry and stays exact for small angles.
 void ShellTB::FlyArc() {
-    engine::Vector3 fromCenter =
-        cachedTransform->position() + cachedTransform->forward() * deltaPos - centerArc;
+    engine::Vector3 fromCenter = cachedTransform->position() + castHeading * deltaPos - centerArc;
     const float distance = fromCenter.magnitude();
     const engine::Vector3 u = distance > 0 ? fromCenter / distance : startFromCenter;
     if (distance > radius)

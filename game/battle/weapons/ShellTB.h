@@ -40,6 +40,7 @@ private:
     void SetUpFlight(ShipController& owner, float initDistance);
     // Degrees around the arc's centre from the start.
     float AngleTravelled() const;
+    // One step along the arc from the heading of this frame's cast.
     void FlyArc();
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
 

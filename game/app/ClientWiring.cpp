@@ -152,6 +152,10 @@ void ConnectBattleScreen() {
     aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
     aiming.hideGunSight = &BattleGUI::HideGunSight;
     BattleController::setStatusText = &BattleGUI::SetStatusText;
+    BattleRulesLinks::returnCameraToStart = [] {
+        if (BattleCamera* camera = BattleCamera::Instance())
+            camera->ReturnToStart();
+    };
     ShipController::initGearIndicator = [](const Halvo::Range::Range& gears) {
         if (SwitchGear* marks = SwitchGear::Instance())
             marks->Init(gears);

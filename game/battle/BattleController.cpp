@@ -1208,6 +1208,7 @@ void BattleController::DisconnectAndShowContinue() {
             if (Http::BattleServer* reporter = Http::Manager::BattleServer())
                 reporter->EndBattle(std::string(Disconnect::BattleConnectManager::NORMAL_DISCONNECT_CAUSE));
         }
+        BattleRulesLinks::returnCameraToStart();
         perFrameEnabled = false;
         // The end table's exit leads back; without a table the player goes back at once.
         if (BattleRulesLinks::statTableState() != Table::BattleEnd)

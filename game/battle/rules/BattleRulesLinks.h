@@ -45,6 +45,9 @@ public:
                                                           [] { return false; }};
     static inline core::Hook<void()> hideChatCommands{"BattleRulesLinks::hideChatCommands", [] {}};
 
+    // The battle camera back at its start view once the battle ended.
+    static inline core::Hook<void()> returnCameraToStart{"BattleRulesLinks::returnCameraToStart", [] {}};
+
     // The top panel's critical-time offer of a paid prolongation.
     static inline core::Hook<void(bool show, std::int32_t price, bool animate)> showCriticalTime{
         "BattleRulesLinks::showCriticalTime", [](bool, std::int32_t, bool) {}};

@@ -882,7 +882,8 @@ void BattleController::HideCriticalTime() {
 
 void BattleController::ProlongGameForMoney() {
     const int paid = currentProlongPrice;
-    currentProlongPrice = static_cast<int>(static_cast<float>(paid) * GameData::ProlongationIncreaseRatio());
+    currentProlongPrice =
+        core::TruncateToInt32(static_cast<float>(paid) * GameData::ProlongationIncreaseRatio());
     timeInBattleUnity -= GameData::ProlongTimeAddition();
     timeInBattlePhoton -= GameData::ProlongTimeAddition();
     HideCriticalTime();

@@ -679,7 +679,8 @@ void BattleController::Subscribe(bool on) {
     if (on) {
         Dispatcher::Subscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this, 3);
         Dispatcher::Subscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this, 2);
-        Dispatcher::Subscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this, 1);
+        // After the camera (2) has noted the killer: a ship's death presentation ends as it explodes.
+        Dispatcher::Subscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::TankRespawned, &BattleController::OnTankRespawned>(this, 1);
         Dispatcher::Subscribe<EventId::DeathAnimationDone, &BattleController::OnDeathAnimationDone>(
             this, EVENT_PRIORITY);

@@ -29,6 +29,7 @@
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
@@ -151,6 +152,10 @@ void ConnectBattleScreen() {
     aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
     aiming.hideGunSight = &BattleGUI::HideGunSight;
     BattleController::setStatusText = &BattleGUI::SetStatusText;
+    BattleRulesLinks::returnCameraToStart = [] {
+        if (BattleCamera* camera = BattleCamera::Instance())
+            camera->ReturnToStart();
+    };
     ShipController::initGearIndicator = [](const Halvo::Range::Range& gears) {
         if (SwitchGear* marks = SwitchGear::Instance())
             marks->Init(gears);
@@ -185,6 +190,9 @@ void ConnectBattleScreen() {
 // the hangar's settings page in battle.
 void ConnectBattleSettings() {
     BattleGUI::battleSettingsOnScreen = &BattleSettings::OnScreen;
+    // The Back action closes the window first.
+    BattleRulesLinks::battleSettingsOnScreen = &BattleSettings::OnScreen;
+    BattleRulesLinks::closeBattleSettings = [] { BattleSettings::SetActive(false); };
     // Without a window the swipe area takes the stored turret settings and the camera stays at its nearest.
     BattleControlsLinks::turretRotationSensitivity = [] {
         const BattleSettings* window = BattleSettings::Instance();

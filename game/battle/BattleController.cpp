@@ -32,7 +32,9 @@
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/weapons/ShellPoolManager.h"
+#include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/DT.h"
@@ -45,6 +47,7 @@
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/bundles/AssetBundleManager.h"
+#include "game/services/CrashlyticsInit.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 
@@ -70,6 +73,11 @@ struct BattleController::State {
     bool battleAccomplished = false;
     // The room service's clock as last read while connected; the exit's check runs after the disconnect.
     double lastRoomTime = 0;
+    std::vector<BattleController::AfterRespawnBonus> afterRespawnBonuses;
+    // Why this battle ended; none while it runs.
+    std::optional<BattleController::EndBattleCause> endCause;
+    // Vehicles in the room when the battle ended.
+    std::size_t vehiclesAtEnd = 0;
 };
 
 using engine::rooms::Array;
@@ -83,6 +91,8 @@ BattleController::State& state() {
 }
 
 constexpr int EVENT_PRIORITY = 3;
+// The place of a player removed for inactivity.
+constexpr int32_t INACTIVITY_RANK = 101;
 constexpr std::string_view BOT_KEY_PREFIX = "bt";
 constexpr std::string_view NOT_IN_DICTIONARY =
     "The given prefab name key '{0}' was not present in the dictionary.";
@@ -249,6 +259,10 @@ void BattleController::Awake() {
     s.endReported = false;
     s.battleDuration =
         ProfileInfo::IsBattleTutorial() ? std::numeric_limits<float>::infinity() : GameData::BattleDuration();
+    s.afterRespawnBonuses.clear();
+    s.endCause.reset();
+    s.vehiclesAtEnd = 0;
+    currentProlongPrice = GameData::ProlongationPrice();
     s.allVehicles.emplace();
     s.vehicleData.emplace();
     s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
@@ -665,7 +679,12 @@ void BattleController::Subscribe(bool on) {
     if (on) {
         Dispatcher::Subscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this, 3);
         Dispatcher::Subscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this, 2);
+        // After the camera (2) has noted the killer: a ship's death presentation ends as it explodes.
         Dispatcher::Subscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankRespawned, &BattleController::OnTankRespawned>(this, 1);
+        Dispatcher::Subscribe<EventId::DeathAnimationDone, &BattleController::OnDeathAnimationDone>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::GoldAcquired, &BattleController::OnGoldAcquired>(this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::ShellEffect, &BattleController::OnShellEffect>(this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::TankEffectRequest, &BattleController::OnVehicleEffectRequest>(
             this, EVENT_PRIORITY);
@@ -683,6 +702,9 @@ void BattleController::Subscribe(bool on) {
         Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
         Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
         Dispatcher::Unsubscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this);
+        Dispatcher::Unsubscribe<EventId::TankRespawned, &BattleController::OnTankRespawned>(this);
+        Dispatcher::Unsubscribe<EventId::DeathAnimationDone, &BattleController::OnDeathAnimationDone>(this);
+        Dispatcher::Unsubscribe<EventId::GoldAcquired, &BattleController::OnGoldAcquired>(this);
         Dispatcher::Unsubscribe<EventId::ShellEffect, &BattleController::OnShellEffect>(this);
         Dispatcher::Unsubscribe<EventId::TankEffectRequest, &BattleController::OnVehicleEffectRequest>(this);
         Dispatcher::Unsubscribe<EventId::TankEffectApply, &BattleController::OnVehicleEffectApply>(this);
@@ -766,12 +788,159 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
         return;
     }
     engine::Debug::Log(core::Format("Vehicle_{0} killed by Vehicle_{1}", info.int1, info.int2));
+    engine::Ref<VehicleController> victimAlive(victim);
+    engine::Ref<VehicleController> attackerAlive(attacker);
     victim->Explode();
-    if (victim == MyVehicle())
+    if (victimAlive && attackerAlive && victim->IsMine())
+        VictimSide(*victim, *attacker);
+    if (victimAlive && attackerAlive && attacker->IsMine())
+        AttackerSide(*victim, *attacker);
+    if (victimAlive && victim == MyVehicle())
         respawnCountdown([battle = engine::Ref<BattleController>(this)] {
             if (BattleController* alive = battle.get())
                 alive->AfterCountdown();
         });
+}
+
+void BattleController::VictimSide(VehicleController& victim, const VehicleController& attacker) {
+    BattleRulesLinks::deathInto(victim, 1);
+    if (&victim != MyVehicle())
+        return;
+    lastOffender = attacker.PlayerId();
+    if (Http::BattleServer* reporter = Http::Manager::BattleServer())
+        reporter->Death(attacker.data ? attacker.data->profileId : 0);
+}
+
+void BattleController::AttackerSide(const VehicleController& victim, VehicleController& attacker) {
+    if (&victim == &attacker || VehicleController::AreFriends(&victim, &attacker))
+        return;
+    const int32_t experience = BattleRulesLinks::experienceBonusAmount(victim, attacker, true);
+    if (!attacker.IsBot())
+        if (Http::BattleServer* reporter = Http::Manager::BattleServer())
+            reporter->Kill(victim.data ? victim.data->profileId : 0, experience);
+    BattleRulesLinks::killInto(attacker, 1);
+    BattleRulesLinks::scoreInto(attacker, experience);
+    if (attacker.IsBot() || &attacker != MyVehicle())
+        return;
+    if (!ProfileInfo::IsBattleTutorial()) {
+        if (victim.PlayerId() == lastOffender) {
+            lastOffender = 0;
+            EventInfo_I revenge(victim.PlayerId());
+            Dispatcher::Send<EventId::RevengeDone>(revenge);
+        }
+        if (BattleRulesLinks::hasScoreRow(victim.PlayerId()))
+            BattleRulesLinks::showNotice("Kill", 0, {victim.data ? victim.data->playerName : std::string()});
+    }
+    EventInfo_I acquired(experience);
+    Dispatcher::Send<EventId::ExperienceAcquired>(acquired);
+}
+
+void BattleController::OnDeathAnimationDone(EventInfo_SimpleEvent&) {
+    BattleRulesLinks::showStatTable(BattleRulesLinks::TableState::AfterDeath, {});
+}
+
+void BattleController::OnTankRespawned(EventInfo_I& info) {
+    if (info.int1 != MyPlayerId())
+        return;
+    BattleRulesLinks::hideStatTable();
+    VehicleController* mine = MyVehicle();
+    std::vector<AfterRespawnBonus> bonuses = std::exchange(state().afterRespawnBonuses, {});
+    if (mine == nullptr)
+        return;
+    for (const AfterRespawnBonus& bonus : bonuses) {
+        const bool reload = bonus.type == BonusItem::BonusType::Reload;
+        const bool attack = bonus.type == BonusItem::BonusType::Attack;
+        if (!reload && !attack)
+            continue;
+        const VehicleEffect effect(
+            -1, reload ? VehicleEffect::ParameterType::RoF : VehicleEffect::ParameterType::Attack,
+            VehicleEffect::ModifierType::Product, reload ? 2.0F : 1.5F, 30, RoomTime(), bonus.type,
+            reload ? IECellIcons::IEIcon::Bonus_ROF : IECellIcons::IEIcon::Bonus_Attack, -1);
+        mine->ApplyEffect(effect);
+    }
+}
+
+void BattleController::RememberBonus(BonusItem::BonusType bonusType, int price) {
+    state().afterRespawnBonuses.push_back({bonusType, price});
+}
+
+const std::vector<BattleController::AfterRespawnBonus>& BattleController::AfterRespawnBonuses() {
+    return state().afterRespawnBonuses;
+}
+
+void BattleController::OnGoldAcquired(EventInfo_I&) {
+    if (!BattleRulesLinks::criticalTimeOnScreen())
+        mayShowCriticalTime = CanPayProlongation();
+}
+
+bool BattleController::CanPayProlongation() const {
+    return ProfileInfo::CanBuy(ProfileInfo::Price::Gold(currentProlongPrice));
+}
+
+void BattleController::HideCriticalTime() {
+    BattleRulesLinks::showCriticalTime(false, 0, true);
+}
+
+void BattleController::ProlongGameForMoney() {
+    const int paid = currentProlongPrice;
+    currentProlongPrice =
+        core::TruncateToInt32(static_cast<float>(paid) * GameData::ProlongationIncreaseRatio());
+    timeInBattleUnity -= GameData::ProlongTimeAddition();
+    timeInBattlePhoton -= GameData::ProlongTimeAddition();
+    HideCriticalTime();
+    mayShowCriticalTime = CanPayProlongation();
+    BattleRulesLinks::goldRushStake(paid / 2);
+    Dispatcher::Send<EventId::GameProlonged>();
+}
+
+void BattleController::ProlongGameForFree(float addTime) {
+    const Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
+    if (!guard || guard->FirstConnect()) {
+        timeInBattleUnity = std::clamp(timeInBattleUnity - addTime, 0.0F, 10000.0F);
+        timeInBattlePhoton = std::clamp(timeInBattlePhoton - addTime, 0.0F, 10000.0F);
+    }
+    HideCriticalTime();
+    mayShowCriticalTime = CanPayProlongation();
+    Dispatcher::Send<EventId::GameProlonged>();
+}
+
+void BattleController::ShowStatTable() {
+    using State = BattleRulesLinks::TableState;
+    const bool onScreen = BattleRulesLinks::statTableOnScreen();
+    const State table = BattleRulesLinks::statTableState();
+    if (onScreen && (table == State::BattleEnd || table == State::ExitWaiting || table == State::AfterDeath))
+        return;
+    if (onScreen)
+        BattleRulesLinks::hideStatTable();
+    else
+        BattleRulesLinks::showStatTable(State::Quit, {});
+}
+
+void BattleController::BackAction() {
+    if (!Halvo::Input::GetButtonDown("Back"))
+        return;
+    if (BattleRulesLinks::battleSettingsOnScreen())
+        BattleRulesLinks::closeBattleSettings();
+    else if (BattleRulesLinks::chatCommandsOnScreen())
+        BattleRulesLinks::hideChatCommands();
+    else if (!BattleRulesLinks::statTableOnScreen() && MyVehicle())
+        BattleRulesLinks::showStatTable(BattleRulesLinks::TableState::Quit, {});
+}
+
+void BattleController::ProlongationOffer() {
+    const float remaining = state().battleDuration - timeInBattlePhoton;
+    const bool mine = MyVehicle() != nullptr;
+    if (remaining < 3 && mine && BattleRulesLinks::criticalTimeOnScreen()) {
+        HideCriticalTime();
+        return;
+    }
+    if (!mine || !mayShowCriticalTime || !GameData::IsProlongTimeEnabled() ||
+        remaining > GameData::ProlongTimeShow() ||
+        BattleRulesLinks::statTableState() == BattleRulesLinks::TableState::ExitWaiting)
+        return;
+    if (CanPayProlongation() && !MyVehicle()->DoubleExperience())
+        BattleRulesLinks::showCriticalTime(true, currentProlongPrice, true);
+    mayShowCriticalTime = false;
 }
 
 void BattleController::AfterCountdown() {
@@ -858,12 +1027,22 @@ Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
         facts.armor = vehicle->Armor();
     if (const engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client && client->IsConnected())
         facts.ping = client->LastRoundTripTime();
+    // What the battle itself knows of its end; the statistics and the score table give theirs over it.
+    if (const std::optional<EndBattleCause> cause = state().endCause) {
+        facts.counters["ProperEndBattle"] = *cause == EndBattleCause::Timeouted ? 1 : 0;
+        facts.counters["PhotonDisconnect"] = 0;
+        facts.isEnoughPlayers = state().vehiclesAtEnd > 1;
+        if (*cause == EndBattleCause::Inactivity)
+            facts.place = INACTIVITY_RANK;
+    }
+    BattleRulesLinks::fillReportedFacts(facts);
     return facts;
 }
 
 void BattleController::ExitToHangar(bool normalExit) {
     if (state().instance == nullptr)
         return;
+    BattleRulesLinks::setOtherBattleStats();
     EventInfo_I exploded(MyPlayerId());
     Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
     Dispatcher::Send<EventId::OnExitToHangar>();
@@ -933,6 +1112,7 @@ float BattleController::DeltaTimePhoton() {
 void BattleController::Update() {
     if (!isPrimary || !perFrameEnabled)
         return;
+    BackAction();
     const Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
     if (guard && guard->InBattle() && roomWasFulled) {
         timeInBattleUnity += engine::Time::deltaTime();
@@ -944,7 +1124,9 @@ void BattleController::Update() {
         state().playerInBattle) {
         perFrameEnabled = false;
         EndBattle(EndBattleCause::Timeouted);
+        return;
     }
+    ProlongationOffer();
 }
 
 void BattleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
@@ -965,12 +1147,15 @@ void BattleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
 }
 
 void BattleController::OnTankJoinedBattle(EventInfo_I&) {
+    if (BattleRulesLinks::statTableOnScreen())
+        BattleRulesLinks::refreshStatTable();
     if (roomWasFulled || !MyVehicle())
         return;
     roomWasFulled = true;
     const engine::rooms::RoomClient* client = Client();
     if (Http::BattleServer* reporter = Http::Manager::BattleServer(); reporter && client)
         reporter->StartTimer(static_cast<int32_t>(RoomTime() - GameManager::MyJoinRoomTime()));
+    setStatusText("");
 }
 
 void BattleController::EndBattle(EndBattleCause cause) {
@@ -987,8 +1172,14 @@ void BattleController::EndBattle(EndBattleCause cause) {
     state().playerInBattle = false;
     controller->perFrameEnabled = false;
     state().normalDisconnect = true;
+    BattleRulesLinks::setBattleStat("PhotonDisconnect", 0);
+    controller->HideCriticalTime();
+    state().endCause = cause;
+    if (const VehicleRegistry* vehicles = AllVehicles())
+        state().vehiclesAtEnd = vehicles->size();
     EventInfo_I me(MyPlayerId());
     if (cause == EndBattleCause::Inactivity) {
+        BattleRulesLinks::setMyVehicleRank(INACTIVITY_RANK);
         Dispatcher::Send<EventId::PlayerKickout>(me, Dispatcher::EventTargetType::ToAll);
     } else if (cause == EndBattleCause::Timeouted) {
         state().battleAccomplished = true;
@@ -997,6 +1188,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
     controller->isBattleFinished = true;
     EventInfo_I ended(static_cast<int32_t>(cause));
     Dispatcher::Send<EventId::BattleEnd>(ended);
+    BattleRulesLinks::setOtherBattleStats();
     auto continuation = [id = controller->Id()] {
         if (auto* alive = dynamic_cast<BattleController*>(engine::ObjectTable::Find(id)))
             alive->DisconnectAndShowContinue();
@@ -1009,17 +1201,22 @@ void BattleController::EndBattle(EndBattleCause cause) {
 
 void BattleController::DisconnectAndShowContinue() {
     try {
+        using Table = BattleRulesLinks::TableState;
+        const std::optional<std::vector<int32_t>> sorted = BattleRulesLinks::allVehiclesStatsSorted();
+        BattleRulesLinks::showStatTable(
+            Table::BattleEnd, sorted ? BattleRulesLinks::OneRowPerPlayer(*sorted) : std::vector<int32_t>());
         if (!state().endReported) {
             state().endReported = true;
             if (Http::BattleServer* reporter = Http::Manager::BattleServer())
                 reporter->EndBattle(std::string(Disconnect::BattleConnectManager::NORMAL_DISCONNECT_CAUSE));
         }
+        BattleRulesLinks::returnCameraToStart();
         perFrameEnabled = false;
-        // The end table, whose exit leads back, belongs to the battle interface; without it the player goes
-        // back at once.
-        ExitToHangar(true);
+        // The end table's exit leads back; without a table the player goes back at once.
+        if (BattleRulesLinks::statTableState() != Table::BattleEnd)
+            ExitToHangar(true);
     } catch (const std::exception& error) {
-        engine::Debug::LogError(std::string("[BattleController] DisconnectAndShow_Continue ") + error.what());
+        CrashlyticsInit::Log("[BattleController] DisconnectAndShow_Continue", error.what());
         ExitToHangar(false);
     }
 }

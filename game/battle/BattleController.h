@@ -22,6 +22,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/fwd.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/GameData.h"
@@ -64,6 +65,11 @@ public:
                                                                  {AlreadyInBattle, "AlreadyInBattle"},
                                                                  {FinishedTutorial, "FinishedTutorial"}});
     }
+    // A bonus bought in the score table while the vehicle was sunk, applied at the next respawn.
+    struct AfterRespawnBonus {
+        BonusItem::BonusType type = BonusItem::BonusType::None;
+        int price = 0;
+    };
     // A pause at least this long ends the battle when the application runs again.
     static constexpr double PAUSE_END_SECONDS = 2.0;
 
@@ -143,6 +149,20 @@ public:
     // Whether the exit that left the battle was a normal one.
     static bool NormalDisconnect();
 
+    // Prolongation: the price of the next paid one; a bought one applied (both clocks back by the options'
+    // addition, the next price raised, half the paid price staked in the gold rush); a free one, which
+    // moves the clocks only before any reconnect.
+    int CurrentProlongPrice() const { return currentProlongPrice; }
+    void ProlongGameForMoney();
+    void ProlongGameForFree(float addTime);
+    // Queues a bonus bought while sunk; applied, in purchase order, when the own vehicle respawns.
+    static void RememberBonus(BonusItem::BonusType bonusType, int price);
+    static const std::vector<AfterRespawnBonus>& AfterRespawnBonuses();
+    // The score-table button: hides the table or shows it to quit, except in the table's own states.
+    void ShowStatTable();
+    // The player id of the last one who sank the own vehicle; 0 once avenged.
+    int LastOffender() const { return lastOffender; }
+
     // The battle screen's status line; an empty text hides it. Without a battle screen there is none to set.
     static inline core::Hook<void(const std::string& text)> setStatusText{"BattleController::setStatusText",
                                                                           [](const std::string&) {}};
@@ -188,6 +208,15 @@ private:
     // Explodes the victim on every client, on the word of the victim's owner.
     void OnTankKilled(EventInfo_III& info);
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnGoldAcquired(EventInfo_I& info);
+    void OnDeathAnimationDone(EventInfo_SimpleEvent& info);
+    void OnTankRespawned(EventInfo_I& info);
+    void VictimSide(VehicleController& victim, const VehicleController& attacker);
+    void AttackerSide(const VehicleController& victim, VehicleController& attacker);
+    void BackAction();
+    void ProlongationOffer();
+    void HideCriticalTime();
+    bool CanPayProlongation() const;
     void OnTankJoinedBattle(EventInfo_I& info);
     // The room service's clock since the last frame; a jump longer than the reconnect time-out counts 0.
     float DeltaTimePhoton();
@@ -211,6 +240,9 @@ private:
     double battleAccomplishedTime = 0;
     bool isBattleFinished = false;
     bool isCanBattleEndByPause = false;
+    int currentProlongPrice = 0;
+    bool mayShowCriticalTime = true;
+    int lastOffender = 0;
     // Real time at which the application was paused while the pause may end the battle.
     std::optional<double> pausedAt;
     GameData::GameMode battleMode = GameData::GameMode::Unknown;

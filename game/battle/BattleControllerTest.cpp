@@ -527,6 +527,21 @@ TEST_F(BattleExitTest, ANormalExitReportsTheEndOnceAndTheReturnWaitsForItsAnswer
     EXPECT_EQ(EndRecords(), 1) << "the battle's end is reported once";
 }
 
+TEST_F(BattleExitTest, TheEndRecordOfAFullTimeEndTellsItWithEnoughPlayers) {
+    Http::BattleServer::battleFacts = &BattleController::ReportedFacts;
+    Spawn(1001, "Ann");
+    Spawn(2001, "Bob");
+    BattleController::EndBattle(BattleController::EndBattleCause::Timeouted);
+    ASSERT_TRUE(t.TickUntil([&] { return !reporter->IsWaitingForBattleEnd(); })) << log.Text();
+    EXPECT_EQ(EndRecords(), 1);
+    const auto records = gameServer.Server()->Battles().back().records;
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back()["isProperBattleEnd"], 1);
+    EXPECT_EQ(records.back()["isPhotonDisconnect"], 0);
+    EXPECT_EQ(records.back()["isEnoughPlayers"], true);
+    EXPECT_TRUE(log.Contains("End battle! Cause = Timeouted;"));
+}
+
 TEST_F(BattleExitTest, AnExitAfterAFailureLeavesTheEndToWhoReportsTheFailure) {
     BattleController::ExitToHangar(false);
     EXPECT_FALSE(reporter->IsWaitingForBattleEnd());

@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/debug/DT.h"
@@ -19,11 +25,13 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/services/CrashlyticsInit.h"
 
 ENGINE_REGISTER_COMPONENT(SpawnPoints, "SpawnPoints");
 
 struct SpawnPoints::State {
     SpawnPoints* instance = nullptr;
+    std::optional<int> otherTanksMask;
 };
 
 namespace {
@@ -108,18 +116,19 @@ bool SpawnPoints::IsResting(int teamId, int index) const {
     return engine::Time::time() - last < SPAWN_POINT_CD && std::fabs(last) >= 0.1f;
 }
 
+bool SpawnPoints::FastCheckPointAccessibility(const engine::Transform& point) {
+    const engine::Vector3 position = point.position();
+    return !AnyVehicle([&](const VehicleController& vehicle) {
+        return engine::Vector3::Distance(position, vehicle.transform()->position()) <
+               2 * vehicle.boundsBody.size().magnitude();
+    });
+}
+
 bool SpawnPoints::CheckPointAccessibility(int teamId, int index) {
     if (IsResting(teamId, index))
         return false;
     const engine::Transform* point = points[teamId][index].get();
-    if (point == nullptr)
-        return false;
-    const engine::Vector3 position = point->position();
-    const bool blocked = AnyVehicle([&](const VehicleController& vehicle) {
-        return engine::Vector3::Distance(position, vehicle.transform()->position()) <
-               2 * vehicle.boundsBody.size().magnitude();
-    });
-    if (blocked)
+    if (point == nullptr || !FastCheckPointAccessibility(*point))
         return false;
     pointsLastUsingTime[teamId][index] = engine::Time::time();
     return true;
@@ -146,18 +155,17 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
                    vehicle.boundsBody.extents().z + ownRadius;
         });
     }
-    // The widened box turned like the point, against each ship's body taken as the sphere around its box.
-    // Ships out of play are in the parallel world, where the box finds nothing.
+    // Ships out of play are in the parallel world, which the vehicle layers leave out.
     const engine::Vector3 half = bounds.extents() + boundsCorrect;
-    return !AnyVehicle([&](const VehicleController& vehicle) {
-        if (!vehicle.IsAvailable())
-            return false;
-        const engine::Vector3 local = point.InverseTransformPoint(vehicle.transform()->position());
-        const engine::Vector3 nearest(std::clamp(local.x, -half.x, half.x),
-                                      std::clamp(local.y, -half.y, half.y),
-                                      std::clamp(local.z, -half.z, half.z));
-        return engine::Vector3::Distance(local, nearest) <= vehicle.boundsBody.extents().magnitude();
-    });
+    return engine::Physics::OverlapBox(position, half, point.rotation(),
+                                       BattleController::CommonVehicleMask())
+        .empty();
+}
+
+int SpawnPoints::ListOf(int teamId) const {
+    if (!GameData::IsTeamMode() && points.size() > 1)
+        return MiscTools::random.Next(0, static_cast<int>(points.size()));
+    return teamId;
 }
 
 // When no point of the team passes, `noneFree` reports it and the first point tried is taken all the same.
@@ -168,8 +176,7 @@ engine::Transform* SpawnPoints::Choose(int teamId, Test test, Report noneFree) {
         if (!points.empty() && !points[0].empty())
             return points[0][0].get();
     }
-    if (!GameData::IsTeamMode() && points.size() > 1)
-        teamId = MiscTools::random.Next(0, static_cast<int>(points.size()));
+    teamId = ListOf(teamId);
     if (teamId < 0 || teamId >= static_cast<int>(points.size()) || points[teamId].empty()) {
         engine::Debug::LogWarning(core::Format("[SpawnPoints] Team {0} has no spawn points.", teamId));
         return nullptr;
@@ -202,18 +209,107 @@ engine::Transform* SpawnPoints::GetRandomPointByBounds(int teamId, const engine:
         [] {
             engine::Debug::LogError(
                 "<color=yellow>[SpawnPoints] There are no available spawn points!</color>");
+            const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+            CrashlyticsInit::Log("[SpawnPoints] GetRandomPointByBounds",
+                                 " There are no available spawn points! Map=" + (scene ? scene->name() : ""));
         });
+}
+
+bool SpawnPoints::Place(const VehicleController& vehicle, const engine::Transform* point,
+                        engine::Vector3& position, engine::Quaternion& rotation) const {
+    if (point == nullptr)
+        return false;
+    position = GetCorrectPosition(vehicle, point);
+    rotation = point->rotation();
+    return true;
 }
 
 bool SpawnPoints::GetRandomPoint(const VehicleController& vehicle, int teamId, engine::Vector3& position,
                                  engine::Quaternion& rotation) {
     const engine::Transform* point =
         IS_CHECK_BOUNDS ? GetRandomPointByBounds(teamId, vehicle.boundsBody, false) : GetRandomPoint(teamId);
-    if (point == nullptr)
-        return false;
-    position = GetCorrectPosition(vehicle, point);
-    rotation = point->rotation();
-    return true;
+    return Place(vehicle, point, position, rotation);
+}
+
+bool SpawnPoints::GetRandomPointForced(const VehicleController& vehicle, int /*teamId*/,
+                                       engine::Vector3& position, engine::Quaternion& rotation) {
+    const engine::Transform* point =
+        IS_CHECK_BOUNDS ? GetForcedRespawnPointByBounds(vehicle.boundsBody) : GetForcedRespawnPoint();
+    return Place(vehicle, point, position, rotation);
+}
+
+engine::Transform* SpawnPoints::GetForcedRespawnPoint() {
+    return ChooseForced([](const engine::Transform& point) { return FastCheckPointAccessibility(point); });
+}
+
+engine::Transform* SpawnPoints::GetForcedRespawnPointByBounds(const engine::Bounds& bounds) {
+    return ChooseForced([&](const engine::Transform& point) {
+        return CheckPointByBounds(point, bounds, false, boundsCorrect);
+    });
+}
+
+// One round of the cursor at most: with every point failing, the point the round began with is taken.
+template <class Test>
+engine::Transform* SpawnPoints::ChooseForced(Test test) {
+    std::vector<engine::Transform*> all;
+    for (const auto& list : points)
+        for (const auto& point : list)
+            if (point)
+                all.push_back(point.get());
+    if (all.empty())
+        return nullptr;
+    if (currentDebugPointIndex >= all.size())
+        currentDebugPointIndex = 0;
+    const std::size_t first = currentDebugPointIndex;
+    auto choose = [&](std::size_t at) {
+        currentDebugPointIndex = at + 1;
+        engine::Debug::Log("Choose spawn point '" + all[at]->gameObject()->name() + "'(" +
+                           std::to_string(at + 1) + "/" + std::to_string(all.size()) + ").");
+        return all[at];
+    };
+    for (std::size_t tried = 0; tried < all.size(); ++tried) {
+        const std::size_t at = (first + tried) % all.size();
+        if (test(*all[at]))
+            return choose(at);
+        engine::Debug::LogWarning("Spawn point '" + all[at]->gameObject()->name() +
+                                  "' hasn't pass availability check. Skipping it...");
+    }
+    return choose(first);
+}
+
+engine::Transform* SpawnPoints::GetNearestFrontPoint(int teamId) {
+    teamId = ListOf(teamId);
+    if (teamId < 0 || teamId >= static_cast<int>(points.size()) || points[teamId].empty())
+        return nullptr;
+    const VehicleController* mine = BattleController::MyVehicle();
+    const engine::Transform* from = mine ? mine->transform() : nullptr;
+    std::vector<std::pair<float, int>> ahead;
+    std::vector<std::pair<float, int>> all;
+    for (int i = 0; i < static_cast<int>(points[teamId].size()); ++i) {
+        const engine::Transform* point = points[teamId][i].get();
+        if (point == nullptr)
+            continue;
+        const float distance = from ? engine::Vector3::Distance(point->position(), from->position()) : 0;
+        all.emplace_back(distance, i);
+        if (from && from->InverseTransformPoint(point->position()).z > FRONT_DISTANCE)
+            ahead.emplace_back(distance, i);
+    }
+    std::vector<std::pair<float, int>>& candidates = ahead.empty() ? all : ahead;
+    if (candidates.empty())
+        return nullptr;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, index] : candidates)
+        if (CheckPointAccessibility(teamId, index))
+            return points[teamId][index].get();
+    return points[teamId][candidates.back().second].get();
+}
+
+int SpawnPoints::OtherTanksMask() {
+    std::optional<int>& mask = engine::Live<SpawnPoints::State>().otherTanksMask;
+    if (!mask)
+        mask = BattleController::CommonVehicleMask() & ~engine::LayerMask::GetMask({"Player"});
+    return *mask;
 }
 
 bool SpawnPoints::CorrectPointForSafeSpawn(engine::Transform& point) {
@@ -222,9 +318,8 @@ bool SpawnPoints::CorrectPointForSafeSpawn(engine::Transform& point) {
     const engine::Vector3 raised = point.position() + engine::Vector3::up() * SAFE_SPAWN_RAISE;
     const VehicleController* own = point.gameObject()->GetComponentInParent<VehicleController>();
     std::array<engine::RaycastHit, MAX_HITS> hits;
-    const int count =
-        engine::Physics::CapsuleCastNonAlloc(raised, raised, PROBE_RADIUS, engine::Vector3::down(), hits,
-                                             SAFE_SPAWN_PROBE, BattleController::CommonVehicleMask());
+    const int count = engine::Physics::CapsuleCastNonAlloc(
+        raised, raised, PROBE_RADIUS, engine::Vector3::down(), hits, SAFE_SPAWN_PROBE, OtherTanksMask());
     const bool occupied =
         std::any_of(hits.begin(), hits.begin() + count, [own](const engine::RaycastHit& hit) {
             const VehicleController* other =
@@ -235,8 +330,7 @@ bool SpawnPoints::CorrectPointForSafeSpawn(engine::Transform& point) {
     if (!occupied)
         return false;
     point.SetPosition(raised);
-    engine::Debug::LogWarning("Танк " + point.gameObject()->name() +
-                              " пришлось поднять над точкой спауна, т.к. она уже была занята");
+    engine::Debug::LogWarning("Точка спауна уже занята, приподнимаем танк");
     return true;
 }
 

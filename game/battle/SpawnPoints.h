@@ -32,6 +32,22 @@ public:
     // corrected position and with its rotation. False when the team has no points.
     bool GetRandomPoint(const VehicleController& vehicle, int teamId, engine::Vector3& position,
                         engine::Quaternion& rotation);
+    // Where a vehicle comes back after it left the map: the points of every team in turn from a cursor that
+    // walks on, each tested without rest times (in this title by the widened box); after a round where
+    // none passes, the point the round began with. False when the map has no points.
+    bool GetRandomPointForced(const VehicleController& vehicle, int teamId, engine::Vector3& position,
+                              engine::Quaternion& rotation);
+    engine::Transform* GetForcedRespawnPoint();
+    engine::Transform* GetForcedRespawnPointByBounds(const engine::Bounds& bounds);
+    // The nearest free point of the team more than FRONT_DISTANCE ahead of the local player's vehicle
+    // (any point when none is ahead); the farthest tried when none is free. Null without points.
+    engine::Transform* GetNearestFrontPoint(int teamId);
+    static constexpr float FRONT_DISTANCE = 100;
+    // Free when no vehicle lies within twice the diagonal of its body box.
+    static bool FastCheckPointAccessibility(const engine::Transform& point);
+    // The vehicle layers without the local player's.
+    static int OtherTanksMask();
+
     // Where a vehicle is put at the point (at its own place without one); ships float where the point is.
     static engine::Vector3 GetCorrectPosition(const VehicleController& vehicle,
                                               const engine::Transform* point);
@@ -57,9 +73,16 @@ private:
                                    bool isOwnerJoin, engine::Vector3 boundsCorrect);
     template <class Test, class Report>
     engine::Transform* Choose(int teamId, Test test, Report noneFree);
+    template <class Test>
+    engine::Transform* ChooseForced(Test test);
+    bool Place(const VehicleController& vehicle, const engine::Transform* point, engine::Vector3& position,
+               engine::Quaternion& rotation) const;
+    // The team whose list a request reads: drawn at random in deathmatch over several lists.
+    int ListOf(int teamId) const;
 
     std::vector<std::vector<engine::Ref<engine::Transform>>> points;
     std::vector<std::vector<float>> pointsLastUsingTime;
     bool didSpawnForTutorial = false;
+    std::size_t currentDebugPointIndex = 0;
     engine::Vector3 boundsCorrect;
 };

@@ -147,6 +147,8 @@ protected:
 
     void SetUp() override {
         SpawnPointsTest::SetUp();
+        // The box test finds ships by their layers.
+        ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller))
             << log.Text();
     }
@@ -163,7 +165,90 @@ protected:
         t.Tick();
         ASSERT_TRUE(ship->IsAvailable());
     }
+
+    // A registry whose list "0" holds points at the given places, named "P" and their index.
+    static SpawnPoints* StartAt(const std::vector<Vector3>& places) {
+        GameObject* root = GameObject::Create("SpawnPoints_T");
+        root->SetActive(false);
+        for (int team = 0; team < 2; ++team) {
+            GameObject* list = GameObject::Create(std::to_string(team), root->transform());
+            for (std::size_t i = 0; team == 0 && i < places.size(); ++i)
+                GameObject::Create("P" + std::to_string(i), list->transform())
+                    ->transform()
+                    ->SetPosition(places[i]);
+        }
+        root->AddComponent<SpawnPoints>();
+        return Start(root);
+    }
+
+    // The own ship, which also puts every ship on the layer of its side.
+    void OwnShipAt(Vector3 position = Vector3(0, 0, 0)) {
+        VehicleSpawnCall own = battle::testing::SpawnCall(1001, "Own");
+        own.spawnPosition = position;
+        ASSERT_TRUE(controller->VehicleSpawn(own.ToArgs()));
+        battle::testing::FinishSpawns(t);
+        ASSERT_NE(BattleController::MyVehicle(), nullptr);
+    }
 };
+
+TEST_F(SpawnPointsByBoundsTest, TheForcedChoiceWalksEveryTeamsPointsAndSkipsAnOccupiedOne) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {3, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    OwnShipAt(Vector3(0, 0, -5000));
+    ShipAt(2001, Vector3(400, 0, 0));
+    std::vector<Vector3> chosen;
+    for (int i = 0; i < 4; ++i)
+        chosen.push_back(points->GetForcedRespawnPointByBounds(body)->position());
+    EXPECT_EQ(chosen, (std::vector<Vector3>{Vector3(0, 0, 0), Vector3(200, 0, 0), Vector3(0, 0, 1000),
+                                            Vector3(0, 0, 0)}))
+        << "no rest between forced respawns; the occupied point is passed and the walk wraps";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             "Spawn point 'Point2' hasn't pass availability check. Skipping it..."));
+    EXPECT_TRUE(log.Contains("Choose spawn point 'Point0'(4/4)."));
+    EXPECT_TRUE(log.Contains("Choose spawn point 'Point1'(2/4)."));
+}
+
+TEST_F(SpawnPointsByBoundsTest, TheForcedChoiceStopsAfterOneRoundWhenNoPointPasses) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    OwnShipAt(Vector3(0, 0, -5000));
+    ShipAt(2001, Vector3(0, 0, 0));
+    ShipAt(3001, Vector3(200, 0, 0));
+    ShipAt(4001, Vector3(0, 0, 1000));
+    log.Clear();
+    EXPECT_EQ(points->GetForcedRespawnPointByBounds(body)->position(), Vector3(0, 0, 0))
+        << "the point the round began with";
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 3) << "each point is tried once";
+    EXPECT_EQ(points->GetForcedRespawnPointByBounds(body)->position(), Vector3(200, 0, 0))
+        << "the cursor goes on after it";
+}
+
+TEST_F(SpawnPointsByBoundsTest, TheNearestFrontPointIsTheNearestFreeOneAheadOfTheOwnShip) {
+    OwnShipAt();
+    SpawnPoints* points = StartAt({Vector3(0, 0, -120), Vector3(0, 0, 300), Vector3(50, 0, 150)});
+    t.TickSeconds(2.5);
+    EXPECT_EQ(points->GetNearestFrontPoint(0)->position(), Vector3(50, 0, 150));
+    EXPECT_EQ(points->GetNearestFrontPoint(0)->position(), Vector3(0, 0, 300)) << "the nearer one rests";
+    EXPECT_EQ(points->GetNearestFrontPoint(0)->position(), Vector3(0, 0, 300))
+        << "with none free, the farthest tried; a point behind is never a candidate";
+}
+
+TEST_F(SpawnPointsByBoundsTest, WithEveryPointBehindTheNearestFreeOfAllIsChosen) {
+    OwnShipAt();
+    // The point 30 behind lies under the own ship.
+    SpawnPoints* points = StartAt({Vector3(0, 0, -200), Vector3(0, 0, -30), Vector3(0, 0, -80)});
+    t.TickSeconds(2.5);
+    EXPECT_EQ(points->GetNearestFrontPoint(0)->position(), Vector3(0, 0, -80));
+}
+
+TEST_F(SpawnPointsByBoundsTest, ARequestOnAMapWithoutPointsGivesNone) {
+    SpawnPoints* points = StartAt({});
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    EXPECT_EQ(points->GetNearestFrontPoint(0), nullptr);
+    EXPECT_EQ(points->GetForcedRespawnPointByBounds(body), nullptr);
+    EXPECT_EQ(points->GetForcedRespawnPoint(), nullptr);
+    EXPECT_EQ(points->GetRandomPointByBounds(0, body, false), nullptr);
+}
 
 TEST_F(SpawnPointsByBoundsTest, AJoiningShipKeepsClearOfTheOthers) {
     SpawnPoints* points = Start(Map("SpawnPoints_T", {3, 1}));
@@ -184,6 +269,7 @@ TEST_F(SpawnPointsByBoundsTest, AJoiningShipKeepsClearOfTheOthers) {
 TEST_F(SpawnPointsByBoundsTest, ALaterShipKeepsItsWidenedBoxClear) {
     SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
     const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    OwnShipAt(Vector3(0, 0, -5000));
     // 50 wider on x: a ship 60 beside point 0 touches its box, one 300 beside point 1 does not.
     ShipAt(2001, Vector3(body.extents().x + 40, 0, 0));
     ShipAt(3001, Vector3(500, 0, 0));
@@ -197,16 +283,14 @@ TEST_F(SpawnPointsByBoundsTest, ALaterShipKeepsItsWidenedBoxClear) {
     t.TickSeconds(2.5);
     points->GetRandomPointByBounds(0, body, false);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "[SpawnPoints] There are no available spawn points!"));
+    EXPECT_TRUE(log.Contains("[SpawnPoints] GetRandomPointByBounds")) << "the crash reporter hears of it";
 }
 
 TEST_F(SpawnPointsByBoundsTest, AShipOutOfPlayLeavesALaterShipsPointFree) {
     SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
     const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
     ShipAt(2001, Vector3(0, 0, 0));
-    VehicleSpawnCall own = battle::testing::SpawnCall(1001, "Own");
-    own.spawnPosition = Vector3(200, 0, 0);
-    ASSERT_TRUE(controller->VehicleSpawn(own.ToArgs()));
-    battle::testing::FinishSpawns(t);
+    OwnShipAt(Vector3(200, 0, 0));
     VehicleController* sunk = BattleController::AllVehicles()->at(1).get();
     ASSERT_TRUE(sunk && sunk->IsAvailable());
     sunk->SetIsAvailable(false);
@@ -260,8 +344,7 @@ TEST_F(SafeSpawnTest, APointOverAnotherVehicleIsRaisedWithAWarning) {
         ship->transform()->SetPosition(Vector3(0, 0, 0));
         EXPECT_EQ(SpawnPoints::CorrectPointForSafeSpawn(*ship->transform()), c.raised) << c.what;
         EXPECT_FLOAT_EQ(ship->transform()->position().y, c.raised ? 4.0F : 0.0F) << c.what;
-        EXPECT_EQ(log.Contains(engine::LogType::Warning,
-                               "Танк Vehicle_7 пришлось поднять над точкой спауна, т.к. она уже была занята"),
+        EXPECT_EQ(log.Contains(engine::LogType::Warning, "Точка спауна уже занята, приподнимаем танк"),
                   c.raised)
             << c.what;
         engine::Object::Destroy(below);

@@ -397,6 +397,8 @@ public:
     void MakeRespawn(bool restoreLife, bool firstTime);
     // Calls "Respawn" on every client, this one included.
     void MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
+    // At once, at the point the forced choice walks to; nothing when the map has no points.
+    void MakeRespawnForced(bool restoreLife);
     // The receiver of "Respawn".
     virtual void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
     void DoShellExplosionAsync(GunShellInfo::ShellType shellType, engine::Vector3 position);

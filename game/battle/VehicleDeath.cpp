@@ -97,6 +97,19 @@ void VehicleController::MakeRespawn(bool restoreLife, bool /*firstTime*/) {
     MakeRespawn(position, rotation, restoreLife);
 }
 
+void VehicleController::MakeRespawnForced(bool restoreLife) {
+    SpawnPoints* points = SpawnPoints::Instance();
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    if (points == nullptr || !data ||
+        !points->GetRandomPointForced(*this, data->teamId, position, rotation)) {
+        engine::Debug::LogWarning(
+            core::Format("[VehicleController] No spawn point to respawn vehicle {0} at.", PlayerId()));
+        return;
+    }
+    MakeRespawn(position, rotation, restoreLife);
+}
+
 void VehicleController::MakeRespawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
     if (engine::rooms::NetworkView* view = photonView.get())
         view->RPC(RESPAWN_METHOD, engine::rooms::RpcTarget::All,

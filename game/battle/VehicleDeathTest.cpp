@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Find.h"
@@ -52,6 +53,8 @@ protected:
     int myRespawns = 0;
 
     void SetUp() override {
+        // A respawn point is tested against the ships' layers.
+        ASSERT_TRUE(engine::ProjectLayers::Load());
         SpawnBoth(0, 1);
         if (HasFatalFailure())
             return;

@@ -241,7 +241,9 @@ engine::Routine VehicleController::SpawnRoutine() {
             co_return;
         m_isInitialized = true;
         if (IsMain()) {
-            SpawnPoints::CorrectPointForSafeSpawn(*transform());
+            if (SpawnPoints::CorrectPointForSafeSpawn(*transform()))
+                engine::Debug::LogWarning("Танк " + gameObject()->name() +
+                                          " пришлось поднять над точкой спауна, т.к. она уже была занята");
             SetIsAvailable(true);
         }
     } catch (const std::exception& e) {

@@ -36,8 +36,9 @@ namespace {
 constexpr const char* punVersion = "1.91";
 constexpr const char* normalDisconnect = "NormalDisconnectForUserRequest";
 
-std::string Decimal(double value) {
-    return core::Format("{0}", value);
+// The game server reads its time stamps as whole seconds.
+std::int64_t TimeStamp() {
+    return core::TruncateToInt64(GameData::CurrentTimeStamp());
 }
 
 core::JsonNode GoldPrice(int32_t gold) {
@@ -166,7 +167,7 @@ void BattleServer::StartBattle(const Room& room, const VehicleUpgrades& vehicleU
         {"ping", battleFacts().ping},
     };
     m_startRequest = Manager::CreateRequest("/battle/start");
-    m_startRequest->Form().AddField("timestamp", Decimal(GameData::CurrentTimeStamp()));
+    m_startRequest->Form().AddField("timestamp", std::to_string(TimeStamp()));
     m_startRequest->Form().AddField("json", core::WriteJson(document));
     m_startResult = std::move(resultCallback);
     Manager::StartAsyncRequest(m_startRequest, engine::MakeDelegate(this, &BattleServer::OnStartSuccess),
@@ -207,7 +208,7 @@ void BattleServer::Enqueue(core::JsonNode record, const char* path) {
     const BattleFacts facts = battleFacts();
     record["stats"] = Snapshot(facts);
     record["ping"] = facts.ping;
-    record["timestamp"] = GameData::CurrentTimeStamp();
+    record["timestamp"] = TimeStamp();
     record["timeInBattle"] = facts.timeInBattle;
     record["timeInBattlePhoton"] = facts.timeInBattlePhoton;
     record["path"] = path;
@@ -318,7 +319,7 @@ void BattleServer::Update() {
 void BattleServer::SendBatch() {
     m_eventsSendingCount = m_events.size();
     m_batch = Manager::CreateRequest("/battle/events");
-    m_batch->Form().AddField("timestamp", Decimal(GameData::CurrentTimeStamp()));
+    m_batch->Form().AddField("timestamp", std::to_string(TimeStamp()));
     m_batch->Form().AddField("battleId", std::to_string(battleId));
     m_batchHoldsEnd = false;
     for (const std::string& event : m_events) {
@@ -375,8 +376,8 @@ void BattleServer::BatchFailed(const Response* response) {
 }
 
 void BattleServer::ServerFailed(const std::string& what, const std::string& path, const std::string& why) {
-    m_serverFailure = core::Format("the game server {0} {1}: '{2}' failed: {3}", Manager::CurrentServer(), what,
-                                   path, why.empty() ? std::string("refused") : why);
+    m_serverFailure = core::Format("the game server {0} {1}: '{2}' failed: {3}", Manager::CurrentServer(),
+                                   what, path, why.empty() ? std::string("refused") : why);
     engine::Debug::LogWarning("[BattleServer] " + m_serverFailure);
 }
 

@@ -179,6 +179,27 @@ TEST_F(BattleServerTest, RecordsGoInOrderedBatchesAtMostEveryTwentySecondsAndAft
     EXPECT_TRUE(third["stats"].contains("clientArmor "));
 }
 
+TEST_F(BattleServerTest, RecordsAndRequestsStampWholeSeconds) {
+    Register();
+    // The client's clock stands between two seconds.
+    t.TickSeconds(0.35);
+    reporter->Kill(11, 30);
+    t.TickSeconds(21);
+    ASSERT_EQ(Battle().records.size(), 1u);
+    const Json& stamp = Battle().records[0]["timestamp"];
+    EXPECT_TRUE(stamp.is_number_integer()) << stamp;
+    for (const gameserver::ReceivedRequest& request : server.Server()->Received()) {
+        if (request.path != "/battle/start" && request.path != "/battle/events")
+            continue;
+        const std::size_t at = request.body.find("timestamp=");
+        ASSERT_NE(at, std::string::npos) << request.path;
+        const std::size_t end = request.body.find('&', at);
+        const std::string value =
+            request.body.substr(at + 10, end == std::string::npos ? end : end - at - 10);
+        EXPECT_EQ(value.find_first_not_of("0123456789"), std::string::npos) << request.path << ": " << value;
+    }
+}
+
 TEST_F(BattleServerTest, AFailedBatchKeepsItsRecordsAndTheirNumbersForTheRetry) {
     Register();
     reporter->StartTimer(3);

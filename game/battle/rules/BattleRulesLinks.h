@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/tools/Hook.h"
+#include "game/net/BattleServer.h"
+
+class VehicleController;
+
+// What the battle's clock, kills and end ask of the parts built beside and after them: the score table
+// and the top panel of the battle screen, the notices, the score counter, the battle statistics, the
+// bonus dispatcher's experience and the gold rush. Each hook starts with the answer of a battle that has
+// none of them: nothing shown, nothing counted, no experience, no stake.
+class BattleRulesLinks {
+public:
+    enum class TableState : std::int32_t {
+        AfterDeath = 0,
+        Quit = 1,
+        BattleEnd = 2,
+        ExitWaiting = 3,
+        None = 4
+    };
+
+    // The score table: shown in a state with the rows of the given player ids in that order (none: the
+    // battle's own rows), hidden, refilled, asked whether and how it is on screen; the local place.
+    static inline core::Hook<void(TableState state, const std::vector<std::int32_t>& rowIds)> showStatTable{
+        "BattleRulesLinks::showStatTable", [](TableState, const std::vector<std::int32_t>&) {}};
+    static inline core::Hook<void()> hideStatTable{"BattleRulesLinks::hideStatTable", [] {}};
+    static inline core::Hook<void()> refreshStatTable{"BattleRulesLinks::refreshStatTable", [] {}};
+    static inline core::Hook<bool()> statTableOnScreen{"BattleRulesLinks::statTableOnScreen",
+                                                       [] { return false; }};
+    static inline core::Hook<TableState()> statTableState{"BattleRulesLinks::statTableState",
+                                                          [] { return TableState::None; }};
+    static inline core::Hook<void(std::int32_t rank)> setMyVehicleRank{"BattleRulesLinks::setMyVehicleRank",
+                                                                       [](std::int32_t) {}};
+
+    // The battle settings window and the quick-chat commands, which the Back action closes first.
+    static inline core::Hook<bool()> battleSettingsOnScreen{"BattleRulesLinks::battleSettingsOnScreen",
+                                                            [] { return false; }};
+    static inline core::Hook<void()> closeBattleSettings{"BattleRulesLinks::closeBattleSettings", [] {}};
+    static inline core::Hook<bool()> chatCommandsOnScreen{"BattleRulesLinks::chatCommandsOnScreen",
+                                                          [] { return false; }};
+    static inline core::Hook<void()> hideChatCommands{"BattleRulesLinks::hideChatCommands", [] {}};
+
+    // The battle camera back at its start view once the battle ended.
+    static inline core::Hook<void()> returnCameraToStart{"BattleRulesLinks::returnCameraToStart", [] {}};
+
+    // The top panel's critical-time offer of a paid prolongation.
+    static inline core::Hook<void(bool show, std::int32_t price, bool animate)> showCriticalTime{
+        "BattleRulesLinks::showCriticalTime", [](bool, std::int32_t, bool) {}};
+    static inline core::Hook<bool()> criticalTimeOnScreen{"BattleRulesLinks::criticalTimeOnScreen",
+                                                          [] { return false; }};
+    // A notice by name with its parameters.
+    static inline core::Hook<void(const std::string& name, std::int32_t amount,
+                                  const std::vector<std::string>& parameters)>
+        showNotice{"BattleRulesLinks::showNotice",
+                   [](const std::string&, std::int32_t, const std::vector<std::string>&) {}};
+
+    // The score counter's writers of a vehicle's totals and whether a player has a score row.
+    static inline core::Hook<void(VehicleController& vehicle, std::int32_t amount)> deathInto{
+        "BattleRulesLinks::deathInto", [](VehicleController&, std::int32_t) {}};
+    static inline core::Hook<void(VehicleController& vehicle, std::int32_t amount)> killInto{
+        "BattleRulesLinks::killInto", [](VehicleController&, std::int32_t) {}};
+    static inline core::Hook<void(VehicleController& vehicle, std::int32_t amount)> scoreInto{
+        "BattleRulesLinks::scoreInto", [](VehicleController&, std::int32_t) {}};
+    static inline core::Hook<bool(std::int32_t playerId)> hasScoreRow{"BattleRulesLinks::hasScoreRow",
+                                                                      [](std::int32_t) { return false; }};
+    // The experience a kill gives.
+    static inline core::Hook<std::int32_t(const VehicleController& victim, const VehicleController& attacker,
+                                          bool instant)>
+        experienceBonusAmount{"BattleRulesLinks::experienceBonusAmount",
+                              [](const VehicleController&, const VehicleController&, bool) { return 0; }};
+
+    // The battle statistics: one entry set, the rest completed at the end, and the player ids of the rows
+    // of the final ranking in their order (none before it is made).
+    static inline core::Hook<void(const std::string& key, double value)> setBattleStat{
+        "BattleRulesLinks::setBattleStat", [](const std::string&, double) {}};
+    static inline core::Hook<void()> setOtherBattleStats{"BattleRulesLinks::setOtherBattleStats", [] {}};
+    static inline core::Hook<std::optional<std::vector<std::int32_t>>()> allVehiclesStatsSorted{
+        "BattleRulesLinks::allVehiclesStatsSorted",
+        [] { return std::optional<std::vector<std::int32_t>>(); }};
+
+    // What the statistics and the score table tell the game server of the battle (its counters, the local
+    // place, whether enough players took part, the team scores), over what the battle knows itself.
+    static inline core::Hook<void(Http::BattleServer::BattleFacts& facts)> fillReportedFacts{
+        "BattleRulesLinks::fillReportedFacts", [](Http::BattleServer::BattleFacts&) {}};
+
+    // The gold rush's share of a paid prolongation.
+    static inline core::Hook<void(std::int32_t gold)> goldRushStake{"BattleRulesLinks::goldRushStake",
+                                                                    [](std::int32_t) {}};
+
+    // The end table's rows: one per player id, the first of each kept, in order.
+    static std::vector<std::int32_t> OneRowPerPlayer(const std::vector<std::int32_t>& playerIds);
+};

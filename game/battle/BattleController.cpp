@@ -32,6 +32,9 @@
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -54,6 +57,7 @@ struct BattleController::State {
     BattleController* instance = nullptr;
     std::optional<VehicleRegistry> allVehicles;
     std::optional<VehicleDataRegistry> vehicleData;
+    std::optional<GameStatRegistry> gameStat;
     std::map<int, int> battleInventory;
     engine::Ref<VehicleController> myVehicle;
     int myPlayerId = -1;
@@ -157,6 +161,21 @@ std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTempl
     return std::nullopt;
 }
 
+void ApplyTotal(PlayerStat& row, const std::string& key, std::int32_t value) {
+    if (key == "sc") {
+        if (row.score >= 0)
+            ScoreCounter::RecalcTeamScore(
+                row.teamId, static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                std::int64_t{value} - row.score, std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max())));
+        row.score = value;
+    } else if (key == "kl") {
+        row.kills = value;
+    } else {
+        row.deaths = value;
+    }
+}
+
 const StringTable* TableOf(const Value& content) {
     return content.Get<StringTable>();
 }
@@ -209,6 +228,9 @@ BattleController::VehicleRegistry* BattleController::AllVehicles() {
 BattleController::VehicleDataRegistry* BattleController::VehicleData() {
     return state().vehicleData ? &*state().vehicleData : nullptr;
 }
+BattleController::GameStatRegistry* BattleController::GameStat() {
+    return state().gameStat ? &*state().gameStat : nullptr;
+}
 std::map<int, int>& BattleController::BattleInventory() {
     return state().battleInventory;
 }
@@ -251,6 +273,7 @@ void BattleController::Awake() {
         ProfileInfo::IsBattleTutorial() ? std::numeric_limits<float>::infinity() : GameData::BattleDuration();
     s.allVehicles.emplace();
     s.vehicleData.emplace();
+    s.gameStat.emplace();
     s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     s.parallelWorldLayer = engine::LayerMask::NameToLayer("ParallelWorld");
@@ -346,6 +369,8 @@ void BattleController::ForgetPlayerData(int playerId) {
         vehicles->erase(playerId);
     if (VehicleDataRegistry* records = VehicleData())
         records->erase(playerId);
+    if (GameStatRegistry* rows = GameStat())
+        rows->erase(playerId);
 }
 
 bool BattleController::VehicleSpawn(const Array& args) {
@@ -619,6 +644,7 @@ void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable
     if (vehicle == nullptr || !vehicle->data)
         return;
     TankData& record = *vehicle->data;
+    const PlayerStat* totalsChanged = nullptr;
     for (const auto& [key, value] : properties) {
         if (key == "hl" && value.IsInt()) {
             vehicle->SetArmor(value.AsInt());
@@ -643,6 +669,11 @@ void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable
             vehicle->SetShield(value.AsInt());
         } else if (key == "tdr" && value.IsFloat()) {
             vehicle->SetTakenDamageRatio(value.AsFloat());
+        } else if ((key == "sc" || key == "kl" || key == "dt") && value.IsInt()) {
+            if (PlayerStat* row = vehicle->Statistics()) {
+                ApplyTotal(*row, key, value.AsInt());
+                totalsChanged = row;
+            }
         } else if (key == "st" && value.IsString() && !value.AsString().empty()) {
             // The nickname may itself hold ", ": the flag is what follows the last one.
             const std::string& text = value.AsString();
@@ -655,10 +686,17 @@ void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable
                 flag.remove_suffix(1);
             record.playerName = split == std::string::npos ? text : text.substr(0, split);
             record.hideMyFlag = flag == "True";
+            if (PlayerStat* row = vehicle->Statistics())
+                row->playerName = record.playerName;
             EventInfo_I flagInfo(playerId);
             Dispatcher::Send<EventId::FlagSettingsChanged>(flagInfo);
         }
     }
+    if (totalsChanged != nullptr)
+        engine::Debug::Log(core::Format("Vehicle_{0} score {1}, kills {2}, deaths {3}; team scores {4}:{5}",
+                                        playerId, totalsChanged->score, totalsChanged->kills,
+                                        totalsChanged->deaths, ScoreCounter::FriendTeamScore(),
+                                        ScoreCounter::EnemyTeamScore()));
 }
 
 void BattleController::Subscribe(bool on) {
@@ -767,6 +805,12 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
     }
     engine::Debug::Log(core::Format("Vehicle_{0} killed by Vehicle_{1}", info.int1, info.int2));
     victim->Explode();
+    if (victim->IsMine())
+        ScoreCounter::DeathInto(*victim, 1);
+    if (attacker->IsMine() && attacker != victim && !VehicleController::AreFriends(victim, attacker)) {
+        ScoreCounter::KillInto(*attacker, 1);
+        ScoreCounter::ScoreInto(*attacker, ScoreCounter::KillExperience(*victim, *attacker));
+    }
     if (victim == MyVehicle())
         respawnCountdown([battle = engine::Ref<BattleController>(this)] {
             if (BattleController* alive = battle.get())
@@ -854,8 +898,16 @@ Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
         facts.timeInBattle = controller->timeInBattleUnity;
         facts.timeInBattlePhoton = controller->timeInBattlePhoton;
     }
-    if (const VehicleController* vehicle = MyVehicle())
+    if (const VehicleController* vehicle = MyVehicle()) {
         facts.armor = vehicle->Armor();
+        facts.odometer = vehicle->Odometer();
+    }
+    for (const auto& [name, value] : BattleStatisticsManager::BattleStats())
+        facts.counters[name] = value;
+    facts.place = BattleStatisticsManager::MyVehicleRank();
+    facts.isEnoughPlayers = BattleStatisticsManager::IsEnoughPlayers();
+    facts.friendTeamScore = ScoreCounter::FriendTeamScore();
+    facts.enemyTeamScore = ScoreCounter::EnemyTeamScore();
     if (const engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client && client->IsConnected())
         facts.ping = client->LastRoundTripTime();
     return facts;
@@ -864,6 +916,7 @@ Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
 void BattleController::ExitToHangar(bool normalExit) {
     if (state().instance == nullptr)
         return;
+    BattleStatisticsManager::SetOtherBattleStats();
     EventInfo_I exploded(MyPlayerId());
     Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
     Dispatcher::Send<EventId::OnExitToHangar>();
@@ -987,6 +1040,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
     state().playerInBattle = false;
     controller->perFrameEnabled = false;
     state().normalDisconnect = true;
+    BattleStatisticsManager::SetBattleStat("PhotonDisconnect", 0);
     EventInfo_I me(MyPlayerId());
     if (cause == EndBattleCause::Inactivity) {
         Dispatcher::Send<EventId::PlayerKickout>(me, Dispatcher::EventTargetType::ToAll);
@@ -997,6 +1051,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
     controller->isBattleFinished = true;
     EventInfo_I ended(static_cast<int32_t>(cause));
     Dispatcher::Send<EventId::BattleEnd>(ended);
+    BattleStatisticsManager::SetOtherBattleStats();
     auto continuation = [id = controller->Id()] {
         if (auto* alive = dynamic_cast<BattleController*>(engine::ObjectTable::Find(id)))
             alive->DisconnectAndShowContinue();
@@ -1054,6 +1109,7 @@ void BattleController::OnDestroy() {
     s.instance = nullptr;
     s.vehicleData.reset();
     s.allVehicles.reset();
+    s.gameStat.reset();
     s.battleInventory.clear();
     s.playerInBattle = false;
     s.myPlayerId = -1;

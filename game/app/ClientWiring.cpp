@@ -31,6 +31,7 @@
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -215,6 +216,7 @@ void ConnectBattleSettings() {
 void ConnectBuiltSubsystems() {
     GameData::getText = &Text;
     Http::BattleServer::battleFacts = &BattleController::ReportedFacts;
+    ProfileInfo::overallBattleStatisticsLoaded = &BattleStatisticsManager::SetOverallBattleStatsDictionary;
     Clock::getText = &Text;
     GameData::showCriticalMessage = [](const std::string& message) {
         MessageBox::Show(MessageBox::Type::Critical, message, {}, -1);

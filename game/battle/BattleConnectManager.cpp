@@ -288,6 +288,7 @@ void BattleConnectManager::Awake() {
     firstConnect = true;
     lastRoomName.clear();
     myLastTankData.reset();
+    myLastPlayerStat.reset();
     Attach(Client());
     Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleConnectManager::OnMainTankAppeared>(this);
     Dispatcher::Subscribe<EventId::NormalDisconnectNotice, &BattleConnectManager::OnDisconnectRequest>(this);
@@ -422,6 +423,8 @@ void BattleConnectManager::OnLinkLost() {
         myLastRotation = mine->transform()->rotation();
         if (mine->data)
             myLastTankData = *mine->data;
+        if (const PlayerStat* row = mine->Statistics())
+            myLastPlayerStat = *row;
         BeforeReconnect();
         Dispatcher::Send<EventId::BeforeReconnecting>();
         StartCoroutine(Reconnect());

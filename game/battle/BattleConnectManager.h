@@ -19,6 +19,7 @@
 #include "engine/routine/Routine.h"
 #include "game/battle/PlayerDisconnectInfo.h"
 #include "game/battle/TankData.h"
+#include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/fwd.h"
 
 namespace engine::rooms {
@@ -101,6 +102,8 @@ public:
     void SetMyLastRotation(engine::Quaternion value) { myLastRotation = value; }
     const std::optional<TankData>& MyLastTankData() const { return myLastTankData; }
     void SetMyLastTankData(std::optional<TankData> value) { myLastTankData = std::move(value); }
+    const std::optional<PlayerStat>& MyLastPlayerStat() const { return myLastPlayerStat; }
+    void SetMyLastPlayerStat(std::optional<PlayerStat> value) { myLastPlayerStat = std::move(value); }
     bool RespawnAfterReconnect() const { return respawnAfterReconnect; }
     void SetRespawnAfterReconnect(bool value) { respawnAfterReconnect = value; }
     int LastMasterId() const { return lastMasterId; }
@@ -159,6 +162,7 @@ private:
     engine::Vector3 myLastPosition;
     engine::Quaternion myLastRotation;
     std::optional<TankData> myLastTankData;
+    std::optional<PlayerStat> myLastPlayerStat;
     bool respawnAfterReconnect = false;
     int lastMasterId = 0;
     std::set<int> kicked;

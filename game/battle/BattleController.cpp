@@ -33,6 +33,9 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
@@ -57,6 +60,7 @@ struct BattleController::State {
     BattleController* instance = nullptr;
     std::optional<VehicleRegistry> allVehicles;
     std::optional<VehicleDataRegistry> vehicleData;
+    std::optional<GameStatRegistry> gameStat;
     std::map<int, int> battleInventory;
     engine::Ref<VehicleController> myVehicle;
     int myPlayerId = -1;
@@ -167,6 +171,21 @@ std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTempl
     return std::nullopt;
 }
 
+void ApplyTotal(PlayerStat& row, const std::string& key, std::int32_t value) {
+    if (key == "sc") {
+        if (row.score >= 0)
+            ScoreCounter::RecalcTeamScore(
+                row.teamId, static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                std::int64_t{value} - row.score, std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max())));
+        row.score = value;
+    } else if (key == "kl") {
+        row.kills = value;
+    } else {
+        row.deaths = value;
+    }
+}
+
 const StringTable* TableOf(const Value& content) {
     return content.Get<StringTable>();
 }
@@ -219,6 +238,9 @@ BattleController::VehicleRegistry* BattleController::AllVehicles() {
 BattleController::VehicleDataRegistry* BattleController::VehicleData() {
     return state().vehicleData ? &*state().vehicleData : nullptr;
 }
+BattleController::GameStatRegistry* BattleController::GameStat() {
+    return state().gameStat ? &*state().gameStat : nullptr;
+}
 std::map<int, int>& BattleController::BattleInventory() {
     return state().battleInventory;
 }
@@ -265,6 +287,7 @@ void BattleController::Awake() {
     currentProlongPrice = GameData::ProlongationPrice();
     s.allVehicles.emplace();
     s.vehicleData.emplace();
+    s.gameStat.emplace();
     s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     s.parallelWorldLayer = engine::LayerMask::NameToLayer("ParallelWorld");
@@ -360,6 +383,8 @@ void BattleController::ForgetPlayerData(int playerId) {
         vehicles->erase(playerId);
     if (VehicleDataRegistry* records = VehicleData())
         records->erase(playerId);
+    if (GameStatRegistry* rows = GameStat())
+        rows->erase(playerId);
 }
 
 bool BattleController::VehicleSpawn(const Array& args) {
@@ -633,6 +658,7 @@ void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable
     if (vehicle == nullptr || !vehicle->data)
         return;
     TankData& record = *vehicle->data;
+    const PlayerStat* totalsChanged = nullptr;
     for (const auto& [key, value] : properties) {
         if (key == "hl" && value.IsInt()) {
             vehicle->SetArmor(value.AsInt());
@@ -657,6 +683,11 @@ void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable
             vehicle->SetShield(value.AsInt());
         } else if (key == "tdr" && value.IsFloat()) {
             vehicle->SetTakenDamageRatio(value.AsFloat());
+        } else if ((key == "sc" || key == "kl" || key == "dt") && value.IsInt()) {
+            if (PlayerStat* row = vehicle->Statistics()) {
+                ApplyTotal(*row, key, value.AsInt());
+                totalsChanged = row;
+            }
         } else if (key == "st" && value.IsString() && !value.AsString().empty()) {
             // The nickname may itself hold ", ": the flag is what follows the last one.
             const std::string& text = value.AsString();
@@ -669,10 +700,17 @@ void BattleController::OnPlayerPropertiesChanged(int playerId, const StringTable
                 flag.remove_suffix(1);
             record.playerName = split == std::string::npos ? text : text.substr(0, split);
             record.hideMyFlag = flag == "True";
+            if (PlayerStat* row = vehicle->Statistics())
+                row->playerName = record.playerName;
             EventInfo_I flagInfo(playerId);
             Dispatcher::Send<EventId::FlagSettingsChanged>(flagInfo);
         }
     }
+    if (totalsChanged != nullptr)
+        engine::Debug::Log(core::Format("Vehicle_{0} score {1}, kills {2}, deaths {3}; team scores {4}:{5}",
+                                        playerId, totalsChanged->score, totalsChanged->kills,
+                                        totalsChanged->deaths, ScoreCounter::FriendTeamScore(),
+                                        ScoreCounter::EnemyTeamScore()));
 }
 
 void BattleController::Subscribe(bool on) {
@@ -1023,19 +1061,26 @@ Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
         facts.timeInBattle = controller->timeInBattleUnity;
         facts.timeInBattlePhoton = controller->timeInBattlePhoton;
     }
-    if (const VehicleController* vehicle = MyVehicle())
+    if (const VehicleController* vehicle = MyVehicle()) {
         facts.armor = vehicle->Armor();
+        facts.odometer = vehicle->Odometer();
+    }
+    for (const auto& [name, value] : BattleStatisticsManager::BattleStats())
+        facts.counters[name] = value;
+    facts.place = BattleStatisticsManager::MyVehicleRank();
+    facts.isEnoughPlayers = BattleStatisticsManager::IsEnoughPlayers();
+    facts.friendTeamScore = ScoreCounter::FriendTeamScore();
+    facts.enemyTeamScore = ScoreCounter::EnemyTeamScore();
     if (const engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client && client->IsConnected())
         facts.ping = client->LastRoundTripTime();
-    // What the battle itself knows of its end; the statistics and the score table give theirs over it.
+    // What the battle itself knows of its end, whatever the statistics counted by then.
     if (const std::optional<EndBattleCause> cause = state().endCause) {
         facts.counters["ProperEndBattle"] = *cause == EndBattleCause::Timeouted ? 1 : 0;
         facts.counters["PhotonDisconnect"] = 0;
-        facts.isEnoughPlayers = state().vehiclesAtEnd > 1;
+        facts.isEnoughPlayers = facts.isEnoughPlayers || state().vehiclesAtEnd > 1;
         if (*cause == EndBattleCause::Inactivity)
             facts.place = INACTIVITY_RANK;
     }
-    BattleRulesLinks::fillReportedFacts(facts);
     return facts;
 }
 
@@ -1251,6 +1296,7 @@ void BattleController::OnDestroy() {
     s.instance = nullptr;
     s.vehicleData.reset();
     s.allVehicles.reset();
+    s.gameStat.reset();
     s.battleInventory.clear();
     s.playerInBattle = false;
     s.myPlayerId = -1;

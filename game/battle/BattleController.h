@@ -34,6 +34,7 @@ class NetworkView;
 struct MessageInfo;
 }  // namespace engine::rooms
 
+class PlayerStat;
 class VehicleController;
 
 // The battle scene's one controller: the registry of every vehicle in the room with its battle record,
@@ -75,6 +76,8 @@ public:
 
     using VehicleRegistry = OrderedMap<int, engine::Ref<VehicleController>>;
     using VehicleDataRegistry = OrderedMap<int, std::shared_ptr<TankData>>;
+    // Player id to the statistics row its vehicle shares.
+    using GameStatRegistry = OrderedMap<int, std::shared_ptr<PlayerStat>>;
 
     static BattleController* Instance();
     // The local player's vehicle; null without a controller or before the main vehicle appeared.
@@ -93,6 +96,7 @@ public:
     // Absent while no controller is awake (and after it is destroyed).
     static VehicleRegistry* AllVehicles();
     static VehicleDataRegistry* VehicleData();
+    static GameStatRegistry* GameStat();
     // Consumable counts by consumable id for this battle.
     static std::map<int, int>& BattleInventory();
 

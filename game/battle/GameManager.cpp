@@ -27,6 +27,8 @@
 #include "game/battle/TankData.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -205,6 +207,7 @@ void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {
     }
     S().returningToHangar = false;
     Dispatcher::Send<EventId::WentToBattle>();
+    BattleStatisticsManager::ResetBattleStats();
 
     const int32_t vehicleId = ProfileInfo::IsBattleTutorial() ? GameData::CurrentTutorialVehicleId()
                                                               : ProfileInfo::InstalledVehicle();
@@ -514,7 +517,8 @@ engine::Routine GameManager::OwnFirstSpawn() {
 
     if (Disconnect::BattleConnectManager::IsMasterClient())
         co_yield engine::WaitForNextFrame{};
-    SetPlayerProperties(*data);
+    SetPlayerProperties(*data,
+                        firstConnect || !guard->MyLastPlayerStat() ? nullptr : &*guard->MyLastPlayerStat());
 
     BattleController* controller = BattleController::Instance();
     if (!controller || !controller->IsTeamMode()) {
@@ -626,7 +630,7 @@ engine::Routine GameManager::WaitForRoomVehicles() {
     co_yield engine::WaitForFixedUpdate{};
 }
 
-void GameManager::SetPlayerProperties(const TankData& data) {
+void GameManager::SetPlayerProperties(const TankData& data, const PlayerStat* stats) {
     auto* client = Client();
     if (!client)
         return;
@@ -638,9 +642,9 @@ void GameManager::SetPlayerProperties(const TankData& data) {
     properties.Set("sp", engine::rooms::Value(data.speed));
     properties.Set("rf", engine::rooms::Value(data.rof));
     properties.Set("ir", engine::rooms::Value(data.flareRof));
-    properties.Set("sc", engine::rooms::Value(0));
-    properties.Set("dt", engine::rooms::Value(0));
-    properties.Set("kl", engine::rooms::Value(0));
+    properties.Set("sc", engine::rooms::Value(stats ? stats->score : 0));
+    properties.Set("dt", engine::rooms::Value(stats ? stats->deaths : 0));
+    properties.Set("kl", engine::rooms::Value(stats ? stats->kills : 0));
     properties.Set("st", engine::rooms::Value(data.playerName + ", " + (data.hideMyFlag ? "True" : "False")));
     properties.Set("rg", engine::rooms::Value(data.regeneration));
     properties.Set("sh", engine::rooms::Value(data.shield));

@@ -18,6 +18,7 @@
 #include "game/data/VehicleInfo.h"
 #include "game/data/fwd.h"
 
+class PlayerStat;
 class TankData;
 class CrewUpgrades;
 
@@ -101,7 +102,8 @@ public:
     static void ConnectToPhoton();
     // Joins the named room once it is listed open; an empty name does nothing.
     void JoinRoom(const std::string& roomName);
-    void SetPlayerProperties(const TankData& data);
+    // The totals carry over from the row kept across a reconnect; none starts them at 0.
+    void SetPlayerProperties(const TankData& data, const PlayerStat* stats = nullptr);
     void StartBattleReport(bool roomWasFulled);
     void DisconnectFor(const std::string& cause);
 

@@ -39,6 +39,7 @@ class Renderer;
 class Rigidbody;
 }  // namespace engine
 
+class PlayerStat;
 class VehicleInfo;
 class VehicleParameters;
 class PrefabsCollectionData;
@@ -55,6 +56,9 @@ public:
     // The battle record; shared with the controller's registry once the vehicle spawned. The fighting
     // values below read and write it, never a copy.
     std::shared_ptr<TankData> data;
+    // The vehicle's row of the battle controller's player table, made when the vehicle is instantiated.
+    std::shared_ptr<PlayerStat> statistics;
+    PlayerStat* Statistics() const { return statistics.get(); }
 
     // Editor-set: the body's bounding box, where a crew sits and the turret (either may be missing).
     engine::Bounds boundsBody;

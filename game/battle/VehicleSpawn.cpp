@@ -27,6 +27,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingController.h"
+#include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -57,6 +58,20 @@ void WarnReplaced(const char* table, int playerId) {
         core::Format(std::string("[VehicleController] Vehicle with ID '{0}' already exist in ") + table +
                          ". Replace with new one!",
                      playerId));
+}
+
+// The local player's vehicle after a reconnect goes on with the row the guard kept.
+std::shared_ptr<PlayerStat> MakeStatistics(const TankData& record, bool isBot, bool isMain) {
+    const auto* guard = Disconnect::BattleConnectManager::Instance();
+    if (isMain && guard != nullptr && !guard->FirstConnect() && guard->MyLastPlayerStat()) {
+        auto kept = std::make_shared<PlayerStat>(*guard->MyLastPlayerStat());
+        kept->teamId = record.teamId;
+        kept->playerId = record.playerId;
+        return kept;
+    }
+    return std::make_shared<PlayerStat>(record.playerId, record.teamId, record.playerLevel, record.playerName,
+                                        record.hideMyFlag ? std::string() : record.country, record.vip,
+                                        record.profileId, record.clanName, isBot);
 }
 
 }  // namespace
@@ -112,6 +127,9 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     }
 
     const int playerId = data->playerId;
+    statistics = MakeStatistics(*data, isBot, IsMain());
+    if (BattleController::GameStatRegistry* rows = BattleController::GameStat())
+        rows->insert_or_assign(playerId, statistics);
     if (vehicles->contains(playerId))
         WarnReplaced("allVehicles", playerId);
     vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(this));

@@ -217,6 +217,10 @@ public:
     // brought none. The server keeps them and only the client adds battles to them, so every save writes
     // them. Until the battle statistics exist, what is held is the text as loaded.
     static std::string& overallBattleStatisticsJson;
+    // The battle statistics take each loaded lifetime text ("" when the profile holds none) into their
+    // table, and keep the text above as the table's own once they read it.
+    static inline core::Hook<void(const std::string& json)> overallBattleStatisticsLoaded{
+        "ProfileInfo::overallBattleStatisticsLoaded"};
 
     // Advertising.
     static bool& mustToShowBtnGetDoubleRewardOnAfterBattleScreen;

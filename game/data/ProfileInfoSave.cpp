@@ -478,6 +478,8 @@ void ProfileInfo::ReadOverallBattleStatistics(const JsonNode* statistics) {
     // than wiping its copy.
     const bool given = statistics && statistics->is_string() && !statistics->get<std::string>().empty();
     overallBattleStatisticsJson = given ? statistics->get<std::string>() : "{}";
+    if (overallBattleStatisticsLoaded)
+        overallBattleStatisticsLoaded(given ? overallBattleStatisticsJson : std::string());
 }
 
 void ProfileInfo::ParseKits(const JsonNode* kits) {

@@ -23,6 +23,7 @@
 #include "engine/ui/UICamera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/ParamDict.h"
@@ -202,8 +203,13 @@ void HangarController::InitializeHangar() {
     isInitialized = true;
     engine::Debug::Log("<color=green>AfterHangarInit</color>");
     Dispatcher::Send<EventId::AfterHangarInit>();
-    if (!FirstEnter)
+    if (!FirstEnter) {
+        // The battle joins the lifetime statistics before this save carries them, as the after-battle
+        // screen, which a lost link skips, would add it.
+        if (BattleStatisticsManager::BattleStat("ConnectionFailed") != 1)
+            BattleStatisticsManager::CalcOverallBattleStatistics();
         ProfileInfo::SaveToServer();
+    }
 }
 
 void HangarController::FinishStart() {

@@ -25,8 +25,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UICamera.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableKitInfo.h"
@@ -428,6 +430,41 @@ TEST_F(HangarControllerStart, AReturnFromBattleOpensTheMainMenu) {
         EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
         engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A return from battle adds the battle into the lifetime statistics before its save carries them; a hangar
+// entered again without a new battle, or after a lost link, adds nothing.
+TEST_F(HangarControllerStart, AReturnFromBattleSavesTheBattleInTheLifetimeStatisticsOnce) {
+    ProfileInfo::SetInstalledVehicle(3);
+    std::vector<std::string> saved;
+    ProfileInfo::sendSave = [&](const std::string& document, int64_t, int64_t) { saved.push_back(document); };
+    BattleStatisticsManager::SetOverallBattleStatsDictionary(R"({"BattlesCount":4})");
+    struct Case {
+        bool newBattle;
+        int32_t connectionFailed;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 0}, Case{true, 1}}) {
+        SCOPED_TRACE(std::to_string(c.newBattle) + " " + std::to_string(c.connectionFailed));
+        if (c.newBattle)
+            BattleStatisticsManager::ResetBattleStats();
+        BattleStatisticsManager::SetBattleStat("ProperEndBattle", 1);
+        BattleStatisticsManager::SetBattleStat("ConnectionFailed", c.connectionFailed);
+        HangarController::FirstEnter = false;
+        Enter();
+        FinishStart();
+        EXPECT_EQ(ProfileInfo::BattlesCount(), 5);
+        engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+    }
+    ASSERT_FALSE(saved.empty());
+    core::JsonNode document;
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(saved.front(), document, error)) << error;
+    EXPECT_EQ(document["OverallBattleStatisticsJson"], BattleStatisticsManager::OverallBattleStatsJson());
+    ProfileInfo::sendSave = nullptr;
 }
 
 }  // namespace

@@ -12,10 +12,23 @@ class VehicleController;
 
 // What the battle's clock, kills and end ask of the parts built beside and after them: the score table
 // and the top panel of the battle screen, the notices, the score counter, the battle statistics, the
-// bonus dispatcher's experience and the gold rush. Each hook starts with the answer of a battle that has
-// none of them: nothing shown, nothing counted, no experience, no stake.
+// bonus dispatcher's experience and the gold rush. The score rows and the statistics are connected to their
+// own classes; every other hook starts with the answer of a battle that has none: nothing shown, no stake.
 class BattleRulesLinks {
 public:
+    // What the score counter, the player table and the battle statistics answer; the hooks below are
+    // connected to them, and a test counts through the hooks instead.
+    static void ScoreDeath(VehicleController& vehicle, std::int32_t amount);
+    static void ScoreKill(VehicleController& vehicle, std::int32_t amount);
+    static void ScorePoints(VehicleController& vehicle, std::int32_t amount);
+    static bool HasPlayerRow(std::int32_t playerId);
+    static std::int32_t KillExperience(const VehicleController& victim, const VehicleController& attacker,
+                                       bool instant);
+    static void SetBattleStat(const std::string& key, double value);
+    static void SetOtherBattleStats();
+    static std::optional<std::vector<std::int32_t>> RankedPlayerIds();
+    static void SetMyVehicleRank(std::int32_t rank);
+
     enum class TableState : std::int32_t {
         AfterDeath = 0,
         Quit = 1,
@@ -35,7 +48,7 @@ public:
     static inline core::Hook<TableState()> statTableState{"BattleRulesLinks::statTableState",
                                                           [] { return TableState::None; }};
     static inline core::Hook<void(std::int32_t rank)> setMyVehicleRank{"BattleRulesLinks::setMyVehicleRank",
-                                                                       [](std::int32_t) {}};
+                                                                       &SetMyVehicleRank};
 
     // The battle settings window and the quick-chat commands, which the Back action closes first.
     static inline core::Hook<bool()> battleSettingsOnScreen{"BattleRulesLinks::battleSettingsOnScreen",
@@ -61,32 +74,26 @@ public:
 
     // The score counter's writers of a vehicle's totals and whether a player has a score row.
     static inline core::Hook<void(VehicleController& vehicle, std::int32_t amount)> deathInto{
-        "BattleRulesLinks::deathInto", [](VehicleController&, std::int32_t) {}};
+        "BattleRulesLinks::deathInto", &ScoreDeath};
     static inline core::Hook<void(VehicleController& vehicle, std::int32_t amount)> killInto{
-        "BattleRulesLinks::killInto", [](VehicleController&, std::int32_t) {}};
+        "BattleRulesLinks::killInto", &ScoreKill};
     static inline core::Hook<void(VehicleController& vehicle, std::int32_t amount)> scoreInto{
-        "BattleRulesLinks::scoreInto", [](VehicleController&, std::int32_t) {}};
+        "BattleRulesLinks::scoreInto", &ScorePoints};
     static inline core::Hook<bool(std::int32_t playerId)> hasScoreRow{"BattleRulesLinks::hasScoreRow",
-                                                                      [](std::int32_t) { return false; }};
+                                                                      &HasPlayerRow};
     // The experience a kill gives.
     static inline core::Hook<std::int32_t(const VehicleController& victim, const VehicleController& attacker,
                                           bool instant)>
-        experienceBonusAmount{"BattleRulesLinks::experienceBonusAmount",
-                              [](const VehicleController&, const VehicleController&, bool) { return 0; }};
+        experienceBonusAmount{"BattleRulesLinks::experienceBonusAmount", &KillExperience};
 
     // The battle statistics: one entry set, the rest completed at the end, and the player ids of the rows
     // of the final ranking in their order (none before it is made).
     static inline core::Hook<void(const std::string& key, double value)> setBattleStat{
-        "BattleRulesLinks::setBattleStat", [](const std::string&, double) {}};
-    static inline core::Hook<void()> setOtherBattleStats{"BattleRulesLinks::setOtherBattleStats", [] {}};
+        "BattleRulesLinks::setBattleStat", &SetBattleStat};
+    static inline core::Hook<void()> setOtherBattleStats{"BattleRulesLinks::setOtherBattleStats",
+                                                         &SetOtherBattleStats};
     static inline core::Hook<std::optional<std::vector<std::int32_t>>()> allVehiclesStatsSorted{
-        "BattleRulesLinks::allVehiclesStatsSorted",
-        [] { return std::optional<std::vector<std::int32_t>>(); }};
-
-    // What the statistics and the score table tell the game server of the battle (its counters, the local
-    // place, whether enough players took part, the team scores), over what the battle knows itself.
-    static inline core::Hook<void(Http::BattleServer::BattleFacts& facts)> fillReportedFacts{
-        "BattleRulesLinks::fillReportedFacts", [](Http::BattleServer::BattleFacts&) {}};
+        "BattleRulesLinks::allVehiclesStatsSorted", &RankedPlayerIds};
 
     // The gold rush's share of a paid prolongation.
     static inline core::Hook<void(std::int32_t gold)> goldRushStake{"BattleRulesLinks::goldRushStake",

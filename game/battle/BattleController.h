@@ -106,7 +106,8 @@ public:
     void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
                                          const engine::rooms::StringTable& changed) override;
     static void ForgetPlayerData(int playerId);
-    // The raised-event handler of the room: bots (2), bonuses (3) and battle items (4); other codes are ignored.
+    // The raised-event handler of the room: bots (2), bonuses (3) and battle items (4); other codes are
+    // ignored.
     void OnPhotonEvent(std::uint8_t eventCode, const engine::rooms::Value& content, int senderId);
     // The receiving side of "VehicleSpawn" (VehicleSpawnCall); false when the arguments do not hold its
     // layout.

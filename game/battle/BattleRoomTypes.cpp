@@ -49,7 +49,8 @@ void RegisterTankData(engine::rooms::RoomClient& client) {
 }
 
 void RegisterBonusInfo(engine::rooms::RoomClient& client) {
-    client.RegisterType<BonusItem::BonusInfo>(BonusItem::BonusInfo::TYPE_CODE, &BonusItem::BonusInfo::Serialize,
+    client.RegisterType<BonusItem::BonusInfo>(BonusItem::BonusInfo::TYPE_CODE,
+                                              &BonusItem::BonusInfo::Serialize,
                                               &BonusItem::BonusInfo::Deserialize);
 }
 

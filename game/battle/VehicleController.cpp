@@ -301,8 +301,8 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
             break;
     }
     if (!isBot)
-        engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})", gameObject()->name(),
-                                        engine::EnumName(type), amount));
+        engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})",
+                                        gameObject()->name(), engine::EnumName(type), amount));
     return true;
 }
 

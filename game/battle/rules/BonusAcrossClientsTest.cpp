@@ -6,6 +6,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomServer.h"
@@ -56,7 +57,8 @@ protected:
             device.room = std::make_unique<battle::testing::RoomDevice>(server);
             BattleRoomTypes::RegisterBonusInfo(device.room->client);
             device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")->AddComponent<Disconnect::BattleConnectManager>();
+            engine::GameObject::Create("BattleConnectManager")
+                ->AddComponent<Disconnect::BattleConnectManager>();
             engine::GameObject::Create("BonusDispatcher")->AddComponent<BonusDispatcher>();
             auto* points = engine::GameObject::Create("BonusPoints");
             for (float z : {0.0F, 60.0F}) {
@@ -78,7 +80,8 @@ protected:
         ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
         SpawnOwn(0, "Ann");
         SpawnOwn(1, "Bob");
-        ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 2) && Vehicle(1, 1) && Vehicle(0, 1) && Vehicle(1, 2); }));
+        ASSERT_TRUE(clients.TickUntil(
+            [&] { return Vehicle(0, 2) && Vehicle(1, 1) && Vehicle(0, 1) && Vehicle(1, 2); }));
         ASSERT_TRUE(clients.TickUntil([&] {
             return Vehicle(0, 1)->IsInitialized() && Vehicle(1, 2)->IsInitialized() &&
                    clients.As(0, [&] { return Vehicle(0, 2)->IsAvailable(); }) &&
@@ -142,7 +145,8 @@ protected:
             const int viewId = devices[0].room->views->AllocateRoomViewId();
             ASSERT_TRUE(Room(0).RaiseEvent(
                 BonusDispatcher::BONUS_EVENT,
-                BonusDispatcher::SpawnContent(viewId, "Bonus_Health", engine::Vector3(POINT_X, 0, 0), true, info),
+                BonusDispatcher::SpawnContent(viewId, "Bonus_Health", engine::Vector3(POINT_X, 0, 0), true,
+                                              info),
                 {engine::rooms::ReceiverGroup::All, {}, engine::rooms::EventCaching::AddToRoomCacheGlobal}));
         });
         ASSERT_TRUE(clients.TickUntil([&] { return Shown(0) && Shown(1); }, 600)) << log.Text();
@@ -172,8 +176,9 @@ TEST_F(BonusAcrossClientsTest, TheShipThatSailsThroughAMapBonusIsPaidAndThePickU
         ASSERT_TRUE(clients.Tick());
     }
     ASSERT_TRUE(clients.TickUntil([&] { return BonusCount(0) == 0 && BonusCount(1) == 0; })) << log.Text();
-    EXPECT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Vehicle(1, 2)->Armor() == 900; }); }))
-        << log.Text();
+    EXPECT_TRUE(clients.TickUntil([&] {
+        return clients.As(1, [&] { return Vehicle(1, 2)->Armor() == 900; });
+    })) << log.Text();
     EXPECT_TRUE(log.Contains("took the bonus Health"));
     EXPECT_TRUE(clients.As(0, [&] { return BonusPoints::Instance()->Occupied().empty(); }));
     EXPECT_EQ(clients.As(0, [&] { return Vehicle(0, 1)->Armor(); }), 700) << "nobody else is paid";

@@ -105,6 +105,12 @@ int LocalActor() {
     return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
 }
 
+int MasterActor() {
+    const engine::rooms::RoomClient* client = Client();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    return room ? room->MasterClientId() : 0;
+}
+
 // The room's new object id; offline any free one will do.
 int NewRoomViewId() {
     engine::rooms::RoomViews* views = engine::rooms::RoomViews::Current();
@@ -118,15 +124,18 @@ void Raise(const Value& content, engine::rooms::EventCaching caching) {
             RoomEvents::CallEvent(BonusDispatcher::BONUS_EVENT, content, 0);
         return;
     }
-    client->RaiseEvent(BonusDispatcher::BONUS_EVENT, content, {engine::rooms::ReceiverGroup::All, {}, caching});
+    client->RaiseEvent(BonusDispatcher::BONUS_EVENT, content,
+                       {engine::rooms::ReceiverGroup::All, {}, caching});
 }
 
 // How close a claimed taker must be: the pick-up's and the ship's reach, and the lag of a streamed copy.
 float TakeReach(const BonusItem::BonusItem& item, const VehicleController& taker) {
     float reach = taker.boundsBody.extents().magnitude() + BonusDispatcher::TAKE_REACH_MARGIN;
-    for (const engine::Collider* collider : item.gameObject()->GetComponentsInChildren<engine::Collider>(true))
-        reach = std::max(reach, collider->bounds().extents().magnitude() +
-                                    taker.boundsBody.extents().magnitude() + BonusDispatcher::TAKE_REACH_MARGIN);
+    for (const engine::Collider* collider :
+         item.gameObject()->GetComponentsInChildren<engine::Collider>(true))
+        reach =
+            std::max(reach, collider->bounds().extents().magnitude() +
+                                taker.boundsBody.extents().magnitude() + BonusDispatcher::TAKE_REACH_MARGIN);
     return reach;
 }
 }  // namespace
@@ -186,11 +195,15 @@ void BonusDispatcher::Subscribe(bool on) {
     subscribed = on;
     if (on) {
         Dispatcher::Subscribe<EventId::TankKilled, &BonusDispatcher::OnTankKilled>(this, EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::HelicopterKilled, &BonusDispatcher::OnHelicopterKilled>(this, EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::TryingTakeItem, &BonusDispatcher::OnTryingTakeItem>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::HelicopterKilled, &BonusDispatcher::OnHelicopterKilled>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TryingTakeItem, &BonusDispatcher::OnTryingTakeItem>(this,
+                                                                                           EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::NowImMaster, &BonusDispatcher::OnNowImMaster>(this, EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::BeforeReconnecting, &BonusDispatcher::OnDisconnection>(this, EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::TroubleDisconnect, &BonusDispatcher::OnDisconnection>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::BeforeReconnecting, &BonusDispatcher::OnDisconnection>(this,
+                                                                                              EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TroubleDisconnect, &BonusDispatcher::OnDisconnection>(this,
+                                                                                             EVENT_PRIORITY);
     } else {
         Dispatcher::Unsubscribe<EventId::TankKilled, &BonusDispatcher::OnTankKilled>(this);
         Dispatcher::Unsubscribe<EventId::HelicopterKilled, &BonusDispatcher::OnHelicopterKilled>(this);
@@ -221,9 +234,10 @@ void BonusDispatcher::OnHelicopterKilled(EventInfo_IIV& info) {
 
 int BonusDispatcher::GoldChance(int attackerLevel) {
     const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
-    const std::int64_t weight = std::int64_t{chances.goldChance} - std::int64_t{attackerLevel} * attackerLevel;
-    return static_cast<int>(std::clamp<std::int64_t>(weight, std::min(chances.goldChanceMin, chances.goldChance),
-                                                     chances.goldChance));
+    const std::int64_t weight =
+        std::int64_t{chances.goldChance} - std::int64_t{attackerLevel} * attackerLevel;
+    return static_cast<int>(std::clamp<std::int64_t>(
+        weight, std::min(chances.goldChanceMin, chances.goldChance), chances.goldChance));
 }
 
 void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleController* attacker,
@@ -237,7 +251,8 @@ void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleContro
     if (attacker == nullptr || !victim->data || !attacker->data)
         return;
     const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
-    const std::array<int, 3> weights{GoldChance(attacker->data->playerLevel), std::max(0, chances.silverChance),
+    const std::array<int, 3> weights{GoldChance(attacker->data->playerLevel),
+                                     std::max(0, chances.silverChance),
                                      std::max(0, chances.experienceChance)};
     int amount = 0;
     std::string name;
@@ -247,7 +262,8 @@ void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleContro
             name = "Bonus_Gold";
             break;
         case 1:
-            amount = SilverBonusAmount(*victim, victim->VehicleGroup().value_or(0) - attacker->VehicleGroup().value_or(0));
+            amount = SilverBonusAmount(
+                *victim, victim->VehicleGroup().value_or(0) - attacker->VehicleGroup().value_or(0));
             name = "Bonus_Silver";
             break;
         default:
@@ -273,7 +289,8 @@ int BonusDispatcher::SilverBonusAmount(const VehicleController& victim, int tank
     const auto c = static_cast<float>(Generator().NextDouble() * (maxC - minC) + minC);
     const float d =
         amounts ? amounts->GetDividerValue(tankGroupDelta, BonusType::Silver, victim.IsBot(), false) : 1.0F;
-    const int raw = engine::Mathf::RoundToInt(c * static_cast<float>(victim.MaxArmor()) / (d != 0 ? d : 1.0F));
+    const int raw =
+        engine::Mathf::RoundToInt(c * static_cast<float>(victim.MaxArmor()) / (d != 0 ? d : 1.0F));
     return std::max(MiscTools::Round(raw, 20, false), MIN_SILVER_AMOUNT);
 }
 
@@ -283,9 +300,10 @@ int BonusDispatcher::ExperienceBonusAmount(const VehicleController& victim, cons
         return 0;
     const auto& amounts = GameDataOptions::BonusAmountsData();
     const int delta = victim.VehicleGroup().value_or(0) - attacker.VehicleGroup().value_or(0);
-    const float d = amounts ? amounts->GetDividerValue(delta, BonusType::Experience, victim.IsBot(), instant) : 1.0F;
-    int v = MiscTools::Round(engine::Mathf::RoundToInt(static_cast<float>(victim.MaxArmor()) / (d != 0 ? d : 1.0F)),
-                             5, false);
+    const float d =
+        amounts ? amounts->GetDividerValue(delta, BonusType::Experience, victim.IsBot(), instant) : 1.0F;
+    int v = MiscTools::Round(
+        engine::Mathf::RoundToInt(static_cast<float>(victim.MaxArmor()) / (d != 0 ? d : 1.0F)), 5, false);
     if (instant && VehicleController::AreClanmates(&victim, &attacker))
         v = static_cast<int>(GameDataOptions::ClanmateScoreBonusRatio * static_cast<float>(v));
     return v;
@@ -305,25 +323,26 @@ void BonusDispatcher::RaiseSpawn(const std::string& prefabName, engine::Vector3 
     const int viewId = NewRoomViewId();
     if (viewId == 0)
         return;
-    engine::Debug::Log(core::Format("[BonusDispatcher] {0} placed at ({1:F0}, {2:F0}) as view {3}", prefabName,
-                                    position.x, position.z, viewId));
+    engine::Debug::Log(core::Format("[BonusDispatcher] {0} placed at ({1:F0}, {2:F0}) as view {3}",
+                                    prefabName, position.x, position.z, viewId));
     // This title's templates carry no prefix of their own.
     Raise(SpawnContent(viewId, prefabName, position, isMapBonus, info),
           engine::rooms::EventCaching::AddToRoomCacheGlobal);
 }
 
 void BonusDispatcher::BonusSpawn(const std::string& prefabName, engine::Vector3 position, int photonViewId,
-                                 bool /*isMapBonus*/, const BonusItem::BonusInfo& info) {
-    StartCoroutine(BonusSpawnRoutine(prefabName, position, photonViewId, info));
+                                 bool isMapBonus, const BonusItem::BonusInfo& info) {
+    StartCoroutine(BonusSpawnRoutine(prefabName, position, photonViewId, isMapBonus, info));
 }
 
 engine::Routine BonusDispatcher::BonusSpawnRoutine(std::string prefabName, engine::Vector3 position,
-                                                   int photonViewId, BonusItem::BonusInfo info) {
+                                                   int photonViewId, bool isMapBonus,
+                                                   BonusItem::BonusInfo info) {
     std::string bundle = GameManager::CurrentResourcesFolder() + "/vehicles";
     std::transform(bundle.begin(), bundle.end(), bundle.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto operation =
-        AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, prefabName, engine::AssetType::Of<engine::Template>());
+    auto operation = AssetBundles::AssetBundleManager::LoadAssetAsync(
+        bundle, prefabName, engine::AssetType::Of<engine::Template>());
     if (!operation)
         co_return;
     co_yield operation->Wait();
@@ -336,7 +355,8 @@ engine::Routine BonusDispatcher::BonusSpawnRoutine(std::string prefabName, engin
     auto* view = object ? object->GetComponent<engine::rooms::NetworkView>() : nullptr;
     auto* item = object ? object->GetComponent<BonusItem::BonusItem>() : nullptr;
     if (view == nullptr || item == nullptr) {
-        engine::Debug::LogError(core::Format("[BonusDispatcher] The bonus '{0}' has no network view or pick-up.", prefabName));
+        engine::Debug::LogError(
+            core::Format("[BonusDispatcher] The bonus '{0}' has no network view or pick-up.", prefabName));
         if (object != nullptr)
             engine::Object::Destroy(object);
         co_return;
@@ -346,18 +366,19 @@ engine::Routine BonusDispatcher::BonusSpawnRoutine(std::string prefabName, engin
     view->SetInstantiationId(photonViewId);
     view->SetRuntimeInstantiated(true);
     view->SetInstantiationData(InstantiationDataBonus::Create(info)->GetObjectArray());
-    item->spawnContent = SpawnContent(photonViewId, prefabName, position, false, info);
+    // What a pick-up is comes from its template; the event's flag only names the cached event.
+    item->spawnContent = SpawnContent(photonViewId, prefabName, position, isMapBonus, info);
     co_yield engine::WaitUntil([alive] { return !alive || alive->GetPhotonView()->HasAwoken(); });
     if (!alive)
         co_return;
     alive->OnNetworkInstantiate({0, 0, alive->GetPhotonView()});
-    engine::Debug::Log(core::Format("[BonusDispatcher] Spawned {0} ({1}, amount {2})", alive->gameObject()->name(),
-                                    prefabName, info.amount));
+    engine::Debug::Log(core::Format("[BonusDispatcher] Spawned {0} ({1}, amount {2})",
+                                    alive->gameObject()->name(), prefabName, info.amount));
 }
 
 void BonusDispatcher::SetChances() {
     const Http::BonusDispatcher options = Options();
-    mapBonusChances = {options.healthBonusChance, options.fuelBonusChance,     options.attackBonusChance,
+    mapBonusChances = {options.healthBonusChance, options.fuelBonusChance,    options.attackBonusChance,
                        options.reloadBonusChance, options.speedupBonusChance, options.landmineBonusChance,
                        options.missileBonusChance};
     for (int& chance : mapBonusChances)
@@ -375,8 +396,9 @@ void BonusDispatcher::GenerateMapBonuses(int count) {
     int placed = 0;
     for (const std::string& name : drawn) {
         int point = -1;
-        const engine::Vector3 position = ProfileInfo::IsBattleTutorial() ? BonusPoints::GetNearestFrontPoint(point)
-                                                                         : BonusPoints::GetRandomPoint(point);
+        const engine::Vector3 position = ProfileInfo::IsBattleTutorial()
+                                             ? BonusPoints::GetNearestFrontPoint(point)
+                                             : BonusPoints::GetRandomPoint(point);
         if (point < 0)
             break;
         BonusPoints::LockPoint(point);
@@ -389,7 +411,8 @@ void BonusDispatcher::GenerateMapBonuses(int count) {
     }
     // Only what was placed counts, or a full map would keep "bc" above what lies on it.
     const Value* current = RoomProperty(PropertyKey::MAP_BONUS_COUNT);
-    SetRoomProperty(PropertyKey::MAP_BONUS_COUNT, Value(std::int32_t{(current ? current->AsInt() : 0) + placed}));
+    SetRoomProperty(PropertyKey::MAP_BONUS_COUNT,
+                    Value(std::int32_t{(current ? current->AsInt() : 0) + placed}));
 }
 
 bool BonusDispatcher::CheckPlayersAmount() const {
@@ -419,7 +442,8 @@ engine::Routine BonusDispatcher::CheckRoomBonuses(bool iAmCreator) {
     double nextRefresh = RoomTime();
     if (iAmCreator) {
         SetRoomProperty(PropertyKey::NEXT_BONUS_REFRESH_TIME, Value(nextRefresh));
-    } else if (const Value* stored = RoomProperty(PropertyKey::NEXT_BONUS_REFRESH_TIME); stored && stored->IsDouble()) {
+    } else if (const Value* stored = RoomProperty(PropertyKey::NEXT_BONUS_REFRESH_TIME);
+               stored && stored->IsDouble()) {
         nextRefresh = stored->AsDouble();
     }
     while (IsMaster()) {
@@ -433,7 +457,8 @@ engine::Routine BonusDispatcher::CheckRoomBonuses(bool iAmCreator) {
                 co_yield engine::WaitForSeconds(5);
             const Http::BonusDispatcher options = Options();
             const Value* count = RoomProperty(PropertyKey::MAP_BONUS_COUNT);
-            const int wanted = std::clamp(options.bonusesInRoom, 0, MAX_BONUSES_IN_ROOM) - (count ? count->AsInt() : 0);
+            const int wanted =
+                std::clamp(options.bonusesInRoom, 0, MAX_BONUSES_IN_ROOM) - (count ? count->AsInt() : 0);
             if (wanted > 0)
                 GenerateMapBonuses(wanted);
         }
@@ -456,11 +481,13 @@ void BonusDispatcher::RecalcBonusValueForItem(BonusItem::BonusItem& item, int ta
     if (owner == nullptr || taker == nullptr || !VehicleController::AreClanmates(owner, taker))
         return;
     if (item.bonusType == BonusType::Silver)
-        item.info.amount = MiscTools::Round(
-            static_cast<int>(GameDataOptions::ClanmateSilverBonusRatio * static_cast<float>(item.info.amount)), 20, true);
+        item.info.amount = MiscTools::Round(static_cast<int>(GameDataOptions::ClanmateSilverBonusRatio *
+                                                             static_cast<float>(item.info.amount)),
+                                            20, true);
     else if (item.bonusType == BonusType::Experience)
         item.info.amount = MiscTools::Round(
-            static_cast<int>(GameDataOptions::ClanmateScoreBonusRatio * static_cast<float>(item.info.amount)), 5, true);
+            static_cast<int>(GameDataOptions::ClanmateScoreBonusRatio * static_cast<float>(item.info.amount)),
+            5, true);
 }
 
 void BonusDispatcher::OnTryingTakeItem(EventInfo_II& info) {
@@ -470,17 +497,23 @@ void BonusDispatcher::OnTryingTakeItem(EventInfo_II& info) {
     VehicleController* taker = Registered(info.int2);
     const int sender = Dispatcher::Sender();
     // A claim speaks for its taker only from the client that runs it, and only with the taker at the pick-up.
-    if (taker == nullptr || (sender != 0 && sender != LocalActor() && sender != taker->OwnerId())) {
-        engine::Debug::LogWarning(core::Format(
-            "[BonusDispatcher] Dropped a claim of bonus {0} for vehicle {1} from actor {2}, who does not run it.",
-            info.int1, info.int2, sender));
+    const bool runsTaker =
+        taker != nullptr && (sender == 0 || sender == LocalActor() || sender == taker->OwnerId());
+    // The master hears every ship touch its pick-ups; its word for a ship it does not run counts only there.
+    if (!runsTaker && taker != nullptr && sender == MasterActor())
+        return;
+    if (!runsTaker) {
+        engine::Debug::LogWarning(
+            core::Format("[BonusDispatcher] Dropped a claim of bonus {0} for vehicle {1} from actor {2}, who "
+                         "does not run it.",
+                         info.int1, info.int2, sender));
         return;
     }
     const float distance = (taker->transform()->position() - item->transform()->position()).magnitude();
     if (distance > TakeReach(*item, *taker)) {
         engine::Debug::LogWarning(core::Format(
-            "[BonusDispatcher] Dropped a claim of bonus {0} for vehicle {1}, {2:F0} m away from it.", info.int1,
-            info.int2, distance));
+            "[BonusDispatcher] Dropped a claim of bonus {0} for vehicle {1}, {2:F0} m away from it.",
+            info.int1, info.int2, distance));
         return;
     }
     item->SetIsTaken(true);
@@ -493,7 +526,8 @@ void BonusDispatcher::OnTryingTakeItem(EventInfo_II& info) {
             if (mine || taker->IsBot())
                 Dispatcher::Send<EventId::ItemTaken>(taken);
             else
-                Dispatcher::Send<EventId::ItemTaken>(taken, Dispatcher::EventTargetType::ToSpecific, taker->OwnerId());
+                Dispatcher::Send<EventId::ItemTaken>(taken, Dispatcher::EventTargetType::ToSpecific,
+                                                     taker->OwnerId());
         }
         Raise(item->spawnContent, engine::rooms::EventCaching::RemoveFromRoomCache);
         item->DestroyOverRoom();
@@ -502,14 +536,16 @@ void BonusDispatcher::OnTryingTakeItem(EventInfo_II& info) {
     if (item->syncByMaster)
         return;
     RecalcBonusValueForItem(*item, info.int2);
-    EventInfo_IIII taken(static_cast<std::int32_t>(item->bonusType), item->info.amount, info.int2, item->info.ownerId);
+    EventInfo_IIII taken(static_cast<std::int32_t>(item->bonusType), item->info.amount, info.int2,
+                         item->info.ownerId);
     Dispatcher::Send<EventId::ItemTaken>(taken);
 }
 
 void BonusDispatcher::OnNowImMaster(EventInfo_B& info) {
     engine::Debug::Log("I'm MASTER!");
     CleanRoom();
-    StopCoroutine(refill);
+    if (refill)
+        StopCoroutine(refill);
     refill = StartCoroutine(CheckRoomBonuses(info.bool1));
 }
 

@@ -36,7 +36,7 @@ public:
     // How far beyond the touching shapes a claimed taker may be, for the lag of its streamed position.
     static constexpr float TAKE_REACH_MARGIN = 15;
     static constexpr std::array<std::string_view, 7> mapBonusNames{
-        "Bonus_Health", "Bonus_Fuel",     "Bonus_Attack", "Bonus_Reload",
+        "Bonus_Health",  "Bonus_Fuel",     "Bonus_Attack", "Bonus_Reload",
         "Bonus_Speedup", "Bonus_Landmine", "Bonus_Missile"};
 
     static BonusDispatcher* Instance();
@@ -58,8 +58,8 @@ public:
     static int GoldChance(int attackerLevel);
 
     // Creates the pick-up of a spawn event, asynchronously; nothing when the template cannot be loaded.
-    void BonusSpawn(const std::string& prefabName, engine::Vector3 position, int photonViewId, bool isMapBonus,
-                    const BonusItem::BonusInfo& info);
+    void BonusSpawn(const std::string& prefabName, engine::Vector3 position, int photonViewId,
+                    bool isMapBonus, const BonusItem::BonusInfo& info);
     void SetChances();
     const std::vector<int>& MapBonusChances() const { return mapBonusChances; }
     // Master only: places up to `count` map bonuses at free points; "bc" grows by those placed.
@@ -87,7 +87,7 @@ private:
     static void RaiseSpawn(const std::string& prefabName, engine::Vector3 position, bool isMapBonus,
                            const BonusItem::BonusInfo& info);
     engine::Routine BonusSpawnRoutine(std::string prefabName, engine::Vector3 position, int photonViewId,
-                                      BonusItem::BonusInfo info);
+                                      bool isMapBonus, BonusItem::BonusInfo info);
 
     std::vector<engine::Ref<BonusItem::BonusItem>> bonusItems;
     std::vector<int> mapBonusChances;

@@ -43,7 +43,8 @@ std::optional<BonusInfo> BonusInfo::Deserialize(std::span<const std::uint8_t> by
 
 }  // namespace BonusItem
 
-std::shared_ptr<InstantiationDataBonus> InstantiationDataBonus::Create(const BonusItem::BonusInfo& bonusInfo) {
+std::shared_ptr<InstantiationDataBonus> InstantiationDataBonus::Create(
+    const BonusItem::BonusInfo& bonusInfo) {
     auto record = std::make_shared<InstantiationDataBonus>();
     record->info = bonusInfo;
     return record;
@@ -54,7 +55,8 @@ engine::rooms::Array InstantiationDataBonus::GetObjectArray() const {
 }
 
 bool InstantiationDataBonus::Parse(const engine::rooms::Array& rawData) {
-    const engine::rooms::CustomValue* custom = rawData.empty() ? nullptr : rawData[0].Get<engine::rooms::CustomValue>();
+    const engine::rooms::CustomValue* custom =
+        rawData.empty() ? nullptr : rawData[0].Get<engine::rooms::CustomValue>();
     const BonusItem::BonusInfo* record = custom && custom->code == BonusItem::BonusInfo::TYPE_CODE
                                              ? custom->object.Get<BonusItem::BonusInfo>()
                                              : nullptr;

@@ -32,7 +32,8 @@ TEST(BonusInfoTest, TheBonusInstantiationRecordCarriesTheRecordAndRefusesAnother
     ASSERT_TRUE(record);
     EXPECT_EQ(record->BonusInfo(), info);
     EXPECT_FALSE(InstantiationDataBase::Parse<InstantiationDataBonus>({}));
-    EXPECT_FALSE(InstantiationDataBase::Parse<InstantiationDataBonus>({engine::rooms::Value(std::int32_t{1})}));
+    EXPECT_FALSE(
+        InstantiationDataBase::Parse<InstantiationDataBonus>({engine::rooms::Value(std::int32_t{1})}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/battle/rules/BonusItem.h"
 
 #include "engine/base/Debug.h"
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Renderer.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/loop/Time.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
@@ -54,17 +54,19 @@ void BonusItem::Awake() {
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     if (engine::rooms::NetworkView* view = photonView.get()) {
         engine::Ref<BonusItem> self(this);
-        view->RegisterRpc(DESTROY_METHOD, [self](const engine::rooms::Array&, const engine::rooms::MessageInfo& info) {
-            // The master alone removes pick-ups; its own call arrives with its own number.
-            engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-            const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-            if (!self || (info.Sender != 0 && room != nullptr && info.Sender != room->MasterClientId())) {
-                engine::Debug::LogWarning(core::Format(
-                    "[BonusItem] Dropped a removal of a bonus from actor {0}, who is not the master.", info.Sender));
-                return;
-            }
-            engine::Object::Destroy(self->gameObject());
-        });
+        view->RegisterRpc(
+            DESTROY_METHOD, [self](const engine::rooms::Array&, const engine::rooms::MessageInfo& info) {
+                // The master alone removes pick-ups; its own call arrives with its own number.
+                engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+                const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+                if (!self || (info.Sender != 0 && room != nullptr && info.Sender != room->MasterClientId())) {
+                    engine::Debug::LogWarning(core::Format(
+                        "[BonusItem] Dropped a removal of a bonus from actor {0}, who is not the master.",
+                        info.Sender));
+                    return;
+                }
+                engine::Object::Destroy(self->gameObject());
+            });
     }
     tankEffect = VehicleEffect(0, tankEffectType, tankEffectModifier, tankEffectValue, tankEffectDuration, 0,
                                bonusType, tankEffectIcon, 0);
@@ -142,12 +144,14 @@ void BonusItem::SetShadow() {
     if (!engine::Physics::Raycast(top, engine::Vector3(0, -1, 0), hit, 2, terrainMask))
         return;
     shadowNode->SetPosition(hit.point + engine::Vector3(0, shadowCorrectHeight, 0));
-    const engine::Quaternion ground = engine::Quaternion::FromToRotation(engine::Vector3(0, 1, 0), hit.normal);
+    const engine::Quaternion ground =
+        engine::Quaternion::FromToRotation(engine::Vector3(0, 1, 0), hit.normal);
     shadowNode->SetRotation(ground * engine::Quaternion::Euler(0, parent->eulerAngles().y, 0));
 }
 
 void BonusItem::SetVisible(bool visible) {
-    const int layer = visible ? engine::LayerMask::NameToLayer("Bonus") : BattleController::ParallelWorldLayer();
+    const int layer =
+        visible ? engine::LayerMask::NameToLayer("Bonus") : BattleController::ParallelWorldLayer();
     if (layer >= 0)
         MiscTools::ChangeLayersRecursively(*transform(), engine::LayerMask::LayerToName(layer));
     if (engine::GameObject* shown = effect.get())
@@ -167,7 +171,8 @@ void BonusItem::Update() {
 }
 
 void BonusItem::OnTriggerEnter(engine::Collider* other) {
-    if (other == nullptr || !initialised)
+    // Only a shown pick-up can be touched.
+    if (other == nullptr || !initialised || gameObject()->layer() != engine::LayerMask::NameToLayer("Bonus"))
         return;
     const int layer = other->gameObject()->layer();
     if (layer == BattleController::ParallelWorldLayer())

@@ -86,8 +86,8 @@ void BonusPoints::CollectPoints() {
         engine::Transform* child = root->GetChild(i);
         std::optional<int> number = PointNumber(child->gameObject()->name());
         if (!number) {
-            engine::Debug::LogWarning(
-                core::Format("[BonusPoints] '{0}' holds no number; not a bonus point.", child->gameObject()->name()));
+            engine::Debug::LogWarning(core::Format("[BonusPoints] '{0}' holds no number; not a bonus point.",
+                                                   child->gameObject()->name()));
             continue;
         }
         if (state().points.contains(*number)) {

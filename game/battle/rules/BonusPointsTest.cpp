@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(BonusPointsTest, ReadsAPointsNumberFromItsFirstDigitOn) {
-    const std::map<std::string, std::optional<int>> cases{
-        {"BonusPoint01", 1}, {"Point0", 0}, {"Point12b", 0}, {"7", 7}, {"Point", std::nullopt},
-        {"Point99999999999", 0}};
+    const std::map<std::string, std::optional<int>> cases{{"BonusPoint01", 1},     {"Point0", 0},
+                                                          {"Point12b", 0},         {"7", 7},
+                                                          {"Point", std::nullopt}, {"Point99999999999", 0}};
     for (const auto& [name, number] : cases)
         EXPECT_EQ(BonusPoints::PointNumber(name), number) << name;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -49,6 +50,7 @@ protected:
         std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
         for (int i = 0; i < 2; ++i) {
             clients.Add();
+            ASSERT_TRUE(engine::ProjectLayers::Load());
             battle::testing::PastTheTutorial();
             GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
             Device device;
@@ -135,12 +137,13 @@ protected:
         });
     }
 
-    // The master places a health pick-up at the first point, as its refill would.
+    // The master places a health pick-up at the first point, as its refill would. The room's clock runs on
+    // the wall here, so the bonus is one whose display time has passed: it shows at the first check.
     void PlaceHealth() {
         clients.As(0, [&] {
             BonusItem::BonusInfo info;
             info.pointIndex = 1;
-            info.appearanceTime = Room(0).ServiceTime();
+            info.appearanceTime = Room(0).ServiceTime() - 60;
             BonusPoints::LockPoint(1);
             const int viewId = devices[0].room->views->AllocateRoomViewId();
             ASSERT_TRUE(Room(0).RaiseEvent(
@@ -149,7 +152,7 @@ protected:
                                               info),
                 {engine::rooms::ReceiverGroup::All, {}, engine::rooms::EventCaching::AddToRoomCacheGlobal}));
         });
-        ASSERT_TRUE(clients.TickUntil([&] { return Shown(0) && Shown(1); }, 600)) << log.Text();
+        ASSERT_TRUE(clients.TickUntil([&] { return Shown(0) && Shown(1); }, 60)) << log.Text();
     }
 
     void Place(std::size_t i, VehicleController* ship, engine::Vector3 at) {
@@ -162,10 +165,13 @@ protected:
 };
 
 TEST_F(BonusAcrossClientsTest, TheShipThatSailsThroughAMapBonusIsPaidAndThePickUpGoesEverywhere) {
-    clients.As(1, [&] {
-        Vehicle(1, 2)->SetArmor(700);
-        Vehicle(1, 2)->SetArmor();
-    });
+    // Both ships come in whole; the battle has worn them down before the bonus.
+    for (std::size_t i : {0u, 1u})
+        clients.As(i, [&] {
+            VehicleController* own = Vehicle(i, static_cast<int>(i) + 1);
+            own->SetArmor(700);
+            own->SetArmor();
+        });
     PlaceHealth();
     EXPECT_EQ(clients.As(1, [&] { return BonusPoints::Instance()->Occupied(); }), (std::vector<int>{1}))
         << "every client marks the point taken";

@@ -40,6 +40,9 @@ public:
     // A free id of the local player: actor × 1000 + 1..999, not handed out again while its view lives; 0,
     // with a warning, outside a room or when all are taken.
     int AllocateViewId();
+    // A free id of the room's own (1..999, from the top), for objects the master places by its own events;
+    // 0, with a warning, when all are taken.
+    int AllocateRoomViewId();
     NetworkView* Find(int viewId) const;
 
     // Where network instantiation finds the object a template name stands for.
@@ -68,7 +71,6 @@ private:
     void Registered(NetworkView& view);
     void Unregistered(int viewId);
 
-    int AllocateRoomViewId();
     GameObject* InstantiateFor(bool roomObject, const std::string& templateName, Vector3 position,
                                Quaternion rotation, Array data);
     const GameObject* Template(const std::string& name) const;

@@ -7,6 +7,7 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/Fingers.h"
@@ -14,6 +15,8 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
+#include "game/battle/rules/BonusDispatcher.h"
+#include "game/battle/rules/BonusItem.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/text/StringFormat.h"
 
@@ -158,8 +161,32 @@ void ShipPilot::ShiftGears(PilotHands& hands) {
     }
 }
 
+// The shown pick-up nearest to a point; none while none lies on the map.
+static std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
+    const BonusDispatcher* dispatcher = BonusDispatcher::Instance();
+    if (!dispatcher)
+        return std::nullopt;
+    std::optional<engine::Vector3> nearest;
+    const int shown = engine::LayerMask::NameToLayer("Bonus");
+    for (const engine::Ref<BonusItem::BonusItem>& item : dispatcher->BonusItems()) {
+        const BonusItem::BonusItem* live = item.get();
+        if (!live || live->IsTaken() || live->gameObject()->layer() != shown)
+            continue;
+        const engine::Vector3 at = live->transform()->position();
+        if (!nearest || engine::Vector3::Distance(from, at) < engine::Vector3::Distance(from, *nearest))
+            nearest = at;
+    }
+    return nearest;
+}
+
 void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy) {
     const engine::Vector3 from = ship.transform()->position();
+    // With no enemy near, the ship sails through the nearest pick-up.
+    const bool enemyNear = enemy && Flat(enemy->transform()->position() - from).magnitude() <= ENGAGE_RANGE;
+    if (const std::optional<engine::Vector3> bonus = enemyNear ? std::nullopt : NearestBonus(from)) {
+        SteerTowards(hands, ship, Flat(*bonus - from));
+        return;
+    }
     if (!enemy) {
         SteerTowards(hands, ship, Flat(openWaterGoal_ - from));
         return;

@@ -33,6 +33,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
+#include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
@@ -506,6 +507,9 @@ void BattleController::OnPhotonEvent(std::uint8_t eventCode, const Value& conten
         case BattleEvent::BotSpawn:
             OnBotSpawnEvent(content, senderId);
             break;
+        case BattleEvent::BonusSpawn:
+            OnBonusSpawnEvent(content, senderId);
+            break;
         case BattleEvent::BattleItemSpawn:
             OnBattleItemSpawnEvent(content);
             break;
@@ -551,6 +555,34 @@ void BattleController::OnBotSpawnEvent(const Value& content, int senderId) {
                                             (*data)[3].AsDouble(), 0, (*data)[4].AsInt());
     BotSpawnAsync((*data)[0].AsString(), crews ? (*data)[7].AsString() : std::string(), botName, *position,
                   *rotation, viewId->AsInt(), bot->GetObjectArray());
+}
+
+void BattleController::OnBonusSpawnEvent(const Value& content, int senderId) {
+    const StringTable* table = TableOf(content);
+    const Value* viewId = table ? Entry(*table, "bonusPhotonId") : nullptr;
+    const Value* dataValue = table ? Entry(*table, "data") : nullptr;
+    // The removal form, which only trims the room's cache, carries no data.
+    if (viewId != nullptr && dataValue == nullptr)
+        return;
+    if (senderId != 0 && senderId != MasterActor()) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped a bonus spawn from actor {0}, who is not the master.", senderId));
+        return;
+    }
+    const Array* data = dataValue ? dataValue->Get<Array>() : nullptr;
+    const engine::rooms::CustomValue* custom =
+        data && data->size() >= 4 ? (*data)[3].Get<engine::rooms::CustomValue>() : nullptr;
+    const BonusItem::BonusInfo* info = custom && custom->code == BonusItem::BonusInfo::TYPE_CODE
+                                           ? custom->object.Get<BonusItem::BonusInfo>()
+                                           : nullptr;
+    auto position = data && data->size() >= 4 ? BattleValues::ToVector3((*data)[1]) : std::nullopt;
+    if (viewId == nullptr || !viewId->IsInt() || info == nullptr || !(*data)[0].IsString() || !position ||
+        !(*data)[2].IsBool()) {
+        engine::Debug::LogError("[BattleController] A bonus spawn event of another layout; nothing spawned.");
+        return;
+    }
+    if (BonusDispatcher* dispatcher = BonusDispatcher::Instance())
+        dispatcher->BonusSpawn((*data)[0].AsString(), *position, viewId->AsInt(), (*data)[2].AsBool(), *info);
 }
 
 void BattleController::OnBattleItemSpawnEvent(const Value& content) {

@@ -116,7 +116,8 @@ public:
     void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
                                          const engine::rooms::StringTable& changed) override;
     static void ForgetPlayerData(int playerId);
-    // The raised-event handler of the room: bots (2) and battle items (4); other codes are ignored.
+    // The raised-event handler of the room: bots (2), bonuses (3) and battle items (4); other codes are
+    // ignored.
     void OnPhotonEvent(std::uint8_t eventCode, const engine::rooms::Value& content, int senderId);
     // The receiving side of "VehicleSpawn" (VehicleSpawnCall); false when the arguments do not hold its
     // layout.
@@ -201,6 +202,7 @@ private:
                                            engine::Quaternion rotation, int photonViewId,
                                            engine::rooms::Array data);
     void OnBotSpawnEvent(const engine::rooms::Value& content, int senderId);
+    void OnBonusSpawnEvent(const engine::rooms::Value& content, int senderId);
     void OnBattleItemSpawnEvent(const engine::rooms::Value& content);
     void Subscribe(bool on);
 

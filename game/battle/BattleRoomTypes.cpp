@@ -8,6 +8,7 @@
 #include "game/battle/PlayerDisconnectInfo.h"
 #include "game/battle/RoomCountryInfo.h"
 #include "game/battle/TankData.h"
+#include "game/battle/rules/BonusInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 
@@ -15,7 +16,8 @@ namespace BattleRoomTypes {
 namespace {
 
 constexpr std::array<std::uint8_t, 5> registrationOrder{Dispatcher::ADAPTER_TYPE_CODE, TankData::TYPE_CODE,
-                                                        66, 68, Matchmaking::RoomCountryInfo::TYPE_CODE};
+                                                        BonusItem::BonusInfo::TYPE_CODE, 68,
+                                                        Matchmaking::RoomCountryInfo::TYPE_CODE};
 
 std::size_t Rank(std::uint8_t code) {
     return static_cast<std::size_t>(std::find(registrationOrder.begin(), registrationOrder.end(), code) -
@@ -35,6 +37,7 @@ void Add(GameData::RoomType type) {
 
 void AddToGameData() {
     Add({TankData::TYPE_CODE, &RegisterTankData});
+    Add({BonusItem::BonusInfo::TYPE_CODE, &RegisterBonusInfo});
     Add({Matchmaking::RoomCountryInfo::TYPE_CODE, &RegisterRoomCountryInfo});
     Add({Disconnect::PlayerDisconnectInfo::TYPE_CODE, &RegisterPlayerDisconnectInfo});
 }
@@ -43,6 +46,12 @@ void RegisterTankData(engine::rooms::RoomClient& client) {
     client.RegisterType<TankData>(
         TankData::TYPE_CODE, [](const TankData& data) { return TankData::Serialize(data); },
         [](std::span<const std::uint8_t> bytes) { return TankData::Deserialize(bytes); });
+}
+
+void RegisterBonusInfo(engine::rooms::RoomClient& client) {
+    client.RegisterType<BonusItem::BonusInfo>(BonusItem::BonusInfo::TYPE_CODE,
+                                              &BonusItem::BonusInfo::Serialize,
+                                              &BonusItem::BonusInfo::Deserialize);
 }
 
 void RegisterRoomCountryInfo(engine::rooms::RoomClient& client) {

@@ -24,7 +24,7 @@ protected:
 TEST_F(BattleRoomTypesTest, TheBattleTypesJoinTheGameDataOnceInTheirPlaces) {
     BattleRoomTypes::AddToGameData();
     BattleRoomTypes::AddToGameData();
-    EXPECT_EQ(Codes(), (std::vector<int>{65, 84, 68, 82}));
+    EXPECT_EQ(Codes(), (std::vector<int>{65, 84, 66, 68, 82}));
 
     GameData::ResetForTests();
     // A type of the order's middle that is there already keeps the battle record before it and the held
@@ -38,7 +38,7 @@ TEST_F(BattleRoomTypesTest, AClientLearnsTheBattleTypesFromTheGameData) {
     BattleRoomTypes::AddToGameData();
     engine::rooms::RoomClient client;
     GameData::RegisterRoomTypes(client);
-    for (std::uint8_t code : {65, 84, 68, 82})
+    for (std::uint8_t code : {65, 84, 66, 68, 82})
         EXPECT_TRUE(client.Types().IsRegistered(code)) << int{code};
 }
 

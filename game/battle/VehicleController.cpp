@@ -275,11 +275,34 @@ void VehicleController::Awake() {
         renderers.emplace_back(renderer);
 }
 
-bool VehicleController::TakeBonus(BonusItem::BonusType type, int /*amount*/) {
+bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
     if (!IsMine())
         return false;
-    if (type == BonusItem::BonusType::Health)
-        SetArmor(MaxArmor());
+    using BonusItem::BonusType;
+    const bool main = IsMain();
+    EventInfo_I credited(amount);
+    switch (type) {
+        case BonusType::Health:
+            SetArmor(MaxArmor());
+            break;
+        case BonusType::Silver:
+            if (main)
+                Dispatcher::Send<EventId::SilverAcquired>(credited);
+            break;
+        case BonusType::Gold:
+            if (main)
+                Dispatcher::Send<EventId::GoldAcquired>(credited);
+            break;
+        case BonusType::Experience:
+            if (main)
+                Dispatcher::Send<EventId::ExperienceAcquired>(credited);
+            break;
+        default:
+            break;
+    }
+    if (!isBot)
+        engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})",
+                                        gameObject()->name(), engine::EnumName(type), amount));
     return true;
 }
 

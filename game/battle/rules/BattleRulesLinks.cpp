@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/battle/BattleController.h"
+#include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
@@ -35,8 +36,8 @@ bool BattleRulesLinks::HasPlayerRow(std::int32_t playerId) {
 }
 
 std::int32_t BattleRulesLinks::KillExperience(const VehicleController& victim, const VehicleController& attacker,
-                                              bool) {
-    return ScoreCounter::KillExperience(victim, attacker);
+                                              bool instant) {
+    return BonusDispatcher::ExperienceBonusAmount(victim, attacker, instant);
 }
 
 void BattleRulesLinks::SetBattleStat(const std::string& key, double value) {

@@ -156,21 +156,3 @@ void ScoreCounter::SetEnemyTeamScore(std::int32_t value) {
     state().enemyTeamScore = value;
 }
 
-std::int32_t ScoreCounter::KillExperience(const VehicleController& victim,
-                                          const VehicleController& attacker) {
-    if (&victim == &attacker)
-        return 0;
-    const int groupDelta = victim.VehicleGroup().value_or(0) - attacker.VehicleGroup().value_or(0);
-    const auto& amounts = GameDataOptions::BonusAmountsData();
-    float divider =
-        amounts ? amounts->GetDividerValue(groupDelta, BonusItem::BonusType::Experience, victim.IsBot(), true)
-                : 1.0F;
-    if (divider == 0)
-        divider = 1;
-    const int experience = MiscTools::Round(
-        engine::Mathf::RoundToInt(static_cast<float>(victim.MaxArmor()) / divider), 5, false);
-    if (VehicleController::AreClanmates(&victim, &attacker))
-        return static_cast<std::int32_t>(GameDataOptions::ClanmateScoreBonusRatio *
-                                         static_cast<float>(experience));
-    return experience;
-}

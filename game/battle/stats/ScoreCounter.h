@@ -28,8 +28,6 @@ public:
     static void SetFriendTeamScore(std::int32_t value);
     static std::int32_t EnemyTeamScore();
     static void SetEnemyTeamScore(std::int32_t value);
-    // The score a kill of `victim` by `attacker` brings at once, from the server's bonus amounts.
-    static std::int32_t KillExperience(const VehicleController& victim, const VehicleController& attacker);
 
     // The local team won a team battle only with strictly more points; a draw is a defeat.
     static bool IsFriendTeamWinner() { return FriendTeamScore() > EnemyTeamScore(); }

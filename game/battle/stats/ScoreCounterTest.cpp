@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/rooms/Room.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/data/GameData.h"
 
@@ -58,7 +59,7 @@ TEST_F(ScoreCounterTest, AKillComesBackFromTheRoomIntoTheRowsAndTheTeamScores) {
     ASSERT_FALSE(HasFatalFailure());
     Kill(2, 1);
     Deliver();
-    const int experience = ScoreCounter::KillExperience(*other, *mine);
+    const int experience = BonusDispatcher::ExperienceBonusAmount(*other, *mine, true);
     EXPECT_EQ(experience, 900) << "the victim's 900 hit points, rounded to fives";
     ASSERT_NE(MyProperty("kl"), nullptr);
     EXPECT_EQ(MyProperty("kl")->AsInt(), 1);

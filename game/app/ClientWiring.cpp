@@ -31,6 +31,7 @@
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
@@ -390,6 +391,13 @@ void ConnectVehicleShop() {
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
+    // The page after a battle: no social network is logged in here and none takes a post; no bank, advert
+    // service or interface sound bank is built, so its VIP, video and currency sound do nothing.
+    AfterBattleStatistic::isSocialLoggedIn = [] { return false; };
+    AfterBattleStatistic::postToSocial = [](const std::string&) {};
+    AfterBattleStatistic::openVipBank = [] {};
+    AfterBattleStatistic::showRewardedVideo = [](const std::function<void(bool)>&) {};
+    AfterBattleStatistic::playCurrencySound = [] {};
     // No score table covers the battle or keeps the zoom key from zooming.
     BattleGUI::statTableOnScreen = [] { return false; };
     BattleCamera::statTableOnScreen = [] { return false; };

@@ -31,6 +31,7 @@
 #include "game/app/ShipPilot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/controls/settings/KeyRemapItem.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
@@ -248,6 +249,8 @@ constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
+constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
+
 // The hangar's start opens its first page half a second after it has filled the hangar.
 constexpr double FIRST_PAGE_LIMIT = 10;
 
@@ -746,6 +749,55 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
                                   GUIPager::ActivePageName() + "'");
 }
 
+engine::Routine HeadlessPlayer::ReadAfterBattle() {
+    const auto shown = [] { return GUIPager::ActivePageName() == AFTER_BATTLE_PAGE; };
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
+    co_yield engine::WaitUntil([&] {
+        return shown() || GUIPager::ActivePageName() == "MainMenu" ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    AfterBattleStatistic* page = AfterBattleStatistic::Instance();
+    if (!shown() || page == nullptr)
+        co_return;
+    whereabouts_ = "on the after-battle screen";
+    const auto active = [](const engine::Component* part) {
+        return part != nullptr && part->gameObject()->activeInHierarchy();
+    };
+    std::string line =
+        "The after-battle screen shows '" +
+        (active(page->lblBattleResult.get()) ? LabelText(page->lblBattleResult) : std::string()) + "'";
+    if (active(page->lblWinnerReward.get()))
+        line += ", award " + LabelText(page->lblWinnerReward);
+    const AfterBattleStatisticFrame* frame = page->battleStatisticFrame.get();
+    if (active(frame)) {
+        std::string rows;
+        for (const auto* row :
+             {&frame->AccuracyRow, &frame->DeathsRow, &frame->FragsRow, &frame->HitsAmountRow,
+              &frame->MileageRow, &frame->ShotsAmountRow, &frame->DamageRow})
+            if (const BattleStatisticsFrameRow* shownRow = row->get(); active(shownRow))
+                rows += (rows.empty() ? "" : ", ") + LabelText(shownRow->statFieldName) + " " +
+                        LabelText(shownRow->statValue);
+        line += "; " + rows;
+    }
+    for (const AfterBattleIncomeFrame* income : {page->commonIncomeFrame.get(), page->vipIncomeFrame.get()}) {
+        if (!active(income))
+            continue;
+        std::string rows;
+        for (const auto& [type, row] : income->incomeFrameRows)
+            if (const IncomeFrameRow* shownRow = row.get(); active(shownRow))
+                rows += (rows.empty() ? "" : ", ") + LabelText(shownRow->incomeValue) + " " +
+                        (shownRow->sprite ? shownRow->sprite->spriteName() : std::string());
+        const bool dimmed = income->dimmerBackground && income->dimmerBackground->activeInHierarchy();
+        line += std::string(income == page->vipIncomeFrame.get() ? "; as a VIP " : "; earned ") + rows +
+                (dimmed ? " (not this battle's)" : "");
+    }
+    engine::Debug::Log(line + ".");
+    co_yield nullptr;
+    engine::Transform* ok = TransformExtensions::FindInHierarchy(*page->transform(), "btnOk");
+    if (engine::ui::Button* button = ok ? ok->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        button->Click();
+}
+
 // The main menu as the player reads it: the player's line at the top, then the buttons with their stickers.
 void HeadlessPlayer::LogMainMenu() const {
     const HangarController* hangar = HangarController::Instance();
@@ -885,8 +937,8 @@ engine::Routine HeadlessPlayer::InBattle() {
     } else {
         if (const BattleController* controller = BattleController::Instance())
             engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
-                                   ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
-                                         " seconds left."
+                                   ? "The battle's clock shows " +
+                                         std::to_string(controller->TimeRemaining()) + " seconds left."
                                    : std::string("The battle has no time limit."));
         engine::Debug::Log("The player leaves the battle for the hangar.");
         whereabouts_ = "leaving the battle";
@@ -900,6 +952,7 @@ engine::Routine HeadlessPlayer::InBattle() {
         co_return;
     }
     engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    co_yield ReadAfterBattle();
     co_yield AtFirstPage();
     // Without the server's verdict the battle counts for nothing: the road was not done.
     if (const std::string failure = BattleServerFailure(); !failure.empty()) {

@@ -60,6 +60,8 @@ private:
     engine::Routine LookAtPodium();
     // Waits for the page the hangar's start opens; answers the nickname page by keeping the given name.
     engine::Routine AtFirstPage();
+    // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
+    engine::Routine ReadAfterBattle();
     void LogMainMenu() const;
     // The hangar's steps the player was asked for, in order, then the road's end.
     engine::Routine HangarRoad();

@@ -23,6 +23,7 @@
 #include "engine/ui/UICamera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -220,12 +221,15 @@ void HangarController::FinishStart() {
     CloseStart();
 }
 
-// No after-battle window is built in this build: every return from battle opens the main menu, the one
-// page a battle that failed to connect comes back to.
+// A return from battle shows the battle's result, unless the battle failed to connect: that one comes back
+// to the main menu.
 void HangarController::CloseStart() {
     if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
             OpenPage("EnterName", false);
+    } else if (AfterBattleStatistic* page = AfterBattleStatistic::Instance();
+               page != nullptr && BattleStatisticsManager::BattleStat("ConnectionFailed") != 1) {
+        page->Show();
     } else {
         OpenPage("MainMenu", true);
     }

@@ -35,8 +35,8 @@ bool BattleRulesLinks::HasPlayerRow(std::int32_t playerId) {
     return rows != nullptr && rows->contains(playerId);
 }
 
-std::int32_t BattleRulesLinks::KillExperience(const VehicleController& victim, const VehicleController& attacker,
-                                              bool instant) {
+std::int32_t BattleRulesLinks::KillExperience(const VehicleController& victim,
+                                              const VehicleController& attacker, bool instant) {
     return BonusDispatcher::ExperienceBonusAmount(victim, attacker, instant);
 }
 

@@ -155,4 +155,3 @@ std::int32_t ScoreCounter::EnemyTeamScore() {
 void ScoreCounter::SetEnemyTeamScore(std::int32_t value) {
     state().enemyTeamScore = value;
 }
-

@@ -1,0 +1,389 @@
+#include "game/battle/stats/AfterBattleStatistic.h"
+
+#include <utility>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/rooms/Value.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/stats/ScoreCounter.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
+#include "game/net/HttpRequest.h"
+#include "game/ui/ActivationScript.h"
+#include "game/ui/Aligners.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/NamedButtons.h"
+
+ENGINE_REGISTER_COMPONENT(BattleStatisticsFrameRow, "BattleStatisticsFrameRow");
+ENGINE_REGISTER_COMPONENT(AfterBattleStatisticFrame, "AfterBattleStatisticFrame");
+ENGINE_REGISTER_COMPONENT(IncomeFrameRow, "IncomeFrameRow");
+ENGINE_REGISTER_COMPONENT(AfterBattleIncomeFrame, "AfterBattleIncomeFrame");
+ENGINE_REGISTER_COMPONENT(AfterBattleStatistic, "AfterBattleStatistic");
+
+namespace {
+
+constexpr int32_t VOICE_AFTER_BATTLE_STATISTIC = 42;
+constexpr int32_t RESULT_STATE_AWARD = 1;
+constexpr int32_t RESULT_STATE_DEFEAT = 2;
+
+struct AfterBattleState {
+    AfterBattleStatistic* instance = nullptr;
+};
+const bool stateRegistered = engine::RegisterClientState<AfterBattleState>();
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* found = object.get())
+        found->SetActive(active);
+}
+
+void SetActive(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
+    for (const auto& object : objects)
+        SetActive(object, active);
+}
+
+void SetText(const engine::Ref<engine::ui::Label>& label, std::string text) {
+    if (engine::ui::Label* found = label.get())
+        found->SetText(std::move(text));
+}
+
+// A row from its template under the column, keeping the template's own placement.
+template <class Row>
+Row* InstantiateRow(engine::Template* prefab, engine::Transform* column) {
+    engine::GameObject* object = prefab ? engine::Instantiate(prefab, column) : nullptr;
+    return object ? object->GetComponent<Row>() : nullptr;
+}
+
+}  // namespace
+
+void BattleStatisticsFrameRow::Fields(engine::FieldVisitor& f) {
+    f("statFieldName", statFieldName);
+    f("statValue", statValue);
+    f("StatValue", StatValue);
+}
+
+void AfterBattleStatisticFrame::FillStatisticFrame(const Http::BattleResult& result) {
+    for (auto* row :
+         {&AccuracyRow, &DeathsRow, &FragsRow, &HitsAmountRow, &MileageRow, &ShotsAmountRow, &DamageRow})
+        KillRow(*row);
+    AccuracyRow = CreateRow(result.Accuracy(), "lblAccuracyInBattle");
+    DeathsRow = CreateRow(result.deaths, "lblDeathsInBattle");
+    FragsRow = CreateRow(result.frags, "lblFragsInBattle");
+    HitsAmountRow = CreateRow(result.hits, "lblHitsInBattle");
+    MileageRow = CreateRow(static_cast<int32_t>(result.mileage), "lblMileageInBattle");
+    ShotsAmountRow = CreateRow(result.shoots, "lblShootsInBattle");
+    DamageRow = CreateRow(result.givenDamage, "lblGivenDemage");
+    // Once per battle however often it is asked: the hangar may have added it before its save.
+    BattleStatisticsManager::CalcOverallBattleStatistics();
+}
+
+void AfterBattleStatisticFrame::CheckIfFrameIsEmpty() {
+    SetActive(lblBattleStatistics, NotEmpty);
+    gameObject()->SetActive(NotEmpty);
+}
+
+BattleStatisticsFrameRow* AfterBattleStatisticFrame::CreateRow(int32_t value, const std::string& labelKey) {
+    auto* row = InstantiateRow<BattleStatisticsFrameRow>(battleStatisticsFrameRow.get(), columnWrapper.get());
+    if (row == nullptr)
+        return nullptr;
+    SetText(row->statValue, MiscTools::GetCultureSpecificFormatOfNumber(value));
+    SetText(row->statFieldName, Localizer::GetText(labelKey));
+    if (value < 1) {
+        row->gameObject()->SetActive(false);
+        return row;
+    }
+    NotEmpty = true;
+    row->transform()->SetLocalPosition(nextRowLocalPos);
+    nextRowLocalPos.y -= interval;
+    return row;
+}
+
+void AfterBattleStatisticFrame::KillRow(engine::Ref<BattleStatisticsFrameRow>& row) {
+    BattleStatisticsFrameRow* found = row.get();
+    if (found == nullptr)
+        return;
+    // A shown row took its step down, the one at the top too; a hidden row took none.
+    if (found->gameObject()->activeSelf())
+        nextRowLocalPos.y += interval;
+    Destroy(found->gameObject());
+    row = nullptr;
+}
+
+void AfterBattleStatisticFrame::Fields(engine::FieldVisitor& f) {
+    f("interval", interval);
+    f("battleStatisticsFrameRow", battleStatisticsFrameRow);
+    f("columnWrapper", columnWrapper);
+    f("lblBattleStatistics", lblBattleStatistics);
+}
+
+void IncomeFrameRow::Init(const Data& data) {
+    SetText(incomeValue, MiscTools::GetCultureSpecificFormatOfNumber(data.val));
+    if (!data.spriteName.empty())
+        if (engine::ui::Sprite* found = sprite.get())
+            found->SetSprite(data.spriteName);
+    if (engine::ui::Label* label = explanation.get()) {
+        label->gameObject()->SetActive(!data.explanation.empty());
+        if (!data.explanation.empty())
+            label->SetText(Localizer::GetText(data.explanation));
+    }
+}
+
+void IncomeFrameRow::Fields(engine::FieldVisitor& f) {
+    f("sprite", sprite);
+    f("incomeValue", incomeValue);
+    f("explanation", explanation);
+}
+
+void AfterBattleIncomeFrame::Init(const Http::BattleResult& result, bool isVipFrame) {
+    data.clear();
+    const auto add = [&](RowType type, int32_t amount, const char* spriteName) {
+        if (amount > 0)
+            data[type] = IncomeFrameRow::Data{amount, useCustomRowPrefabs ? "" : spriteName, ""};
+    };
+    add(RowType::Experience, isVipFrame ? result.experienceVIP : result.experienceBase, "Experience");
+    add(RowType::Gold, result.gold, "gold");
+    add(RowType::Silver, isVipFrame ? result.silverVIP : result.silverBase, "silver");
+    add(RowType::Fuel, result.fuel, "fuel");
+    nextRowLocalPos = engine::Vector3::zero();
+    for (const auto& [type, entry] : data) {
+        if (auto shown = incomeFrameRows.find(type); shown != incomeFrameRows.end()) {
+            if (IncomeFrameRow* old = shown->second.get())
+                Destroy(old->gameObject());
+            incomeFrameRows.erase(shown);
+        }
+        engine::Template* prefab =
+            useCustomRowPrefabs ? GetCustomRowPrefabByType(type) : incomeFrameRow.get();
+        IncomeFrameRow* row = InstantiateRow<IncomeFrameRow>(prefab, columnWrapper.get());
+        if (row == nullptr)
+            continue;
+        row->transform()->SetLocalPosition(nextRowLocalPos);
+        nextRowLocalPos.y -= interval;
+        row->Init(entry);
+        incomeFrameRows[type] = row;
+    }
+    SetActive(vipBackground, isVipFrame);
+    SetActive(dimmerBackground, isVipFrame != result.isBattleAsVip);
+    SetActive(lblEarnedInBattle, NotEmpty());
+    gameObject()->SetActive(NotEmpty());
+}
+
+engine::Template* AfterBattleIncomeFrame::GetCustomRowPrefabByType(RowType type) const {
+    for (const RowPrefab& row : customRowPrefabs)
+        if (row.type == type)
+            return row.prefab.get();
+    return nullptr;
+}
+
+void AfterBattleIncomeFrame::RowPrefab::Fields(engine::FieldVisitor& f) {
+    f("type", type);
+    f("prefab", prefab);
+}
+
+void AfterBattleIncomeFrame::Fields(engine::FieldVisitor& f) {
+    f("incomeFrameRow", incomeFrameRow);
+    f("useCustomRowPrefabs", useCustomRowPrefabs);
+    f("customRowPrefabs", customRowPrefabs);
+    f("lblEarnedInBattle", lblEarnedInBattle);
+    f("vipBackground", vipBackground);
+    f("dimmerBackground", dimmerBackground);
+    f("columnWrapper", columnWrapper);
+    f("interval", interval);
+}
+
+AfterBattleStatistic* AfterBattleStatistic::Instance() {
+    return engine::Live<AfterBattleState>().instance;
+}
+
+void AfterBattleStatistic::Awake() {
+    engine::Live<AfterBattleState>().instance = this;
+    BindButtons(true);
+}
+
+void AfterBattleStatistic::OnDestroy() {
+    AfterBattleState& state = engine::Live<AfterBattleState>();
+    if (state.instance == this)
+        state.instance = nullptr;
+    BindButtons(false);
+}
+
+void AfterBattleStatistic::BindButtons(bool bind) {
+    static constexpr NamedButton<AfterBattleStatistic> buttons[] = {
+        {"btnOk", &AfterBattleStatistic::OnOk},
+        {"btnGetDoubleRewardForAdsViewing", &AfterBattleStatistic::OnDoubleReward},
+        {"btnBuyVip", &AfterBattleStatistic::OnBuyVip},
+        {"btnShare", &AfterBattleStatistic::OnShare},
+    };
+    BindNamedButtons(*transform(), this, buttons, bind);
+}
+
+void AfterBattleStatistic::Show() {
+    const Http::BattleServer* server = Http::Manager::BattleServer();
+    Show(server ? server->result : Http::BattleResult{});
+}
+
+void AfterBattleStatistic::Show(const Http::BattleResult& result) {
+    MiscTools::CheckBtnVipState(&objectsActivatedIfVip, &objectsDisactivatedIfVip);
+    SetActive(winnerReward, false);
+    if (engine::ui::Label* line = lblBattleResult.get()) {
+        line->gameObject()->SetActive(true);
+        line->SetColor(lblBattleResult_DeathmatchColor);
+    }
+    SetActive(winObjects, false);
+    SetActive(defeatObjects, false);
+    FillResultLine(result);
+    if (AfterBattleStatisticFrame* frame = battleStatisticFrame.get()) {
+        frame->FillStatisticFrame(result);
+        frame->CheckIfFrameIsEmpty();
+    }
+    if (AfterBattleIncomeFrame* frame = commonIncomeFrame.get())
+        frame->Init(result, false);
+    if (AfterBattleIncomeFrame* frame = vipIncomeFrame.get())
+        frame->Init(result, true);
+    for (const auto& aligner : aligners)
+        if (UniAlignerBase* found = aligner.get())
+            found->Align();
+    SetActive(btnGetDoubleRewardForAdsViewing, ProfileInfo::IsNeededToShowBtnGetDoubleRewardForAdsViewing());
+    engine::Debug::Log(core::Format(
+        "[AfterBattleStatistic] {0}; place {1}, kills {2}, deaths {3}, hits {4} of {5} shots, damage {6}; "
+        "earned {7} silver and {8} experience{9}.",
+        lblBattleResult ? lblBattleResult->text() : std::string(), result.place, result.frags, result.deaths,
+        result.hits, result.shoots, result.givenDamage,
+        result.isBattleAsVip ? result.silverVIP : result.silverBase,
+        result.isBattleAsVip ? result.experienceVIP : result.experienceBase,
+        result.award.value > 0 ? core::Format(", award {0}", result.award.LocalizedValue()) : std::string()));
+    GUIPager::SetActivePage("AfterBattleScreen", false, -1);
+}
+
+void AfterBattleStatistic::FillResultLine(const Http::BattleResult& result) {
+    engine::ui::Label* line = lblBattleResult.get();
+    bool voice = false;
+    if (!result.isProperBattleEnd) {
+        SetText(lblBattleResult, Localizer::GetText("lblNotEndBattle"));
+    } else if (!result.isEnoughPlayers) {
+        SetText(lblBattleResult, Localizer::GetText("lblNotEnoughPlayers"));
+    } else if (GameData::IsMode(GameData::GameMode::Deathmatch)) {
+        if (result.award.value < 1) {
+            if (line)
+                line->gameObject()->SetActive(false);
+        } else {
+            if (ActivationScript* look = resultStateSwitcher.get())
+                look->SetState(RESULT_STATE_AWARD);
+            SetText(lblBattleResult, result.place <= GameDataOptions::maxPlayers
+                                         ? Localizer::GetText("lblAwardAfterBattle", result.place)
+                                         : std::string());
+            ShowAward(result, false);
+        }
+        voice = true;
+    } else if (GameData::IsMode(GameData::GameMode::Team)) {
+        if (ScoreCounter::EnemyTeamScore() >= ScoreCounter::FriendTeamScore()) {
+            SetActive(defeatObjects, true);
+            SetText(lblBattleResult, Localizer::GetText("lblTeamLoose"));
+            if (line)
+                line->SetColor(lblBattleResult_TeamMode_DefeatColor);
+            if (ActivationScript* look = resultStateSwitcher.get())
+                look->SetState(RESULT_STATE_DEFEAT);
+        } else {
+            SetText(lblBattleResult, Localizer::GetText("lblTeamWin"));
+            if (line)
+                line->SetColor(lblBattleResult_TeamMode_WinColor);
+            SetActive(winObjects, true);
+            if (ActivationScript* look = resultStateSwitcher.get())
+                look->SetState(RESULT_STATE_AWARD);
+            if (result.award.value >= 1)
+                ShowAward(result, true);
+            voice = true;
+        }
+    }
+    if (voice) {
+        EventInfo_I key(VOICE_AFTER_BATTLE_STATISTIC);
+        Dispatcher::Send<EventId::VoiceRequired>(key);
+    }
+}
+
+void AfterBattleStatistic::ShowAward(const Http::BattleResult& result, bool colourByCurrency) {
+    SetActive(winnerReward, true);
+    SetText(lblWinnerReward, result.award.LocalizedValue());
+    if (colourByCurrency)
+        MiscTools::SetMoneySpecificColorIfCan(lblWinnerReward.get(), &result.award, -1);
+    if (engine::ui::Sprite* currency = lblWinnerRewardCurrency.get())
+        currency->SetSprite(result.award.SpriteName());
+    playMoneySound = true;
+}
+
+void AfterBattleStatistic::OnOkClick() {
+    if (playMoneySound)
+        playCurrencySound();
+    // This build is never a web build.
+    const bool linkAccount = !isSocialLoggedIn() && ProfileInfo::BattlesCount() == 3;
+    GUIPager::SetActivePage(linkAccount ? "LinkAccountPage" : "MainMenu", true, -1);
+}
+
+void AfterBattleStatistic::BtnGetDoubleRewardForAdsViewingOnClick() {
+    engine::Ref<AfterBattleStatistic> self(this);
+    showRewardedVideo([self](bool watched) {
+        auto request =
+            Http::Manager::CreateRequest(watched ? "/ads/watching/finished" : "/ads/watching/canceled");
+        request->Form().AddField("screen", "afterBattle");
+        if (!watched) {
+            Http::Manager::StartAsyncRequest(request);
+            return;
+        }
+        Http::Manager::StartAsyncRequest(request, [self](Http::Response&) {
+            EventInfo_U state(engine::rooms::Array{engine::rooms::Value(std::string("AfterBattle"))});
+            Dispatcher::Send<EventId::WatchedRewardedVideoServerResponse>(state);
+            if (AfterBattleStatistic* page = self.get())
+                SetActive(page->btnGetDoubleRewardForAdsViewing, false);
+        });
+    });
+    Dispatcher::Send<EventId::RewardedVideoClicked>();
+}
+
+void AfterBattleStatistic::OnBtnBuyVipClick() {
+    openVipBank();
+}
+
+void AfterBattleStatistic::OnShareButtonPress() {
+    Share();
+}
+
+void AfterBattleStatistic::Share() {
+    postToSocial(Localizer::GetText("textBattleStatisticPost"));
+}
+
+void AfterBattleStatistic::Fields(engine::FieldVisitor& f) {
+    f("battleStatisticFrame", battleStatisticFrame);
+    f("commonIncomeFrame", commonIncomeFrame);
+    f("vipIncomeFrame", vipIncomeFrame);
+    f("lblBattleResult", lblBattleResult);
+    f("winnerReward", winnerReward);
+    f("lblWinnerReward", lblWinnerReward);
+    f("lblWinnerRewardCurrency", lblWinnerRewardCurrency);
+    f("objectsActivatedIfVip", objectsActivatedIfVip);
+    f("objectsDisactivatedIfVip", objectsDisactivatedIfVip);
+    f("aligners", aligners);
+    f("winObjects", winObjects);
+    f("defeatObjects", defeatObjects);
+    f("lblBattleResult_DeathmatchColor", lblBattleResult_DeathmatchColor);
+    f("lblBattleResult_TeamMode_WinColor", lblBattleResult_TeamMode_WinColor);
+    f("lblBattleResult_TeamMode_DefeatColor", lblBattleResult_TeamMode_DefeatColor);
+    f("btnGetDoubleRewardForAdsViewing", btnGetDoubleRewardForAdsViewing);
+    f("resultStateSwitcher", resultStateSwitcher);
+    f("lblAwardAfterBattle", lblAwardAfterBattle);
+    f("playMoneySound", playMoneySound);
+}

@@ -84,11 +84,11 @@ void Engine::MakeCurrent() {
 // Queries ask for their system at every call: the names' addresses match first, without comparing
 // the names of the other systems' types, which type equality does on every mismatch.
 Engine::System* Engine::FindSystem(std::type_index type) const {
-    for (const auto& [key, system] : systems_) {
-        if (key.name() == type.name()) return system.get();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].first.name() == type.name()) return systems_[lastFound_ = i].second.get();
     }
-    for (const auto& [key, system] : systems_) {
-        if (key == type) return system.get();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].first == type) return systems_[lastFound_ = i].second.get();
     }
     return nullptr;
 }

@@ -98,6 +98,9 @@ public:
     };
     template <class T>
     T& GetSystem() {
+        // Asked for many times a frame (a cast per shell), most often the one found the last time.
+        if (lastFound_ < systems_.size() && systems_[lastFound_].first.name() == typeid(T).name())
+            return static_cast<T&>(*systems_[lastFound_].second);
         if (System* found = FindSystem(typeid(T))) return static_cast<T&>(*found);
         auto made = std::make_unique<T>(*this);
         T& system = *made;
@@ -165,6 +168,7 @@ private:
     CallbackList<> hooks_;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
+    mutable size_t lastFound_ = 0;
     bool quitting_ = false;
 };
 

@@ -66,5 +66,35 @@ TEST(EngineLifetime, AnEngineEndingWhileAnotherIsCurrentTearsDownOnlyItsOwnObjec
     EXPECT_EQ(keptCounts.disabled, 0);
 }
 
+struct Harbour : Engine::System {
+    explicit Harbour(Engine& engine) : owner(&engine) {}
+    Engine* owner;
+};
+
+struct Lighthouse : Engine::System {
+    explicit Lighthouse(Engine& engine) : owner(&engine) {}
+    Engine* owner;
+};
+
+TEST(EngineSystems, EachKindIsMadeOncePerEngineHoweverTheAsksInterleave) {
+    Engine first;
+    Harbour& harbour = first.GetSystem<Harbour>();
+    Lighthouse& lighthouse = first.GetSystem<Lighthouse>();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(&first.GetSystem<Harbour>(), &harbour);
+        EXPECT_EQ(&first.GetSystem<Harbour>(), &harbour) << "asked twice in a row";
+        EXPECT_EQ(&first.GetSystem<Lighthouse>(), &lighthouse);
+    }
+    EXPECT_EQ(harbour.owner, &first);
+    EXPECT_EQ(lighthouse.owner, &first);
+
+    Engine second;
+    EXPECT_EQ(second.GetSystem<Lighthouse>().owner, &second);
+    EXPECT_EQ(second.GetSystem<Harbour>().owner, &second);
+    EXPECT_EQ(&first.GetSystem<Lighthouse>(), &lighthouse)
+        << "the other engine's asks leave this one's alone";
+    EXPECT_EQ(&first.GetSystem<Harbour>(), &harbour);
+}
+
 }  // namespace
 }  // namespace engine

@@ -249,8 +249,9 @@ TEST_F(BattleRulesTest, TheTableButtonTogglesTheTableButLeavesItsOwnStates) {
         Controller().ShowStatTable();
         EXPECT_EQ(static_cast<int>(r.shown.size()), c.shown) << static_cast<int>(c.state);
         EXPECT_EQ(r.hidden, c.hidden) << static_cast<int>(c.state);
-        if (c.shown == 1)
+        if (c.shown == 1) {
             EXPECT_EQ(r.shown[0].first, Table::Quit);
+        }
     }
 }
 

@@ -192,8 +192,9 @@ TEST_F(AfterBattleStatisticTest, TheResultLineFollowsTheEndAndTheMode) {
         result.award = ProfileInfo::Price::Silver(c.award);
         page->Show(result);
         EXPECT_EQ(Line().substr(0, c.line.size()), c.line) << c.name;
-        if (c.line.empty())
+        if (c.line.empty()) {
             EXPECT_EQ(Line(), "") << c.name;
+        }
         EXPECT_EQ(Shown(page->winnerReward), c.awardShown) << c.name;
         EXPECT_EQ(look->State(), c.state) << c.name;
         EXPECT_EQ(voices, c.voiced ? std::vector<int32_t>{42} : std::vector<int32_t>{}) << c.name;

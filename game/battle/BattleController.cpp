@@ -613,11 +613,7 @@ void BattleController::BattleItemSpawn(const std::string& prefabName, engine::Ve
 engine::Routine BattleController::BattleItemSpawnRoutine(std::string prefabName, engine::Vector3 position,
                                                          engine::Quaternion rotation, int photonViewId,
                                                          Array data) {
-    std::string bundle = GameManager::CurrentResourcesFolder() + "/vehicles";
-    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto operation = AssetBundles::AssetBundleManager::LoadAssetAsync(
-        bundle, prefabName, engine::AssetType::Of<engine::Template>());
+    auto operation = GameManager::LoadBattleTemplateAsync(prefabName);
     if (!operation)
         co_return;
     co_yield operation->Wait();

@@ -1,5 +1,11 @@
 #include "game/battle/GameManager.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/assets/Asset.h"
+#include "game/net/bundles/AssetBundleManager.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -180,6 +186,15 @@ std::string GameManager::PhotonRoomVersion() {
 
 std::string GameManager::CurrentResourcesFolder() {
     return GetResourceFolderForGame(GameData::CurInterface());
+}
+
+std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> GameManager::LoadBattleTemplateAsync(
+    const std::string& name) {
+    std::string bundle = CurrentResourcesFolder() + "/vehicles";
+    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, name,
+                                                            engine::AssetType::Of<engine::Template>());
 }
 
 std::string GameManager::GetResourceFolderForGame(Interface game) {

@@ -11,6 +11,10 @@
 #include "engine/di/SceneLoader.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+
+namespace AssetBundles {
+class AssetBundleLoadAssetOperation;
+}
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/MapId.h"
@@ -80,6 +84,9 @@ public:
     // mobile players when they are kept apart.
     static std::string PhotonRoomVersion();
     static std::string CurrentResourcesFolder();
+    // Loads a battle object's template (a bonus, a battle item) from the title's vehicles bundle.
+    static std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> LoadBattleTemplateAsync(
+        const std::string& name);
     static std::string GetResourceFolderForGame(Interface game);
     static std::string PrefabNamePrefix();
     static MapId CurrentMap();

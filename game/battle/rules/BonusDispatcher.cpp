@@ -338,11 +338,7 @@ void BonusDispatcher::BonusSpawn(const std::string& prefabName, engine::Vector3 
 engine::Routine BonusDispatcher::BonusSpawnRoutine(std::string prefabName, engine::Vector3 position,
                                                    int photonViewId, bool isMapBonus,
                                                    BonusItem::BonusInfo info) {
-    std::string bundle = GameManager::CurrentResourcesFolder() + "/vehicles";
-    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    auto operation = AssetBundles::AssetBundleManager::LoadAssetAsync(
-        bundle, prefabName, engine::AssetType::Of<engine::Template>());
+    auto operation = GameManager::LoadBattleTemplateAsync(prefabName);
     if (!operation)
         co_return;
     co_yield operation->Wait();

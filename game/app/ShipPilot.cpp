@@ -181,9 +181,9 @@ static std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
 
 void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy) {
     const engine::Vector3 from = ship.transform()->position();
-    // With no enemy near, the ship sails through the nearest pick-up.
-    const bool enemyNear = enemy && Flat(enemy->transform()->position() - from).magnitude() <= ENGAGE_RANGE;
-    if (const std::optional<engine::Vector3> bonus = enemyNear ? std::nullopt : NearestBonus(from)) {
+    // Alone on the map, the ship sails through the nearest pick-up; with an enemy it keeps to the fight,
+    // which a healing pick-up on the way would draw out past the battle's time.
+    if (const std::optional<engine::Vector3> bonus = enemy ? std::nullopt : NearestBonus(from)) {
         SteerTowards(hands, ship, Flat(*bonus - from));
         return;
     }

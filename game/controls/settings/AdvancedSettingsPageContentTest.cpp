@@ -60,6 +60,20 @@ bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
 }
 
 // The page loaded from the hangar scene, with the localisation.
+// Each label lies on the page's grid and clear of every other.
+void ExpectOnTheGridApart(const std::vector<engine::ui::Label*>& labels, const std::string& where) {
+    for (size_t a = 0; a < labels.size(); ++a) {
+        const engine::Bounds bounds = labels[a]->WorldBounds();
+        EXPECT_GE(bounds.min().x, -GRID_HALF_WIDTH) << where << labels[a]->text();
+        EXPECT_LE(bounds.max().x, GRID_HALF_WIDTH) << where << labels[a]->text();
+        EXPECT_GE(bounds.min().y, -GRID_HALF_HEIGHT) << where << labels[a]->text();
+        EXPECT_LE(bounds.max().y, GRID_HALF_HEIGHT) << where << labels[a]->text();
+        for (size_t b = a + 1; b < labels.size(); ++b)
+            EXPECT_FALSE(Overlap(bounds, labels[b]->WorldBounds()))
+                << where << "'" << labels[a]->text() << "' and '" << labels[b]->text() << "'";
+    }
+}
+
 class AdvancedSettingsPageContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -117,16 +131,7 @@ TEST_F(AdvancedSettingsPageContent, ThePageBindsEveryControlAndEachTabShowsItsLa
             }
         // The title, the back button, the tabs and at least the tab's own.
         EXPECT_GE(labels.size(), 8u) << "tab " << tab;
-        for (size_t a = 0; a < labels.size(); ++a) {
-            const engine::Bounds bounds = labels[a]->WorldBounds();
-            EXPECT_GE(bounds.min().x, -GRID_HALF_WIDTH) << labels[a]->text();
-            EXPECT_LE(bounds.max().x, GRID_HALF_WIDTH) << labels[a]->text();
-            EXPECT_GE(bounds.min().y, -GRID_HALF_HEIGHT) << labels[a]->text();
-            EXPECT_LE(bounds.max().y, GRID_HALF_HEIGHT) << labels[a]->text();
-            for (size_t b = a + 1; b < labels.size(); ++b)
-                EXPECT_FALSE(Overlap(bounds, labels[b]->WorldBounds()))
-                    << "tab " << tab << ": '" << labels[a]->text() << "' and '" << labels[b]->text() << "'";
-        }
+        ExpectOnTheGridApart(labels, "tab " + std::to_string(tab) + ": ");
     }
 }
 
@@ -145,16 +150,7 @@ TEST_F(AdvancedSettingsPageContent, TheKeyListsRowsStayOnThePageApartFromEachOth
             agent->LocalizeLabel();
         labels.push_back(label);
     }
-    for (size_t a = 0; a < labels.size(); ++a) {
-        const engine::Bounds bounds = labels[a]->WorldBounds();
-        EXPECT_GE(bounds.min().x, -GRID_HALF_WIDTH) << labels[a]->text();
-        EXPECT_LE(bounds.max().x, GRID_HALF_WIDTH) << labels[a]->text();
-        EXPECT_GE(bounds.min().y, -GRID_HALF_HEIGHT) << labels[a]->text();
-        EXPECT_LE(bounds.max().y, GRID_HALF_HEIGHT) << labels[a]->text();
-        for (size_t b = a + 1; b < labels.size(); ++b)
-            EXPECT_FALSE(Overlap(bounds, labels[b]->WorldBounds()))
-                << "'" << labels[a]->text() << "' and '" << labels[b]->text() << "'";
-    }
+    ExpectOnTheGridApart(labels, "");
     // The rows' backgrounds clear the hint above them and the panel's buttons below.
     std::vector<engine::ui::SlicedSprite*> backgrounds;
     for (KeyRemapItem* row : page->panelKeyRemap->GetComponentsInChildren<KeyRemapItem>())

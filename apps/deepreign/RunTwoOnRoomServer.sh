@@ -9,7 +9,10 @@
 # the server takes to drop a silent peer (its 5 s time-out, counted by the transport library at the points
 # where its retries fall due, can come to twice that). Let go on, it loses its link and comes back; both
 # must exit 0.
-# With --fight both stay in battle for 150 s, long enough for a ship to sink and come back on a loaded machine.
+# With --fight the battle's clock is set to 150 s, long enough for a ship to sink and come back on a loaded
+# machine, and both stay until it runs out: each must end its battle by time, and what its after-battle screen
+# shows must be what its game server stored as the battle's result, with the player's lifetime statistics
+# grown by exactly that one battle.
 set -uo pipefail
 vanish=0
 stall=0
@@ -38,6 +41,22 @@ for name in A B; do
   printf '{"devices": {}, "nextPlayerId": %d}\n' "$next_id" >"$data/$name/gameserver/profiles.json"
   next_id=$((next_id + 1))
 done
+if [ "$fight" -eq 1 ]; then
+  # The title's content with a shorter battle: every part but the server's options is the shipped one.
+  short="$data/content"
+  rm -rf "$short"
+  mkdir -p "$short/server"
+  for entry in "$content"/* "$content"/server/*; do
+    case "$entry" in
+      "$content"/server | "$content"/server/options.json) ;;
+      "$content"/server/*) ln -s "$(realpath "$entry")" "$short/server/" ;;
+      *) ln -s "$(realpath "$entry")" "$short/" ;;
+    esac
+  done
+  sed -E 's/"battleDuration": *[0-9.]+/"battleDuration": 150/' "$content/server/options.json" \
+    >"$short/server/options.json"
+  content="$short"
+fi
 run() {
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
     --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" >"$data/$1.log" 2>&1
@@ -51,10 +70,10 @@ await_ship() {
   return 1
 }
 if [ "$fight" -eq 1 ]; then
-  (run A 152) &
+  (run A 200) &
   first=$!
   sleep 1
-  (run B 150)
+  (run B 200)
   second=$?
 elif [ "$stall" -eq 1 ]; then
   (run A 60) &
@@ -108,6 +127,41 @@ if [ "$vanish" -eq 1 ]; then
     echo "player A: the vanished player never left the room"
     status=1
   fi
+fi
+# The result a game server stored for its player's one battle, as the after-battle screen logs its figures.
+stored_result() {
+  sqlite3 "$data/$1/gameserver/gameserver.db" "SELECT printf('place %d, kills %d, deaths %d, hits %d of %d \
+shots, damage %d; earned %d silver and %d experience', json_extract(result, '\$.result.place'), \
+json_extract(result, '\$.stats.frags'), json_extract(result, '\$.stats.deaths'), \
+json_extract(result, '\$.stats.hits'), json_extract(result, '\$.stats.shoots'), \
+json_extract(result, '\$.stats.givenDamage'), json_extract(result, '\$.stats.silverBase'), \
+json_extract(result, '\$.stats.experienceBase')) || CASE WHEN json_extract(result, \
+'\$.result.award.value') > 0 THEN printf(', award %d', json_extract(result, '\$.result.award.value')) ELSE '' \
+END || '.' FROM results"
+}
+# The lifetime battles and shots in the stored profile, and the one battle's shots.
+stored_lifetime() {
+  sqlite3 "$data/$1/gameserver/gameserver.db" "SELECT printf('battles %d, shots %d', \
+json_extract(json_extract(data, '\$.OverallBattleStatisticsJson'), '\$.BattlesCount'), \
+json_extract(json_extract(data, '\$.OverallBattleStatisticsJson'), '\$.TotalShoots')) FROM players"
+}
+stored_shots() {
+  sqlite3 "$data/$1/gameserver/gameserver.db" "SELECT json_extract(result, '\$.stats.shoots') FROM results"
+}
+if [ "$fight" -eq 1 ]; then
+  for name in A B; do
+    shown="$(grep -E '^\[AfterBattleStatistic\] ' "$data/$name.log" | sed -E 's/^[^;]*; //')"
+    stored="$(stored_result "$name")"
+    if [ -z "$stored" ] || [ "$shown" != "$stored" ]; then
+      echo "player $name: the after-battle screen shows '$shown', the game server stored '$stored'"
+      status=1
+    fi
+    lifetime="$(stored_lifetime "$name")"
+    if [ "$lifetime" != "battles 1, shots $(stored_shots "$name")" ]; then
+      echo "player $name: the stored lifetime statistics read '$lifetime' after one battle"
+      status=1
+    fi
+  done
 fi
 for expect in "$@"; do
   for name in $checked; do

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,12 +32,39 @@ void InputState::BeginFrame() {
     pendingTouches.clear();
     mouseWasHeld = mouseHeld;
     mouseHeld = pendingMouseHeld;
+    const bool mouseMoved = mouse != pendingMouse;
     mouse = pendingMouse;
-    if (!configured)
+    if (configured) {
+        sourceUpdates.Invoke();
+        for (const auto& player : players)
+            player->Evaluate();
+    }
+    NoteActiveDevice(mouseMoved);
+}
+
+// The device in use stays the last active one while others are used beside it; of several taken up in
+// one frame, the keyboard comes first, then the mouse, then the custom controllers.
+void InputState::NoteActiveDevice(bool mouseMoved) {
+    const bool mouseUsed =
+        mouseMoved || std::find(mouseHeld.begin(), mouseHeld.end(), true) != mouseHeld.end();
+    const bool customUsed = std::any_of(players.begin(), players.end(),
+                                        [](const auto& player) { return player->AnyCustomElementActive(); });
+    const std::pair<ControllerType, bool> used[] = {{ControllerType::Keyboard, Keyboard::AnyKey()},
+                                                    {ControllerType::Mouse, mouseUsed},
+                                                    {ControllerType::Custom, customUsed}};
+    std::optional<ControllerType> first;
+    for (const auto& [type, inUse] : used) {
+        if (!inUse)
+            continue;
+        if (type == lastActive)
+            return;
+        if (!first)
+            first = type;
+    }
+    if (!first)
         return;
-    sourceUpdates.Invoke();
-    for (const auto& player : players)
-        player->Evaluate();
+    lastActive = first;
+    lastActiveChanged.Invoke(*first);
 }
 
 int Input::touchCount() {

@@ -277,6 +277,15 @@ float InputPlayer::ElementValue(const ControllerMap& map, const ActionElementMap
     return 0.0F;
 }
 
+bool InputPlayer::AnyCustomElementActive() const {
+    const auto active = [](const CustomController::Element& element) { return element.value != 0; };
+    return std::any_of(customControllers_.begin(), customControllers_.end(),
+                       [&](const CustomController& custom) {
+                           return std::any_of(custom.axes.begin(), custom.axes.end(), active) ||
+                                  std::any_of(custom.buttons.begin(), custom.buttons.end(), active);
+                       });
+}
+
 void InputPlayer::Evaluate() {
     const InputState& state = State();
     const std::vector<InputAction>& actions = state.configuration.actions;
@@ -411,6 +420,14 @@ std::vector<const InputLayout*> InputMapping::GetLayouts(ControllerType type) {
 
 Connection InputMapping::AddInputSourceUpdate(std::function<void()> handler) {
     return State().sourceUpdates.Add(std::move(handler));
+}
+
+std::optional<ControllerType> InputMapping::LastActiveControllerType() {
+    return State().lastActive;
+}
+
+Connection InputMapping::AddLastActiveControllerChanged(std::function<void(ControllerType)> handler) {
+    return State().lastActiveChanged.Add(std::move(handler));
 }
 
 std::string InputMapping::HardwareIdentifier(ControllerType type) {

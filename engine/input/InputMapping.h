@@ -190,6 +190,7 @@ private:
         bool up = false;
     };
     const ActionValue* Find(std::string_view action) const;
+    bool AnyCustomElementActive() const;
     float ElementValue(const ControllerMap& map, const ActionElementMap& elementMap) const;
     void Evaluate();
 
@@ -252,6 +253,12 @@ public:
     // Runs at the start of every frame, before the action values are evaluated: the place where custom
     // controllers receive their values.
     static Connection AddInputSourceUpdate(std::function<void()> handler);
+
+    // The kind of device last used (a key held, the mouse moved or pressed, a custom controller's element
+    // off its rest), as the frames so far saw it; none before the first use. A change is told once, as the
+    // frame that saw it begins.
+    static std::optional<ControllerType> LastActiveControllerType();
+    static Connection AddLastActiveControllerChanged(std::function<void(ControllerType)> handler);
 
     static std::string HardwareIdentifier(ControllerType type);
     // "KeyboardMap", "MouseMap", "JoystickMap", "CustomControllerMap".

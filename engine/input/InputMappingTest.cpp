@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/input/Input.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -127,6 +130,32 @@ TEST_F(InputMappingTest, ACustomElementKeepsItsLastValueAndValuesSetInTheSourceU
     touch->SetButtonValue(0, true);
     engine.Tick();
     EXPECT_TRUE(player->GetButton("Fire"));
+}
+
+TEST_F(InputMappingTest, TheLastActiveDeviceIsTheOneTakenUpLastAndEachChangeIsToldOnce) {
+    std::vector<ControllerType> told;
+    Connection changes =
+        InputMapping::AddLastActiveControllerChanged([&](ControllerType type) { told.push_back(type); });
+    engine.Tick();
+    EXPECT_FALSE(InputMapping::LastActiveControllerType().has_value()) << "nothing used yet";
+    Keyboard::Press(KeyCode::A);
+    engine.Tick(2);
+    EXPECT_EQ(InputMapping::LastActiveControllerType(), ControllerType::Keyboard);
+    Input::SetMousePosition({10, 20});
+    engine.Tick();
+    EXPECT_EQ(InputMapping::LastActiveControllerType(), ControllerType::Keyboard)
+        << "the device in use stays the last active one while another is used beside it";
+    Keyboard::Release(KeyCode::A);
+    Input::SetMousePosition({11, 20});
+    engine.Tick();
+    EXPECT_EQ(InputMapping::LastActiveControllerType(), ControllerType::Mouse);
+    engine.Tick(2);
+    EXPECT_EQ(InputMapping::LastActiveControllerType(), ControllerType::Mouse) << "a still mouse stays last";
+    player->FindCustomControllerWithTag("touchController")->SetButtonValue(0, true);
+    engine.Tick();
+    EXPECT_EQ(InputMapping::LastActiveControllerType(), ControllerType::Custom);
+    EXPECT_EQ(told, (std::vector<ControllerType>{ControllerType::Keyboard, ControllerType::Mouse,
+                                                 ControllerType::Custom}));
 }
 
 TEST_F(InputMappingTest, DefaultsReloadAndAnAddedMapTakesThePlaceOfTheOneOfItsCategoryAndLayout) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     std::map<std::string, size_t, std::less<>> actionIndexByName;
     std::vector<std::unique_ptr<InputPlayer>> players;
     CallbackList<> sourceUpdates;
+    std::optional<ControllerType> lastActive;
+    CallbackList<ControllerType> lastActiveChanged;
+
+private:
+    void NoteActiveDevice(bool mouseMoved);
 };
 
 }  // namespace engine

@@ -33,6 +33,7 @@ public:
     bool Held(KeyCode key) const { return Contains(held_, key); }
     bool Down(KeyCode key) const { return Contains(down_, key); }
     bool Up(KeyCode key) const { return Contains(up_, key); }
+    bool AnyHeld() const { return !held_.empty(); }
 
 private:
     static bool Contains(const std::vector<KeyCode>& keys, KeyCode key) {
@@ -61,6 +62,10 @@ bool Keyboard::GetKeyDown(KeyCode key) {
 
 bool Keyboard::GetKeyUp(KeyCode key) {
     return State().Up(key);
+}
+
+bool Keyboard::AnyKey() {
+    return State().AnyHeld();
 }
 
 void Keyboard::Press(KeyCode key) {

@@ -107,6 +107,8 @@ public:
     // Went down, or was released, as this frame began.
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // Some key is held during this frame.
+    static bool AnyKey();
 
     // Reports of the device, in the order they happened; a press of a held key, or a release of a key
     // that is up, changes nothing.

@@ -1,10 +1,12 @@
 #include "game/net/BattleServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
+#include "engine/input/InputMapping.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -108,6 +110,7 @@ void BattleServer::Start() {
 
 void BattleServer::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleServer::OnItemTaken>(this);
+    m_controllerChanges.Disconnect();
 }
 
 void BattleServer::PrepareToBattle() {
@@ -191,6 +194,7 @@ void BattleServer::OnStartSuccess(Response& response) {
     const core::JsonNode* bots = prefs.ValueObjectDict("bots", nullptr);
     botNames = bots ? std::make_shared<const core::JsonNode>(*bots) : nullptr;
     m_canSendEvents = sendEventsSeconds;
+    StartInputTracking();
     if (ResultCallback callback = std::exchange(m_startResult, {}))
         callback(true);
 }
@@ -267,6 +271,10 @@ void BattleServer::EndBattle(const std::string& disconnectCause, ResultCallback 
             finished(false);
         return;
     }
+    StopInputTracking();
+    core::JsonNode controllerStats = core::JsonNode::object();
+    for (const auto& [kind, share] : m_stats)
+        controllerStats[kind] = share;
     const BattleFacts facts = battleFacts();
     const int32_t properEnd = core::TruncateToInt32(Counter(facts, "ProperEndBattle"));
     core::JsonNode record = {
@@ -275,8 +283,7 @@ void BattleServer::EndBattle(const std::string& disconnectCause, ResultCallback 
         {"isPhotonDisconnect", core::TruncateToInt32(Counter(facts, "PhotonDisconnect"))},
         {"isEnoughPlayers", facts.isEnoughPlayers},
         {"disconnectCause", disconnectCause},
-        // The share of battle time per input device is not measured: the input layer tells no device.
-        {"controllerStats", core::JsonNode::object()},
+        {"controllerStats", std::move(controllerStats)},
     };
     if (GameData::IsTeamMode()) {
         record["myTeamScore"] = facts.friendTeamScore;
@@ -296,6 +303,60 @@ void BattleServer::EndBattle(const std::string& disconnectCause, ResultCallback 
         // be answered.
         EndGivenUp();
     }
+}
+
+void BattleServer::StartInputTracking() {
+    m_trackingStartTime = static_cast<float>(engine::Time::realtimeSinceStartupAsDouble());
+    m_controllers.clear();
+    m_stats.clear();
+    m_isMouseActive = false;
+    for (const engine::ControllerType type :
+         {engine::ControllerType::Keyboard, engine::ControllerType::Mouse, engine::ControllerType::Joystick,
+          engine::ControllerType::Custom})
+        m_controllers.emplace(type, ControllerTime{});
+    if (const auto last = engine::InputMapping::LastActiveControllerType())
+        OnActiveControllerChanged(*last);
+    m_controllerChanges = engine::InputMapping::AddLastActiveControllerChanged(
+        [this](engine::ControllerType type) { OnActiveControllerChanged(type); });
+}
+
+// A touch screen's controls beside a mouse are the mouse's doing, so they leave the mouse in use.
+void BattleServer::OnActiveControllerChanged(engine::ControllerType type) {
+    if (m_isMouseActive && type == engine::ControllerType::Custom)
+        return;
+    const auto now = static_cast<float>(engine::Time::realtimeSinceStartupAsDouble());
+    for (auto& [kind, time] : m_controllers) {
+        if (!time.isActive)
+            continue;
+        time.activeTime += now - time.lastActivationTime;
+        time.isActive = false;
+    }
+    ControllerTime& opened = m_controllers[type];
+    opened.isActive = true;
+    opened.lastActivationTime = now;
+    m_isMouseActive = type == engine::ControllerType::Mouse;
+}
+
+void BattleServer::StopInputTracking() {
+    if (!m_controllerChanges.Connected())
+        return;
+    m_controllerChanges.Disconnect();
+    const auto now = static_cast<float>(engine::Time::realtimeSinceStartupAsDouble());
+    // Every open span closes here, the mouse's too: re-activating the last device would leave the mouse
+    // open when touches came last.
+    for (auto& [kind, time] : m_controllers) {
+        if (!time.isActive)
+            continue;
+        time.activeTime += now - time.lastActivationTime;
+        time.isActive = false;
+    }
+    m_stats.clear();
+    const float tracked = now - m_trackingStartTime;
+    if (tracked <= 0)
+        return;
+    for (const auto& [kind, time] : m_controllers)
+        if (std::abs(time.activeTime) > 1e-6F)
+            m_stats[engine::EnumName(kind)] = time.activeTime / tracked;
 }
 
 void BattleServer::Update() {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
+#include "engine/input/fwd.h"
 #include "engine/object/Script.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/json/JsonFwd.h"
@@ -125,6 +127,16 @@ private:
     void EndGivenUp();
     // Notes and logs that the game server did not take a request of the battle.
     void ServerFailed(const std::string& what, const std::string& path, const std::string& why);
+    // The share of the battle's time each kind of input device was in use, for the end record.
+    void StartInputTracking();
+    void OnActiveControllerChanged(engine::ControllerType type);
+    void StopInputTracking();
+
+    struct ControllerTime {
+        bool isActive = false;
+        float activeTime = 0;
+        float lastActivationTime = 0;
+    };
 
     std::vector<std::string> m_events;
     std::size_t m_eventsSendingCount = 0;
@@ -145,6 +157,11 @@ private:
     ResultCallback m_finished;
     std::string m_endCause;
     int32_t m_endProperBattleEnd = 0;
+    float m_trackingStartTime = 0;
+    bool m_isMouseActive = false;
+    std::map<engine::ControllerType, ControllerTime> m_controllers;
+    std::map<std::string, float> m_stats;
+    engine::Connection m_controllerChanges;
 };
 
 }  // namespace Http

@@ -8,6 +8,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/di/Container.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMapping.h"
+#include "engine/loop/Keyboard.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/RawHttpPeer.h"
@@ -245,6 +248,31 @@ TEST_F(BattleServerTest, TheEndGoesAtOnceAndBringsBackTheResult) {
     EXPECT_TRUE(reporter->result.isProperBattleEnd);
     EXPECT_EQ(reporter->result.frags, 1);
     EXPECT_EQ(reporter->result.shoots, 8);
+}
+
+// Keys held for 1 s, then the mouse for 3 s, with touches on screen buttons beside the mouse: the end tells
+// each device's share of the battle's time, and the mouse's span is closed at the end though touches came
+// last.
+TEST_F(BattleServerTest, TheEndTellsTheShareOfTheBattlesTimeEachInputDeviceWasInUse) {
+    engine::Keyboard::Press(engine::KeyCode::W);
+    t.Tick();
+    Register();
+    t.Tick(10);
+    engine::Keyboard::Release(engine::KeyCode::W);
+    engine::Input::SetMousePosition({5, 5});
+    t.Tick(15);
+    engine::InputMapping::Configure(
+        {.players = {{.id = 0, .customControllers = {{1, "touch", "Touch", {}, {{"Fire"}}}}}}});
+    engine::InputMapping::GetPlayer(0)->FindCustomControllerWithTag("touch")->SetButtonValue(0, true);
+    t.Tick(15);
+    reporter->EndBattle("", Record("end"));
+    ASSERT_TRUE(t.TickUntil([&] { return !answers.empty(); }, 10));
+    const Json& end = Battle().records.back();
+    ASSERT_EQ(end["path"], "/battle/end");
+    const Json& shares = end["controllerStats"];
+    EXPECT_EQ(shares.size(), 2U) << shares.dump();
+    EXPECT_NEAR(shares.value("Keyboard", 0.0), 1.0 / 4.0, 0.05) << shares.dump();
+    EXPECT_NEAR(shares.value("Mouse", 0.0), 3.0 / 4.0, 0.05) << shares.dump();
 }
 
 TEST_F(BattleServerTest, AnEndAnsweredOnItsFourthAttemptSucceedsAndFourFailuresGiveUp) {

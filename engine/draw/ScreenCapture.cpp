@@ -23,6 +23,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
+#include "engine/base/Utf8.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -135,14 +136,8 @@ struct Item {
     std::optional<double> depth;
 };
 
-// Cut at a character's start, so the text stays UTF-8.
 std::string Bounded(const std::string& text) {
-    if (text.size() <= kMaxItemText)
-        return text;
-    size_t end = kMaxItemText;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return CutAtCharacter(text, kMaxItemText);
 }
 
 // Each widget is drawn through the interface camera that renders its layer; widgets of layers that no

@@ -53,6 +53,11 @@ public:
     const StringTable& CustomProperties() const { return customProperties_; }
     const std::vector<std::string>& PropertiesListedInLobby() const { return propertiesListedInLobby_; }
 
+    // The room as the client knows it, in full: name, flags, players, every property and the keys listed in
+    // the lobby; at most `fullTextBytes`, cut at a character.
+    std::string ToStringFull() const;
+    static constexpr std::size_t fullTextBytes = 4096;
+
     const Player* GetPlayer(int actorNumber) const {
         auto it = std::find_if(players_.begin(), players_.end(),
                                [actorNumber](const Player& p) { return p.ActorNumber() == actorNumber; });

@@ -158,6 +158,32 @@ TEST_P(RoomsTest, ActorsAreNumberedInJoinOrderAndTheFirstIsMaster) {
     EXPECT_EQ(c.client.LocalPlayer().NickName(), "Cid");
 }
 
+TEST_P(RoomsTest, ARoomsFullTextNamesItsPlayersPropertiesAndListedKeysWithinItsBound) {
+    ASSERT_TRUE(server.Connect(a.client));
+    ASSERT_TRUE(a.client.CreateRoom("arena", {.MaxPlayers = 4,
+                                              .CustomRoomProperties = {{"lv", 3}, {"nm", "Ann's"}},
+                                              .CustomRoomPropertiesForLobby = {"lv"}}));
+    Service(a);
+    Join(b);
+    ServiceAll();
+    const Room* room = b.client.CurrentRoom();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(
+        room->ToStringFull(),
+        "Room: 'arena' visible,open 2/4 players: [1 'Ann' master, 2 'Bob'] {lv=3, nm='Ann's'} listed: [lv]");
+
+    // A property as large as a room may hold still leaves the text within its bound, and UTF-8.
+    std::string name;
+    while (name.size() < Room::fullTextBytes)
+        name += "\u0416";
+    ASSERT_TRUE(a.client.SetRoomProperties({{"nm", name}}));
+    ServiceAll();
+    const std::string full = b.client.CurrentRoom()->ToStringFull();
+    EXPECT_LE(full.size(), Room::fullTextBytes);
+    EXPECT_GT(full.size(), Room::fullTextBytes - 2);
+    EXPECT_NE(full.back(), '\xD0') << "cut inside a character";
+}
+
 TEST_P(RoomsTest, JoiningAndPlayersEnteringAreReportedAtTheNextService) {
     int joined = 0;
     std::vector<int> entered;

@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "engine/base/Utf8.h"
+#include "engine/rooms/Room.h"
+
 namespace engine::rooms {
 namespace {
 
@@ -46,6 +49,31 @@ std::string Text(const Value& value) {
 }
 
 }  // namespace
+
+std::string Room::ToStringFull() const {
+    std::string text = "Room: '" + name_ + "' " + (isVisible_ ? "visible" : "hidden") + "," +
+                       (isOpen_ ? "open" : "closed") + " " + std::to_string(players_.size()) + "/" +
+                       std::to_string(maxPlayers_) + " players: [";
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+        const Player& player = players_[i];
+        text += (i ? ", " : "") + std::to_string(player.ActorNumber()) + " '" + player.NickName() + "'" +
+                (player.ActorNumber() == masterClientId_ ? " master" : "");
+        if (text.size() > fullTextBytes)
+            break;
+    }
+    text += "] {";
+    bool first = true;
+    for (const auto& [key, value] : customProperties_) {
+        text += (first ? "" : ", ") + key + "=" + Text(value);
+        first = false;
+        if (text.size() > fullTextBytes)
+            break;
+    }
+    text += "} listed: [";
+    for (std::size_t i = 0; i < propertiesListedInLobby_.size() && text.size() <= fullTextBytes; ++i)
+        text += (i ? ", " : "") + propertiesListedInLobby_[i];
+    return CutAtCharacter(text + "]", fullTextBytes);
+}
 
 std::string RoomInfo::ToString() const {
     std::string text = "Room: '" + name_ + "' " + (isVisible_ ? "visible" : "hidden") + "," +

@@ -785,6 +785,7 @@ void GameManager::StartBattleReport(bool roomWasFulled) {
     facts.maxPlayers = room->MaxPlayers();
     facts.isOpen = room->IsOpen();
     facts.isVisible = room->IsVisible();
+    facts.summary = room->ToStringFull();
     auto intProperty = [&](std::string_view key) {
         const engine::rooms::Value* value = room->CustomProperties().Find(std::string(key));
         return value && value->IsInt() ? value->AsInt() : 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The start of `text` of at most `maxBytes`, cut before the start of the character the bound falls in, so
+// that a cut text stays UTF-8; a run of stray continuation bytes is cut where the bound falls.
+inline std::string CutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    const auto continuation = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    std::size_t end = maxBytes;
+    for (std::size_t back = 0; back < 3 && end > 0 && continuation(end); ++back)
+        --end;
+    if (continuation(end))
+        end = maxBytes;
+    return std::string(text.substr(0, end));
+}
+
+}  // namespace engine

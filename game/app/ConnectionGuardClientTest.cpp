@@ -17,6 +17,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/PlayerDisconnectInfo.h"
 #include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/MessageBox.h"
@@ -131,7 +132,8 @@ protected:
     deepreign::testing::JoiningMatchMaker joining;
 };
 
-TEST_F(ConnectionGuardClientTest, ALostLinkInBattleRejoinsTheRoomWhileTheMasterHoldsThePlaceAndRespawnsWhereTheShipWas) {
+TEST_F(ConnectionGuardClientTest,
+       ALostLinkInBattleRejoinsTheRoomWhileTheMasterHoldsThePlaceAndRespawnsWhereTheShipWas) {
     MeetInBattle();
     const std::string room = RoomName(master());
     const int profile = ProfileId(other());
@@ -143,7 +145,8 @@ TEST_F(ConnectionGuardClientTest, ALostLinkInBattleRejoinsTheRoomWhileTheMasterH
     ASSERT_TRUE(held && held->size() == 1u);
     EXPECT_EQ(held->front().InnerId, profile);
     EXPECT_EQ(held->front().TeamId, team);
-    const float now = lockstep().As(master(), [&] { return static_cast<float>(clients.Room(master()).ServiceTime()); });
+    const float now =
+        lockstep().As(master(), [&] { return static_cast<float>(clients.Room(master()).ServiceTime()); });
     EXPECT_NEAR(held->front().ReconnectTill, now + GameData::reconnectTimeout, 1.0f);
     lockstep().As(other(), [] {
         auto* guard = BattleConnectManager::Instance();
@@ -178,7 +181,8 @@ TEST_F(ConnectionGuardClientTest, ALostLinkInBattleRejoinsTheRoomWhileTheMasterH
     EXPECT_FALSE(BackInHangar());
 }
 
-TEST_F(ConnectionGuardClientTest, APlayerAloneInTheRoomWhoseLinkDropsEndsTheBattleAsAFailureAndGoesToTheHangar) {
+TEST_F(ConnectionGuardClientTest,
+       APlayerAloneInTheRoomWhoseLinkDropsEndsTheBattleAsAFailureAndGoesToTheHangar) {
     StartPlayers(1);
     Enter(master(), creating);
     ASSERT_TRUE(lockstep().TickUntil([&] { return Spawns() == 1; }, 1200)) << log.Text();
@@ -209,7 +213,8 @@ TEST_F(ConnectionGuardClientTest, AnUnclaimedPlaceIsTrimmedWhenItsTimeIsOutAndAN
     ASSERT_TRUE(lockstep().TickUntil([&] { return serviceTime() > heldTill; }, 1'000'000));
     ASSERT_TRUE(lockstep().TickUntil([&] { return HeldCount(master()) == 0; }, 400)) << log.Text();
     EXPECT_FALSE(HeldPlaces(master()).has_value()) << "trimming the last place writes null";
-    lockstep().As(master(), [] { EXPECT_TRUE(BattleConnectManager::Instance()->DisconnectDictionary().empty()); });
+    lockstep().As(master(),
+                  [] { EXPECT_TRUE(BattleConnectManager::Instance()->DisconnectDictionary().empty()); });
 
     // A third player comes and leaves through the battle's exit.
     players.push_back(clients.Add());
@@ -221,10 +226,33 @@ TEST_F(ConnectionGuardClientTest, AnUnclaimedPlaceIsTrimmedWhenItsTimeIsOutAndAN
     ASSERT_TRUE(lockstep().TickUntil([&] { return Spawns() == before + 3; }, 1800)) << log.Text();
     lockstep().As(third, [] { BattleController::ExitToHangar(true); });
     ASSERT_TRUE(lockstep().TickUntil(
-        [&] { return lockstep().As(master(), [&] { return clients.Room(master()).CurrentRoom()->PlayerCount(); }) == 1; },
+        [&] {
+            return lockstep().As(master(),
+                                 [&] { return clients.Room(master()).CurrentRoom()->PlayerCount(); }) == 1;
+        },
         600));
     lockstep().Tick(10);
     EXPECT_EQ(HeldCount(master()), 0) << "the announced leave holds no place";
+}
+
+// A leave answer from a player who was not asked, or while nobody leaves, would stop the guard's watch of
+// the room: it is dropped.
+TEST_F(ConnectionGuardClientTest, ALeaveAnswerFromAPlayerWhoWasNotAskedIsDropped) {
+    MeetInBattle();
+    const int masterActor =
+        lockstep().As(master(), [&] { return clients.Room(master()).LocalPlayer().ActorNumber(); });
+    lockstep().As(other(), [&] {
+        Dispatcher::Send<EventId::MasterDisconnectAnswer>(Dispatcher::EventTargetType::ToSpecific,
+                                                          masterActor);
+    });
+    lockstep().Tick(5);
+    EXPECT_TRUE(lockstep().As(master(), [] { return BattleConnectManager::Instance()->InBattle(); }))
+        << log.Text();
+    EXPECT_NE(log.Text().find("a leave answer from actor"), std::string::npos);
+
+    // The asked player's answer still ends the wait of a normal leave.
+    lockstep().As(other(), [] { BattleController::ExitToHangar(true); });
+    ASSERT_TRUE(lockstep().TickUntil([&] { return BackInHangar(); }, 600)) << log.Text();
 }
 
 TEST_F(ConnectionGuardClientTest, TheMasterClosesANewcomerWhoWouldOverfillARoomWithHeldPlaces) {
@@ -236,8 +264,8 @@ TEST_F(ConnectionGuardClientTest, TheMasterClosesANewcomerWhoWouldOverfillARoomW
     // A place held for somebody else fills the room's second seat.
     lockstep().As(master(), [&] {
         engine::rooms::StringTable held;
-        held.Set("bs", Value(engine::rooms::Array{Value::Custom(
-                           PlayerDisconnectInfo::TYPE_CODE, PlayerDisconnectInfo(424242, 1e6f, 1))}));
+        held.Set("bs", Value(engine::rooms::Array{Value::Custom(PlayerDisconnectInfo::TYPE_CODE,
+                                                                PlayerDisconnectInfo(424242, 1e6f, 1))}));
         held.Set("rp", Value(static_cast<std::int32_t>(1)));
         clients.Room(master()).SetRoomProperties(held);
     });
@@ -256,8 +284,9 @@ TEST_F(ConnectionGuardClientTest, TheMasterClosesANewcomerWhoWouldOverfillARoomW
     for (const auto& report : clients.Server().Reports())
         if (report.action == "KickedByMaster") {
             EXPECT_EQ(report.location, "battle");
-            EXPECT_EQ(report.query, (std::vector<std::pair<std::string, std::string>>{
-                                        {"tankId", std::to_string(newcomer)}, {"DisconnectCause", "Excess in room"}}));
+            EXPECT_EQ(report.query,
+                      (std::vector<std::pair<std::string, std::string>>{
+                          {"tankId", std::to_string(newcomer)}, {"DisconnectCause", "Excess in room"}}));
         }
     lockstep().Tick(10);
     const auto held = HeldPlaces(master());

@@ -8,9 +8,9 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/loop/Keyboard.h"
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/loop/Time.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
@@ -259,11 +259,15 @@ engine::Routine BattleConnectManager::NormalDisconnect(std::function<void()> aft
     if (client && client->InRoom()) {
         EventInfo_I notice(client->LocalPlayer().ActorNumber());
         const int next = GetNextMasterId();
-        if (IsMasterClient() && next > 0)
+        if (IsMasterClient() && next > 0) {
+            noticeTarget = next;
             Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToSpecific,
                                                               next);
-        else
+        } else {
+            const std::optional<engine::rooms::Player> master = client->MasterClient();
+            noticeTarget = master ? master->ActorNumber() : client->LocalPlayer().ActorNumber();
             Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToMaster);
+        }
         state = CatcherState::WaitingMasterResponse;
         const float asked = engine::Time::time();
         while (state != CatcherState::ForcedDisconnect &&
@@ -340,7 +344,8 @@ void BattleConnectManager::Attach(engine::rooms::RoomClient* client) {
         [this](const engine::rooms::Player& player) { OnPlayerEntered(player); }));
     connections.push_back(client->OnPlayerLeftRoom().Add(
         [this](const engine::rooms::Player& player) { OnPlayerLeft(player); }));
-    connections.push_back(client->OnDisconnected().Add([this](engine::rooms::DisconnectCause) { OnLinkLost(); }));
+    connections.push_back(
+        client->OnDisconnected().Add([this](engine::rooms::DisconnectCause) { OnLinkLost(); }));
     connections.push_back(client->OnFailedToConnect().Add(
         [this](engine::rooms::DisconnectCause cause) { OnFailedToConnect(cause); }));
     connections.push_back(client->OnConnectionFail().Add(
@@ -448,16 +453,17 @@ void BattleConnectManager::OnFailedToConnect(engine::rooms::DisconnectCause caus
         state = CatcherState::ReconnectNeeded;
         return;
     }
-    engine::Debug::LogWarning(core::Format("<color=yellow>Failed to connect to Photon! Cause={0};  Cannot connect "
-                                           "to Photon cloud. Returning to hangar.</color>",
-                                           CauseName(cause)));
+    engine::Debug::LogWarning(
+        core::Format("<color=yellow>Failed to connect to Photon! Cause={0};  Cannot connect "
+                     "to Photon cloud. Returning to hangar.</color>",
+                     CauseName(cause)));
     ToHangar(CauseName(cause));
 }
 
 void BattleConnectManager::OnConnectionFail(engine::rooms::DisconnectCause cause) {
-    Http::Manager::ReportStats("battle", "ConnectionFail",
-                               {{"tankId", std::to_string(GameManager::mainVehicleId)},
-                                {"DisconnectCause", CauseName(cause)}});
+    Http::Manager::ReportStats(
+        "battle", "ConnectionFail",
+        {{"tankId", std::to_string(GameManager::mainVehicleId)}, {"DisconnectCause", CauseName(cause)}});
 }
 
 void BattleConnectManager::BeforeReconnect() {
@@ -474,7 +480,8 @@ void BattleConnectManager::BeforeReconnect() {
 }
 
 engine::Routine BattleConnectManager::Reconnect() {
-    MessageBox::Show(MessageBox::Type::Hard, Localizer::GetText("PhotonReconnect"), [](MessageBox::Answer) {});
+    MessageBox::Show(MessageBox::Type::Hard, Localizer::GetText("PhotonReconnect"),
+                     [](MessageBox::Answer) {});
     HalvoSplashScreen::SetActiveWaitingIndicator(true);
     firstConnect = false;
     state = CatcherState::ReconnectNeeded;
@@ -522,19 +529,20 @@ void BattleConnectManager::CatchOthersDisconnect(const TankData& data) {
         return;
     if (normalDisconnect.erase(data.playerId) > 0 || kicked.erase(data.profileId) > 0)
         return;
-    engine::rooms::StringTable properties = room->CustomProperties();
     engine::rooms::Array places;
-    if (const engine::rooms::Value* held = properties.Find(RESERVED_PLACES); held && held->IsArray())
+    if (const engine::rooms::Value* held = room->CustomProperties().Find(RESERVED_PLACES);
+        held && held->IsArray())
         places = *held->Get<engine::rooms::Array>();
-    const PlayerDisconnectInfo place(data.profileId,
-                                     GameData::reconnectTimeout + static_cast<float>(client->ServiceTime()),
-                                     data.teamId);
+    const PlayerDisconnectInfo place(
+        data.profileId, GameData::reconnectTimeout + static_cast<float>(client->ServiceTime()), data.teamId);
     places.push_back(engine::rooms::Value::Custom(PlayerDisconnectInfo::TYPE_CODE, place));
+    // Only the held places change: the room's other properties are their writers' to set.
+    engine::rooms::StringTable change;
     const auto count = static_cast<std::int32_t>(places.size());
-    properties.Set(RESERVED_PLACES, engine::rooms::Value(std::move(places)));
-    properties.Set(RESERVED_COUNT, engine::rooms::Value(count));
-    FillDisconnectDictionary(ReadPlaces(properties).value_or(std::vector<PlayerDisconnectInfo>{}));
-    client->SetRoomProperties(properties);
+    change.Set(RESERVED_PLACES, engine::rooms::Value(std::move(places)));
+    change.Set(RESERVED_COUNT, engine::rooms::Value(count));
+    FillDisconnectDictionary(ReadPlaces(change).value_or(std::vector<PlayerDisconnectInfo>{}));
+    client->SetRoomProperties(change);
 }
 
 void BattleConnectManager::FillDisconnectDictionary(const std::vector<PlayerDisconnectInfo>& places) {
@@ -554,16 +562,20 @@ engine::Routine BattleConnectManager::CheckReservedList() {
         const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
         if (!room)
             co_return;
+        // A master that handed the room on leaves the held places to the new one.
+        if (!IsMasterClient())
+            co_return;
         if (auto places = ReadPlaces(room->CustomProperties())) {
             const double now = client->ServiceTime();
             const std::size_t before = places->size();
-            std::erase_if(*places, [&](const PlayerDisconnectInfo& place) { return place.ReconnectTill < now; });
+            std::erase_if(*places,
+                          [&](const PlayerDisconnectInfo& place) { return place.ReconnectTill < now; });
             if (places->size() != before) {
                 FillDisconnectDictionary(*places);
-                engine::rooms::StringTable properties = room->CustomProperties();
-                properties.Set(RESERVED_PLACES, places->empty() ? engine::rooms::Value() : PlacesValue(*places));
-                properties.Set(RESERVED_COUNT, engine::rooms::Value(static_cast<std::int32_t>(places->size())));
-                client->SetRoomProperties(properties);
+                engine::rooms::StringTable change;
+                change.Set(RESERVED_PLACES, places->empty() ? engine::rooms::Value() : PlacesValue(*places));
+                change.Set(RESERVED_COUNT, engine::rooms::Value(static_cast<std::int32_t>(places->size())));
+                client->SetRoomProperties(change);
                 Dispatcher::Send<EventId::RoomBusyListTrimmed>();
             }
         }
@@ -584,7 +596,8 @@ void BattleConnectManager::OnTankConnected(EventInfo_I& info) {
         return;
     const TankData& joined = *record;
     std::vector<PlayerDisconnectInfo> remaining = *places;
-    std::erase_if(remaining, [&](const PlayerDisconnectInfo& place) { return place.InnerId == joined.profileId; });
+    std::erase_if(remaining,
+                  [&](const PlayerDisconnectInfo& place) { return place.InnerId == joined.profileId; });
     if (remaining.size() != places->size()) {
         engine::rooms::StringTable change;
         change.Set(RESERVED_PLACES, PlacesValue(remaining));
@@ -598,9 +611,9 @@ void BattleConnectManager::OnTankConnected(EventInfo_I& info) {
         room->MaxPlayers() < room->PlayerCount() + static_cast<int>(places->size())) {
         kicked.insert(joined.profileId);
         client->CloseConnection(info.int1);
-        Http::Manager::ReportStats("battle", "KickedByMaster",
-                                   {{"tankId", std::to_string(joined.profileId)},
-                                    {"DisconnectCause", "Excess in room"}});
+        Http::Manager::ReportStats(
+            "battle", "KickedByMaster",
+            {{"tankId", std::to_string(joined.profileId)}, {"DisconnectCause", "Excess in room"}});
     }
 }
 
@@ -629,6 +642,13 @@ void BattleConnectManager::OnDisconnectRequest(EventInfo_I& info) {
 }
 
 void BattleConnectManager::OnMasterDisconnectResponse(EventInfo_SimpleEvent&) {
+    // Only the player the notice went to answers it, and only while this client waits for the answer.
+    const int sender = Dispatcher::Sender();
+    if (state != CatcherState::WaitingMasterResponse || sender != noticeTarget) {
+        engine::Debug::LogWarning(core::Format(
+            "BattleConnectManager: a leave answer from actor {0}, who was not asked; dropped.", sender));
+        return;
+    }
     state = CatcherState::ForcedDisconnect;
 }
 

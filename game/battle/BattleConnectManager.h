@@ -165,6 +165,8 @@ private:
     std::optional<PlayerStat> myLastPlayerStat;
     bool respawnAfterReconnect = false;
     int lastMasterId = 0;
+    // The player asked to answer this client's leave notice.
+    int noticeTarget = 0;
     std::set<int> kicked;
     std::set<int> normalDisconnect;
     std::map<std::string, std::any> storeForReconnect;

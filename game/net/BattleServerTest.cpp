@@ -261,8 +261,11 @@ TEST_F(BattleServerTest, TheEndTellsTheShareOfTheBattlesTimeEachInputDeviceWasIn
     engine::Keyboard::Release(engine::KeyCode::W);
     engine::Input::SetMousePosition({5, 5});
     t.Tick(15);
-    engine::InputMapping::Configure(
-        {.players = {{.id = 0, .customControllers = {{1, "touch", "Touch", {}, {{"Fire"}}}}}}});
+    engine::InputPlayerSetup touchPlayer;
+    touchPlayer.customControllers.push_back({1, "touch", "Touch", {}, {{"Fire"}}});
+    engine::InputConfiguration configuration;
+    configuration.players.push_back(touchPlayer);
+    engine::InputMapping::Configure(configuration);
     engine::InputMapping::GetPlayer(0)->FindCustomControllerWithTag("touch")->SetButtonValue(0, true);
     t.Tick(15);
     reporter->EndBattle("", Record("end"));

@@ -26,6 +26,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/rules/BonusPoints.h"
+#include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/math/Random.h"
@@ -248,30 +249,38 @@ void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleContro
         engine::Debug::LogError("GenerateKillBonus(): no victim specified!");
         return;
     }
-    if (attacker == nullptr || !victim->data || !attacker->data)
-        return;
-    const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
-    const std::array<int, 3> weights{GoldChance(attacker->data->playerLevel),
-                                     std::max(0, chances.silverChance),
-                                     std::max(0, chances.experienceChance)};
     int amount = 0;
     std::string name;
-    switch (MiscTools::GetRandomIndex(weights)) {
-        case 0:
-            amount = GoldBonusAmount(*victim, 0);
-            name = "Bonus_Gold";
-            break;
-        case 1:
-            amount = SilverBonusAmount(
-                *victim, victim->VehicleGroup().value_or(0) - attacker->VehicleGroup().value_or(0));
-            name = "Bonus_Silver";
-            break;
-        default:
-            amount = ExperienceBonusAmount(*victim, *attacker, false);
-            if (amount < 1)
-                return;
-            name = "Bonus_Experience";
-            break;
+    if (GoldRush::Leader() != 0 && GoldRush::Leader() == victim->PlayerId()) {
+        // The leader's vehicle drops the whole pot, whoever sank it.
+        amount = GoldRush::TotalStake();
+        GoldRush::SetLeader(0);
+        SetRoomProperty("goldLeader", Value(std::int32_t{0}));
+        name = "Bonus_GoldRush";
+    } else {
+        if (attacker == nullptr || !victim->data || !attacker->data)
+            return;
+        const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
+        const std::array<int, 3> weights{GoldChance(attacker->data->playerLevel),
+                                         std::max(0, chances.silverChance),
+                                         std::max(0, chances.experienceChance)};
+        switch (MiscTools::GetRandomIndex(weights)) {
+            case 0:
+                amount = GoldBonusAmount(*victim, 0);
+                name = "Bonus_Gold";
+                break;
+            case 1:
+                amount = SilverBonusAmount(
+                    *victim, victim->VehicleGroup().value_or(0) - attacker->VehicleGroup().value_or(0));
+                name = "Bonus_Silver";
+                break;
+            default:
+                amount = ExperienceBonusAmount(*victim, *attacker, false);
+                if (amount < 1)
+                    return;
+                name = "Bonus_Experience";
+                break;
+        }
     }
     if (position == engine::Vector3())
         position = victim->transform()->position() + engine::Vector3(0, 0.5F, 0);

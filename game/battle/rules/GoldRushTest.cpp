@@ -31,6 +31,7 @@ std::shared_ptr<PlayerStat> Row(int playerId, int score, int kills, int deaths) 
 }
 
 TEST(GoldRushLeaderTest, TheBestRowLeadsByScoreThenKillsThenFewerDeathsThenTableOrder) {
+    engine::testing::TestEngine t;
     struct Case {
         const char* what;
         std::vector<std::shared_ptr<PlayerStat>> rows;

@@ -249,46 +249,50 @@ void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleContro
         engine::Debug::LogError("GenerateKillBonus(): no victim specified!");
         return;
     }
-    int amount = 0;
-    std::string name;
+    const auto place = [victim, position](const std::string& name, int amount) {
+        const engine::Vector3 at = position == engine::Vector3()
+                                       ? victim->transform()->position() + engine::Vector3(0, 0.5F, 0)
+                                       : position;
+        BonusItem::BonusInfo info;
+        info.amount = amount;
+        info.appearanceTime = RoomTime();
+        info.ownerId = victim->PlayerId();
+        RaiseSpawn(name, at, false, info);
+    };
+    // The leader's vehicle drops the whole pot, whoever sank it.
     if (GoldRush::Leader() != 0 && GoldRush::Leader() == victim->PlayerId()) {
-        // The leader's vehicle drops the whole pot, whoever sank it.
-        amount = GoldRush::TotalStake();
+        const int pot = GoldRush::TotalStake();
         GoldRush::SetLeader(0);
         SetRoomProperty("goldLeader", Value(std::int32_t{0}));
-        name = "Bonus_GoldRush";
-    } else {
-        if (attacker == nullptr || !victim->data || !attacker->data)
-            return;
-        const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
-        const std::array<int, 3> weights{GoldChance(attacker->data->playerLevel),
-                                         std::max(0, chances.silverChance),
-                                         std::max(0, chances.experienceChance)};
-        switch (MiscTools::GetRandomIndex(weights)) {
-            case 0:
-                amount = GoldBonusAmount(*victim, 0);
-                name = "Bonus_Gold";
-                break;
-            case 1:
-                amount = SilverBonusAmount(
-                    *victim, victim->VehicleGroup().value_or(0) - attacker->VehicleGroup().value_or(0));
-                name = "Bonus_Silver";
-                break;
-            default:
-                amount = ExperienceBonusAmount(*victim, *attacker, false);
-                if (amount < 1)
-                    return;
-                name = "Bonus_Experience";
-                break;
-        }
+        place("Bonus_GoldRush", pot);
+        return;
     }
-    if (position == engine::Vector3())
-        position = victim->transform()->position() + engine::Vector3(0, 0.5F, 0);
-    BonusItem::BonusInfo info;
-    info.amount = amount;
-    info.appearanceTime = RoomTime();
-    info.ownerId = victim->PlayerId();
-    RaiseSpawn(name, position, false, info);
+    if (attacker == nullptr || !victim->data || !attacker->data)
+        return;
+    const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
+    const std::array<int, 3> weights{GoldChance(attacker->data->playerLevel),
+                                     std::max(0, chances.silverChance),
+                                     std::max(0, chances.experienceChance)};
+    int amount = 0;
+    std::string name;
+    switch (MiscTools::GetRandomIndex(weights)) {
+        case 0:
+            amount = GoldBonusAmount(*victim, 0);
+            name = "Bonus_Gold";
+            break;
+        case 1:
+            amount = SilverBonusAmount(
+                *victim, victim->VehicleGroup().value_or(0) - attacker->VehicleGroup().value_or(0));
+            name = "Bonus_Silver";
+            break;
+        default:
+            amount = ExperienceBonusAmount(*victim, *attacker, false);
+            if (amount < 1)
+                return;
+            name = "Bonus_Experience";
+            break;
+    }
+    place(name, amount);
 }
 
 int BonusDispatcher::SilverBonusAmount(const VehicleController& victim, int tankGroupDelta) {

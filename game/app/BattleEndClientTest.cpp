@@ -75,6 +75,7 @@ TEST_F(BattleEndClientTest, TheBattleEndsWhenItsClockRunsOutAndThePlayerGoesBack
     });
     ASSERT_TRUE(lockstep().TickUntil([&] { return Logged("!!! EXIT BATTLE !!!"); }, 300)) << log.Text();
     lockstep().As(client, [] { EXPECT_TRUE(BattleController::BattleAccomplished()); });
+    EXPECT_TRUE(Logged("[GoldRush] On for this battle.")) << "the server's options switch it on";
     ASSERT_TRUE(lockstep().TickUntil([&] { return !EndCauses().empty(); }, 600));
     EXPECT_EQ(EndCauses(), (std::vector<std::string>{"NormalDisconnectForUserRequest"}));
 }

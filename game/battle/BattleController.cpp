@@ -34,6 +34,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusDispatcher.h"
+#include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
@@ -187,6 +188,26 @@ void ApplyTotal(PlayerStat& row, const std::string& key, std::int32_t value) {
     }
 }
 
+// The gold rush's room entries; false for any other key. A peer's pot is bounded to what a pot can hold.
+bool ApplyGoldRush(const std::string& key, const Value& value) {
+    if (key == "stake") {
+        if (value.IsInt())
+            GoldRush::SetTotalStake(std::clamp(value.AsInt(), 0, GoldRush::MAX_AWARD));
+    } else if (key == "goldLeader") {
+        if (value.IsInt()) {
+            GoldRush::SetLeader(value.AsInt());
+            if (BattleRulesLinks::statTableOnScreen())
+                BattleRulesLinks::refreshStatTable();
+        }
+    } else if (key == "awardPermission") {
+        if (value.IsBool())
+            GoldRush::SetAwardPermission(value.AsBool());
+    } else {
+        return false;
+    }
+    return true;
+}
+
 const StringTable* TableOf(const Value& content) {
     return content.Get<StringTable>();
 }
@@ -318,6 +339,10 @@ void BattleController::Awake() {
     roomEvents = RoomEvents::AddEventHandler([this](std::uint8_t code, const Value& content, int sender) {
         OnPhotonEvent(code, content, sender);
     });
+    if (GameData::IsGoldRushEnabled())
+        GoldRush::ActivateForBattle();
+    else
+        GoldRush::Disactivate();
 }
 
 void BattleController::Start() {
@@ -649,6 +674,8 @@ void BattleController::OnPhotonCustomRoomPropertiesChanged(const StringTable& ch
     std::map<int, StringTable> bots;
     for (const auto& [key, value] : changed) {
         if (value.IsNull())
+            continue;
+        if (ApplyGoldRush(key, value))
             continue;
         if (key == "lm") {
             if (value.IsInt() && Disconnect::BattleConnectManager::Instance())
@@ -1332,5 +1359,6 @@ void BattleController::OnDestroy() {
     ShellPoolManager::ClearAllPools();
     Subscribe(false);
     roomEvents = engine::ScopedConnection();
+    GoldRush::Disactivate();
     Disconnect::BattleConnectManager::ClearPhotonMessageTargets();
 }

@@ -18,6 +18,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -297,6 +298,10 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
             if (main)
                 Dispatcher::Send<EventId::ExperienceAcquired>(credited);
             break;
+        case BonusType::GoldRush:
+            amount = GoldRush::TotalStake();
+            TakeGoldRushBonus();
+            break;
         default:
             break;
     }
@@ -304,6 +309,20 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
         engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})",
                                         gameObject()->name(), engine::EnumName(type), amount));
     return true;
+}
+
+void VehicleController::TakeGoldRushBonus() {
+    if (!IsMine() || !GameData::IsGoldRushEnabled())
+        return;
+    if (BattleController* battle = BattleController::Instance()) {
+        const auto left = static_cast<float>(battle->TimeRemaining());
+        if (left < GameData::GoldRushMinTime())
+            battle->ProlongGameForFree(GameData::GoldRushMinTime() - left);
+    }
+    GoldRush::SetAwardPermission(true);
+    if (engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client != nullptr && client->InRoom())
+        client->SetRoomProperties(engine::rooms::StringTable{{"goldLeader", std::int32_t{PlayerId()}}});
+    MakeRespawn(false, false);
 }
 
 engine::Transform* VehicleController::CrewParent() const {

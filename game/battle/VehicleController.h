@@ -213,6 +213,9 @@ public:
 
     // Acts only on the client that owns the vehicle; true when it did.
     bool TakeBonus(BonusItem::BonusType type, int amount);
+    // The pick-up of the gold-rush pot on the owner's client: the right to the pot, the lead, enough battle
+    // time left to use them, and a respawn at a team point with the hit points kept.
+    void TakeGoldRushBonus();
 
     // Where a crew is placed: the crew point, else the turret; null when the vehicle has neither.
     engine::Transform* CrewParent() const;

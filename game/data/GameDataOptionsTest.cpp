@@ -290,6 +290,20 @@ TEST_F(GameDataOptionsTest, APresentSectionGivesMissingKeysTheirReadDefaults) {
     EXPECT_FALSE(GameData::fullFuelPrice.has_value());
 }
 
+TEST_F(GameDataOptionsTest, TheGoldRushFollowsTheProlongationUnlessItsOwnSwitchIsGiven) {
+    struct Case {
+        const char* gameData;
+        bool goldRush;
+    };
+    for (const Case& c :
+         {Case{R"({"isProlongTimeEnabled": true})", true}, Case{R"({"isProlongTimeEnabled": false})", false},
+          Case{R"({"isProlongTimeEnabled": true, "isGoldRushEnabled": false})", false},
+          Case{R"({"isGoldRushEnabled": true})", true}}) {
+        ASSERT_TRUE(LoadWith("GameData", c.gameData));
+        EXPECT_EQ(GameData::IsGoldRushEnabled(), c.goldRush) << c.gameData;
+    }
+}
+
 TEST_F(GameDataOptionsTest, PricesNeedAnObjectWithACurrency) {
     struct Case {
         const char* rateGame;

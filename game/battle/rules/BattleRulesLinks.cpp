@@ -6,6 +6,7 @@
 
 #include "game/battle/BattleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
+#include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
@@ -64,4 +65,8 @@ std::optional<std::vector<std::int32_t>> BattleRulesLinks::RankedPlayerIds() {
 
 void BattleRulesLinks::SetMyVehicleRank(std::int32_t rank) {
     BattleStatisticsManager::SetMyVehicleRank(rank);
+}
+
+void BattleRulesLinks::GoldRushStake(std::int32_t gold) {
+    GoldRush::PlayerStake(gold);
 }

@@ -12,8 +12,9 @@ class VehicleController;
 
 // What the battle's clock, kills and end ask of the parts built beside and after them: the score table
 // and the top panel of the battle screen, the notices, the score counter, the battle statistics, the
-// bonus dispatcher's experience and the gold rush. The score rows and the statistics are connected to their
-// own classes; every other hook starts with the answer of a battle that has none: nothing shown, no stake.
+// bonus dispatcher's experience and the gold rush. The score rows, the statistics and the gold rush are
+// connected to their own classes; every other hook starts with the answer of a battle that has none:
+// nothing shown.
 class BattleRulesLinks {
 public:
     // What the score counter, the player table and the battle statistics answer; the hooks below are
@@ -28,6 +29,7 @@ public:
     static void SetOtherBattleStats();
     static std::optional<std::vector<std::int32_t>> RankedPlayerIds();
     static void SetMyVehicleRank(std::int32_t rank);
+    static void GoldRushStake(std::int32_t gold);
 
     enum class TableState : std::int32_t {
         AfterDeath = 0,
@@ -97,7 +99,7 @@ public:
 
     // The gold rush's share of a paid prolongation.
     static inline core::Hook<void(std::int32_t gold)> goldRushStake{"BattleRulesLinks::goldRushStake",
-                                                                    [](std::int32_t) {}};
+                                                                    &GoldRushStake};
 
     // The end table's rows: one per player id, the first of each kept, in order.
     static std::vector<std::int32_t> OneRowPerPlayer(const std::vector<std::int32_t>& playerIds);

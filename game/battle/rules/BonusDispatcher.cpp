@@ -26,6 +26,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/rules/BonusPoints.h"
+#include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/math/Random.h"
@@ -248,6 +249,24 @@ void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleContro
         engine::Debug::LogError("GenerateKillBonus(): no victim specified!");
         return;
     }
+    const auto place = [victim, position](const std::string& name, int amount) {
+        const engine::Vector3 at = position == engine::Vector3()
+                                       ? victim->transform()->position() + engine::Vector3(0, 0.5F, 0)
+                                       : position;
+        BonusItem::BonusInfo info;
+        info.amount = amount;
+        info.appearanceTime = RoomTime();
+        info.ownerId = victim->PlayerId();
+        RaiseSpawn(name, at, false, info);
+    };
+    // The leader's vehicle drops the whole pot, whoever sank it.
+    if (GoldRush::Leader() != 0 && GoldRush::Leader() == victim->PlayerId()) {
+        const int pot = GoldRush::TotalStake();
+        GoldRush::SetLeader(0);
+        SetRoomProperty("goldLeader", Value(std::int32_t{0}));
+        place("Bonus_GoldRush", pot);
+        return;
+    }
     if (attacker == nullptr || !victim->data || !attacker->data)
         return;
     const GameDataOptions::BonusChances& chances = GameDataOptions::BonusChancesData();
@@ -273,13 +292,7 @@ void BonusDispatcher::GenerateKillBonus(VehicleController* victim, VehicleContro
             name = "Bonus_Experience";
             break;
     }
-    if (position == engine::Vector3())
-        position = victim->transform()->position() + engine::Vector3(0, 0.5F, 0);
-    BonusItem::BonusInfo info;
-    info.amount = amount;
-    info.appearanceTime = RoomTime();
-    info.ownerId = victim->PlayerId();
-    RaiseSpawn(name, position, false, info);
+    place(name, amount);
 }
 
 int BonusDispatcher::SilverBonusAmount(const VehicleController& victim, int tankGroupDelta) {

@@ -29,6 +29,8 @@
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/props/HoverLanceTestSwitcher.h"
+#include "game/battle/props/InactivityObserver.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -453,6 +455,14 @@ void ConnectAbsentSubsystems() {
     PanelSwitch::playClip = [](const std::string&) {};
     PanelSwitch::isScoresReceived = [] { return false; };
     PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
+    // The animal title's vehicle and top panel are not part of this title: no ship is watched for idling.
+    InactivityObserver::isAnimalTitleVehicle = [](const VehicleController&) { return false; };
+    InactivityObserver::showAdditionalWarningNotice = [](const std::string&, engine::Color,
+                                                         const std::vector<std::string>&) {};
+    InactivityObserver::hideAdditionalWarningNotice = [] {};
+    // No help-call controller keeps calls yet, so the developer's test call goes nowhere.
+    HoverLanceTestSwitcher::handleNewHelpCall = [](const HV::HelpCall::HelpCall&,
+                                                   HV::HelpCall::HelpCallController::SenderArea) {};
     // The animal title's booster shop is not part of this title.
     ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
     DeltaBarsModuleVehBQ::boosterShopKits = [] { return std::vector<const BodykitData*>(); };

@@ -213,8 +213,9 @@ TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollo
         EXPECT_EQ(Physics::SweepPassesClear(c.from, c.to, c.radius), c.clear) << c.from.x << " " << c.to.y;
         const Vector3 along = c.to - c.from;
         RaycastHit hit;
-        if (c.clear)
+        if (c.clear) {
             EXPECT_FALSE(Physics::SphereCast(c.from, c.radius, along, hit, along.magnitude())) << c.from.x;
+        }
     }
     EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
     crate->transform()->SetPosition(Vector3(300, 3, 0));

@@ -163,6 +163,11 @@ struct PhysicsWorlds::Impl {
     std::vector<const Rigidbody*> bodied;
     std::vector<Placement> placements;
     std::vector<float> key;
+    // The box around the bodies of every world, known with the worlds' own (none when there is no body).
+    bool boundsKnown = false;
+    bool anyBody = false;
+    Vector3 boundsMin;
+    Vector3 boundsMax;
 
     SceneWorld* World(int handle) const;
     // The place of a collider in the order they were made.

@@ -75,9 +75,8 @@ Collider* Met(const btCollisionObject* object, const btCollisionWorld::LocalShap
     return EntryOf(object)->PartAt(shape != nullptr ? shape->m_triangleIndex : 0);
 }
 
-// How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
-// the cast that keeps the hit fraction precise.
-float Reach(Vector3 origin, SceneWorld& world) {
+// The box and ball around every body of the world, known until a sync or a step moves the bodies.
+void KnowReach(SceneWorld& world) {
     if (!world.reachKnown) {
         btVector3& min = world.reachMin;
         btVector3& max = world.reachMax;
@@ -86,6 +85,27 @@ float Reach(Vector3 origin, SceneWorld& world) {
         world.reachRadius = FromBullet(max - min).magnitude() * 0.5F + 1.0F;
         world.reachKnown = true;
     }
+}
+
+void KnowBounds(PhysicsWorlds::Impl& impl) {
+    impl.anyBody = false;
+    for (auto& world : impl.worlds) {
+        if (world->world.getNumCollisionObjects() == 0)
+            continue;
+        KnowReach(*world);
+        const Vector3 min = FromBullet(world->reachMin);
+        const Vector3 max = FromBullet(world->reachMax);
+        impl.boundsMin = impl.anyBody ? Vector3::Min(impl.boundsMin, min) : min;
+        impl.boundsMax = impl.anyBody ? Vector3::Max(impl.boundsMax, max) : max;
+        impl.anyBody = true;
+    }
+    impl.boundsKnown = true;
+}
+
+// How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
+// the cast that keeps the hit fraction precise.
+float Reach(Vector3 origin, SceneWorld& world) {
+    KnowReach(world);
     return Vector3::Distance(origin, world.reachCentre) + world.reachRadius;
 }
 
@@ -344,6 +364,24 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                   }
               });
     return found;
+}
+
+bool Physics::SweepPassesClear(Vector3 from, Vector3 to, float radius) {
+    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+    if (!impl.boundsKnown)
+        KnowBounds(impl);
+    if (!impl.anyBody)
+        return true;
+    // Wide enough for the rounding of the cast's own end, which it takes from its normalised direction.
+    const float span = std::fabs(from.x) + std::fabs(from.y) + std::fabs(from.z) + std::fabs(to.x) +
+                       std::fabs(to.y) + std::fabs(to.z);
+    const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
+    const Vector3& lo = impl.boundsMin;
+    const Vector3& hi = impl.boundsMax;
+    // Written so that a coordinate that is not a number never counts as clear.
+    return std::min(from.x, to.x) - pad > hi.x || std::max(from.x, to.x) + pad < lo.x ||
+           std::min(from.y, to.y) - pad > hi.y || std::max(from.y, to.y) + pad < lo.y ||
+           std::min(from.z, to.z) - pad > hi.z || std::max(from.z, to.z) + pad < lo.z;
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,

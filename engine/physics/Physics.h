@@ -47,6 +47,10 @@ public:
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                            float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether a ball of `radius` moving from `from` to `to` stays clear of the box around every body a
+    // query would look at now: a cast along it then meets nothing, whatever its mask, and need not be
+    // made. Cheap, for a pass over many short casts of which few come near anything.
+    static bool SweepPassesClear(Vector3 from, Vector3 to, float radius);
     // Every collider the capsule between the two cap centres meets as it moves, nearest first, written
     // into `results`; the count written, never more than the buffer holds.
     static int CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,

@@ -198,6 +198,35 @@ TEST_F(PhysicsTest, ASphereCastFindsABoxThatMovedOutOfWhereEveryBodyStood) {
     EXPECT_EQ(hit.collider, crate);
 }
 
+TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollowsTheSyncs) {
+    const float nan = std::nanf("");
+    struct Case {
+        Vector3 from;
+        Vector3 to;
+        float radius;
+        bool clear;
+    };
+    for (const Case& c : {Case{{0, 10, 0}, {0, 9, 0}, 0.05F, true}, Case{{10, 5, 0}, {10, 4.5F, 0}, 0.05F, true},
+                          Case{{10, 5, 0}, {10, 4.5F, 0}, 0.6F, false}, Case{{10, 5, 0}, {10, 3, 0}, 0.05F, false},
+                          Case{{60, 2, 0}, {70, 2, 0}, 0.5F, true}, Case{{60, 2, 0}, {40, 2, 0}, 0.5F, false},
+                          Case{{nan, 10, 0}, {0, 9, 0}, 0.05F, false}}) {
+        EXPECT_EQ(Physics::SweepPassesClear(c.from, c.to, c.radius), c.clear) << c.from.x << " " << c.to.y;
+        const Vector3 along = c.to - c.from;
+        RaycastHit hit;
+        if (c.clear) {
+            EXPECT_FALSE(Physics::SphereCast(c.from, c.radius, along, hit, along.magnitude())) << c.from.x;
+        }
+    }
+    EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
+    crate->transform()->SetPosition(Vector3(300, 3, 0));
+    EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
+    crate->transform()->SetPosition(Vector3(10, 3, 0));
+    t.Tick();
+    EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
+}
+
 TEST_F(PhysicsTest, ACapsuleCastFindsEveryColliderOnItsPathNearestFirstWithinTheBuffer) {
     // A row of posts along x; the capsule stands upright and sweeps along the row.
     std::vector<BoxCollider*> posts;

@@ -691,6 +691,7 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
     std::erase_if(impl_->worlds, [&loaded](const auto& world) {
         return std::find(loaded.begin(), loaded.end(), world->handle) == loaded.end();
     });
+    impl_->boundsKnown = false;
     for (auto& world : impl_->worlds) {
         world->reachKnown = false;
         // Trees grown a body at a time make casts walk far more nodes; once a good part of the world is
@@ -713,6 +714,7 @@ void PhysicsWorlds::FixedStep() {
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
     }
+    impl.boundsKnown = false;
     for (auto& entry : impl.entries) {
         if (entry->scene >= 0 && entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);

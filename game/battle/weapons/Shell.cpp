@@ -135,10 +135,19 @@ void Shell::SetPositionAndRotation(engine::Vector3 position, engine::Quaternion 
     cachedTransform->SetPositionAndRotation(position, rotation);
 }
 
+// Most of a flight passes high over everything: such a step is answered without a cast.
 bool Shell::CheckIfHitSomething() {
-    castHeading = cachedTransform->forward();
-    return engine::Physics::SphereCast(cachedTransform->position(), SHELL_RADIUS, castHeading, hit, deltaPos,
-                                       hitMask);
+    castHeading = Heading();
+    const engine::Vector3 from = cachedTransform->position();
+    if (engine::Physics::SweepPassesClear(from, from + castHeading * deltaPos, SHELL_RADIUS)) {
+        hit = engine::RaycastHit{};
+        return false;
+    }
+    return engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
+}
+
+engine::Vector3 Shell::Heading() const {
+    return cachedTransform->forward();
 }
 
 void Shell::Update() {

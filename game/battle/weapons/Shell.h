@@ -86,6 +86,8 @@ public:
     }
     // This frame's hit test over the distance the shell moves; fills the hit.
     virtual bool CheckIfHitSomething();
+    // Where the shell points: its transform's forward.
+    virtual engine::Vector3 Heading() const;
     // At the last hit, or where the shell is for a vehicle; then withdraws the shell.
     void Explosion(bool hitsVehicle, VehicleController* victim);
     void Explosion(engine::Vector3 position, bool hitsVehicle, VehicleController* victim);

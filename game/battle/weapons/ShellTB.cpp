@@ -1,6 +1,7 @@
 #include "game/battle/weapons/ShellTB.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -33,6 +34,26 @@ constexpr const char* CRIT_ZONE = "CritZone";
 
 float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key, float fallback) {
     return VariablesCollectionData::Has(data, key) ? data->Item(key, fallback) : fallback;
+}
+
+// heading * pitch * roll for turns about y, x and z alone (the other parts of each are zero), without the
+// products of those zeros: the same turn, a third of the work.
+engine::Quaternion ArcTurn(const engine::Quaternion& heading, const engine::Quaternion& pitch,
+                           const engine::Quaternion& roll) {
+    const float ax = heading.w * pitch.x;
+    const float ay = heading.y * pitch.w;
+    const float az = -(heading.y * pitch.x);
+    const float aw = heading.w * pitch.w;
+    return {ax * roll.w + ay * roll.z, ay * roll.w - ax * roll.z, aw * roll.z + az * roll.w,
+            aw * roll.w - az * roll.z};
+}
+
+// The turn's forward, as a transform turned by it reads it.
+engine::Vector3 Forward(const engine::Quaternion& q) {
+    const float x = q.x * 2.0F;
+    const float y = q.y * 2.0F;
+    const float z = q.z * 2.0F;
+    return {q.x * z + q.w * y, q.y * z - q.w * x, 1.0F - (q.x * x + q.y * y)};
 }
 
 }  // namespace
@@ -83,6 +104,7 @@ void ShellTB::SetUpFlight(ShipController& owner, float initDistance) {
     const VariablesCollectionData* own = variablesCD.get();
     flightSpeed = Tuning(own, VariablesCollectionFloatEnum::ShellSpeed, speed);
     flightRange = Tuning(own, VariablesCollectionFloatEnum::ShellMaxDistance, maxDistance);
+    flownKnown = false;
     startPos = cachedTransform->position();
     ShellControllerTB* shared = owner.ShellController();
     if (shared == nullptr || !shared->GetProp(ord, targetPos))
@@ -153,7 +175,22 @@ void ShellTB::FlyArc() {
     const float cosHalf = (u + startFromCenter).magnitude() * 0.5F;
     const engine::Quaternion pitch(sinHalf * halfTurnCos + cosHalf * halfTurnSin, 0, 0,
                                    cosHalf * halfTurnCos - sinHalf * halfTurnSin);
-    cachedTransform->SetPositionAndRotation(centerArc + fromCenter, arcHeading * pitch * arcRoll);
+    const engine::Quaternion turn = ArcTurn(arcHeading, pitch, arcRoll);
+    cachedTransform->SetPositionAndRotation(centerArc + fromCenter, turn);
+    flownKnown = true;
+    flownRotation = turn;
+    flownHeading = Forward(turn);
+}
+
+// The next cast looks along the heading of the last step's turn, the transform's own forward as long as
+// the shell has no parent and its turn is still that one to the bit.
+engine::Vector3 ShellTB::Heading() const {
+    if (flownKnown && cachedTransform->parent() == nullptr) {
+        const engine::Quaternion now = cachedTransform->localRotation();
+        if (std::memcmp(&now, &flownRotation, sizeof now) == 0)
+            return flownHeading;
+    }
+    return Shell::Heading();
 }
 
 void ShellTB::ApplyHit(VehicleController& victim, const VehicleController& shooter) {

@@ -33,6 +33,7 @@ public:
     int32_t Ord() const { return ord; }
     int32_t ShotId() const { return shotId; }
 
+    engine::Vector3 Heading() const override;
     void Update() override;
     void Fields(engine::FieldVisitor& f) override;
 
@@ -53,6 +54,10 @@ private:
     float halfTurnSin = 0;
     float halfTurnCos = 1;
     engine::Vector3 startFromCenter;
+    // The turn the last arc step gave the shell and the heading it makes, while nothing else turned it.
+    bool flownKnown = false;
+    engine::Quaternion flownRotation;
+    engine::Vector3 flownHeading;
     float flightSpeed = 0;
     float flightRange = 0;
     engine::Vector3 centerArc;

@@ -180,6 +180,21 @@ TEST_F(ShellTBTest, AShellTurnedTowardsItsTargetKeepsToTheArcsUprightPlaneAllThe
         << "over the top and round under the centre";
 }
 
+TEST_F(ShellTBTest, AnArcingShellTurnedByOtherCodeBetweenFramesCastsAlongItsNewHeading) {
+    shooter->data->attack = 100;
+    shooter->SetTargetAimPoint(Vector3(0, 10, 400));
+    ShellTB* shell = MakeShell(Vector3(0, 10, 0));
+    shell->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 400, -1, Type::Usual);
+    ASSERT_FALSE(shell->IsDirectShot());
+    t.Tick();
+    ASSERT_TRUE(shell->gameObject()->activeSelf());
+    // Set 7 m short of the enemy's box, facing it: its arc's heading, still climbing, would pass over it.
+    shell->SetPositionAndRotation(Vector3(0, 0, 88), engine::Quaternion::identity());
+    t.Tick();
+    EXPECT_FALSE(shell->gameObject()->activeSelf());
+    EXPECT_NE(ShellHitDispatcher::Batched(1, 2, Type::Usual), nullptr);
+}
+
 TEST_F(ShellTBTest, EachShellOfASalvoDealsTheShotsDamageSharedByTheShellsPerSalvo) {
     struct Case {
         float countShootShell;

@@ -55,8 +55,12 @@ constexpr auto RoomListInterval = std::chrono::milliseconds(100);
 
 constexpr int SocketBufferBytes = 4 * 1024 * 1024;
 constexpr enet_uint32 RefusalTimeoutMs = 1000;
-// The most connections the network library takes in at one service: it reads at most 256 datagrams.
-constexpr std::size_t ConnectsPerService = 256;
+// The network library reads at most this many datagrams at one service, and so takes in at most this many
+// connections; it stops early at a connection or disconnection, which it hands over at once.
+constexpr std::size_t DatagramsPerService = 256;
+// Services of the network library in one tick, so that a burst of connections is taken in quickly and a
+// flood of datagrams still lets the tick end.
+constexpr int ServicesPerTick = 16;
 // How long the server's own threads wait for packets before they see to the network library's timers.
 constexpr auto WorkerWait = std::chrono::milliseconds(10);
 // A host acts at most this often: what arrives within a tick is handled together, and what it tells a peer
@@ -338,24 +342,32 @@ void NetworkRoomServer::Host::FitSlots() {
     std::size_t used = host_->peerCount;
     while (used > 0 && host_->peers[used - 1].state == ENET_PEER_STATE_DISCONNECTED)
         --used;
-    host_->peerCount = std::min(slots_, used + ConnectsPerService + RefusalSlots);
+    host_->peerCount = std::min(slots_, used + DatagramsPerService + RefusalSlots);
 }
 
 void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
     servingRegion = options_.region;
     Await(wait);
     Pace();
-    FitSlots();
     received_.clear();
     ENetEvent event;
-    for (int result = enet_host_service(host_, &event, 0); result > 0;
-         result = enet_host_check_events(host_, &event)) {
-        Received& received = received_.emplace_back(Received{event, std::nullopt});
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            Result<Request> request = Wire::DecodeRequest({event.packet->data, event.packet->dataLength});
-            if (request.Ok())
-                received.request = std::move(*request.value);
+    bool more = true;
+    for (int round = 0; more && round < ServicesPerTick; ++round) {
+        FitSlots();
+        enet_uint32 read = host_->totalReceivedPackets;
+        more = false;
+        for (int result = enet_host_service(host_, &event, 0); result > 0;
+             result = enet_host_check_events(host_, &event)) {
+            Received& received = received_.emplace_back(Received{event, std::nullopt});
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                Result<Request> request = Wire::DecodeRequest({event.packet->data, event.packet->dataLength});
+                if (request.Ok())
+                    received.request = std::move(*request.value);
+            } else {
+                more = true;
+            }
         }
+        more = more || host_->totalReceivedPackets - read >= DatagramsPerService;
     }
     std::vector<Host*> waking;
     {

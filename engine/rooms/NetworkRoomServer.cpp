@@ -356,6 +356,7 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
         FitSlots();
         enet_uint32 read = host_->totalReceivedPackets;
         more = false;
+        bool freed = false;
         for (int result = enet_host_service(host_, &event, 0); result > 0;
              result = enet_host_check_events(host_, &event)) {
             Received& received = received_.emplace_back(Received{event, std::nullopt});
@@ -363,11 +364,15 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
                 Result<Request> request = Wire::DecodeRequest({event.packet->data, event.packet->dataLength});
                 if (request.Ok())
                     received.request = std::move(*request.value);
-            } else {
+            } else if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 more = true;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                freed = true;
             }
         }
-        more = more || host_->totalReceivedPackets - read >= DatagramsPerService;
+        // The slot of a disconnection is not given to another connection within the tick, whose events
+        // still name that slot.
+        more = !freed && (more || host_->totalReceivedPackets - read >= DatagramsPerService);
     }
     std::vector<Host*> waking;
     {

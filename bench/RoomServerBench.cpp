@@ -76,6 +76,8 @@ constexpr std::size_t PayloadSize = 48;
 constexpr int EventEvery = 10;
 constexpr auto DrainTime = 1s;
 constexpr int ClientThreads = 4;
+// A thread services its clients in turn: with many more, their own delay would stand in the server's figure.
+constexpr int ClientsPerThread = 512;
 constexpr std::size_t TimerClientsPerRound = 8;
 
 std::chrono::nanoseconds ThreadCpu() {
@@ -399,7 +401,8 @@ void Stream(benchmark::State& state) {
         state.SkipWithError("the server did not start");
         return;
     }
-    const int threads = std::min(ClientThreads, load.rooms);
+    const int threads = std::min(
+        std::max(ClientThreads, (load.Clients() + ClientsPerThread - 1) / ClientsPerThread), load.rooms);
     std::vector<std::unique_ptr<ClientGroup>> groups;
     for (int t = 0; t < threads; ++t) {
         // Whole rooms to each thread.

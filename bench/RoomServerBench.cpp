@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <sys/epoll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -73,6 +76,9 @@ constexpr std::size_t PayloadSize = 48;
 constexpr int EventEvery = 10;
 constexpr auto DrainTime = 1s;
 constexpr int ClientThreads = 4;
+// A thread services its clients in turn: with many more, their own delay would stand in the server's figure.
+constexpr int ClientsPerThread = 512;
+constexpr std::size_t TimerClientsPerRound = 8;
 
 std::chrono::nanoseconds ThreadCpu() {
     timespec used{};
@@ -238,10 +244,13 @@ private:
 };
 
 // The clients of a share of the rooms, serviced on one thread: they enter, then send on schedule and record
-// the delivery times of what they receive.
+// the delivery times of what they receive. The thread sleeps until a client has a datagram waiting or one is
+// due to send, so that the clients' own cost does not stand in the server's figures; a few clients each
+// round are serviced anyway, for the network library's timers.
 class ClientGroup {
 public:
-    ClientGroup(Protocol& protocol, int first, int count) : protocol_(protocol), first_(first) {
+    ClientGroup(Protocol& protocol, int first, int count)
+        : protocol_(protocol), first_(first), epoll_(epoll_create1(EPOLL_CLOEXEC)) {
         ENetAddress target{};
         enet_address_set_host(&target, "127.0.0.1");
         std::string address = protocol.Address();
@@ -249,18 +258,25 @@ public:
         for (int i = 0; i < count; ++i) {
             ENetHost* host = enet_host_create(nullptr, 1, engine::rooms::net::ChannelCount, 0, 0);
             clients_.push_back({host, enet_host_connect(host, &target, engine::rooms::net::ChannelCount, 0)});
+            epoll_event readable{};
+            readable.events = EPOLLIN;
+            readable.data.u32 = static_cast<std::uint32_t>(i);
+            epoll_ctl(epoll_, EPOLL_CTL_ADD, host->socket, &readable);
         }
     }
     ~ClientGroup() {
         for (Client& client : clients_)
             enet_host_destroy(client.host);
+        close(epoll_);
     }
 
     // Services until every client entered its room or `limit` passed.
     bool EnterAll(Clock::duration limit) {
         auto end = Clock::now() + limit;
+        for (std::size_t i = 0; i < clients_.size(); ++i)
+            Service(i, [](std::span<const std::uint8_t>) {});
         while (Clock::now() < end) {
-            Poll([](std::span<const std::uint8_t>) {});
+            Poll([](std::span<const std::uint8_t>) {}, Clock::now() + 1ms);
             if (std::all_of(clients_.begin(), clients_.end(), [](const Client& c) { return c.entered; }))
                 return true;
         }
@@ -288,11 +304,14 @@ public:
         };
         while (Clock::now() < end) {
             const Clock::time_point now = Clock::now();
+            Clock::time_point next = end;
             for (std::size_t i = 0; i < clients_.size(); ++i) {
                 const int id = first_ + static_cast<int>(i);
                 const Clock::time_point due = start + sent[i] * period + id * (period / clients);
-                if (due > now || due >= end)
+                if (due > now || due >= end) {
+                    next = std::min(next, due);
                     continue;
+                }
                 bool reliable = sent[i] % EventEvery == EventEvery - 1;
                 engine::rooms::Bytes packet = protocol_.Update(
                     Stamped({due.time_since_epoch().count(), static_cast<std::uint32_t>(id), sent[i]}));
@@ -300,12 +319,13 @@ public:
                 if (!reliable && due >= from)
                     ++unreliableSent_;
                 ++sent[i];
+                next = std::min(next, due + period);
             }
-            Poll(record);
+            Poll(record, next);
         }
         const Clock::time_point drained = Clock::now() + DrainTime;
         while (Clock::now() < drained)
-            Poll(record);
+            Poll(record, drained);
     }
 
     const std::vector<double>& Latencies() const { return latencies_; }
@@ -327,31 +347,46 @@ private:
         enet_host_flush(client.host);
     }
 
+    // Services the clients with datagrams waiting, waiting for one until `until` at the latest.
     template <class OnPacket>
-    void Poll(const OnPacket& onPacket) {
-        for (std::size_t i = 0; i < clients_.size(); ++i) {
-            Client& client = clients_[i];
-            ENetEvent event;
-            while (enet_host_service(client.host, &event, 0) > 0) {
-                if (event.type == ENET_EVENT_TYPE_CONNECT) {
-                    for (const engine::rooms::Bytes& bytes :
-                         protocol_.Enter((first_ + static_cast<int>(i)) / load.perRoom))
-                        Put(client, bytes, true);
-                } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-                    std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
-                    if (!client.entered)
-                        client.entered = protocol_.Entered(packet);
-                    else
-                        onPacket(packet);
-                    enet_packet_destroy(event.packet);
-                }
+    void Poll(const OnPacket& onPacket, Clock::time_point until) {
+        for (std::size_t n = 0; n < TimerClientsPerRound && !clients_.empty(); ++n) {
+            Service(nextTimer_, onPacket);
+            nextTimer_ = (nextTimer_ + 1) % clients_.size();
+        }
+        auto wait = std::clamp<Clock::duration>(until - Clock::now(), Clock::duration::zero(), 1ms);
+        timespec timeout{0, std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count()};
+        std::array<epoll_event, 256> ready;
+        int count = epoll_pwait2(epoll_, ready.data(), static_cast<int>(ready.size()), &timeout, nullptr);
+        for (int k = 0; k < count; ++k)
+            Service(ready[static_cast<std::size_t>(k)].data.u32, onPacket);
+    }
+
+    template <class OnPacket>
+    void Service(std::size_t i, const OnPacket& onPacket) {
+        Client& client = clients_[i];
+        ENetEvent event;
+        while (enet_host_service(client.host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                for (const engine::rooms::Bytes& bytes :
+                     protocol_.Enter((first_ + static_cast<int>(i)) / load.perRoom))
+                    Put(client, bytes, true);
+            } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                std::span<const std::uint8_t> packet(event.packet->data, event.packet->dataLength);
+                if (!client.entered)
+                    client.entered = protocol_.Entered(packet);
+                else
+                    onPacket(packet);
+                enet_packet_destroy(event.packet);
             }
         }
     }
 
     Protocol& protocol_;
     int first_;
+    int epoll_;
     std::vector<Client> clients_;
+    std::size_t nextTimer_ = 0;
     std::vector<double> latencies_;
     std::int64_t unreliableSent_ = 0;
     std::int64_t unreliableReceived_ = 0;
@@ -366,7 +401,8 @@ void Stream(benchmark::State& state) {
         state.SkipWithError("the server did not start");
         return;
     }
-    const int threads = std::min(ClientThreads, load.rooms);
+    const int threads = std::min(
+        std::max(ClientThreads, (load.Clients() + ClientsPerThread - 1) / ClientsPerThread), load.rooms);
     std::vector<std::unique_ptr<ClientGroup>> groups;
     for (int t = 0; t < threads; ++t) {
         // Whole rooms to each thread.

@@ -55,8 +55,17 @@ constexpr auto RoomListInterval = std::chrono::milliseconds(100);
 
 constexpr int SocketBufferBytes = 4 * 1024 * 1024;
 constexpr enet_uint32 RefusalTimeoutMs = 1000;
+// The network library reads at most this many datagrams at one service, and so takes in at most this many
+// connections; it stops early at a connection or disconnection, which it hands over at once.
+constexpr std::size_t DatagramsPerService = 256;
+// Services of the network library in one tick, so that a burst of connections is taken in quickly and a
+// flood of datagrams still lets the tick end.
+constexpr int ServicesPerTick = 16;
 // How long the server's own threads wait for packets before they see to the network library's timers.
 constexpr auto WorkerWait = std::chrono::milliseconds(10);
+// A host acts at most this often: what arrives within a tick is handled together, and what it tells a peer
+// leaves in one datagram rather than one for each message, which is most of the cost of a busy server.
+constexpr auto TickInterval = std::chrono::microseconds(1000);
 
 ENetPacket* NewPacket(const Bytes& bytes, bool reliable) {
     return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -114,6 +123,8 @@ struct NetworkRoomServer::Shared {
     std::unordered_map<std::uint32_t, std::size_t> perAddress;
     // The host of each greeted connection.
     std::unordered_map<int, Host*> hostOf;
+    // The hosts that the thread holding the lock has given work, to be woken once it lets go of the lock.
+    std::vector<Host*> toWake;
 };
 
 class NetworkRoomServer::Host {
@@ -141,12 +152,24 @@ private:
         Bytes reply;
     };
 
+    // An event of the network library, with the request of a packet decoded before the lock is taken.
+    struct Received {
+        ENetEvent event;
+        std::optional<Request> request;
+    };
+
     // Until a packet arrives, another thread wakes the host, or `wait` passes.
     void Await(std::chrono::milliseconds wait);
-    void Handle(const ENetEvent& event);
+    // Then until a tick has passed since the previous one.
+    void Pace();
+    // The network library walks every slot of its host at each service and flush. It fills the lowest free
+    // slot first, so it is shown the slots up to the highest one in use and enough free ones above for the
+    // connections of one service; the host's own bound counts all its slots.
+    void FitSlots();
+    void Handle(Received& received);
     // Takes the new peer in, unless it is past a bound.
     void Admit(ENetPeer* peer);
-    void Receive(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
+    void Receive(ENetPeer* peer, std::uint8_t channel, std::optional<Request>& request);
     void Drop(ENetPeer* peer, std::uint32_t reason);
     void Forget(ENetPeer* peer);
     // Ends the connection that the room's master closed, on the host that holds it.
@@ -160,6 +183,7 @@ private:
     bool Drained(int connection) const;
 
     ENetHost* host_;
+    std::size_t slots_;
     Options options_;
     Shared& shared_;
     int wake_;
@@ -174,7 +198,9 @@ private:
     // Taken under the lock, sent out of it, closed after.
     std::vector<Outgoing> outgoing_;
     std::vector<ENetPeer*> closing_;
+    std::vector<Received> received_;
     std::chrono::steady_clock::time_point nextRoomLists_;
+    std::chrono::steady_clock::time_point lastTick_;
 };
 
 std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& options, std::string& error) {
@@ -262,7 +288,11 @@ std::chrono::nanoseconds NetworkRoomServer::WorkerCpuTime() {
 }
 
 NetworkRoomServer::Host::Host(ENetHost* host, const Options& options, Shared& shared)
-    : host_(host), options_(options), shared_(shared), wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    : host_(host),
+      slots_(host->peerCount),
+      options_(options),
+      shared_(shared),
+      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     host_->maximumPacketSize = Wire::MaxPacket;
     // Room snapshots and lists need the packet size; the data a peer may keep waiting stays at one such
     // packet, so a thousand peers cannot hold more than a gigabyte between them.
@@ -278,6 +308,7 @@ NetworkRoomServer::Host::~Host() {
     for (auto& [peer, state] : peers_)
         enet_peer_disconnect_now(peer, net::DropShutdown);
     enet_host_flush(host_);
+    host_->peerCount = slots_;
     enet_host_destroy(host_);
     if (wake_ >= 0)
         close(wake_);
@@ -297,14 +328,53 @@ void NetworkRoomServer::Host::Await(std::chrono::milliseconds wait) {
     }
 }
 
+void NetworkRoomServer::Host::Pace() {
+    auto due = lastTick_ + TickInterval;
+    auto now = std::chrono::steady_clock::now();
+    if (now < due) {
+        std::this_thread::sleep_until(due);
+        now = std::chrono::steady_clock::now();
+    }
+    lastTick_ = now;
+}
+
+void NetworkRoomServer::Host::FitSlots() {
+    std::size_t used = host_->peerCount;
+    while (used > 0 && host_->peers[used - 1].state == ENET_PEER_STATE_DISCONNECTED)
+        --used;
+    host_->peerCount = std::min(slots_, used + DatagramsPerService + RefusalSlots);
+}
+
 void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
     servingRegion = options_.region;
     Await(wait);
-    std::vector<ENetEvent> events;
+    Pace();
+    received_.clear();
     ENetEvent event;
-    for (int result = enet_host_service(host_, &event, 0); result > 0;
-         result = enet_host_check_events(host_, &event))
-        events.push_back(event);
+    bool more = true;
+    for (int round = 0; more && round < ServicesPerTick; ++round) {
+        FitSlots();
+        enet_uint32 read = host_->totalReceivedPackets;
+        more = false;
+        bool freed = false;
+        for (int result = enet_host_service(host_, &event, 0); result > 0;
+             result = enet_host_check_events(host_, &event)) {
+            Received& received = received_.emplace_back(Received{event, std::nullopt});
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                Result<Request> request = Wire::DecodeRequest({event.packet->data, event.packet->dataLength});
+                if (request.Ok())
+                    received.request = std::move(*request.value);
+            } else if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                more = true;
+            } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                freed = true;
+            }
+        }
+        // The slot of a disconnection is not given to another connection within the tick, whose events
+        // still name that slot.
+        more = !freed && (more || host_->totalReceivedPackets - read >= DatagramsPerService);
+    }
+    std::vector<Host*> waking;
     {
         std::lock_guard lock(shared_.mutex);
         handling_ = true;
@@ -312,7 +382,7 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
         asked.swap(closeAsked_);
         for (int connection : asked)
             Close(connection);
-        for (const ENetEvent& received : events)
+        for (Received& received : received_)
             Handle(received);
         shared_.core.Update();
         auto now = std::chrono::steady_clock::now();
@@ -326,22 +396,27 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
         }
         TakeOut();
         handling_ = false;
+        waking.swap(shared_.toWake);
     }
-    for (const ENetEvent& received : events) {
-        if (received.type == ENET_EVENT_TYPE_RECEIVE)
-            enet_packet_destroy(received.packet);
+    for (Host* host : waking)
+        host->Wake();
+    for (Received& received : received_) {
+        if (received.event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(received.event.packet);
     }
+    received_.clear();
     SendOut();
     enet_host_flush(host_);
 }
 
-void NetworkRoomServer::Host::Handle(const ENetEvent& event) {
+void NetworkRoomServer::Host::Handle(Received& received) {
+    const ENetEvent& event = received.event;
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             Admit(event.peer);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            Receive(event.peer, event.channelID, {event.packet->data, event.packet->dataLength});
+            Receive(event.peer, event.channelID, received.request);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             Forget(event.peer);
@@ -359,7 +434,7 @@ void NetworkRoomServer::Host::Admit(ENetPeer* peer) {
     std::optional<std::uint32_t> refusal;
     // This host's own slots count too: the system spreads peers over the hosts by their addresses, not by
     // load, and the slots kept for refusing must stay free to refuse.
-    if (shared_.peers >= options_.maxPeers || peers_.size() + RefusalSlots >= host_->peerCount)
+    if (shared_.peers >= options_.maxPeers || peers_.size() + RefusalSlots >= slots_)
         refusal = net::DropServerFull;
     else if (fromAddress != shared_.perAddress.end() && fromAddress->second >= options_.maxPerAddress)
         refusal = net::DropTooManyFromAddress;
@@ -378,13 +453,12 @@ void NetworkRoomServer::Host::Admit(ENetPeer* peer) {
         bool wake = filled_.empty() && !handling_;
         filled_.push_back(peer);
         if (wake)
-            Wake();
+            shared_.toWake.push_back(this);
     });
     peers_[peer] = Peer{0, std::move(inbox), address};
 }
 
-void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel,
-                                      std::span<const std::uint8_t> bytes) {
+void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel, std::optional<Request>& request) {
     auto found = peers_.find(peer);
     if (found == peers_.end())
         return;
@@ -392,12 +466,11 @@ void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel,
     ServerCore& core = shared_.core;
     // What the server's clock has ended comes before anything asked after it.
     core.Update();
-    Result<Request> request = Wire::DecodeRequest(bytes);
-    if (!request.Ok()) {
+    if (!request) {
         Drop(peer, net::DropMalformed);
         return;
     }
-    bool hello = std::holds_alternative<HelloRequest>(*request.value);
+    bool hello = std::holds_alternative<HelloRequest>(*request);
     // The greeting comes first and once: until it, the peer has no connection to act for.
     if (hello == (state.connection != 0)) {
         Drop(peer, net::DropMalformed);
@@ -446,7 +519,7 @@ void NetworkRoomServer::Host::Receive(ENetPeer* peer, std::uint8_t channel,
             }
             return true;
         },
-        *request.value);
+        *request);
     if (!valid)
         Drop(peer, net::DropMalformed);
     if (closed)
@@ -460,7 +533,7 @@ void NetworkRoomServer::Host::Close(int connection) {
     if (owner->second != this) {
         Host& other = *owner->second;
         other.closeAsked_.push_back(connection);
-        other.Wake();
+        shared_.toWake.push_back(&other);
         return;
     }
     ENetPeer* peer = byConnection_.at(connection);

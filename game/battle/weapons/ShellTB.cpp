@@ -13,6 +13,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/TankData.h"
+#include "game/battle/props/CollisionBase.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
@@ -144,6 +145,8 @@ void ShellTB::Update() {
     }
     deltaPos = (ownerSpeed + flightSpeed) * engine::Time::deltaTime();
     if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
+        if (CollisionBase* prop = hit.collider->GetComponent<CollisionBase>())
+            prop->CollisionAction(true);
         VehicleController* victim = nullptr;
         const VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
         if (shooter != nullptr) {

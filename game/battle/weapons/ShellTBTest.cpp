@@ -21,6 +21,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/props/CollisionBase.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"
@@ -46,6 +47,13 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
 class EvenShip : public ShipController {
 public:
     int CalcDamage(int attack, bool) override { return attack; }
+};
+
+// A map prop that counts what reaches it.
+class CountingProp : public CollisionBase {
+public:
+    std::vector<bool> actions;
+    void CollisionAction(bool isEnter) override { actions.push_back(isEnter); }
 };
 
 class ShellTBTest : public ::testing::Test {
@@ -245,6 +253,20 @@ TEST_F(ShellTBTest, AShellHittingAFriendOrFlownForAnotherClientsShipReportsNothi
         EXPECT_EQ(ShellHitDispatcher::Batched(c.owner->PlayerId(), 2, Type::Usual), nullptr);
         EXPECT_TRUE(previews.empty());
     }
+}
+
+TEST_F(ShellTBTest, AShellThatHitsAMapPropTellsItsCollisionBase) {
+    auto* wall = engine::GameObject::Create("Buoy");
+    wall->transform()->SetPosition(Vector3(0, 0, 50));
+    wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 2));
+    auto* prop = wall->AddComponent<CountingProp>();
+    shooter->SetTargetAimPoint(Vector3(0, 0, 100));
+    ShellTB* shell = MakeShell(Vector3());
+    shell->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+    ASSERT_TRUE(t.TickUntil([&] { return !shell->gameObject()->activeSelf(); }, 30));
+    EXPECT_EQ(prop->actions, std::vector<bool>{true});
+    EXPECT_EQ(ShellHitDispatcher::Batched(shooter->PlayerId(), 2, Type::Usual), nullptr)
+        << "the prop took it";
 }
 
 }  // namespace

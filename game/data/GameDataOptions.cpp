@@ -477,7 +477,7 @@ void ReadGameDataSection(JsonPrefs& prefs) {
     GameData::prolongTimeAddition = prefs.ValueFloat("prolongTimeAddition", 180);
     GameData::goldRushMinTime = prefs.ValueFloat("goldRushMinTime", 30);
     GameData::SetIsProlongTimeEnabled(prefs.ValueBool("isProlongTimeEnabled", false));
-    GameData::SetIsGoldRushEnabled(prefs.ValueBool("isGoldRushEnabled", GameData::IsProlongTimeEnabled()));
+    GameData::SetIsGoldRushEnabled(prefs.ValueBool("isGoldRushEnabled", false));
     GameData::SetProlongTimeShow(prefs.ValueFloat("prolongTimeShow", 0));
     GameData::SetProlongationPrice(prefs.ValueInt("prolongationPrice", 4));
     GameData::SetProlongationIncreaseRatio(prefs.ValueFloat("prolongationIncreaseRatio", 2));

@@ -290,13 +290,13 @@ TEST_F(GameDataOptionsTest, APresentSectionGivesMissingKeysTheirReadDefaults) {
     EXPECT_FALSE(GameData::fullFuelPrice.has_value());
 }
 
-TEST_F(GameDataOptionsTest, TheGoldRushFollowsTheProlongationUnlessItsOwnSwitchIsGiven) {
+TEST_F(GameDataOptionsTest, TheGoldRushIsOnOnlyWhereItsOwnSwitchSaysSo) {
     struct Case {
         const char* gameData;
         bool goldRush;
     };
     for (const Case& c :
-         {Case{R"({"isProlongTimeEnabled": true})", true}, Case{R"({"isProlongTimeEnabled": false})", false},
+         {Case{R"({"isProlongTimeEnabled": true})", false}, Case{R"({"isProlongTimeEnabled": false})", false},
           Case{R"({"isProlongTimeEnabled": true, "isGoldRushEnabled": false})", false},
           Case{R"({"isGoldRushEnabled": true})", true}}) {
         ASSERT_TRUE(LoadWith("GameData", c.gameData));

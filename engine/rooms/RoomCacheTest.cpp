@@ -37,7 +37,7 @@ struct RemovalCase {
 std::string Describe(const EventData& e) {
     const StringTable* table = e.Content.Get<StringTable>();
     const Value* id = table ? table->Find("id") : nullptr;
-    std::string content = e.Content.IsString() ? e.Content.AsString()
+    std::string content = e.Content.IsString()  ? e.Content.AsString()
                           : e.Content.IsArray() ? "array"
                           : id                  ? "id" + std::to_string(id->AsInt())
                                                 : "?";

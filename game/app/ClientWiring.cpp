@@ -33,10 +33,10 @@
 #include "game/battle/props/InactivityObserver.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/ship/ShipController.h"
-#include "game/battle/weapons/BattleConsumable.h"
-#include "game/battle/weapons/BattleItem.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/weapons/BattleItem.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -444,8 +444,8 @@ void ConnectAbsentSubsystems() {
         const BattleConsumable* slot = mine ? mine->GetConsumable(id) : nullptr;
         if (slot == nullptr)
             return std::nullopt;
-        return BattleConsumableButton::ConsumableData{slot->Amount(), slot->ReadyTime(), slot->ReloadProgress(),
-                                                      slot->NeedRay()};
+        return BattleConsumableButton::ConsumableData{slot->Amount(), slot->ReadyTime(),
+                                                      slot->ReloadProgress(), slot->NeedRay()};
     };
     BattleConsumableButton::setAlarmPlaying = [](bool) {};
     BattleConsumable::playConsumableSound = [](const std::string&) {};

@@ -661,9 +661,10 @@ void BattleController::OnBattleItemSpawnEvent(const Value& content, int senderId
     const Array* record = data ? data->Get<Array>() : nullptr;
     const int ownerId = record && !record->empty() && (*record)[0].IsInt() ? (*record)[0].AsInt() : 0;
     if (!RunsItemOwner(senderId, ownerId)) {
-        engine::Debug::LogWarning(core::Format(
-            "[BattleController] Dropped a battle item spawn for owner {0} from actor {1}, who does not run it.",
-            ownerId, senderId));
+        engine::Debug::LogWarning(
+            core::Format("[BattleController] Dropped a battle item spawn for owner {0} from actor {1}, who "
+                         "does not run it.",
+                         ownerId, senderId));
         return;
     }
     BattleItemSpawn(prefabName->AsString(), *position, *rotation, photonId->AsInt(),

@@ -21,10 +21,10 @@
 #include "engine/ui/UICamera.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/RoomEvents.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/LoggersInstaller.h"
@@ -331,7 +331,8 @@ TEST_F(BattleControllerTest, SpawnsBotsOnlyFromTheMasterAndOfTheirLayout) {
 }
 
 TEST_F(BattleControllerTest, SpawnsABattleItemFromItsEventAsARoomObjectWithItsData) {
-    battle::testing::AddToCatalogue(battle::testing::Consumable(5, "None", false, R"("prefabName": "02_DR_battle")"));
+    battle::testing::AddToCatalogue(
+        battle::testing::Consumable(5, "None", false, R"("prefabName": "02_DR_battle")"));
     const Value position = BattleValues::FromVector3(engine::Vector3(1, 2, 3));
     const Value rotation = BattleValues::FromQuaternion(engine::Quaternion::identity());
     ASSERT_TRUE(RoomEvents::CallEvent(4,

@@ -33,7 +33,8 @@ float VehicleController::GetCooling(GunShellInfo::ShellType) const {
     return 0;
 }
 
-engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::string&, const ConsumableInfo&) const {
+engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::string&,
+                                                                    const ConsumableInfo&) const {
     return transform()->position();
 }
 
@@ -41,9 +42,10 @@ void VehicleController::InitConsumables(const std::map<int, int>& counts) {
     for (const auto& [consumableId, count] : counts) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
         if (info == nullptr) {
-            engine::Debug::LogError(core::Format("[VehicleController] No consumable {0} in the catalogue; its slot is "
-                                                 "left out.",
-                                                 consumableId));
+            engine::Debug::LogError(
+                core::Format("[VehicleController] No consumable {0} in the catalogue; its slot is "
+                             "left out.",
+                             consumableId));
             continue;
         }
         consumables[consumableId] = std::make_unique<BattleConsumable>(*this, *info);

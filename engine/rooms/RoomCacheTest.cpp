@@ -35,13 +35,28 @@ struct RemovalCase {
 };
 
 std::string Describe(const EventData& e) {
-    std::string content = e.Content.IsString() ? e.Content.AsString() : e.Content.IsArray() ? "array" : "?";
+    const StringTable* table = e.Content.Get<StringTable>();
+    const Value* id = table ? table->Find("id") : nullptr;
+    std::string content = e.Content.IsString()  ? e.Content.AsString()
+                          : e.Content.IsArray() ? "array"
+                          : id                  ? "id" + std::to_string(id->AsInt())
+                                                : "?";
     return std::to_string(e.Code) + ":" + content;
 }
 
 const Value kPair = Value(Array{Value(7), Value("v")});
 
+Value Spawn(int id) {
+    return Value(StringTable{{"id", Value(id)}, {"data", Value(Array{Value(1), Value(2.5)})}});
+}
+
 const RemovalCase kCases[] = {
+    {"ATableFilterTakesTheTablesHoldingItsEntries",
+     {{Who::A, 1, Spawn(3)}, {Who::A, 1, Spawn(4)}, {Who::A, 1, "x"}},
+     Who::A,
+     1,
+     Value(StringTable{{"id", Value(3)}}),
+     {"1:id4", "1:x"}},
     {"OnlyTheEqualContentGoes",
      {{Who::A, 1, "x"}, {Who::A, 1, "y"}, {Who::A, 1, "x"}},
      Who::A,

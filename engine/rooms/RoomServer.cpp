@@ -34,6 +34,23 @@ const Bytes& EncodedNull() {
     return null;
 }
 
+// A table filter takes the cached tables holding each of its entries (an item's spawn goes by its view id
+// alone); any other filter, or content the server cannot read, takes equal bytes only.
+bool CachedContentMatches(const Bytes& cached, const Bytes& filter, const StringTable* filterTable) {
+    if (cached == filter)
+        return true;
+    if (filterTable == nullptr)
+        return false;
+    DecodeResult held = Codec::Decode(cached, TypeRegistry());
+    const StringTable* table = held.Ok() ? held.value->Get<StringTable>() : nullptr;
+    if (table == nullptr)
+        return false;
+    return std::all_of(filterTable->begin(), filterTable->end(), [table](const auto& entry) {
+        const Value* value = table->Find(entry.first);
+        return value != nullptr && *value == entry.second;
+    });
+}
+
 }  // namespace
 
 RoomServer::RoomServer() : core_(std::make_shared<ServerCore>()) {}
@@ -246,8 +263,11 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         }
         // The global cache outlives its senders, so the master keeps it.
         bool master = sender == room->masterActor;
+        DecodeResult filter = Codec::Decode(*content, TypeRegistry());
+        const StringTable* filterTable = filter.Ok() ? filter.value->Get<StringTable>() : nullptr;
         std::erase_if(room->cache, [&](const CachedEvent& e) {
-            return e.code == code && (e.sender == sender || (e.global && master)) && *e.content == *content;
+            return e.code == code && (e.sender == sender || (e.global && master)) &&
+                   CachedContentMatches(*e.content, *content, filterTable);
         });
         return;
     }

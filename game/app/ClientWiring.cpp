@@ -35,6 +35,8 @@
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/weapons/BattleItem.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -433,13 +435,24 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
     Settings::setMixerVolume = [](const std::string&, float) { return false; };
-    // No battle items: no loadout to show, no vehicle carries a consumable, no interface sound plays.
+    // No loadout is taken into battle yet, so the row has no slot to show; no interface sound plays.
     Module_ConsumableButtons::consumableSlots = [] { return std::vector<int32_t>(); };
     Module_ConsumableButtons::superWeaponSlots = [] { return std::vector<int32_t>(); };
-    BattleConsumableButton::myVehicleConsumable = [](int32_t) {
-        return std::optional<BattleConsumableButton::ConsumableData>();
+    BattleConsumableButton::myVehicleConsumable =
+        [](int32_t id) -> std::optional<BattleConsumableButton::ConsumableData> {
+        const VehicleController* mine = BattleController::MyVehicle();
+        const BattleConsumable* slot = mine ? mine->GetConsumable(id) : nullptr;
+        if (slot == nullptr)
+            return std::nullopt;
+        return BattleConsumableButton::ConsumableData{slot->Amount(), slot->ReadyTime(),
+                                                      slot->ReloadProgress(), slot->NeedRay()};
     };
     BattleConsumableButton::setAlarmPlaying = [](bool) {};
+    BattleConsumable::playConsumableSound = [](const std::string&) {};
+    // No crew carries a gain for battle items yet, so every item's power is its catalogue value's.
+    BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
+        return std::optional<float>();
+    };
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.

@@ -26,6 +26,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/ui/UICamera.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
 #include "game/battle/InstantiationData.h"
@@ -46,6 +47,7 @@
 #include "game/core/json/Json.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -121,6 +123,30 @@ int MasterActor() {
 // This client's own sends (and CallEvent offline) need no proof; a room sender is checked by the caller.
 bool FromThisClient(int sender) {
     return sender == 0 || sender == LocalActor();
+}
+
+bool IsConsumableTemplate(const std::string& prefabName) {
+    if (prefabName.empty() || !GameData::consumableInfos)
+        return false;
+    return std::any_of(GameData::consumableInfos->begin(), GameData::consumableInfos->end(),
+                       [&prefabName](const auto& entry) {
+                           const auto* info = dynamic_cast<const ConsumableInfo*>(entry.second.get());
+                           return info && info->prefabName == prefabName;
+                       });
+}
+
+// A player's item comes from that player; a bot's from the master, or replayed from the global cache of a
+// master who has since left (only the server stamps a sender, so a player in the room cannot pose as one).
+bool RunsItemOwner(int sender, int ownerId) {
+    if (FromThisClient(sender))
+        return true;
+    if (!BotDispatcher::IsBotId(ownerId))
+        return ownerId == sender;
+    if (sender == MasterActor())
+        return true;
+    const engine::rooms::RoomClient* client = Client();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    return room != nullptr && room->GetPlayer(sender) == nullptr;
 }
 
 std::int32_t ServerTimestamp() {
@@ -536,7 +562,7 @@ void BattleController::OnPhotonEvent(std::uint8_t eventCode, const Value& conten
             OnBonusSpawnEvent(content, senderId);
             break;
         case BattleEvent::BattleItemSpawn:
-            OnBattleItemSpawnEvent(content);
+            OnBattleItemSpawnEvent(content, senderId);
             break;
         default:
             break;
@@ -610,7 +636,7 @@ void BattleController::OnBonusSpawnEvent(const Value& content, int senderId) {
         dispatcher->BonusSpawn((*data)[0].AsString(), *position, viewId->AsInt(), (*data)[2].AsBool(), *info);
 }
 
-void BattleController::OnBattleItemSpawnEvent(const Value& content) {
+void BattleController::OnBattleItemSpawnEvent(const Value& content, int senderId) {
     const StringTable* table = TableOf(content);
     const Value* prefabName = table ? Entry(*table, "prefabName") : nullptr;
     const Value* photonId = table ? Entry(*table, "photonId") : nullptr;
@@ -624,6 +650,21 @@ void BattleController::OnBattleItemSpawnEvent(const Value& content) {
         !position || !rotation || (data != nullptr && !data->IsArray() && !data->IsNull())) {
         engine::Debug::LogError(
             "[BattleController] A battle item spawn event of another layout; nothing spawned.");
+        return;
+    }
+    if (!IsConsumableTemplate(prefabName->AsString())) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped a battle item spawn of '{0}', which is no consumable's template.",
+            prefabName->AsString()));
+        return;
+    }
+    const Array* record = data ? data->Get<Array>() : nullptr;
+    const int ownerId = record && !record->empty() && (*record)[0].IsInt() ? (*record)[0].AsInt() : 0;
+    if (!RunsItemOwner(senderId, ownerId)) {
+        engine::Debug::LogWarning(
+            core::Format("[BattleController] Dropped a battle item spawn for owner {0} from actor {1}, who "
+                         "does not run it.",
+                         ownerId, senderId));
         return;
     }
     BattleItemSpawn(prefabName->AsString(), *position, *rotation, photonId->AsInt(),

@@ -203,7 +203,8 @@ private:
                                            engine::rooms::Array data);
     void OnBotSpawnEvent(const engine::rooms::Value& content, int senderId);
     void OnBonusSpawnEvent(const engine::rooms::Value& content, int senderId);
-    void OnBattleItemSpawnEvent(const engine::rooms::Value& content);
+    // Only a consumable's template, for an owner whom the sender runs.
+    void OnBattleItemSpawnEvent(const engine::rooms::Value& content, int senderId);
     void Subscribe(bool on);
 
     void OnBeforeReconnecting(EventInfo_SimpleEvent&);

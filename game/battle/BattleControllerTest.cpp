@@ -24,6 +24,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/RoomEvents.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/LoggersInstaller.h"
@@ -330,6 +331,8 @@ TEST_F(BattleControllerTest, SpawnsBotsOnlyFromTheMasterAndOfTheirLayout) {
 }
 
 TEST_F(BattleControllerTest, SpawnsABattleItemFromItsEventAsARoomObjectWithItsData) {
+    battle::testing::AddToCatalogue(
+        battle::testing::Consumable(5, "None", false, R"("prefabName": "02_DR_battle")"));
     const Value position = BattleValues::FromVector3(engine::Vector3(1, 2, 3));
     const Value rotation = BattleValues::FromQuaternion(engine::Quaternion::identity());
     ASSERT_TRUE(RoomEvents::CallEvent(4,

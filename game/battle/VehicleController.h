@@ -24,6 +24,7 @@
 #include "game/battle/VehicleControls.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/fwd.h"
+#include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/Weapon.h"
@@ -39,6 +40,7 @@ class Renderer;
 class Rigidbody;
 }  // namespace engine
 
+class ConsumableInfo;
 class PlayerStat;
 class VehicleInfo;
 class VehicleParameters;
@@ -347,6 +349,17 @@ public:
     // Heat added per shot and removed per second; the base vehicle never heats.
     virtual float GetHeating(GunShellInfo::ShellType shellType) const;
     virtual float GetCooling(GunShellInfo::ShellType shellType) const;
+    // Consumable and super-weapon slots by consumable id; a respawn keeps them.
+    std::map<int, std::unique_ptr<BattleConsumable>> consumables;
+    // A slot per id of the counts (the counts themselves stay in the battle inventory); an id the catalogue
+    // lacks is skipped and logged.
+    virtual void InitConsumables(const std::map<int, int>& counts);
+    BattleConsumable* GetConsumable(int consumableId) const;
+    // False without a slot for the id.
+    bool UseConsumable(int consumableId);
+    // Where a consumable's battle item appears; the vehicle's own position in the base.
+    virtual engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
+                                                             const ConsumableInfo& info) const;
     // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
     virtual int CalcDamage(int attack, bool critHit);
     // Effects.

@@ -2,6 +2,11 @@
 
 #include "game/battle/VehicleController.h"
 
+#include "engine/base/Debug.h"
+#include "engine/object/Transform.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/ConsumableInfo.h"
+
 namespace {
 // The rate of fire of the guided missile, which no record carries.
 constexpr float DEFAULT_ROCKET_FIRE_RATE = 6;
@@ -26,4 +31,33 @@ float VehicleController::GetHeating(GunShellInfo::ShellType) const {
 
 float VehicleController::GetCooling(GunShellInfo::ShellType) const {
     return 0;
+}
+
+engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::string&,
+                                                                    const ConsumableInfo&) const {
+    return transform()->position();
+}
+
+void VehicleController::InitConsumables(const std::map<int, int>& counts) {
+    for (const auto& [consumableId, count] : counts) {
+        const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
+        if (info == nullptr) {
+            engine::Debug::LogError(
+                core::Format("[VehicleController] No consumable {0} in the catalogue; its slot is "
+                             "left out.",
+                             consumableId));
+            continue;
+        }
+        consumables[consumableId] = std::make_unique<BattleConsumable>(*this, *info);
+    }
+}
+
+BattleConsumable* VehicleController::GetConsumable(int consumableId) const {
+    auto found = consumables.find(consumableId);
+    return found == consumables.end() ? nullptr : found->second.get();
+}
+
+bool VehicleController::UseConsumable(int consumableId) {
+    BattleConsumable* slot = GetConsumable(consumableId);
+    return slot != nullptr && slot->Use();
 }

@@ -265,9 +265,24 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         bool master = sender == room->masterActor;
         DecodeResult filter = Codec::Decode(*content, TypeRegistry());
         const StringTable* filterTable = filter.Ok() ? filter.value->Get<StringTable>() : nullptr;
+        const auto removable = [&](const CachedEvent& e) {
+            return e.code == code && (e.sender == sender || (e.global && master));
+        };
+        if (filterTable != nullptr) {
+            // Reading the cached tables costs the server what their bytes cost, so the sender pays for them
+            // from its fan-out budget: a stream of small removals cannot keep the server decoding.
+            std::size_t decoded = 0;
+            for (const CachedEvent& e : room->cache)
+                if (removable(e) && *e.content != *content)
+                    decoded += e.content->size();
+            if (decoded > 0 && !Spend(found->second, decoded)) {
+                Refuse(found->second, "RaiseEvent " + std::to_string(code) + " (a removal from the cache)",
+                       FanOutBound());
+                return;
+            }
+        }
         std::erase_if(room->cache, [&](const CachedEvent& e) {
-            return e.code == code && (e.sender == sender || (e.global && master)) &&
-                   CachedContentMatches(*e.content, *content, filterTable);
+            return removable(e) && CachedContentMatches(*e.content, *content, filterTable);
         });
         return;
     }

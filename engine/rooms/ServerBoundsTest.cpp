@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/rooms/Codec.h"
 #include "engine/rooms/ServerCore.h"
 
 namespace engine::rooms {
@@ -190,6 +191,43 @@ TEST_F(ServerBoundsTest, ListChangesBetweenPublishesReachEachLobbyMemberAsOneSha
     core.PublishRoomLists();
     EXPECT_TRUE(Drain(InboxOf(watcherA)).empty());
     EXPECT_EQ(Only<RoomListMessage>(Drain(InboxOf(watcherB))).size(), 1u);
+}
+
+// Removing cached events by a table's entries makes the server read each of the sender's cached events; the
+// sender pays their bytes from its fan-out budget, and a removal past it is refused with the cache left
+// whole.
+TEST_F(ServerBoundsTest, RemovalsFromTheCacheByATablesEntriesCostTheSenderTheBytesTheServerReads) {
+    int sender = Connect();
+    core.JoinRoom(sender, JoinMode::Create, "arena", {}, "s");
+    const auto encoded = [](std::int32_t id, std::size_t padding) {
+        StringTable table;
+        table.Set("photonId", Value(id));
+        if (padding > 0)
+            table.Set("pad", Value(std::string(padding, 'x')));
+        return std::make_shared<const Bytes>(*Codec::Encode(Value(std::move(table)), TypeRegistry()).value);
+    };
+    const RaiseEventOptions cached{.CachingOption = EventCaching::AddToRoomCache};
+    const RaiseEventOptions removal{.CachingOption = EventCaching::RemoveFromRoomCache};
+    for (std::int32_t id : {1, 2, 3})
+        core.RaiseEvent(sender, 4, encoded(id, 280), cached);
+    Drain(InboxOf(sender));
+
+    // Each removal of an id the cache lacks reads about 900 bytes: four fit the 4000 at once, the fifth not.
+    for (int i = 0; i < 4; ++i)
+        core.RaiseEvent(sender, 4, encoded(9, 0), removal);
+    EXPECT_TRUE(Only<RefusedMessage>(Drain(InboxOf(sender))).empty());
+    core.RaiseEvent(sender, 4, encoded(2, 0), removal);
+    std::vector<RefusedMessage> refused = Only<RefusedMessage>(Drain(InboxOf(sender)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].request, "RaiseEvent 4 (a removal from the cache)");
+
+    // A second later the budget holds one more, which removes the event of its id.
+    now += 1000;
+    core.RaiseEvent(sender, 4, encoded(2, 0), removal);
+    EXPECT_TRUE(Only<RefusedMessage>(Drain(InboxOf(sender))).empty());
+    int late = Connect();
+    core.JoinRoom(late, JoinMode::Join, "arena", {}, "l");
+    EXPECT_EQ(Only<EventMessage>(Drain(InboxOf(late))).size(), 2u);
 }
 
 }  // namespace

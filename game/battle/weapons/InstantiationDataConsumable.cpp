@@ -65,17 +65,30 @@ InstantiationDataConsumableWeapon* InstantiationDataConsumable::AsConsumableWeap
     return dynamic_cast<InstantiationDataConsumableWeapon*>(this);
 }
 
-std::shared_ptr<InstantiationDataConsumableWeapon> InstantiationDataConsumableWeapon::Create(
-    std::int32_t ownerId, std::int32_t consumableId, std::int32_t targetId,
-    engine::Vector3 aimPointLocalToTarget, std::int32_t teamId) {
-    auto record = std::make_shared<InstantiationDataConsumableWeapon>();
+namespace {
+
+// Both weapon records start the same way, stamped with the room's time.
+template <class Record>
+std::shared_ptr<Record> NewWeaponRecord(std::int32_t ownerId, std::int32_t consumableId,
+                                        std::int32_t targetId, engine::Vector3 aimPointLocalToTarget,
+                                        std::int32_t teamId) {
+    auto record = std::make_shared<Record>();
     record->OwnerId = ownerId;
     record->ConsumableId = consumableId;
     record->TargetId = targetId;
     record->AimPointLocalToTarget = aimPointLocalToTarget;
     record->TeamId = teamId;
-    record->InitTime = RoomTimeNow();
+    record->InitTime = InstantiationDataConsumable::RoomTimeNow();
     return record;
+}
+
+}  // namespace
+
+std::shared_ptr<InstantiationDataConsumableWeapon> InstantiationDataConsumableWeapon::Create(
+    std::int32_t ownerId, std::int32_t consumableId, std::int32_t targetId,
+    engine::Vector3 aimPointLocalToTarget, std::int32_t teamId) {
+    return NewWeaponRecord<InstantiationDataConsumableWeapon>(ownerId, consumableId, targetId,
+                                                              aimPointLocalToTarget, teamId);
 }
 
 Array InstantiationDataConsumableWeapon::GetObjectArray() const {
@@ -107,14 +120,8 @@ bool InstantiationDataConsumableWeapon::Parse(const Array& rawData) {
 std::shared_ptr<InstantiationDataSuperWeapon> InstantiationDataSuperWeapon::Create(
     std::int32_t ownerId, std::int32_t consumableId, std::int32_t targetId,
     engine::Vector3 aimPointLocalToTarget, std::int32_t teamId) {
-    auto record = std::make_shared<InstantiationDataSuperWeapon>();
-    record->OwnerId = ownerId;
-    record->ConsumableId = consumableId;
-    record->TargetId = targetId;
-    record->AimPointLocalToTarget = aimPointLocalToTarget;
-    record->TeamId = teamId;
-    record->InitTime = RoomTimeNow();
-    return record;
+    return NewWeaponRecord<InstantiationDataSuperWeapon>(ownerId, consumableId, targetId,
+                                                         aimPointLocalToTarget, teamId);
 }
 
 bool InstantiationDataSuperWeapon::Parse(const Array& rawData) {

@@ -33,7 +33,6 @@ public:
     std::int32_t TeamId = -1;
     double InitTime = -1;
 
-protected:
     // The room service's clock in seconds; 0 without a link.
     static double RoomTimeNow();
 };

@@ -17,12 +17,17 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/ProfileInfo.h"
 
+namespace {
+// Outside the state, so that the optional below sees a complete type with its member initialisers.
+struct GoldRushRecord {
+    std::int32_t currentStake = 0;
+    std::int32_t leader = 0;
+    bool awardPermission = false;
+};
+}  // namespace
+
 struct GoldRush::State {
-    struct Record {
-        std::int32_t currentStake = 0;
-        std::int32_t leader = 0;
-        bool awardPermission = false;
-    };
+    using Record = GoldRushRecord;
     std::optional<Record> instance;
     bool activated = false;
     bool subscribed = false;

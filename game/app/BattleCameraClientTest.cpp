@@ -19,19 +19,12 @@
 
 namespace {
 
-constexpr int kRoadFrames = 600;
-
 // One whole client alone in a battle on map 2, its ship spawned.
 class BattleCameraClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         client = clients.Add();
-        ASSERT_TRUE(lockstep().TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
-            << log.Text();
-        lockstep().As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker); });
-        ASSERT_TRUE(lockstep().TickUntil(
-            [&] { return lockstep().As(client, [] { return BattleController::MyVehicle() != nullptr; }); },
-            1800))
+        ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
             << log.Text();
         ASSERT_TRUE(lockstep().Tick(30));
     }

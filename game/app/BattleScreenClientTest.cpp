@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kRoadFrames = 600;
-
 int LitMarks(const SwitchGear& gear) {
     int lit = 0;
     for (const auto* marks : {&gear.PositiveGears(), &gear.NegativeGears()})
@@ -45,13 +43,8 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
         << log.Text();
-    lockstep.As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker); });
-    const auto own = [&] {
-        return lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; });
-    };
-    ASSERT_TRUE(lockstep.TickUntil(own, 1800)) << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     lockstep.As(client, [&] {
         ASSERT_NE(BattleGUI::Instance(), nullptr);
@@ -120,19 +113,10 @@ TEST(BattleScreenClientTest, ABattlePictureShowsTheShipAnIslandTheGunsightAndThe
     options.screenshots = (folder.path() / "shots").string();
     const std::size_t client = clients.Add(options);
     engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
         << log.Text();
-    lockstep.As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker); });
-    std::string ship;
-    const auto own = [&] {
-        return lockstep.As(client, [&] {
-            const VehicleController* mine = BattleController::MyVehicle();
-            if (mine)
-                ship = mine->gameObject()->name();
-            return mine != nullptr;
-        });
-    };
-    ASSERT_TRUE(lockstep.TickUntil(own, 1800)) << log.Text();
+    const std::string ship =
+        lockstep.As(client, [] { return BattleController::MyVehicle()->gameObject()->name(); });
     const std::size_t atAppearance = Pictures(folder.path() / "shots").size();
     ASSERT_TRUE(
         lockstep.TickUntil([&] { return Pictures(folder.path() / "shots").size() > atAppearance; }, 1200))

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kRoadFrames = 600;
-
 // The battle scene brings its inactivity observer, which leaves this title's ship alone: it watches only the
 // animal title's vehicle.
 TEST(InactivityClientTest, TheBattleHoldsAnObserverThatLeavesTheShipAlone) {
@@ -19,13 +17,8 @@ TEST(InactivityClientTest, TheBattleHoldsAnObserverThatLeavesTheShipAlone) {
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_03, matchMaker))
         << log.Text();
-    lockstep.As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_03, matchMaker); });
-    const auto own = [&] {
-        return lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; });
-    };
-    ASSERT_TRUE(lockstep.TickUntil(own, 1800)) << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     lockstep.As(client, [&] {
         const auto observers = engine::FindObjectsOfType<InactivityObserver>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
+#include "game/app/TestMatchMakers.h"
+#include "game/battle/BattleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"
 #include "tools/gameserver/GameServer.h"
@@ -143,5 +147,23 @@ private:
     std::vector<Device> devices_;
     bool frameClock_ = false;
 };
+
+// Takes an added client along its road from start-up and, past the battle tutorial, into a battle on `map`
+// until its own ship is there; a failure says which step ran out of frames.
+inline ::testing::AssertionResult OwnShipInBattle(TestClients& clients, std::size_t client, MapId map,
+                                                   Matchmaking::IMatchMaker& matchMaker) {
+    constexpr int roadFrames = 600;
+    constexpr int spawnFrames = 1800;
+    engine::testing::Lockstep& lockstep = clients.Clients();
+    if (!lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, roadFrames))
+        return ::testing::AssertionFailure() << "the road from start-up did not end";
+    lockstep.As(client, [&] { EnterBattle(map, matchMaker); });
+    const auto own = [&] {
+        return lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; });
+    };
+    if (!lockstep.TickUntil(own, spawnFrames))
+        return ::testing::AssertionFailure() << "the own ship did not appear";
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace deepreign::testing

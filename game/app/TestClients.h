@@ -151,7 +151,7 @@ private:
 // Takes an added client along its road from start-up and, past the battle tutorial, into a battle on `map`
 // until its own ship is there; a failure says which step ran out of frames.
 inline ::testing::AssertionResult OwnShipInBattle(TestClients& clients, std::size_t client, MapId map,
-                                                   Matchmaking::IMatchMaker& matchMaker) {
+                                                  Matchmaking::IMatchMaker& matchMaker) {
     constexpr int roadFrames = 600;
     constexpr int spawnFrames = 1800;
     engine::testing::Lockstep& lockstep = clients.Clients();

@@ -102,6 +102,7 @@ TEST(ConsumablesClientTest,
     ASSERT_TRUE(lockstep.TickUntil([&] { return UsesStored(clients.Server()).size() >= 2; }, 2400))
         << log.Text();
     EXPECT_EQ(UsesStored(clients.Server()), (std::vector<int>{EXTINGUISHER, REPAIR_KIT}));
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
     const std::string text = log.Text();
     EXPECT_EQ(text.find("[Pilot] Uses repair_kit"), text.rfind("[Pilot] Uses repair_kit"))
         << "one press, one line";

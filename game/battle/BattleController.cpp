@@ -686,7 +686,10 @@ engine::Routine BattleController::BattleItemSpawnRoutine(std::string prefabName,
     co_yield operation->Wait();
     const engine::Template* itemTemplate = operation->GetAsset<engine::Template>();
     if (itemTemplate == nullptr) {
-        engine::Debug::LogError(core::Format(NOT_IN_DICTIONARY, prefabName));
+        // A catalogue may name an item the bundles do not hold yet; the use is spent and the slot reloads.
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] The bundles hold no template '{0}' of a battle item; nothing spawned.",
+            prefabName));
         co_return;
     }
     engine::GameObject* object = engine::Instantiate(itemTemplate, position, rotation);

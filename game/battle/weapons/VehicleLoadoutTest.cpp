@@ -17,6 +17,7 @@ constexpr int KIT = 41;
 constexpr int BOOST = 42;
 constexpr int MISSILE = 43;
 constexpr int UNKNOWN = 99;
+constexpr int UNBUILT = 44;
 
 // The player's own ship spawned into a battle whose inventory holds two consumables, a super weapon and an
 // id the catalogue lacks, with the super weapon in the spawn record.
@@ -26,9 +27,11 @@ protected:
         AddToCatalogue(Consumable(KIT, "None", false, R"("firstDelay": 3)"));
         AddToCatalogue(Consumable(BOOST, "None", false));
         AddToCatalogue(Consumable(MISSILE, "Enemy", true));
+        AddToCatalogue(Consumable(UNBUILT, "None", false, R"("prefabName": "NoSuchItem")"));
         PastTheTutorial();
         ASSERT_TRUE(StartBattleInRoom(t, container, server, device, controller));
-        BattleController::BattleInventory() = {{KIT, 2}, {UNKNOWN, 1}, {BOOST, 1}, {MISSILE, 1}};
+        BattleController::BattleInventory() = {
+            {KIT, 2}, {UNKNOWN, 1}, {BOOST, 1}, {MISSILE, 1}, {UNBUILT, 2}};
         VehicleSpawnCall call = SpawnCall(1001, "Ann");
         call.superWeaponId = MISSILE;
         ASSERT_TRUE(controller->VehicleSpawn(call.ToArgs()));
@@ -95,6 +98,26 @@ TEST_F(VehicleLoadoutTest, APositionOfTheSlotListsUsesItsConsumableOnlyWithinThe
     EXPECT_EQ(BattleController::BattleInventory().at(BOOST), 0);
     EXPECT_FALSE(mine->UseSuperWeaponByIndex(0)) << "a super weapon needs an enemy under the gunsight";
     EXPECT_FALSE(mine->UseSuperWeaponByIndex(1));
+}
+
+TEST_F(VehicleLoadoutTest, AnItemWhoseTemplateTheBundlesLackIsSpentWithAWarningAndItsSlotReloads) {
+    BattleConsumable* slot = mine->GetConsumable(UNBUILT);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(mine->UseConsumable(UNBUILT));
+    ASSERT_TRUE(t.TickUntil(
+        [&] {
+            device->client.Service();
+            return log.Contains("no template 'NoSuchItem'");
+        },
+        120))
+        << log.Text();
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "nothing spawned"));
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "NoSuchItem")) << log.Text();
+    EXPECT_EQ(slot->Amount(), 1);
+    EXPECT_FALSE(slot->ReadyForUse());
+    t.TickSeconds(11);
+    EXPECT_TRUE(slot->ReadyForUse()) << "the slot is not stuck";
+    EXPECT_TRUE(mine->UseConsumable(UNBUILT));
 }
 
 }  // namespace

@@ -15,14 +15,6 @@ bool Within(const std::optional<float>& distance, float reach) {
     return distance && *distance <= reach;
 }
 
-}  // namespace
-
-float ReachOf(const ConsumableInfo& info, float gunRange) {
-    return info.range > 0 ? info.range : gunRange;
-}
-
-namespace {
-
 std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const ConsumableSight& sight, float reach) {
     auto aimed = [&]() -> std::optional<ConsumableAim> {
         return Within(sight.aimedDistance, reach) ? std::optional(ConsumableAim::Aimed) : std::nullopt;
@@ -57,6 +49,10 @@ std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const Consumable
 }
 
 }  // namespace
+
+float ReachOf(const ConsumableInfo& info, float gunRange) {
+    return info.range > 0 ? info.range : gunRange;
+}
 
 std::optional<ConsumableAim> WhenToUse(const ConsumableInfo& info, const ConsumableSight& sight) {
     // The slot serves only on the kind of ship under the gunsight that its target type names, and the

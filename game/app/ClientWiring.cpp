@@ -25,6 +25,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/InventoryPanels.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
@@ -169,6 +170,19 @@ void ConnectBattleScreen() {
     VehicleLinks::removeAllItemsCells = [] {
         if (IEPanel* panel = IEPanel::Instance())
             panel->RemoveAllItemsCells();
+    };
+    VehicleLinks::addEffectCell = [](int uiId, const std::string& iconName) {
+        if (IEPanel* panel = IEPanel::Instance())
+            panel->AddCell(uiId, iconName);
+    };
+    VehicleLinks::setEffectCellTimer = [](int uiId, int seconds) {
+        if (IEPanel* panel = IEPanel::Instance())
+            if (IECell* cell = panel->GetCell(uiId))
+                cell->SetTimer(seconds);
+    };
+    VehicleLinks::removeEffectCell = [](int uiId) {
+        if (IEPanel* panel = IEPanel::Instance())
+            panel->RemoveCell(uiId);
     };
     aiming.turretAxisControl = &TurretAxisControl;
     BattleControlsLinks::guiCamera = []() -> engine::ui::UICamera* {
@@ -435,9 +449,16 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
     Settings::setMixerVolume = [](const std::string&, float) { return false; };
-    // No loadout is taken into battle yet, so the row has no slot to show; no interface sound plays.
-    Module_ConsumableButtons::consumableSlots = [] { return std::vector<int32_t>(); };
-    Module_ConsumableButtons::superWeaponSlots = [] { return std::vector<int32_t>(); };
+    // The row shows the hangar's slots; reading the loadout first empties a slot the profile or the
+    // catalogue no longer has. No interface sound plays.
+    Module_ConsumableButtons::consumableSlots = [] {
+        ConsumablesInventoryPanel::GetBattleInventoryDic();
+        return ConsumablesInventoryPanel::inventoryList().value_or(std::vector<int32_t>());
+    };
+    Module_ConsumableButtons::superWeaponSlots = [] {
+        SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic();
+        return SuperWeaponsInventoryPanel::inventoryList().value_or(std::vector<int32_t>());
+    };
     BattleConsumableButton::myVehicleConsumable =
         [](int32_t id) -> std::optional<BattleConsumableButton::ConsumableData> {
         const VehicleController* mine = BattleController::MyVehicle();

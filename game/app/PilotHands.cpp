@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "engine/app/Screen.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/UpDownButton.h"
@@ -14,7 +16,9 @@
 #include "game/controls/input/JoystickController.h"
 #include "game/controls/input/ZoomButton.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/FireButtonBase.h"
+#include "game/hud/buttons/Module_ConsumableButtons.h"
 
 namespace deepreign {
 
@@ -29,6 +33,8 @@ constexpr std::string_view ZOOM = "Zoom";
 constexpr std::string_view VIEW_YAW = "Turret Rotation";
 constexpr std::string_view VIEW_PITCH = "Turret Rotation Y";
 constexpr int SWIPE_FINGER = 10;
+constexpr int CONSUMABLE_FINGERS[] = {7, 8, 9, 11};
+static_assert(std::size(CONSUMABLE_FINGERS) == std::size(CONSUMABLE_ACTIONS));
 
 const JoystickController* Stick() {
     const JoystickManager* manager = JoystickManager::Instance();
@@ -74,8 +80,35 @@ std::optional<Control> ControlOf(std::string_view action) {
         if (const ZoomButton* zoom = ZoomButton::Instance())
             if (const engine::ui::UIItem* item = zoom->UIItem())
                 return Control{item->gameObject(), 6};
+    for (std::size_t slot = 0; slot < std::size(CONSUMABLE_ACTIONS); ++slot)
+        if (action == CONSUMABLE_ACTIONS[slot])
+            if (const BattleConsumableButton* button = ConsumableButtonOf(action))
+                if (const engine::ui::UIItem* item = button->uiitem.get())
+                    return Control{item->gameObject(), CONSUMABLE_FINGERS[slot]};
     return std::nullopt;
 }
+
+}  // namespace
+
+const BattleConsumableButton* ConsumableButtonOf(std::string_view action) {
+    const Module_ConsumableButtons* row = engine::FindObjectOfType<Module_ConsumableButtons>();
+    if (row == nullptr)
+        return nullptr;
+    const bool superWeapon = action == CONSUMABLE_ACTIONS[std::size(CONSUMABLE_ACTIONS) - 1];
+    const Module_ConsumableButtons::Buttons& buttons =
+        superWeapon ? row->SuperWeaponsButtons() : row->ButtonsOfLayout();
+    std::size_t index = 0;
+    if (!superWeapon) {
+        const auto found =
+            std::find(std::begin(CONSUMABLE_ACTIONS), std::end(CONSUMABLE_ACTIONS) - 1, action);
+        if (found == std::end(CONSUMABLE_ACTIONS) - 1)
+            return nullptr;
+        index = static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS));
+    }
+    return index < buttons.size() ? buttons[index].get() : nullptr;
+}
+
+namespace {
 
 engine::Vector2 SwipeStart() {
     // The open water right of the gunsight, clear of the buttons along the screen's edges.

@@ -6,9 +6,17 @@
 #include "engine/math/Vector.h"
 #include "game/app/Fingers.h"
 
+class BattleConsumableButton;
 class ScriptedControls;
 
 namespace deepreign {
+
+// The consumable row's actions, in the row's order; the super weapon's comes last.
+inline constexpr std::string_view CONSUMABLE_ACTIONS[] = {"Use Consumable 1", "Use Consumable 2",
+                                                          "Use Consumable 3", "Use Super Weapon"};
+// The button of the battle screen's consumable row that a person presses for one of those actions; null
+// without the row or the button.
+const BattleConsumableButton* ConsumableButtonOf(std::string_view action);
 
 // What the player's thumbs do on the ship's controls: press and let go of the named buttons, and hold the
 // turret's two axes at a value.

@@ -15,10 +15,14 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
+#include "game/battle/effects/EffectsKitT.h"
+#include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/hud/buttons/BattleConsumableButton.h"
 
 namespace deepreign {
 
@@ -78,6 +82,7 @@ void ShipPilot::Update() {
     Aim(hands, *ship, enemy);
     Fire(hands, *ship);
     Zoom(hands, *ship, enemy);
+    UseConsumables(hands, *ship, enemy);
     hands.Step();
     if (enemy)
         ReportSighting(*ship, *enemy);
@@ -122,6 +127,8 @@ void ShipPilot::OnDisable() {
             continue;
         for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE, ZOOM})
             hands->Release(action);
+        for (std::string_view action : CONSUMABLE_ACTIONS)
+            hands->Release(action);
         for (const char* axis : {VIEW_YAW, VIEW_PITCH})
             hands->SetAxis(axis, 0);
         hands->Step();
@@ -130,6 +137,8 @@ void ShipPilot::OnDisable() {
     firePressedAt_.reset();
     zoomPressedAt_.reset();
     lastSighting_.reset();
+    consumablePressedAt_.fill(std::nullopt);
+    lastArmor_.reset();
 }
 
 void ShipPilot::StartLife(const VehicleController& ship) {
@@ -141,6 +150,7 @@ void ShipPilot::StartLife(const VehicleController& ship) {
     const engine::Vector3 start = Flat(ship.transform()->position());
     openWaterGoal_ = start.magnitude() > 1 ? start * -1.0F
                                            : start + Flat(ship.transform()->forward()) * OPEN_WATER_DISTANCE;
+    droneLaunched_ = false;
     if (++lives_ > 1)
         engine::Debug::Log("The player's ship comes back into the battle.");
     engine::Debug::Log(
@@ -251,7 +261,8 @@ void ShipPilot::Aim(PilotHands& hands, VehicleController& ship, const VehicleCon
     hands.SetAxis(VIEW_PITCH, (wantedHeight - look->position().y) / PITCH_FULL_STICK);
 }
 
-bool ShipPilot::Tapping(PilotHands& hands, const char* action, std::optional<int>& pressedAt, int frames) {
+bool ShipPilot::Tapping(PilotHands& hands, std::string_view action, std::optional<int>& pressedAt,
+                        int frames) {
     if (!pressedAt)
         return false;
     if (engine::Time::frameCount() < *pressedAt + frames)
@@ -298,6 +309,66 @@ void ShipPilot::Zoom(PilotHands& hands, const VehicleController& ship, const Veh
     if (hands.GetButton(ZOOM)) {
         zoomPressedAt_ = engine::Time::frameCount();
         ++zoomTaps_;
+    }
+}
+
+ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleController* enemy) {
+    const float now = engine::Time::time();
+    if (lastArmor_ && ship.Armor() < *lastArmor_)
+        hitAt_ = now;
+    lastArmor_ = ship.Armor();
+    ConsumableSight sight;
+    sight.health =
+        ship.MaxArmor() > 0 ? static_cast<float>(ship.Armor()) / static_cast<float>(ship.MaxArmor()) : 1;
+    const auto* effects = ship.gameObject()->GetComponentInChildren<VehicleEffectsControllerDR>();
+    const EffectsKitT* smoke = effects ? effects->DamageKit.get() : nullptr;
+    sight.burning = smoke != nullptr && smoke->isPlaying();
+    sight.justHit = now - hitAt_ < JUST_HIT_SECONDS;
+    const engine::Vector3 from = ship.transform()->position();
+    if (enemy) {
+        const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
+        sight.enemyDistance = toEnemy.magnitude();
+        sight.enemyAstern = engine::Vector3::Dot(toEnemy, Flat(ship.transform()->forward())) < 0;
+    }
+    if (const VehicleController* aimed = ship.Target(); aimed && !VehicleController::AreFriends(&ship, aimed))
+        sight.aimedDistance = engine::Vector3::Distance(from, aimed->transform()->position());
+    sight.gunRange = ship.MaxAimDistance();
+    sight.droneLaunched = droneLaunched_;
+    return sight;
+}
+
+// A ready button is tapped once its kind's rule fits; a tap the ship did not take leaves the button ready,
+// and the player tries it again a little later.
+void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
+                               const VehicleController* enemy) {
+    const ConsumableSight sight = Sight(ship, enemy);
+    const float now = engine::Time::time();
+    for (std::size_t slot = 0; slot < std::size(CONSUMABLE_ACTIONS); ++slot) {
+        const std::string_view action = CONSUMABLE_ACTIONS[slot];
+        if (Tapping(hands, action, consumablePressedAt_[slot], CONSUMABLE_TAP_FRAMES) ||
+            now < consumableRetryAt_[slot])
+            continue;
+        const BattleConsumableButton* button = ConsumableButtonOf(action);
+        const ConsumableInfo* info = button ? button->Info() : nullptr;
+        if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active)
+            continue;
+        const std::optional<ConsumableAim> aim = WhenToUse(*info, sight);
+        if (!aim)
+            continue;
+        hands.Press(action);
+        if (!hands.GetButton(action))
+            continue;
+        consumablePressedAt_[slot] = engine::Time::frameCount();
+        consumableRetryAt_[slot] = now + CONSUMABLE_RETRY_SECONDS;
+        if (info->Type() == ConsumableType::Drone)
+            droneLaunched_ = true;
+        const VehicleController* target = *aim == ConsumableAim::Self      ? &ship
+                                          : *aim == ConsumableAim::Nearest ? enemy
+                                                                           : ship.Target();
+        engine::Debug::Log(core::Format("[Pilot] Uses {0} on {1}.", info->name,
+                                        target == &ship ? std::string("itself")
+                                        : target        ? target->gameObject()->name()
+                                                        : std::string("nobody")));
     }
 }
 

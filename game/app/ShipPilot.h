@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "game/app/ConsumableRules.h"
 #include "game/app/PilotHands.h"
 
 class VehicleController;
@@ -14,7 +18,7 @@ namespace deepreign {
 // shifts up the gears at each life's start, steers towards the nearest enemy ship (across the map when there
 // is none) and, once in range, holds it abeam; it drags the view onto that ship, so that the turrets follow
 // the aim point onto it, and fires whenever the guns are ready. Once a battle it looks at the enemy through
-// the zoom for a few seconds.
+// the zoom for a few seconds. It uses its consumables through their buttons as each kind's rule says.
 class ShipPilot : public engine::Script {
 public:
     // The helm is held over until the bow points within this many degrees of the goal.
@@ -40,6 +44,12 @@ public:
     static constexpr float LONE_ZOOM_AFTER = 5;
     static constexpr float ZOOM_SECONDS = 4;
     static constexpr int ZOOM_TAP_FRAMES = 3;
+    // Frames a consumable button is held per use, and the seconds before a slot whose press the ship did not
+    // take is tried again.
+    static constexpr int CONSUMABLE_TAP_FRAMES = 3;
+    static constexpr float CONSUMABLE_RETRY_SECONDS = 2;
+    // Seconds after a loss of hit points that the ship counts as just hit.
+    static constexpr float JUST_HIT_SECONDS = 2;
 
     void Update() override;
     void OnDisable() override;
@@ -53,8 +63,12 @@ private:
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(PilotHands& hands, VehicleController& ship);
     void Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
+    // Through the consumable row's buttons, each ready slot whose kind's rule fits what the player sees.
+    void UseConsumables(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
+    ConsumableSight Sight(const VehicleController& ship, const VehicleController* enemy);
     // Lets a tap's finger go once it has been down long enough; true while it is still down.
-    static bool Tapping(PilotHands& hands, const char* action, std::optional<int>& pressedAt, int frames);
+    static bool Tapping(PilotHands& hands, std::string_view action, std::optional<int>& pressedAt,
+                        int frames);
     // Where the enemy is and how fast it moves, as the player sees it: another player's ship is a copy that
     // follows its owner's stream.
     void ReportSighting(const VehicleController& ship, const VehicleController& enemy);
@@ -76,6 +90,11 @@ private:
         float at = 0;
     };
     std::optional<Sighting> lastSighting_;
+    std::array<std::optional<int>, std::size(CONSUMABLE_ACTIONS)> consumablePressedAt_;
+    std::array<float, std::size(CONSUMABLE_ACTIONS)> consumableRetryAt_{};
+    std::optional<int> lastArmor_;
+    float hitAt_ = -JUST_HIT_SECONDS;
+    bool droneLaunched_ = false;
     std::optional<ScreenHands> screen_;
     std::optional<ScriptedHands> scripted_;
 };

@@ -33,6 +33,7 @@
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
@@ -685,7 +686,10 @@ engine::Routine BattleController::BattleItemSpawnRoutine(std::string prefabName,
     co_yield operation->Wait();
     const engine::Template* itemTemplate = operation->GetAsset<engine::Template>();
     if (itemTemplate == nullptr) {
-        engine::Debug::LogError(core::Format(NOT_IN_DICTIONARY, prefabName));
+        // A catalogue may name an item the bundles do not hold yet; the use is spent and the slot reloads.
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] The bundles hold no template '{0}' of a battle item; nothing spawned.",
+            prefabName));
         co_return;
     }
     engine::GameObject* object = engine::Instantiate(itemTemplate, position, rotation);
@@ -1121,12 +1125,18 @@ void BattleController::OnVehicleEffectApply(EventInfo_IE& info) {
             info.int1, sender));
         return;
     }
-    vehicle->FixateEffect(*info.effect);
+    if (vehicle->FixateEffect(*info.effect) && vehicle->IsMain())
+        VehicleLinks::addEffectCell(info.effect->UI_Id(), info.effect->IconName());
 }
 
 void BattleController::OnVehicleEffectCancelled(EventInfo_II& info) {
-    if (VehicleController* vehicle = Registered(info.int1))
-        vehicle->TakeEffectAway(info.int2);
+    VehicleController* vehicle = Registered(info.int1);
+    if (vehicle == nullptr)
+        return;
+    if (vehicle->IsMain())
+        if (auto cancelled = vehicle->Effects().find(info.int2); cancelled != vehicle->Effects().end())
+            VehicleLinks::removeEffectCell(cancelled->second.UI_Id());
+    vehicle->TakeEffectAway(info.int2);
 }
 
 void BattleController::OnItemTaken(EventInfo_IIII& info) {
@@ -1145,6 +1155,15 @@ void BattleController::OnItemTaken(EventInfo_IIII& info) {
         engine::Debug::LogWarning(core::Format(
             "[BattleController] Dropped a bonus for vehicle {0} from actor {1}, who may not give it.",
             info.int3, sender));
+        // Nor may the battle's report and statistics, which hear the event after this handler, count it.
+        info.CancelForNextPriority();
+        return;
+    }
+    if (info.int2 < 0 || info.int2 > MAX_TAKEN_AMOUNT) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped a bonus of {0} for vehicle {1} from actor {2}: out of 0..{3}.",
+            info.int2, info.int3, sender, MAX_TAKEN_AMOUNT));
+        info.CancelForNextPriority();
         return;
     }
     taker->TakeBonus(type, info.int2);

@@ -73,6 +73,8 @@ public:
     };
     // A pause at least this long ends the battle when the application runs again.
     static constexpr double PAUSE_END_SECONDS = 2.0;
+    // The most a taken bonus may pay: far above any pick-up's amount or gold-rush pot.
+    static constexpr int MAX_TAKEN_AMOUNT = 1000000;
 
     using VehicleRegistry = OrderedMap<int, engine::Ref<VehicleController>>;
     using VehicleDataRegistry = OrderedMap<int, std::shared_ptr<TankData>>;

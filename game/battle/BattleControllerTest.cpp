@@ -426,6 +426,34 @@ TEST_F(BattleControllerTest, HandsATakenBonusToItsTakerOnlyFromTheMasterOrTheTak
                              "Got network event TakeBonus with type 'Gold' but vehicle not registered."));
 }
 
+// Hears the bonuses that reach the listeners after the battle controller.
+struct TakenHeard {
+    std::vector<int> amounts;
+    void OnTaken(EventInfo_IIII& info) { amounts.push_back(info.int2); }
+};
+
+TEST_F(BattleControllerTest, ATakenBonusOutOfBoundsOrFromAnotherAuthorReachesNoLaterListener) {
+    VehicleController* mine = Spawn(1001, "Ann");
+    ASSERT_NE(mine, nullptr);
+    TakenHeard heard;
+    Dispatcher::Subscribe<EventId::ItemTaken>(engine::MakeDelegate(&heard, &TakenHeard::OnTaken), 3);
+    const auto experience = static_cast<std::int32_t>(BonusItem::BonusType::Experience);
+    for (int amount : {-5, BattleController::MAX_TAKEN_AMOUNT + 1}) {
+        EventInfo_IIII taken(experience, amount, 1, 0);
+        Dispatcher::Send<EventId::ItemTaken>(taken);
+        EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                                 core::Format("Dropped a bonus of {0} for vehicle 1 from actor", amount)))
+            << amount;
+    }
+    FromActor(3, EventId::ItemTaken, std::make_shared<EventInfo_IIII>(experience, 10, 1, 0));
+    EXPECT_TRUE(heard.amounts.empty()) << "neither the report nor the statistics count a dropped bonus";
+
+    EventInfo_IIII fair(experience, BattleController::MAX_TAKEN_AMOUNT, 1, 0);
+    Dispatcher::Send<EventId::ItemTaken>(fair);
+    EXPECT_EQ(heard.amounts, std::vector<int>{BattleController::MAX_TAKEN_AMOUNT});
+    Dispatcher::Unsubscribe<EventId::ItemTaken>(engine::MakeDelegate(&heard, &TakenHeard::OnTaken));
+}
+
 TEST_F(BattleControllerTest, ForgetsALeavingPlayerAndEmptiesTheRegistryBeforeAReconnect) {
     VehicleController* mine = Spawn(1001, "Ann");
     VehicleController* other = Spawn(2001, "Bob");

@@ -111,6 +111,9 @@ public:
           bodykitSpecialObjectsLoading(VehicleLinks::bodykitSpecialObjectsLoading.Get()),
           battleCamera(VehicleLinks::battleCamera.Get()),
           removeAllItemsCells(VehicleLinks::removeAllItemsCells.Get()),
+          addEffectCell(VehicleLinks::addEffectCell.Get()),
+          setEffectCellTimer(VehicleLinks::setEffectCellTimer.Get()),
+          removeEffectCell(VehicleLinks::removeEffectCell.Get()),
           listener(AudioDispatcher::listener.Get()) {
         VehicleLinks::addIndicator = [](VehicleController&) { return false; };
         VehicleLinks::setIndicatorHidden = [](int, bool) {};
@@ -122,6 +125,9 @@ public:
         };
         VehicleLinks::battleCamera = [] { return static_cast<engine::Transform*>(nullptr); };
         VehicleLinks::removeAllItemsCells = [] {};
+        VehicleLinks::addEffectCell = [](int, const std::string&) {};
+        VehicleLinks::setEffectCellTimer = [](int, int) {};
+        VehicleLinks::removeEffectCell = [](int) {};
         AudioDispatcher::listener = [] { return static_cast<engine::Transform*>(nullptr); };
     }
     ~VehicleLinksAnswerNone() {
@@ -133,6 +139,9 @@ public:
         VehicleLinks::bodykitSpecialObjectsLoading = bodykitSpecialObjectsLoading;
         VehicleLinks::battleCamera = battleCamera;
         VehicleLinks::removeAllItemsCells = removeAllItemsCells;
+        VehicleLinks::addEffectCell = addEffectCell;
+        VehicleLinks::setEffectCellTimer = setEffectCellTimer;
+        VehicleLinks::removeEffectCell = removeEffectCell;
         AudioDispatcher::listener = listener;
     }
     VehicleLinksAnswerNone(const VehicleLinksAnswerNone&) = delete;
@@ -148,6 +157,9 @@ private:
         bodykitSpecialObjectsLoading;
     std::remove_cvref_t<decltype(VehicleLinks::battleCamera.Get())> battleCamera;
     std::remove_cvref_t<decltype(VehicleLinks::removeAllItemsCells.Get())> removeAllItemsCells;
+    std::remove_cvref_t<decltype(VehicleLinks::addEffectCell.Get())> addEffectCell;
+    std::remove_cvref_t<decltype(VehicleLinks::setEffectCellTimer.Get())> setEffectCellTimer;
+    std::remove_cvref_t<decltype(VehicleLinks::removeEffectCell.Get())> removeEffectCell;
     std::remove_cvref_t<decltype(AudioDispatcher::listener.Get())> listener;
 };
 

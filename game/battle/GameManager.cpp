@@ -27,6 +27,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleValues.h"
+#include "game/battle/InventoryPanels.h"
 #include "game/battle/PhotonPropertyKey.h"
 #include "game/battle/RoomCountryInfo.h"
 #include "game/battle/SpawnPoints.h"
@@ -119,6 +120,19 @@ void LogPlayersInRoom() {
         names += engine::Debug::Escape(player.NickName());
     }
     engine::Debug::Log("[GameManager] Players in room: " + names);
+}
+
+// The consumables and then the super weapons taken into battle, a later id replacing an equal one. Slots
+// that no hangar panel has filled in this process are filled from the profile as the panels would.
+std::map<int, int> MergedLoadout() {
+    if (!ConsumablesInventoryPanel::inventoryList())
+        ConsumablesInventoryPanel::FillInventory();
+    if (!SuperWeaponsInventoryPanel::inventoryList())
+        SuperWeaponsInventoryPanel::FillInventory();
+    std::map<int, int> loadout = ConsumablesInventoryPanel::GetBattleInventoryDic();
+    for (const auto& [id, count] : SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic())
+        loadout[id] = count;
+    return loadout;
 }
 
 }  // namespace
@@ -487,11 +501,8 @@ void GameManager::OnJoinedRoom(EventInfo_SimpleEvent&) {
     }
     LogPlayersInRoom();
     auto* guard = Disconnect::BattleConnectManager::Instance();
-    if (!guard || guard->FirstConnect()) {
-        // Consumables and super weapons are not part of this build, so the battle starts with what the
-        // controller was given.
-        (void)BattleController::BattleInventory();
-    }
+    if (!guard || guard->FirstConnect())
+        BattleController::BattleInventory() = MergedLoadout();
     // Only a battle scene spawns the vehicle; elsewhere (the hangar) the join is all.
     if (BattleController::Instance())
         StartCoroutine(OwnFirstSpawn());
@@ -621,7 +632,7 @@ engine::Routine GameManager::OwnFirstSpawn() {
     call.spawnRotation = rotation;
     call.playerPhotonId = views->AllocateViewId();
     call.vehicleData = std::make_shared<TankData>(*data);
-    call.superWeaponId = 0;
+    call.superWeaponId = SuperWeaponsInventoryPanel::GetFirstWeaponId();
     call.vehicleId = mainVehicleId;
     view->RPC(VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs());
 }

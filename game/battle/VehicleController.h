@@ -357,6 +357,14 @@ public:
     BattleConsumable* GetConsumable(int consumableId) const;
     // False without a slot for the id.
     bool UseConsumable(int consumableId);
+    // The consumable at that position of the consumable (super-weapon) slot list; false for a position
+    // outside the list or a consumable the vehicle has no slot for.
+    virtual bool UseConsumableByIndex(int index);
+    bool UseSuperWeaponByIndex(int index);
+    // Set at spawn from the record; null without a super weapon.
+    const ConsumableInfo* SuperWeaponInfo() const { return superWeaponInfo; }
+    void SetSuperWeaponInfo(const ConsumableInfo* value) { superWeaponInfo = value; }
+    BattleConsumable* SuperWeaponBC() const;
     // Where a consumable's battle item appears; the vehicle's own position in the base.
     virtual engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
                                                              const ConsumableInfo& info) const;
@@ -559,6 +567,9 @@ private:
 
     bool primaryFireIsOn = false;
     bool secondaryFireIsOn = false;
+    const ConsumableInfo* superWeaponInfo = nullptr;
+    // The consumable and super-weapon actions, tested each frame in this order.
+    void UseConsumablesByInput(const VehicleControls& input);
     CachedAxis cachedXAxisControl;
     CachedAxis cachedYAxisControl;
     CachedAxis cachedXAxisAltControl;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -6,6 +7,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
@@ -80,8 +82,11 @@ bool VehicleController::FixateEffect(const VehicleEffect& effect) {
             rivalGroups.push_back(recorded.UI_Id());
         }
     }
-    for (int rival : rivalGroups)
+    for (int rival : rivalGroups) {
         CancelAllEffectsForUI_ID(rival);
+        if (IsMain())
+            VehicleLinks::removeEffectCell(rival);
+    }
     if (!groupRecorded) {
         EffectItself(effect, false);
         return effect.MustBeReturned();
@@ -137,9 +142,13 @@ void VehicleController::UpdateEffects() {
     if (effects.empty() || !IsMine())
         return;
     const double now = RoomTime();
-    for (const auto& [id, effect] : effects)
+    for (const auto& [id, effect] : effects) {
         if (effect.EndTime() <= now)
             effectsToCancel.push_back(id);
+        else if (IsMain() && !effect.IconName().empty())
+            VehicleLinks::setEffectCellTimer(effect.UI_Id(),
+                                             static_cast<int>(std::ceil(effect.EndTime() - now)));
+    }
     AnnounceCancelled(effectsToCancel);
 }
 
@@ -180,7 +189,8 @@ void VehicleController::ApplyToVehicle(VehicleEffect& effect, bool inverted) {
                     SetArmor(std::max(Armor() - gain, std::min(Armor(), 1)));
                 } else {
                     const int before = Armor();
-                    const int gain = core::TruncateToInt32(static_cast<float>(MaxArmor()) * effect.ModValue());
+                    const int gain =
+                        core::TruncateToInt32(static_cast<float>(MaxArmor()) * effect.ModValue());
                     SetArmor(std::min(before + gain, std::max(MaxArmor(), before)));
                     effect.SetStoredValue(static_cast<float>(Armor() - before));
                 }

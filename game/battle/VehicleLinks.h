@@ -33,6 +33,13 @@ public:
     // Removes every item cell from the local player's item and effect panel (IEPanel.RemoveAllItemsCells);
     // without a panel there is nothing to remove.
     static inline core::Hook<void()> removeAllItemsCells{"VehicleLinks::removeAllItemsCells"};
+    // The local player's effect cells by the effect group's UI id: added with the group's icon, timed in
+    // whole seconds left, and removed. Absent: no panel, nothing shows.
+    static inline core::Hook<void(int uiId, const std::string& iconName)> addEffectCell{
+        "VehicleLinks::addEffectCell"};
+    static inline core::Hook<void(int uiId, int seconds)> setEffectCellTimer{
+        "VehicleLinks::setEffectCellTimer"};
+    static inline core::Hook<void(int uiId)> removeEffectCell{"VehicleLinks::removeEffectCell"};
 
     // The battle camera; none while the scene has no camera.
     static inline core::Hook<engine::Transform*()> battleCamera{"VehicleLinks::battleCamera"};

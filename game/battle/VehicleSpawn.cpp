@@ -31,6 +31,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/Layer.h"
@@ -155,6 +156,7 @@ engine::Routine VehicleController::SpawnRoutine() {
         co_yield nullptr;
         if (SpawnGone())
             co_return;
+        SetSuperWeaponInfo(ConsumableInfo::GetInfo(instantiationData->SuperWeaponId()));
         if (auto* manager = Disconnect::BattleConnectManager::Instance()) {
             std::any stored;
             if (manager->GetStoredValue(MY_ODOMETER, stored) && stored.type() == typeid(float))
@@ -191,6 +193,7 @@ engine::Routine VehicleController::SpawnRoutine() {
             const engine::Transform* forCamera = ForCam();
             if (end != nullptr && forCamera != nullptr)
                 SetCameraTranslationAxis((end->localPosition() - forCamera->localPosition()).normalized());
+            InitConsumables(BattleController::BattleInventory());
         }
         if (ShotPoint() == nullptr)
             engine::Debug::LogWarning(core::Format("Shot point is null! {0}", gameObject()->name()));

@@ -190,4 +190,6 @@ void VehicleController::Update() {
     } else if (burst) {
         StopBurst();
     }
+    if (input != nullptr)
+        UseConsumablesByInput(*input);
 }

@@ -133,7 +133,8 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
     EXPECT_TRUE(GameData::IsVehicleSaleGoing());
     EXPECT_TRUE(GameData::IsPatternSaleGoing());
     EXPECT_TRUE(GameData::IsDecalSaleGoing());
-    EXPECT_FALSE(GameData::isConsumableEnabled) << "this build has no consumables page to pass";
+    EXPECT_TRUE(GameData::isConsumableEnabled) << "the players take consumables into battle";
+    GameData::isConsumableEnabled = false;
     EXPECT_FALSE(GameData::IsConsumableKitsSaleGoing()) << "no sale of what the player cannot take";
     GameData::isConsumableEnabled = true;
     EXPECT_TRUE(GameData::IsConsumableKitsSaleGoing())

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int LANGUAGE_PRIORITY = 3;
 constexpr const char* PREVIEW_SPRITE_PREFIX = "Map_Selection_";
+constexpr const char* CONSUMABLES_PAGE = "ConsumablesPage";
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.get())
@@ -173,7 +174,8 @@ void MapSelectorBase::OnClick() {
         engine::Debug::Log("matchMaker.PreviousRoom in Callback: " + chosen->PreviousRoom().value_or(""));
         container.BindInstance<Matchmaking::IMatchMaker>(chosen);
     };
-    if (!GameData::isConsumableEnabled) {
+    // Without a consumables page in the hangar the loadout is the one its slot panels hold.
+    if (!GameData::isConsumableEnabled || !GUIPager::HasPage(CONSUMABLES_PAGE)) {
         if (HangarController* hangar = HangarController::Instance())
             hangar->EnterBattle(mapInfo.id, std::move(bindings));
         return;
@@ -181,7 +183,7 @@ void MapSelectorBase::OnClick() {
     ParamDict data;
     data.Add("mapId", mapInfo.id);
     data.Add("extraBindings", std::move(bindings));
-    GUIPager::SetActivePage("ConsumablesPage", true, -1, std::move(data));
+    GUIPager::SetActivePage(CONSUMABLES_PAGE, true, -1, std::move(data));
 }
 
 void MapSelectorBase::Despawn() {

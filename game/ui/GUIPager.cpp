@@ -92,6 +92,10 @@ bool GUIPager::Dbg() {
     return instance && instance->debug;
 }
 
+bool GUIPager::HasPage(const std::string& pageName) {
+    return instance != nullptr && instance->FindPage(pageName) != nullptr;
+}
+
 GUIPager::Page* GUIPager::FindPage(const std::string& pageName) {
     auto it =
         std::find_if(pages.begin(), pages.end(), [&](const Page& page) { return page.name == pageName; });

@@ -111,6 +111,8 @@ public:
     static void EnqueuePage(const std::string& pageName, bool addToHistory, int32_t voiceEventId);
     static void EnqueueAction(std::function<void()> action);
     static bool QueueContainsPage(const std::string& pageName);
+    // False without a pager.
+    static bool HasPage(const std::string& pageName);
     static void AwakeObject(engine::GameObject* object);
 
     static engine::Event<std::string, std::string>& OnPageChange() { return onPageChange; }

@@ -304,20 +304,33 @@ struct GameServer::State {
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
 
-    bool LoadStartProfile(std::string& error) {
-        const std::filesystem::path file = options.dataDir / GameServer::startProfileFileName;
+    // The members of a start file laid over `members`; a missing file adds none.
+    bool TakeStartMembers(const std::filesystem::path& file, Json& members, std::string& error) {
         std::optional<std::string> text;
         if (!ReadStoredFile(file, GameServer::maxStartProfileBytes, ProfileStore::maxDepth, text, error))
             return false;
         if (!text)
             return true;
-        const Json members = Json::parse(*text, nullptr, false);
-        if (!members.is_object()) {
+        const Json read = Json::parse(*text, nullptr, false);
+        if (!read.is_object()) {
             error = file.string() + " is not a JSON object";
             return false;
         }
-        store.SetStartMembers(members);
+        for (const auto& [key, value] : read.items())
+            members[key] = value;
         Log("new players start with the members of " + file.string());
+        return true;
+    }
+
+    bool LoadStartProfile(std::string& error) {
+        Json members = Json::object();
+        if (!options.optionsFile.empty() &&
+            !TakeStartMembers(options.optionsFile.parent_path() / GameServer::newPlayerFileName, members,
+                              error))
+            return false;
+        if (!TakeStartMembers(options.dataDir / GameServer::startProfileFileName, members, error))
+            return false;
+        store.SetStartMembers(members);
         return true;
     }
 

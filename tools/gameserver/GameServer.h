@@ -75,6 +75,9 @@ public:
     // Beside them, when present: a JSON object whose members every new player's fresh profile takes (more
     // money, experience or ships), so that a test or a demonstration starts further on.
     static constexpr const char* startProfileFileName = "start-profile.json";
+    // Beside the options document, when present: the members every new player starts with before those of
+    // the data folder's start profile (the title's starting stock of consumables and their slots).
+    static constexpr const char* newPlayerFileName = "new-player.json";
     static constexpr std::size_t maxStartProfileBytes = 1024 * 1024;
     // New players made in a burst; after it, one more every few seconds.
     static constexpr int newPlayersAtOnce = 20;

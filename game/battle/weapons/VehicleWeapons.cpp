@@ -1,15 +1,31 @@
+#include <iterator>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "game/battle/VehicleController.h"
 
 #include "engine/base/Debug.h"
 #include "engine/object/Transform.h"
+#include "game/battle/InventoryPanels.h"
+#include "game/battle/VehicleControls.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/GameData.h"
 
 namespace {
 // The rate of fire of the guided missile, which no record carries.
 constexpr float DEFAULT_ROCKET_FIRE_RATE = 6;
+
+constexpr const char* USE_CONSUMABLE_ACTIONS[] = {"Use Consumable 1", "Use Consumable 2", "Use Consumable 3"};
+constexpr const char* USE_SUPER_WEAPON_ACTION = "Use Super Weapon";
+
+// The id at a position of a slot list; none outside it or without the list.
+std::optional<int32_t> SlotAt(const std::optional<std::vector<int32_t>>& list, int index) {
+    if (index < 0 || !list || static_cast<std::size_t>(index) >= list->size())
+        return std::nullopt;
+    return (*list)[static_cast<std::size_t>(index)];
+}
 }  // namespace
 
 float VehicleController::GetROF(GunShellInfo::ShellType shellType) const {
@@ -60,4 +76,36 @@ BattleConsumable* VehicleController::GetConsumable(int consumableId) const {
 bool VehicleController::UseConsumable(int consumableId) {
     BattleConsumable* slot = GetConsumable(consumableId);
     return slot != nullptr && slot->Use();
+}
+
+bool VehicleController::UseConsumableByIndex(int index) {
+    const std::optional<int32_t> id = SlotAt(ConsumablesInventoryPanel::inventoryList(), index);
+    BattleConsumable* slot = id ? GetConsumable(*id) : nullptr;
+    if (slot == nullptr)
+        return false;
+    if (GameData::IsGame(Game::DeepReign | Game::BeastQuarrels | Game::SkyLancer))
+        MarkActivity("Use consumable");
+    return slot->Use();
+}
+
+bool VehicleController::UseSuperWeaponByIndex(int index) {
+    const std::optional<int32_t> id = SlotAt(SuperWeaponsInventoryPanel::inventoryList(), index);
+    BattleConsumable* slot = id ? GetConsumable(*id) : nullptr;
+    if (slot == nullptr)
+        return false;
+    if (GameData::IsGame(Game::DeepReign | Game::BeastQuarrels | Game::SkyLancer))
+        MarkActivity("Use super weapon");
+    return slot->Use();
+}
+
+BattleConsumable* VehicleController::SuperWeaponBC() const {
+    return superWeaponInfo != nullptr ? GetConsumable(superWeaponInfo->id) : nullptr;
+}
+
+void VehicleController::UseConsumablesByInput(const VehicleControls& input) {
+    for (int index = 0; index < static_cast<int>(std::size(USE_CONSUMABLE_ACTIONS)); ++index)
+        if (input.GetButtonDown(USE_CONSUMABLE_ACTIONS[index]))
+            UseConsumableByIndex(index);
+    if (input.GetButtonDown(USE_SUPER_WEAPON_ACTION))
+        UseSuperWeaponByIndex(0);
 }

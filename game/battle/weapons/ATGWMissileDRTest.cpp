@@ -64,9 +64,10 @@ TEST_F(ATGWMissileDRTest, AFarLaunchRunsStraightFirstAndThenTurnsNoFasterThanIts
         if (missile->IsExploded())
             break;
         const float turn = Vector3::Angle(heading, body->forward());
-        if (distanceBefore < missile->accelerationDistance)
+        if (distanceBefore < missile->accelerationDistance) {
             EXPECT_LT(Vector3::Angle(launchHeading, body->forward()), 0.01F)
                 << "the launch run, frame " << frame;
+        }
         EXPECT_LE(
             turn,
             missile->speedRotationRange.Lerp(std::max(progress, missile->FlightProgress())) / 60.0F + 0.01F)

@@ -43,11 +43,12 @@ TEST_F(ATGWMissileTest, AShortLaunchSnapsToTheTargetEveryFrameAndTheRayConfirmsT
     for (int frame = 0; frame < 300 && !missile->IsExploded(); ++frame) {
         other->transform()->SetPosition(other->transform()->position() + Vector3(0.1F, 0, 0));
         t.Tick();
-        if (!missile->IsExploded())
-            EXPECT_LT(Vector3::Angle(body->forward(),
-                                     other->transform()->TransformPoint(Vector3(0, 2, 0)) - body->position()),
-                      0.5F)
-                << frame;
+        if (missile->IsExploded())
+            break;
+        EXPECT_LT(Vector3::Angle(body->forward(),
+                                 other->transform()->TransformPoint(Vector3(0, 2, 0)) - body->position()),
+                  0.5F)
+            << frame;
     }
     ASSERT_TRUE(missile->IsExploded());
     EXPECT_EQ(missile->Victim(), other);

@@ -40,6 +40,7 @@ class Renderer;
 class Rigidbody;
 }  // namespace engine
 
+class BattleItem;
 class ConsumableInfo;
 class PlayerStat;
 class VehicleInfo;
@@ -368,6 +369,8 @@ public:
     // Where a consumable's battle item appears; the vehicle's own position in the base.
     virtual engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
                                                              const ConsumableInfo& info) const;
+    // Where a battle item this vehicle fires starts: its shot point, else the vehicle itself.
+    virtual engine::Transform* GetShotPoint(const BattleItem& item);
     // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
     virtual int CalcDamage(int attack, bool critHit);
     // Effects.

@@ -111,6 +111,10 @@ public:
     // Where a salvo leaves the ship and where its muzzle effect plays.
     engine::Transform* GetShotPoint();
     engine::Transform* GetShotEffectPoint();
+    // A battle item's: the rocket launcher's for the guided missile, the ship itself for the torpedo; any
+    // other item is logged and given the cannon's end (the ship itself without one).
+    engine::Transform* GetShotPoint(const BattleItem& item) override;
+    engine::Transform* GetShotEffectPoint(const BattleItem& item);
     void SetAutoAiming();
     // False for a bot and while the player's property has not arrived.
     bool GetAutoAiming() const;

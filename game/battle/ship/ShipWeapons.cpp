@@ -15,9 +15,11 @@
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/ship/ShipTuning.h"
+#include "game/battle/weapons/ATGWMissileDR.h"
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/battle/weapons/ShellTB.h"
+#include "game/battle/weapons/TorpedoDR.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/math/MathF.h"
@@ -265,6 +267,30 @@ engine::Transform* ShipController::GetShotEffectPoint() {
     if (engine::Transform* end = Registered(*this, InnerTransformEnum::ShipCannonEnd))
         return end;
     return Registered(*this, InnerTransformEnum::CannonEnd);
+}
+
+engine::Transform* ShipController::GetShotPoint(const BattleItem& item) {
+    if (dynamic_cast<const ATGWMissileDR*>(&item) != nullptr)
+        if (engine::Transform* launcher = Registered(*this, InnerTransformEnum::RocketCannon))
+            return launcher;
+    if (dynamic_cast<const TorpedoDR*>(&item) != nullptr)
+        return transform();
+    engine::Debug::LogError(
+        core::Format("Unknown {0} = {1} for shot points!", "BattleItem", item.gameObject()->name()));
+    engine::Transform* end = CannonEnd();
+    return end != nullptr ? end : transform();
+}
+
+engine::Transform* ShipController::GetShotEffectPoint(const BattleItem& item) {
+    if (dynamic_cast<const ATGWMissileDR*>(&item) != nullptr)
+        if (engine::Transform* end = Registered(*this, InnerTransformEnum::ShipRocketCannonEnd))
+            return end;
+    if (dynamic_cast<const TorpedoDR*>(&item) != nullptr)
+        return transform();
+    engine::Debug::LogError(
+        core::Format("Unknown {0} = {1} for shot effect points!", "BattleItem", item.gameObject()->name()));
+    engine::Transform* end = CannonEnd();
+    return end != nullptr ? end : transform();
 }
 
 void ShipController::SetAutoAiming() {

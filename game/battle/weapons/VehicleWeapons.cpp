@@ -54,6 +54,11 @@ engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::s
     return transform()->position();
 }
 
+engine::Transform* VehicleController::GetShotPoint(const BattleItem&) {
+    engine::Transform* point = ShotPoint();
+    return point != nullptr ? point : transform();
+}
+
 void VehicleController::InitConsumables(const std::map<int, int>& counts) {
     for (const auto& [consumableId, count] : counts) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);

@@ -1,0 +1,137 @@
+#include "game/battle/weapons/GuidedItems.h"
+
+#include <algorithm>
+
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/rooms/RoomClient.h"
+#include "engine/roomviews/NetworkView.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioPlayer3d.h"
+#include "game/audio/SoundsCollectionData.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/BotDispatcher.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/weapons/BattleItem.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
+
+namespace GuidedItems {
+
+namespace {
+
+engine::rooms::NetworkView* ViewOf(const BattleItem& item) {
+    return item.gameObject()->GetComponent<engine::rooms::NetworkView>();
+}
+
+int MasterActor() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    auto master = client ? client->MasterClient() : std::nullopt;
+    return master ? master->ActorNumber() : 0;
+}
+
+}  // namespace
+
+bool RunsOwner(const VehicleController* owner) {
+    return owner != nullptr && owner->IsMine();
+}
+
+bool SenderRunsOwner(const BattleItem& item, int sender) {
+    if (sender == 0)
+        return true;
+    if (const engine::rooms::NetworkView* view = ViewOf(item); view && view->OwnerActorNr() == sender)
+        return true;
+    if (!item.instantiationData)
+        return false;
+    const int ownerId = item.instantiationData->OwnerId;
+    return sender == (BotDispatcher::IsBotId(ownerId) ? MasterActor() : ownerId);
+}
+
+std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>& colliders, int ownerPlayerId,
+                                           bool availableOnly) {
+    std::vector<VehicleController*> vehicles;
+    for (engine::Collider* collider : colliders) {
+        VehicleController* vehicle = collider->GetComponentInParent<VehicleController>();
+        if (vehicle == nullptr || vehicle->PlayerId() == ownerPlayerId ||
+            (availableOnly && !vehicle->IsAvailable()))
+            continue;
+        const int id = vehicle->PlayerId();
+        if (std::none_of(vehicles.begin(), vehicles.end(),
+                         [id](const VehicleController* kept) { return kept->PlayerId() == id; }))
+            vehicles.push_back(vehicle);
+    }
+    return vehicles;
+}
+
+VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidates,
+                                const VehicleController* target, engine::Vector3 from) {
+    VehicleController* nearest = nullptr;
+    float best = 0;
+    for (VehicleController* candidate : candidates) {
+        if (candidate == target)
+            return candidate;
+        const float distance = engine::Vector3::Distance(candidate->transform()->position(), from);
+        if (nearest == nullptr || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+void SendDamage(const VehicleController& victim, std::int32_t damage, std::int32_t attackerId,
+                GunShellInfo::ShellType shellType) {
+    EventInfo_U taken(engine::rooms::Array{victim.PlayerId(), damage, attackerId,
+                                           static_cast<std::int32_t>(shellType), std::int32_t{1},
+                                           BattleValues::FromVector3(engine::Vector3::zero())});
+    if (victim.IsBot())
+        Dispatcher::Send<EventId::TankTakesDamage>(taken, Dispatcher::EventTargetType::ToMaster);
+    else
+        Dispatcher::Send<EventId::TankTakesDamage>(taken, Dispatcher::EventTargetType::ToSpecific,
+                                                   victim.PlayerId());
+}
+
+void RegisterRemoval(BattleItem& item) {
+    engine::rooms::NetworkView* view = ViewOf(item);
+    if (view == nullptr)
+        return;
+    engine::Ref<BattleItem> self(&item);
+    view->RegisterRpc(
+        REMOVE_METHOD, [self](const engine::rooms::Array&, const engine::rooms::MessageInfo& info) {
+            BattleItem* live = self.get();
+            if (live == nullptr)
+                return;
+            if (!SenderRunsOwner(*live, info.Sender)) {
+                engine::Debug::LogWarning(
+                    core::Format("[{0}] Dropped a removal from actor {1}, who does not run the item's owner.",
+                                 live->ClassName(), info.Sender));
+                return;
+            }
+            engine::Object::Destroy(live->gameObject());
+        });
+}
+
+void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {
+    engine::rooms::NetworkView* view = ViewOf(item);
+    if (RunsOwner(owner) && view != nullptr && view->ViewID() > 0) {
+        const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+        if (client != nullptr && client->InRoom() &&
+            view->RPC(REMOVE_METHOD, engine::rooms::RpcTarget::All, {}))
+            return;
+    }
+    engine::Object::Destroy(item.gameObject());
+}
+
+void PlaySound(const SoundsCollectionData* sounds, SoundsCollectionEnum kind, engine::Vector3 soundPoint,
+               engine::Vector3 at) {
+    if (sounds == nullptr)
+        return;
+    SoundEventsKit kit = sounds->Kit(kind);
+    if (kit.Auto(SoundEventsEnum::Default, Halvo::ObjectEnum::Unknown, 0, soundPoint).IsNotEmpty())
+        AudioDispatcher::Player3d(at).Play(kit, 0);
+}
+
+}  // namespace GuidedItems

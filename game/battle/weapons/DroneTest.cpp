@@ -256,6 +256,20 @@ TEST_F(DroneTest, DamageNoticesAreTakenFromTheAttackersClientAndKillTheDroneOnce
     EXPECT_TRUE(log.Contains("[DroneBoatTB] drone_1_1050 destroyed"));
 }
 
+TEST_F(DroneTest, ADronesShotIsTakenOnlyFromItsOwnersClientAndOnlyWhenItHurts) {
+    mine->data->takenDamageRatio = 1;
+    const int before = mine->Armor();
+    auto shot = [](int damage, int attacker) {
+        return std::make_shared<EventInfo_U>(Array{1, damage, attacker, 8, 1, BattleValues::FromVector3(Vector3())});
+    };
+    FromActor(2, EventId::TankTakesDamage, shot(0, 2));
+    FromActor(3, EventId::TankTakesDamage, shot(40, 2));
+    EXPECT_EQ(mine->Armor(), before);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "damage 0 from actor 2"));
+    FromActor(2, EventId::TankTakesDamage, shot(40, 2));
+    EXPECT_LT(mine->Armor(), before) << "the drone's owner's own client";
+}
+
 TEST_F(DroneTest, EveryCopyExpiresWithTheOwnersCountedFromTheSpawnRecord) {
     int cachedGone = 0;
     Dispatcher::Subscribe<EventId::CachedBattleConsumableDestroyed>(

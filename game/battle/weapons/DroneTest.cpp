@@ -260,7 +260,8 @@ TEST_F(DroneTest, ADronesShotIsTakenOnlyFromItsOwnersClientAndOnlyWhenItHurts) {
     mine->data->takenDamageRatio = 1;
     const int before = mine->Armor();
     auto shot = [](int damage, int attacker) {
-        return std::make_shared<EventInfo_U>(Array{1, damage, attacker, 8, 1, BattleValues::FromVector3(Vector3())});
+        return std::make_shared<EventInfo_U>(
+            Array{1, damage, attacker, 8, 1, BattleValues::FromVector3(Vector3())});
     };
     FromActor(2, EventId::TankTakesDamage, shot(0, 2));
     FromActor(3, EventId::TankTakesDamage, shot(40, 2));
@@ -273,9 +274,8 @@ TEST_F(DroneTest, ADronesShotIsTakenOnlyFromItsOwnersClientAndOnlyWhenItHurts) {
 TEST_F(DroneTest, EveryCopyExpiresWithTheOwnersCountedFromTheSpawnRecord) {
     int cachedGone = 0;
     Dispatcher::Subscribe<EventId::CachedBattleConsumableDestroyed>(
-        Dispatcher::Handler<EventId::CachedBattleConsumableDestroyed>([&](EventInfo_I& info) {
-            cachedGone += info.int1 == 1050 ? 1 : 0;
-        }));
+        Dispatcher::Handler<EventId::CachedBattleConsumableDestroyed>(
+            [&](EventInfo_I& info) { cachedGone += info.int1 == 1050 ? 1 : 0; }));
     engine::Ref<Drone::DroneBoatTB> fresh(Launch(BOAT, 1, 1050));
     ASSERT_TRUE(fresh) << log.Text();
     const double now = InstantiationDataConsumable::RoomTimeNow();

@@ -38,6 +38,7 @@
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/BattleItem.h"
+#include "game/battle/weapons/Drone.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -473,6 +474,15 @@ void ConnectAbsentSubsystems() {
     // No crew carries a gain for battle items yet, so every item's power is its catalogue value's.
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
         return std::optional<float>();
+    };
+    // The battle screen draws no drone markers yet, and the maps carry no walkable mesh: drones steer
+    // straight at their target points and stand at their spawn offset.
+    Drone::Drone::addDroneIndicator = [](Drone::Drone&) {};
+    Drone::DronePath::samplePosition = [](engine::Vector3, float, int) {
+        return std::optional<engine::Vector3>();
+    };
+    Drone::DronePath::calculatePath = [](engine::Vector3, engine::Vector3, int) {
+        return std::optional<std::vector<engine::Vector3>>();
     };
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };

@@ -18,6 +18,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/PrefabsCollectionData.h"
@@ -99,7 +100,13 @@ TEST(ShipDeathContentTest, ShipsAndShellsShowTheirShotsHitsAndExplosionsFromEffe
             const std::unique_ptr<engine::Template> source = engine::Template::Parse(name, Read(file.path()));
             ASSERT_NE(source, nullptr);
             const engine::GameObject* copy = engine::Instantiate(source.get(), shelf->transform());
-            if (const auto* parameters = copy->GetComponent<VehicleParameters>()) {
+            const auto* parameters = copy->GetComponent<VehicleParameters>();
+            if (parameters != nullptr && copy->GetComponent<Drone::Drone>() != nullptr) {
+                ExpectEffects(parameters->prefabsCD.get(), shelf->transform(),
+                              {{PrefabsCollectionEnum::Shot, true},
+                               {PrefabsCollectionEnum::Hit, false},
+                               {PrefabsCollectionEnum::Explosion, false}});
+            } else if (parameters != nullptr) {
                 ++ships;
                 ExpectEffects(parameters->prefabsCD.get(), shelf->transform(),
                               {{PrefabsCollectionEnum::Shot, true},

@@ -209,6 +209,9 @@ void BattleConsumable::ApplyEffects() {
         return;
     if (GameData::IsGame(Game::DeepReign) && std::ranges::find(NO_EFFECT_IDS, id) != std::end(NO_EFFECT_IDS))
         return;
+    // A drone's effects are the drone's own stats, not changes to its user.
+    if (drones.contains(prefabName))
+        return;
     for (const VehicleEffect& effect : *consumableInfo->effects) {
         if (consumableInfo->targetType == ConsumableTargetType::None) {
             owner->ApplyEffect(effect);

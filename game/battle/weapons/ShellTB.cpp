@@ -15,6 +15,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/props/CollisionBase.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
@@ -153,6 +154,10 @@ void ShellTB::Update() {
             victim = hit.collider->GetComponentInParent<VehicleController>();
             if (victim != nullptr && !VehicleController::AreFriends(victim, shooter))
                 ApplyHit(*victim, *shooter);
+            Drone::Drone* drone = nullptr;
+            if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) && drone->Owner() != shooter &&
+                !VehicleController::AreFriends(drone->Owner(), shooter))
+                drone->TakesDamage(ownerId, damage);
         }
         Explosion(victim != nullptr, victim);
         return;

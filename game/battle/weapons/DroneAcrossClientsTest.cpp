@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ProjectLayers.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/roomviews/RoomViews.h"
+#include "engine/testing/Lockstep.h"
+#include "engine/testing/LogCapture.h"
+#include "game/battle/BattleConnectManager.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/weapons/ConsumableTestSupport.h"
+#include "game/battle/weapons/DroneTestSupport.h"
+#include "game/battle/weapons/ShipDronesTB.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+constexpr int BOAT = 10;
+
+// Ann's client (the room's creator) launches a boat drone from her ship's slot; Bob's client joins the room
+// later and replays it.
+class DroneAcrossClientsTest : public ::testing::Test {
+protected:
+    battle::testing::ShipHooksAnswerNone hooks;
+    battle::testing::DroneHooksAnswerNone droneHooks;
+    engine::testing::LogCapture log;
+    engine::rooms::RoomServer server;
+    engine::testing::Lockstep clients;
+    struct Device {
+        std::unique_ptr<engine::di::Container> container;
+        std::unique_ptr<battle::testing::RoomDevice> room;
+        BattleController* controller = nullptr;
+    };
+    std::vector<Device> devices;
+
+    void SetUp() override {
+        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
+        for (int i = 0; i < 2; ++i) {
+            clients.Add();
+            ASSERT_TRUE(engine::ProjectLayers::Load());
+            battle::testing::PastTheTutorial();
+            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+            battle::testing::AddToCatalogue(battle::testing::Consumable(BOAT, "None", false,
+                                                                        R"("prefabName": "BoatTB",
+                "effects": [{"parameter": "Armor", "modifier": "Fixed", "value": 400, "duration": 0},
+                            {"parameter": "Speed", "modifier": "Fixed", "value": 20, "duration": 0}],
+                "item": {"enabled": true, "radius": 300, "flightDistance": 400})"));
+            Device device;
+            device.container = std::make_unique<engine::di::Container>();
+            bundles.push_back(battle::testing::StartBundles(*device.container));
+            device.room = std::make_unique<battle::testing::RoomDevice>(server);
+            device.room->client.ServiceEveryFrame();
+            engine::GameObject::Create("BattleConnectManager")
+                ->AddComponent<Disconnect::BattleConnectManager>();
+            devices.push_back(std::move(device));
+        }
+        ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
+        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+        clients.As(0, [&] {
+            const int viewId = devices[0].room->views->AllocateViewId();
+            VehicleSpawnCall call = battle::testing::SpawnCall(viewId, "Ann");
+            ASSERT_TRUE(devices[0].controller->PhotonView()->RPC(
+                VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
+        });
+        ASSERT_TRUE(clients.TickUntil(
+            [&] {
+                VehicleController* ann = Vehicle(0, 1);
+                return ann != nullptr && ann->IsInitialized();
+            },
+            600))
+            << log.Text();
+        clients.Tick(static_cast<int>(battle::testing::SPAWN_SECONDS * 64));
+    }
+    void TearDown() override {
+        for (std::size_t i = devices.size(); i-- > 0;)
+            clients.As(i, [&] {
+                Dispatcher::ResetForTests();
+                devices[i].room.reset();
+            });
+    }
+
+    bool Ready(std::size_t i) {
+        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
+    }
+    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
+
+    VehicleController* Vehicle(std::size_t i, int playerId) {
+        return clients.As(i, [&]() -> VehicleController* {
+            const auto* vehicles = BattleController::AllVehicles();
+            return vehicles && vehicles->contains(playerId) ? vehicles->at(playerId).get() : nullptr;
+        });
+    }
+
+    Drone::DroneBoatTB* Boat(std::size_t i) {
+        return clients.As(i, [&]() -> Drone::DroneBoatTB* {
+            for (int id = 1001; id < 1010; ++id)
+                if (engine::rooms::NetworkView* view = devices[i].room->views->Find(id))
+                    if (auto* boat = view->gameObject()->GetComponent<Drone::DroneBoatTB>();
+                        boat && boat->IsInitialized())
+                        return boat;
+            return nullptr;
+        });
+    }
+
+    Drone::DroneBoatTB* LaunchFromAnnsSlot() {
+        clients.As(0, [&] {
+            VehicleController* ann = BattleController::AllVehicles()->at(1).get();
+            BattleController::BattleInventory()[BOAT] = 1;
+            ann->InitConsumables({{BOAT, 1}});
+            EXPECT_TRUE(ann->UseConsumable(BOAT)) << log.Text();
+        });
+        EXPECT_TRUE(clients.TickUntil([&] { return Boat(0) != nullptr; }, 120)) << log.Text();
+        return Boat(0);
+    }
+
+    void BobJoins() {
+        clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Boat(1) != nullptr; }, 300)) << log.Text();
+    }
+
+    engine::Vector3 Position(std::size_t i, Drone::DroneBoatTB* boat) {
+        return clients.As(i, [&] { return boat->transform()->position(); });
+    }
+};
+
+TEST_F(DroneAcrossClientsTest, ALateJoinerReplaysTheOwnersDroneWithItsArmorAndDamageFromEitherClient) {
+    Drone::DroneBoatTB* annBoat = LaunchFromAnnsSlot();
+    ASSERT_NE(annBoat, nullptr);
+    clients.As(0, [&] { annBoat->TakesDamage(1, 100); });
+    clients.Tick(96);
+    BobJoins();
+    Drone::DroneBoatTB* bobBoat = Boat(1);
+    clients.As(1, [&] {
+        EXPECT_FALSE(bobBoat->Owner()->IsMine());
+        EXPECT_TRUE(bobBoat->GetComponent<engine::Rigidbody>()->isKinematic());
+        EXPECT_EQ(bobBoat->Armor(), 300) << "from the owner's property";
+    });
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(1, [&] { return bobBoat->HasStreamRecord(); }); }, 60));
+    clients.Tick(64);
+    EXPECT_LT((Position(0, annBoat) - Position(1, bobBoat)).magnitude(), 3.0F);
+
+    clients.As(1, [&] { bobBoat->TakesDamage(2, 50); });
+    clients.Tick(5);
+    EXPECT_EQ(clients.As(0, [&] { return annBoat->Armor(); }), 250) << "a shot from Bob's client";
+    EXPECT_EQ(clients.As(1, [&] { return bobBoat->Armor(); }), 250);
+    clients.As(1, [&] { bobBoat->TakesDamage(1, 50); });
+    clients.Tick(5);
+    EXPECT_EQ(clients.As(0, [&] { return annBoat->Armor(); }), 250) << "Bob does not run Ann's ship";
+}
+
+TEST_F(DroneAcrossClientsTest, APeersArmorIsBoundedAndOnlyTheOwnerRemovesTheDrone) {
+    Drone::DroneBoatTB* annBoat = LaunchFromAnnsSlot();
+    ASSERT_NE(annBoat, nullptr);
+    clients.As(0, [&] {
+        Room(0).SetLocalPlayerProperties(
+            {{annBoat->NetworkPropertyNameWithType(Drone::NetworkPropertyType::armor),
+              std::int32_t{100000}}});
+    });
+    clients.Tick(5);
+    BobJoins();
+    Drone::DroneBoatTB* bobBoat = Boat(1);
+    EXPECT_EQ(clients.As(1, [&] { return bobBoat->Armor(); }), 400) << "clamped to the drone's maximum";
+
+    engine::Ref<Drone::DroneBoatTB> annAlive(annBoat);
+    engine::Ref<Drone::DroneBoatTB> bobAlive(bobBoat);
+    clients.As(1, [&] {
+        bobBoat->GetComponent<engine::rooms::NetworkView>()->RPC(Drone::Drone::DESTROY_METHOD,
+                                                                 engine::rooms::RpcTarget::All, {});
+    });
+    clients.Tick(5);
+    EXPECT_TRUE(annAlive) << "Bob does not run Ann's drone";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "from actor 2, who does not run it"));
+
+    clients.As(0, [&] { annBoat->TakesDamage(1, 500); });
+    clients.Tick(5);
+    EXPECT_FALSE(annAlive);
+    EXPECT_FALSE(bobAlive) << "the owner's kill removes every copy";
+}
+
+}  // namespace

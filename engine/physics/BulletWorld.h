@@ -56,6 +56,12 @@ struct BodyEntry {
     int scene = -1;
     Motion motion = Motion::Static;
     std::vector<float> shapeKey;
+    // What the key was last made from while every collider sat on the body's own transform: the same
+    // colliders at the same versions, scale and centre of mass make the same key.
+    bool inputsKnown = false;
+    std::vector<uint32_t> shapeVersions;
+    Vector3 keyScale;
+    Vector3 keyCenterOfMass;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;

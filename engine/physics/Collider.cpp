@@ -37,7 +37,7 @@ float DistanceToSegment(Vector3 point, Vector3 a, Vector3 b) {
 }  // namespace
 
 // Objects are made under the engine that runs them, so the collider joins that engine's worlds.
-Collider::Collider() : worlds_(&PhysicsWorlds::Of(Engine::Current())) {
+Collider::Collider(Shape shape) : worlds_(&PhysicsWorlds::Of(Engine::Current())), shape_(shape) {
     worlds_->Add(this);
 }
 
@@ -50,6 +50,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::Fields(FieldVisitor& f) {
+    ShapeChanged();
     f("isTrigger", isTrigger_);
 }
 
@@ -138,6 +139,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> t
     vertices_ = std::move(vertices);
     triangles_ = std::move(triangles);
     ++version_;
+    ShapeChanged();
 }
 
 Bounds MeshCollider::bounds() const {

@@ -14,13 +14,19 @@ namespace engine {
 // nothing; casts find it like any other unless they are asked to skip triggers.
 class Collider : public Behaviour {
 public:
-    Collider();
+    // Which of the final kinds below it is, told without a look at its type.
+    enum class Shape : uint8_t { Box, Sphere, Capsule, Mesh };
+
+    explicit Collider(Shape shape);
     ~Collider() override;
     Collider(const Collider&) = delete;
     Collider& operator=(const Collider&) = delete;
 
     bool isTrigger() const { return isTrigger_; }
-    void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+    void SetIsTrigger(bool isTrigger) {
+        isTrigger_ = isTrigger;
+        ShapeChanged();
+    }
     // The body that moves this shape: the nearest Rigidbody on its object or above it, null for a shape
     // fixed in the world.
     Rigidbody* attachedRigidbody() const;
@@ -31,18 +37,37 @@ public:
 
     void Fields(FieldVisitor& f) override;
 
+    // Changes with every change of the shape's own values, so that the world can tell a body whose
+    // colliders stayed as they were without reading them all again.
+    uint32_t shapeVersion() const { return shapeVersion_; }
+    Shape shape() const { return shape_; }
+
+protected:
+    void ShapeChanged() { ++shapeVersion_; }
+
 private:
     PhysicsWorlds* worlds_;
     bool isTrigger_ = false;
+    Shape shape_;
+    uint32_t shapeVersion_ = 0;
 };
 
 // A box in the object's space, turned and scaled with it.
 class BoxCollider final : public Collider {
 public:
+    static constexpr Shape kShape = Shape::Box;
+    BoxCollider() : Collider(kShape) {}
+
     Vector3 center() const { return center_; }
-    void SetCenter(Vector3 center) { center_ = center; }
+    void SetCenter(Vector3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     Vector3 size() const { return size_; }
-    void SetSize(Vector3 size) { size_ = size; }
+    void SetSize(Vector3 size) {
+        size_ = size;
+        ShapeChanged();
+    }
 
     Bounds bounds() const override;
     bool ContainsPoint(Vector3 point) const override;
@@ -57,10 +82,19 @@ private:
 // A ball in the object's space; the largest of the object's scales scales its radius.
 class SphereCollider final : public Collider {
 public:
+    static constexpr Shape kShape = Shape::Sphere;
+    SphereCollider() : Collider(kShape) {}
+
     Vector3 center() const { return center_; }
-    void SetCenter(Vector3 center) { center_ = center; }
+    void SetCenter(Vector3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     float worldRadius() const;
 
     Bounds bounds() const override;
@@ -76,14 +110,29 @@ private:
 // A capsule along the object's X (0), Y (1) or Z (2) axis; `height` spans both caps.
 class CapsuleCollider final : public Collider {
 public:
+    static constexpr Shape kShape = Shape::Capsule;
+    CapsuleCollider() : Collider(kShape) {}
+
     Vector3 center() const { return center_; }
-    void SetCenter(Vector3 center) { center_ = center; }
+    void SetCenter(Vector3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     float height() const { return height_; }
-    void SetHeight(float height) { height_ = height; }
+    void SetHeight(float height) {
+        height_ = height;
+        ShapeChanged();
+    }
     int direction() const { return direction_; }
-    void SetDirection(int direction) { direction_ = direction; }
+    void SetDirection(int direction) {
+        direction_ = direction;
+        ShapeChanged();
+    }
     float worldRadius() const;
     // The centres of the two caps in world space.
     void WorldSegment(Vector3& point1, Vector3& point2) const;
@@ -103,6 +152,9 @@ private:
 // Triangles in the object's space (map geometry): three indices a triangle. Fixed in the world.
 class MeshCollider final : public Collider {
 public:
+    static constexpr Shape kShape = Shape::Mesh;
+    MeshCollider() : Collider(kShape) {}
+
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<int32_t>& triangles() const { return triangles_; }
     // Triangles naming a vertex the list does not hold are left out.

@@ -269,7 +269,7 @@ void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, 
 template <class Cast>
 void EachWorld(Vector3 origin, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
                const Cast& cast) {
-    PhysicsWorlds& worlds = PhysicsWorlds::Of(Engine::Current());
+    PhysicsWorlds& worlds = PhysicsWorlds::Current();
     PhysicsWorlds::Impl& impl = worlds.ForQuery();
     const Query query = Ask(worlds, layerMask, triggers, &origin);
     for (auto& world : impl.worlds) {
@@ -281,7 +281,7 @@ void EachWorld(Vector3 origin, float maxDistance, int layerMask, QueryTriggerInt
 
 std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform& pose, int layerMask,
                                QueryTriggerInteraction triggers) {
-    PhysicsWorlds& worlds = PhysicsWorlds::Of(Engine::Current());
+    PhysicsWorlds& worlds = PhysicsWorlds::Current();
     PhysicsWorlds::Impl& impl = worlds.ForQuery();
     const Query query = Ask(worlds, layerMask, triggers);
     btCollisionObject probe;
@@ -367,7 +367,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
 }
 
 bool Physics::SweepPassesClear(Vector3 from, Vector3 to, float radius) {
-    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(Engine::Current()).ForQuery();
+    PhysicsWorlds::Impl& impl = PhysicsWorlds::Current().ForQuery();
     if (!impl.boundsKnown)
         KnowBounds(impl);
     if (!impl.anyBody)
@@ -433,23 +433,23 @@ std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, 
 }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-    PhysicsWorlds::Of(Engine::Current()).IgnoreLayerCollision(layer1, layer2, ignore);
+    PhysicsWorlds::Current().IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
 void Physics::SyncTransforms() {
-    PhysicsWorlds::Of(Engine::Current()).SyncTransforms();
+    PhysicsWorlds::Current().SyncTransforms();
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-    return PhysicsWorlds::Of(Engine::Current()).GetIgnoreLayerCollision(layer1, layer2);
+    return PhysicsWorlds::Current().GetIgnoreLayerCollision(layer1, layer2);
 }
 
 bool Physics::queriesHitTriggers() {
-    return PhysicsWorlds::Of(Engine::Current()).queriesHitTriggers();
+    return PhysicsWorlds::Current().queriesHitTriggers();
 }
 
 void Physics::SetQueriesHitTriggers(bool hit) {
-    PhysicsWorlds::Of(Engine::Current()).SetQueriesHitTriggers(hit);
+    PhysicsWorlds::Current().SetQueriesHitTriggers(hit);
 }
 
 }  // namespace engine

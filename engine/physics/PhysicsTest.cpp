@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
 
@@ -138,6 +140,47 @@ TEST_F(PhysicsTest, ABoxIsMetAsItsObjectTurnsAndScalesIt) {
     EXPECT_NEAR(crate->bounds().max().y, 3 + 2 * std::sqrt(2.0F), 1e-3F);
     EXPECT_TRUE(crate->ContainsPoint(Vector3(10, 5.5F, 0)));
     EXPECT_FALSE(crate->ContainsPoint(Vector3(12, 5.5F, 0)));
+}
+
+// The world reads a body's colliders again only when one of their own values, the object's scale or the
+// centre of mass changed since the last sync: each change, made after the world had the body, counts.
+TEST_F(PhysicsTest, EachChangeOfAColliderAfterASyncReshapesItsBody) {
+    struct Case {
+        const char* label;
+        std::function<void(BoxCollider&)> change;
+        float top;
+    };
+    const std::vector<Case> cases = {
+        {"size", [](BoxCollider& box) { box.SetSize(Vector3(2, 6, 2)); }, 6},
+        {"centre", [](BoxCollider& box) { box.SetCenter(Vector3(0, 1, 0)); }, 5},
+        {"scale", [](BoxCollider& box) { box.transform()->SetLocalScale(Vector3(1, 3, 1)); }, 6},
+        {"centre of mass",
+         [](BoxCollider& box) {
+             box.gameObject()->GetComponent<Rigidbody>()->SetCenterOfMass(Vector3(0, 2, 0));
+         },
+         4},
+        {"trigger", [](BoxCollider& box) { box.SetIsTrigger(true); }, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* object = GameObject::Create("Body");
+        object->transform()->SetPosition(Vector3(-20, 3, 0));
+        object->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        BoxCollider* box = object->AddComponent<BoxCollider>();
+        box->SetSize(Vector3(2, 2, 2));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(-20, 50, 0), Vector3::down(), hit)) << c.label;
+        EXPECT_NEAR(hit.point.y, 4, 1e-3F) << c.label;
+        t.Tick();
+        ASSERT_TRUE(Physics::Raycast(Vector3(-20, 50, 0), Vector3::down(), hit)) << c.label;
+        c.change(*box);
+        t.Tick();
+        ASSERT_TRUE(Physics::Raycast(Vector3(-20, 50, 0), Vector3::down(), hit, Physics::Infinity,
+                                     Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+            << c.label;
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3F) << c.label;
+        EXPECT_EQ(hit.collider, c.top == 0 ? ground : box) << c.label;
+        GameObject::DestroyImmediate(object);
+    }
 }
 
 TEST_F(PhysicsTest, ASphereCastMeetsWhatItsBallTouchesThatARayWouldMiss) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,26 @@ TEST(PhysicsWorldTest, EachEngineHasItsOwnWorldsAndDestroyedObjectsLeaveThem) {
     Object::Destroy(ball);
     a.Tick(2);
     EXPECT_EQ(worlds.BodyCount(), 1);
+}
+
+// Queries keep the worlds of the engine that asked last at hand: switching engines, or an engine made
+// where a gone one stood, still finds the current engine's own.
+TEST(PhysicsWorldTest, QueriesAskTheCurrentEnginesWorlds) {
+    RaycastHit hit;
+    for (int round = 0; round < 3; ++round) {
+        auto engine = std::make_unique<testing::TestEngine>(0.02);
+        if (round == 1)
+            Ground();
+        EXPECT_EQ(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), hit), round == 1) << round;
+    }
+    testing::TestEngine a(0.02);
+    Ground();
+    testing::TestEngine b(0.02);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), hit));
+    a.engine().MakeCurrent();
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), hit));
+    b.engine().MakeCurrent();
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down(), hit));
 }
 
 TEST(PhysicsWorldTest, EachSceneHasItsOwnWorldAndUnloadingTheSceneTakesItAway) {

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -27,6 +27,14 @@
 namespace engine {
 
 namespace {
+
+// The worlds of the engine that asked last; they forget themselves here when they go, so that an engine
+// made later at the same address finds its own.
+struct LastAsked {
+    const Engine* engine = nullptr;
+    PhysicsWorlds* worlds = nullptr;
+};
+LastAsked lastAsked;
 
 bool LayersMeet(const PhysicsWorlds& worlds, const BodyEntry& a, const BodyEntry& b) {
     for (const Collider* x : a.colliders) {
@@ -67,11 +75,16 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
 }
 
-// The collider as its own kind, or null: every kind is final, so its type alone tells, without the walk of a
-// cast through the class tree at every sync.
+// The collider as its own kind, or null: the kind it tells, without a look at its type at every sync.
 template <class Kind>
 const Kind* As(const Collider* collider) {
-    return typeid(*collider) == typeid(Kind) ? static_cast<const Kind*>(collider) : nullptr;
+    return collider->shape() == Kind::kShape ? static_cast<const Kind*>(collider) : nullptr;
+}
+
+// Equal to the bit, so that a signed zero or a value that is not a number counts as a change, as the key's
+// comparison counts it.
+bool BitEqual(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 Vector3 Abs(Vector3 v) {
@@ -264,16 +277,39 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
+    const bool onBody = std::all_of(entry.gathering.begin(), entry.gathering.end(),
+                                    [&transform](const Collider* c) { return c->transform() == &transform; });
+    const Vector3 scale = onBody ? transform.lossyScale() : Vector3::zero();
+    const auto sameVersions = [&entry] {
+        for (size_t i = 0; i < entry.gathering.size(); ++i) {
+            if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
+                return false;
+        }
+        return true;
+    };
+    const bool unchanged = onBody && entry.inputsKnown && entry.gathering == entry.colliders &&
+                           BitEqual(scale, entry.keyScale) && BitEqual(centerOfMass, entry.keyCenterOfMass) &&
+                           sameVersions();
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
-    placements.clear();
-    key.assign({centerOfMass.x, centerOfMass.y, centerOfMass.z});
-    for (const Collider* collider : entry.gathering) {
-        placements.push_back(Place(*collider, transform, centerOfMass));
-        AddKey(key, *collider, placements.back());
+    if (!unchanged) {
+        placements.clear();
+        key.assign({centerOfMass.x, centerOfMass.y, centerOfMass.z});
+        for (const Collider* collider : entry.gathering) {
+            placements.push_back(Place(*collider, transform, centerOfMass));
+            AddKey(key, *collider, placements.back());
+        }
     }
     const int scene = transform.gameObject()->scene()->handle();
-    const bool reshape = key != entry.shapeKey || entry.gathering != entry.colliders;
+    const bool reshape = !unchanged && (key != entry.shapeKey || entry.gathering != entry.colliders);
+    entry.inputsKnown = onBody;
+    if (onBody && !unchanged) {
+        entry.shapeVersions.clear();
+        for (const Collider* collider : entry.gathering)
+            entry.shapeVersions.push_back(collider->shapeVersion());
+        entry.keyScale = scale;
+        entry.keyCenterOfMass = centerOfMass;
+    }
     const bool rejoin = reshape || motion != entry.motion || entry.scene != scene;
     if (rejoin) {
         Leave(impl, entry);
@@ -649,8 +685,17 @@ PhysicsWorlds::PhysicsWorlds(Engine& engine) : engine_(engine), impl_(std::make_
 }
 
 PhysicsWorlds::~PhysicsWorlds() {
+    if (lastAsked.worlds == this)
+        lastAsked = {};
     for (auto& entry : impl_->entries)
         Leave(*impl_, *entry);
+}
+
+PhysicsWorlds& PhysicsWorlds::Current() {
+    Engine& engine = Engine::Current();
+    if (lastAsked.engine != &engine || lastAsked.worlds == nullptr)
+        lastAsked = {&engine, &Of(engine)};
+    return *lastAsked.worlds;
 }
 
 void PhysicsWorlds::Add(Collider* collider) {
@@ -667,14 +712,9 @@ void PhysicsWorlds::Remove(Collider* collider) {
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
         entry->shapeKey.clear();
+        entry->inputsKnown = false;
     }
     changed_ = true;
-}
-
-PhysicsWorlds::Impl& PhysicsWorlds::ForQuery() {
-    if (changed_ || syncedFrame_ != engine_.TimeNow().frameCount)
-        Synced();
-    return *impl_;
 }
 
 void PhysicsWorlds::SyncTransforms() {

@@ -20,6 +20,8 @@ public:
     PhysicsWorlds& operator=(const PhysicsWorlds&) = delete;
 
     static PhysicsWorlds& Of(Engine& engine) { return engine.GetSystem<PhysicsWorlds>(); }
+    // The current engine's, kept at hand for the engine that asked last: queries come many a frame.
+    static PhysicsWorlds& Current();
 
     void Add(Collider* collider);
     void Remove(Collider* collider);
@@ -44,7 +46,11 @@ public:
     Impl& Synced();
     // The worlds for a query: brought up to date once a frame, after colliders come or go, and on
     // request, so that queries cost no more than the casts themselves.
-    Impl& ForQuery();
+    Impl& ForQuery() {
+        if (changed_ || syncedFrame_ != engine_.TimeNow().frameCount)
+            Synced();
+        return *impl_;
+    }
     void SyncTransforms();
 
 private:

@@ -96,21 +96,23 @@ void ShipController::MovePlayer() {
     SetEngineNoise(load);
     MotionAnimation();
 
-    engine::Transform* own = transform();
+    // The hull's turn, read once for the step: nothing below turns it.
+    const engine::Quaternion turn = transform()->rotation();
+    const engine::Quaternion unturn = engine::Quaternion::Inverse(turn);
     const engine::Vector3 velocity = rigidbody->velocity();
-    engine::Vector3 localVelocity = own->InverseTransformDirection(velocity);
+    engine::Vector3 localVelocity = unturn * velocity;
     localVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
-    if (engine::Vector3::Angle(own->forward(), velocity) > DRIFT_ANGLE)
+    if (engine::Vector3::Angle(turn * engine::Vector3::forward(), velocity) > DRIFT_ANGLE)
         localVelocity.x = 0;
-    rigidbody->SetVelocity(own->TransformDirection(localVelocity));
+    rigidbody->SetVelocity(turn * localVelocity);
     requiredLocalVelocity = localVelocity;
 
     float turnDirection = 1;
     if (curSpeed < 0 && std::abs(std::abs(curSpeed) - 0.01F) > 1e-6F)
         turnDirection = ProfileInfo::isInvert ? -1.0F : 1.0F;
-    engine::Vector3 localAngular = own->InverseTransformDirection(rigidbody->angularVelocity());
+    engine::Vector3 localAngular = unturn * rigidbody->angularVelocity();
     localAngular.y = turnDirection * curMaxRotationSpeed * YAW_RATE_RATIO;
-    requiredLocalAngularVelocity = own->TransformDirection(localAngular);
+    requiredLocalAngularVelocity = turn * localAngular;
     rigidbody->SetAngularVelocity(requiredLocalAngularVelocity);
     StoreVehiclePosition();
 }

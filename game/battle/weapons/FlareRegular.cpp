@@ -3,8 +3,10 @@
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -25,6 +27,11 @@ std::optional<NonConsumableInfo> FindRecord(const std::string& name) {
         if (info.name == name)
             return info;
     return std::nullopt;
+}
+
+bool FromThisClient(int sender) {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    return sender == 0 || (client && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
 }
 
 }  // namespace
@@ -97,7 +104,12 @@ void FlareRegular::InitByConsumableID(int consId) {
 }
 
 void FlareRegular::OnHelicopterKilled(EventInfo_IIV& info) {
-    if (info.int1 == ownerId)
+    if (info.int1 != ownerId)
+        return;
+    // Only the client that runs the helicopter announces its crash: a peer cannot end another's flares.
+    const int sender = Dispatcher::Sender();
+    const VehicleController* helicopter = VehicleOf(info.int1);
+    if (FromThisClient(sender) || (helicopter != nullptr && helicopter->OwnerId() == sender))
         Disactivate();
 }
 

@@ -268,6 +268,14 @@ TEST_F(FlaresTest, AKilledHelicoptersFlaresEndAndOthersStayOut) {
     EXPECT_FALSE(Out(others));
 }
 
+TEST_F(FlaresTest, AHelicoptersCrashIsTakenOnlyFromTheClientThatRunsIt) {
+    FlareRegular* flare = Release(*other, 0);
+    FromActor(3, EventId::HelicopterKilled, std::make_shared<EventInfo_IIV>(2, 3, Vector3()));
+    EXPECT_TRUE(Out(flare)) << "actor 3 does not run helicopter 2";
+    FromActor(2, EventId::HelicopterKilled, std::make_shared<EventInfo_IIV>(2, 3, Vector3()));
+    EXPECT_FALSE(Out(flare));
+}
+
 TEST_F(FlaresTest, AFlareGoneWithItsOwnerTakesItsFallingVisualAlong) {
     FlareRegular* flare = Release(*other, 0);
     engine::Ref<engine::GameObject> effect(flare->effectTransform->gameObject());

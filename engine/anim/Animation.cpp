@@ -64,35 +64,74 @@ float AnimationCurve::Evaluate(float t) const {
 }
 
 bool Animation::Play() {
+    queue_.clear();
     if (!(clip.length > 0))
         return false;
-    playing_ = true;
-    time_ = 0;
-    Sample();
+    Begin(clip);
     return true;
 }
 
 void Animation::Stop() {
     playing_ = false;
+    queue_.clear();
+}
+
+std::vector<const AnimationClip*> Animation::States() const {
+    std::vector<const AnimationClip*> states;
+    if (!clip.name.empty())
+        states.push_back(&clip);
+    for (const AnimationClip& other : clips)
+        states.push_back(&other);
+    return states;
+}
+
+bool Animation::PlayQueued(const std::string& name) {
+    for (const AnimationClip* state : States()) {
+        if (state->name != name)
+            continue;
+        if (!(state->length > 0))
+            return false;
+        if (playing_)
+            queue_.push_back(state);
+        else
+            Begin(*state);
+        return true;
+    }
+    return false;
+}
+
+void Animation::Begin(const AnimationClip& played) {
+    current_ = &played;
+    playing_ = true;
+    time_ = 0;
+    Sample();
 }
 
 void Animation::Update() {
     if (!playing_)
         return;
     time_ += Time::deltaTime();
-    if (time_ >= clip.length) {
-        if (clip.loop) {
-            time_ = std::fmod(time_, clip.length);
+    if (time_ >= current_->length) {
+        if (current_->loop) {
+            time_ = std::fmod(time_, current_->length);
         } else {
-            time_ = clip.length;
-            playing_ = false;
+            time_ = current_->length;
+            Sample();
+            if (queue_.empty()) {
+                playing_ = false;
+                return;
+            }
+            const AnimationClip* next = queue_.front();
+            queue_.erase(queue_.begin());
+            Begin(*next);
+            return;
         }
     }
     Sample();
 }
 
 void Animation::Sample() {
-    for (const AnimationCurve& curve : clip.curves) {
+    for (const AnimationCurve& curve : current_->curves) {
         FloatFieldWriter writer(curve.property, curve.Evaluate(time_));
         for (Component* component : GetComponents<Component>())
             component->Fields(writer);

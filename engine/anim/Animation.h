@@ -45,27 +45,43 @@ struct AnimationClip {
     }
 };
 
-// Plays one clip on game time, writing its curves into the fields of the object's components each frame.
-// A clip that does not loop ends on its last value.
+// Plays one clip at a time on game time, writing its curves into the fields of the object's components each
+// frame. A clip that does not loop ends on its last value, and the next queued clip starts.
 class Animation : public Script {
 public:
     AnimationClip clip;
+    // The other clips it can play by name.
+    std::vector<AnimationClip> clips;
 
-    // False, and nothing plays, for a clip without length.
+    // False, and nothing plays, for a clip without length. Forgets the queue.
     bool Play();
-    // Leaves the fields at their last values.
+    // Leaves the fields at their last values and forgets the queue.
     void Stop();
+    // Every clip it can play: a named `clip` first, then `clips`.
+    std::vector<const AnimationClip*> States() const;
+    // Plays the named clip once the one playing and those queued before it have ended: at once when nothing
+    // plays. False for a name it lacks or a clip without length. A looping clip never ends.
+    bool PlayQueued(const std::string& name);
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }
+    // The clip playing, or the last one played; null before any.
+    const AnimationClip* current() const { return current_; }
 
     void Update() override;
-    void Fields(FieldVisitor& f) override { f("clip", clip); }
+    void Fields(FieldVisitor& f) override {
+        f("clip", clip);
+        f("clips", clips);
+    }
 
 private:
+    void Begin(const AnimationClip& played);
     void Sample();
 
     bool playing_ = false;
     float time_ = 0;
+    // Into `clip` or `clips`, which a document fills before anything plays.
+    const AnimationClip* current_ = nullptr;
+    std::vector<const AnimationClip*> queue_;
 };
 
 }  // namespace engine

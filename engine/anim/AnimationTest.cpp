@@ -72,5 +72,28 @@ TEST_F(AnimationTest, AClipThatDoesNotLoopEndsOnItsLastValue) {
     EXPECT_FALSE(animation->isPlaying());
 }
 
+TEST_F(AnimationTest, QueuedClipsPlayByNameEachAfterTheOnesBeforeHaveEnded) {
+    animation->clip = Pulse(false);
+    animation->clips = {{"fade", 0.5F, false, {{"width", {{0, 10}, {0.5F, 20}}}}}, {"empty", 0, false, {}}};
+    ASSERT_EQ(animation->States().size(), 3u);
+    EXPECT_FALSE(animation->PlayQueued("missing"));
+    EXPECT_FALSE(animation->PlayQueued("empty")) << "a clip without length";
+    ASSERT_TRUE(animation->PlayQueued("fade"));
+    EXPECT_EQ(animation->current()->name, "fade") << "at once while nothing plays";
+    ASSERT_TRUE(animation->PlayQueued("pulse"));
+    frames.Tick(2);
+    EXPECT_FLOAT_EQ(glow->width, 20);
+    EXPECT_EQ(animation->current()->name, "pulse");
+    EXPECT_FLOAT_EQ(glow->alpha, 0) << "the next clip starts from its beginning";
+    frames.Tick(4);
+    EXPECT_FALSE(animation->isPlaying());
+
+    ASSERT_TRUE(animation->PlayQueued("fade"));
+    ASSERT_TRUE(animation->PlayQueued("pulse"));
+    animation->Stop();
+    frames.Tick(4);
+    EXPECT_FALSE(animation->isPlaying()) << "stopping forgets the queue";
+}
+
 }  // namespace
 }  // namespace engine

@@ -37,6 +37,7 @@
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/BattleItem.h"
+#include "game/battle/weapons/ShieldItem.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -453,6 +454,8 @@ void ConnectAbsentSubsystems() {
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
         return std::optional<float>();
     };
+    // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
+    ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.

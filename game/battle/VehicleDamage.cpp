@@ -107,7 +107,8 @@ std::optional<VehicleController::TakenDamage> VehicleController::ReadTakenDamage
             DropDamage(core::Format("actor {0} does not run attacker {1}", senderId, *attackerId));
             return std::nullopt;
         }
-        if (*damage < 0) {
+        // A mine's blast always hurts: its zero is no blast.
+        if (*damage < 0 || (*damage == 0 && type == GunShellInfo::ShellType::Landmine)) {
             DropDamage(core::Format("damage {0} from actor {1}", *damage, senderId));
             return std::nullopt;
         }

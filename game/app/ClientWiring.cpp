@@ -39,6 +39,7 @@
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/battle/weapons/Drone.h"
+#include "game/battle/weapons/ShieldItem.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -484,6 +485,8 @@ void ConnectAbsentSubsystems() {
     Drone::DronePath::calculatePath = [](engine::Vector3, engine::Vector3, int) {
         return std::optional<std::vector<engine::Vector3>>();
     };
+    // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
+    ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.

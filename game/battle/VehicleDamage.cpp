@@ -107,8 +107,11 @@ std::optional<VehicleController::TakenDamage> VehicleController::ReadTakenDamage
             DropDamage(core::Format("actor {0} does not run attacker {1}", senderId, *attackerId));
             return std::nullopt;
         }
-        // A drone's shot always hurts; nothing else it could send means anything.
-        if (*damage < 0 || (type == GunShellInfo::ShellType::Drone && *damage == 0)) {
+        // A blast, burst or drone shot from a battle item always hurts: its zero is no hit.
+        const bool fromItem =
+            type == GunShellInfo::ShellType::Drone || type == GunShellInfo::ShellType::Landmine ||
+            type == GunShellInfo::ShellType::Grenade_AGS || type == GunShellInfo::ShellType::MachineGun;
+        if (*damage < 0 || (*damage == 0 && fromItem)) {
             DropDamage(core::Format("damage {0} from actor {1}", *damage, senderId));
             return std::nullopt;
         }

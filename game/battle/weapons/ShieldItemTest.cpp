@@ -1,0 +1,178 @@
+#include "game/battle/weapons/ShieldItem.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/roomviews/NetworkView.h"
+#include "game/battle/BattleValues.h"
+#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/weapons/ItemRoomTestSupport.h"
+#include "game/core/bus/EventInfo.h"
+
+namespace {
+
+using namespace battle::testing;
+using engine::Vector3;
+
+constexpr int SHIELD = 6;
+
+std::unique_ptr<ConsumableInfo> ShieldRecord() {
+    return Consumable(SHIELD, "None", false,
+                      R"("prefabName": "Shield", "item": {"enabled": true},
+                      "effects": [{"parameter": "Shield", "modifier": "Fixed", "value": 600, "duration": 10}])");
+}
+
+class ShieldItemAcrossClientsTest : public TwoClientsWithShips {
+protected:
+    VehicleController* ann = nullptr;
+    int shieldView = 0;
+
+    void SetUp() override {
+        catalogue = [] { AddToCatalogue(ShieldRecord()); };
+        TwoClientsWithShips::SetUp();
+        ASSERT_TRUE(Join(1));
+        ann = SpawnOwn(0, "Ann", Vector3(0, 0, 0));
+        ASSERT_TRUE(ann);
+        ASSERT_TRUE(SpawnOwn(1, "Bob", Vector3(0, 0, 200)));
+        ASSERT_TRUE(AllInPlay(2));
+    }
+
+    // Ann raises her shield; both clients hold it on her ship's body.
+    void Raise() {
+        ASSERT_TRUE(Use(0, *ann, SHIELD));
+        ASSERT_TRUE(clients.TickUntil([&] {
+            ShieldItem* own = FirstItem<ShieldItem>(0);
+            ShieldItem* copy = FirstItem<ShieldItem>(1);
+            return own && own->IsSetUp() && copy && copy->IsSetUp();
+        })) << log.Text();
+        shieldView =
+            FirstItem<ShieldItem>(0)->gameObject()->GetComponent<engine::rooms::NetworkView>()->ViewID();
+    }
+
+    bool NoShields() { return Items<ShieldItem>(0).empty() && Items<ShieldItem>(1).empty(); }
+};
+
+TEST_F(ShieldItemAcrossClientsTest, RidesOnItsUserOnEveryClientAndEndsAfterItsDurationWithoutABodyKit) {
+    Raise();
+    for (std::size_t i : {0u, 1u}) {
+        ShieldItem* shield = FirstItem<ShieldItem>(i);
+        VehicleController* user = Vehicle(i, 1);
+        clients.As(i, [&] {
+            EXPECT_EQ(shield->transform()->parent(), user->Body()) << i;
+            EXPECT_EQ(shield->transform()->localPosition(), Vector3()) << i;
+        });
+        EXPECT_FALSE(shield->IsShown()) << "it shows after its 2 s";
+    }
+    ASSERT_TRUE(clients.TickUntil([&] { return LinesWith("[Shield] Up on player 1") == 2; }, 150))
+        << log.Text();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "[ShieldItem][ShowShield] BodykitController is null."));
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(1, [&] { return Vehicle(1, 1)->Shield(); }) == 600; }, 60))
+        << "the consumable's protection reaches the other client";
+
+    ASSERT_TRUE(TickSeconds(2.5));
+    EXPECT_FALSE(NoShields()) << "still up 4.5 s after the use";
+    ASSERT_TRUE(clients.TickUntil([&] { return NoShields(); }, 90))
+        << "gone by about 5 s after the use, though nothing drew it";
+    EXPECT_EQ(LinesWith("[Shield] Down on player 1."), 2);
+    EXPECT_FALSE(clients.As(0, [&] { return ann->GetConsumable(SHIELD)->IsRegistered(shieldView); }))
+        << "the user's slot dropped the cached spawn";
+}
+
+TEST_F(ShieldItemAcrossClientsTest, LogsTheHitsItsUserTakesWhileUp) {
+    Raise();
+    ASSERT_TRUE(clients.TickUntil([&] { return LinesWith("[Shield] Up on player 1") == 2; }, 150));
+    clients.As(1, [&] {
+        EventInfo_U payload(engine::rooms::Array{std::int32_t{1}, std::int32_t{50}, std::int32_t{2},
+                                                 std::int32_t{0}, std::int32_t{1},
+                                                 BattleValues::FromVector3(Vector3())});
+        Dispatcher::Send(EventId::TankTakesDamage, &payload, Dispatcher::EventTargetType::ToSpecific, 1);
+    });
+    ASSERT_TRUE(clients.TickUntil(
+        [&] { return log.Contains("[Shield] Absorbed a hit on player 1 from player 2"); }, 30));
+    EXPECT_EQ(LinesWith("[Shield] Absorbed"), 1) << "only where the user's hits are applied";
+}
+
+TEST_F(ShieldItemAcrossClientsTest, AKilledUserEndsItsShieldAtOnceOnEveryClient) {
+    Raise();
+    ASSERT_TRUE(clients.TickUntil([&] { return LinesWith("[Shield] Up on player 1") == 2; }, 150));
+    clients.As(1, [&] {
+        EventInfo_III killed(1, 2, 0);
+        Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
+    });
+    ASSERT_TRUE(clients.TickUntil([&] { return NoShields(); }, 20));
+}
+
+// One client's copy, set up by hand with the record and the room time it is given.
+class ShieldItemTest : public TwoShipsInRoom<VehicleController> {
+protected:
+    ConsumableInfo* info = nullptr;
+    std::remove_cvref_t<decltype(ShieldItem::bodykitShowShield.Get())> saved =
+        ShieldItem::bodykitShowShield.Get();
+    std::vector<std::pair<bool, float>> shown;
+
+    void SetUp() override {
+        auto record = ShieldRecord();
+        record->duration = 10;
+        info = record.get();
+        AddToCatalogue(std::move(record));
+        SpawnBoth(0, 1);
+    }
+    void TearDown() override {
+        ShieldItem::bodykitShowShield = saved;
+        TwoShipsInRoom::TearDown();
+    }
+
+    void BodyKit(bool present) {
+        ShieldItem::bodykitShowShield = [this, present](VehicleController&, bool active, float duration) {
+            if (present)
+                shown.emplace_back(active, duration);
+            return present;
+        };
+    }
+
+    engine::Ref<ShieldItem> MakeItem(engine::rooms::Array data, int viewId = 1050) {
+        auto* object = engine::GameObject::Create("Shield");
+        auto* view = object->AddComponent<engine::rooms::NetworkView>();
+        view->SetViewID(viewId);
+        auto* item = object->AddComponent<ShieldItem>();
+        view->SetInstantiationData(std::move(data));
+        item->OnNetworkInstantiate({0, 4000, view});
+        return engine::Ref<ShieldItem>(item);
+    }
+};
+
+TEST_F(ShieldItemTest, ASpawnThatCameLateShowsFromTwoSecondsToTheUsersEndWithOrWithoutABodyKit) {
+    for (bool bodyKit : {true, false}) {
+        BodyKit(bodyKit);
+        shown.clear();
+        // Made 0.3 s of room time before this client set it up, for 10 s.
+        engine::Ref<ShieldItem> shield = MakeItem({1, SHIELD, 0, 3.7}, bodyKit ? 1050 : 1051);
+        t.TickSeconds(1.9);
+        EXPECT_FALSE(shield->IsShown()) << bodyKit;
+        t.TickSeconds(0.2);
+        EXPECT_TRUE(shield->IsShown()) << bodyKit;
+        t.TickSeconds(7.5);
+        EXPECT_TRUE(shield) << "still up at 9.6 s; " << bodyKit;
+        t.TickSeconds(0.2);
+        EXPECT_FALSE(shield) << "gone by 9.8 s; " << bodyKit;
+        if (bodyKit) {
+            EXPECT_EQ(shown, (std::vector<std::pair<bool, float>>{{true, 10.0F}, {false, 0.0F}}));
+        }
+    }
+}
+
+TEST_F(ShieldItemTest, AShieldWhoseUserIsNotFoundRemovesItselfAtOnceAndAnnouncesIt) {
+    BodyKit(false);
+    BattleConsumable slot(*mine, *info);
+    slot.PrepareToHandleConsumableDestroyed(true, 1052);
+    engine::Ref<ShieldItem> shield = MakeItem({7, SHIELD, 0, 3.7}, 1052);
+    EXPECT_FALSE(slot.IsRegistered(1052)) << "announced as gone";
+    t.Tick();
+    EXPECT_FALSE(shield);
+}
+
+}  // namespace

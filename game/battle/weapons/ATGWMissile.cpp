@@ -147,7 +147,7 @@ bool ATGWMissile::CheckHitting() {
 void ATGWMissile::SendDamage(VehicleController& struck) {
     if (!GuidedItems::RunsOwner(owner.get()))
         return;
-    GuidedItems::SendDamage(struck, CalcPower(&struck), owner->PlayerId(), SHELL_TYPE);
+    SendItemDamage(struck, CalcPower(&struck), owner->PlayerId(), SHELL_TYPE);
 }
 
 bool ATGWMissile::CheckOutOfMap() {

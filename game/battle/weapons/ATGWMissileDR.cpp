@@ -215,7 +215,7 @@ void ATGWMissileDR::SendDamage(VehicleController& struck) {
     if (!GuidedItems::RunsOwner(owner.get()))
         return;
     const std::int32_t damage = CalcPower(&struck);
-    GuidedItems::SendDamage(struck, damage, ownerId, SHELL_TYPE);
+    SendItemDamage(struck, damage, ownerId, SHELL_TYPE);
     damaged = &struck;
     damageSent = damage;
 }

@@ -6,7 +6,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BattleValues.h"
 #include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameDataOptions.h"
@@ -124,4 +127,16 @@ void SuperWeapon::OnInstantiate(double timestamp) {
         return;
     target = FindVehicle(record->AsSuperWeapon()->TargetId);
     aimPointLocalToTarget = record->AsSuperWeapon()->AimPointLocalToTarget;
+}
+
+void BattleItem::SendItemDamage(const VehicleController& victim, std::int32_t damage, std::int32_t attackerId,
+                                GunShellInfo::ShellType shellType, engine::Vector3 position) {
+    EventInfo_U taken(engine::rooms::Array{victim.PlayerId(), damage, attackerId,
+                                           static_cast<std::int32_t>(shellType), std::int32_t{1},
+                                           BattleValues::FromVector3(position)});
+    if (victim.IsBot())
+        Dispatcher::Send<EventId::TankTakesDamage>(taken, Dispatcher::EventTargetType::ToMaster);
+    else
+        Dispatcher::Send<EventId::TankTakesDamage>(taken, Dispatcher::EventTargetType::ToSpecific,
+                                                   victim.PlayerId());
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/roomviews/ViewTypes.h"
+#include "game/battle/weapons/GunShellInfo.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/tools/Hook.h"
@@ -41,6 +42,12 @@ public:
     // The power against `target`, cut toward zero.
     std::int32_t CalcPower(const VehicleController* target) const;
     const VehicleController* SelectPowerContextVehicle(const VehicleController* target) const;
+
+    // An item's hit, as TankTakesDamage to the victim's client: the master for a bot, else the victim's
+    // player.
+    static void SendItemDamage(const VehicleController& victim, std::int32_t damage, std::int32_t attackerId,
+                               GunShellInfo::ShellType shellType,
+                               engine::Vector3 position = engine::Vector3::zero());
 
     // The class name the logs give.
     virtual const char* ClassName() const { return "BattleItem"; }

@@ -13,7 +13,6 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/Grenade.h"
@@ -157,14 +156,7 @@ void GrenadeLauncher::SendDamage(engine::Collider* /*collider*/, Grenade& grenad
         // A blast that would heal or do nothing is not sent: only positive damage crosses the room.
         if (power <= 0)
             continue;
-        EventInfo_U damage(engine::rooms::Array{victim->PlayerId(), power, attackerId,
-                                                static_cast<int>(SHELL_TYPE), 1,
-                                                BattleValues::FromVector3(engine::Vector3::zero())});
-        if (victim->IsBot())
-            Dispatcher::Send<EventId::TankTakesDamage>(damage, Dispatcher::EventTargetType::ToMaster);
-        else
-            Dispatcher::Send<EventId::TankTakesDamage>(damage, Dispatcher::EventTargetType::ToSpecific,
-                                                       victim->PlayerId());
+        SendItemDamage(*victim, power, attackerId, SHELL_TYPE);
     }
     engine::Debug::Log(core::Format("[GrenadeLauncher] Grenade blast of player {0} at {1}: {2} victims{3}.",
                                     attackerId, Point(center), victims.size(),

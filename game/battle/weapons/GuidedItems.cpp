@@ -11,7 +11,6 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItem.h"
@@ -80,18 +79,6 @@ VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidate
         }
     }
     return nearest;
-}
-
-void SendDamage(const VehicleController& victim, std::int32_t damage, std::int32_t attackerId,
-                GunShellInfo::ShellType shellType) {
-    EventInfo_U taken(engine::rooms::Array{victim.PlayerId(), damage, attackerId,
-                                           static_cast<std::int32_t>(shellType), std::int32_t{1},
-                                           BattleValues::FromVector3(engine::Vector3::zero())});
-    if (victim.IsBot())
-        Dispatcher::Send<EventId::TankTakesDamage>(taken, Dispatcher::EventTargetType::ToMaster);
-    else
-        Dispatcher::Send<EventId::TankTakesDamage>(taken, Dispatcher::EventTargetType::ToSpecific,
-                                                   victim.PlayerId());
 }
 
 void RegisterRemoval(BattleItem& item) {

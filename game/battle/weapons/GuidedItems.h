@@ -37,10 +37,6 @@ std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>&
 VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidates,
                                 const VehicleController* target, engine::Vector3 from);
 
-// TankTakesDamage to the victim's client: the master for a bot, else the victim's player.
-void SendDamage(const VehicleController& victim, std::int32_t damage, std::int32_t attackerId,
-                GunShellInfo::ShellType shellType);
-
 // Registers the removal call on the item's view; the item's Awake calls it.
 void RegisterRemoval(BattleItem& item);
 // On the owner's client, removes the item on every client; where this client cannot (no owner, no room),

@@ -15,7 +15,6 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/weapons/GunShellInfo.h"
@@ -143,7 +142,7 @@ void Landmine::CheckForExplode(engine::Collider* collider) {
     std::string victimsText;
     for (VehicleController* victim : CollectVictims()) {
         const std::int32_t power = CalcPower(victim);
-        SendDamage(*victim, power);
+        SendItemDamage(*victim, power, instantiationData->OwnerId, GunShellInfo::ShellType::Landmine);
         victimsText += core::Format("{0}player {1} takes {2}", victimsText.empty() ? "" : ", ",
                                     victim->PlayerId(), power);
     }
@@ -155,17 +154,6 @@ void Landmine::CheckForExplode(engine::Collider* collider) {
     EventInfo_I destroyed(viewId);
     Dispatcher::Send<EventId::CachedBattleConsumableDestroyed>(destroyed);
     DestroyOverRoom();
-}
-
-void Landmine::SendDamage(VehicleController& victim, std::int32_t power) const {
-    EventInfo_U damage(engine::rooms::Array{victim.PlayerId(), power, instantiationData->OwnerId,
-                                            static_cast<std::int32_t>(GunShellInfo::ShellType::Landmine),
-                                            std::int32_t{1}, BattleValues::FromVector3(engine::Vector3())});
-    if (victim.IsBot())
-        Dispatcher::Send<EventId::TankTakesDamage>(damage, Dispatcher::EventTargetType::ToMaster);
-    else
-        Dispatcher::Send<EventId::TankTakesDamage>(damage, Dispatcher::EventTargetType::ToSpecific,
-                                                   victim.PlayerId());
 }
 
 void Landmine::DestroyOverRoom() {

@@ -47,7 +47,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    void SendDamage(VehicleController& victim, std::int32_t power) const;
     void DestroyOverRoom();
 
     int viewId = 0;

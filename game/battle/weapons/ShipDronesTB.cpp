@@ -12,7 +12,6 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
@@ -149,13 +148,7 @@ void ShipDroneTB::Attack() {
     const int victimId = target->PlayerId();
     EventInfo_IIIV notice(victimId, vehicle->PlayerId(), InstantiationId(), hit.point);
     Dispatcher::Send<EventId::DroneAttack>(notice, Dispatcher::EventTargetType::ToAll);
-    EventInfo_U damage(engine::rooms::Array{victimId, data.attack, vehicle->PlayerId(),
-                                            static_cast<std::int32_t>(SHELL_TYPE), 1,
-                                            BattleValues::FromVector3(transform()->position())});
-    if (target->IsBot())
-        Dispatcher::Send<EventId::TankTakesDamage>(damage, Dispatcher::EventTargetType::ToMaster);
-    else
-        Dispatcher::Send<EventId::TankTakesDamage>(damage, Dispatcher::EventTargetType::ToSpecific, victimId);
+    SendItemDamage(*target, data.attack, vehicle->PlayerId(), SHELL_TYPE, transform()->position());
     if (vehicle->IsMain()) {
         EventInfo_I shots(static_cast<std::int32_t>(SHELL_TYPE));
         Dispatcher::Send<EventId::MyTankShots>(shots);

@@ -203,7 +203,7 @@ void TorpedoDR::SendDamage(VehicleController& struck) {
     if (!GuidedItems::RunsOwner(owner.get()))
         return;
     const std::int32_t damage = CalcPower(&struck);
-    GuidedItems::SendDamage(struck, damage, ownerId, SHELL_TYPE);
+    SendItemDamage(struck, damage, ownerId, SHELL_TYPE);
     damaged = &struck;
     damageSent = damage;
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/GuidedItems.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -37,7 +38,7 @@ void PlayRandom(const std::vector<engine::Ref<engine::AudioClip>>& clips, engine
 }  // namespace
 
 void ATGWMissile::Awake() {
-    GuidedItems::RegisterRemoval(*this);
+    BattleItemRemoval::Listen(*this);
 }
 
 void ATGWMissile::OnInstantiate(double timestamp) {

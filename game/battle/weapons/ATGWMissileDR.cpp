@@ -14,6 +14,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/GuidedItems.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -45,7 +46,7 @@ std::string Named(const VehicleController* vehicle) {
 
 void ATGWMissileDR::Awake() {
     cachedTransform = transform();
-    GuidedItems::RegisterRemoval(*this);
+    BattleItemRemoval::Listen(*this);
 }
 
 void ATGWMissileDR::OnInstantiate(double timestamp) {

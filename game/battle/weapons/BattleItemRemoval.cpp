@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
@@ -19,16 +20,25 @@ bool InRoom() {
     return client != nullptr && client->InRoom();
 }
 
-// The actor that may end the view: its owner, or the master for an id of the room's own.
-bool RunsView(const engine::rooms::NetworkView& view, int sender) {
-    if (view.OwnerActorNr() != 0)
-        return sender == view.OwnerActorNr();
+int MasterActor() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     auto master = client != nullptr && client->InRoom() ? client->MasterClient() : std::nullopt;
-    return master && master->ActorNumber() == sender;
+    return master ? master->ActorNumber() : 0;
 }
 
 }  // namespace
+
+bool BattleItemRemoval::SenderRunsOwner(const BattleItem& item, int sender) {
+    if (sender == 0)
+        return true;
+    if (const engine::rooms::NetworkView* view = ViewOf(item))
+        if (sender == (view->OwnerActorNr() != 0 ? view->OwnerActorNr() : MasterActor()))
+            return true;
+    if (!item.instantiationData)
+        return false;
+    const int ownerId = item.instantiationData->OwnerId;
+    return sender == (BotDispatcher::IsBotId(ownerId) ? MasterActor() : ownerId);
+}
 
 void BattleItemRemoval::Listen(BattleItem& item) {
     engine::rooms::NetworkView* view = ViewOf(item);
@@ -39,7 +49,7 @@ void BattleItemRemoval::Listen(BattleItem& item) {
         if (!alive)
             return;
         const engine::rooms::NetworkView* own = ViewOf(*alive);
-        if (own == nullptr || !RunsView(*own, info.Sender)) {
+        if (own == nullptr || !SenderRunsOwner(*alive, info.Sender)) {
             engine::Debug::LogWarning(
                 core::Format("[{0}] Removal of view {1} from actor {2}, who does not run it: "
                              "ignored.",

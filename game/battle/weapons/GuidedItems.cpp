@@ -11,9 +11,9 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItem.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -26,27 +26,10 @@ engine::rooms::NetworkView* ViewOf(const BattleItem& item) {
     return item.gameObject()->GetComponent<engine::rooms::NetworkView>();
 }
 
-int MasterActor() {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    auto master = client ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
-}
-
 }  // namespace
 
 bool RunsOwner(const VehicleController* owner) {
     return owner != nullptr && owner->IsMine();
-}
-
-bool SenderRunsOwner(const BattleItem& item, int sender) {
-    if (sender == 0)
-        return true;
-    if (const engine::rooms::NetworkView* view = ViewOf(item); view && view->OwnerActorNr() == sender)
-        return true;
-    if (!item.instantiationData)
-        return false;
-    const int ownerId = item.instantiationData->OwnerId;
-    return sender == (BotDispatcher::IsBotId(ownerId) ? MasterActor() : ownerId);
 }
 
 std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>& colliders, int ownerPlayerId,
@@ -81,32 +64,12 @@ VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidate
     return nearest;
 }
 
-void RegisterRemoval(BattleItem& item) {
-    engine::rooms::NetworkView* view = ViewOf(item);
-    if (view == nullptr)
-        return;
-    engine::Ref<BattleItem> self(&item);
-    view->RegisterRpc(
-        REMOVE_METHOD, [self](const engine::rooms::Array&, const engine::rooms::MessageInfo& info) {
-            BattleItem* live = self.get();
-            if (live == nullptr)
-                return;
-            if (!SenderRunsOwner(*live, info.Sender)) {
-                engine::Debug::LogWarning(
-                    core::Format("[{0}] Dropped a removal from actor {1}, who does not run the item's owner.",
-                                 live->ClassName(), info.Sender));
-                return;
-            }
-            engine::Object::Destroy(live->gameObject());
-        });
-}
-
 void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {
     engine::rooms::NetworkView* view = ViewOf(item);
     if (RunsOwner(owner) && view != nullptr && view->ViewID() > 0) {
         const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
         if (client != nullptr && client->InRoom() &&
-            view->RPC(REMOVE_METHOD, engine::rooms::RpcTarget::All, {}))
+            view->RPC(BattleItemRemoval::RPC_NAME, engine::rooms::RpcTarget::All, {}))
             return;
     }
     engine::Object::Destroy(item.gameObject());

@@ -20,13 +20,7 @@ enum class SoundsCollectionEnum : int32_t;
 // a bot) sends damage and removes the item from the room.
 namespace GuidedItems {
 
-// The remote call by which the owner's client removes an item on every client.
-inline constexpr const char* REMOVE_METHOD = "RemoveBattleItem";
-
 bool RunsOwner(const VehicleController* owner);
-// Whether the actor the room stamped on a call about `item` runs its owner: the actor whose view id it
-// holds, or the one that runs the owner of its record now (the master for a bot); 0 is this client itself.
-bool SenderRunsOwner(const BattleItem& item, int sender);
 
 // The vehicles the colliders belong to (on their object or a parent), one per player id in the order met,
 // without the vehicle of `ownerPlayerId` and, with `availableOnly`, without unavailable ones.
@@ -37,8 +31,6 @@ std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>&
 VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidates,
                                 const VehicleController* target, engine::Vector3 from);
 
-// Registers the removal call on the item's view; the item's Awake calls it.
-void RegisterRemoval(BattleItem& item);
 // On the owner's client, removes the item on every client; where this client cannot (no owner, no room),
 // only its own copy goes.
 void RemoveFromRoom(BattleItem& item, const VehicleController* owner);

@@ -18,6 +18,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/GuidedItems.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -47,7 +48,7 @@ std::string Named(const VehicleController* vehicle) {
 
 void TorpedoDR::Awake() {
     cachedTransform = transform();
-    GuidedItems::RegisterRemoval(*this);
+    BattleItemRemoval::Listen(*this);
     if (auto* view = gameObject()->GetComponent<engine::rooms::NetworkView>()) {
         engine::Ref<TorpedoDR> self(this);
         view->RegisterRpc(EXPLODE_METHOD,
@@ -248,7 +249,7 @@ void TorpedoDR::Update() {
 }
 
 void TorpedoDR::OnExplodePhoton(int sender) {
-    if (!GuidedItems::SenderRunsOwner(*this, sender)) {
+    if (!BattleItemRemoval::SenderRunsOwner(*this, sender)) {
         engine::Debug::LogWarning(
             core::Format("[TorpedoDR] Dropped \"{0}\" from actor {1}, who does not run the torpedo's owner.",
                          EXPLODE_METHOD, sender));

@@ -40,6 +40,7 @@
 #include "game/battle/weapons/BattleItem.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/ShieldItem.h"
+#include "game/battle/weapons/TorpedoDR.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -479,6 +480,9 @@ void ConnectAbsentSubsystems() {
     // The battle screen draws no drone markers yet, and the maps carry no walkable mesh: drones steer
     // straight at their target points and stand at their spawn offset.
     Drone::Drone::addDroneIndicator = [](Drone::Drone&) {};
+    // The battle screen has no proximity alarm yet: a torpedo's run raises none.
+    TorpedoDR::alarmAdd = [](engine::Transform&, engine::Transform&) {};
+    TorpedoDR::alarmRemove = [](engine::Transform&) {};
     Drone::DronePath::samplePosition = [](engine::Vector3, float, int) {
         return std::optional<engine::Vector3>();
     };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -34,6 +35,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
 
@@ -134,6 +136,8 @@ struct Item {
     bool enabled = true;
     // Meshes only: how far the camera looks to reach the mesh's farthest corner.
     std::optional<double> depth;
+    // Sprites and frames: the sprite of its collection that it shows.
+    std::string sprite;
 };
 
 std::string Bounded(const std::string& text) {
@@ -160,12 +164,17 @@ public:
                 Record("label", *widget.transform(), label->PlainText(), box, true);
         } else if (box.empty()) {
             return;
-        } else if (auto* sliced = dynamic_cast<const ui::SlicedSprite*>(&widget)) {
-            Frame(*sliced, box);
-            Record("frame", *widget.transform(), {}, box, true);
         } else if (auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
-            Sprite(*sprite, box);
-            Record("sprite", *widget.transform(), {}, box, true);
+            const ui::SpriteDefinition* definition = sprite->CurrentSprite();
+            const bool sliced = dynamic_cast<const ui::SlicedSprite*>(sprite) != nullptr;
+            if (definition && definition->art)
+                Art(*sprite, *definition->art, box);
+            else if (sliced)
+                Frame(*sprite, box);
+            else
+                Sprite(*sprite, box);
+            Record(sliced && !(definition && definition->art) ? "frame" : "sprite", *widget.transform(), {}, box,
+                   true, std::nullopt, sprite->spriteName());
         } else {
             Outline(widget, box);
             Record("widget", *widget.transform(), {}, box, true);
@@ -374,7 +383,7 @@ private:
     }
 
     void Record(const char* kind, const Transform& at, const std::string& text, const Box& box, bool enabled,
-                std::optional<double> depth = std::nullopt) {
+                std::optional<double> depth = std::nullopt, const std::string& sprite = {}) {
         if (!listed_)
             return;
         if (items_.size() >= kMaxItems) {
@@ -388,7 +397,8 @@ private:
                           Bounded(text),
                           {pixels(box.x0), pixels(box.y0), pixels(box.x1), pixels(box.y1)},
                           enabled,
-                          depth ? std::optional<double>(std::round(*depth * 100) / 100) : std::nullopt});
+                          depth ? std::optional<double>(std::round(*depth * 100) / 100) : std::nullopt,
+                          Bounded(sprite)});
     }
 
     // Outlined around its shown widgets, tagged with its state; its text is that of its shown labels.
@@ -458,7 +468,38 @@ private:
         cairo_restore(cr_);
     }
 
-    void Frame(const ui::SlicedSprite& sprite, const Box& box) {
+    // The atlas's stand-in for the sprite's picture, tinted by the widget's colour as a texture would be.
+    void Art(const ui::Sprite& sprite, const ui::SpriteArt& art, const Box& box) {
+        const Color color = art.fill * sprite.color();
+        cairo_save(cr_);
+        constexpr double kPi = std::numbers::pi;
+        const double radius = std::min(box.width(), box.height()) * 0.15;
+        cairo_new_sub_path(cr_);
+        cairo_arc(cr_, box.x1 - radius, box.y0 + radius, radius, -kPi / 2, 0);
+        cairo_arc(cr_, box.x1 - radius, box.y1 - radius, radius, 0, kPi / 2);
+        cairo_arc(cr_, box.x0 + radius, box.y1 - radius, radius, kPi / 2, kPi);
+        cairo_arc(cr_, box.x0 + radius, box.y0 + radius, radius, kPi, 3 * kPi / 2);
+        cairo_close_path(cr_);
+        SetColor(cr_, color);
+        cairo_fill_preserve(cr_);
+        SetColor(cr_, Color{0, 0, 0, 1}, 0.5 * Clamp01(color.a));
+        cairo_set_line_width(cr_, 1.5 * scale_);
+        cairo_stroke(cr_);
+        if (!art.mark.empty()) {
+            cairo_select_font_face(cr_, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+            FittingSize(cr_, art.mark, box.height() * 0.45, box.width() * 0.8);
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr_, art.mark.c_str(), &extents);
+            const Color ink = ContrastOf(Color{color.r, color.g, color.b, 1});
+            SetColor(cr_, ink, Clamp01(color.a));
+            cairo_move_to(cr_, (box.x0 + box.x1) / 2 - extents.x_bearing - extents.width / 2,
+                          (box.y0 + box.y1) / 2 - extents.y_bearing - extents.height / 2);
+            cairo_show_text(cr_, art.mark.c_str());
+        }
+        cairo_restore(cr_);
+    }
+
+    void Frame(const ui::Sprite& sprite, const Box& box) {
         cairo_save(cr_);
         SetColor(cr_, sprite.color(), 0.12);
         cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
@@ -624,6 +665,8 @@ std::string ItemsDocument(const Drawn& drawn, const std::string& caption) {
         Json entry{{"kind", item.kind}, {"path", item.path}};
         if (!item.text.empty())
             entry["text"] = item.text;
+        if (!item.sprite.empty())
+            entry["sprite"] = item.sprite;
         entry["box"] = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
         if (item.depth)
             entry["depth"] = *item.depth;

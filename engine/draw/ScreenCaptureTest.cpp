@@ -284,6 +284,54 @@ TEST_F(ScreenCaptureTest, SlicedSpritesAreFramesAndLabelsTheirTextInTheirColours
         << "text stays inside its estimated box";
 }
 
+// An icon is what a person reads a button by: its stand-in takes the widget's tint and fade, sliced or not.
+TEST_F(ScreenCaptureTest, ASpriteWithArtIsDrawnAsItsPictureTintedByItsColour) {
+    ui::SpriteCollections::Register(ui::SpriteCollection(
+        "CaptureArt", {{"icoRepair", {40, 40}, ui::SpriteArt{Color(0.2F, 0.4F, 1.0F), "RP"}}}));
+    struct Case {
+        const char* name;
+        bool sliced;
+        Color tint;
+        Rgb fill;
+    };
+    // Faded: the background (28, 33, 41) under a tenth of (51, 102, 255).
+    const Case cases[] = {
+        {"white", false, Color::white(), {51, 102, 255}},
+        {"tinted", false, Color(1, 0.5F, 1), {51, 51, 255}},
+        {"faded", false, Color(1, 1, 1, 0.1F), {30, 40, 62}},
+        {"sliced", true, Color::white(), {51, 102, 255}},
+    };
+    GameObject* previous = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (previous)
+            previous->SetActive(false);
+        auto* object = GameObject::Create("icon");
+        previous = object;
+        ui::Sprite* icon = c.sliced ? object->AddComponent<ui::SlicedSprite>() : object->AddComponent<ui::Sprite>();
+        icon->SetCollection("CaptureArt");
+        icon->SetSprite("icoRepair");
+        icon->SetColor(c.tint);
+        if (c.sliced)
+            static_cast<ui::SlicedSprite*>(icon)->SetDimensions(Vector2(60, 60));
+        // x 80..120, y 30..70; the sliced one x 70..130, y 20..80. The mark sits in the middle.
+        const std::string name = std::string(c.name) + ".png";
+        const Picture picture = Capture(name);
+        EXPECT_TRUE(Near(picture.At(88, 34), c.fill));
+        EXPECT_TRUE(Near(picture.At(76, 50), c.sliced ? c.fill : kBackground));
+        const auto ink = [](Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+        const int inked = picture.Count(80, 40, 120, 60, ink);
+        if (c.tint.a < 1)
+            EXPECT_EQ(inked, 0) << "the mark fades with its icon";
+        else
+            EXPECT_GT(inked, 15) << "the mark, in light ink on a dark fill";
+        const nlohmann::json items = ItemsOf(folder_.path() / name);
+        ASSERT_EQ(items["items"].size(), 1U) << items.dump();
+        EXPECT_EQ(items["items"][0]["kind"], "sprite") << "a picture, not a frame";
+        EXPECT_EQ(items["items"][0]["sprite"], "icoRepair");
+    }
+}
+
 TEST_F(ScreenCaptureTest, ButtonsAreOutlinedWithTheirState) {
     auto* on = MakeSprite("on", Vector3(-50, 0, 0), Color(0.2F, 0.2F, 0.2F), 0);
     on->gameObject()->AddComponent<ui::Button>();

@@ -15,6 +15,34 @@ std::map<std::string, std::unique_ptr<SpriteCollection>, std::less<>>& Table() {
     return table;
 }
 
+bool ReadUnit(const nlohmann::ordered_json& value, float& out) {
+    if (!value.is_number())
+        return false;
+    out = value.get<float>();
+    return out >= 0 && out <= 1;
+}
+
+bool ReadArt(const nlohmann::ordered_json& entry, SpriteArt& out) {
+    if (!entry.is_object())
+        return false;
+    if (auto fill = entry.find("fill"); fill != entry.end()) {
+        if (!fill->is_array() || fill->size() < 3 || fill->size() > 4)
+            return false;
+        float channels[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < fill->size(); ++i) {
+            if (!ReadUnit((*fill)[i], channels[i]))
+                return false;
+        }
+        out.fill = Color(channels[0], channels[1], channels[2], channels[3]);
+    }
+    if (auto mark = entry.find("mark"); mark != entry.end()) {
+        if (!mark->is_string() || mark->get_ref<const std::string&>().size() > SpriteArt::kMaxMark)
+            return false;
+        out.mark = mark->get<std::string>();
+    }
+    return true;
+}
+
 bool ReadSprite(const nlohmann::ordered_json& entry, SpriteDefinition& out) {
     if (!entry.is_object())
         return false;
@@ -28,6 +56,12 @@ bool ReadSprite(const nlohmann::ordered_json& entry, SpriteDefinition& out) {
         return false;
     out.name = name->get<std::string>();
     out.size = Vector2((*size)[0].get<float>(), (*size)[1].get<float>());
+    if (auto art = entry.find("art"); art != entry.end()) {
+        SpriteArt read;
+        if (!ReadArt(*art, read))
+            return false;
+        out.art = std::move(read);
+    }
     return out.size.x >= 0 && out.size.y >= 0;
 }
 
@@ -79,7 +113,10 @@ const SpriteCollection* SpriteCollections::LoadFromText(const std::string& name,
     for (size_t i = 0; i < sprites->size(); ++i) {
         SpriteDefinition definition;
         if (!ReadSprite((*sprites)[i], definition)) {
-            return fail("sprite " + std::to_string(i) + " needs a name and a size [width, height].");
+            return fail("sprite " + std::to_string(i) +
+                        " needs a name and a size [width, height], and an art of a fill of 3 or 4 numbers"
+                        " from 0 to 1 and a mark of at most " +
+                        std::to_string(SpriteArt::kMaxMark) + " bytes when it has one.");
         }
         definitions.push_back(std::move(definition));
     }

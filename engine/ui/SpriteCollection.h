@@ -1,17 +1,30 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
 namespace engine::ui {
 
-// One sprite of a collection; size is its texture's untrimmed size in pixels.
+// What stands in for a sprite's picture, which the atlases do not carry: its area in `fill` with `mark`
+// (a few letters) in the middle, both tinted by the widget's colour as a texture is.
+struct SpriteArt {
+    static constexpr size_t kMaxMark = 16;
+    Color fill = Color::white();
+    std::string mark;
+};
+
+// One sprite of a collection; size is its texture's untrimmed size in pixels; art, when the atlas gives
+// one, what a picture of the interface draws for it.
 struct SpriteDefinition {
     std::string name;
     Vector2 size;
+    std::optional<SpriteArt> art{};
 };
 
 // A named set of sprites; a sprite's id is its index.
@@ -33,7 +46,9 @@ private:
 };
 
 // The sprite collections sprites name, registered by code or from JSON texts:
-//     {"sprites": [{"name": "btnOk", "size": [128, 64]}, ...]}
+//     {"sprites": [{"name": "btnOk", "size": [128, 64]},
+//                  {"name": "icoRepair", "size": [128, 128], "art": {"fill": [0.2, 0.7, 0.3, 1], "mark": "REP"}}]}
+// A fill is 3 or 4 numbers from 0 to 1 (white when left out); a mark at most SpriteArt::kMaxMark bytes.
 // A registered collection stays for the run; registering a name again replaces it in place.
 class SpriteCollections {
 public:

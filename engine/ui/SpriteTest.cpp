@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -14,7 +16,9 @@ namespace engine::ui {
 namespace {
 
 const char* kAtlas = R"({"sprites": [
-  {"name": "btnOk", "size": [128, 64]}, {"name": "icoGold", "size": [32, 32]}, {"name": "btnOk", "size": [1, 1]}]})";
+  {"name": "btnOk", "size": [128, 64]}, {"name": "icoGold", "size": [32, 32]}, {"name": "btnOk", "size": [1, 1]},
+  {"name": "icoRepair", "size": [64, 64], "art": {"fill": [0.2, 0.7, 0.3], "mark": "REP"}},
+  {"name": "icoPlain", "size": [64, 64], "art": {}}]})";
 
 TEST(SpriteCollections, JsonCollectionFindsSpritesByName) {
     const SpriteCollection* atlas = SpriteCollections::LoadFromText("SpriteTest/Atlas", kAtlas);
@@ -24,8 +28,22 @@ TEST(SpriteCollections, JsonCollectionFindsSpritesByName) {
     EXPECT_EQ(atlas->GetSpriteIdByName("btnOk"), 0) << "the first of a repeated name";
     EXPECT_EQ(atlas->GetSpriteIdByName("none"), -1);
     EXPECT_EQ(atlas->Definition(1)->size, Vector2(32, 32));
-    EXPECT_EQ(atlas->Definition(3), nullptr);
+    EXPECT_EQ(atlas->Definition(5), nullptr);
     EXPECT_EQ(atlas->Definition(-1), nullptr);
+}
+
+TEST(SpriteCollections, ASpriteMayCarryAStandInForItsPicture) {
+    const SpriteCollection* atlas = SpriteCollections::LoadFromText("SpriteTest/Art", kAtlas);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_FALSE(atlas->Definition(1)->art.has_value()) << "no art: drawn as a plain rectangle";
+    const std::optional<SpriteArt>& repair = atlas->Definition(3)->art;
+    ASSERT_TRUE(repair.has_value());
+    EXPECT_EQ(repair->fill, Color(0.2F, 0.7F, 0.3F, 1)) << "three channels are opaque";
+    EXPECT_EQ(repair->mark, "REP");
+    const std::optional<SpriteArt>& plain = atlas->Definition(4)->art;
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->fill, Color::white());
+    EXPECT_EQ(plain->mark, "");
 }
 
 TEST(SpriteCollections, MalformedTextsAreRefusedWithAnError) {
@@ -38,6 +56,14 @@ TEST(SpriteCollections, MalformedTextsAreRefusedWithAnError) {
         R"({"sprites": [{"name": "a", "size": ["1", 1]}]})",
         R"({"sprites": [{"name": "a", "size": [-1, 1]}]})",
         R"({"sprites": [{"name": "", "size": [1, 1]}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": []}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"fill": [1, 1]}}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"fill": [1, 1, 1, 1, 1]}}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"fill": [1, 2, 1]}}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"fill": [1, -0.5, 1]}}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"fill": [1, "1", 1]}}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"mark": 3}}]})",
+        R"({"sprites": [{"name": "a", "size": [1, 1], "art": {"mark": "seventeen letters"}}]})",
     };
     for (const char* text : bad) {
         testing::LogCapture log;

@@ -13,9 +13,10 @@ namespace engine::draw {
 // cut at the near and far planes, far meshes first (by their farthest corner), shaded lighter the nearer
 // they are. Then the interface, each widget as the enabled interface camera that renders its layer sees it:
 // the widgets of the loaded scenes from back to front (sorting order, then depth, then their order in the
-// tree); sprites as rectangles in their colour with their sprite name, sliced sprites as frames, labels as
-// their text in their colour and size, buttons outlined with their state. Widgets of a layer that no enabled
-// camera renders are not drawn.
+// tree); a sprite whose atlas gives it a stand-in picture as that picture tinted by its colour, other sprites
+// as rectangles in their colour with their sprite name, sliced sprites as frames, labels as their text in
+// their colour and size, buttons outlined with their state. Widgets of a layer that no enabled camera renders
+// are not drawn.
 class ScreenCapture {
 public:
     ScreenCapture() = delete;
@@ -28,10 +29,10 @@ public:
     // `caption` (when not empty) in its upper left corner, and beside it (ItemsPathOf) what it shows:
     // {"caption", "screen": [width, height], "items": [{"kind", "path", "text", "box": [x0, y0, x1, y1],
     // "enabled"}]}, each item a mesh (with its "depth", the distance along the view to its farthest corner),
-    // label, button, sprite, frame or other widget that was drawn, in drawing order, its box in screen pixels
-    // from the upper left corner; "truncated" when the list was cut short. Missing folders
-    // are made; a file that exists already is kept as it is. False, with an error line, when nothing was
-    // written.
+    // label, button, sprite or frame (with its "sprite" name when it has one) or other widget that was drawn,
+    // in drawing order, its box in screen pixels from the upper left corner; "truncated" when the list was
+    // cut short. Missing folders are made; a file that exists already is kept as it is. False, with an error
+    // line, when nothing was written.
     static bool CaptureScreenshot(const std::string& filename, int superSize = 1,
                                   const std::string& caption = {});
     // "Shot.png" -> "Shot.items.json", in the same folder.

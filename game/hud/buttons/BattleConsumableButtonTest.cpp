@@ -2,20 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/Screen.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/TiledSprite.h"
+#include "engine/ui/UICamera.h"
 #include "engine/ui/UIItem.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
@@ -253,6 +260,79 @@ TEST_F(ConsumableButtonsTest, ADestroyedButtonStopsItsBlinkingOnTheSharedHost) {
     engine::Object::Destroy(rockets->gameObject());
     engine.Tick(20);
     EXPECT_EQ(alarms, (std::vector<bool>{true, false}));
+}
+
+// A person reads the row off the battle picture: each slot's icon in its own colour with its count, a
+// reloading icon shaded, an empty slot without icon.
+TEST_F(ConsumableButtonsTest, APictureOfTheRowShowsEachSlotsIconAndCountAndShadesAReloadingIcon) {
+    engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
+        "ConsumableIcons", {{"cons_rocket", {56, 56}, engine::ui::SpriteArt{engine::Color(0.8F, 0.1F, 0.1F), "RKT"}},
+                            {"cons_shield", {56, 56}, engine::ui::SpriteArt{engine::Color(0.1F, 0.2F, 0.9F), "SHD"}},
+                            {"cons_airstrike", {56, 56}, engine::ui::SpriteArt{{}, "AIR"}}}));
+    // One world unit a pixel, the origin in the middle of a 400 x 200 screen.
+    engine::Screen::SetResolution(400, 200, true);
+    GameObject::Create("HudCamera")->AddComponent<engine::ui::UICamera>()->SetOrthographicSize(100);
+    engine::testing::TempFolder folder("consumable-row");
+    engine::draw::ScreenCapture::SetFolder(folder.path().string());
+    Module_ConsumableButtons* row = MakeRow();
+    for (size_t i = 0; i < 4; ++i) {
+        Button(row, i)->transform()->SetLocalPosition(engine::Vector3(-150.0F + 100.0F * static_cast<float>(i), 0, 0));
+        Button(row, i)->countWrapper->transform()->SetLocalPosition(engine::Vector3(24, -22, 0));
+    }
+    Button(row, 0)->changeIconAlpha = true;
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    engine.Tick();
+
+    struct Drawn {
+        std::map<std::string, std::string> sprites;
+        std::map<std::string, std::string> labels;
+    };
+    const auto capture = [&](const std::string& name) {
+        EXPECT_TRUE(engine::draw::ScreenCapture::CaptureScreenshot(name));
+        std::ifstream file(engine::draw::ScreenCapture::ItemsPathOf((folder.path() / name).string()));
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        core::JsonNode items;
+        std::string error;
+        EXPECT_TRUE(core::ParseJson(text, items, error)) << error;
+        Drawn drawn;
+        for (const core::JsonNode& item : items["items"]) {
+            const std::string path = item.value("path", "");
+            if (item.value("kind", "") == "sprite")
+                drawn.sprites[path] = item.value("sprite", "");
+            if (item.value("kind", "") == "label")
+                drawn.labels[path] = item.value("text", "");
+        }
+        return drawn;
+    };
+    const auto pixel = [](float worldX, float worldY) {
+        std::unique_ptr<engine::Texture2D> screen = engine::Texture2D::Create(400, 200);
+        engine::draw::ScreenCapture::ReadPixels(*screen);
+        return screen->GetPixel(200 + static_cast<int>(worldX), 100 + static_cast<int>(worldY));
+    };
+
+    const Drawn ready = capture("ready.png");
+    EXPECT_EQ(ready.sprites.at("ConsumableButtons/Consumable0/Icon"), "cons_rocket");
+    EXPECT_EQ(ready.labels.at("ConsumableButtons/Consumable0/Count/lblCount"), "2");
+    EXPECT_EQ(ready.sprites.at("ConsumableButtons/Consumable2/Icon"), "cons_shield");
+    EXPECT_EQ(ready.labels.at("ConsumableButtons/Consumable2/Count/lblCount"), "1");
+    EXPECT_EQ(ready.sprites.at("ConsumableButtons/SuperWeapon/Icon"), "cons_airstrike");
+    EXPECT_FALSE(ready.sprites.contains("ConsumableButtons/Consumable1/Icon")) << "the empty slot";
+    EXPECT_FALSE(ready.labels.contains("ConsumableButtons/Consumable1/Count/lblCount"));
+    // Near the icons' upper left corners, clear of the marks.
+    const engine::Color rocket = pixel(-170, 20);
+    EXPECT_GT(rocket.r, 0.7F);
+    EXPECT_LT(rocket.b, 0.2F);
+    const engine::Color shield = pixel(30, 20);
+    EXPECT_GT(shield.b, 0.8F);
+    EXPECT_LT(shield.r, 0.2F);
+
+    carried[ROCKETS] = {1, engine::Time::timeAsDouble() + 5, 0, false};
+    engine.Tick();
+    ASSERT_EQ(Button(row, 0)->State(), State::Reloading);
+    const Drawn reloading = capture("reloading.png");
+    EXPECT_EQ(reloading.sprites.at("ConsumableButtons/Consumable0/Icon"), "cons_rocket");
+    EXPECT_EQ(reloading.labels.at("ConsumableButtons/Consumable0/Count/lblCount"), "1");
+    EXPECT_LT(pixel(-170, 20).r, 0.25F) << "a tenth of the icon over the background";
 }
 
 TEST_F(ConsumableButtonsTest, ConsumablesSwitchedOffByTheServerHideTheRow) {

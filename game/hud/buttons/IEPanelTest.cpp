@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/app/Screen.h"
+#include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
+#include "engine/ui/UICamera.h"
+#include "game/core/json/Json.h"
 
 namespace {
 
@@ -108,6 +115,33 @@ TEST_F(IEPanelTest, AnIconWithoutALookOfItsOwnTakesTheFramedSpriteAtItsScale) {
     panel->useSpritesWithFrame = false;
     cell->SetIconName("Boost");
     EXPECT_EQ(cell->sprite->spriteName(), "Boost");
+}
+
+// A picture of the panel shows each cell's framed icon as its picture, with the seconds left under it.
+TEST_F(IEPanelTest, APictureShowsACellsFramedIconAndItsTimer) {
+    engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
+        "BattleIcons", {{.name = "Boost_square", .size = {64, 64}, .art = engine::ui::SpriteArt{{}, "BST"}}}));
+    engine::Screen::SetResolution(400, 200, true);
+    engine::GameObject::Create("HudCamera")->AddComponent<engine::ui::UICamera>()->SetOrthographicSize(100);
+    engine::testing::TempFolder folder("effect-panel");
+    engine::draw::ScreenCapture::SetFolder(folder.path().string());
+    IECell* template_ = panel->ieCellPrefab->GetComponent<IECell>();
+    template_->sprite->SetCollection("BattleIcons");
+    template_->countTextMesh->SetText("0");
+    IECell* cell = panel->AddCell(1, "Boost");
+    cell->SetTimer(7);
+    ASSERT_TRUE(engine::draw::ScreenCapture::CaptureScreenshot("panel.png"));
+
+    std::ifstream file(engine::draw::ScreenCapture::ItemsPathOf((folder.path() / "panel.png").string()));
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    core::JsonNode items;
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(text, items, error)) << error;
+    std::vector<std::string> drawn;
+    for (const core::JsonNode& item : items["items"])
+        drawn.push_back(item.value("kind", "") + " " + item.value("sprite", item.value("text", "")));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"sprite Boost_square", "label 7"}))
+        << "the count label of an effect cell stays hidden";
 }
 
 }  // namespace

@@ -166,15 +166,16 @@ public:
             return;
         } else if (auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
             const ui::SpriteDefinition* definition = sprite->CurrentSprite();
-            const bool sliced = dynamic_cast<const ui::SlicedSprite*>(sprite) != nullptr;
-            if (definition && definition->art)
-                Art(*sprite, *definition->art, box);
-            else if (sliced)
+            const ui::SpriteArt* art = definition && definition->art ? &*definition->art : nullptr;
+            const bool frame = !art && dynamic_cast<const ui::SlicedSprite*>(sprite) != nullptr;
+            if (art)
+                Art(*sprite, *art, box);
+            else if (frame)
                 Frame(*sprite, box);
             else
                 Sprite(*sprite, box);
-            Record(sliced && !(definition && definition->art) ? "frame" : "sprite", *widget.transform(), {}, box,
-                   true, std::nullopt, sprite->spriteName());
+            Record(frame ? "frame" : "sprite", *widget.transform(), {}, box, true, std::nullopt,
+                   sprite->spriteName());
         } else {
             Outline(widget, box);
             Record("widget", *widget.transform(), {}, box, true);

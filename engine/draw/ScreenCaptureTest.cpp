@@ -308,7 +308,8 @@ TEST_F(ScreenCaptureTest, ASpriteWithArtIsDrawnAsItsPictureTintedByItsColour) {
             previous->SetActive(false);
         auto* object = GameObject::Create("icon");
         previous = object;
-        ui::Sprite* icon = c.sliced ? object->AddComponent<ui::SlicedSprite>() : object->AddComponent<ui::Sprite>();
+        ui::Sprite* icon =
+            c.sliced ? object->AddComponent<ui::SlicedSprite>() : object->AddComponent<ui::Sprite>();
         icon->SetCollection("CaptureArt");
         icon->SetSprite("icoRepair");
         icon->SetColor(c.tint);

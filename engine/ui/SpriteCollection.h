@@ -47,7 +47,7 @@ private:
 
 // The sprite collections sprites name, registered by code or from JSON texts:
 //     {"sprites": [{"name": "btnOk", "size": [128, 64]},
-//                  {"name": "icoRepair", "size": [128, 128], "art": {"fill": [0.2, 0.7, 0.3, 1], "mark": "REP"}}]}
+//                  {"name": "icoRepair", "size": [64, 64], "art": {"fill": [0.2, 0.7, 0.3], "mark": "REP"}}]}
 // A fill is 3 or 4 numbers from 0 to 1 (white when left out); a mark at most SpriteArt::kMaxMark bytes.
 // A registered collection stays for the run; registering a name again replaces it in place.
 class SpriteCollections {

@@ -266,9 +266,10 @@ TEST_F(ConsumableButtonsTest, ADestroyedButtonStopsItsBlinkingOnTheSharedHost) {
 // reloading icon shaded, an empty slot without icon.
 TEST_F(ConsumableButtonsTest, APictureOfTheRowShowsEachSlotsIconAndCountAndShadesAReloadingIcon) {
     engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
-        "ConsumableIcons", {{"cons_rocket", {56, 56}, engine::ui::SpriteArt{engine::Color(0.8F, 0.1F, 0.1F), "RKT"}},
-                            {"cons_shield", {56, 56}, engine::ui::SpriteArt{engine::Color(0.1F, 0.2F, 0.9F), "SHD"}},
-                            {"cons_airstrike", {56, 56}, engine::ui::SpriteArt{{}, "AIR"}}}));
+        "ConsumableIcons",
+        {{"cons_rocket", {56, 56}, engine::ui::SpriteArt{engine::Color(0.8F, 0.1F, 0.1F), "RKT"}},
+         {"cons_shield", {56, 56}, engine::ui::SpriteArt{engine::Color(0.1F, 0.2F, 0.9F), "SHD"}},
+         {"cons_airstrike", {56, 56}, engine::ui::SpriteArt{{}, "AIR"}}}));
     // One world unit a pixel, the origin in the middle of a 400 x 200 screen.
     engine::Screen::SetResolution(400, 200, true);
     GameObject::Create("HudCamera")->AddComponent<engine::ui::UICamera>()->SetOrthographicSize(100);
@@ -276,7 +277,8 @@ TEST_F(ConsumableButtonsTest, APictureOfTheRowShowsEachSlotsIconAndCountAndShade
     engine::draw::ScreenCapture::SetFolder(folder.path().string());
     Module_ConsumableButtons* row = MakeRow();
     for (size_t i = 0; i < 4; ++i) {
-        Button(row, i)->transform()->SetLocalPosition(engine::Vector3(-150.0F + 100.0F * static_cast<float>(i), 0, 0));
+        Button(row, i)->transform()->SetLocalPosition(
+            engine::Vector3(-150.0F + 100.0F * static_cast<float>(i), 0, 0));
         Button(row, i)->countWrapper->transform()->SetLocalPosition(engine::Vector3(24, -22, 0));
     }
     Button(row, 0)->changeIconAlpha = true;

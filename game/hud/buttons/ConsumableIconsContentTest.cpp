@@ -54,7 +54,8 @@ const engine::ui::SpriteCollection* Atlas() {
 }
 
 // Every icon the catalogue names, plain for the row and framed for the effect panel, and the framed icon of
-// each standard effect have a picture that the battle pictures draw; an atlas the engine refused would leave every slot without its icon.
+// each standard effect have a picture that the battle pictures draw; an atlas the engine refused would leave
+// every slot without its icon.
 TEST(ConsumableIconsContentTest, EveryCatalogueIconHasAPictureInTheAtlasPlainAndFramed) {
     engine::testing::TestEngine engine;
     const engine::ui::SpriteCollection* atlas = Atlas();

@@ -120,7 +120,8 @@ TEST_F(IEPanelTest, AnIconWithoutALookOfItsOwnTakesTheFramedSpriteAtItsScale) {
 // A picture of the panel shows each cell's framed icon as its picture, with the seconds left under it.
 TEST_F(IEPanelTest, APictureShowsACellsFramedIconAndItsTimer) {
     engine::ui::SpriteCollections::Register(engine::ui::SpriteCollection(
-        "BattleIcons", {{.name = "Boost_square", .size = {64, 64}, .art = engine::ui::SpriteArt{{}, "BST"}}}));
+        "BattleIcons",
+        {{.name = "Boost_square", .size = {64, 64}, .art = engine::ui::SpriteArt{{}, "BST"}}}));
     engine::Screen::SetResolution(400, 200, true);
     engine::GameObject::Create("HudCamera")->AddComponent<engine::ui::UICamera>()->SetOrthographicSize(100);
     engine::testing::TempFolder folder("effect-panel");

@@ -202,7 +202,7 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
-    if (toEnemy.magnitude() > ENGAGE_RANGE) {
+    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), ENGAGE_RANGE)) {
         SteerTowards(hands, ship, toEnemy);
         return;
     }

@@ -28,7 +28,7 @@ public:
     // Without an enemy the ship heads this far beyond its start when the start is at the map's middle.
     static constexpr float OPEN_WATER_DISTANCE = 500;
     // Within this range the helm keeps the enemy abeam instead of closing on it: all turrets bear, and the
-    // ships do not ram.
+    // ships do not ram. A super weapon of shorter reach brings the ship closer (DuelRange).
     static constexpr float ENGAGE_RANGE = 160;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;

@@ -16,8 +16,8 @@
 #   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
 # With --items each player starts from a profile of its own, whose slots hold the consumables and the super
 # weapon it takes into battle; the battle's clock is set to 120 s and both stay until it runs out. Each
-# player's log must show a use of every kind of its loadout, and its game server must have stored a use of
-# each. An EXPECT that starts with "A: " or "B: " is matched against that player's log only.
+# player's log must show a use of every kind of its loadout, and its game server must have stored each
+# use. An EXPECT that starts with "A: " or "B: " is matched against that player's log only.
 set -uo pipefail
 vanish=0
 stall=0
@@ -205,8 +205,8 @@ if [ "$items" -eq 1 ]; then
       uses="$(grep -c "^\[Pilot\] Uses $kind on " "$data/$name.log")"
       stored="$(stored_uses "$name" "$id")"
       echo "player $name: $kind ($id) used $uses times, stored $stored times"
-      if [ -z "$kind" ] || [ "$uses" -lt 1 ] || [ "${stored:-0}" -lt 1 ]; then
-        echo "player $name: every kind of the loadout must be used and its use stored"
+      if [ -z "$kind" ] || [ "$uses" -lt 1 ] || [ "${stored:-0}" != "$uses" ]; then
+        echo "player $name: every kind of the loadout must be used and each use stored"
         status=1
       fi
     done

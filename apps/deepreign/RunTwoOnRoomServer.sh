@@ -13,12 +13,21 @@
 # machine, and both stay until it runs out: each must end its battle by time, and what its after-battle screen
 # shows must be what its game server stored as the battle's result, with the player's lifetime statistics
 # grown by exactly that one battle.
+#   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
+# With --items each player starts from a profile of its own, whose slots hold the consumables and the super
+# weapon it takes into battle; the battle's clock is set to 120 s and both stay until it runs out. Each
+# player's log must show a use of every kind of its loadout, and its game server must have stored each
+# use. An EXPECT that starts with "A: " or "B: " is matched against that player's log only.
 set -uo pipefail
 vanish=0
 stall=0
 fight=0
+items=0
 if [ "${1:-}" = "--fight" ]; then
   fight=1
+  shift
+elif [ "${1:-}" = "--items" ]; then
+  items=1
   shift
 elif [ "${1:-}" = "--vanish" ]; then
   vanish=1
@@ -27,8 +36,16 @@ elif [ "${1:-}" = "--stall" ]; then
   stall=1
   shift
 fi
-roomserver="$1" program="$2" content="$3" profile="$4" data="$5"
+roomserver="$1" program="$2" content="$3" profile="$4"
+if [ "$items" -eq 1 ]; then
+  profile_b="$5"
+  shift
+else
+  profile_b="$profile"
+fi
+data="$5"
 shift 5
+catalogue="$content/server/options.json"
 source "$(dirname "$0")/StartRoomServer.sh"
 start_room_server "$roomserver"
 # The two game servers stand for one: their players get distinct ids, as one server's players do, so that
@@ -37,11 +54,14 @@ next_id=1
 for name in A B; do
   rm -rf "$data/$name"
   mkdir -p "$data/$name/gameserver"
-  sed "s/@NAME@/Captain$name/" "$profile" >"$data/$name/gameserver/start-profile.json"
+  if [ "$name" = A ]; then own_profile="$profile"; else own_profile="$profile_b"; fi
+  sed "s/@NAME@/Captain$name/" "$own_profile" >"$data/$name/gameserver/start-profile.json"
   printf '{"devices": {}, "nextPlayerId": %d}\n' "$next_id" >"$data/$name/gameserver/profiles.json"
   next_id=$((next_id + 1))
 done
-if [ "$fight" -eq 1 ]; then
+battle_duration=150
+[ "$items" -eq 1 ] && battle_duration=120
+if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
   # The title's content with a shorter battle: every part but the server's options is the shipped one.
   short="$data/content"
   rm -rf "$short"
@@ -53,7 +73,7 @@ if [ "$fight" -eq 1 ]; then
       *) ln -s "$(realpath "$entry")" "$short/" ;;
     esac
   done
-  sed -E 's/"battleDuration": *[0-9.]+/"battleDuration": 150/' "$content/server/options.json" \
+  sed -E "s/\"battleDuration\": *[0-9.]+/\"battleDuration\": $battle_duration/" "$content/server/options.json" \
     >"$short/server/options.json"
   content="$short"
 fi
@@ -69,11 +89,11 @@ await_ship() {
   done
   return 1
 }
-if [ "$fight" -eq 1 ]; then
-  (run A 200) &
+if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
+  (run A $((battle_duration + 50))) &
   first=$!
   sleep 1
-  (run B 200)
+  (run B $((battle_duration + 50)))
   second=$?
 elif [ "$stall" -eq 1 ]; then
   (run A 60) &
@@ -163,8 +183,45 @@ if [ "$fight" -eq 1 ]; then
     fi
   done
 fi
+# The ids in the slots of a start profile, consumables first, one a line.
+loadout() {
+  sqlite3 :memory: "SELECT value FROM json_each(readfile('$1'), '\$.ConsumableInventoryPanelItems') UNION ALL \
+SELECT value FROM json_each(readfile('$1'), '\$.SuperWeaponsInventoryPanelItems')"
+}
+# The catalogue's name of a consumable.
+consumable_name() {
+  sqlite3 :memory: "SELECT json_extract(value, '\$.name') FROM json_each(readfile('$catalogue'), \
+'\$.TanksData.consumables') WHERE json_extract(value, '\$.id') = $1"
+}
+stored_uses() {
+  sqlite3 "$data/$1/gameserver/gameserver.db" "SELECT count(*) FROM records WHERE \
+json_extract(record, '\$.path') = '/battle/useConsumable' AND json_extract(record, '\$.consumableId') = $2"
+}
+if [ "$items" -eq 1 ]; then
+  for name in A B; do
+    if [ "$name" = A ]; then own_profile="$profile"; else own_profile="$profile_b"; fi
+    for id in $(loadout "$own_profile"); do
+      kind="$(consumable_name "$id")"
+      uses="$(grep -c "^\[Pilot\] Uses $kind on " "$data/$name.log")"
+      stored="$(stored_uses "$name" "$id")"
+      echo "player $name: $kind ($id) used $uses times, stored $stored times"
+      if [ -z "$kind" ] || [ "$uses" -lt 1 ] || [ "${stored:-0}" != "$uses" ]; then
+        echo "player $name: every kind of the loadout must be used and each use stored"
+        status=1
+      fi
+    done
+  done
+fi
 for expect in "$@"; do
+  only=""
+  case "$expect" in
+    "A: "* | "B: "*)
+      only="${expect%%: *}"
+      expect="${expect#?: }"
+      ;;
+  esac
   for name in $checked; do
+    [ -n "$only" ] && [ "$name" != "$only" ] && continue
     if ! grep -Eq "$expect" "$data/$name.log"; then
       echo "player $name: no line matches '$expect'"
       status=1

@@ -1,12 +1,15 @@
 #include "game/app/BattleCounts.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -64,9 +67,18 @@ void BattleCounts::OnDamageApplied(EventInfo_U& info) {
     const std::optional<int32_t> attacker = IntItem(info, 2);
     if (!playerId || !victim || !damage || !attacker || *damage < 0)
         return;
-    if (*victim == *playerId || *attacker == *playerId)
-        engine::Debug::Log(
-            core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage.", *attacker, *victim, *damage));
+    if (*victim == *playerId || *attacker == *playerId) {
+        // A gun's hit is the common case; any other weapon is named, so that a log tells the items apart.
+        const std::optional<int32_t> type = IntItem(info, 3);
+        const std::string_view weapon =
+            type && *type != static_cast<int32_t>(GunShellInfo::ShellType::Usual)
+                ? engine::FindEnumName(static_cast<GunShellInfo::ShellType>(*type))
+                : std::string_view();
+        engine::Debug::Log(weapon.empty() ? core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage.", *attacker,
+                                                         *victim, *damage)
+                                          : core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage with {3}.",
+                                                         *attacker, *victim, *damage, std::string(weapon)));
+    }
     if (*victim == *playerId) {
         damageTaken += *damage;
     } else if (*attacker == *playerId) {

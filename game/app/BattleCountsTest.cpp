@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/rooms/Value.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/TankData.h"
@@ -91,6 +92,25 @@ TEST_F(BattleCountsTest, ShortMistypedOrNegativeDamageAndEverythingBeforeThePlay
     EXPECT_EQ(counts->damageDealt, 0);
     EXPECT_EQ(counts->damageTaken, 0);
     EXPECT_EQ(counts->kills, 0);
+}
+
+TEST_F(BattleCountsTest, TheDamageLineNamesTheWeaponOfAnItemsHitButNotOfAGunsOrAnUnknownOnes) {
+    engine::testing::LogCapture log;
+    counts->playerId = ME;
+    const struct {
+        int type;
+        const char* line;
+    } cases[] = {
+        {0, "Vehicle_9 hit Vehicle_4 for 75 damage."},
+        {5, "Vehicle_9 hit Vehicle_4 for 75 damage with Missile_ATGW."},
+        {8, "Vehicle_9 hit Vehicle_4 for 75 damage with Drone."},
+        {99, "Vehicle_9 hit Vehicle_4 for 75 damage."},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        Damage(Array{Value(ME), Value(75), Value(OTHER), Value(c.type), Value(nullptr)});
+        EXPECT_TRUE(log.Contains(c.line)) << c.type << ": " << log.Text();
+    }
 }
 
 TEST_F(BattleCountsTest, TheOwnShipsWayIsSailedOnlyWhileItIsInPlay) {

@@ -1,5 +1,7 @@
 #include "game/app/ConsumableRules.h"
 
+#include <algorithm>
+
 #include "game/data/ConsumableInfo.h"
 
 namespace deepreign {
@@ -7,8 +9,12 @@ namespace deepreign {
 namespace {
 
 constexpr float HALF = 0.5F;
-// A mine is laid for an enemy that follows this close behind.
-constexpr float MINE_CHASER_RANGE = 80;
+// A mine is laid for an enemy that follows this close behind: ships that duel at their guns' range circle
+// each other at about this distance, each crossing the other's wake.
+constexpr float MINE_CHASER_RANGE = 200;
+// A ship closes to this share of its super weapon's reach, so that the weapon bears while it holds the
+// enemy abeam.
+constexpr float DUEL_REACH_SHARE = 0.9F;
 constexpr const char* TORPEDO_PREFAB_NAME = "Torpedo";
 
 bool Within(const std::optional<float>& distance, float reach) {
@@ -49,6 +55,12 @@ std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const Consumable
 }
 
 }  // namespace
+
+float DuelRange(const ConsumableInfo* superWeapon, float gunDuelRange) {
+    if (superWeapon == nullptr || superWeapon->range <= 0)
+        return gunDuelRange;
+    return std::min(gunDuelRange, superWeapon->range * DUEL_REACH_SHARE);
+}
 
 float ReachOf(const ConsumableInfo& info, float gunRange) {
     return info.range > 0 ? info.range : gunRange;

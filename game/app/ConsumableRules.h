@@ -32,6 +32,10 @@ enum class ConsumableAim { Self, Nearest, Aimed };
 // uses it now, none when it would not.
 std::optional<ConsumableAim> WhenToUse(const ConsumableInfo& info, const ConsumableSight& sight);
 
+// The distance at which the player holds the enemy abeam: the guns' own, or less when the super weapon
+// reaches less far.
+float DuelRange(const ConsumableInfo* superWeapon, float gunDuelRange);
+
 // The record's reach, the guns' for a record that gives none.
 float ReachOf(const ConsumableInfo& info, float gunRange);
 

@@ -41,6 +41,10 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
     ConsumableSight chased = Calm();
     chased.enemyDistance = 60;
     chased.enemyAstern = true;
+    ConsumableSight dueling = chased;
+    dueling.enemyDistance = 170;
+    ConsumableSight farBehind = chased;
+    farBehind.enemyDistance = 260;
     ConsumableSight ahead = chased;
     ahead.enemyAstern = false;
     ConsumableSight aimedNear = Calm();
@@ -69,6 +73,8 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
         {"shield when just hit", Record("shield_generator"), hit, ConsumableAim::Self},
         {"mine for a chaser", Record("naval_landmine"), chased, ConsumableAim::Nearest},
         {"no mine ahead", Record("naval_landmine"), ahead, std::nullopt},
+        {"mine for a duelling enemy astern", Record("naval_landmine"), dueling, ConsumableAim::Nearest},
+        {"no mine for an enemy far behind", Record("naval_landmine"), farBehind, std::nullopt},
         {"missile at the aimed ship in range", Record("guided_missile", reach, true), aimedNear,
          ConsumableAim::Aimed},
         {"no missile out of range", Record("guided_missile", reach, true), aimedFar, std::nullopt},
@@ -88,6 +94,16 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(WhenToUse(*c.info, c.sight), c.aim) << c.name;
+}
+
+TEST(ConsumableRulesTest, AShortReachingSuperWeaponBringsTheDuelWithinItsReach) {
+    const auto reaching = [](int range) {
+        return Record("super", R"("item": {"enabled": true, "range": )" + std::to_string(range) + "}", true);
+    };
+    EXPECT_FLOAT_EQ(deepreign::DuelRange(nullptr, 160), 160);
+    EXPECT_FLOAT_EQ(deepreign::DuelRange(reaching(300).get(), 160), 160) << "a missile outranges the guns";
+    EXPECT_FLOAT_EQ(deepreign::DuelRange(reaching(150).get(), 160), 135) << "inside a machine gun's reach";
+    EXPECT_FLOAT_EQ(deepreign::DuelRange(Record("super", "", true).get(), 160), 160) << "a record without reach";
 }
 
 }  // namespace

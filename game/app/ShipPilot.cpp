@@ -16,6 +16,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/effects/EffectsKitT.h"
+#include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
@@ -138,6 +139,7 @@ void ShipPilot::OnDisable() {
     zoomPressedAt_.reset();
     lastSighting_.reset();
     consumablePressedAt_.fill(std::nullopt);
+    pendingUses_.fill(std::nullopt);
     lastArmor_.reset();
 }
 
@@ -202,7 +204,7 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
-    if (toEnemy.magnitude() > ENGAGE_RANGE) {
+    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), ENGAGE_RANGE)) {
         SteerTowards(hands, ship, toEnemy);
         return;
     }
@@ -337,14 +339,30 @@ ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleCon
     return sight;
 }
 
+void ShipPilot::ConfirmUse(const VehicleController& ship, std::size_t slot, float now) {
+    std::optional<PendingUse>& pending = pendingUses_[slot];
+    if (!pending)
+        return;
+    const BattleConsumable* used = ship.GetConsumable(pending->consumableId);
+    if (used != nullptr && used->ReadyTime() > pending->readyTimeBefore) {
+        engine::Debug::Log(pending->line);
+        if (pending->drone)
+            droneLaunched_ = true;
+        pending.reset();
+    } else if (now >= pending->givenUpAt) {
+        pending.reset();
+    }
+}
+
 // A ready button is tapped once its kind's rule fits; a tap the ship did not take leaves the button ready,
-// and the player tries it again a little later.
+// and the player tries it again a little later. Only a use the ship made is told.
 void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
                                const VehicleController* enemy) {
     const ConsumableSight sight = Sight(ship, enemy);
     const float now = engine::Time::time();
     for (std::size_t slot = 0; slot < std::size(CONSUMABLE_ACTIONS); ++slot) {
         const std::string_view action = CONSUMABLE_ACTIONS[slot];
+        ConfirmUse(ship, slot, now);
         if (Tapping(hands, action, consumablePressedAt_[slot], CONSUMABLE_TAP_FRAMES) ||
             now < consumableRetryAt_[slot])
             continue;
@@ -353,22 +371,23 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
         if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active)
             continue;
         const std::optional<ConsumableAim> aim = WhenToUse(*info, sight);
-        if (!aim)
+        const BattleConsumable* own = ship.GetConsumable(info->id);
+        if (!aim || own == nullptr)
             continue;
         hands.Press(action);
         if (!hands.GetButton(action))
             continue;
         consumablePressedAt_[slot] = engine::Time::frameCount();
         consumableRetryAt_[slot] = now + CONSUMABLE_RETRY_SECONDS;
-        if (info->Type() == ConsumableType::Drone)
-            droneLaunched_ = true;
         const VehicleController* target = *aim == ConsumableAim::Self      ? &ship
                                           : *aim == ConsumableAim::Nearest ? enemy
                                                                            : ship.Target();
-        engine::Debug::Log(core::Format("[Pilot] Uses {0} on {1}.", info->name,
-                                        target == &ship ? std::string("itself")
-                                        : target        ? target->gameObject()->name()
-                                                        : std::string("nobody")));
+        pendingUses_[slot] = PendingUse{
+            info->id, own->ReadyTime(), now + CONSUMABLE_RETRY_SECONDS, info->Type() == ConsumableType::Drone,
+            core::Format("[Pilot] Uses {0} on {1}.", info->name,
+                         target == &ship ? std::string("itself")
+                         : target        ? target->gameObject()->name()
+                                         : std::string("nobody"))};
     }
 }
 

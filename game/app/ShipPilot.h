@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/math/Vector.h"
@@ -13,6 +15,15 @@
 class VehicleController;
 
 namespace deepreign {
+
+// A consumable button the player pressed, told as used once the ship's slot shows it reloading.
+struct PendingUse {
+    int32_t consumableId;
+    float readyTimeBefore;
+    float givenUpAt;
+    bool drone;
+    std::string line;
+};
 
 // The player's thumbs on the own ship's controls: through the same buttons and sticks a person uses, it
 // shifts up the gears at each life's start, steers towards the nearest enemy ship (across the map when there
@@ -28,7 +39,7 @@ public:
     // Without an enemy the ship heads this far beyond its start when the start is at the map's middle.
     static constexpr float OPEN_WATER_DISTANCE = 500;
     // Within this range the helm keeps the enemy abeam instead of closing on it: all turrets bear, and the
-    // ships do not ram.
+    // ships do not ram. A super weapon of shorter reach brings the ship closer (DuelRange).
     static constexpr float ENGAGE_RANGE = 160;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
@@ -66,6 +77,8 @@ private:
     // Through the consumable row's buttons, each ready slot whose kind's rule fits what the player sees.
     void UseConsumables(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     ConsumableSight Sight(const VehicleController& ship, const VehicleController* enemy);
+    // Logs a pressed slot's use once the ship made it; forgets a press the ship did not take.
+    void ConfirmUse(const VehicleController& ship, std::size_t slot, float now);
     // Lets a tap's finger go once it has been down long enough; true while it is still down.
     static bool Tapping(PilotHands& hands, std::string_view action, std::optional<int>& pressedAt,
                         int frames);
@@ -92,6 +105,7 @@ private:
     std::optional<Sighting> lastSighting_;
     std::array<std::optional<int>, std::size(CONSUMABLE_ACTIONS)> consumablePressedAt_;
     std::array<float, std::size(CONSUMABLE_ACTIONS)> consumableRetryAt_{};
+    std::array<std::optional<PendingUse>, std::size(CONSUMABLE_ACTIONS)> pendingUses_;
     std::optional<int> lastArmor_;
     float hitAt_ = -JUST_HIT_SECONDS;
     bool droneLaunched_ = false;

@@ -418,8 +418,12 @@ void Drone::OnSerializeView(engine::rooms::Stream& stream, const engine::rooms::
         syncData.additionalFloat = AdditionalFloat();
         syncData.ToStream(stream, WritesAdditionalFloat());
     } else if (!stream.IsWriting() && !mine) {
-        if (syncData.FromStream(stream, WritesAdditionalFloat()))
+        if (syncData.FromStream(stream, WritesAdditionalFloat())) {
+            if (!hasSyncData)
+                LogEffect(core::Format("follows its owner's stream from ({0:F0}, {1:F0})", syncData.position.x,
+                                       syncData.position.z));
             hasSyncData = true;
+        }
     }
 }
 

@@ -71,6 +71,9 @@ void Landmine::OnInstantiate(double timestamp) {
     sphereCollider = gameObject()->GetComponentInChildren<engine::SphereCollider>(true);
     ApplyParameters();
     PutCorrectly();
+    if (!ownedHere)
+        engine::Debug::Log(core::Format("[Landmine] Mine {0} of player {1} floats at {2}.", viewId,
+                                        instantiationData->OwnerId, PositionText(transform()->position())));
 }
 
 void Landmine::ApplyParameters() {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
+#include "engine/assets/Content.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/BattleValues.h"
@@ -11,6 +16,7 @@
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
 
 namespace {
@@ -181,6 +187,27 @@ TEST_F(LandmineTest, RemoteMineDamageIsTakenOnlyFromTheLayersClientAndOnlyWhenIt
     });
     ASSERT_TRUE(clients.TickUntil([&] { return Armor(0, 1) == ARMOR - 50; }, 30))
         << "the layer's own client's blast";
+}
+
+// A ship that trips the shipped mine's trigger lies within its blast: a blast narrower than the trigger
+// goes off beside a ship and hurts nobody.
+TEST(LandmineContentTest, TheShippedMinesBlastReachesAsFarAsItsTrigger) {
+    std::ifstream file(std::filesystem::path(engine::Content::Root()) / "server" / "options.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    core::JsonNode options;
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(text.str(), options, error)) << error;
+    int mines = 0;
+    for (const core::JsonNode& record : options["TanksData"]["consumables"]) {
+        if (record.value("prefabName", std::string()) != "Landmine")
+            continue;
+        ++mines;
+        const ConsumableInfo info(record);
+        EXPECT_GT(info.activationRadius, 0) << info.name;
+        EXPECT_GE(info.radius, info.activationRadius) << info.name;
+    }
+    EXPECT_GT(mines, 0);
 }
 
 }  // namespace

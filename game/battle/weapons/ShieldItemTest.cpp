@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
+#include "engine/assets/Content.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/roomviews/NetworkView.h"
@@ -11,6 +17,7 @@
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/bus/VehicleEffect.h"
 
 namespace {
 
@@ -104,6 +111,78 @@ TEST_F(ShieldItemAcrossClientsTest, AKilledUserEndsItsShieldAtOnceOnEveryClient)
         Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
     });
     ASSERT_TRUE(clients.TickUntil([&] { return NoShields(); }, 20));
+}
+
+// The shipped catalogue's shield record, as the game server's options give it.
+std::unique_ptr<ConsumableInfo> ShippedShieldRecord() {
+    std::ifstream file(std::filesystem::path(engine::Content::Root()) / "server" / "options.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    core::JsonNode options;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(text.str(), options, error)) << error;
+    for (const core::JsonNode& record : options["TanksData"]["consumables"])
+        if (record.value("id", 0) == SHIELD)
+            return std::make_unique<ConsumableInfo>(record);
+    ADD_FAILURE() << "no shield record in the options";
+    return Consumable(SHIELD);
+}
+
+class ShieldProtectionTest : public ShieldItemAcrossClientsTest {
+protected:
+    void SetUp() override {
+        catalogue = [] { AddToCatalogue(ShippedShieldRecord()); };
+        TwoClientsWithShips::SetUp();
+        ASSERT_TRUE(Join(1));
+        ann = SpawnOwn(0, "Ann", Vector3(0, 0, 0));
+        ASSERT_TRUE(ann);
+        ASSERT_TRUE(SpawnOwn(1, "Bob", Vector3(0, 0, 200)));
+        ASSERT_TRUE(AllInPlay(2));
+    }
+
+    // Bob's item hits Ann for `damage` from Bob's client; the hit points Ann's own client then holds.
+    int HitAnn(int damage) {
+        clients.As(1, [&] {
+            EventInfo_U payload(engine::rooms::Array{std::int32_t{1}, std::int32_t{damage}, std::int32_t{2},
+                                                     std::int32_t{5}, std::int32_t{1},
+                                                     BattleValues::FromVector3(Vector3())});
+            Dispatcher::Send(EventId::TankTakesDamage, &payload, Dispatcher::EventTargetType::ToSpecific, 1);
+        });
+        const int before = clients.As(0, [&] { return ann->Armor(); });
+        clients.TickUntil([&] { return clients.As(0, [&] { return ann->Armor(); }) != before; }, 30);
+        return clients.As(0, [&] { return ann->Armor(); });
+    }
+};
+
+TEST_F(ShieldProtectionTest, AHitUnderTheShippedShieldDoesLessDamageOnTheVictimsClientUntilItsEffectEnds) {
+    const int full = clients.As(0, [&] { return ann->Armor(); });
+    ASSERT_GT(full, 300);
+    clients.As(0, [&] {
+        ann->InitConsumables({{SHIELD, 1}});
+        ann->GetConsumable(SHIELD)->Reload();
+    });
+    ASSERT_TRUE(Use(0, *ann, SHIELD, 1)) << "ready once its first delay is skipped";
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(0, [&] { return ann->TakenDamageRatio(); }) < 1; },
+                                  30))
+        << "the record's effects lower the damage its user takes";
+    ASSERT_TRUE(clients.TickUntil([&] { return LinesWith("[Shield] Up on player 1") == 2; }, 150));
+    const int shielded = HitAnn(100);
+    EXPECT_EQ(full - shielded, 50) << "half of the hit gets through";
+    EXPECT_TRUE(log.Contains("[Shield] Absorbed a hit on player 1 from player 2: 50 damage got through"));
+
+    const std::optional<float> lasts = clients.As(0, [&]() -> std::optional<float> {
+        for (const auto& [id, effect] : ann->Effects())
+            if (effect.Type() == VehicleEffect::ParameterType::TakenDamageRatio)
+                return effect.Duration();
+        return std::nullopt;
+    });
+    EXPECT_EQ(lasts, 8.0F) << "the protection lasts the consumable's duration";
+
+    // Its end (by time or at the ship's death) takes the protection away again.
+    clients.As(0, [&] { ann->CancelAllEffects(); });
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(0, [&] { return ann->TakenDamageRatio(); }) == 1; },
+                                  30));
+    EXPECT_EQ(shielded - HitAnn(100), 100) << "a hit after the shield does full damage";
 }
 
 // One client's copy, set up by hand with the record and the room time it is given.

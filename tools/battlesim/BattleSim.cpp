@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -44,13 +45,13 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
-#include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/GameServer.h"
 
 namespace battlesim {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kRoadFrames = 600;
+constexpr int kRoadFrames = 3600;
 constexpr int kSpawnFrames = 1800;
 // Past the battle's duration, what the others' entries and the battle's end may still take.
 constexpr double kEndGraceSeconds = 60;
@@ -113,6 +114,12 @@ std::optional<int> VehicleNumber(std::string_view text) {
     return value;
 }
 
+// The vehicles the current client has in its battle.
+std::size_t VehiclesSeen() {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    return vehicles ? vehicles->size() : 0;
+}
+
 // The current client's name of a player of the battle.
 std::string PlayerName(int playerId) {
     if (const BattleController::GameStatRegistry* rows = BattleController::GameStat())
@@ -142,6 +149,18 @@ std::filesystem::path OptionsFor(double seconds, const engine::testing::TempFold
     std::filesystem::copy(server / "translations", folder.path() / "translations",
                           std::filesystem::copy_options::recursive, error);
     return error ? std::filesystem::path{} : folder.path() / "options.json";
+}
+
+// The secret the clients share with the game server, fresh for each battle.
+std::string FreshKey() {
+    std::random_device device;
+    std::string key;
+    for (int i = 0; i < 32; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xFF));
+        key += digits;
+    }
+    return key;
 }
 
 // The whole clients of one battle, each with its own device, on one game server and one room server, and
@@ -196,9 +215,19 @@ private:
     }
 
     void Run() {
-        const std::filesystem::path optionsFile = OptionsFor(options_.seconds, optionsFolder_);
+        const std::filesystem::path optionsFile = OptionsFor(options_.seconds, serverFolder_);
         std::string error;
-        if (optionsFile.empty() || !server_.Start({.optionsFile = optionsFile}, error))
+        if (optionsFile.empty())
+            return Fail("the server's options could not be written");
+        gameserver::ServerOptions serverOptions;
+        serverOptions.authKey = key_;
+        serverOptions.dataDir = serverFolder_.path() / "data";
+        serverOptions.optionsFile = optionsFile;
+        // Every client of the battle calls from the one loopback address, all on the same frame.
+        serverOptions.limits.connectionsPerPeer = serverOptions.limits.workers;
+        std::filesystem::create_directories(serverOptions.dataDir);
+        server_ = std::make_unique<gameserver::GameServer>(std::move(serverOptions));
+        if (!server_->Start(error))
             return Fail("the game server did not start: " + error);
         rooms_.SetClock([this] { return lockstep_.FrameClockMs(); });
         for (int i = 0; i < options_.players; ++i)
@@ -208,7 +237,13 @@ private:
             return std::all_of(devices_.begin(), devices_.end(),
                                [](const Device& d) { return d.root->RoadCompleted(); });
         };
-        if (!Ticked(lockstep_.TickUntil(roads, kRoadFrames), "the clients' roads to the hangar did not end"))
+        if (!Await(roads, kRoadFrames, [&] {
+                for (std::size_t i = 0; i < devices_.size(); ++i)
+                    if (!devices_[i].root->RoadCompleted())
+                        return "client " + std::to_string(i) + "'s road to the hangar did not end, " +
+                               lockstep_.As(i, [&] { return devices_[i].root->Whereabouts(); });
+                return std::string();
+            }))
             return;
         const std::optional<MapId> map = engine::EnumParse<MapId>(options_.map);
         if (!map || !lockstep_.As(0, [&] { return GameData::allMapsDic.contains(*map); }))
@@ -219,24 +254,23 @@ private:
                 return;
         const auto allSeen = [&] {
             for (std::size_t i = 0; i < devices_.size(); ++i)
-                if (lockstep_.As(i, [] {
-                        return BattleController::AllVehicles() ? BattleController::AllVehicles()->size() : 0;
-                    }) < devices_.size())
+                if (lockstep_.As(i, VehiclesSeen) < devices_.size())
                     return false;
             return true;
         };
-        if (!Ticked(lockstep_.TickUntil(allSeen, kSpawnFrames),
-                    "the clients did not all see each other's ships"))
+        if (!Await(allSeen, kSpawnFrames, [&] {
+                std::string seen;
+                for (std::size_t i = 0; i < devices_.size(); ++i)
+                    seen += (i ? ", " : "") + std::to_string(lockstep_.As(i, VehiclesSeen));
+                return "the clients did not all see each other's ships (they see " + seen + ")";
+            }))
             return;
-        for (std::size_t i = 0; i < devices_.size(); ++i)
-            lockstep_.As(i,
-                         [] { engine::GameObject::Create("Pilot")->AddComponent<deepreign::ShipPilot>(); });
         const auto endBy =
             battleFrom + static_cast<std::int64_t>((options_.seconds + kEndGraceSeconds) * 1000);
         while (!AllFinished()) {
             if (lockstep_.FrameClockMs() >= endBy)
                 return Fail("the battle had no end " + Seconds(kEndGraceSeconds) + " s after its duration");
-            if (!Ticked(lockstep_.Tick(kCheckFrames), "a client's answers did not come"))
+            if (!Ticked(lockstep_.Tick(kCheckFrames)))
                 return;
             CollectFinished();
         }
@@ -247,10 +281,25 @@ private:
         report_.endCause = cause;
     }
 
-    bool Ticked(bool ticked, const std::string& otherwise) {
+    bool Ticked(bool ticked) {
         if (!ticked)
-            Fail(otherwise);
+            Fail("a client's answers did not come");
         return ticked && CheckClients();
+    }
+
+    // Ticks until `done` holds, or for `frames` at most, after which the battle fails for what `why` says.
+    template <class Done, class Why>
+    bool Await(Done done, int frames, Why why) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done())
+                return CheckClients();
+            if (!Ticked(lockstep_.Tick()))
+                return false;
+        }
+        if (done())
+            return CheckClients();
+        Fail(why());
+        return false;
     }
 
     // A client whose player gave up, or whose log holds an error, ends the battle as failed.
@@ -287,8 +336,8 @@ private:
         Dispatcher::SetRoomClient(device.room.get());
         device.views = std::make_unique<engine::rooms::RoomViews>(*device.room);
         deepreign::ClientOptions client;
-        client.server = server_.Url();
-        client.authKey = server_.Key();
+        client.server = server_->Url();
+        client.authKey = key_;
         device.root = std::make_unique<deepreign::ClientRoot>(std::move(client));
         if (index == 0)
             device.matchMaker = std::make_unique<deepreign::testing::CreatingMatchMaker>();
@@ -300,7 +349,8 @@ private:
         return started;
     }
 
-    // One after the other, so that the first makes the room and the others find it.
+    // One at a time: the first makes the room, the others find it. Each player sails off as soon as its ship
+    // is in, which leaves its spawn point to those after it.
     bool Enter(std::size_t client, MapId map) {
         lockstep_.As(client, [&] {
             MiscTools::random.Seed(SeedOf(options_.seed, client, 1));
@@ -309,8 +359,14 @@ private:
         const auto own = [&] {
             return lockstep_.As(client, [] { return BattleController::MyVehicle() != nullptr; });
         };
-        return Ticked(lockstep_.TickUntil(own, kSpawnFrames),
-                      "client " + std::to_string(client) + "'s ship did not appear in the battle");
+        const bool in = Await(own, kSpawnFrames, [&] {
+            return "client " + std::to_string(client) + "'s ship did not appear in the battle, " +
+                   lockstep_.As(client, [&] { return devices_[client].root->Whereabouts(); });
+        });
+        if (in)
+            lockstep_.As(client,
+                         [] { engine::GameObject::Create("Pilot")->AddComponent<deepreign::ShipPilot>(); });
+        return in;
     }
 
     bool AllFinished() const {
@@ -391,8 +447,9 @@ private:
     int errors_ = 0;
     std::string firstErrors_;
     SimReport report_;
-    engine::testing::TempFolder optionsFolder_{"deepreign-battlesim-server"};
-    gameserver::LocalServer server_;
+    engine::testing::TempFolder serverFolder_{"deepreign-battlesim-server"};
+    const std::string key_ = FreshKey();
+    std::unique_ptr<gameserver::GameServer> server_;
     engine::rooms::RoomServer rooms_;
     engine::testing::Lockstep lockstep_{kFrameSeconds};
     std::vector<Device> devices_;

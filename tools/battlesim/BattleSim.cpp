@@ -51,7 +51,7 @@ namespace battlesim {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kRoadFrames = 3600;
+constexpr int kRoadFrames = 1200;
 constexpr int kSpawnFrames = 1800;
 // Past the battle's duration, what the others' entries and the battle's end may still take.
 constexpr double kEndGraceSeconds = 60;
@@ -230,21 +230,18 @@ private:
         if (!server_->Start(error))
             return Fail("the game server did not start: " + error);
         rooms_.SetClock([this] { return lockstep_.FrameClockMs(); });
-        for (int i = 0; i < options_.players; ++i)
+        // One road at a time, so that the server knows the players in the clients' order, by the same names
+        // every run.
+        for (std::size_t i = 0; i < static_cast<std::size_t>(options_.players); ++i) {
             if (!AddClient(error))
                 return Fail("client " + std::to_string(i) + " did not start: " + error);
-        const auto roads = [&] {
-            return std::all_of(devices_.begin(), devices_.end(),
-                               [](const Device& d) { return d.root->RoadCompleted(); });
-        };
-        if (!Await(roads, kRoadFrames, [&] {
-                for (std::size_t i = 0; i < devices_.size(); ++i)
-                    if (!devices_[i].root->RoadCompleted())
-                        return "client " + std::to_string(i) + "'s road to the hangar did not end, " +
-                               lockstep_.As(i, [&] { return devices_[i].root->Whereabouts(); });
-                return std::string();
-            }))
-            return;
+            if (!Await([&] { return devices_[i].root->RoadCompleted(); }, kRoadFrames,
+                       [&] {
+                           return "client " + std::to_string(i) + "'s road to the hangar did not end, " +
+                                  lockstep_.As(i, [&] { return devices_[i].root->Whereabouts(); });
+                       }))
+                return;
+        }
         const std::optional<MapId> map = engine::EnumParse<MapId>(options_.map);
         if (!map || !lockstep_.As(0, [&] { return GameData::allMapsDic.contains(*map); }))
             return Fail("the server's options have no map '" + options_.map + "'");

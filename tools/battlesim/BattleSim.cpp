@@ -433,7 +433,6 @@ private:
         const BattleController* battle = BattleController::Instance();
         if (!victim || !killer || !battle)
             return;
-        ++report_.kills;
         out_ << "kill: " << PlayerName(*killer) << " -> " << PlayerName(*victim) << " at "
              << Seconds(battle->TimeInBattlePhoton()) << " s\n";
     }

@@ -29,7 +29,6 @@ struct SimReport {
     // Every client's battle ended with this cause; empty when one did not end.
     std::string endCause;
     std::vector<PlayerScore> scores;
-    int kills = 0;
     // Every client's vehicles, shells and battle items at the end of its battle, client by client.
     std::uint64_t hash = 0;
     double simulatedSeconds = 0;

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,51 @@ void LockstepSwitch(benchmark::State& state) {
     }
 }
 
+// The battle simulator's switch among `range(0)` clients, round the table as its frames go.
+void LockstepSwitchAmong(benchmark::State& state) {
+    engine::testing::Lockstep clients;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    for (std::size_t i = 0; i < count; ++i)
+        clients.Add();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        clients.MakeCurrent(next);
+        next = next + 1 == count ? 0 : next + 1;
+    }
+    state.counters["kinds"] = static_cast<double>(Kinds());
+}
+
+// Kinds of state that a later subsystem might add, each of the usual make.
+template <std::size_t N>
+struct MoreState {
+    int count = static_cast<int>(N);
+    std::string name = "more";
+    std::vector<int> items;
+};
+
+constexpr std::size_t kMoreKinds = 100;
+
+template <std::size_t... I>
+void RegisterMoreKinds(std::index_sequence<I...>) {
+    (engine::RegisterClientState<MoreState<I>>(), ...);
+}
+
+// The same switch between two clients once the program has a hundred kinds of state more: it must cost what
+// it did, whatever the number of kinds. Registered last, so the runs before it see the program's own kinds.
+void LockstepSwitchWithMoreKinds(benchmark::State& state) {
+    static const bool registered = (RegisterMoreKinds(std::make_index_sequence<kMoreKinds>{}), true);
+    benchmark::DoNotOptimize(registered);
+    state.SetLabel(std::to_string(kMoreKinds) + " kinds more");
+    engine::testing::Lockstep clients;
+    clients.Add();
+    clients.Add();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        clients.MakeCurrent(next);
+        next = 1 - next;
+    }
+}
+
 // The reference: one state of the usual make parked and another made live, through the same kind of
 // indirect call a switch makes for each kind.
 void SwapOneState(benchmark::State& state) {
@@ -77,10 +123,49 @@ void SwapOneState(benchmark::State& state) {
 BENCHMARK(ClientSwitch)->Name("ClientSwitch/every_state_kind");
 BENCHMARK(LockstepSwitch)->Name("ClientSwitch/lockstep_states_and_engine");
 BENCHMARK(SwapOneState)->Name("PlainLoop/swap_of_one_typical_state");
+BENCHMARK(LockstepSwitchAmong)->Name("ClientSwitch/lockstep_clients")->Arg(2)->Arg(10);
+BENCHMARK(LockstepSwitchWithMoreKinds)->Name("ClientSwitch/lockstep_clients_with_more_kinds/2");
+
+namespace {
+
+// Pairs of a benchmark and its reference; a target bounds the ratio where the issue names one.
+struct Pair {
+    const char* measured;
+    const char* reference;
+    double target = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(
-        argc, argv,
-        {{"ClientSwitch/every_state_kind", "PlainLoop/swap_of_one_typical_state"},
-         {"ClientSwitch/lockstep_states_and_engine", "PlainLoop/swap_of_one_typical_state"}});
+    const Pair pairs[] = {
+        {"ClientSwitch/every_state_kind", "PlainLoop/swap_of_one_typical_state"},
+        {"ClientSwitch/lockstep_states_and_engine", "PlainLoop/swap_of_one_typical_state"},
+        {"ClientSwitch/lockstep_clients/10", "ClientSwitch/lockstep_clients/2"},
+        // A switch costs a fixed amount whatever the number of kinds: within a tenth of it with 100 kinds
+        // more.
+        {"ClientSwitch/lockstep_clients_with_more_kinds/2", "ClientSwitch/lockstep_clients/2", 1.1},
+    };
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Pair& pair : pairs) {
+        if (!reporter.Has(pair.measured) || !reporter.Has(pair.reference))
+            continue;
+        const double ratio = reporter.Time(pair.measured) / reporter.Time(pair.reference);
+        std::printf("ratio %s / %s = %.2f", pair.measured, pair.reference, ratio);
+        if (pair.target > 0)
+            std::printf(" (target %.2f: %s)", pair.target, ratio <= pair.target ? "met" : "missed");
+        std::printf("\n");
+    }
+    for (const char* clients : {"2", "10"}) {
+        const std::string name = std::string("ClientSwitch/lockstep_clients/") + clients;
+        if (reporter.Has(name) && reporter.Has(name + ":kinds"))
+            std::printf("switch cost with %s clients: %.0f ns per switch, %.0f state kinds\n", clients,
+                        reporter.Time(name), reporter.Time(name + ":kinds"));
+    }
+    benchmark::Shutdown();
+    return 0;
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace battlesim {
+
+// One seeded battle: how many whole clients, how long, on which map.
+struct SimOptions {
+    std::uint32_t seed = 1;
+    int players = 2;
+    // The battle's duration as the server's options give it; the battle ends by its clock then.
+    double seconds = 60;
+    std::string map = "scnb_dr_map_01";
+};
+
+struct PlayerScore {
+    std::string name;
+    int score = 0;
+    int kills = 0;
+    int deaths = 0;
+    bool isBot = false;
+};
+
+struct SimReport {
+    // Every client's battle ended with this cause; empty when one did not end.
+    std::string endCause;
+    std::vector<PlayerScore> scores;
+    // Every client's vehicles, shells and battle items at the end of its battle, client by client.
+    std::uint64_t hash = 0;
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    // Why the battle did not end properly; empty when it did.
+    std::string failure;
+};
+
+// Plays the battle: `players` whole clients, each with its own player on one stand-in game server, meet in
+// one room of the in-process room server and play, ticked in lockstep as fast as the machine allows. Every
+// random draw of every client comes from generators seeded from the seed and the client's index. Prints a
+// line per kill as it happens, and at the end the scores, the end cause, the state hash and the speed; `err`
+// gets one line when the battle did not end properly.
+SimReport RunBattle(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+// Reads the command line (the words after the program's name). Nothing when the program goes on; else the
+// code it exits with, once `out` holds the help or the version, or `err` one line saying what is wrong.
+std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& out,
+                                std::ostream& err);
+
+}  // namespace battlesim

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/battlesim/BattleSim.h"
+
+namespace {
+
+using battlesim::RunBattle;
+using battlesim::SimOptions;
+using battlesim::SimReport;
+
+struct Played {
+    SimReport report;
+    std::string out;
+    std::string err;
+};
+
+Played Play(const SimOptions& options) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Played played{RunBattle(options, out, err), {}, {}};
+    played.out = out.str();
+    played.err = err.str();
+    return played;
+}
+
+void ExpectEndedByItsClock(const Played& played, int players) {
+    EXPECT_TRUE(played.report.failure.empty()) << played.report.failure << "\n" << played.out;
+    EXPECT_EQ(played.report.endCause, "Timeouted") << played.out;
+    EXPECT_EQ(played.report.scores.size(), static_cast<std::size_t>(players)) << played.out;
+    EXPECT_NE(played.out.find("end: Timeouted\n"), std::string::npos) << played.out;
+    EXPECT_TRUE(played.err.empty()) << played.err;
+}
+
+TEST(BattleSimTest, OneSeedPlaysTheSameBattleTwiceAndAnotherSeedAnother) {
+    const SimOptions options{.seed = 11, .players = 2, .seconds = 20, .map = "scnb_dr_map_01"};
+    SimOptions other = options;
+    other.seed = 12;
+    const Played once = Play(options);
+    const Played again = Play(options);
+    const Played different = Play(other);
+    for (const Played* played : {&once, &again, &different})
+        ExpectEndedByItsClock(*played, 2);
+    EXPECT_EQ(once.report.hash, again.report.hash);
+    EXPECT_NE(once.report.hash, different.report.hash);
+    EXPECT_EQ(once.out.substr(0, once.out.find("speed: ")), again.out.substr(0, again.out.find("speed: ")))
+        << "the kills and the scores repeat line by line";
+    // The battle's time, not the road before it, is what the duration bounds.
+    EXPECT_GE(once.report.simulatedSeconds, options.seconds);
+    EXPECT_LT(once.report.simulatedSeconds, options.seconds + 60);
+}
+
+TEST(BattleSimTest, ThreePlayersShareOneRoomAndEachHasAScoreRow) {
+    const Played played = Play({.seed = 4, .players = 3, .seconds = 10, .map = "scnb_dr_map_01"});
+    ExpectEndedByItsClock(played, 3);
+}
+
+TEST(BattleSimTest, ABattleThatCannotBePlayedIsAFailureWithoutAnEndCause) {
+    const Played played = Play({.seed = 4, .players = 1, .seconds = 10, .map = "LoadingScene"});
+    EXPECT_NE(played.report.failure.find("no map 'LoadingScene'"), std::string::npos)
+        << played.report.failure;
+    EXPECT_TRUE(played.report.endCause.empty());
+    EXPECT_NE(played.out.find("end: none\n"), std::string::npos) << played.out;
+    EXPECT_NE(played.err.find("battlesim: the battle did not end properly: "), std::string::npos)
+        << played.err;
+}
+
+TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
+    SimOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(battlesim::ParseOptions(
+                  {"--seed", "4294967295", "--players", "10", "--seconds", "600", "--map", "scnb_dr_map_02"},
+                  options, out, err),
+              std::nullopt)
+        << err.str();
+    EXPECT_EQ(options.seed, 4294967295U);
+    EXPECT_EQ(options.players, 10);
+    EXPECT_EQ(options.seconds, 600);
+    EXPECT_EQ(options.map, "scnb_dr_map_02");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--seed", "4294967296"}, {"--seed", "1.5"},     {"--players", "0"},
+        {"--players", "11"},      {"--seconds", "0.5"},  {"--seconds", "nan"},
+        {"--seconds", "3601"},    {"--map", "atlantis"}, {"--map", ""},
+        {"--frames", "10"},
+    };
+    for (const auto& args : refused) {
+        std::ostringstream refusal;
+        SimOptions ignored;
+        EXPECT_EQ(battlesim::ParseOptions(args, ignored, out, refusal), 2) << args[0] << " " << args[1];
+        EXPECT_EQ(refusal.str().rfind("battlesim: ", 0), 0U) << refusal.str();
+    }
+}
+
+}  // namespace

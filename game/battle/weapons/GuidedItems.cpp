@@ -64,15 +64,17 @@ VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidate
     return nearest;
 }
 
-void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {
+bool CallOnAll(BattleItem& item, const VehicleController* owner, const char* method) {
     engine::rooms::NetworkView* view = ViewOf(item);
-    if (RunsOwner(owner) && view != nullptr && view->ViewID() > 0) {
-        const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-        if (client != nullptr && client->InRoom() &&
-            view->RPC(BattleItemRemoval::RPC_NAME, engine::rooms::RpcTarget::All, {}))
-            return;
-    }
-    engine::Object::Destroy(item.gameObject());
+    if (!RunsOwner(owner) || view == nullptr || view->ViewID() <= 0)
+        return false;
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    return client != nullptr && client->InRoom() && view->RPC(method, engine::rooms::RpcTarget::All, {});
+}
+
+void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {
+    if (!CallOnAll(item, owner, BattleItemRemoval::RPC_NAME))
+        engine::Object::Destroy(item.gameObject());
 }
 
 void PlaySound(const SoundsCollectionData* sounds, SoundsCollectionEnum kind, engine::Vector3 soundPoint,

@@ -22,6 +22,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -90,7 +91,7 @@ void Drone::Awake() {
 }
 
 void Drone::OnDestroyCall(const engine::rooms::MessageInfo& info) {
-    if (!RunsVehicle(info.Sender, OwnerPlayerId())) {
+    if (!BattleItemRemoval::SenderRunsOwner(*this, info.Sender)) {
         engine::Debug::LogWarning(
             core::Format("[{0}] Dropped a removal of {1} from actor {2}, who does not run it.", ClassName(),
                          networkPropertyName, info.Sender));

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
@@ -14,9 +12,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
-#include "game/core/bus/Dispatcher.h"
-#include "game/core/bus/EventInfo.h"
-#include "game/core/text/StringFormat.h"
+#include "game/battle/weapons/ItemRoom.h"
 
 namespace GuidedItems {
 
@@ -68,8 +64,7 @@ bool CallOnAll(BattleItem& item, const VehicleController* owner, const char* met
     engine::rooms::NetworkView* view = ViewOf(item);
     if (!RunsOwner(owner) || view == nullptr || view->ViewID() <= 0)
         return false;
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return client != nullptr && client->InRoom() && view->RPC(method, engine::rooms::RpcTarget::All, {});
+    return ItemRoom::InRoom() && view->RPC(method, engine::rooms::RpcTarget::All, {});
 }
 
 void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {

@@ -11,7 +11,6 @@
 #include "engine/physics/Physics.h"
 #include "game/battle/weapons/GuidedItem.h"
 #include "game/battle/weapons/GunShellInfo.h"
-#include "game/core/bus/fwd.h"
 
 // The guided anti-tank missile: launched from its owner's shot point at the vehicle the owner aimed at,
 // flown by every client from the same spawn record, steered after its target and exploded at the first

@@ -36,7 +36,8 @@ public:
     static inline core::Hook<void(engine::Transform& source)> alarmRemove{"TorpedoDR::alarmRemove",
                                                                           [](engine::Transform&) {}};
 
-    // Template-set. World axes.
+    // Template-set.
+    // World axes.
     engine::Vector3 offsetSphereDetonation;
     // The running depth: the local height under the ship at launch and the aim point's world height.
     float offsetYPos = -1;

@@ -11,6 +11,7 @@
 #include "engine/assets/Content.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
@@ -24,6 +25,7 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -250,6 +252,23 @@ inline void FromActor(int actor, EventId id, std::shared_ptr<EventInfo> info) {
     Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id), std::move(info)};
     Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
                               engine::rooms::Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
+}
+
+// A vehicle of the battle without a spawn, under player id `id`, on `layer` when one is named. Offline a
+// vehicle on a view of its own is the local player's; one without is another client's.
+inline VehicleController* OfflineVehicle(int id, bool own, engine::Vector3 position,
+                                         const char* layer = nullptr) {
+    auto* object = engine::GameObject::Create("Vehicle_" + std::to_string(id));
+    if (layer != nullptr)
+        object->SetLayer(engine::LayerMask::NameToLayer(layer));
+    object->transform()->SetPosition(position);
+    if (own)
+        object->AddComponent<engine::rooms::NetworkView>()->SetViewID(5);
+    auto* vehicle = object->AddComponent<VehicleController>();
+    vehicle->data = std::make_shared<TankData>();
+    vehicle->data->playerId = id;
+    BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(vehicle));
+    return vehicle;
 }
 
 // One client alone in an in-process room (actor 1, the master) with its own ship (player 1) and another

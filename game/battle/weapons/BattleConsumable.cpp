@@ -15,6 +15,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
+#include "game/battle/weapons/ItemRoom.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -42,11 +43,6 @@ float Now() {
 
 engine::rooms::RoomClient* Client() {
     return Dispatcher::RoomClient();
-}
-
-bool InRoom() {
-    const engine::rooms::RoomClient* client = Client();
-    return client != nullptr && client->InRoom();
 }
 
 bool Offline() {
@@ -118,7 +114,7 @@ bool BattleConsumable::CheckOtherConditions(const VehicleController& user) const
 }
 
 bool BattleConsumable::CanBeUsed(const VehicleController& user) const {
-    if (!InRoom() || (!user.IsBot() && Amount() <= 0) || Now() < readyTime)
+    if (!ItemRoom::InRoom() || (!user.IsBot() && Amount() <= 0) || Now() < readyTime)
         return false;
     const VehicleController* target = user.Target();
     if (consumableInfo->isSuperWeapon || consumableInfo->targetType == ConsumableTargetType::Enemy)
@@ -266,7 +262,7 @@ void BattleConsumable::UnregistreCachedConsumable(EventId eventId, EventInfo* pa
         if (cachedConsumablesViewId.empty())
             SubscribeCachedDestroyed(false);
     }
-    if (Offline() || !InRoom())
+    if (Offline() || !ItemRoom::InRoom())
         return;
     StringTable content;
     content.Set("photonId", Value(static_cast<std::int32_t>(viewId)));

@@ -2,11 +2,9 @@
 
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
-#include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
-#include "game/battle/BotDispatcher.h"
 #include "game/battle/weapons/BattleItem.h"
-#include "game/core/bus/Dispatcher.h"
+#include "game/battle/weapons/ItemRoom.h"
 #include "game/core/text/StringFormat.h"
 
 namespace {
@@ -15,29 +13,17 @@ engine::rooms::NetworkView* ViewOf(const BattleItem& item) {
     return item.gameObject()->GetComponent<engine::rooms::NetworkView>();
 }
 
-bool InRoom() {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return client != nullptr && client->InRoom();
-}
-
-int MasterActor() {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    auto master = client != nullptr && client->InRoom() ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
-}
-
 }  // namespace
 
 bool BattleItemRemoval::SenderRunsOwner(const BattleItem& item, int sender) {
     if (sender == 0)
         return true;
     if (const engine::rooms::NetworkView* view = ViewOf(item))
-        if (sender == (view->OwnerActorNr() != 0 ? view->OwnerActorNr() : MasterActor()))
+        if (sender == (view->OwnerActorNr() != 0 ? view->OwnerActorNr() : ItemRoom::MasterActor()))
             return true;
     if (!item.instantiationData)
         return false;
-    const int ownerId = item.instantiationData->OwnerId;
-    return sender == (BotDispatcher::IsBotId(ownerId) ? MasterActor() : ownerId);
+    return ItemRoom::RunsVehicle(sender, item.instantiationData->OwnerId);
 }
 
 void BattleItemRemoval::Listen(BattleItem& item) {
@@ -69,7 +55,7 @@ bool BattleItemRemoval::RemoveFromRoom(BattleItem& item) {
     engine::rooms::NetworkView* view = ViewOf(item);
     if (view == nullptr || !view->IsMine())
         return false;
-    if (InRoom() && view->ViewID() != 0)
+    if (ItemRoom::InRoom() && view->ViewID() != 0)
         view->RPC(RPC_NAME, engine::rooms::RpcTarget::Others, {});
     engine::Object::Destroy(item.gameObject());
     return true;

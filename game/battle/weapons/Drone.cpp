@@ -22,7 +22,9 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
+#include "game/battle/weapons/ItemRoom.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -38,22 +40,6 @@ namespace {
 
 engine::rooms::RoomClient* Client() {
     return Dispatcher::RoomClient();
-}
-
-bool InRoom() {
-    const engine::rooms::RoomClient* client = Client();
-    return client != nullptr && client->InRoom();
-}
-
-int LocalActor() {
-    const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
-}
-
-int MasterActor() {
-    const engine::rooms::RoomClient* client = Client();
-    auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
 }
 
 void SetLayerBelow(engine::Transform& root, int layer) {
@@ -73,9 +59,7 @@ VehicleController* VehicleOf(int playerId) {
 }  // namespace
 
 bool Drone::RunsVehicle(int sender, int playerId) {
-    if (sender == 0 || sender == LocalActor())
-        return true;
-    return sender == (BotDispatcher::IsBotId(playerId) ? MasterActor() : playerId);
+    return sender == 0 || sender == ItemRoom::LocalActor() || ItemRoom::RunsVehicle(sender, playerId);
 }
 
 void Drone::Awake() {
@@ -90,7 +74,7 @@ void Drone::Awake() {
 }
 
 void Drone::OnDestroyCall(const engine::rooms::MessageInfo& info) {
-    if (!RunsVehicle(info.Sender, OwnerPlayerId())) {
+    if (!BattleItemRemoval::SenderRunsOwner(*this, info.Sender)) {
         engine::Debug::LogWarning(
             core::Format("[{0}] Dropped a removal of {1} from actor {2}, who does not run it.", ClassName(),
                          networkPropertyName, info.Sender));
@@ -239,7 +223,7 @@ std::string Drone::NetworkPropertyNameWithType(NetworkPropertyType kind) const {
 void Drone::SetNetworkProperty(NetworkPropertyType kind, std::optional<std::int32_t> value) const {
     const VehicleController* vehicle = owner.get();
     engine::rooms::RoomClient* client = Client();
-    if (vehicle == nullptr || !vehicle->IsMine() || !InRoom())
+    if (vehicle == nullptr || !vehicle->IsMine() || !ItemRoom::InRoom())
         return;
     engine::rooms::StringTable change;
     change.Set(NetworkPropertyNameWithType(kind),
@@ -254,7 +238,7 @@ void Drone::SetNetworkProperty(NetworkPropertyType kind, std::optional<std::int3
 
 std::int32_t Drone::GetNetworkProperty(NetworkPropertyType kind, std::int32_t defaultValue) const {
     const engine::rooms::RoomClient* client = Client();
-    if (!InRoom())
+    if (!ItemRoom::InRoom())
         return defaultValue;
     const engine::rooms::Room* room = client->CurrentRoom();
     const engine::rooms::StringTable* properties = nullptr;
@@ -329,7 +313,8 @@ void Drone::NetworkDestroy() {
     if (!SimulatedHere())
         return;
     engine::rooms::NetworkView* view = View();
-    if (view == nullptr || !InRoom() || !view->RPC(DESTROY_METHOD, engine::rooms::RpcTarget::All, {}))
+    if (view == nullptr || !ItemRoom::InRoom() ||
+        !view->RPC(DESTROY_METHOD, engine::rooms::RpcTarget::All, {}))
         engine::Object::Destroy(gameObject());
 }
 

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/assets/ProjectLayers.h"
-#include "engine/di/Container.h"
-#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
-#include "engine/testing/Lockstep.h"
-#include "engine/testing/LogCapture.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleTestSupport.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/DroneTestSupport.h"
+#include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/battle/weapons/ShipDronesTB.h"
-#include "game/core/bus/Dispatcher.h"
-#include "game/data/GameData.h"
 
 namespace {
 
@@ -31,53 +17,22 @@ constexpr int BOAT = 10;
 
 // Ann's client (the room's creator) launches a boat drone from her ship's slot; Bob's client joins the room
 // later and replays it.
-class DroneAcrossClientsTest : public ::testing::Test {
+class DroneAcrossClientsTest : public battle::testing::TwoClientsWithShips {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
     battle::testing::DroneHooksAnswerNone droneHooks;
-    engine::testing::LogCapture log;
-    engine::rooms::RoomServer server;
-    engine::testing::Lockstep clients;
-    struct Device {
-        std::unique_ptr<engine::di::Container> container;
-        std::unique_ptr<battle::testing::RoomDevice> room;
-        BattleController* controller = nullptr;
-    };
-    std::vector<Device> devices;
 
     void SetUp() override {
-        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
-        for (int i = 0; i < 2; ++i) {
-            clients.Add();
-            ASSERT_TRUE(engine::ProjectLayers::Load());
-            battle::testing::PastTheTutorial();
-            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+        catalogue = [] {
             battle::testing::AddToCatalogue(battle::testing::Consumable(BOAT, "None", false,
                                                                         R"("prefabName": "BoatTB",
                 "effects": [{"parameter": "Armor", "modifier": "Fixed", "value": 400, "duration": 0},
                             {"parameter": "Speed", "modifier": "Fixed", "value": 20, "duration": 0}],
                 "item": {"enabled": true, "radius": 300, "flightDistance": 400})"));
-            Device device;
-            device.container = std::make_unique<engine::di::Container>();
-            bundles.push_back(battle::testing::StartBundles(*device.container));
-            device.room = std::make_unique<battle::testing::RoomDevice>(server);
-            device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
-            devices.push_back(std::move(device));
-        }
-        ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
-        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
-        clients.As(0, [&] {
-            const int viewId = devices[0].room->views->AllocateViewId();
-            VehicleSpawnCall call = battle::testing::SpawnCall(viewId, "Ann");
-            ASSERT_TRUE(devices[0].controller->PhotonView()->RPC(
-                VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
-        });
+        };
+        TwoClientsWithShips::SetUp();
+        if (HasFatalFailure())
+            return;
+        SendSpawn(0, "Ann", engine::Vector3(10, 0, 20));
         ASSERT_TRUE(clients.TickUntil(
             [&] {
                 VehicleController* ann = Vehicle(0, 1);
@@ -86,25 +41,6 @@ protected:
             600))
             << log.Text();
         clients.Tick(static_cast<int>(battle::testing::SPAWN_SECONDS * 64));
-    }
-    void TearDown() override {
-        for (std::size_t i = devices.size(); i-- > 0;)
-            clients.As(i, [&] {
-                Dispatcher::ResetForTests();
-                devices[i].room.reset();
-            });
-    }
-
-    bool Ready(std::size_t i) {
-        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
-    }
-    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
-
-    VehicleController* Vehicle(std::size_t i, int playerId) {
-        return clients.As(i, [&]() -> VehicleController* {
-            const auto* vehicles = BattleController::AllVehicles();
-            return vehicles && vehicles->contains(playerId) ? vehicles->at(playerId).get() : nullptr;
-        });
     }
 
     Drone::DroneBoatTB* Boat(std::size_t i) {

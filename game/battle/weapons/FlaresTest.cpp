@@ -73,9 +73,9 @@ protected:
         auto bundles = StartBundles(container);
         ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
         AddController();
-        helicopter = Vehicle(1, true, Vector3());
+        helicopter = OfflineVehicle(1, true, Vector3());
         BattleController::Instance()->SetMainVehicle(helicopter);
-        other = Vehicle(2, false, Vector3(0, 0, 50));
+        other = OfflineVehicle(2, false, Vector3(0, 0, 50));
         flareTemplate = engine::Template::Parse("Shell_Flare", FLARE_TEMPLATE);
         Dispatcher::Subscribe<EventId::MyTankShots>(Dispatcher::Handler<EventId::MyTankShots>(
             [this](EventInfo_I& info) { shots.push_back(info.int1); }));
@@ -83,19 +83,6 @@ protected:
             [this](EventInfo_BIIII& info) { states.push_back(info); }));
     }
     void TearDown() override { Dispatcher::ResetForTests(); }
-
-    // Offline a vehicle on a view of its own is the local player's; one without is another client's.
-    VehicleController* Vehicle(int id, bool own, Vector3 position) {
-        auto* object = engine::GameObject::Create("Vehicle_" + std::to_string(id));
-        object->transform()->SetPosition(position);
-        if (own)
-            object->AddComponent<engine::rooms::NetworkView>()->SetViewID(5);
-        auto* vehicle = object->AddComponent<VehicleController>();
-        vehicle->data = std::make_shared<TankData>();
-        vehicle->data->playerId = id;
-        BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(vehicle));
-        return vehicle;
-    }
 
     static void AddFlareRecord(float duration, float probability) {
         core::JsonNode record;

@@ -16,6 +16,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/Grenade.h"
+#include "game/battle/weapons/MountedItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -29,11 +30,6 @@ namespace {
 
 constexpr const char* THROWING_CALL = "Throwing";
 constexpr int SHOTS_EVENT_GRENADE = 6;
-
-engine::Transform* ItemShotPoint(const VehicleController& owner) {
-    engine::Transform* point = owner.ShotPoint();
-    return point != nullptr ? point : owner.transform();
-}
 
 std::string Point(engine::Vector3 p) {
     return core::Format("({0:F1}, {1:F1}, {2:F1})", p.x, p.y, p.z);
@@ -58,9 +54,8 @@ void GrenadeLauncher::OnInstantiate(double timestamp) {
     if (!IsSetUp())
         return;
     if (!owner) {
-        engine::Debug::LogError("[GrenadeLauncher] No owner to carry the launcher; the item is removed.");
-        if (!BattleItemRemoval::RemoveFromRoom(*this))
-            engine::Object::Destroy(gameObject());
+        MountedItem::RemoveOwnerless(
+            *this, "[GrenadeLauncher] No owner to carry the launcher; the item is removed.");
         return;
     }
     SetPosition();
@@ -72,12 +67,8 @@ void GrenadeLauncher::OnInstantiate(double timestamp) {
 void GrenadeLauncher::SetPosition() {
     if (!owner)
         return;
-    shotPoint = ItemShotPoint(*owner);
-    engine::Transform* self = transform();
-    self->SetParent(shotPoint.get(), false);
-    self->SetLocalPosition(engine::Vector3::zero());
-    self->SetLocalRotation(engine::Quaternion::identity());
-    self->SetLocalScale(engine::Vector3::one());
+    shotPoint = MountedItem::ShotPoint(*owner);
+    MountedItem::Mount(*transform(), shotPoint.get());
 }
 
 void GrenadeLauncher::SetTargetPosition() {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
@@ -14,9 +12,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
-#include "game/core/bus/Dispatcher.h"
-#include "game/core/bus/EventInfo.h"
-#include "game/core/text/StringFormat.h"
+#include "game/battle/weapons/ItemRoom.h"
 
 namespace GuidedItems {
 
@@ -64,15 +60,16 @@ VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidate
     return nearest;
 }
 
-void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {
+bool CallOnAll(BattleItem& item, const VehicleController* owner, const char* method) {
     engine::rooms::NetworkView* view = ViewOf(item);
-    if (RunsOwner(owner) && view != nullptr && view->ViewID() > 0) {
-        const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-        if (client != nullptr && client->InRoom() &&
-            view->RPC(BattleItemRemoval::RPC_NAME, engine::rooms::RpcTarget::All, {}))
-            return;
-    }
-    engine::Object::Destroy(item.gameObject());
+    if (!RunsOwner(owner) || view == nullptr || view->ViewID() <= 0)
+        return false;
+    return ItemRoom::InRoom() && view->RPC(method, engine::rooms::RpcTarget::All, {});
+}
+
+void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {
+    if (!CallOnAll(item, owner, BattleItemRemoval::RPC_NAME))
+        engine::Object::Destroy(item.gameObject());
 }
 
 void PlaySound(const SoundsCollectionData* sounds, SoundsCollectionEnum kind, engine::Vector3 soundPoint,

@@ -31,6 +31,9 @@ std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>&
 VehicleController* ChooseVictim(const std::vector<VehicleController*>& candidates,
                                 const VehicleController* target, engine::Vector3 from);
 
+// On the owner's client in a room, calls `method` on every copy of the item, this one included; false where
+// this client cannot.
+bool CallOnAll(BattleItem& item, const VehicleController* owner, const char* method);
 // On the owner's client, removes the item on every client; where this client cannot (no owner, no room),
 // only its own copy goes.
 void RemoveFromRoom(BattleItem& item, const VehicleController* owner);

@@ -29,9 +29,10 @@
 
 namespace battle::testing {
 
-// Two players' clients on one in-process room server, each in its battle scene with the same catalogue:
-// actor 1 creates the room (the master), actor 2 joins it when a test says so. Each player spawns its own
-// ship where the test puts it; the other client sees it as its owner's stream brings it into play.
+// The battle items' two-client room: two players' clients on one in-process room server, each in its battle
+// scene with the same catalogue: actor 1 creates the room (the master), actor 2 joins it when a test says
+// so. Each player spawns its own ship where the test puts it; the other client sees it as its owner's stream
+// brings it into play.
 class TwoClientsWithShips : public ::testing::Test {
 protected:
     ShipHooksAnswerNone hooks;
@@ -48,6 +49,8 @@ protected:
 
     // Makes the catalogue's records on each client.
     std::function<void()> catalogue;
+    // Adds to each client's battle scene once its controller is there.
+    std::function<void()> scene;
 
     void SetUp() override {
         savedBodykit = ShieldItem::bodykitShowShield.Get();
@@ -73,6 +76,8 @@ protected:
                 if (catalogue)
                     catalogue();
                 devices[i].controller = AddController();
+                if (scene)
+                    scene();
             });
         ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
         clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
@@ -100,19 +105,29 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Sends the player's spawn of its own ship at `position`, facing +z, from a record that `edit` may
+    // change; gives the ship's player id.
+    int SendSpawn(std::size_t i, const std::string& name, engine::Vector3 position, int team = 0,
+                  const std::function<void(VehicleSpawnCall&)>& edit = {}) {
+        return clients.As(i, [&] {
+            const int viewId = devices[i].room->views->AllocateViewId();
+            VehicleSpawnCall call = SpawnCall(viewId, name, team);
+            call.spawnPosition = position;
+            if (edit)
+                edit(call);
+            EXPECT_TRUE(devices[i].controller->PhotonView()->RPC(
+                VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
+            return viewId / 1000;
+        });
+    }
+
     // The player's own ship at `position`, facing +z, with `attack` in its record; it waits for the ship to
     // come into play on this client.
     VehicleController* SpawnOwn(std::size_t i, const std::string& name, engine::Vector3 position,
                                 int attack = 40) {
-        const int playerId = clients.As(i, [&] {
-            const int viewId = devices[i].room->views->AllocateViewId();
-            VehicleSpawnCall call = SpawnCall(viewId, name);
-            call.spawnPosition = position;
+        const int playerId = SendSpawn(i, name, position, 0, [attack](VehicleSpawnCall& call) {
             call.vehicleData->attack = attack;
             call.vehicleData->takenDamageRatio = 1;
-            EXPECT_TRUE(devices[i].controller->PhotonView()->RPC(
-                VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
-            return viewId / 1000;
         });
         EXPECT_TRUE(clients.TickUntil(
             [&] {

@@ -17,6 +17,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -48,9 +49,7 @@ void Landmine::Awake() {
         DESTROY_METHOD, [self](const engine::rooms::Array&, const engine::rooms::MessageInfo& info) {
             if (!self)
                 return;
-            // Only the client that laid the mine removes it; its own call comes back with its own number.
-            const engine::rooms::NetworkView* own = self->View();
-            if (own == nullptr || info.Sender != own->OwnerActorNr()) {
+            if (!BattleItemRemoval::SenderRunsOwner(*self, info.Sender)) {
                 engine::Debug::LogWarning(core::Format(
                     "[Landmine] Dropped a removal of mine {0} from actor {1}, who did not lay it.",
                     self->viewId, info.Sender));

@@ -12,6 +12,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
+#include "game/battle/weapons/MountedItem.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
@@ -30,12 +31,6 @@ constexpr float SHOT_VOLUME = 1.1F;
 
 float Now() {
     return engine::Time::time();
-}
-
-// The owner's point that carries a battle item: its shot point, else the vehicle itself.
-engine::Transform* ItemShotPoint(const VehicleController& owner) {
-    engine::Transform* point = owner.ShotPoint();
-    return point != nullptr ? point : owner.transform();
 }
 
 }  // namespace
@@ -57,9 +52,7 @@ void MachineGun::OnInstantiate(double timestamp) {
     if (!IsSetUp())
         return;
     if (!owner) {
-        engine::Debug::LogError("[MachineGun] No owner to carry the gun; the item is removed.");
-        if (!BattleItemRemoval::RemoveFromRoom(*this))
-            engine::Object::Destroy(gameObject());
+        MountedItem::RemoveOwnerless(*this, "[MachineGun] No owner to carry the gun; the item is removed.");
         return;
     }
     ApplyParameters();
@@ -75,12 +68,8 @@ void MachineGun::ApplyParameters() {
 void MachineGun::SetPosition() {
     if (!owner)
         return;
-    shotPoint = ItemShotPoint(*owner);
-    engine::Transform* self = transform();
-    self->SetParent(shotPoint.get(), false);
-    self->SetLocalPosition(engine::Vector3::zero());
-    self->SetLocalRotation(engine::Quaternion::identity());
-    self->SetLocalScale(engine::Vector3::one());
+    shotPoint = MountedItem::ShotPoint(*owner);
+    MountedItem::Mount(*transform(), shotPoint.get());
 }
 
 void MachineGun::StartShooting() {

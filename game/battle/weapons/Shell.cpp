@@ -102,7 +102,7 @@ engine::AudioClip* Shell::BlowSound() const {
     return Pick(blowSounds, blowSound);
 }
 
-void Shell::Activate(VehicleController& owner, int damage, int hitMask, int victimId,
+void Shell::TakeShot(const VehicleController& owner, int damage, int hitMask, int victimId,
                      GunShellInfo::ShellType shellType) {
     this->damage = damage;
     ownerId = owner.PlayerId();
@@ -111,6 +111,11 @@ void Shell::Activate(VehicleController& owner, int damage, int hitMask, int vict
     this->hitMask = hitMask;
     this->victimId = victimId;
     this->shellType = shellType;
+}
+
+void Shell::Activate(VehicleController& owner, int damage, int hitMask, int victimId,
+                     GunShellInfo::ShellType shellType) {
+    TakeShot(owner, damage, hitMask, victimId, shellType);
     target = victimId == -1 ? nullptr : VehicleOf(victimId);
     isExploded = false;
     gameObject()->SetActive(true);

@@ -123,6 +123,9 @@ protected:
     static VehicleController* VehicleOf(int playerId);
     // A collider on the crit-zone layer counts only when its vehicle's own layer is one the shot may hit.
     static bool CheckHit(int layerMask, const engine::RaycastHit& hit);
+    // The shot's owner, damage (cut for a newbie's shots), mask, victim and kind.
+    void TakeShot(const VehicleController& owner, int damage, int hitMask, int victimId,
+                  GunShellInfo::ShellType shellType);
 
     engine::Transform* cachedTransform = nullptr;
     engine::Ref<VehicleController> target;

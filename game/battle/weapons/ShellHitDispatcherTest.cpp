@@ -60,13 +60,7 @@ protected:
     }
     void TearDown() override { Dispatcher::ResetForTests(); }
 
-    void Vehicle(int id) {
-        auto* vehicle =
-            engine::GameObject::Create("Vehicle_" + std::to_string(id))->AddComponent<VehicleController>();
-        vehicle->data = std::make_shared<TankData>();
-        vehicle->data->playerId = id;
-        BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(vehicle));
-    }
+    static void Vehicle(int id) { battle::testing::OfflineVehicle(id, false, engine::Vector3()); }
 
     void Bot(int id) {
         auto* object = engine::GameObject::Create("Bot_" + std::to_string(id));

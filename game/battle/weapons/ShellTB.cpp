@@ -12,7 +12,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleValues.h"
-#include "game/battle/TankData.h"
 #include "game/battle/props/CollisionBase.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
@@ -21,7 +20,6 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
-#include "game/data/GameData.h"
 #include "game/data/VariablesCollectionData.h"
 
 ENGINE_REGISTER_COMPONENT(ShellTB, "ShellTB");
@@ -84,15 +82,9 @@ engine::Vector3 ShellTB::CalculateTargetPos(const ShipController& owner, const V
 
 void ShellTB::Activate(ShipController& owner, int damage, int hitMask, int32_t ord, int32_t shotId,
                        float initDistance, int victimId, GunShellInfo::ShellType shellType) {
-    this->damage = damage;
+    TakeShot(owner, damage, hitMask, victimId, shellType);
     this->ord = ord;
     this->shotId = shotId;
-    ownerId = owner.PlayerId();
-    if (owner.data && owner.data->newbie)
-        this->damage = core::TruncateToInt32(static_cast<double>(GameData::givenDamageRatio) * damage);
-    this->hitMask = hitMask;
-    this->victimId = victimId;
-    this->shellType = shellType;
     isExploded = false;
     SetUpFlight(owner, initDistance);
     gameObject()->SetActive(true);

@@ -57,9 +57,9 @@ protected:
         auto bundles = battle::testing::StartBundles(container);
         ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
         battle::testing::AddController();
-        shooter = Vehicle(1, "Player", true, Vector3());
+        shooter = battle::testing::OfflineVehicle(1, true, Vector3(), "Player");
         BattleController::Instance()->SetMainVehicle(shooter);
-        enemy = Vehicle(2, "Enemy", false, Vector3(0, 0, 100));
+        enemy = battle::testing::OfflineVehicle(2, false, Vector3(0, 0, 100), "Enemy");
         enemy->gameObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 10));
         enemy->SetMaxArmor(1000);
         enemy->SetArmor(700);
@@ -77,20 +77,6 @@ protected:
     void TearDown() override {
         Dispatcher::ResetForTests();
         ShellPoolManager::ClearAllPools();
-    }
-
-    // Offline a vehicle on a view of its own is the local player's; one without is another client's.
-    VehicleController* Vehicle(int id, const char* layer, bool own, Vector3 position) {
-        auto* object = engine::GameObject::Create("Vehicle_" + std::to_string(id));
-        object->SetLayer(engine::LayerMask::NameToLayer(layer));
-        object->transform()->SetPosition(position);
-        if (own)
-            object->AddComponent<engine::rooms::NetworkView>()->SetViewID(5);
-        auto* vehicle = object->AddComponent<VehicleController>();
-        vehicle->data = std::make_shared<TankData>();
-        vehicle->data->playerId = id;
-        BattleController::AllVehicles()->insert_or_assign(id, engine::Ref<VehicleController>(vehicle));
-        return vehicle;
     }
 
     Shell* Take(Vector3 position = Vector3(), engine::Quaternion rotation = engine::Quaternion::identity()) {
@@ -141,7 +127,7 @@ TEST_F(ShellTest, TheShootersCopyReportsTheHitAndPredictsTheVictimsHealth) {
 }
 
 TEST_F(ShellTest, FriendsLeftShootersAndOtherClientsCopiesReportNoDamage) {
-    VehicleController* replicaOwner = Vehicle(3, "Enemy", false, Vector3());
+    VehicleController* replicaOwner = battle::testing::OfflineVehicle(3, false, Vector3(), "Enemy");
     struct Case {
         const char* name;
         bool friends;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,6 +35,7 @@ constexpr float THROTTLE_REVERSE_RATIO = 3;
 constexpr float STANDING_SPEED = 0.05F;
 // Sideways drift survives only within this angle of the heading.
 constexpr float DRIFT_ANGLE = 5;
+const float DRIFT_COSINE = std::cos(DRIFT_ANGLE * engine::Mathf::Deg2Rad);
 constexpr float YAW_RATE_RATIO = 0.03F;
 constexpr float ZOOM_ROTATION_RATIO = 0.5F;
 constexpr float STEERING_RETURN_RATIO = 0.5F;
@@ -48,8 +50,17 @@ bool BitEqual(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Held is asked first: a held action answers with one look-up, and most steps hold what they hold.
 bool Pressed(const VehicleControls* input, std::string_view action) {
-    return input && (input->GetButtonDown(action) || input->GetButton(action));
+    return input && (input->GetButton(action) || input->GetButtonDown(action));
+}
+
+// Whether the angle between the two is wider than the one of `cosine`, read from the cosine rather than
+// the angle: every ship asks each step.
+bool WiderThan(engine::Vector3 from, engine::Vector3 to, float cosine) {
+    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    return denominator >= engine::Vector3::kEpsilonNormalSqrt &&
+           std::clamp(engine::Vector3::Dot(from, to) / denominator, -1.0F, 1.0F) < cosine;
 }
 
 void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& sources,
@@ -102,7 +113,7 @@ void ShipController::MovePlayer() {
     const engine::Vector3 velocity = rigidbody->velocity();
     engine::Vector3 localVelocity = unturn * velocity;
     localVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
-    if (engine::Vector3::Angle(turn * engine::Vector3::forward(), velocity) > DRIFT_ANGLE)
+    if (WiderThan(turn * engine::Vector3::forward(), velocity, DRIFT_COSINE))
         localVelocity.x = 0;
     rigidbody->SetVelocity(turn * localVelocity);
     requiredLocalVelocity = localVelocity;
@@ -122,7 +133,7 @@ void ShipController::GearSwicthed() {
     const Range gears = Tuning(VariablesCD(), VariablesCollectionRangeEnum::CountGear);
     currentGear =
         static_cast<int32_t>(gears.Clamp(static_cast<float>(old + static_cast<int32_t>(YAxisControl()))));
-    if (!IsMain() || currentGear == old)
+    if (currentGear == old || !IsMain())
         return;
     MarkActivity("GearSwicthed");
     int32_t top = 0;

@@ -288,6 +288,30 @@ TEST_F(ShipControllerTest, ZoomHalvesTheTurnAndAsternTheInvertOptionTurnsTheOthe
     EXPECT_GT(body->angularVelocity().y, 0) << "astern, not inverted";
 }
 
+TEST_F(ShipControllerTest, SidewaysDriftSurvivesOnlyWithinFiveDegreesOfTheHeading) {
+    ShipController* ship = MakeShip();
+    auto* body = ship->GetComponent<engine::Rigidbody>();
+    t.Tick();
+    struct Case {
+        float degrees;
+        bool kept;
+    };
+    // Stopped, the speed ahead is set to nothing; what is left is the drift, kept or cut by its angle.
+    const Case cases[] = {{0.5F, true}, {4.9F, true}, {5.1F, false}, {30, false}, {-4.9F, true}, {-90, false}};
+    for (const Case& c : cases) {
+        const float radians = c.degrees * 3.14159265F / 180;
+        body->SetVelocity(Vector3(std::sin(radians), 0, std::cos(radians)) * 4);
+        body->SetAngularVelocity(Vector3::zero());
+        t.Tick();
+        const float drift = c.kept ? 4 * std::sin(radians) : 0.0F;
+        EXPECT_NEAR(body->velocity().x, drift, 1e-3F) << c.degrees << " degrees off the heading";
+        EXPECT_NEAR(body->velocity().z, 0, 1e-3F) << c.degrees << " degrees off the heading";
+    }
+    body->SetVelocity(Vector3::zero());
+    t.Tick();
+    EXPECT_EQ(body->velocity(), Vector3::zero()) << "a ship at rest has no heading to drift from";
+}
+
 TEST_F(ShipControllerTest, ACrawlIsSetAsStandingAndAnotherPlayersCopyIsNotMoved) {
     ShipController* ship = MakeShip();
     auto* body = ship->GetComponent<engine::Rigidbody>();

@@ -27,6 +27,7 @@
 #include "engine/scene/Document.h"
 #include "engine/ui/UICamera.h"
 #include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotSettings.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
 #include "game/battle/InstantiationData.h"
@@ -392,6 +393,7 @@ void BattleController::LoadAllVehicles() {
                     "[BattleController] The bundle 'vehicles' holds no vehicle template.");
                 return;
             }
+            BotSettings::AssetLoading();
             LoadCrews();
         });
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "engine/rooms/ServerCore.h"
@@ -34,6 +36,33 @@ const Bytes& EncodedNull() {
     return null;
 }
 
+// The server knows no client's custom types: it keeps each one's bytes, so that a table holding one can
+// still be matched by its other entries. A registry takes one type per code.
+template <std::size_t Code>
+struct OpaqueCustom {
+    Bytes bytes;
+    friend bool operator==(const OpaqueCustom&, const OpaqueCustom&) = default;
+};
+
+template <std::size_t... Codes>
+void RegisterOpaque(TypeRegistry& registry, std::index_sequence<Codes...>) {
+    (registry.Register<OpaqueCustom<Codes>>(
+         static_cast<std::uint8_t>(Codes), [](const OpaqueCustom<Codes>& custom) { return custom.bytes; },
+         [](std::span<const std::uint8_t> bytes) {
+             return std::optional<OpaqueCustom<Codes>>(OpaqueCustom<Codes>{Bytes(bytes.begin(), bytes.end())});
+         }),
+     ...);
+}
+
+const TypeRegistry& OpaqueTypes() {
+    static const TypeRegistry types = [] {
+        TypeRegistry registry;
+        RegisterOpaque(registry, std::make_index_sequence<256>());
+        return registry;
+    }();
+    return types;
+}
+
 // A table filter takes the cached tables holding each of its entries (an item's spawn goes by its view id
 // alone); any other filter, or content the server cannot read, takes equal bytes only.
 bool CachedContentMatches(const Bytes& cached, const Bytes& filter, const StringTable* filterTable) {
@@ -41,7 +70,7 @@ bool CachedContentMatches(const Bytes& cached, const Bytes& filter, const String
         return true;
     if (filterTable == nullptr)
         return false;
-    DecodeResult held = Codec::Decode(cached, TypeRegistry());
+    DecodeResult held = Codec::Decode(cached, OpaqueTypes());
     const StringTable* table = held.Ok() ? held.value->Get<StringTable>() : nullptr;
     if (table == nullptr)
         return false;

@@ -161,6 +161,10 @@ int RoomViews::AllocateRoomViewId() {
     return 0;
 }
 
+void RoomViews::UnAllocateViewId(int viewId) {
+    if (Find(viewId) == nullptr) impl_->allocated.erase(viewId);
+}
+
 NetworkView* RoomViews::Find(int viewId) const {
     auto found = ViewsById().find(viewId);
     return found == ViewsById().end() ? nullptr : found->second;

@@ -43,6 +43,8 @@ public:
     // A free id of the room's own (1..999, from the top), for objects the master places by its own events;
     // 0, with a warning, when all are taken.
     int AllocateRoomViewId();
+    // Gives back an allocated id that no view took, so that it can be handed out again.
+    void UnAllocateViewId(int viewId);
     NetworkView* Find(int viewId) const;
 
     // Where network instantiation finds the object a template name stands for.

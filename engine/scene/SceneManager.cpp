@@ -148,6 +148,9 @@ Event<Scene*, Scene*>& SceneManager::activeSceneChanged() { return L().activeSce
 
 void SceneManager::Loads::Unload(Scene* scene) {
     auto& s = engine.SceneState();
+    // Its objects see the scene as unloaded while they are destroyed, so they can tell a teardown from a
+    // removal in play.
+    scene->loaded_ = false;
     std::vector<GameObject*> roots = scene->GetRootGameObjects();
     for (GameObject* root : roots) engine.DestroyNow(root);
     auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });

@@ -34,6 +34,8 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleLinks.h"
+#include "game/battle/bots/BotSettings.h"
+#include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
@@ -148,6 +150,14 @@ bool RunsItemOwner(int sender, int ownerId) {
     const engine::rooms::RoomClient* client = Client();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
     return room != nullptr && room->GetPlayer(sender) == nullptr;
+}
+
+// The global cache that a joiner is given: what actors who came before it and have since left had raised.
+// Whatever else such an actor raised reached this client while it was still in the room.
+bool ReplayedFromDepartedActor(int sender) {
+    const engine::rooms::RoomClient* client = Client();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    return room != nullptr && sender > 0 && sender < LocalActor() && room->GetPlayer(sender) == nullptr;
 }
 
 std::int32_t ServerTimestamp() {
@@ -392,6 +402,7 @@ void BattleController::LoadAllVehicles() {
                     "[BattleController] The bundle 'vehicles' holds no vehicle template.");
                 return;
             }
+            BotSettings::AssetLoading();
             LoadCrews();
         });
 }
@@ -571,20 +582,25 @@ void BattleController::OnPhotonEvent(std::uint8_t eventCode, const Value& conten
 }
 
 void BattleController::OnBotSpawnEvent(const Value& content, int senderId) {
-    // Bots are the master's to spawn.
-    if (senderId != 0 && senderId != MasterActor()) {
+    const StringTable* table = TableOf(content);
+    const Value* viewId = table ? Entry(*table, "botPhotonId") : nullptr;
+    const Value* dataValue = table ? Entry(*table, "data") : nullptr;
+    // The removal form only trims the room's cache.
+    if (viewId != nullptr && dataValue == nullptr && table->Size() == 1)
+        return;
+    // Bots are the master's to spawn; a master who has left still speaks through the room's global cache.
+    if (senderId != 0 && senderId != MasterActor() && !ReplayedFromDepartedActor(senderId)) {
         engine::Debug::LogWarning(core::Format(
             "[BattleController] Dropped a bot spawn from actor {0}, who is not the master.", senderId));
         return;
     }
-    const StringTable* table = TableOf(content);
-    const Value* viewId = table ? Entry(*table, "botPhotonId") : nullptr;
-    const Value* dataValue = table ? Entry(*table, "data") : nullptr;
     const Array* data = dataValue ? dataValue->Get<Array>() : nullptr;
     const bool crews = GameDataOptions::isCrewsEnabled;
-    if (viewId == nullptr || !viewId->IsInt() || data == nullptr || data->size() < (crews ? 8u : 7u) ||
+    const Value* crew = data && data->size() == BotSpawnEvent::DATA_LENGTH ? &(*data)[7] : nullptr;
+    if (viewId == nullptr || !viewId->IsInt() || data == nullptr ||
+        data->size() < BotSpawnEvent::DATA_LENGTH - 1 || data->size() > BotSpawnEvent::DATA_LENGTH ||
         !(*data)[0].IsString() || !(*data)[2].IsInt() || !(*data)[3].IsDouble() || !(*data)[4].IsInt() ||
-        (crews && !(*data)[7].IsString())) {
+        (crew && !crew->IsString() && !crew->IsNull())) {
         engine::Debug::LogError("[BattleController] A bot spawn event of another layout; nothing spawned.");
         return;
     }
@@ -605,8 +621,8 @@ void BattleController::OnBotSpawnEvent(const Value& content, int senderId) {
                                              record->playerId, engine::EnumName(botBehaviour));
     auto bot = InstantiationDataBot::Create(std::make_shared<TankData>(*record), botBehaviour,
                                             (*data)[3].AsDouble(), 0, (*data)[4].AsInt());
-    BotSpawnAsync((*data)[0].AsString(), crews ? (*data)[7].AsString() : std::string(), botName, *position,
-                  *rotation, viewId->AsInt(), bot->GetObjectArray());
+    BotSpawnAsync((*data)[0].AsString(), crews && crew && crew->IsString() ? crew->AsString() : std::string(),
+                  botName, *position, *rotation, viewId->AsInt(), bot->GetObjectArray());
 }
 
 void BattleController::OnBonusSpawnEvent(const Value& content, int senderId) {

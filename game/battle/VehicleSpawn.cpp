@@ -27,6 +27,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingController.h"
+#include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -391,6 +392,7 @@ void VehicleController::OnDestroy() {
     if (engine::rooms::NetworkView* view = photonView.get())
         view->RemoveObserved(streamObserver);
     if (isBot && data) {
+        BotSpawnEvent::RaiseRemoval(*this);
         EventInfo_II left(data->teamId, ownLayer);
         Dispatcher::Send<EventId::OffLayerInTeamMask>(left);
         EventInfo_I outOfTime(data->playerId);

@@ -9,6 +9,7 @@
 class DecorationsData : public BodykitData {
 public:
     enum class DecorationsType : int32_t { None = 0, Camouflage = 1, Decal = 2, Flag = 3 };
+    enum class DecorationsTarget : int32_t { None = 0, Tank = 1, Crew = 2 };
 
     explicit DecorationsData(const JsonPrefs& prefs) : BodykitData(prefs) {}
 

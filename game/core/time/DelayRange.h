@@ -11,6 +11,9 @@ struct DelayRange {
 
     float Min() const { return min; }
     float Max() const { return max; }
+    // In steps of 0.1 s between the bounds cut to whole seconds; the upper one is excluded unless equal to
+    // the lower, and one below the lower counts as the lower.
+    float RandWithinRange() const;
 
     void Fields(engine::FieldVisitor& f);
 };

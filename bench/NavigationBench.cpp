@@ -47,8 +47,8 @@ struct Sea {
 
     Sea() {
         engine::ProjectLayers::Load();
-        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" / "deepreign" /
-                           kMap / (std::string(kMap) + ".scene.json"));
+        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" /
+                           "deepreign" / kMap / (std::string(kMap) + ".scene.json"));
         const Json document = Json::parse(file, nullptr, false);
         Json kept = Json::array();
         if (document.contains("objects"))
@@ -62,7 +62,8 @@ struct Sea {
         if (build)
             engine::DocumentBuilder::Finish(*build);
         t.Tick();
-        const std::map<std::string, engine::Bounds> ships{{"widest", engine::Bounds(Vector3(), Vector3(16, 10, 60))}};
+        const std::map<std::string, engine::Bounds> ships{
+            {"widest", engine::Bounds(Vector3(), Vector3(16, 10, 60))}};
         const engine::NavMeshBuildSettings settings = MapNavMesh::SettingsFor(ships);
         endpointExtents[0] = endpointExtents[2] = settings.agentRadius * 2;
         endpointExtents[1] = settings.agentHeight;
@@ -115,8 +116,8 @@ void BareDetourPaths(benchmark::State& state) {
             if (count > 0 && polygons[count - 1] != endRef)
                 query.closestPointOnPoly(polygons[count - 1], b, end, nullptr);
             int cornerCount = 0;
-            query.findStraightPath(start, end, polygons.data(), count, corners.data(), nullptr, nullptr, &cornerCount,
-                                   kMaxCorners);
+            query.findStraightPath(start, end, polygons.data(), count, corners.data(), nullptr, nullptr,
+                                   &cornerCount, kMaxCorners);
             total += static_cast<std::size_t>(cornerCount);
         }
     }

@@ -38,7 +38,8 @@ MeshData* Mesh() {
 bool Near(const MeshData& data, const Vector3& p) {
     const float v[3] = {p.x, p.y, p.z};
     for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(v[i]) || v[i] < data.boundsMin[i] - kFarthest || v[i] > data.boundsMax[i] + kFarthest)
+        if (!std::isfinite(v[i]) || v[i] < data.boundsMin[i] - kFarthest ||
+            v[i] > data.boundsMax[i] + kFarthest)
             return false;
     return true;
 }
@@ -81,8 +82,8 @@ NavMeshBuildReport NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
     report.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!data) {
-        Debug::LogError("[NavMesh] The navigation mesh of " + scene.name() + " could not be built: " + report.error +
-                        ".");
+        Debug::LogError("[NavMesh] The navigation mesh of " + scene.name() +
+                        " could not be built: " + report.error + ".");
         return report;
     }
     const dtNavMesh& mesh = *data->mesh;
@@ -94,10 +95,10 @@ NavMeshBuildReport NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
         }
     }
     if (report.polygons == 0) {
-        report.error = "no surface is left where an agent of radius " + std::to_string(settings.agentRadius) +
-                       " fits";
-        Debug::LogError("[NavMesh] The navigation mesh of " + scene.name() + " could not be built: " + report.error +
-                        ".");
+        report.error =
+            "no surface is left where an agent of radius " + std::to_string(settings.agentRadius) + " fits";
+        Debug::LogError("[NavMesh] The navigation mesh of " + scene.name() +
+                        " could not be built: " + report.error + ".");
         return NavMeshBuildReport{false, report.error, report.milliseconds, 0, 0};
     }
     report.built = true;
@@ -125,7 +126,8 @@ bool NavMesh::SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxD
     // No search box need reach past the far side of the mesh.
     float reach = 0;
     for (int i = 0; i < 3; ++i)
-        reach = std::max({reach, std::fabs(center[i] - data->boundsMin[i]), std::fabs(center[i] - data->boundsMax[i])});
+        reach = std::max(
+            {reach, std::fabs(center[i] - data->boundsMin[i]), std::fabs(center[i] - data->boundsMax[i])});
     reach = std::min(maxDistance, reach + 1);
     const float extents[3] = {reach, reach, reach};
     const dtQueryFilter filter = Filter(areaMask);
@@ -151,15 +153,16 @@ bool NavMesh::CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int 
     const float target[3] = {targetPosition.x, targetPosition.y, targetPosition.z};
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (dtStatusFailed(data->query->findNearestPoly(source, data->endpointExtents, &filter, &startRef, start)) ||
+    if (dtStatusFailed(
+            data->query->findNearestPoly(source, data->endpointExtents, &filter, &startRef, start)) ||
         startRef == 0 ||
         dtStatusFailed(data->query->findNearestPoly(target, data->endpointExtents, &filter, &endRef, end)) ||
         endRef == 0)
         return false;
     dtPolyRef polygons[kMaxPathPolygons];
     int polygonCount = 0;
-    const dtStatus found =
-        data->query->findPath(startRef, endRef, start, end, &filter, polygons, &polygonCount, kMaxPathPolygons);
+    const dtStatus found = data->query->findPath(startRef, endRef, start, end, &filter, polygons,
+                                                 &polygonCount, kMaxPathPolygons);
     if (dtStatusFailed(found) || polygonCount == 0)
         return false;
     bool complete = polygons[polygonCount - 1] == endRef && !dtStatusDetail(found, DT_PARTIAL_RESULT) &&
@@ -170,8 +173,8 @@ bool NavMesh::CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int 
         return false;
     float corners[kMaxCorners * 3];
     int cornerCount = 0;
-    const dtStatus straight = data->query->findStraightPath(start, end, polygons, polygonCount, corners, nullptr,
-                                                            nullptr, &cornerCount, kMaxCorners);
+    const dtStatus straight = data->query->findStraightPath(start, end, polygons, polygonCount, corners,
+                                                            nullptr, nullptr, &cornerCount, kMaxCorners);
     if (dtStatusFailed(straight) || cornerCount == 0)
         return false;
     complete = complete && !dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
@@ -217,8 +220,9 @@ bool NavMesh::RandomPoint(int areaMask, const std::function<float()>& random01, 
     if (candidates.empty())
         return false;
     const float wanted = pick * total;
-    auto chosen = std::upper_bound(candidates.begin(), candidates.end(), wanted,
-                                   [](float value, const auto& candidate) { return value < candidate.second; });
+    auto chosen =
+        std::upper_bound(candidates.begin(), candidates.end(), wanted,
+                         [](float value, const auto& candidate) { return value < candidate.second; });
     if (chosen == candidates.end())
         --chosen;
     const dtMeshTile* tile = nullptr;

@@ -19,7 +19,8 @@
 //     engine::NavMesh::CalculatePath(from, to, walkableMask, path);
 //     if (path.status() == engine::NavMeshPathStatus::PathComplete) follow(path.corners());
 //   Random point, from the caller's generator (numbers in [0, 1)), so that a seed gives the same points:
-//     engine::NavMesh::RandomPoint(walkableMask, [&] { return random.NextFloat(); }, point);
+//     auto random01 = [&] { return static_cast<float>(generator.NextDouble()); };
+//     engine::NavMesh::RandomPoint(walkableMask, random01, point);
 //   Obstacle: a NavMeshObstacle with carving on cuts its shape (grown by the agent radius) out of the mesh
 //   while it is enabled in a scene, and follows its object once it has moved or turned past the settings'
 //   thresholds; switched off, its cut is gone at the next query. An agent switches its own obstacle off
@@ -111,12 +112,13 @@ public:
     static bool SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
     // True for a complete or a partial path. Source and target are taken onto the mesh from within two agent
     // radii across (and the agent height up and down); farther off, the path is invalid.
-    static bool CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int areaMask, NavMeshPath& path);
-    // A point of the areas in `areaMask`, uniform over their surface; `random01` is drawn exactly three times.
+    static bool CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int areaMask,
+                              NavMeshPath& path);
+    // A point of the areas in `areaMask`, uniform over their surface; draws `random01` exactly three times.
     static bool RandomPoint(int areaMask, const std::function<float()>& random01, Vector3& point);
 
-    // The current mesh with its carved obstacles up to date, for a reference measured against the bare library;
-    // null without a mesh.
+    // The current mesh with its carved obstacles up to date, for a reference measured against the bare
+    // library; null without a mesh.
     static const dtNavMesh* DetourMesh();
 };
 

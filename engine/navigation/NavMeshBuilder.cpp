@@ -15,8 +15,9 @@
 
 namespace engine::navigation {
 
-dtStatus PlainCompressor::compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                                   const int maxCompressedSize, int* compressedSize) {
+dtStatus PlainCompressor::compress(const unsigned char* buffer, const int bufferSize,
+                                   unsigned char* compressed, const int maxCompressedSize,
+                                   int* compressedSize) {
     if (bufferSize > maxCompressedSize)
         return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
@@ -58,8 +59,8 @@ struct Triangles {
         for (const Vector3& v : {a, b, c})
             vertices.insert(vertices.end(), {v.x, v.y, v.z});
         areas.push_back(area);
-        flat.insert(flat.end(), {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.x, b.x, c.x}),
-                                 std::max({a.z, b.z, c.z})});
+        flat.insert(flat.end(), {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+                                 std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
     }
     std::size_t Count() const { return areas.size(); }
     bool Meets(std::size_t i, const float* bmin, const float* bmax) const {
@@ -73,7 +74,8 @@ bool Finite(const Vector3& v) {
 }
 
 // A face is walked on when it is flat enough either way up: the sea's sheet is read from its box.
-unsigned char WalkableArea(const Vector3& a, const Vector3& b, const Vector3& c, float minUp, unsigned char area) {
+unsigned char WalkableArea(const Vector3& a, const Vector3& b, const Vector3& c, float minUp,
+                           unsigned char area) {
     const Vector3 normal = Vector3::Cross(b - a, c - a);
     const float length = normal.magnitude();
     return length > 0 && std::fabs(normal.y) >= minUp * length ? area : RC_NULL_AREA;
@@ -91,8 +93,8 @@ void AddShape(const Collider& collider, Triangles& into, bool walkable, float mi
         const Vector3 half = box->size() * 0.5F;
         for (int i = 0; i < 8; ++i)
             corners[i] = transform.TransformPoint(box->center() + Vector3((i & 1) ? half.x : -half.x,
-                                                                         (i & 2) ? half.y : -half.y,
-                                                                         (i & 4) ? half.z : -half.z));
+                                                                          (i & 2) ? half.y : -half.y,
+                                                                          (i & 4) ? half.z : -half.z));
         static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
                                              {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
         for (const auto& face : kFaces) {
@@ -116,7 +118,8 @@ void AddShape(const Collider& collider, Triangles& into, bool walkable, float mi
     }
 }
 
-void Gather(const Scene& scene, const NavMeshBuildSettings& settings, Triangles& walkable, Triangles& obstacles) {
+void Gather(const Scene& scene, const NavMeshBuildSettings& settings, Triangles& walkable,
+            Triangles& obstacles) {
     const float minUp = std::cos(std::clamp(settings.agentSlope, 0.0F, 90.0F) * 3.14159265F / 180.0F);
     const unsigned char area = AreaId(settings.walkableArea);
     for (const GameObject* root : scene.GetRootGameObjects()) {
@@ -145,8 +148,8 @@ using Heightfield = std::unique_ptr<rcHeightfield, FreeHeightfield>;
 
 Heightfield MakeHeightfield(rcContext& context, const rcConfig& config) {
     Heightfield field(rcAllocHeightfield());
-    if (!field || !rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin, config.bmax,
-                                       config.cs, config.ch))
+    if (!field || !rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch))
         return nullptr;
     return field;
 }
@@ -198,7 +201,8 @@ public:
             if (!walkable_.Meets(i, tile.bmin, tile.bmax))
                 continue;
             const float* v = &walkable_.vertices[i * 9];
-            if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid, tile.walkableClimb)) {
+            if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
+                                     tile.walkableClimb)) {
                 error = "the walkable surface could not be rasterised";
                 return false;
             }
@@ -212,7 +216,8 @@ public:
         std::unique_ptr<rcCompactHeightfield, FreeCompact> compact(rcAllocCompactHeightfield());
         std::unique_ptr<rcHeightfieldLayerSet, FreeLayers> layers(rcAllocHeightfieldLayerSet());
         if (!compact || !layers ||
-            !rcBuildCompactHeightfield(&context_, tile.walkableHeight, tile.walkableClimb, *solid, *compact) ||
+            !rcBuildCompactHeightfield(&context_, tile.walkableHeight, tile.walkableClimb, *solid,
+                                       *compact) ||
             !rcErodeWalkableArea(&context_, tile.walkableRadius, *compact) ||
             !rcBuildHeightfieldLayers(&context_, *compact, tile.borderSize, tile.walkableHeight, *layers)) {
             error = "the tile's layers could not be built";
@@ -253,8 +258,8 @@ public:
     }
 
 private:
-    // Islands and rocks are solid: each column they reach is blocked from their top down to the floor, so that
-    // no sea is left under an overhang or inside a hollow shell.
+    // Islands and rocks are solid: each column they reach is blocked from their top down to the floor, so
+    // that no sea is left under an overhang or inside a hollow shell.
     bool AddObstacleColumns(const rcConfig& tile, rcHeightfield& solid, std::string& error) {
         Heightfield shapes;
         for (std::size_t i = 0; i < obstacles_.Count(); ++i) {
@@ -277,8 +282,8 @@ private:
                 unsigned int top = 0;
                 for (const rcSpan* s = shapes->spans[x + y * shapes->width]; s != nullptr; s = s->next)
                     top = std::max(top, static_cast<unsigned int>(s->smax));
-                if (top > 0 && !rcAddSpan(&context_, solid, x, y, 0, static_cast<unsigned short>(top), RC_NULL_AREA,
-                                          tile.walkableClimb)) {
+                if (top > 0 && !rcAddSpan(&context_, solid, x, y, 0, static_cast<unsigned short>(top),
+                                          RC_NULL_AREA, tile.walkableClimb)) {
                     error = "no memory for an obstacle's column";
                     return false;
                 }

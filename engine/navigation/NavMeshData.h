@@ -69,7 +69,8 @@ struct MeshData {
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
 };
 
-// Rasterises the scene's colliders tile by tile into the cache and the mesh; null with `error` set on failure.
+// Rasterises the scene's colliders tile by tile into the cache and the mesh; null with `error` set on
+// failure.
 std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& settings, std::string& error);
 
 }  // namespace engine::navigation

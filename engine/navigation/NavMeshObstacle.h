@@ -12,8 +12,9 @@ class Engine;
 enum class NavMeshObstacleShape : int32_t { Capsule = 0, Box = 1 };
 
 // A moving shape that cuts a hole in the navigation mesh while it carves and is enabled in a scene (see
-// NavMesh.h): a box turned with its object about the vertical, or an upright cylinder as wide as the larger of
-// its x and z sizes. The hole is grown by the agent radius, so that agents' centres keep clear of the shape.
+// NavMesh.h): a box turned with its object about the vertical, or an upright cylinder as wide as the larger
+// of its x and z sizes. The hole is grown by the agent radius, so that agents' centres keep clear of the
+// shape.
 class NavMeshObstacle final : public Behaviour {
 public:
     NavMeshObstacle();

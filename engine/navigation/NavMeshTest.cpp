@@ -84,10 +84,10 @@ TEST_F(NavMeshTest, ABuildLogsItsTimeTilesAndPolygons) {
     EXPECT_TRUE(NavMesh::HasData());
     EXPECT_GT(report.tiles, 1) << "the sea is cut into tiles";
     EXPECT_GT(report.polygons, 0);
-    const std::string line = "[NavMesh] Built the navigation mesh of " + SceneManager::GetActiveScene()->name() +
-                             " in " + std::to_string(std::llround(report.milliseconds)) +
-                             " ms: " + std::to_string(report.tiles) + " tiles, " + std::to_string(report.polygons) +
-                             " polygons.";
+    const std::string line =
+        "[NavMesh] Built the navigation mesh of " + SceneManager::GetActiveScene()->name() + " in " +
+        std::to_string(std::llround(report.milliseconds)) + " ms: " + std::to_string(report.tiles) +
+        " tiles, " + std::to_string(report.polygons) + " polygons.";
     EXPECT_TRUE(log.Contains(LogType::Log, line)) << log.Text();
 }
 
@@ -113,7 +113,8 @@ TEST_F(NavMeshTest, AHollowIslandLeavesNoSeaInsideIt) {
     std::vector<Vector3> vertices;
     for (const float y : {-8.0F, 25.0F}) {
         const float half = y < 0 ? 20 : 10;
-        for (const Vector3 corner : {Vector3(-1, 0, -1), Vector3(1, 0, -1), Vector3(1, 0, 1), Vector3(-1, 0, 1)})
+        for (const Vector3 corner :
+             {Vector3(-1, 0, -1), Vector3(1, 0, -1), Vector3(1, 0, 1), Vector3(-1, 0, 1)})
             vertices.push_back(Vector3(corner.x * half, y, corner.z * half));
     }
     std::vector<int32_t> triangles;
@@ -147,9 +148,10 @@ TEST_F(NavMeshTest, APointOnAnIslandSnapsToTheNearestWaterWithinTheDistanceOnly)
         float distance;
         int mask;
     };
-    for (const Case& c : {Case{"short of the shore", shore - 3, walkable},
-                          Case{"an area the sea is not", shore + 3, 1 << NavMesh::GetAreaFromName("LowPriorityZone")},
-                          Case{"no distance", 0, walkable}}) {
+    for (const Case& c :
+         {Case{"short of the shore", shore - 3, walkable},
+          Case{"an area the sea is not", shore + 3, 1 << NavMesh::GetAreaFromName("LowPriorityZone")},
+          Case{"no distance", 0, walkable}}) {
         EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, c.distance, c.mask)) << c.what;
         EXPECT_FALSE(hit.hit) << c.what;
     }
@@ -242,7 +244,8 @@ TEST_F(NavMeshTest, ACarvingObstacleFollowsItsObjectOnceItHasMovedFarEnoughAndLo
     t.TickSeconds(settings.obstacleInterval + 0.1);
     EXPECT_FALSE(NavMesh::SamplePosition(nearSide, hit, 0.5F, walkable)) << "a shift under the threshold";
     obstacle->SetSize(Vector3(4, 4, 60));
-    EXPECT_TRUE(NavMesh::SamplePosition(nearSide, hit, 0.5F, walkable)) << "a change of shape cuts it anew at once";
+    EXPECT_TRUE(NavMesh::SamplePosition(nearSide, hit, 0.5F, walkable))
+        << "a change of shape cuts it anew at once";
 }
 
 // The turn is the object's: a wall turned clockwise seen from above lies along x = z, not along x = -z.
@@ -296,7 +299,8 @@ TEST_F(NavMeshTest, RandomPointsLieOnTheMeshAndRepeatForASeed) {
     EXPECT_LT(westmost, -50);
     EXPECT_GT(eastmost, 50);
     Vector3 p;
-    EXPECT_FALSE(NavMesh::RandomPoint(1 << NavMesh::GetAreaFromName("LowPriorityZone"), [] { return 0.5F; }, p));
+    EXPECT_FALSE(NavMesh::RandomPoint(
+        1 << NavMesh::GetAreaFromName("LowPriorityZone"), [] { return 0.5F; }, p));
 }
 
 TEST_F(NavMeshTest, WithoutAMeshOrWithUnusableNumbersNothingIsFound) {
@@ -312,7 +316,8 @@ TEST_F(NavMeshTest, WithoutAMeshOrWithUnusableNumbersNothingIsFound) {
     };
     findsNothing("no mesh", Vector3(0, 0, 0), 10);
     Vector3 p;
-    EXPECT_FALSE(NavMesh::RandomPoint(walkable, [] { return 0.5F; }, p));
+    EXPECT_FALSE(NavMesh::RandomPoint(
+        walkable, [] { return 0.5F; }, p));
 
     ASSERT_TRUE(Build().built);
     findsNothing("a number that is none", Vector3(nan, 0, 0), 10);
@@ -325,7 +330,8 @@ TEST_F(NavMeshTest, WithoutAMeshOrWithUnusableNumbersNothingIsFound) {
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::CalculatePath(Vector3(0, 0, 0), Vector3(0, 50, 0), walkable, path))
         << "a target far above the mesh";
-    EXPECT_TRUE(NavMesh::RandomPoint(walkable, [nan] { return nan; }, p));
+    EXPECT_TRUE(NavMesh::RandomPoint(
+        walkable, [nan] { return nan; }, p));
 }
 
 TEST_F(NavMeshTest, AFailedBuildIsLoggedAndLeavesNoMesh) {
@@ -341,7 +347,8 @@ TEST_F(NavMeshTest, AFailedBuildIsLoggedAndLeavesNoMesh) {
     settings = Settings();
     settings.agentRadius = 150;
     settings.cellSize = 10;
-    EXPECT_FALSE(NavMesh::Build(*SceneManager::GetActiveScene(), settings).built) << "no room for such an agent";
+    EXPECT_FALSE(NavMesh::Build(*SceneManager::GetActiveScene(), settings).built)
+        << "no room for such an agent";
     EXPECT_FALSE(NavMesh::HasData());
     log.Clear();
 }

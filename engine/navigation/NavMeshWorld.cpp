@@ -94,7 +94,6 @@ void NavMeshWorld::Sync() {
 }
 
 bool NavMeshWorld::Update(Carve& carve, double now) {
-
     const NavMeshObstacle& obstacle = *carve.obstacle.get();
     const bool wanted =
         obstacle.carving() && obstacle.isActiveAndEnabled() && obstacle.gameObject()->scene() != nullptr;
@@ -105,8 +104,8 @@ bool NavMeshWorld::Update(Carve& carve, double now) {
         const bool moved = Vector3::Distance(transform.TransformPoint(obstacle.center()), carve.position) >
                                settings.obstacleMoveThreshold ||
                            TurnBetween(transform.eulerAngles().y, carve.yaw) > settings.obstacleTurnThreshold;
-        const bool stale =
-            carve.version != obstacle.changeVersion() || (moved && now - carve.at >= settings.obstacleInterval);
+        const bool stale = carve.version != obstacle.changeVersion() ||
+                           (moved && now - carve.at >= settings.obstacleInterval);
         if (wanted && !stale)
             return false;
         mesh_->cache->removeObstacle(carve.ref);
@@ -137,7 +136,8 @@ bool NavMeshWorld::Cut(Carve& carve, const NavMeshObstacle& obstacle, double now
             return mesh_->cache->addBoxObstacle(center, extents, yaw * kDegreesToRadians, ref);
         }
         const float base[3] = {position.x, bottom, position.z};
-        return mesh_->cache->addObstacle(base, std::max(half.x, half.z) + settings.agentRadius, top - bottom, ref);
+        return mesh_->cache->addObstacle(base, std::max(half.x, half.z) + settings.agentRadius, top - bottom,
+                                         ref);
     };
     dtObstacleRef ref = 0;
     dtStatus status = add(&ref);

@@ -17,8 +17,8 @@ struct MeshData;
 }
 
 // The navigation mesh of one engine and the carving obstacles made under it. Queries find the mesh through
-// ForQuery, which once a frame, and after an obstacle changed, drops a mesh whose scene is gone and brings the
-// carved shapes up to date, so that a query never sees a half-carved mesh.
+// ForQuery, which once a frame, and after an obstacle changed, drops a mesh whose scene is gone and brings
+// the carved shapes up to date, so that a query never sees a half-carved mesh.
 class NavMeshWorld final : public Engine::System {
 public:
     explicit NavMeshWorld(Engine& engine);

@@ -45,8 +45,8 @@ std::map<std::string, engine::Bounds> ShipBodies() {
             if (component.value("type", "") != "ShipController")
                 continue;
             const Json& size = component["fields"]["boundsBodySize"];
-            bodies[entry.path().stem().string()] =
-                engine::Bounds(Vector3(), Vector3(size[0].get<float>(), size[1].get<float>(), size[2].get<float>()));
+            bodies[entry.path().stem().string()] = engine::Bounds(
+                Vector3(), Vector3(size[0].get<float>(), size[1].get<float>(), size[2].get<float>()));
         }
     }
     return bodies;

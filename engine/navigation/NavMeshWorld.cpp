@@ -51,6 +51,11 @@ void NavMeshWorld::SetMesh(std::unique_ptr<navigation::MeshData> mesh) {
     changed_ = true;
 }
 
+void NavMeshWorld::BeginFrame() {
+    if (mesh_ && !SceneLoaded())
+        SetMesh(nullptr);
+}
+
 void NavMeshWorld::Add(NavMeshObstacle* obstacle) {
     Carve carve;
     carve.obstacle = obstacle;

@@ -30,6 +30,8 @@ public:
     static NavMeshWorld& Current() { return Of(Engine::Current()); }
 
     void SetMesh(std::unique_ptr<navigation::MeshData> mesh);
+    // A mesh whose scene is gone is let go of at once, queried or not.
+    void BeginFrame() override;
     navigation::MeshData* ForQuery() {
         if (changed_ || syncedFrame_ != engine_.TimeNow().frameCount)
             Sync();

@@ -13,6 +13,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/AndroidBridge.h"
@@ -362,6 +363,18 @@ void ConnectBuiltSubsystems() {
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
+    // Drones find their way on the map's navigation mesh; without one they steer straight at their targets.
+    Drone::DronePath::samplePosition = [](engine::Vector3 point, float distance, int areaMask) {
+        engine::NavMeshHit hit;
+        return engine::NavMesh::SamplePosition(point, hit, distance, areaMask) ? std::optional(hit.position)
+                                                                                : std::nullopt;
+    };
+    Drone::DronePath::calculatePath = [](engine::Vector3 source, engine::Vector3 target, int areaMask) {
+        engine::NavMeshPath path;
+        engine::NavMesh::CalculatePath(source, target, areaMask, path);
+        return path.status() == engine::NavMeshPathStatus::PathComplete ? std::optional(path.corners())
+                                                                         : std::nullopt;
+    };
 }
 
 void ConnectVehicleShop() {
@@ -477,18 +490,11 @@ void ConnectAbsentSubsystems() {
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
         return std::optional<float>();
     };
-    // The battle screen draws no drone markers yet, and the maps carry no walkable mesh: drones steer
-    // straight at their target points and stand at their spawn offset.
+    // The battle screen draws no drone markers yet.
     Drone::Drone::addDroneIndicator = [](Drone::Drone&) {};
     // The battle screen has no proximity alarm yet: a torpedo's run raises none.
     TorpedoDR::alarmAdd = [](engine::Transform&, engine::Transform&) {};
     TorpedoDR::alarmRemove = [](engine::Transform&) {};
-    Drone::DronePath::samplePosition = [](engine::Vector3, float, int) {
-        return std::optional<engine::Vector3>();
-    };
-    Drone::DronePath::calculatePath = [](engine::Vector3, engine::Vector3, int) {
-        return std::optional<std::vector<engine::Vector3>>();
-    };
     // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
     ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
     // No fuel refill timer, so no fuel notification to time.

@@ -30,6 +30,8 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
 #include "game/battle/InstantiationData.h"
+#include "game/battle/Map.h"
+#include "game/battle/MapNavMesh.h"
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
@@ -403,6 +405,9 @@ void BattleController::LoadAllVehicles() {
                 return;
             }
             BotSettings::AssetLoading();
+            // The map's navigation mesh, once per map load, for the widest ship now known.
+            if (const Map* map = Map::Instance(); map && map->gameObject()->scene())
+                MapNavMesh::Build(*map->gameObject()->scene(), m_bounds_vehicles);
             LoadCrews();
         });
 }

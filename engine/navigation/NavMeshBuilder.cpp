@@ -1,0 +1,406 @@
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/navigation/NavMeshData.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+
+namespace engine::navigation {
+
+dtStatus PlainCompressor::compress(const unsigned char* buffer, const int bufferSize,
+                                   unsigned char* compressed, const int maxCompressedSize,
+                                   int* compressedSize) {
+    if (bufferSize > maxCompressedSize)
+        return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+}
+
+dtStatus PlainCompressor::decompress(const unsigned char* compressed, const int compressedSize,
+                                     unsigned char* buffer, const int maxBufferSize, int* bufferSize) {
+    if (compressedSize > maxBufferSize)
+        return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+}
+
+void AreaFlags::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
+    for (int i = 0; i < params->polyCount; ++i)
+        polyFlags[i] = FlagsOfAreaId(polyAreas[i]);
+}
+
+namespace {
+
+// Layers a tile may hold: open water has one; a bridge or an arch would add one each.
+constexpr int kMaxLayers = 8;
+constexpr int kMaxNodes = 4096;
+constexpr float kEdgeMaxLength = 12;
+constexpr float kEdgeMaxError = 1.3F;
+constexpr int kMinRegionCells = 8 * 8;
+constexpr int kMergeRegionCells = 20 * 20;
+
+struct Triangles {
+    // Nine numbers and one area a triangle; their box on the ground (x and z) for the tiles' pick.
+    std::vector<float> vertices;
+    std::vector<unsigned char> areas;
+    std::vector<float> flat;
+
+    void Add(const Vector3& a, const Vector3& b, const Vector3& c, unsigned char area) {
+        for (const Vector3& v : {a, b, c})
+            vertices.insert(vertices.end(), {v.x, v.y, v.z});
+        areas.push_back(area);
+        flat.insert(flat.end(), {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+                                 std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
+    }
+    std::size_t Count() const { return areas.size(); }
+    bool Meets(std::size_t i, const float* bmin, const float* bmax) const {
+        const float* box = &flat[i * 4];
+        return box[0] <= bmax[0] && box[2] >= bmin[0] && box[1] <= bmax[2] && box[3] >= bmin[2];
+    }
+};
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A face is walked on when it is flat enough either way up: the sea's sheet is read from its box.
+unsigned char WalkableArea(const Vector3& a, const Vector3& b, const Vector3& c, float minUp,
+                           unsigned char area) {
+    const Vector3 normal = Vector3::Cross(b - a, c - a);
+    const float length = normal.magnitude();
+    return length > 0 && std::fabs(normal.y) >= minUp * length ? area : RC_NULL_AREA;
+}
+
+void AddShape(const Collider& collider, Triangles& into, bool walkable, float minUp, unsigned char area) {
+    const Transform& transform = *collider.transform();
+    auto add = [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+        if (!Finite(a) || !Finite(b) || !Finite(c))
+            return;
+        into.Add(a, b, c, walkable ? WalkableArea(a, b, c, minUp, area) : RC_NULL_AREA);
+    };
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        Vector3 corners[8];
+        const Vector3 half = box->size() * 0.5F;
+        for (int i = 0; i < 8; ++i)
+            corners[i] = transform.TransformPoint(box->center() + Vector3((i & 1) ? half.x : -half.x,
+                                                                          (i & 2) ? half.y : -half.y,
+                                                                          (i & 4) ? half.z : -half.z));
+        static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        for (const auto& face : kFaces) {
+            add(corners[face[0]], corners[face[1]], corners[face[2]]);
+            add(corners[face[0]], corners[face[2]], corners[face[3]]);
+        }
+    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+        const std::vector<Vector3>& vertices = mesh->vertices();
+        const std::vector<int32_t>& triangles = mesh->triangles();
+        std::vector<Vector3> world(vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            world[i] = transform.TransformPoint(vertices[i]);
+        const auto count = static_cast<int32_t>(world.size());
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            const int32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+                continue;
+            add(world[static_cast<std::size_t>(a)], world[static_cast<std::size_t>(b)],
+                world[static_cast<std::size_t>(c)]);
+        }
+    }
+}
+
+void Gather(const Scene& scene, const NavMeshBuildSettings& settings, Triangles& walkable,
+            Triangles& obstacles) {
+    const float minUp = std::cos(std::clamp(settings.agentSlope, 0.0F, 90.0F) * 3.14159265F / 180.0F);
+    const unsigned char area = AreaId(settings.walkableArea);
+    for (const GameObject* root : scene.GetRootGameObjects()) {
+        for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
+            if (!collider->enabled() || collider->isTrigger())
+                continue;
+            const int layerBit = 1 << (collider->gameObject()->layer() & 31);
+            if (settings.walkableLayers & layerBit)
+                AddShape(*collider, walkable, true, minUp, area);
+            else if (settings.obstacleLayers & layerBit)
+                AddShape(*collider, obstacles, false, minUp, area);
+        }
+    }
+}
+
+struct FreeHeightfield {
+    void operator()(rcHeightfield* field) const { rcFreeHeightField(field); }
+};
+struct FreeCompact {
+    void operator()(rcCompactHeightfield* field) const { rcFreeCompactHeightfield(field); }
+};
+struct FreeLayers {
+    void operator()(rcHeightfieldLayerSet* layers) const { rcFreeHeightfieldLayerSet(layers); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, FreeHeightfield>;
+
+Heightfield MakeHeightfield(rcContext& context, const rcConfig& config) {
+    Heightfield field(rcAllocHeightfield());
+    if (!field || !rcCreateHeightfield(&context, *field, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch))
+        return nullptr;
+    return field;
+}
+
+class TileBuilder {
+public:
+    TileBuilder(const NavMeshBuildSettings& settings, const Triangles& walkable, const Triangles& obstacles,
+                const float* bmin, const float* bmax, MeshData& data)
+        : walkable_(walkable), obstacles_(obstacles), data_(data) {
+        const float cs = data.settings.cellSize;
+        config_.cs = cs;
+        config_.ch = settings.cellHeight;
+        config_.walkableSlopeAngle = settings.agentSlope;
+        config_.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / config_.ch));
+        config_.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / config_.ch));
+        config_.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cs));
+        config_.maxEdgeLen = static_cast<int>(kEdgeMaxLength / cs);
+        config_.maxSimplificationError = kEdgeMaxError;
+        config_.minRegionArea = kMinRegionCells;
+        config_.mergeRegionArea = kMergeRegionCells;
+        config_.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+        config_.tileSize = settings.tileSize;
+        config_.borderSize = config_.walkableRadius + 3;
+        config_.width = config_.tileSize + config_.borderSize * 2;
+        config_.height = config_.width;
+        rcVcopy(config_.bmin, bmin);
+        rcVcopy(config_.bmax, bmax);
+    }
+
+    int LayerWidth() const { return config_.width; }
+
+    // The tile's layers, added to the cache; false when the library fails.
+    bool Build(int tx, int ty, std::string& error) {
+        rcConfig tile = config_;
+        const float side = static_cast<float>(config_.tileSize) * config_.cs;
+        const float border = static_cast<float>(config_.borderSize) * config_.cs;
+        tile.bmin[0] = config_.bmin[0] + static_cast<float>(tx) * side - border;
+        tile.bmin[2] = config_.bmin[2] + static_cast<float>(ty) * side - border;
+        tile.bmax[0] = config_.bmin[0] + static_cast<float>(tx + 1) * side + border;
+        tile.bmax[2] = config_.bmin[2] + static_cast<float>(ty + 1) * side + border;
+
+        Heightfield solid = MakeHeightfield(context_, tile);
+        if (!solid) {
+            error = "no memory for a heightfield";
+            return false;
+        }
+        // The sea goes in first: a blocking column merged over it keeps its own top and stays blocked.
+        for (std::size_t i = 0; i < walkable_.Count(); ++i) {
+            if (!walkable_.Meets(i, tile.bmin, tile.bmax))
+                continue;
+            const float* v = &walkable_.vertices[i * 9];
+            if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
+                                     tile.walkableClimb)) {
+                error = "the walkable surface could not be rasterised";
+                return false;
+            }
+        }
+        if (!AddObstacleColumns(tile, *solid, error))
+            return false;
+        rcFilterLowHangingWalkableObstacles(&context_, tile.walkableClimb, *solid);
+        rcFilterLedgeSpans(&context_, tile.walkableHeight, tile.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&context_, tile.walkableHeight, *solid);
+
+        std::unique_ptr<rcCompactHeightfield, FreeCompact> compact(rcAllocCompactHeightfield());
+        std::unique_ptr<rcHeightfieldLayerSet, FreeLayers> layers(rcAllocHeightfieldLayerSet());
+        if (!compact || !layers ||
+            !rcBuildCompactHeightfield(&context_, tile.walkableHeight, tile.walkableClimb, *solid,
+                                       *compact) ||
+            !rcErodeWalkableArea(&context_, tile.walkableRadius, *compact) ||
+            !rcBuildHeightfieldLayers(&context_, *compact, tile.borderSize, tile.walkableHeight, *layers)) {
+            error = "the tile's layers could not be built";
+            return false;
+        }
+        for (int i = 0; i < std::min(layers->nlayers, kMaxLayers); ++i) {
+            const rcHeightfieldLayer& layer = layers->layers[i];
+            dtTileCacheLayerHeader header{};
+            header.magic = DT_TILECACHE_MAGIC;
+            header.version = DT_TILECACHE_VERSION;
+            header.tx = tx;
+            header.ty = ty;
+            header.tlayer = i;
+            dtVcopy(header.bmin, layer.bmin);
+            dtVcopy(header.bmax, layer.bmax);
+            header.width = static_cast<unsigned char>(layer.width);
+            header.height = static_cast<unsigned char>(layer.height);
+            header.minx = static_cast<unsigned char>(layer.minx);
+            header.maxx = static_cast<unsigned char>(layer.maxx);
+            header.miny = static_cast<unsigned char>(layer.miny);
+            header.maxy = static_cast<unsigned char>(layer.maxy);
+            header.hmin = static_cast<unsigned short>(layer.hmin);
+            header.hmax = static_cast<unsigned short>(layer.hmax);
+            unsigned char* bytes = nullptr;
+            int size = 0;
+            if (dtStatusFailed(dtBuildTileCacheLayer(&data_.compressor, &header, layer.heights, layer.areas,
+                                                     layer.cons, &bytes, &size))) {
+                error = "a tile layer could not be stored";
+                return false;
+            }
+            if (dtStatusFailed(data_.cache->addTile(bytes, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                dtFree(bytes);
+                error = "the tile cache is full";
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // Islands and rocks are solid: each column they reach is blocked from their top down to the floor, so
+    // that no sea is left under an overhang or inside a hollow shell.
+    bool AddObstacleColumns(const rcConfig& tile, rcHeightfield& solid, std::string& error) {
+        Heightfield shapes;
+        for (std::size_t i = 0; i < obstacles_.Count(); ++i) {
+            if (!obstacles_.Meets(i, tile.bmin, tile.bmax))
+                continue;
+            if (!shapes && !(shapes = MakeHeightfield(context_, tile))) {
+                error = "no memory for a heightfield";
+                return false;
+            }
+            const float* v = &obstacles_.vertices[i * 9];
+            if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, RC_NULL_AREA, *shapes, tile.walkableClimb)) {
+                error = "an obstacle could not be rasterised";
+                return false;
+            }
+        }
+        if (!shapes)
+            return true;
+        for (int y = 0; y < shapes->height; ++y) {
+            for (int x = 0; x < shapes->width; ++x) {
+                unsigned int top = 0;
+                for (const rcSpan* s = shapes->spans[x + y * shapes->width]; s != nullptr; s = s->next)
+                    top = std::max(top, static_cast<unsigned int>(s->smax));
+                if (top > 0 && !rcAddSpan(&context_, solid, x, y, 0, static_cast<unsigned short>(top),
+                                          RC_NULL_AREA, tile.walkableClimb)) {
+                    error = "no memory for an obstacle's column";
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    rcContext context_{false};
+    rcConfig config_{};
+    const Triangles& walkable_;
+    const Triangles& obstacles_;
+    MeshData& data_;
+};
+
+int Log2Ceil(int value) {
+    int bits = 0;
+    while ((1 << bits) < value)
+        ++bits;
+    return bits;
+}
+
+}  // namespace
+
+std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& settings, std::string& error) {
+    if (!(settings.agentRadius > 0) || !(settings.agentHeight > 0) || !(settings.cellHeight > 0) ||
+        !(settings.agentClimb >= 0) || settings.tileSize < 8 || settings.walkableArea < 0 ||
+        settings.walkableArea >= kAreaCount || settings.maxObstacles < 0 || settings.maxObstacles > 0xFFFF) {
+        error = "the settings are out of range";
+        return nullptr;
+    }
+    auto data = std::make_unique<MeshData>();
+    data->settings = settings;
+    if (!(data->settings.cellSize > 0))
+        data->settings.cellSize = settings.agentRadius / 4;
+    const float cs = data->settings.cellSize;
+
+    Triangles walkable, obstacles;
+    Gather(scene, settings, walkable, obstacles);
+    if (walkable.Count() == 0) {
+        error = "no collider lies on the walkable layers";
+        return nullptr;
+    }
+    float bmin[3] = {walkable.vertices[0], walkable.vertices[1], walkable.vertices[2]};
+    float bmax[3] = {bmin[0], bmin[1], bmin[2]};
+    for (const Triangles* set : {&walkable, &obstacles})
+        for (std::size_t i = 0; i < set->vertices.size(); i += 3) {
+            dtVmin(bmin, &set->vertices[i]);
+            dtVmax(bmax, &set->vertices[i]);
+        }
+    int gridWidth = 0, gridHeight = 0;
+    rcCalcGridSize(bmin, bmax, cs, &gridWidth, &gridHeight);
+    const int ts = settings.tileSize;
+    const int tilesX = (gridWidth + ts - 1) / ts;
+    const int tilesY = (gridHeight + ts - 1) / ts;
+    const int tileBits = Log2Ceil(std::max(1, tilesX) * std::max(1, tilesY) * kMaxLayers);
+    if (tileBits > 14 || (bmax[1] - bmin[1]) / settings.cellHeight >= RC_SPAN_MAX_HEIGHT) {
+        error = "the world is too large for its cells";
+        return nullptr;
+    }
+    TileBuilder builder(settings, walkable, obstacles, bmin, bmax, *data);
+    if (builder.LayerWidth() > 255) {
+        error = "a tile is wider than 255 cells with its border";
+        return nullptr;
+    }
+
+    dtTileCacheParams cacheParams{};
+    dtVcopy(cacheParams.orig, bmin);
+    cacheParams.cs = cs;
+    cacheParams.ch = settings.cellHeight;
+    cacheParams.width = ts;
+    cacheParams.height = ts;
+    cacheParams.walkableHeight = settings.agentHeight;
+    cacheParams.walkableRadius = settings.agentRadius;
+    cacheParams.walkableClimb = settings.agentClimb;
+    cacheParams.maxSimplificationError = kEdgeMaxError;
+    cacheParams.maxTiles = 1 << tileBits;
+    cacheParams.maxObstacles = std::max(1, settings.maxObstacles);
+    data->cache.reset(dtAllocTileCache());
+    if (!data->cache ||
+        dtStatusFailed(data->cache->init(&cacheParams, &data->alloc, &data->compressor, &data->process))) {
+        error = "the tile cache could not be made";
+        return nullptr;
+    }
+    dtNavMeshParams meshParams{};
+    dtVcopy(meshParams.orig, bmin);
+    meshParams.tileWidth = static_cast<float>(ts) * cs;
+    meshParams.tileHeight = static_cast<float>(ts) * cs;
+    meshParams.maxTiles = 1 << tileBits;
+    meshParams.maxPolys = 1 << (22 - tileBits);
+    data->mesh.reset(dtAllocNavMesh());
+    if (!data->mesh || dtStatusFailed(data->mesh->init(&meshParams))) {
+        error = "the mesh could not be made";
+        return nullptr;
+    }
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx)
+            if (!builder.Build(tx, ty, error))
+                return nullptr;
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx)
+            if (dtStatusFailed(data->cache->buildNavMeshTilesAt(tx, ty, data->mesh.get()))) {
+                error = "a tile of the mesh could not be built";
+                return nullptr;
+            }
+    data->query.reset(dtAllocNavMeshQuery());
+    if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), kMaxNodes))) {
+        error = "the query could not be made";
+        return nullptr;
+    }
+    dtVcopy(data->boundsMin, bmin);
+    dtVcopy(data->boundsMax, bmax);
+    data->endpointExtents[0] = data->endpointExtents[2] = settings.agentRadius * 2;
+    data->endpointExtents[1] = settings.agentHeight;
+    data->sceneHandle = scene.handle();
+    data->sceneName = scene.name();
+    return data;
+}
+
+}  // namespace engine::navigation

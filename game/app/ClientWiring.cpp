@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
@@ -29,6 +30,7 @@
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/bots/BotAI.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/props/HoverLanceTestSwitcher.h"
 #include "game/battle/props/InactivityObserver.h"
@@ -483,6 +485,10 @@ void ConnectAbsentSubsystems() {
     // The battle screen has no proximity alarm yet: a torpedo's run raises none.
     TorpedoDR::alarmAdd = [](engine::Transform&, engine::Transform&) {};
     TorpedoDR::alarmRemove = [](engine::Transform&) {};
+    // No bot population removes a bot yet: one past its time stays in the battle.
+    BotAI::removeBot = [](VehicleController& bot, bool) {
+        engine::Debug::LogWarning("No bot population removes the bot " + std::to_string(bot.PlayerId()));
+    };
     Drone::DronePath::samplePosition = [](engine::Vector3, float, int) {
         return std::optional<engine::Vector3>();
     };

@@ -41,6 +41,7 @@ class Rigidbody;
 }  // namespace engine
 
 class BattleItem;
+class BotAI;
 class ConsumableInfo;
 class PlayerStat;
 class VehicleInfo;
@@ -434,8 +435,11 @@ public:
     virtual void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
     void DoShellExplosionAsync(GunShellInfo::ShellType shellType, engine::Vector3 position);
     void OnTankKilledForMain(EventInfo_III& info);
-    // On the client that runs the bot.
+    // On the client that runs the bot; starts the bot's brain when its controller gave it one.
     virtual void ReanimateBot();
+    // The brain of a bot, owned by its bot controller; null for a player and before the controller made one.
+    ::BotAI* BotAI() const { return botAI; }
+    void SetBotAI(::BotAI* value) { botAI = value; }
     // Spawn, lifecycle and state stream.
     static constexpr int BUFFERED_STATES = 20;
     // One state of the owner's stream as a clone received it.
@@ -610,6 +614,7 @@ private:
     engine::Coroutine availabilityLock;
     // The rigid body's own mass, before a bot's brain weighs it down.
     std::optional<float> templateMass;
+    ::BotAI* botAI = nullptr;
 
     // Spawn, lifecycle and state stream.
     // The view calls this with the stream; it passes it on to the vehicle kind's form.

@@ -13,6 +13,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleLinks.h"
+#include "game/battle/bots/BotAI.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
@@ -214,11 +215,12 @@ void VehicleController::OnTankKilledForMain(EventInfo_III& info) {
 }
 
 void VehicleController::ReanimateBot() {
-    engine::Rigidbody* body = cachedRigidbody.get();
-    if (body == nullptr)
-        return;
-    // Taken once: a hand-over runs this again and must not weigh the body down twice.
-    if (!templateMass)
-        templateMass = body->mass();
-    body->SetMass(*templateMass * BOT_MASS_FACTOR);
+    if (engine::Rigidbody* body = cachedRigidbody.get()) {
+        // Taken once: a hand-over runs this again and must not weigh the body down twice.
+        if (!templateMass)
+            templateMass = body->mass();
+        body->SetMass(*templateMass * BOT_MASS_FACTOR);
+    }
+    if (botAI != nullptr)
+        botAI->StartBot();
 }

@@ -10,6 +10,7 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/aiming/AimingControllerTB.h"
+#include "game/battle/bots/BotAI.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
@@ -73,6 +74,8 @@ void VehicleController::OnIamMaster(EventInfo_B&) {
 }
 
 void VehicleController::OnSwitchMasterFromMe(EventInfo_SimpleEvent&) {
+    if (isBot && botAI != nullptr)
+        botAI->StopBot();
     engine::Rigidbody* body = cachedRigidbody.get();
     if (!isBot || body == nullptr)
         return;

@@ -1,0 +1,482 @@
+#include "game/battle/bots/BotAI.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "engine/base/Debug.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/rooms/RoomClient.h"
+#include "game/battle/BattleConnectManager.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/TankData.h"
+#include "game/battle/bots/BotBehaviour.h"
+#include "game/battle/bots/BotSettings.h"
+#include "game/battle/bots/BotState.h"
+#include "game/battle/rules/BonusDispatcher.h"
+#include "game/battle/rules/BonusItem.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/CoroutineController.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+const BotSettings& Settings() {
+    const BotSettings* settings = BotSettings::Instance();
+    if (settings == nullptr)
+        throw std::logic_error("BotSettings wasn't loaded!");
+    return *settings;
+}
+
+double RoomTime() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    return client && client->IsConnected() ? client->ServiceTime() : 0.0;
+}
+
+float SqrDistance(const VehicleController& a, const VehicleController& b) {
+    return (a.transform()->position() - b.transform()->position()).sqrMagnitude();
+}
+
+constexpr std::size_t Slot(BotAI::RoutineSlot slot) {
+    return static_cast<std::size_t>(slot);
+}
+
+}  // namespace
+
+BotAI::BotAI(VehicleController& vehicle) : thisVehicle(&vehicle) {
+    TargetChanged.Add(engine::Delegate<void(VehicleController*)>::Bind(this, &BotAI::OnTargetChangedHandler));
+}
+
+BotAI::~BotAI() {
+    StopBotAICoroutines();
+    OnBotDestroy();
+    TargetChanged.Remove(
+        engine::Delegate<void(VehicleController*)>::Bind(this, &BotAI::OnTargetChangedHandler));
+    if (VehicleController* vehicle = thisVehicle.get(); vehicle != nullptr && vehicle->BotAI() == this)
+        vehicle->SetBotAI(nullptr);
+}
+
+bool BotAI::Init(BotBehaviours botBehaviour) {
+    const BotSettings* settings = BotSettings::Instance();
+    if (settings == nullptr || !thisVehicle) {
+        engine::Debug::LogError("BotSettings wasn't loaded! The bot has no brain.");
+        return false;
+    }
+    stopSqrDistanceToOtherVehicles = settings->stopSqrDistanceToOtherVehicles.RandWithinRange();
+    stuckTime = settings->timesToStuck.RandWithinRange();
+    behaviours[0] = std::make_unique<::TargetBehaviour>(*this);
+    behaviours[1] = std::make_unique<::FighterBehaviour>(*this);
+    behaviours[2] = std::make_unique<::AgressorBehaviour>(*this);
+    behaviours[3] = std::make_unique<::TutorialBehaviour>(*this);
+    // The personality comes with a peer's spawn record.
+    const auto index = static_cast<std::size_t>(botBehaviour);
+    if (index >= behaviours.size()) {
+        engine::Debug::LogWarning(core::Format("Unknown bot behaviour {0}; the bot is a Target bot",
+                                               static_cast<int32_t>(botBehaviour)));
+        currentBehaviour = behaviours[0].get();
+    } else {
+        currentBehaviour = behaviours[index].get();
+    }
+    states[0] = std::make_unique<::NormalState>(*this);
+    states[1] = std::make_unique<::StuckState>(*this);
+    states[2] = std::make_unique<::StopState>(*this);
+    states[3] = std::make_unique<::TakingBonusState>(*this);
+    states[4] = std::make_unique<::RevengeState>(*this);
+    states[5] = std::make_unique<::OneShotKillState>(*this);
+    currentState = states[0].get();
+    return true;
+}
+
+void BotAI::SetTarget(VehicleController* value) {
+    const bool changed = target.get() != value;
+    target = value;
+    if (changed)
+        TargetChanged.Invoke(value);
+}
+
+bool BotAI::BotTargetAimed() const {
+    const VehicleController* vehicle = thisVehicle.get();
+    if (!target || vehicle == nullptr || !vehicle->TargetAimed())
+        return false;
+    return !VehicleController::AreFriends(vehicle, vehicle->Target());
+}
+
+BonusItem::BonusItem* BotAI::ClosestBonus() const {
+    return closestBonus.get();
+}
+
+void BotAI::SetClosestBonus(BonusItem::BonusItem* bonus) {
+    closestBonus = bonus;
+}
+
+const TankData* BotAI::VehicleData() const {
+    const VehicleController* vehicle = thisVehicle.get();
+    return vehicle ? vehicle->data.get() : nullptr;
+}
+
+float BotAI::WeaponReloadingProgress() const {
+    const VehicleController* vehicle = thisVehicle.get();
+    return vehicle ? vehicle->WeaponReloadingProgress() : 0.0F;
+}
+
+const VehicleController::AimPointInfo* BotAI::AimPoint() const {
+    const VehicleController* vehicle = thisVehicle.get();
+    return vehicle ? &vehicle->AimPoint() : nullptr;
+}
+
+CoroutineController* BotAI::Controller(RoutineSlot slot) const {
+    return controllers[Slot(slot)].get();
+}
+
+void BotAI::StartBot() {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr || !Initialized())
+        return;
+    StopBotAICoroutines();
+    SubscribeEvents();
+    delayedStart = vehicle->StartCoroutine(DelayAndStartBot());
+    StartBotAICoroutines();
+}
+
+void BotAI::StartBotAICoroutines() {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr || !Initialized())
+        return;
+    const auto start = [&](RoutineSlot slot, engine::Routine routine) {
+        routineHandles[Slot(slot)] =
+            CoroutineExtensions::StartCoroutineEx(vehicle, std::move(routine), controllers[Slot(slot)]);
+    };
+    start(RoutineSlot::PathUpdating, PathUpdating());
+    start(RoutineSlot::CheckingIfStuck, CheckingIfStuck());
+    start(RoutineSlot::Aiming, Aiming());
+    start(RoutineSlot::GettingClosestVehicle, GettingClosestVehicle());
+    start(RoutineSlot::GettingClosestBonus, GettingClosestBonus());
+    start(RoutineSlot::FindingOneShotEnemy, FindingOneShotEnemyVehicle());
+    start(RoutineSlot::FindingTarget, FindingTarget());
+    start(RoutineSlot::Shooting, Shooting());
+    start(RoutineSlot::FindingPosition, FindingPosition());
+}
+
+void BotAI::StopBotAICoroutines() {
+    VehicleController* vehicle = thisVehicle.get();
+    for (std::size_t i = 0; i < ROUTINE_COUNT; ++i) {
+        if (controllers[i])
+            controllers[i]->Stop();
+        if (vehicle != nullptr && routineHandles[i])
+            vehicle->StopCoroutine(routineHandles[i]);
+        routineHandles[i] = {};
+    }
+    if (vehicle != nullptr) {
+        if (updatingRoutine)
+            vehicle->StopCoroutine(updatingRoutine);
+        if (delayedStart)
+            vehicle->StopCoroutine(delayedStart);
+    }
+    updatingRoutine = {};
+    delayedStart = {};
+}
+
+void BotAI::StopBot() {
+    OnBotDestroy();
+    StopBotAICoroutines();
+}
+
+engine::Routine BotAI::DelayAndStartBot() {
+    co_yield engine::WaitForSeconds(START_DELAY);
+    SetState(NormalState(), false);
+}
+
+void BotAI::SubscribeEvents() {
+    // The bus keeps duplicates, and a second start must not deliver twice.
+    OnBotDestroy();
+    Dispatcher::Subscribe<EventId::TankKilled, &BotAI::OnBotBehaviourVehicleKilled>(this, 3);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &BotAI::OnBotBehaviourTakesDamage>(this, 3);
+    Dispatcher::Subscribe<EventId::TankLeftTheGame, &BotAI::OnBotBehaviourVehicleLeft>(this, 4);
+    Dispatcher::Subscribe<EventId::BonusDestroyed, &BotAI::OnBotBehaviourBonusDestroyed>(this, 4);
+    subscribed = true;
+}
+
+void BotAI::OnBotDestroy() {
+    if (!subscribed)
+        return;
+    Dispatcher::Unsubscribe<EventId::TankKilled, &BotAI::OnBotBehaviourVehicleKilled>(this);
+    Dispatcher::Unsubscribe<EventId::TankTakesDamage, &BotAI::OnBotBehaviourTakesDamage>(this);
+    Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BotAI::OnBotBehaviourVehicleLeft>(this);
+    Dispatcher::Unsubscribe<EventId::BonusDestroyed, &BotAI::OnBotBehaviourBonusDestroyed>(this);
+    subscribed = false;
+}
+
+void BotAI::SetState(BotState* newState, bool saveCurrentState) {
+    if (newState == nullptr || BattleController::MyVehicle() == nullptr ||
+        !Disconnect::BattleConnectManager::IsMasterClient())
+        return;
+    if (saveCurrentState) {
+        botStateStack.push_back(currentState);
+        currentState = newState;
+    } else if (!botStateStack.empty()) {
+        BotState* popped = botStateStack.back();
+        botStateStack.pop_back();
+        currentState = newState == NormalState() && popped == TakingBonusState() ? newState : popped;
+    } else {
+        currentState = newState;
+    }
+    currentState->OnStart();
+}
+
+void BotAI::ResetUpdatingCoroutine(engine::Routine routine) {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr)
+        return;
+    if (updatingRoutine)
+        vehicle->StopCoroutine(updatingRoutine);
+    updatingRoutine = {};
+    updatingRoutine = vehicle->StartCoroutine(std::move(routine));
+}
+
+bool BotAI::IsExcludedCandidate(const VehicleController* vehicle) const {
+    const VehicleController* own = thisVehicle.get();
+    return vehicle == nullptr || vehicle == own || VehicleController::AreFriends(own, vehicle) ||
+           (currentBehaviour != nullptr && currentBehaviour->CheckIfBro(vehicle));
+}
+
+VehicleController* BotAI::GetClosestEnemyVehicle() {
+    closestEnemyVehicle = nullptr;
+    const VehicleController* own = thisVehicle.get();
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (own == nullptr || vehicles == nullptr)
+        return nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& [id, entry] : *vehicles) {
+        VehicleController* vehicle = entry.get();
+        if (IsExcludedCandidate(vehicle) || !vehicle->IsAvailable() || CheckIfHumanTargetPreference(vehicle))
+            continue;
+        if (const float distance = SqrDistance(*own, *vehicle); distance < best) {
+            best = distance;
+            closestEnemyVehicle = vehicle;
+        }
+    }
+    if (best < stopSqrDistanceToOtherVehicles)
+        SetTarget(closestEnemyVehicle.get());
+    return closestEnemyVehicle.get();
+}
+
+VehicleController* BotAI::FindWeakestEnemyVehicle() {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (!thisVehicle || vehicles == nullptr)
+        return nullptr;
+    VehicleController* weakest = nullptr;
+    for (const auto& [id, entry] : *vehicles) {
+        VehicleController* vehicle = entry.get();
+        if (IsExcludedCandidate(vehicle) || !vehicle->IsAvailable() || CheckIfHumanTargetPreference(vehicle))
+            continue;
+        if (weakest == nullptr || vehicle->Armor() < weakest->Armor())
+            weakest = vehicle;
+    }
+    return weakest;
+}
+
+bool BotAI::CheckIfHumanTargetPreference(const VehicleController* vehicle) const {
+    return !GameData::IsTeamMode() && vehicle != nullptr && vehicle->IsBot() && currentBehaviour != nullptr &&
+           currentBehaviour->HumanTargetPreference;
+}
+
+BonusItem::BonusItem* BotAI::GetClosestBonus() {
+    const VehicleController* own = thisVehicle.get();
+    const BonusDispatcher* dispatcher = BonusDispatcher::Instance();
+    if (own == nullptr || dispatcher == nullptr)
+        return nullptr;
+    const engine::Vector3 position = own->transform()->position();
+    if (engine::Physics::OverlapSphere(position, Settings().bonusSeekingRadius,
+                                       engine::LayerMask::GetMask({"Bonus"}),
+                                       engine::QueryTriggerInteraction::Collide)
+            .empty())
+        return nullptr;
+    BonusItem::BonusItem* closest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const engine::Ref<BonusItem::BonusItem>& entry : dispatcher->BonusItems()) {
+        BonusItem::BonusItem* bonus = entry.get();
+        if (bonus == nullptr || bonus->IsTaken())
+            continue;
+        const float distance = (bonus->transform()->position() - position).sqrMagnitude();
+        if (distance >= best)
+            continue;
+        bool unreachable = false;
+        for (const engine::Ref<BonusItem::BonusItem>& skipped : inaccessibleBonuses)
+            unreachable = unreachable || skipped.get() == bonus;
+        if (!unreachable) {
+            best = distance;
+            closest = bonus;
+        }
+    }
+    return closest;
+}
+
+void BotAI::GetDirectionsToTarget() {
+    const VehicleController* chosen = target.get();
+    if (chosen == nullptr)
+        return;
+    positionToMove = FindRandomPointNearPosition(chosen->transform()->position(), DIRECTIONS_RADIUS);
+    FindPath();
+}
+
+void BotAI::TakeBonus(BonusItem::BonusType bonusType, int amount) {
+    if (VehicleController* vehicle = thisVehicle.get())
+        vehicle->TakeBonus(bonusType, amount);
+}
+
+void BotAI::MyBotUpdate() {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr)
+        return;
+    if (vehicle->IsAvailable()) {
+        for (auto& [type, weapon] : vehicle->weapons)
+            weapon.UpdateReloadingProgress();
+        CheckIfFireNeed();
+    }
+    CheckBotLifetime();
+}
+
+void BotAI::OthersBotUpdate() {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr || vehicle->IsMine())
+        return;
+    vehicle->MoveClone();
+}
+
+void BotAI::CheckIfFireNeed() {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr)
+        return;
+    if (vehicle->IsRequirePrimaryFire() && vehicle->PrimaryFire()) {
+        if (!vehicle->Burst())
+            vehicle->StartBurst();
+    } else if (vehicle->Burst()) {
+        vehicle->StopBurst();
+    }
+}
+
+bool BotAI::CheckBotLifetime() {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr || !vehicle->IsBot() || RoomTime() < vehicle->KickBotAt())
+        return true;
+    if (!Disconnect::BattleConnectManager::IsMasterClient())
+        return false;
+    // The removal takes a while to come back; until then every frame finds the time passed.
+    if (!lifetimeEnded) {
+        lifetimeEnded = true;
+        EventInfo_I exploded(vehicle->PlayerId());
+        Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
+        removeBot(*vehicle, false);
+    }
+    return false;
+}
+
+void BotAI::OnBotBehaviourVehicleKilled(EventInfo_III& info) {
+    if (currentBehaviour != nullptr)
+        currentBehaviour->OnVehicleKilled(info);
+}
+
+void BotAI::OnBotBehaviourTakesDamage(EventInfo_U& info) {
+    if (currentBehaviour != nullptr)
+        currentBehaviour->OnBotTakesDamage(info);
+}
+
+void BotAI::OnBotBehaviourVehicleLeft(EventInfo_I& info) {
+    if (currentBehaviour != nullptr)
+        currentBehaviour->OnVehicleLeftTheGame(info);
+}
+
+void BotAI::OnBotBehaviourBonusDestroyed(EventInfo_II& info) {
+    if (currentBehaviour != nullptr)
+        currentBehaviour->OnBonusDestroyed(info);
+}
+
+void BotAI::OnBotTakesDamage(EventInfo_U& info) {
+    VehicleController* vehicle = thisVehicle.get();
+    if (vehicle == nullptr || !vehicle->IsMine())
+        return;
+    const std::optional<VehicleController::TakenDamage> hit =
+        VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
+    if (!hit || hit->victimId != vehicle->PlayerId())
+        return;
+    if (vehicle->IsAvailable() && vehicle->Armor() < 1 &&
+        !GameData::IsGame(Game::RotorQuarrel | Game::HoverLance)) {
+        EventInfo_III killed(vehicle->PlayerId(), hit->attackerId, static_cast<int>(hit->shellType));
+        Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
+    }
+    EventInfo_II health(vehicle->PlayerId(), vehicle->Armor());
+    Dispatcher::Send<EventId::TankHealthChanged>(health);
+}
+
+float BotAI::LongSearchDelay() {
+    return static_cast<float>(MiscTools::random.Next(50, 100)) * 0.1F;
+}
+
+engine::Routine BotAI::Aiming() {
+    while (VehicleController* vehicle = thisVehicle.get()) {
+        vehicle->Aiming();
+        co_yield nullptr;
+    }
+}
+
+engine::Routine BotAI::GettingClosestVehicle() {
+    while (thisVehicle) {
+        closestEnemyVehicle = GetClosestEnemyVehicle();
+        co_yield engine::WaitForSeconds(LongSearchDelay());
+    }
+}
+
+engine::Routine BotAI::GettingClosestBonus() {
+    co_yield nullptr;
+    while (thisVehicle) {
+        if (currentState != RevengeState() && currentState != StuckState())
+            closestBonus = GetClosestBonus();
+        if (closestBonus)
+            SetState(TakingBonusState(), true);
+        co_yield engine::WaitForSeconds(Settings().seekingBonusDelays.RandWithinRange());
+    }
+}
+
+engine::Routine BotAI::FindingOneShotEnemyVehicle() {
+    co_yield nullptr;
+    while (VehicleController* own = thisVehicle.get()) {
+        const float reach = Settings().oneShotTargetCheckDistance;
+        const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+        if (vehicles != nullptr && !engine::Physics::OverlapSphere(own->transform()->position(), reach,
+                                                                   engine::Physics::DefaultRaycastLayers)
+                                        .empty()) {
+            for (const auto& [id, entry] : *vehicles) {
+                VehicleController* vehicle = entry.get();
+                if (IsExcludedCandidate(vehicle) || !vehicle->data)
+                    continue;
+                if (SqrDistance(*own, *vehicle) <= reach * reach &&
+                    vehicle->Armor() < vehicle->data->attack && vehicle->IsAvailable()) {
+                    SetTarget(vehicle);
+                    SetState(OneShotKillState(), currentState != StuckState());
+                    co_return;
+                }
+            }
+        }
+        co_yield engine::WaitForSeconds(LongSearchDelay());
+    }
+}
+
+engine::Routine BotAI::FindingTarget() {
+    while (thisVehicle) {
+        currentBehaviour->FindTarget();
+        co_yield engine::WaitForSeconds(currentBehaviour->FindingTargetDelay());
+    }
+}
+
+engine::Routine BotAI::Shooting() {
+    while (thisVehicle) {
+        if (BotTargetAimed() && WeaponReloadingProgress() >= 1) {
+            co_yield currentBehaviour->Shoot();
+            co_yield engine::WaitForSeconds(currentBehaviour->MainWeaponReloadTime);
+        }
+        co_yield nullptr;
+    }
+}

@@ -82,8 +82,8 @@ public:
     bool Parse(const engine::rooms::Array& rawData) override;
     using InstantiationDataBase::Parse;
 
-    BotBehaviours Behaviour() const { return behaviour_; }
-    double KickTime() const { return kickTime_; }
+    BotBehaviours BotBehaviour() const { return behaviour_; }
+    double KickBotAt() const { return kickTime_; }
 
 private:
     BotBehaviours behaviour_ = BotBehaviours::Target;

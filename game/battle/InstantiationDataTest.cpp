@@ -64,8 +64,8 @@ TEST(InstantiationDataTest, ABotsRecordAddsBehaviourAndKickTime) {
     auto read = InstantiationDataBase::Parse<InstantiationDataBot>(OverTheRoom(list));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->VehicleData()->playerName, "Bot");
-    EXPECT_EQ(read->Behaviour(), BotBehaviours::Agressor);
-    EXPECT_EQ(read->KickTime(), 123.5);
+    EXPECT_EQ(read->BotBehaviour(), BotBehaviours::Agressor);
+    EXPECT_EQ(read->KickBotAt(), 123.5);
     EXPECT_EQ(read->VehicleId(), 41);
     InstantiationDataPlayer& asPlayer = *read;
     EXPECT_EQ(asPlayer.AsBot(), read.get());

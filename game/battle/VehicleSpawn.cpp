@@ -245,7 +245,7 @@ engine::Routine VehicleController::SpawnRoutine() {
             co_return;
         if (isBot) {
             if (const InstantiationDataBot* bot = instantiationData->AsBot())
-                kickBotAt = bot->KickTime();
+                kickBotAt = bot->KickBotAt();
             if (IsMine())
                 SetStartBotProperties();
             else

@@ -199,7 +199,7 @@ BotName ChooseName() {
     return *name;
 }
 
-double KickTime() {
+double DrawKickTime() {
     if (ProfileInfo::IsBattleTutorial())
         return RoomClock() + TUTORIAL_KICK_SECONDS;
     const float share = 0.9F + 0.1F * static_cast<float>(MiscTools::random.NextDouble());
@@ -300,7 +300,7 @@ engine::Routine Create(BotBehaviours botBehaviour, bool randomEquipment, bool& f
         const BotName name = ChooseName();
         record->playerName = name.Name;
         record->country = name.Country;
-        const double kickTime = KickTime();
+        const double kickTime = DrawKickTime();
         const engine::Transform& point = SpawnPoint(vehicle, record->teamId);
         const std::string crewPrefabName = AddCrew(*record, currentBehaviour);
         Array data{vehicle.PrefabNameBot(),

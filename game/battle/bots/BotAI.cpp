@@ -450,10 +450,11 @@ engine::Routine BotAI::FindingOneShotEnemyVehicle() {
                                         .empty()) {
             for (const auto& [id, entry] : *vehicles) {
                 VehicleController* vehicle = entry.get();
-                if (IsExcludedCandidate(vehicle) || !vehicle->data)
+                if (IsExcludedCandidate(vehicle) || !own->data)
                     continue;
+                // One shot of this bot must be able to sink it: the bot's attack, not the victim's own.
                 if (SqrDistance(*own, *vehicle) <= reach * reach &&
-                    vehicle->Armor() < vehicle->data->attack && vehicle->IsAvailable()) {
+                    vehicle->Armor() < own->data->attack && vehicle->IsAvailable()) {
                     SetTarget(vehicle);
                     SetState(OneShotKillState(), currentState != StuckState());
                     co_return;

@@ -412,7 +412,9 @@ TEST_F(BotAITest, AVictimOneShotAwayBecomesTheTargetOnceForTheBotsLife) {
     CountingBrain* brain = StartedBot(5, Vector3(0, 0, 0));
     ASSERT_NE(brain, nullptr);
     // Found after the first second: the bot's start would otherwise return it to Normal.
-    mine->data->attack = 500;
+    // The bot's attack decides; the victim's own attack plays no part.
+    mine->data->attack = 0;
+    brain->ThisVehicle()->data->attack = 500;
     mine->SetArmor(400);
     for (int i = 0; i < 110 && brain->CurrentState() != brain->OneShotKillState(); ++i)
         t.TickSeconds(0.1);

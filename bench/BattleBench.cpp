@@ -240,22 +240,10 @@ BENCHMARK(BareBulletFrame)->Name("Battle/bare_bullet_16_bodies");
 
 }  // namespace
 
-// The issue bounds the game's own work by the physics: the frame at most twice the bare world's step.
+// The game's own work is bounded by the physics: the frame at most twice the bare world's step.
 constexpr double kTarget = 2.0;
 
 int main(int argc, char** argv) {
-    const char* measured = "Battle/frame_16_ships_firing";
-    const char* reference = "Battle/bare_bullet_16_bodies";
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.Has(measured) && reporter.Has(reference)) {
-        const double ratio = reporter.Time(measured) / reporter.Time(reference);
-        std::printf("ratio %s / %s = %.2f (target %.2f: %s)\n", measured, reference, ratio, kTarget,
-                    ratio <= kTarget ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv,
+                                {{"Battle/frame_16_ships_firing", "Battle/bare_bullet_16_bodies", kTarget}});
 }

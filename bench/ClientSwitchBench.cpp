@@ -126,19 +126,8 @@ BENCHMARK(SwapOneState)->Name("PlainLoop/swap_of_one_typical_state");
 BENCHMARK(LockstepSwitchAmong)->Name("ClientSwitch/lockstep_clients")->Arg(2)->Arg(10);
 BENCHMARK(LockstepSwitchWithMoreKinds)->Name("ClientSwitch/lockstep_clients_with_more_kinds/2");
 
-namespace {
-
-// Pairs of a benchmark and its reference; a target bounds the ratio where the issue names one.
-struct Pair {
-    const char* measured;
-    const char* reference;
-    double target = 0;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const Pair pairs[] = {
+    const std::vector<bench::Ratio> pairs = {
         {"ClientSwitch/every_state_kind", "PlainLoop/swap_of_one_typical_state"},
         {"ClientSwitch/lockstep_states_and_engine", "PlainLoop/swap_of_one_typical_state"},
         {"ClientSwitch/lockstep_clients/10", "ClientSwitch/lockstep_clients/2"},
@@ -146,26 +135,12 @@ int main(int argc, char** argv) {
         // more.
         {"ClientSwitch/lockstep_clients_with_more_kinds/2", "ClientSwitch/lockstep_clients/2", 1.1},
     };
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Pair& pair : pairs) {
-        if (!reporter.Has(pair.measured) || !reporter.Has(pair.reference))
-            continue;
-        const double ratio = reporter.Time(pair.measured) / reporter.Time(pair.reference);
-        std::printf("ratio %s / %s = %.2f", pair.measured, pair.reference, ratio);
-        if (pair.target > 0)
-            std::printf(" (target %.2f: %s)", pair.target, ratio <= pair.target ? "met" : "missed");
-        std::printf("\n");
-    }
-    for (const char* clients : {"2", "10"}) {
-        const std::string name = std::string("ClientSwitch/lockstep_clients/") + clients;
-        if (reporter.Has(name) && reporter.Has(name + ":kinds"))
-            std::printf("switch cost with %s clients: %.0f ns per switch, %.0f state kinds\n", clients,
-                        reporter.Time(name), reporter.Time(name + ":kinds"));
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, pairs, [](const bench::RatioReporter& reporter) {
+        for (const char* clients : {"2", "10"}) {
+            const std::string name = std::string("ClientSwitch/lockstep_clients/") + clients;
+            if (reporter.Has(name) && reporter.Has(name + ":kinds"))
+                std::printf("switch cost with %s clients: %.0f ns per switch, %.0f state kinds\n", clients,
+                            reporter.Time(name), reporter.Time(name + ":kinds"));
+        }
+    });
 }

@@ -161,15 +161,8 @@ BENCHMARK(FunctionLoop)->Name("PlainLoop/std_function_calls")->Arg(1)->Arg(10)->
 BENCHMARK(JsonPathReads)->Name("Json/two_path_reads");
 BENCHMARK(JsonDirectReads)->Name("Json/two_direct_reads");
 
-// Pairs of a benchmark and its reference; a target bounds the ratio where the issue names one.
-struct Pair {
-    const char* measured;
-    const char* reference;
-    double target = 0;
-};
-
 int main(int argc, char** argv) {
-    const Pair pairs[] = {
+    const std::vector<bench::Ratio> pairs = {
         {"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
         {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10", 1.5},
         {"Bus/local_delivery_to_mixed_scripts/10", "PlainLoop/std_function_calls/10"},
@@ -179,20 +172,5 @@ int main(int argc, char** argv) {
         {"Bus/local_delivery/100", "PlainLoop/std_function_calls/100"},
         {"Json/two_path_reads", "Json/two_direct_reads"},
     };
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Pair& pair : pairs) {
-        if (!reporter.Has(pair.measured) || !reporter.Has(pair.reference))
-            continue;
-        const double ratio = reporter.Time(pair.measured) / reporter.Time(pair.reference);
-        std::printf("ratio %s / %s = %.2f", pair.measured, pair.reference, ratio);
-        if (pair.target > 0)
-            std::printf(" (target %.2f: %s)", pair.target, ratio <= pair.target ? "met" : "missed");
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(argc, argv, pairs);
 }

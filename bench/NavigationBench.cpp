@@ -130,7 +130,7 @@ BENCHMARK(BareDetourPaths)->Name("Navigation/bare_detour_1000_pairs")->Unit(benc
 
 }  // namespace
 
-// The issue bounds the query API's own work: its paths at most one and a half times the bare library's.
+// The query API's own work is bounded: its paths at most one and a half times the bare library's.
 constexpr double kTarget = 1.5;
 
 int main(int argc, char** argv) {
@@ -140,18 +140,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     sea = &built;
-    const char* measured = "Navigation/paths_1000_pairs";
-    const char* reference = "Navigation/bare_detour_1000_pairs";
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.Has(measured) && reporter.Has(reference)) {
-        const double ratio = reporter.Time(measured) / reporter.Time(reference);
-        std::printf("ratio %s / %s = %.2f (target %.2f: %s)\n", measured, reference, ratio, kTarget,
-                    ratio <= kTarget ? "met" : "missed");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv, {{"Navigation/paths_1000_pairs", "Navigation/bare_detour_1000_pairs", kTarget}});
 }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,19 +34,36 @@ private:
     std::map<std::string, double> times_;
 };
 
-inline int RunWithRatios(int argc, char** argv,
-                         const std::vector<std::pair<std::string, std::string>>& pairs) {
+// A measured benchmark, its reference and, when above 0, the largest ratio that meets the target.
+struct Ratio {
+    std::string measured;
+    std::string reference;
+    double target = 0;
+};
+
+inline void PrintRatios(const RatioReporter& reporter, const std::vector<Ratio>& ratios) {
+    for (const Ratio& pair : ratios) {
+        if (!reporter.Has(pair.measured) || !reporter.Has(pair.reference))
+            continue;
+        const double ratio = reporter.Time(pair.measured) / reporter.Time(pair.reference);
+        std::printf("ratio %s / %s = %.2f", pair.measured.c_str(), pair.reference.c_str(), ratio);
+        if (pair.target > 0)
+            std::printf(" (target %.2f: %s)", pair.target, ratio <= pair.target ? "met" : "missed");
+        std::printf("\n");
+    }
+}
+
+// Runs the benchmarks, prints the ratios, then lets `more` print what else the run measured.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios,
+                         const std::function<void(const RatioReporter&)>& more = {}) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [measured, reference] : pairs) {
-        if (!reporter.Has(measured) || !reporter.Has(reference))
-            continue;
-        std::printf("ratio %s / %s = %.2f\n", measured.c_str(), reference.c_str(),
-                    reporter.Time(measured) / reporter.Time(reference));
-    }
+    PrintRatios(reporter, ratios);
+    if (more)
+        more(reporter);
     benchmark::Shutdown();
     return 0;
 }

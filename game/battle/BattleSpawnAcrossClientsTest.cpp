@@ -27,51 +27,12 @@ using engine::rooms::StringTable;
 
 // Two players' clients on one in-process room server, each in its battle scene: the room's creator (the
 // master) and a player who joins it later.
-class BattleSpawnAcrossClientsTest : public ::testing::Test {
+class BattleSpawnAcrossClientsTest : public battle::testing::BattleSceneClients {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
-    engine::testing::LogCapture log;
-    engine::rooms::RoomServer server;
-    engine::testing::Lockstep clients;
-    struct Device {
-        std::unique_ptr<engine::di::Container> container;
-        std::unique_ptr<battle::testing::RoomDevice> room;
-        BattleController* controller = nullptr;
-    };
-    std::vector<Device> devices;
-
-    void SetUp() override {
-        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
-        for (int i = 0; i < 2; ++i) {
-            clients.Add();
-            battle::testing::PastTheTutorial();
-            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
-            Device device;
-            device.container = std::make_unique<engine::di::Container>();
-            bundles.push_back(battle::testing::StartBundles(*device.container));
-            device.room = std::make_unique<battle::testing::RoomDevice>(server);
-            device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
-            devices.push_back(std::move(device));
-        }
-        ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
+    void PrepareClient(std::size_t) override {
+        GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
     }
-    void TearDown() override {
-        for (std::size_t i = devices.size(); i-- > 0;)
-            clients.As(i, [&] {
-                Dispatcher::ResetForTests();
-                devices[i].room.reset();
-            });
-    }
-
-    bool Ready(std::size_t i) {
-        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
-    }
-    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartClients(2)); }
 
     // The player's own first spawn: a view id of its own, sent to every member and kept for later ones.
     int SpawnOwn(std::size_t i, const std::string& name) {

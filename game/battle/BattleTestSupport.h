@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
@@ -18,9 +21,11 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/roomviews/ViewTypes.h"
+#include "engine/testing/Lockstep.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/BattleValues.h"
@@ -312,6 +317,83 @@ protected:
         return vehicles && vehicles->contains(playerId) ? dynamic_cast<Ship*>(vehicles->at(playerId).get())
                                                         : nullptr;
     }
+};
+
+// Players' clients on one in-process room server, each in its battle scene with its battle controller. A
+// fixture starts them with `StartClients`; its hooks add what its scene and options need on each client,
+// with that client current.
+class BattleSceneClients : public ::testing::Test {
+protected:
+    ShipHooksAnswerNone hooks;
+    engine::testing::LogCapture log;
+    engine::rooms::RoomServer server;
+    engine::testing::Lockstep clients;
+    struct Device {
+        std::unique_ptr<engine::di::Container> container;
+        std::unique_ptr<RoomDevice> room;
+        BattleController* controller = nullptr;
+    };
+    std::vector<Device> devices;
+
+    // Before the client's bundles: options, layers, modes.
+    virtual void PrepareClient(std::size_t) {}
+    // Before its room client serves: the room's extra types.
+    virtual void PrepareRoom(std::size_t, RoomDevice&) {}
+    // The scene's objects, while the bundles load.
+    virtual void PrepareScene(std::size_t) {}
+    // Just before and just after the client's battle controller is made.
+    virtual void BeforeController(std::size_t) {}
+    virtual void AfterController(std::size_t) {}
+
+    // Fails the test, fatally, when a client's bundles or controller do not get ready.
+    void StartClients(std::size_t count) {
+        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
+        for (std::size_t i = 0; i < count; ++i) {
+            clients.Add();
+            PrepareClient(i);
+            PastTheTutorial();
+            Device device;
+            device.container = std::make_unique<engine::di::Container>();
+            bundles.push_back(StartBundles(*device.container));
+            device.room = std::make_unique<RoomDevice>(server);
+            PrepareRoom(i, *device.room);
+            device.room->client.ServiceEveryFrame();
+            engine::GameObject::Create("BattleConnectManager")->AddComponent<Disconnect::BattleConnectManager>();
+            devices.push_back(std::move(device));
+            PrepareScene(i);
+        }
+        const auto all = [&](auto&& each) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (!each(i))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return bundles[i]->IsDone(); }); }, 10));
+        for (std::size_t i = 0; i < count; ++i)
+            clients.As(i, [&] {
+                BeforeController(i);
+                devices[i].controller = AddController();
+                AfterController(i);
+            });
+        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return Ready(i); }); })) << log.Text();
+    }
+    // The first client makes the room "battle"; fails the test, fatally, when it does not get in.
+    void CreateRoom() {
+        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    }
+    void TearDown() override {
+        for (std::size_t i = devices.size(); i-- > 0;)
+            clients.As(i, [&] {
+                Dispatcher::ResetForTests();
+                devices[i].room.reset();
+            });
+    }
+
+    bool Ready(std::size_t i) {
+        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
+    }
+    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
 };
 
 }  // namespace battle::testing

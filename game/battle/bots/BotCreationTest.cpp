@@ -73,52 +73,31 @@ struct Heard {
 
 // Three players' clients on one in-process room server with the sample options, each in its battle scene
 // with the map's spawn points: the master (with its own ship), a player in the room, and one who joins later.
-class BotCreationTest : public ::testing::Test {
+class BotCreationTest : public battle::testing::BattleSceneClients {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
-    engine::testing::LogCapture log;
-    engine::rooms::RoomServer server;
-    engine::testing::Lockstep clients;
-    struct Device {
-        std::unique_ptr<engine::di::Container> container;
-        std::unique_ptr<battle::testing::RoomDevice> room;
-        BattleController* controller = nullptr;
+    // What each client heard of room event 2.
+    struct Ears {
         std::vector<Heard> heard;
         engine::ScopedConnection events;
     };
-    std::vector<Device> devices;
+    std::vector<Ears> ears = std::vector<Ears>(3);
+
+    void PrepareClient(std::size_t) override { LoadOptions(); }
+    void PrepareScene(std::size_t i) override {
+        SpawnPointsOfTheMap();
+        ears[i].events = RoomEvents::AddEventHandler([&ear = ears[i]](std::uint8_t code, const Value& content,
+                                                                      int sender) {
+            const StringTable* table = content.Get<StringTable>();
+            const Value* id = table ? table->Find("botPhotonId") : nullptr;
+            const Value* data = table ? table->Find("data") : nullptr;
+            if (code == BotSpawnEvent::CODE && id && data && data->Get<Array>())
+                ear.heard.push_back({id->AsInt(), *data->Get<Array>(), sender});
+        });
+    }
 
     void SetUp() override {
-        devices.resize(3);
-        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
-        for (std::size_t i = 0; i < devices.size(); ++i) {
-            clients.Add();
-            LoadOptions();
-            battle::testing::PastTheTutorial();
-            Device& device = devices[i];
-            device.container = std::make_unique<engine::di::Container>();
-            bundles.push_back(battle::testing::StartBundles(*device.container));
-            device.room = std::make_unique<battle::testing::RoomDevice>(server);
-            device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
-            SpawnPointsOfTheMap();
-            device.events =
-                RoomEvents::AddEventHandler([&device](std::uint8_t code, const Value& content, int sender) {
-                    const StringTable* table = content.Get<StringTable>();
-                    const Value* id = table ? table->Find("botPhotonId") : nullptr;
-                    const Value* data = table ? table->Find("data") : nullptr;
-                    if (code == BotSpawnEvent::CODE && id && data && data->Get<Array>())
-                        device.heard.push_back({id->AsInt(), *data->Get<Array>(), sender});
-                });
-        }
-        ASSERT_TRUE(clients.TickUntil(
-            [&] { return bundles[0]->IsDone() && bundles[1]->IsDone() && bundles[2]->IsDone(); }, 10));
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1) && Ready(2); })) << log.Text();
-        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+        ASSERT_NO_FATAL_FAILURE(StartClients(ears.size()));
+        ASSERT_NO_FATAL_FAILURE(CreateRoom());
         Join(1);
         clients.As(0, [&] {
             const int viewId = devices[0].room->views->AllocateViewId();
@@ -132,18 +111,10 @@ protected:
         })) << log.Text();
     }
     void TearDown() override {
-        for (std::size_t i = devices.size(); i-- > 0;)
-            clients.As(i, [&] {
-                devices[i].events = engine::ScopedConnection();
-                Dispatcher::ResetForTests();
-                devices[i].room.reset();
-            });
+        for (std::size_t i = ears.size(); i-- > 0;)
+            clients.As(i, [&] { ears[i].events = engine::ScopedConnection(); });
+        BattleSceneClients::TearDown();
     }
-
-    bool Ready(std::size_t i) {
-        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
-    }
-    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
     void Join(std::size_t i) {
         clients.As(i, [&] { ASSERT_TRUE(Room(i).JoinRoom("battle")); });
         ASSERT_TRUE(clients.TickUntil([&] { return Room(i).InRoom(); }));
@@ -177,15 +148,15 @@ TEST_F(BotCreationTest, TheMastersBotIsAnnouncedToEveryClientAndToALaterJoinerFr
     clients.As(0, [] { BotDispatcher::botTypePriorities = {{BotBehaviours::Fighter, 1}}; });
     const double before = clients.As(0, [&] { return Room(0).ServiceTime(); });
     CreateOne();
-    ASSERT_EQ(devices[0].heard.size(), 1u) << log.Text();
-    ASSERT_EQ(devices[1].heard.size(), 1u);
+    ASSERT_EQ(ears[0].heard.size(), 1u) << log.Text();
+    ASSERT_EQ(ears[1].heard.size(), 1u);
     Join(2);
-    ASSERT_TRUE(clients.TickUntil([&] { return devices[2].heard.size() == 1; })) << log.Text();
+    ASSERT_TRUE(clients.TickUntil([&] { return ears[2].heard.size() == 1; })) << log.Text();
 
-    const Heard& sent = devices[0].heard.front();
-    for (const Device& device : devices) {
-        EXPECT_EQ(device.heard.front().botPhotonId, sent.botPhotonId);
-        EXPECT_EQ(device.heard.front().data, sent.data);
+    const Heard& sent = ears[0].heard.front();
+    for (const Ears& ear : ears) {
+        EXPECT_EQ(ear.heard.front().botPhotonId, sent.botPhotonId);
+        EXPECT_EQ(ear.heard.front().data, sent.data);
     }
     ASSERT_EQ(sent.data.size(), BotSpawnEvent::DATA_LENGTH);
     const int vehicleId = sent.data[4].AsInt();
@@ -208,7 +179,7 @@ TEST_F(BotCreationTest, TheMastersBotIsAnnouncedToEveryClientAndToALaterJoinerFr
     EXPECT_TRUE(record.patternId == 1 || record.patternId == 2) << "the fighter loadout's camouflage";
     EXPECT_TRUE(record.decalId == 1 || record.decalId == 2);
     EXPECT_GT(record.maxArmor, 0);
-    EXPECT_EQ(devices[2].heard.front().sender,
+    EXPECT_EQ(ears[2].heard.front().sender,
               clients.As(0, [&] { return Room(0).LocalPlayer().ActorNumber(); }));
     EXPECT_TRUE(
         log.Contains(engine::LogType::Error,
@@ -224,21 +195,21 @@ TEST_F(BotCreationTest, TheRoomsLevelGroupChoosesTheVehicleGroupOrTheNearestTheP
     for (const Case& c :
          {Case{100, {1, 6}}, Case{999, {4, 5}}, Case{0, {1, 6}}, Case{3, {4, 5}}, Case{7, {4, 5}}}) {
         SetRoomLevel(c.level);
-        devices[0].heard.clear();
+        ears[0].heard.clear();
         CreateOne();
-        ASSERT_EQ(devices[0].heard.size(), 1u) << c.level << log.Text();
-        EXPECT_TRUE(c.vehicles.contains(devices[0].heard.front().data[4].AsInt())) << c.level;
+        ASSERT_EQ(ears[0].heard.size(), 1u) << c.level << log.Text();
+        EXPECT_TRUE(c.vehicles.contains(ears[0].heard.front().data[4].AsInt())) << c.level;
     }
     clients.As(0, [] {
         GameData::vehicleInfos.at(4).vehicleGroup = 4;
         GameData::vehicleInfos.at(5).vehicleGroup = 4;
     });
     SetRoomLevel(3);
-    devices[0].heard.clear();
+    ears[0].heard.clear();
     log.Clear();
     CreateOne();
-    ASSERT_EQ(devices[0].heard.size(), 1u) << "groups 1, 2 and 4: the nearer lower one" << log.Text();
-    EXPECT_TRUE((std::set<int>{2, 3}).contains(devices[0].heard.front().data[4].AsInt()));
+    ASSERT_EQ(ears[0].heard.size(), 1u) << "groups 1, 2 and 4: the nearer lower one" << log.Text();
+    EXPECT_TRUE((std::set<int>{2, 3}).contains(ears[0].heard.front().data[4].AsInt()));
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "has no group 3"));
 }
 
@@ -254,7 +225,7 @@ TEST_F(BotCreationTest, ABotWithoutANameIsNotAnnouncedAndGivesItsViewIdBack) {
     });
     log.Clear();
     CreateOne();
-    EXPECT_TRUE(devices[0].heard.empty());
+    EXPECT_TRUE(ears[0].heard.empty());
     EXPECT_TRUE(log.Contains(engine::LogType::Error,
                              "<color=yellow>[BotDispatcher][CreateBot] Error! BotName is null! </color>"));
     EXPECT_NE(clients.As(0, [&] { return devices[0].room->views->AllocateRoomViewId(); }), 0)
@@ -266,8 +237,8 @@ TEST_F(BotCreationTest, ATutorialBotTakesTheFirstVehicleWithoutUpgradesAndStaysL
     ASSERT_TRUE(clients.As(0, [] { return ProfileInfo::IsBattleTutorial(); }));
     const double before = clients.As(0, [&] { return Room(0).ServiceTime(); });
     CreateOne();
-    ASSERT_EQ(devices[0].heard.size(), 1u) << log.Text();
-    const Heard& sent = devices[0].heard.front();
+    ASSERT_EQ(ears[0].heard.size(), 1u) << log.Text();
+    const Heard& sent = ears[0].heard.front();
     EXPECT_EQ(sent.data[4], Value(std::int32_t{1}));
     EXPECT_EQ(sent.data[2], Value(static_cast<std::int32_t>(BotBehaviours::Tutorial)));
     EXPECT_GE(sent.data[3].AsDouble(), before + 100000);

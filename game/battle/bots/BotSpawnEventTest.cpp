@@ -44,53 +44,12 @@ Array BotData(int botPhotonId, Value crew = Value()) {
 
 // Up to three players' clients on one in-process room server, each in its battle scene: the room's creator
 // (its master) first.
-class BotSpawnEventTest : public ::testing::Test {
+class BotSpawnEventTest : public battle::testing::BattleSceneClients {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
-    engine::testing::LogCapture log;
-    engine::rooms::RoomServer server;
-    engine::testing::Lockstep clients;
-    struct Device {
-        std::unique_ptr<engine::di::Container> container;
-        std::unique_ptr<battle::testing::RoomDevice> room;
-        BattleController* controller = nullptr;
-    };
-    std::vector<Device> devices;
-
     void SetUp() override {
-        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
-        for (int i = 0; i < 3; ++i) {
-            clients.Add();
-            battle::testing::PastTheTutorial();
-            Device device;
-            device.container = std::make_unique<engine::di::Container>();
-            bundles.push_back(battle::testing::StartBundles(*device.container));
-            device.room = std::make_unique<battle::testing::RoomDevice>(server);
-            device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
-            devices.push_back(std::move(device));
-        }
-        ASSERT_TRUE(clients.TickUntil(
-            [&] { return bundles[0]->IsDone() && bundles[1]->IsDone() && bundles[2]->IsDone(); }, 10));
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1) && Ready(2); })) << log.Text();
-        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+        ASSERT_NO_FATAL_FAILURE(StartClients(3));
+        ASSERT_NO_FATAL_FAILURE(CreateRoom());
     }
-    void TearDown() override {
-        for (std::size_t i = devices.size(); i-- > 0;)
-            clients.As(i, [&] {
-                Dispatcher::ResetForTests();
-                devices[i].room.reset();
-            });
-    }
-
-    bool Ready(std::size_t i) {
-        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
-    }
-    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
     void Join(std::size_t i) {
         clients.As(i, [&] { ASSERT_TRUE(Room(i).JoinRoom("battle")); });
         ASSERT_TRUE(clients.TickUntil([&] { return Room(i).InRoom(); }));

@@ -32,52 +32,31 @@ using engine::rooms::Value;
 
 // The room's master (client 0, Ann's ship, player 1) and a player who joined it (client 1, Bob's ship,
 // player 2), each in a battle scene with the bonus dispatcher and two bonus points far from the ships.
-class BonusAcrossClientsTest : public ::testing::Test {
+class BonusAcrossClientsTest : public battle::testing::BattleSceneClients {
 protected:
-    battle::testing::ShipHooksAnswerNone hooks;
-    engine::testing::LogCapture log;
-    engine::rooms::RoomServer server;
-    engine::testing::Lockstep clients;
-    struct Device {
-        std::unique_ptr<engine::di::Container> container;
-        std::unique_ptr<battle::testing::RoomDevice> room;
-        BattleController* controller = nullptr;
-    };
-    std::vector<Device> devices;
     static constexpr float POINT_X = 150;
 
-    void SetUp() override {
-        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
-        for (int i = 0; i < 2; ++i) {
-            clients.Add();
-            ASSERT_TRUE(engine::ProjectLayers::Load());
-            battle::testing::PastTheTutorial();
-            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
-            Device device;
-            device.container = std::make_unique<engine::di::Container>();
-            bundles.push_back(battle::testing::StartBundles(*device.container));
-            device.room = std::make_unique<battle::testing::RoomDevice>(server);
-            BattleRoomTypes::RegisterBonusInfo(device.room->client);
-            device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
-            engine::GameObject::Create("BonusDispatcher")->AddComponent<BonusDispatcher>();
-            auto* points = engine::GameObject::Create("BonusPoints");
-            for (float z : {0.0F, 60.0F}) {
-                auto* point = engine::GameObject::Create(z == 0 ? "BonusPoint01" : "BonusPoint02");
-                point->transform()->SetParent(points->transform());
-                point->transform()->SetPosition(engine::Vector3(POINT_X, 0, z));
-            }
-            points->AddComponent<BonusPoints>();
-            devices.push_back(std::move(device));
+    void PrepareClient(std::size_t) override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+    }
+    void PrepareRoom(std::size_t, battle::testing::RoomDevice& room) override {
+        BattleRoomTypes::RegisterBonusInfo(room.client);
+    }
+    void PrepareScene(std::size_t) override {
+        engine::GameObject::Create("BonusDispatcher")->AddComponent<BonusDispatcher>();
+        auto* points = engine::GameObject::Create("BonusPoints");
+        for (float z : {0.0F, 60.0F}) {
+            auto* point = engine::GameObject::Create(z == 0 ? "BonusPoint01" : "BonusPoint02");
+            point->transform()->SetParent(points->transform());
+            point->transform()->SetPosition(engine::Vector3(POINT_X, 0, z));
         }
-        ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            clients.As(i, [&] { devices[i].controller = battle::testing::AddController(); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
+        points->AddComponent<BonusPoints>();
+    }
 
-        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartClients(2));
+        ASSERT_NO_FATAL_FAILURE(CreateRoom());
         clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
         ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
         SpawnOwn(0, "Ann");
@@ -90,18 +69,6 @@ protected:
                    clients.As(1, [&] { return Vehicle(1, 1)->IsAvailable(); });
         })) << log.Text();
     }
-    void TearDown() override {
-        for (std::size_t i = devices.size(); i-- > 0;)
-            clients.As(i, [&] {
-                Dispatcher::ResetForTests();
-                devices[i].room.reset();
-            });
-    }
-
-    bool Ready(std::size_t i) {
-        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
-    }
-    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
 
     void SpawnOwn(std::size_t i, const std::string& name) {
         clients.As(i, [&] {

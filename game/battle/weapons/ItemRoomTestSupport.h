@@ -33,18 +33,8 @@ namespace battle::testing {
 // scene with the same catalogue: actor 1 creates the room (the master), actor 2 joins it when a test says
 // so. Each player spawns its own ship where the test puts it; the other client sees it as its owner's stream
 // brings it into play.
-class TwoClientsWithShips : public ::testing::Test {
+class TwoClientsWithShips : public BattleSceneClients {
 protected:
-    ShipHooksAnswerNone hooks;
-    engine::testing::LogCapture log;
-    engine::rooms::RoomServer server;
-    engine::testing::Lockstep clients;
-    struct Device {
-        std::unique_ptr<engine::di::Container> container;
-        std::unique_ptr<RoomDevice> room;
-        BattleController* controller = nullptr;
-    };
-    std::vector<Device> devices;
     std::remove_cvref_t<decltype(ShieldItem::bodykitShowShield.Get())> savedBodykit;
 
     // Makes the catalogue's records on each client.
@@ -55,47 +45,25 @@ protected:
     void SetUp() override {
         savedBodykit = ShieldItem::bodykitShowShield.Get();
         ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
-        std::vector<std::shared_ptr<AssetBundles::AssetBundleLoadOperation>> bundles;
-        for (int i = 0; i < 2; ++i) {
-            clients.Add();
-            ASSERT_TRUE(engine::ProjectLayers::Load());
-            PastTheTutorial();
-            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
-            Device device;
-            device.container = std::make_unique<engine::di::Container>();
-            bundles.push_back(StartBundles(*device.container));
-            device.room = std::make_unique<RoomDevice>(server);
-            device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
-            devices.push_back(std::move(device));
-        }
-        ASSERT_TRUE(clients.TickUntil([&] { return bundles[0]->IsDone() && bundles[1]->IsDone(); }, 10));
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            clients.As(i, [&] {
-                if (catalogue)
-                    catalogue();
-                devices[i].controller = AddController();
-                if (scene)
-                    scene();
-            });
-        ASSERT_TRUE(clients.TickUntil([&] { return Ready(0) && Ready(1); })) << log.Text();
-        clients.As(0, [&] { ASSERT_TRUE(Room(0).CreateRoom("battle")); });
-        ASSERT_TRUE(clients.TickUntil([&] { return Room(0).InRoom(); }));
+        ASSERT_NO_FATAL_FAILURE(StartClients(2));
+        ASSERT_NO_FATAL_FAILURE(CreateRoom());
+    }
+    void PrepareClient(std::size_t) override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+    }
+    void BeforeController(std::size_t) override {
+        if (catalogue)
+            catalogue();
+    }
+    void AfterController(std::size_t) override {
+        if (scene)
+            scene();
     }
     void TearDown() override {
-        for (std::size_t i = devices.size(); i-- > 0;)
-            clients.As(i, [&] {
-                Dispatcher::ResetForTests();
-                devices[i].room.reset();
-            });
+        BattleSceneClients::TearDown();
         ShieldItem::bodykitShowShield = savedBodykit;
     }
-
-    bool Ready(std::size_t i) {
-        return clients.As(i, [&] { return devices[i].controller->IsReady(); });
-    }
-    engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
 
     ::testing::AssertionResult Join(std::size_t i) {
         if (!clients.As(i, [&] { return Room(i).JoinRoom("battle"); }))

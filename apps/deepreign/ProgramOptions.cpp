@@ -13,18 +13,6 @@
 
 namespace deepreign {
 namespace {
-bool ParseNumber(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-bool ParseCount(const std::string& text, long& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
 // A card's name as the map selection names its cards; which maps exist the catalogue says in the hangar.
 bool IsMapName(const std::string& text) {
     return !text.empty() && text.size() <= 64 &&
@@ -34,22 +22,8 @@ bool IsMapName(const std::string& text) {
 bool IsHostAndPort(const std::string& text) {
     const std::size_t colon = text.rfind(':');
     long port = 0;
-    return colon != std::string::npos && colon != 0 && ParseCount(text.substr(colon + 1), port) &&
+    return colon != std::string::npos && colon != 0 && cli::ParseWhole(text.substr(colon + 1), port) &&
            port >= 1 && port <= 65535;
-}
-
-// An option whose text `take` reads into the options; a text it cannot take (false) is refused with what the
-// option takes.
-void Add(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
-         const std::string& takes, std::function<bool(const std::string&)> take) {
-    app.add_option_function<std::string>(
-           name,
-           [name, takes, take = std::move(take)](const std::string& text) {
-               if (!take(text))
-                   cli::Refuse(name, takes, text);
-           },
-           help)
-        ->type_name(value);
 }
 
 }  // namespace
@@ -67,25 +41,25 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
         ->type_name("URL");
     app.add_option("--content", options.content, "folder of the title's content (scenes, resources, texts)")
         ->type_name("DIR");
-    Add(app, "--seconds", "S", "stop after S seconds; a player in battle then leaves for the hangar first",
+    cli::Add(app, "--seconds", "S", "stop after S seconds; a player in battle then leaves for the hangar first",
         "a number of seconds", [&](const std::string& text) {
             double seconds = 0;
-            if (!ParseNumber(text, seconds) || seconds < 0)
+            if (!cli::ParseFinite(text, seconds) || seconds < 0)
                 return false;
             options.seconds = seconds;
             return true;
         });
-    Add(app, "--frames", "N", "stop after N frames", "a whole number of frames",
+    cli::Add(app, "--frames", "N", "stop after N frames", "a whole number of frames",
         [&](const std::string& text) {
             long frames = 0;
-            if (!ParseCount(text, frames) || frames < 0)
+            if (!cli::ParseWhole(text, frames) || frames < 0)
                 return false;
             options.frames = frames;
             return true;
         });
     app.add_option("--region", script.region, "the server region, in place of the player's choice")
         ->type_name("NAME");
-    Add(app, "--room-server", "HOST:PORT", "play in the rooms of that room server (else an embedded one)",
+    cli::Add(app, "--room-server", "HOST:PORT", "play in the rooms of that room server (else an embedded one)",
         "HOST:PORT", [&](const std::string& text) {
             if (!IsHostAndPort(text))
                 return false;
@@ -95,29 +69,29 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_option("--auth-key-file", client.authKeyFile,
                    "the key shared with --server (else $DEEPREIGN_AUTH_KEY)")
         ->type_name("PATH");
-    Add(app, "--answer", "yes|no", "the answer to questions nobody can answer (default no)", "yes or no",
+    cli::Add(app, "--answer", "yes|no", "the answer to questions nobody can answer (default no)", "yes or no",
         [&](const std::string& text) {
             if (text != "yes" && text != "no")
                 return false;
             script.answerYes = text == "yes";
             return true;
         });
-    Add(app, "--eula", "accept|decline", "the answer to the licence agreement (default accept)",
+    cli::Add(app, "--eula", "accept|decline", "the answer to the licence agreement (default accept)",
         "accept or decline", [&](const std::string& text) {
             if (text != "accept" && text != "decline")
                 return false;
             script.acceptEula = text == "accept";
             return true;
         });
-    Add(app, "--buy", "ID", "in the hangar, buy ship ID in the vehicle shop and install it",
+    cli::Add(app, "--buy", "ID", "in the hangar, buy ship ID in the vehicle shop and install it",
         "a ship's id from 1 to 1000000", [&](const std::string& text) {
             long id = 0;
-            if (!ParseCount(text, id) || id < 1 || id > 1'000'000)
+            if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
                 return false;
             script.buyVehicle = static_cast<int32_t>(id);
             return true;
         });
-    Add(app, "--upgrade", "MODULE",
+    cli::Add(app, "--upgrade", "MODULE",
         "then buy the next level of that module of the installed ship (Cannon,\n"
         "Reloader, Armor, Engine or Tracks); with --answer yes, hasten its delivery",
         "Cannon, Reloader, Armor, Engine or Tracks", [&](const std::string& text) {
@@ -127,7 +101,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.upgradeModule = module;
             return true;
         });
-    Add(app, "--remap-key", "ACTION=KEY",
+    cli::Add(app, "--remap-key", "ACTION=KEY",
         "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
         "(as the key list names it, such as Upshift) on the control settings page, and store it",
         "ACTION=KEY with an action's name of letters and digits and a key's name",
@@ -145,7 +119,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.remapKey = PlayerScript::KeyRemap{action, *key};
             return true;
         });
-    Add(app, "--map", "NAME",
+    cli::Add(app, "--map", "NAME",
         "the map card the player takes into battle from the hangar (a map's scene\n"
         "name such as scnb_dr_map_01, or random_map; else the one the selection offers)",
         "a map's name of letters, digits and '_' (at most 64)", [&](const std::string& text) {
@@ -154,15 +128,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.map = text;
             return true;
         });
-    Add(app, "--battle-seconds", "S", "seconds in battle before leaving for the hangar (default 10)",
+    cli::Add(app, "--battle-seconds", "S", "seconds in battle before leaving for the hangar (default 10)",
         "a number of seconds up to a day", [&](const std::string& text) {
             double seconds = 0;
-            if (!ParseNumber(text, seconds) || seconds < 0 || seconds > 86400)
+            if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
                 return false;
             script.battleSeconds = seconds;
             return true;
         });
-    Add(app, "--log", "LEVEL", "level of every log channel: Verbose, Log, Warning or Error",
+    cli::Add(app, "--log", "LEVEL", "level of every log channel: Verbose, Log, Warning or Error",
         "Verbose, Log, Warning or Error", [&](const std::string& text) {
             const std::optional<HV::Logger::LogLevel> level = engine::EnumParse<HV::Logger::LogLevel>(text);
             if (!level || *level == HV::Logger::LogLevel::Disable)
@@ -177,21 +151,21 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     const auto seconds = [](int& out) {
         return [&out](const std::string& text) {
             long seconds = 0;
-            if (!ParseCount(text, seconds) || seconds < 1 || seconds > 3600)
+            if (!cli::ParseWhole(text, seconds) || seconds < 1 || seconds > 3600)
                 return false;
             out = static_cast<int>(seconds);
             return true;
         };
     };
-    Add(app, "--timeout", "S",
+    cli::Add(app, "--timeout", "S",
         "seconds a transfer may take (default " +
             std::to_string(engine::web::WebRequest::defaultTimeoutSeconds) + ")",
         "a whole number of seconds from 1 to 3600", seconds(client.transferLimits.timeoutSeconds));
-    Add(app, "--connect-timeout", "S",
+    cli::Add(app, "--connect-timeout", "S",
         "seconds a connection may take (default " +
             std::to_string(engine::web::WebRequest::defaultConnectTimeoutSeconds) + ")",
         "a whole number of seconds from 1 to 3600", seconds(client.transferLimits.connectTimeoutSeconds));
-    Add(app, "--screenshots", "DIR",
+    cli::Add(app, "--screenshots", "DIR",
         "a picture of the screen at each page change and at the end of the run,\nas PNG files in DIR",
         "a folder", [&](const std::string& text) {
             if (text.empty())

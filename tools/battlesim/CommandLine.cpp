@@ -15,56 +15,31 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
-template <class Number>
-bool ParseWhole(const std::string& text, Number& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end;
-}
-
-bool ParseSeconds(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end && std::isfinite(out);
-}
-
-void Add(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
-         const std::string& takes, std::function<bool(const std::string&)> take) {
-    app.add_option_function<std::string>(
-           name,
-           [name, takes, take = std::move(take)](const std::string& text) {
-               if (!take(text))
-                   cli::Refuse(name, takes, text);
-           },
-           help)
-        ->type_name(value);
-}
-
 }  // namespace
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& out,
                                 std::ostream& err) {
     CLI::App app{"A seeded battle of whole clients in one process, played as fast as the machine allows.",
                  "battlesim"};
-    Add(app, "--seed", "S", "seed of every client's generators", "a whole number from 0 to 4294967295",
-        [&](const std::string& text) { return ParseWhole(text, options.seed); });
-    Add(app, "--players", "N", "whole clients in the battle", "a whole number from 1 to 10",
+    cli::Add(app, "--seed", "S", "seed of every client's generators", "a whole number from 0 to 4294967295",
+        [&](const std::string& text) { return cli::ParseWhole(text, options.seed); });
+    cli::Add(app, "--players", "N", "whole clients in the battle", "a whole number from 1 to 10",
         [&](const std::string& text) {
             long players = 0;
-            if (!ParseWhole(text, players) || players < 1 || players > kMostPlayers)
+            if (!cli::ParseWhole(text, players) || players < 1 || players > kMostPlayers)
                 return false;
             options.players = static_cast<int>(players);
             return true;
         });
-    Add(app, "--seconds", "T", "the battle's duration in simulated seconds",
+    cli::Add(app, "--seconds", "T", "the battle's duration in simulated seconds",
         "a number of seconds from 1 to 3600", [&](const std::string& text) {
             double seconds = 0;
-            if (!ParseSeconds(text, seconds) || seconds < 1 || seconds > kMostSeconds)
+            if (!cli::ParseFinite(text, seconds) || seconds < 1 || seconds > kMostSeconds)
                 return false;
             options.seconds = seconds;
             return true;
         });
-    Add(app, "--map", "NAME", "the battle's map (scene name)", "a map's scene name",
+    cli::Add(app, "--map", "NAME", "the battle's map (scene name)", "a map's scene name",
         [&](const std::string& text) {
             if (!engine::EnumParse<MapId>(text))
                 return false;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "engine/app/Application.h"
@@ -38,6 +39,24 @@ std::optional<int> Read(CLI::App& app, const std::vector<std::string>& args, std
 
 void Refuse(const std::string& name, const std::string& takes, const std::string& text) {
     throw CLI::ValidationError(name + " takes " + takes + ", not '" + text + "'");
+}
+
+void Add(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
+         const std::string& takes, std::function<bool(const std::string&)> take) {
+    app.add_option_function<std::string>(
+           name,
+           [name, takes, take = std::move(take)](const std::string& text) {
+               if (!take(text))
+                   Refuse(name, takes, text);
+           },
+           help)
+        ->type_name(value);
+}
+
+bool ParseFinite(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end && std::isfinite(out);
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <charconv>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,5 +22,21 @@ std::optional<int> Read(CLI::App& app, const std::vector<std::string>& args, std
 
 // Refuses the text of option `name`: "NAME takes TAKES, not 'TEXT'".
 [[noreturn]] void Refuse(const std::string& name, const std::string& takes, const std::string& text);
+
+// An option whose text `take` reads into the options; a text it cannot take (false) is refused with what the
+// option takes.
+void Add(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
+         const std::string& takes, std::function<bool(const std::string&)> take);
+
+// The whole text as a finite number.
+bool ParseFinite(const std::string& text, double& out);
+
+// The whole text as a whole number of `Number`'s range.
+template <class Number>
+bool ParseWhole(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end;
+}
 
 }  // namespace cli

@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -46,6 +45,7 @@
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace battlesim {
 namespace {
@@ -149,18 +149,6 @@ std::filesystem::path OptionsFor(double seconds, const engine::testing::TempFold
     std::filesystem::copy(server / "translations", folder.path() / "translations",
                           std::filesystem::copy_options::recursive, error);
     return error ? std::filesystem::path{} : folder.path() / "options.json";
-}
-
-// The secret the clients share with the game server, fresh for each battle.
-std::string FreshKey() {
-    std::random_device device;
-    std::string key;
-    for (int i = 0; i < 32; ++i) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xFF));
-        key += digits;
-    }
-    return key;
 }
 
 // The whole clients of one battle, each with its own device, on one game server and one room server, and
@@ -444,7 +432,7 @@ private:
     std::string firstErrors_;
     SimReport report_;
     engine::testing::TempFolder serverFolder_{"deepreign-battlesim-server"};
-    const std::string key_ = FreshKey();
+    const std::string key_ = gameserver::RandomKey();
     std::unique_ptr<gameserver::GameServer> server_;
     engine::rooms::RoomServer rooms_;
     engine::testing::Lockstep lockstep_{kFrameSeconds};

@@ -10,7 +10,6 @@
 #include "tools/gameserver/GameServer.h"
 
 namespace gameserver {
-namespace {
 
 std::string RandomKey() {
     std::random_device device;
@@ -22,8 +21,6 @@ std::string RandomKey() {
     }
     return key;
 }
-
-}  // namespace
 
 LocalServer::LocalServer() = default;
 

@@ -27,6 +27,9 @@ struct LocalServerOptions {
     std::function<void(const std::string&)> log{};
 };
 
+// A fresh secret of 32 random bytes in hexadecimal, for a server and the clients that share it.
+std::string RandomKey();
+
 // The stand-in game server run in this process: a free loopback port, a fresh random key and the caller's
 // data folder, or one of its own that is removed when it stops.
 class LocalServer {

@@ -37,9 +37,12 @@ protected:
     VehicleController* ann = nullptr;
     int shieldView = 0;
 
-    void SetUp() override {
-        catalogue = [] { AddToCatalogue(ShieldRecord()); };
-        TwoClientsWithShips::SetUp();
+    void SetUp() override { StartWith(ShieldRecord); }
+
+    // Ann and Bob in play 200 m apart, with the shield's record in each client's catalogue.
+    void StartWith(std::unique_ptr<ConsumableInfo> (*record)()) {
+        catalogue = [record] { AddToCatalogue(record()); };
+        ASSERT_NO_FATAL_FAILURE(TwoClientsWithShips::SetUp());
         ASSERT_TRUE(Join(1));
         ann = SpawnOwn(0, "Ann", Vector3(0, 0, 0));
         ASSERT_TRUE(ann);
@@ -130,15 +133,7 @@ std::unique_ptr<ConsumableInfo> ShippedShieldRecord() {
 
 class ShieldProtectionTest : public ShieldItemAcrossClientsTest {
 protected:
-    void SetUp() override {
-        catalogue = [] { AddToCatalogue(ShippedShieldRecord()); };
-        TwoClientsWithShips::SetUp();
-        ASSERT_TRUE(Join(1));
-        ann = SpawnOwn(0, "Ann", Vector3(0, 0, 0));
-        ASSERT_TRUE(ann);
-        ASSERT_TRUE(SpawnOwn(1, "Bob", Vector3(0, 0, 200)));
-        ASSERT_TRUE(AllInPlay(2));
-    }
+    void SetUp() override { StartWith(ShippedShieldRecord); }
 
     // Bob's item hits Ann for `damage` from Bob's client; the hit points Ann's own client then holds.
     int HitAnn(int damage) {

@@ -44,8 +44,8 @@ void ClientSwitch(benchmark::State& state) {
     state.counters["kinds"] = static_cast<double>(Kinds());
 }
 
-// What the battle simulator does between two clients' frames: their states and their engines.
-void LockstepSwitch(benchmark::State& state) {
+// Makes each of two lockstep clients current in turn, once per iteration.
+void AlternateTwoClients(benchmark::State& state) {
     engine::testing::Lockstep clients;
     clients.Add();
     clients.Add();
@@ -54,6 +54,11 @@ void LockstepSwitch(benchmark::State& state) {
         clients.MakeCurrent(next);
         next = 1 - next;
     }
+}
+
+// What the battle simulator does between two clients' frames: their states and their engines.
+void LockstepSwitch(benchmark::State& state) {
+    AlternateTwoClients(state);
 }
 
 // The battle simulator's switch among `range(0)` clients, round the table as its frames go.
@@ -91,14 +96,7 @@ void LockstepSwitchWithMoreKinds(benchmark::State& state) {
     static const bool registered = (RegisterMoreKinds(std::make_index_sequence<kMoreKinds>{}), true);
     benchmark::DoNotOptimize(registered);
     state.SetLabel(std::to_string(kMoreKinds) + " kinds more");
-    engine::testing::Lockstep clients;
-    clients.Add();
-    clients.Add();
-    std::size_t next = 0;
-    for (auto _ : state) {
-        clients.MakeCurrent(next);
-        next = 1 - next;
-    }
+    AlternateTwoClients(state);
 }
 
 // The reference: one state of the usual make parked and another made live, through the same kind of

@@ -131,9 +131,13 @@ void Animation::Update() {
 }
 
 void Animation::Sample() {
-    for (const AnimationCurve& curve : current_->curves) {
-        FloatFieldWriter writer(curve.property, curve.Evaluate(time_));
-        for (Component* component : GetComponents<Component>())
+    SampleClip(*current_, time_, *this);
+}
+
+void SampleClip(const AnimationClip& clip, float time, const Component& on) {
+    for (const AnimationCurve& curve : clip.curves) {
+        FloatFieldWriter writer(curve.property, curve.Evaluate(time));
+        for (Component* component : on.GetComponents<Component>())
             component->Fields(writer);
     }
 }

@@ -45,6 +45,9 @@ struct AnimationClip {
     }
 };
 
+// Writes the clip's curves at `time` into the fields of the components of `on`'s object.
+void SampleClip(const AnimationClip& clip, float time, const Component& on);
+
 // Plays one clip at a time on game time, writing its curves into the fields of the object's components each
 // frame. A clip that does not loop ends on its last value, and the next queued clip starts.
 class Animation : public Script {

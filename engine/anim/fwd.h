@@ -6,5 +6,7 @@ struct Keyframe;
 struct AnimationCurve;
 struct AnimationClip;
 class Animation;
+struct AnimatorLayer;
+class Animator;
 
 }  // namespace engine

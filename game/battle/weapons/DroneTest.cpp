@@ -19,6 +19,7 @@
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
+#include "game/battle/weapons/DroneCrashAnimation.h"
 #include "game/battle/weapons/DroneTestSupport.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/battle/weapons/ShipDronesTB.h"
@@ -254,6 +255,33 @@ TEST_F(DroneTest, DamageNoticesAreTakenFromTheAttackersClientAndKillTheDroneOnce
     EXPECT_FALSE(alive) << "the owner's kill removes it";
     EXPECT_EQ(destroyed, 1);
     EXPECT_TRUE(log.Contains("[DroneBoatTB] drone_1_1050 destroyed"));
+}
+
+TEST_F(DroneTest, AKilledDroneOfEitherKindFallsWhereItWasAndExplodesAfterItsCrashClip) {
+    struct Case {
+        int consumableId, viewId;
+        const char* name;
+        float clipLength;
+    };
+    for (const Case& c : {Case{BOAT, 1050, "drone_1_1050", 1.2F}, Case{HELICOPTER, 1051, "drone_1_1051", 2}}) {
+        Drone::Drone* drone = c.consumableId == BOAT ? static_cast<Drone::Drone*>(Launch(BOAT, 1, c.viewId))
+                                                     : Launch<Drone::DroneHelicopterTB>(HELICOPTER, 1, c.viewId);
+        ASSERT_NE(drone, nullptr) << log.Text();
+        auto* crash = drone->GetComponentInChildren<Drone::DroneCrashAnimation>();
+        ASSERT_NE(crash, nullptr) << c.name;
+        engine::Ref<engine::GameObject> part(crash->gameObject());
+        engine::Ref<Drone::Drone> alive(drone);
+        const Vector3 where = drone->transform()->position();
+        drone->TakesDamage(2, MAX_ARMOR);
+        EXPECT_TRUE(crash->IsCrashing()) << c.name;
+        Settle(2);
+        EXPECT_FALSE(alive) << c.name;
+        ASSERT_TRUE(part) << c.name << ": the crash outlives the drone";
+        EXPECT_EQ(part->transform()->position(), where) << c.name;
+        t.TickSeconds(c.clipLength);
+        EXPECT_FALSE(part) << c.name;
+        EXPECT_TRUE(log.Contains(std::string("[DroneCrashAnimation] ") + c.name + " crashed.")) << log.Text();
+    }
 }
 
 TEST_F(DroneTest, ADronesShotIsTakenOnlyFromItsOwnersClientAndOnlyWhenItHurts) {

@@ -316,7 +316,14 @@ void ConnectBuiltSubsystems() {
     };
     GameData::clearServerChoice = &Halvo::Loading::ServerChooser::ClearChoose;
 
-    ScreenShoot::activePageName = &GUIPager::ActivePageName;
+    // While the player plays a battle the battle screen stands where a page would, until the loading splash
+    // covers it on the way out.
+    ScreenShoot::activePageName = [] {
+        std::string page = GUIPager::ActivePageName();
+        const bool battle =
+            BattleController::PlayerInBattle() && BattleGUI::IsInitialized() && !HalvoSplashScreen::IsShowed();
+        return page.empty() && battle ? std::string("Battle") : page;
+    };
 
     Loading::hangarFirstEnter = [] { return HangarController::FirstEnter; };
     HangarPage::isHangarControllerInitialized = [] {

@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
@@ -24,6 +25,7 @@
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/Localizer.h"
+#include "game/ui/NamedButtons.h"
 
 ENGINE_REGISTER_COMPONENT(TopPanelValues, "TopPanelValues");
 
@@ -43,6 +45,7 @@ const bool stateRegistered = engine::RegisterClientState<TopPanelValues::State>(
 constexpr int EVENT_PRIORITY = 3;
 constexpr int MAIN_TANK_PRIORITY = 4;
 constexpr const char* HIDE_NOTICE = "HideAdditionalNotice";
+constexpr const char* PROLONG_BUTTON = "sprProlong";
 
 TopPanelValues::State& state() {
     return engine::Live<TopPanelValues::State>();
@@ -122,6 +125,7 @@ void TopPanelValues::Awake() {
     if (ProfileInfo::IsBattleTutorial())
         if (engine::ui::Label* clock = timer.get())
             clock->gameObject()->SetActive(false);
+    BindProlongButton(true);
     if (Bq())
         return;
     using Self = TopPanelValues;
@@ -134,6 +138,7 @@ void TopPanelValues::Awake() {
 void TopPanelValues::OnDestroy() {
     if (state().instance == this)
         state().instance = nullptr;
+    BindProlongButton(false);
     using Self = TopPanelValues;
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &Self::OnMainTankAppeared>(this);
     Dispatcher::Unsubscribe<EventId::ExperienceAcquired, &Self::SetEarnedExperience>(this);
@@ -265,6 +270,15 @@ engine::Routine TopPanelValues::ShowingCriticalTimeButton() {
         co_yield nullptr;
     }
     SetShown(BtnProlongGame(), false);
+}
+
+void TopPanelValues::BindProlongButton(bool bind) {
+    const NamedButton<TopPanelValues> buttons[] = {{PROLONG_BUTTON, &TopPanelValues::OnProlongButton}};
+    BindNamedButtons(*transform(), this, buttons, bind);
+}
+
+void TopPanelValues::OnProlongButton(engine::GameObject*) {
+    OnProlongGameClick();
 }
 
 void TopPanelValues::OnProlongGameClick() {

@@ -79,4 +79,9 @@ protected:
 
     int earnedExperienceInt = 0;
     bool criticalTime = false;
+
+private:
+    // The scene's prolong button, "sprProlong" under the panel, presses OnProlongGameClick.
+    void BindProlongButton(bool bind);
+    void OnProlongButton(engine::GameObject* button);
 };

@@ -41,7 +41,8 @@ void Counter::StartTimer(int count, bool showCounter) {
     CancelInvoke(COUNT);
     countAtStart = count;
     currentCount = count + 1;
-    InvokeRepeating(COUNT, [this] { Count(); }, 0, 1);
+    InvokeRepeating(
+        COUNT, [this] { Count(); }, 0, 1);
     isActive = true;
     if (engine::ui::Label* label = textMesh.get())
         label->gameObject()->SetActive(showCounter);
@@ -127,7 +128,8 @@ void PingShow::Awake() {
         gameObject()->SetActive(false);
         return;
     }
-    InvokeRepeating(SHOW, [this] { Show(); }, 0, 1);
+    InvokeRepeating(
+        SHOW, [this] { Show(); }, 0, 1);
 }
 
 void PingShow::Show() {
@@ -135,7 +137,6 @@ void PingShow::Show() {
     if (!label)
         return;
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    label->SetText(client && client->IsConnected()
-                       ? core::Format("PING: {0}", client->LastRoundTripTime())
-                       : std::string());
+    label->SetText(client && client->IsConnected() ? core::Format("PING: {0}", client->LastRoundTripTime())
+                                                   : std::string());
 }

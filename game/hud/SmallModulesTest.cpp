@@ -84,7 +84,8 @@ TEST_F(SmallModulesTest, TheQuickChatButtonRestsForTheIntervalAfterTheOwnCommand
         m.delayProgressBar->fullSize = 100;
     });
     ActivatedUpDownButton* button = module->activationScript.get();
-    battle::testing::FromActor(2, EventId::BattleChatCommand, std::make_shared<EventInfo_U>(Array{Value(ME), Value(1)}));
+    battle::testing::FromActor(2, EventId::BattleChatCommand,
+                               std::make_shared<EventInfo_U>(Array{Value(ME), Value(1)}));
     EXPECT_TRUE(button->Activated()) << "another player's command, whatever it names";
     EventInfo_U own(Array{Value(ME), Value(1)});
     Dispatcher::Send<EventId::BattleChatCommand>(own);
@@ -167,7 +168,8 @@ TEST_F(SmallModulesTest, TheSettingsButtonShowsWithTheOwnShipAndStepsAsideForThe
     EXPECT_TRUE(button->IsActive());
     StatTable(true);
     EXPECT_FALSE(button->IsActive());
-    auto* stats = Module<Module_ButtonOpenBattleStats>("Stats", [](auto& m, GameObject*) { m.initialState = true; });
+    auto* stats =
+        Module<Module_ButtonOpenBattleStats>("Stats", [](auto& m, GameObject*) { m.initialState = true; });
     EXPECT_FALSE(stats->IsActive());
 }
 

@@ -169,7 +169,8 @@ void TankIndicator::Fields(engine::FieldVisitor& f) {
 void TankIndicator::Init() {
     cachedCamera = engine::Camera::main();
     if (!subscribed) {
-        Dispatcher::Subscribe<EventId::MainTankAppeared, &TankIndicator::OnMainTankAppeared>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &TankIndicator::OnMainTankAppeared>(this,
+                                                                                             EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::FlagSettingsChanged, &TankIndicator::OnFlagSettingsChanged>(
             this, EVENT_PRIORITY);
         subscribed = true;
@@ -187,7 +188,8 @@ void TankIndicator::Init() {
     usePopupDamageAnimation = popupDamageAnimationTime > 0 && popupDamageAnimationDistance > 0 &&
                               popupDamageAnimationMaxScale > 0 && lblPopupDamageStartScale > 0 &&
                               popupDamageAnimationMaxScale >= lblPopupDamageStartScale &&
-                              popupDamageAnimationScalingExtremum > 0 && popupDamageAnimationScalingExtremum < 1;
+                              popupDamageAnimationScalingExtremum > 0 &&
+                              popupDamageAnimationScalingExtremum < 1;
     if (!usePopupDamageAnimation)
         engine::Debug::LogError("[TankIndicator] Wrong Parameters for PopupDamage!");
     const BattleGUI* hud = BattleGUI::Instance();
@@ -228,7 +230,8 @@ void TankIndicator::UpdateElements() {
     SetShown(sprFlag.get(), flag);
     if (engine::ui::Sprite* sprite = sprFlag.get(); sprite && IsCountryCode(record->country)) {
         std::string code = record->country;
-        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         const engine::ui::SpriteCollection* flags = sprite->Collection();
         sprite->SetSprite(flags && flags->GetSpriteIdByName(code) >= 0 ? code : GameData::UNKNOWN_FLAG_NAME);
     }
@@ -325,7 +328,8 @@ engine::Routine TankIndicator::PopupRoutine(int damage) {
         label->transform()->SetLocalPosition(lblPopupDamageStartPos +
                                              engine::Vector3(0, progress * popupDamageAnimationDistance, 0));
         const BattleCamera* camera = BattleCamera::Instance();
-        const float shown = GameData::IsGame(Game::DeepReign) && camera && camera->IsZoomed() ? 2 * scale : scale;
+        const float shown =
+            GameData::IsGame(Game::DeepReign) && camera && camera->IsZoomed() ? 2 * scale : scale;
         label->transform()->SetLocalScale({shown, shown, label->transform()->localScale().z});
         label->SetAlpha(GameData::IsGame(Game::DeepReign) ? 1.0F : (1 - progress) / (1 - dissolutionMoment));
         elapsed += engine::Time::deltaTime();
@@ -334,10 +338,12 @@ engine::Routine TankIndicator::PopupRoutine(int damage) {
             growing = false;
         float peak = popupDamageAnimationMaxScale;
         if (GameData::IsGame(Game::HoverLance | Game::RotorQuarrel))
-            peak = engine::Mathf::Lerp(popupDamageAnimationMaxScale, popupDamageAnimationMaxScaleDamageAffected,
-                                       engine::Mathf::Clamp01(static_cast<float>(damage) / maxPossibleDamage));
+            peak =
+                engine::Mathf::Lerp(popupDamageAnimationMaxScale, popupDamageAnimationMaxScaleDamageAffected,
+                                    engine::Mathf::Clamp01(static_cast<float>(damage) / maxPossibleDamage));
         const float extremum = popupDamageAnimationScalingExtremum;
-        scale = growing ? engine::Mathf::Lerp(lblPopupDamageStartScale, peak, engine::Mathf::Clamp01(progress / extremum))
+        scale = growing ? engine::Mathf::Lerp(lblPopupDamageStartScale, peak,
+                                              engine::Mathf::Clamp01(progress / extremum))
                         : engine::Mathf::Lerp(peak, lblPopupDamageStartScale,
                                               engine::Mathf::Clamp01((progress - extremum) / (1 - extremum)));
         co_yield nullptr;
@@ -462,16 +468,19 @@ void TankIndicators::OnDestroy() {
 
 void TankIndicators::Subscribe(bool on) {
     using Self = TankIndicators;
-    const TankIndicator* prefab = tankIndicatorPrefab ? tankIndicatorPrefab->GetComponent<TankIndicator>() : nullptr;
+    const TankIndicator* prefab =
+        tankIndicatorPrefab ? tankIndicatorPrefab->GetComponent<TankIndicator>() : nullptr;
     if (on) {
         Dispatcher::Subscribe<EventId::MainTankAppeared, &Self::OnMainTankAppeared>(this, EVENT_PRIORITY);
         if (!GameData::IsGame(Game::BeastQuarrels)) {
             Dispatcher::Subscribe<EventId::TankDamageApplied, &Self::OnTankTakesDamage>(this, EVENT_PRIORITY);
-            Dispatcher::Subscribe<EventId::TankHealthChanged, &Self::OnTankHealthChange>(this, EVENT_PRIORITY);
+            Dispatcher::Subscribe<EventId::TankHealthChanged, &Self::OnTankHealthChange>(this,
+                                                                                         EVENT_PRIORITY);
         }
         Dispatcher::Subscribe<EventId::TankKilled, &Self::OnTankKilled>(this, EVENT_PRIORITY);
         if (prefab && prefab->chatMessageWrapper)
-            Dispatcher::Subscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this, EVENT_PRIORITY);
+            Dispatcher::Subscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this,
+                                                                                          EVENT_PRIORITY);
         if (prefab && prefab->usedConsumableWrapper)
             Dispatcher::Subscribe<EventId::ConsumableUsed, &Self::OnUsingConsumable>(this, EVENT_PRIORITY);
         return;
@@ -513,7 +522,8 @@ TankIndicator* TankIndicators::AddIndicator(VehicleController& vehicle) {
         s.preloadedIndicators.pop_back();
     }
     if (!indicator) {
-        engine::GameObject* copy = engine::Instantiate(manager->tankIndicatorPrefab.get(), manager->transform());
+        engine::GameObject* copy =
+            engine::Instantiate(manager->tankIndicatorPrefab.get(), manager->transform());
         copy->SetActive(true);
         indicator = copy->GetComponent<TankIndicator>();
         if (!indicator) {
@@ -633,5 +643,6 @@ void TankIndicators::OnUsingConsumable(EventInfo_II& info) {
     TankIndicator* indicator = GetIndicator(usedConsumablePlayerId);
     if (!indicator || !indicator->Vehicle() || indicator->Hidden())
         return;
-    indicator->SetupUsedConsumable({usedConsumablePlayerId, usedConsumableId, engine::Time::realtimeSinceStartup()});
+    indicator->SetupUsedConsumable(
+        {usedConsumablePlayerId, usedConsumableId, engine::Time::realtimeSinceStartup()});
 }

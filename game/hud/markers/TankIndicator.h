@@ -39,7 +39,8 @@ struct IndicatorChatMessage {
 };
 
 // The marker over another vehicle: name, clan and flag, a health bar in friend or enemy colours, the damage
-// the local player dealt, the last quick-chat command and consumable, the gold-rush award and the killer mark.
+// the local player dealt, the last quick-chat command and consumable, the gold-rush award and the killer
+// mark.
 class TankIndicator : public engine::Script {
 public:
     engine::Ref<engine::GameObject> wrapper;

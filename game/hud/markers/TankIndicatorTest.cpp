@@ -63,9 +63,11 @@ protected:
         indicator->progressBar->fullSize = 100;
         indicator->sprKillerAim = Child(marker, "Killer")->AddComponent<engine::ui::SlicedSprite>();
         indicator->awardGroup = Child(marker, "Award");
-        indicator->lblAward = Child(indicator->awardGroup.get(), "lblAward")->AddComponent<engine::ui::Label>();
+        indicator->lblAward =
+            Child(indicator->awardGroup.get(), "lblAward")->AddComponent<engine::ui::Label>();
         indicator->chatMessageWrapper = Child(marker, "Chat");
-        indicator->chatMessage = Child(indicator->chatMessageWrapper.get(), "lblChat")->AddComponent<engine::ui::Label>();
+        indicator->chatMessage =
+            Child(indicator->chatMessageWrapper.get(), "lblChat")->AddComponent<engine::ui::Label>();
         manager = hud->AddComponent<TankIndicators>();
         manager->tankIndicatorPrefab = prefab;
         hud->SetActive(true);

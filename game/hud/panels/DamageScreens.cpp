@@ -46,7 +46,8 @@ std::optional<OwnHit> ReadOwnHit(const EventInfo_U& info) {
     const std::optional<int32_t> victim = hud::IntItem(info, 0);
     const std::optional<int32_t> damage = hud::IntItem(info, 1);
     const std::optional<int32_t> attacker = hud::IntItem(info, 2);
-    if (!victim || !damage || !attacker || *victim != BattleController::MyPlayerId() || !hud::FromOwnerOf(*victim))
+    if (!victim || !damage || !attacker || *victim != BattleController::MyPlayerId() ||
+        !hud::FromOwnerOf(*victim))
         return std::nullopt;
     return OwnHit{*damage, *attacker, hud::IntItem(info, 3).value_or(0), hud::Vector3Item(info, 4)};
 }
@@ -95,7 +96,8 @@ void DamageEffectScreen::Fields(engine::FieldVisitor& f) {
 }
 
 void DamageEffectScreen::Awake() {
-    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageEffectScreen::OnTankDamageApplied>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageEffectScreen::OnTankDamageApplied>(
+        this, EVENT_PRIORITY);
 }
 
 void DamageEffectScreen::OnDestroy() {
@@ -110,8 +112,8 @@ void DamageEffectScreen::OnTankDamageApplied(EventInfo_U& info) {
     const VehicleController* attacker = Registered(hit->attackerId);
     if (!attacker || !attacker->data)
         return;
-    float normaliser = static_cast<float>(GameData::IsGame(static_cast<Game>(407)) ? attacker->data->attack
-                                                                                  : attacker->data->rocketAttack);
+    float normaliser = static_cast<float>(
+        GameData::IsGame(static_cast<Game>(407)) ? attacker->data->attack : attacker->data->rocketAttack);
     const VehicleController* mine = BattleController::MyVehicle();
     if (mine && mine->data && mine->data->newbie && GameDataOptions::takenDamageRatio > 0)
         normaliser /= GameDataOptions::takenDamageRatio;
@@ -141,7 +143,8 @@ engine::Routine DamageEffectScreen::Fade() {
             lastFadingTime = engine::Time::time();
             co_return;
         }
-        const float speed = engine::Mathf::Lerp(maxFadingOutSpeedRatio, minFadingOutSpeedRatio, damageProgress);
+        const float speed =
+            engine::Mathf::Lerp(maxFadingOutSpeedRatio, minFadingOutSpeedRatio, damageProgress);
         if (std::abs(speed - minFadingOutSpeedRatio) < SPEED_EPSILON)
             damageProgress = 0;
         progress -= speed * engine::Time::deltaTime();
@@ -168,8 +171,8 @@ void DamageEffectScreenAlt::Fields(engine::FieldVisitor& f) {
 }
 
 void DamageEffectScreenAlt::Awake() {
-    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageEffectScreenAlt::OnTankDamageApplied>(this,
-                                                                                                  EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageEffectScreenAlt::OnTankDamageApplied>(
+        this, EVENT_PRIORITY);
 }
 
 void DamageEffectScreenAlt::OnDestroy() {
@@ -217,7 +220,8 @@ void DamageEffectScreenAltFixed::Awake() {
 }
 
 void DamageEffectScreenAltFixed::OnDestroy() {
-    Dispatcher::Unsubscribe<EventId::TankDamageApplied, &DamageEffectScreenAltFixed::OnTankDamageApplied>(this);
+    Dispatcher::Unsubscribe<EventId::TankDamageApplied, &DamageEffectScreenAltFixed::OnTankDamageApplied>(
+        this);
 }
 
 void DamageEffectScreenAltFixed::OnTankDamageApplied(EventInfo_U& info) {
@@ -303,8 +307,8 @@ void AttackDirectionIndicatorMulti::Awake() {
 }
 
 void AttackDirectionIndicatorMulti::OnDestroy() {
-    Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &AttackDirectionIndicatorMulti::OnBeforeReconnecting>(
-        this);
+    Dispatcher::Unsubscribe<EventId::BeforeReconnecting,
+                            &AttackDirectionIndicatorMulti::OnBeforeReconnecting>(this);
 }
 
 VehicleController* AttackDirectionIndicatorMulti::Attacker() const {
@@ -363,8 +367,8 @@ engine::Routine AttackDirectionIndicatorMulti::FadeRoutine() {
         co_yield nullptr;
     }
     while (opacity > 0) {
-        opacity = engine::Mathf::MoveTowards(opacity, 0,
-                                             fadeOutDuration > 0 ? engine::Time::deltaTime() / fadeOutDuration : 1);
+        opacity = engine::Mathf::MoveTowards(
+            opacity, 0, fadeOutDuration > 0 ? engine::Time::deltaTime() / fadeOutDuration : 1);
         SetAlpha(opacity);
         co_yield nullptr;
     }
@@ -389,8 +393,8 @@ void AttackDirectionIndicatorMultiManager::Fields(engine::FieldVisitor& f) {
 }
 
 void AttackDirectionIndicatorMultiManager::Awake() {
-    Dispatcher::Subscribe<EventId::TankDamageApplied, &AttackDirectionIndicatorMultiManager::OnTankDamageApplied>(
-        this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankDamageApplied,
+                          &AttackDirectionIndicatorMultiManager::OnTankDamageApplied>(this, EVENT_PRIORITY);
 }
 
 void AttackDirectionIndicatorMultiManager::OnDestroy() {

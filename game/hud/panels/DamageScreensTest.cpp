@@ -45,7 +45,8 @@ protected:
         attacker->data->rocketAttack = 100;
     }
     static void Hit(int victim, int damage, int from, int shell = 0, Vector3 at = {}) {
-        EventInfo_U info(Array{Value(victim), Value(damage), Value(from), Value(shell), BattleValues::FromVector3(at)});
+        EventInfo_U info(
+            Array{Value(victim), Value(damage), Value(from), Value(shell), BattleValues::FromVector3(at)});
         Dispatcher::Send<EventId::TankDamageApplied>(info);
     }
 

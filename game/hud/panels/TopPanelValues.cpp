@@ -218,7 +218,8 @@ void TopPanelValues::ShowCriticalTime(bool showCritTime, int displayedPrice, boo
         return;
     SetText(panel->lblProlongGamePrice.get(), std::to_string(displayedPrice));
     const int minutes = static_cast<int>(GameDataOptions::ProlongTimeAddition() / 60);
-    std::string prompt = Localizer::GetText("lblProlongGamePrompt", minutes, Localizer::GetText("TimeMinutes"));
+    std::string prompt =
+        Localizer::GetText("lblProlongGamePrompt", minutes, Localizer::GetText("TimeMinutes"));
     if (Bq())
         std::replace(prompt.begin(), prompt.end(), '\n', ' ');
     SetText(panel->lblProlongGamePrompt.get(), prompt);
@@ -254,11 +255,12 @@ engine::Routine TopPanelValues::ShowingCriticalTimeButton() {
     if (sprProlongGame)
         sprProlongGame->gameObject()->SetActive(true);
     float phase = prolongGameAnimation_minAlpha;
-    const bool priceFollows = !GameData::IsGame(Game::Velmora | Game::GrimHammer | Game::HoverLance |
-                                                Game::RotorQuarrel);
+    const bool priceFollows =
+        !GameData::IsGame(Game::Velmora | Game::GrimHammer | Game::HoverLance | Game::RotorQuarrel);
     while (criticalTime) {
         phase += prolongButtonBlinkTime > 0 ? engine::Time::deltaTime() / prolongButtonBlinkTime : 0;
-        const float alpha = prolongGameAnimation_minAlpha + engine::Mathf::PingPong(phase, prolongGameAnimation_maxAlpha);
+        const float alpha =
+            prolongGameAnimation_minAlpha + engine::Mathf::PingPong(phase, prolongGameAnimation_maxAlpha);
         if (engine::ui::Sprite* sprite = sprProlongGame.get())
             sprite->SetAlpha(alpha);
         if (priceFollows) {
@@ -344,7 +346,8 @@ void TopPanelValues::ShowAdditionalNotice(const std::string& message) {
     SetText(panel->lblAdditionalNotice.get(),
             Localizer::ContainsKey(message) ? Localizer::GetText(message) : message);
     panel->CancelInvoke(HIDE_NOTICE);
-    panel->Invoke(HIDE_NOTICE, [panel] { panel->HideAdditionalNotice(); }, NOTICE_SECONDS);
+    panel->Invoke(
+        HIDE_NOTICE, [panel] { panel->HideAdditionalNotice(); }, NOTICE_SECONDS);
 }
 
 void TopPanelValues::HideAdditionalNotice() {

@@ -49,7 +49,8 @@ protected:
         panel->lblProlongGamePrice = label("lblPrice");
         panel->sprProlongGame = Child(object, "sprProlong")->AddComponent<engine::ui::SlicedSprite>();
         panel->additionalNotice = Child(object, "Notice");
-        panel->lblAdditionalNotice = Child(panel->additionalNotice.get(), "lbl")->AddComponent<engine::ui::Label>();
+        panel->lblAdditionalNotice =
+            Child(panel->additionalNotice.get(), "lbl")->AddComponent<engine::ui::Label>();
         object->SetActive(true);
     }
     void TearDown() override { ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = false; }
@@ -63,8 +64,8 @@ TEST_F(TopPanelValuesTest, TheClockShowsMinutesAndSecondsAndANegativeTimeKeepsTh
         int seconds;
         const char* shown;
     };
-    for (const Case c : {Case{65, "01:05"}, Case{125, "02:05"}, Case{0, "00:00"}, Case{600, "10:00"},
-                         Case{-3, "10:00"}})
+    for (const Case c :
+         {Case{65, "01:05"}, Case{125, "02:05"}, Case{0, "00:00"}, Case{600, "10:00"}, Case{-3, "10:00"}})
         EXPECT_EQ(TopPanelValues::ClockText(c.seconds), c.shown) << c.seconds;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/ClippedSprite.h"
@@ -114,6 +115,25 @@ TEST_F(TankIndicatorTest, ThePoolServesTheFirstVehiclesAndMoreAreMadeOnDemand) {
     TankIndicators::RemoveIndicator(4);
     TankIndicators::RemoveIndicator(4);
     EXPECT_EQ(TankIndicators::GetIndicator(4), nullptr);
+}
+
+TEST_F(TankIndicatorTest, TheMarkerShrinksWithDepthAndLeavesTheScreenWhenItsVehicleIsBehindTheCamera) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    VehicleController* other = Other(2);
+    TankIndicator* indicator = Shown(other);
+    engine.Tick();
+    const float depth = 50;
+    EXPECT_NEAR(indicator->wrapper->transform()->localScale().x, 1 - depth / 180, 0.01F);
+    other->transform()->SetPosition({0, 0, 400});
+    engine.Tick();
+    EXPECT_FLOAT_EQ(indicator->wrapper->transform()->localScale().x, indicator->minScaleRatio);
+    const engine::Vector3 popup = indicator->wrapperPopupDamage->position();
+    other->transform()->SetPosition({0, 0, -50});
+    engine.Tick();
+    EXPECT_LT(indicator->wrapperTankIndicator->position().z, -9000);
+    EXPECT_EQ(indicator->wrapperPopupDamage->position(), popup);
 }
 
 TEST_F(TankIndicatorTest, ASecondIndicatorForOneIdReplacesTheFirstAndANameIsNoPath) {

@@ -15,6 +15,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/GunShellInfo.h"
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float SPEED_EPSILON = 0.000001F;
+// The tank titles and GrimHammer weigh a hit against the attacker's gun, the others against its rockets.
+constexpr Game GUN_ATTACK_TITLES = static_cast<Game>(407);
 
 struct OwnHit {
     int damage = 0;
@@ -113,7 +116,7 @@ void DamageEffectScreen::OnTankDamageApplied(EventInfo_U& info) {
     if (!attacker || !attacker->data)
         return;
     float normaliser = static_cast<float>(
-        GameData::IsGame(static_cast<Game>(407)) ? attacker->data->attack : attacker->data->rocketAttack);
+        GameData::IsGame(GUN_ATTACK_TITLES) ? attacker->data->attack : attacker->data->rocketAttack);
     const VehicleController* mine = BattleController::MyVehicle();
     if (mine && mine->data && mine->data->newbie && GameDataOptions::takenDamageRatio > 0)
         normaliser /= GameDataOptions::takenDamageRatio;
@@ -409,7 +412,7 @@ void AttackDirectionIndicatorMultiManager::OnTankDamageApplied(EventInfo_U& info
     VehicleController* from = hit ? Registered(hit->attackerId) : nullptr;
     if (!from)
         return;
-    const bool drone = hit->shellType == 8;
+    const bool drone = hit->shellType == static_cast<int>(GunShellInfo::ShellType::Drone);
     for (const engine::Ref<AttackDirectionIndicatorMulti>& arrow : indicators)
         if (AttackDirectionIndicatorMulti* free = arrow.get(); free && free->CheckAvailability(from)) {
             free->Indicate(from, hit->damage, drone ? hit->position : std::nullopt);

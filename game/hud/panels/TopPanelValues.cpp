@@ -164,7 +164,7 @@ void TopPanelValues::Update() {
         return;
     State& s = state();
     const int t = battle->TimeRemaining();
-    if (t != s.prevTimeRemaining || Timer().empty())
+    if (t != s.prevTimeRemaining)
         SetTimer(ClockText(t));
     s.prevTimeRemaining = t;
 }

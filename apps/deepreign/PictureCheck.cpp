@@ -127,6 +127,38 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
     return static_cast<bool>(file);
 }
 
+constexpr std::string_view kLabelPrefix = "label:";
+constexpr std::string_view kSpritePrefix = "sprite:";
+
+// "label:PATH[~TEXT]": a label of that path inside the screen, with a text (matching TEXT when given);
+// "sprite:PATH": a sprite or frame of that path inside the screen.
+void CheckShown(const std::vector<Item>& items, double width, double height, std::string_view pattern,
+                std::vector<std::string>& faults) {
+    const bool label = pattern.starts_with(kLabelPrefix);
+    std::string_view path = pattern.substr(label ? kLabelPrefix.size() : kSpritePrefix.size());
+    std::string_view text;
+    if (const size_t tilde = path.find('~'); label && tilde != std::string_view::npos) {
+        text = path.substr(tilde + 1);
+        path = path.substr(0, tilde);
+    }
+    std::string seen;
+    for (const Item& item : items) {
+        const bool kind = label ? item.kind == "label" : item.kind == "sprite" || item.kind == "frame";
+        if (!kind || !PathMatches(item.path, path))
+            continue;
+        if (!Inside(item.box, width, height)) {
+            seen = item.path + " at " + Describe(item.box);
+            continue;
+        }
+        if (!label || (!item.text.empty() && (text.empty() || GlobMatches(item.text, text))))
+            return;
+        seen = item.path + " showing \"" + item.text + "\"";
+    }
+    faults.push_back(std::string("no ") + (label ? "label " : "sprite ") + std::string(path) +
+                     (text.empty() ? "" : " showing \"" + std::string(text) + "\"") + " inside the screen" +
+                     (seen.empty() ? "" : " (" + seen + ")"));
+}
+
 }  // namespace
 
 bool PathMatches(std::string_view path, std::string_view pattern) {
@@ -147,6 +179,10 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
         return {"not a list of drawn items"};
     std::vector<std::string> faults;
     for (const std::string& pattern : buttons) {
+        if (pattern.starts_with(kLabelPrefix) || pattern.starts_with(kSpritePrefix)) {
+            CheckShown(items, width, height, pattern, faults);
+            continue;
+        }
         bool shown = false;
         std::string outside;
         for (const Item& item : items) {

@@ -13,7 +13,9 @@ namespace deepreign::pictures {
 // patterns that match the end of an item's path at a name's start, "*" standing for any run of
 // characters, "MainMenu/btnArmory" or "Cells/btnModule_*". A pattern may match many items (the cells of
 // a list, of which some lie outside a scrolled view): at least one of them lies inside the screen, and
-// each that does shows a text.
+// each that does shows a text. A pattern "label:PATH" asks for a label of that path inside the screen with a
+// text, "label:PATH~TEXT" for one whose text matches TEXT ("*" again any run), "sprite:PATH" for a sprite or
+// frame of that path inside the screen.
 struct PageRule {
     std::string caption;
     std::vector<std::string> buttons;

@@ -95,6 +95,35 @@ TEST(PictureCheckTest, APagePassesOnlyWithItsButtonsShownWithTextsInsideTheScree
         EXPECT_EQ(CheckPicture(c.list, buttons), c.faults) << c.what;
 }
 
+TEST(PictureCheckTest, LabelAndSpritePatternsAskForADrawnItemInsideTheScreenWithItsText) {
+    const std::string clock = Label("HUD/TopPanel/lblTimer", "04:59", "[400, 10, 460, 40]");
+    const std::string bar = R"({"kind": "frame", "path": "HUD/Instruments/ArmorBar/bg", "box": [10, 10, 190, 24]})";
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> patterns;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"a clock and a bar", List(clock + ", " + bar),
+         {"label:TopPanel/lblTimer~*:*", "label:TopPanel/lblTimer", "sprite:Instruments/ArmorBar/bg"},
+         {}},
+        {"a clock of another text", List(clock), {"label:TopPanel/lblTimer~10:*"},
+         {"no label TopPanel/lblTimer showing \"10:*\" inside the screen (HUD/TopPanel/lblTimer showing "
+          "\"04:59\")"}},
+        {"an empty label", List(Label("HUD/TopPanel/lblTimer", "", "[400, 10, 460, 40]")),
+         {"label:TopPanel/lblTimer"},
+         {"no label TopPanel/lblTimer inside the screen (HUD/TopPanel/lblTimer showing \"\")"}},
+        {"a label off the screen", List(Label("HUD/TopPanel/lblTimer", "04:59", "[5000, 10, 5060, 40]")),
+         {"label:TopPanel/lblTimer"},
+         {"no label TopPanel/lblTimer inside the screen (HUD/TopPanel/lblTimer at [5000, 10, 5060, 40])"}},
+        {"a label where a sprite is asked for", List(clock), {"sprite:TopPanel/lblTimer"},
+         {"no sprite TopPanel/lblTimer inside the screen"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, c.patterns), c.faults) << c.what;
+}
+
 TEST(PictureCheckTest, PatternsMatchTheEndOfAPathAtANamesStart) {
     struct Case {
         const char* path;

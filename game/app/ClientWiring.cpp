@@ -76,7 +76,10 @@
 
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
+#include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/markers/TankIndicator.h"
+#include "game/hud/panels/TopPanelValues.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/FireButtonBase.h"
 #include "game/hud/buttons/IEPanel.h"
@@ -238,6 +241,34 @@ void ConnectBattleSettings() {
     };
 }
 
+// The markers over the other ships and the top panel: the spawns and deaths, the gold rush and the battle's
+// clock reach them.
+void ConnectBattleMarkersAndTopPanel() {
+    VehicleLinks::addIndicator = [](VehicleController& vehicle) {
+        return TankIndicators::AddIndicator(vehicle) != nullptr;
+    };
+    VehicleLinks::setIndicatorHidden = [](int playerId, bool hidden) {
+        if (TankIndicator* indicator = TankIndicators::GetIndicator(playerId))
+            indicator->SetHidden(hidden);
+    };
+    VehicleLinks::redrawIndicatorHealthBar = [](int playerId, int health) {
+        if (TankIndicator* indicator = TankIndicators::GetIndicator(playerId))
+            indicator->RedrawHealthBar(health);
+    };
+    VehicleLinks::removeIndicator = [](int playerId) { TankIndicators::RemoveIndicator(playerId); };
+    GoldRush::setMarkerAward = &TankIndicators::SetGoldRushAward;
+    GoldRush::setMarkerLeader = &TankIndicators::SetGoldRushLeader;
+    GoldRush::setPanelAward = &TopPanelValues::SetGoldRushAward;
+    GoldRush::switchPanel = &TopPanelValues::SwitchGoldRush;
+    BattleRulesLinks::showCriticalTime = &TopPanelValues::ShowCriticalTime;
+    BattleRulesLinks::criticalTimeOnScreen = &TopPanelValues::CriticalTime;
+    BattleRulesLinks::showOwnPlayer = [](const std::string& nickName, std::int32_t gold, std::int32_t silver) {
+        TopPanelValues::SetNickName(nickName);
+        TopPanelValues::SetEarnedGold(gold);
+        TopPanelValues::SetEarnedSilver(silver);
+    };
+}
+
 void ConnectBuiltSubsystems() {
     GameData::getText = &Text;
     Http::BattleServer::battleFacts = &BattleController::ReportedFacts;
@@ -285,7 +316,14 @@ void ConnectBuiltSubsystems() {
     };
     GameData::clearServerChoice = &Halvo::Loading::ServerChooser::ClearChoose;
 
-    ScreenShoot::activePageName = &GUIPager::ActivePageName;
+    // While the player plays a battle the battle screen stands where a page would, until the loading splash
+    // covers it on the way out.
+    ScreenShoot::activePageName = [] {
+        std::string page = GUIPager::ActivePageName();
+        const bool battle =
+            BattleController::PlayerInBattle() && BattleGUI::IsInitialized() && !HalvoSplashScreen::IsShowed();
+        return page.empty() && battle ? std::string("Battle") : page;
+    };
 
     Loading::hangarFirstEnter = [] { return HangarController::FirstEnter; };
     HangarPage::isHangarControllerInitialized = [] {
@@ -444,11 +482,7 @@ void ConnectAbsentSubsystems() {
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };
-    // No battle screen, so no indicator over any ship; no body kit draws a battle ship's look yet.
-    VehicleLinks::addIndicator = [](VehicleController&) { return false; };
-    VehicleLinks::setIndicatorHidden = [](int, bool) {};
-    VehicleLinks::redrawIndicatorHealthBar = [](int, int) {};
-    VehicleLinks::removeIndicator = [](int) {};
+    // No body kit draws a battle ship's look yet.
     VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
     VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
         return Settings::MaterialsTask::Finished();
@@ -570,6 +604,7 @@ void ConnectHooks() {
     ConnectBattleSettings();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
+    ConnectBattleMarkersAndTopPanel();
 }
 
 }  // namespace deepreign

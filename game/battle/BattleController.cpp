@@ -566,6 +566,7 @@ void BattleController::SetMainVehicle(VehicleController* vehicle) {
     s.myPlayerId = vehicle->data->playerId;
     s.myPlayerTeamId = vehicle->data->teamId;
     s.playerInBattle = true;
+    BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(), ProfileInfo::Silver());
     // A hangar list may have left the interface on one finger; a battle is played with several.
     engine::ui::UICamera::SetMultiTouchEnabled(true);
 }

@@ -68,6 +68,9 @@ public:
         "BattleRulesLinks::showCriticalTime", [](bool, std::int32_t, bool) {}};
     static inline core::Hook<bool()> criticalTimeOnScreen{"BattleRulesLinks::criticalTimeOnScreen",
                                                           [] { return false; }};
+    // The top panel's nickname and balances, set once the own ship is the battle's own.
+    static inline core::Hook<void(const std::string& nickName, std::int32_t gold, std::int32_t silver)>
+        showOwnPlayer{"BattleRulesLinks::showOwnPlayer", [](const std::string&, std::int32_t, std::int32_t) {}};
     // A notice by name with its parameters.
     static inline core::Hook<void(const std::string& name, std::int32_t amount,
                                   const std::vector<std::string>& parameters)>

@@ -1,0 +1,648 @@
+#include "game/hud/markers/TankIndicator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Screen.h"
+#include "engine/base/ClientState.h"
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/ClippedSprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
+#include "engine/ui/TiledSprite.h"
+#include "engine/ui/UICamera.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/controls/cameras/BattleCamera.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/IConsumableInfo.h"
+#include "game/data/ProfileInfo.h"
+#include "game/hud/BattleGUI.h"
+#include "game/hud/HudPeers.h"
+#include "game/ui/ActivationScript.h"
+#include "game/ui/Aligners.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/ProgressBar.h"
+
+ENGINE_REGISTER_COMPONENT(TankIndicator, "TankIndicator");
+ENGINE_REGISTER_COMPONENT(TankIndicators, "TankIndicators");
+
+struct TankIndicators::State {
+    TankIndicators* instance = nullptr;
+    std::map<int, engine::Ref<TankIndicator>> indicators;
+    std::vector<engine::Ref<TankIndicator>> preloadedIndicators;
+    int goldRushAward = 0;
+    int goldLeaderId = 0;
+};
+
+namespace {
+
+const bool stateRegistered = engine::RegisterClientState<TankIndicators::State>();
+
+constexpr int EVENT_PRIORITY = 3;
+constexpr float NAME_GAP = 5;
+const engine::Vector3 POOL_PLACE{5000, 0, 0};
+
+TankIndicators::State& state() {
+    return engine::Live<TankIndicators::State>();
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object)
+        object->SetActive(shown);
+}
+
+void SetShown(engine::Component* component, bool shown) {
+    if (component)
+        SetShown(component->gameObject(), shown);
+}
+
+bool Shown(const engine::GameObject* object) {
+    return object && object->activeSelf();
+}
+
+bool Shown(const engine::Component* component) {
+    return component && Shown(component->gameObject());
+}
+
+// The first `count` characters of a UTF-8 text.
+std::string FirstChars(const std::string& text, size_t count) {
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U && chars++ == count)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+// A peer's name goes into an object's name, which paths are made of.
+std::string ObjectNameOf(const std::string& playerName) {
+    std::string name = FirstChars(playerName, TankIndicator::NAME_MAX_CHARS);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name.empty() ? std::string("TankIndicator") : name;
+}
+
+// A country code names a flag sprite: two or three letters, nothing else from a peer.
+bool IsCountryCode(const std::string& code) {
+    return (code.size() == 2 || code.size() == 3) &&
+           std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+float TextWidth(const engine::ui::Label* label) {
+    return label ? label->Size().x * label->scale().x : 0;
+}
+
+}  // namespace
+
+bool UsedConsumableData::IsLive() const {
+    return engine::Time::realtimeSinceStartup() <
+           showingTime + static_cast<float>(GameDataOptions::tankIndicatorUsedConsumableShowingTime);
+}
+
+bool IndicatorChatMessage::IsLive() const {
+    return engine::Time::realtimeSinceStartup() < time + GameDataOptions::battleChatPanelItemLiveTime;
+}
+
+std::string IndicatorChatMessage::ChatMessage() const {
+    return Localizer::GetText("battleChatCommand_" + std::to_string(commandId));
+}
+
+VehicleController* TankIndicator::Vehicle() const {
+    return vehicle.get();
+}
+
+void TankIndicator::SetVehicle(VehicleController* value) {
+    vehicle = value;
+}
+
+void TankIndicator::Fields(engine::FieldVisitor& f) {
+    f("wrapper", wrapper);
+    f("wrapperTankIndicator", wrapperTankIndicator);
+    f("wrapperPopupDamage", wrapperPopupDamage);
+    f("progressBar", progressBar);
+    f("sprFlag", sprFlag);
+    f("sprKillerAim", sprKillerAim);
+    f("awardGroup", awardGroup);
+    f("lblAward", lblAward);
+    f("playerName", playerName);
+    f("bgPlayerName", bgPlayerName);
+    f("clanName", clanName);
+    f("clanNameWrapper", clanNameWrapper);
+    f("chatMessageWrapper", chatMessageWrapper);
+    f("chatMessage", chatMessage);
+    f("usedConsumableWrapper", usedConsumableWrapper);
+    f("usedConsumableSprite", usedConsumableSprite);
+    f("lblPopupDamage", lblPopupDamage);
+    f("conditionHelper", conditionHelper);
+    f("friendProgressbarFillerColor", friendProgressbarFillerColor);
+    f("friendProgressbarBgColor", friendProgressbarBgColor);
+    f("enemyProgressbarFillerColor", enemyProgressbarFillerColor);
+    f("enemyProgressbarBgColor", enemyProgressbarBgColor);
+    f("useConsumableSpritesWithFrame", useConsumableSpritesWithFrame);
+    f("correctWidthBg", correctWidthBg);
+    f("minScaleRatio", minScaleRatio);
+    f("pixelsIndicatorUpToPer1000M", pixelsIndicatorUpToPer1000M);
+    f("popupDamageAnimationTime", popupDamageAnimationTime);
+    f("popupDamageAnimationDistance", popupDamageAnimationDistance);
+    f("popupDamageAnimationMaxScale", popupDamageAnimationMaxScale);
+    f("popupDamageAnimationMaxScaleDamageAffected", popupDamageAnimationMaxScaleDamageAffected);
+    f("maxPossibleDamage", maxPossibleDamage);
+    f("dissolutionMoment", dissolutionMoment);
+    f("popupDamageAnimationScalingExtremum", popupDamageAnimationScalingExtremum);
+    f("indicatorOffset", indicatorOffset);
+}
+
+void TankIndicator::Init() {
+    cachedCamera = engine::Camera::main();
+    if (!subscribed) {
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &TankIndicator::OnMainTankAppeared>(this,
+                                                                                             EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::FlagSettingsChanged, &TankIndicator::OnFlagSettingsChanged>(
+            this, EVENT_PRIORITY);
+        subscribed = true;
+    }
+    if (engine::ui::Label* name = playerName.get())
+        playerNameDefPos = name->transform()->localPosition();
+    SetShown(chatMessageWrapper.get(), false);
+    SetShown(usedConsumableWrapper.get(), false);
+    if (engine::ui::Label* popup = lblPopupDamage.get()) {
+        lblPopupDamageStartPos = popup->transform()->localPosition();
+        lblPopupDamageStartScale = popup->transform()->localScale().x;
+        SetShown(popup, false);
+    }
+    popupDamageValue = 0;
+    usePopupDamageAnimation = popupDamageAnimationTime > 0 && popupDamageAnimationDistance > 0 &&
+                              popupDamageAnimationMaxScale > 0 && lblPopupDamageStartScale > 0 &&
+                              popupDamageAnimationMaxScale >= lblPopupDamageStartScale &&
+                              popupDamageAnimationScalingExtremum > 0 &&
+                              popupDamageAnimationScalingExtremum < 1;
+    if (!usePopupDamageAnimation)
+        engine::Debug::LogError("[TankIndicator] Wrong Parameters for PopupDamage!");
+    const BattleGUI* hud = BattleGUI::Instance();
+    camera2d = hud ? hud->GuiCamera() : nullptr;
+    SetShown(sprKillerAim.get(), false);
+    SetShown(awardGroup.get(), false);
+    const TankData* record = vehicle ? vehicle->data.get() : nullptr;
+    const std::string clan = record ? record->clanName : std::string();
+    if (engine::GameObject* clanObject =
+            clanNameWrapper ? clanNameWrapper.get() : (clanName ? clanName->gameObject() : nullptr))
+        clanObject->SetActive(!clan.empty());
+    if (engine::ui::Label* label = clanName.get())
+        label->SetText(clan);
+    uniAligners.clear();
+    for (UniAligner* aligner : GetComponentsInChildren<UniAligner>(true))
+        uniAligners.emplace_back(aligner);
+    UpdateElements();
+    isInited = true;
+}
+
+void TankIndicator::UpdateElements() {
+    const VehicleController* shown = vehicle.get();
+    const TankData* record = shown ? shown->data.get() : nullptr;
+    if (!record)
+        return;
+    if (BattleController::MyVehicle()) {
+        const bool isFriend = shown->IsMainsFriend();
+        if (ActivationScript* look = conditionHelper.get()) {
+            look->SetState(isFriend ? 0 : 1);
+        } else if (ProgressBar* bar = progressBar.get()) {
+            bar->SetBarColor(isFriend ? friendProgressbarFillerColor : enemyProgressbarFillerColor);
+            bar->SetBGColor(isFriend ? friendProgressbarBgColor : enemyProgressbarBgColor);
+        }
+    }
+    const ::AvatarOption option = ProfileInfo::AvatarOption();
+    const bool flag = (option == ::AvatarOption::showEverything || option == ::AvatarOption::showOnlyFlags) &&
+                      !record->hideMyFlag;
+    SetShown(sprFlag.get(), flag);
+    if (engine::ui::Sprite* sprite = sprFlag.get(); sprite && IsCountryCode(record->country)) {
+        std::string code = record->country;
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        const engine::ui::SpriteCollection* flags = sprite->Collection();
+        sprite->SetSprite(flags && flags->GetSpriteIdByName(code) >= 0 ? code : GameData::UNKNOWN_FLAG_NAME);
+    }
+    if (engine::ui::Label* name = playerName.get())
+        name->SetText(FirstChars(record->playerName, NAME_MAX_CHARS));
+    AlignGroupPlayerNameOfCenter();
+}
+
+void TankIndicator::AlignGroupPlayerNameOfCenter() {
+    for (const engine::Ref<engine::Script>& aligner : uniAligners)
+        if (engine::Script* script = aligner.get(); script && script->isActiveAndEnabled())
+            if (auto* align = dynamic_cast<IAligner*>(script))
+                align->Align();
+    const engine::ui::Sprite* flag = sprFlag.get();
+    const float f = Shown(flag) ? flag->Size().x * flag->scale().x + NAME_GAP : 0;
+    const float w = correctWidthBg + f + TextWidth(playerName.get());
+    if (engine::ui::SlicedSprite* bg = bgPlayerName.get())
+        bg->SetDimensions({w, bg->dimensions().y});
+    if (engine::ui::Widget* mark = sprKillerAim.get()) {
+        engine::Vector3 local = mark->transform()->localPosition();
+        local.x = w / 2 + NAME_GAP;
+        mark->transform()->SetLocalPosition(local);
+    }
+}
+
+void TankIndicator::RedrawHealthBar(int newArmor) {
+    ProgressBar* bar = progressBar.get();
+    const TankData* record = vehicle ? vehicle->data.get() : nullptr;
+    if (!bar)
+        return;
+    const int maxArmor = record ? record->maxArmor : 0;
+    bar->SetPercentage(maxArmor > 0 ? static_cast<float>(newArmor) / static_cast<float>(maxArmor) : 0.0F);
+}
+
+void TankIndicator::SetHidden(bool value) {
+    hidden = value;
+    SetShown(wrapper.get(), !value);
+    if (value) {
+        StopPopup();
+        SetShown(lblPopupDamage.get(), false);
+        popupDamageValue = 0;
+    }
+}
+
+void TankIndicator::StopPopup() {
+    if (popupLabelAnimationRoutine)
+        StopCoroutine(popupLabelAnimationRoutine);
+    popupLabelAnimationRoutine = {};
+}
+
+void TankIndicator::SetAward(int value) {
+    award = std::max(value, 0);
+    SetShown(awardGroup.get(), award >= 1);
+    if (award >= 1)
+        if (engine::ui::Label* label = lblAward.get())
+            label->SetText(std::to_string(award));
+}
+
+bool TankIndicator::IsOffenderForMain() const {
+    return Shown(sprKillerAim.get());
+}
+
+void TankIndicator::SetIsOffenderForMain(bool value) {
+    SetShown(sprKillerAim.get(), value);
+}
+
+void TankIndicator::AnimateLblPopupDamage(int damage, engine::Vector3) {
+    engine::ui::Label* label = lblPopupDamage.get();
+    if (!usePopupDamageAnimation || hidden || !gameObject()->activeInHierarchy() || !label)
+        return;
+    popupDamageValue = damage;
+    label->SetText(std::to_string(damage));
+    if (label->gameObject()->activeSelf() && popupLabelAnimationRoutine.IsRunning())
+        return;
+    popupLabelAnimationRoutine = StartCoroutine(PopupRoutine(damage));
+}
+
+engine::Routine TankIndicator::PopupRoutine(int damage) {
+    engine::ui::Label* label = lblPopupDamage.get();
+    if (!label)
+        co_return;
+    SetShown(label, true);
+    engine::Ref<engine::ui::Label> alive(label);
+    float elapsed = 0, progress = 0, scale = lblPopupDamageStartScale;
+    bool growing = true;
+    label->transform()->SetLocalPosition(lblPopupDamageStartPos);
+    while (true) {
+        if (!alive || progress >= 1 || !label->gameObject()->activeInHierarchy()) {
+            if (alive)
+                SetShown(label, false);
+            popupDamageValue = 0;
+            co_return;
+        }
+        label->transform()->SetLocalPosition(lblPopupDamageStartPos +
+                                             engine::Vector3(0, progress * popupDamageAnimationDistance, 0));
+        const BattleCamera* camera = BattleCamera::Instance();
+        const float shown =
+            GameData::IsGame(Game::DeepReign) && camera && camera->IsZoomed() ? 2 * scale : scale;
+        label->transform()->SetLocalScale({shown, shown, label->transform()->localScale().z});
+        label->SetAlpha(GameData::IsGame(Game::DeepReign) ? 1.0F : (1 - progress) / (1 - dissolutionMoment));
+        elapsed += engine::Time::deltaTime();
+        progress = elapsed / popupDamageAnimationTime;
+        if (progress > popupDamageAnimationScalingExtremum)
+            growing = false;
+        float peak = popupDamageAnimationMaxScale;
+        if (GameData::IsGame(Game::HoverLance | Game::RotorQuarrel))
+            peak =
+                engine::Mathf::Lerp(popupDamageAnimationMaxScale, popupDamageAnimationMaxScaleDamageAffected,
+                                    engine::Mathf::Clamp01(static_cast<float>(damage) / maxPossibleDamage));
+        const float extremum = popupDamageAnimationScalingExtremum;
+        scale = growing ? engine::Mathf::Lerp(lblPopupDamageStartScale, peak,
+                                              engine::Mathf::Clamp01(progress / extremum))
+                        : engine::Mathf::Lerp(peak, lblPopupDamageStartScale,
+                                              engine::Mathf::Clamp01((progress - extremum) / (1 - extremum)));
+        co_yield nullptr;
+    }
+}
+
+void TankIndicator::SetupChatMessage(const IndicatorChatMessage* data) {
+    if (!data)
+        return;
+    chatMessageData = *data;
+    hasChatMessage = true;
+    if (engine::ui::Label* label = chatMessage.get())
+        label->SetText(data->ChatMessage());
+    SetShown(chatMessageWrapper.get(), true);
+}
+
+void TankIndicator::SetupUsedConsumable(const UsedConsumableData& data) {
+    const auto& catalogue = GameData::consumableInfos;
+    if (!catalogue)
+        return;
+    const auto found = catalogue->find(data.consumableId);
+    if (found == catalogue->end() || !found->second)
+        return;
+    usedConsumableData = data;
+    hasUsedConsumable = true;
+    if (engine::ui::Sprite* icon = usedConsumableSprite.get())
+        icon->SetSprite(found->second->GetIcon(useConsumableSpritesWithFrame));
+    SetShown(usedConsumableWrapper.get(), true);
+}
+
+void TankIndicator::LateUpdate() {
+    const VehicleController* shown = vehicle.get();
+    const VehicleController* mine = BattleController::MyVehicle();
+    if (!isInited || hidden || !mine || !shown)
+        return;
+    if (const engine::Camera* camera = cachedCamera.get())
+        Place(*camera, *mine, *shown);
+    if (hasChatMessage && Shown(chatMessageWrapper.get()) && !chatMessageData.IsLive())
+        SetShown(chatMessageWrapper.get(), false);
+    if (hasUsedConsumable && Shown(usedConsumableWrapper.get()) && !usedConsumableData.IsLive())
+        SetShown(usedConsumableWrapper.get(), false);
+}
+
+void TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
+                          const VehicleController& shown) {
+    engine::Transform* marker = wrapperTankIndicator.get();
+    const engine::Vector3 position = shown.transform()->position();
+    if (camera.WorldToViewportPoint(position).z <= 0) {
+        if (marker)
+            marker->SetPosition(transform()->forward() * -10000.0F);
+        return;
+    }
+    const engine::Vector3 v = camera.WorldToViewportPoint(position + indicatorOffset);
+    const float s = std::clamp(1 - v.z / 180, minScaleRatio, 1.0F);
+    if (engine::GameObject* box = wrapper.get())
+        box->transform()->SetLocalScale({s, s, s});
+    const float d = engine::Vector3::Distance(mine.transform()->position(), position);
+    const engine::ui::UICamera* hudCamera = camera2d.get();
+    auto hudPoint = [&](engine::Vector3 viewport) {
+        const engine::Vector3 screen(viewport.x * static_cast<float>(engine::Screen::width()),
+                                     viewport.y * static_cast<float>(engine::Screen::height()), 0);
+        return hudCamera ? hudCamera->ScreenToWorldPoint(screen) : screen;
+    };
+    if (marker)
+        marker->SetPosition(hudPoint(v) + engine::Vector3::up() * (d * pixelsIndicatorUpToPer1000M * 0.001F));
+    if (engine::Transform* popup = wrapperPopupDamage.get()) {
+        const engine::Transform* shot = shown.ShotPoint();
+        popup->SetPosition(hudPoint(camera.WorldToViewportPoint(shot ? shot->position() : position)));
+    }
+}
+
+void TankIndicator::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void TankIndicator::OnFlagSettingsChanged(EventInfo_I& info) {
+    const TankData* record = vehicle ? vehicle->data.get() : nullptr;
+    if (info.int1 == 0 || (record && record->playerId == info.int1))
+        UpdateElements();
+}
+
+void TankIndicator::OnDisable() {
+    SetShown(lblPopupDamage.get(), false);
+    popupDamageValue = 0;
+}
+
+void TankIndicator::OnDestroy() {
+    if (!subscribed)
+        return;
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &TankIndicator::OnMainTankAppeared>(this);
+    Dispatcher::Unsubscribe<EventId::FlagSettingsChanged, &TankIndicator::OnFlagSettingsChanged>(this);
+}
+
+TankIndicators* TankIndicators::Instance() {
+    return state().instance;
+}
+
+void TankIndicators::Fields(engine::FieldVisitor& f) {
+    f("tankIndicatorPrefab", tankIndicatorPrefab);
+    f("droneIndicatorPrefab", droneIndicatorPrefab);
+}
+
+void TankIndicators::Awake() {
+    State& s = state();
+    s.indicators.clear();
+    s.preloadedIndicators.clear();
+    s.instance = this;
+    PreloadIndicators();
+    Subscribe(true);
+}
+
+void TankIndicators::OnDestroy() {
+    State& s = state();
+    if (s.instance == this) {
+        s.goldRushAward = 0;
+        s.goldLeaderId = 0;
+        s.indicators.clear();
+        s.instance = nullptr;
+    }
+    Subscribe(false);
+}
+
+void TankIndicators::Subscribe(bool on) {
+    using Self = TankIndicators;
+    const TankIndicator* prefab =
+        tankIndicatorPrefab ? tankIndicatorPrefab->GetComponent<TankIndicator>() : nullptr;
+    if (on) {
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &Self::OnMainTankAppeared>(this, EVENT_PRIORITY);
+        if (!GameData::IsGame(Game::BeastQuarrels)) {
+            Dispatcher::Subscribe<EventId::TankDamageApplied, &Self::OnTankTakesDamage>(this, EVENT_PRIORITY);
+            Dispatcher::Subscribe<EventId::TankHealthChanged, &Self::OnTankHealthChange>(this,
+                                                                                         EVENT_PRIORITY);
+        }
+        Dispatcher::Subscribe<EventId::TankKilled, &Self::OnTankKilled>(this, EVENT_PRIORITY);
+        if (prefab && prefab->chatMessageWrapper)
+            Dispatcher::Subscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this,
+                                                                                          EVENT_PRIORITY);
+        if (prefab && prefab->usedConsumableWrapper)
+            Dispatcher::Subscribe<EventId::ConsumableUsed, &Self::OnUsingConsumable>(this, EVENT_PRIORITY);
+        return;
+    }
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &Self::OnMainTankAppeared>(this);
+    Dispatcher::Unsubscribe<EventId::TankDamageApplied, &Self::OnTankTakesDamage>(this);
+    Dispatcher::Unsubscribe<EventId::TankHealthChanged, &Self::OnTankHealthChange>(this);
+    Dispatcher::Unsubscribe<EventId::TankKilled, &Self::OnTankKilled>(this);
+    Dispatcher::Unsubscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this);
+    Dispatcher::Unsubscribe<EventId::ConsumableUsed, &Self::OnUsingConsumable>(this);
+}
+
+void TankIndicators::PreloadIndicators() {
+    const engine::GameObject* prefab = tankIndicatorPrefab.get();
+    if (!prefab)
+        return;
+    for (int32_t i = 0; i < GameDataOptions::maxPlayers; ++i) {
+        engine::GameObject* copy = engine::Instantiate(prefab, transform());
+        copy->SetActive(true);
+        copy->transform()->SetPosition(POOL_PLACE);
+        if (TankIndicator* indicator = copy->GetComponent<TankIndicator>())
+            state().preloadedIndicators.emplace_back(indicator);
+    }
+}
+
+size_t TankIndicators::PooledCount() {
+    return state().preloadedIndicators.size();
+}
+
+TankIndicator* TankIndicators::AddIndicator(VehicleController& vehicle) {
+    State& s = state();
+    TankIndicators* manager = s.instance;
+    const TankData* record = vehicle.data.get();
+    if (!manager || !record || !manager->tankIndicatorPrefab)
+        return nullptr;
+    TankIndicator* indicator = nullptr;
+    while (!indicator && !s.preloadedIndicators.empty()) {
+        indicator = s.preloadedIndicators.back().get();
+        s.preloadedIndicators.pop_back();
+    }
+    if (!indicator) {
+        engine::GameObject* copy =
+            engine::Instantiate(manager->tankIndicatorPrefab.get(), manager->transform());
+        copy->SetActive(true);
+        indicator = copy->GetComponent<TankIndicator>();
+        if (!indicator) {
+            engine::Object::Destroy(copy);
+            return nullptr;
+        }
+    }
+    // A second indicator over one id would float on with nothing left to move or remove it.
+    RemoveIndicator(record->playerId);
+    indicator->SetVehicle(&vehicle);
+    indicator->gameObject()->SetName(ObjectNameOf(record->playerName));
+    indicator->SetHidden(true);
+    if (ProgressBar* bar = indicator->progressBar.get())
+        bar->SetPercentage(1);
+    indicator->transform()->SetParent(manager->transform(), false);
+    indicator->transform()->SetLocalPosition(engine::Vector3());
+    s.indicators[record->playerId] = indicator;
+    indicator->Init();
+    return indicator;
+}
+
+void TankIndicators::RemoveIndicator(int playerId) {
+    State& s = state();
+    if (!s.instance)
+        return;
+    const auto found = s.indicators.find(playerId);
+    if (found == s.indicators.end())
+        return;
+    if (TankIndicator* indicator = found->second.get())
+        engine::Object::Destroy(indicator->gameObject());
+    s.indicators.erase(found);
+}
+
+void TankIndicators::RemoveIndicator(const VehicleController& vehicle) {
+    if (const TankData* record = vehicle.data.get())
+        RemoveIndicator(record->playerId);
+}
+
+TankIndicator* TankIndicators::GetIndicator(int playerId) {
+    const State& s = state();
+    const auto found = s.indicators.find(playerId);
+    return found == s.indicators.end() ? nullptr : found->second.get();
+}
+
+void TankIndicators::SetGoldRushAward(int award) {
+    State& s = state();
+    s.goldRushAward = award;
+    if (TankIndicator* leader = GetIndicator(s.goldLeaderId))
+        leader->SetAward(award);
+}
+
+void TankIndicators::SetGoldRushLeader(int leaderId) {
+    State& s = state();
+    if (TankIndicator* old = GetIndicator(s.goldLeaderId))
+        old->SetAward(0);
+    s.goldLeaderId = leaderId;
+    if (TankIndicator* leader = GetIndicator(leaderId))
+        leader->SetAward(s.goldRushAward);
+}
+
+void TankIndicators::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    const State& s = state();
+    SetGoldRushAward(s.goldRushAward);
+    SetGoldRushLeader(s.goldLeaderId);
+}
+
+void TankIndicators::OnTankTakesDamage(EventInfo_U& info) {
+    const std::optional<int32_t> victim = hud::IntItem(info, 0);
+    const std::optional<int32_t> damage = hud::IntItem(info, 1);
+    const std::optional<int32_t> attacker = hud::IntItem(info, 2);
+    if (!victim || !damage || !attacker || *attacker != BattleController::MyPlayerId() ||
+        !hud::FromOwnerOf(*victim))
+        return;
+    if (TankIndicator* indicator = GetIndicator(*victim))
+        indicator->AnimateLblPopupDamage(*damage, hud::Vector3Item(info, 4).value_or(engine::Vector3()));
+}
+
+void TankIndicators::OnTankHealthChange(EventInfo_II& info) {
+    if (TankIndicator* indicator = GetIndicator(info.int1))
+        indicator->RedrawHealthBar(info.int2);
+}
+
+void TankIndicators::OnTankKilled(EventInfo_III& info) {
+    const int me = BattleController::MyPlayerId();
+    if (info.int1 == me)
+        SetOffenderForMain(info.int2);
+    else if (info.int1 == lastOffenderForMainId && info.int2 == me)
+        SetOffenderForMain(0);
+}
+
+void TankIndicators::SetOffenderForMain(int offenderId) {
+    if (offenderId != lastOffenderForMainId)
+        if (TankIndicator* last = GetIndicator(lastOffenderForMainId))
+            last->SetIsOffenderForMain(false);
+    if (TankIndicator* offender = GetIndicator(offenderId))
+        offender->SetIsOffenderForMain(true);
+    lastOffenderForMainId = offenderId;
+}
+
+void TankIndicators::OnBattleChatCommand(EventInfo_U& info) {
+    const std::optional<hud::ChatCommand> command = hud::ReadChatCommand(info);
+    if (!command)
+        return;
+    chatMessagePlayerId = command->senderId;
+    chatMessageId = command->commandId;
+    TankIndicator* indicator = GetIndicator(chatMessagePlayerId);
+    const VehicleController* sender = indicator ? indicator->Vehicle() : nullptr;
+    if (!sender || sender->IsBot() || indicator->Hidden())
+        return;
+    const IndicatorChatMessage data{chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()};
+    indicator->SetupChatMessage(&data);
+}
+
+void TankIndicators::OnUsingConsumable(EventInfo_II& info) {
+    usedConsumablePlayerId = info.int1;
+    usedConsumableId = info.int2;
+    TankIndicator* indicator = GetIndicator(usedConsumablePlayerId);
+    if (!indicator || !indicator->Vehicle() || indicator->Hidden())
+        return;
+    indicator->SetupUsedConsumable(
+        {usedConsumablePlayerId, usedConsumableId, engine::Time::realtimeSinceStartup()});
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/fwd.h"
+#include "game/core/bus/fwd.h"
+
+class ActivationScript;
+class IAligner;
+class ProgressBar;
+class VehicleController;
+namespace engine {
+class Camera;
+}
+
+// One consumable use shown over its user while it is live.
+struct UsedConsumableData {
+    int32_t playerId = 0;
+    int32_t consumableId = 0;
+    float showingTime = 0;
+    bool IsLive() const;
+};
+
+// A quick-chat command shown over its sender while it is live.
+struct IndicatorChatMessage {
+    int32_t playerId = 0;
+    int32_t commandId = 0;
+    float time = 0;
+    bool IsLive() const;
+    std::string ChatMessage() const;
+};
+
+// The marker over another vehicle: name, clan and flag, a health bar in friend or enemy colours, the damage
+// the local player dealt, the last quick-chat command and consumable, the gold-rush award and the killer
+// mark.
+class TankIndicator : public engine::Script {
+public:
+    engine::Ref<engine::GameObject> wrapper;
+    engine::Ref<engine::Transform> wrapperTankIndicator;
+    engine::Ref<engine::Transform> wrapperPopupDamage;
+    engine::Ref<ProgressBar> progressBar;
+    engine::Ref<engine::ui::Sprite> sprFlag;
+    engine::Ref<engine::ui::Widget> sprKillerAim;
+    engine::Ref<engine::GameObject> awardGroup;
+    engine::Ref<engine::ui::Label> lblAward;
+    engine::Ref<engine::ui::Label> playerName;
+    engine::Ref<engine::ui::SlicedSprite> bgPlayerName;
+    engine::Ref<engine::ui::Label> clanName;
+    engine::Ref<engine::GameObject> clanNameWrapper;
+    engine::Ref<engine::GameObject> chatMessageWrapper;
+    engine::Ref<engine::ui::Label> chatMessage;
+    engine::Ref<engine::GameObject> usedConsumableWrapper;
+    engine::Ref<engine::ui::Sprite> usedConsumableSprite;
+    engine::Ref<engine::ui::Label> lblPopupDamage;
+    engine::Ref<ActivationScript> conditionHelper;
+    engine::Color friendProgressbarFillerColor;
+    engine::Color friendProgressbarBgColor;
+    engine::Color enemyProgressbarFillerColor;
+    engine::Color enemyProgressbarBgColor;
+    bool useConsumableSpritesWithFrame = true;
+    float correctWidthBg = 20;
+    float minScaleRatio = 0.5F;
+    float pixelsIndicatorUpToPer1000M = 5;
+    float popupDamageAnimationTime = 1;
+    float popupDamageAnimationDistance = 75;
+    float popupDamageAnimationMaxScale = 1.5F;
+    float popupDamageAnimationMaxScaleDamageAffected = 10;
+    float maxPossibleDamage = 340;
+    float dissolutionMoment = 0.5F;
+    float popupDamageAnimationScalingExtremum = 0.4F;
+    // Where over the vehicle's origin the marker floats.
+    engine::Vector3 indicatorOffset{0, 6, 0};
+
+    static constexpr int NAME_MAX_CHARS = 14;
+
+    VehicleController* Vehicle() const;
+    void SetVehicle(VehicleController* vehicle);
+    bool Hidden() const { return hidden; }
+    void SetHidden(bool value);
+    int Award() const { return award; }
+    void SetAward(int value);
+    bool IsOffenderForMain() const;
+    void SetIsOffenderForMain(bool value);
+    bool IsInited() const { return isInited; }
+    int PopupDamageValue() const { return popupDamageValue; }
+    bool UsePopupDamageAnimation() const { return usePopupDamageAnimation; }
+
+    virtual void Init();
+    virtual void AnimateLblPopupDamage(int damage, engine::Vector3 hitPoint);
+    // The bar's fill is the armor over the record's maximum; a record without one shows an empty bar.
+    virtual void RedrawHealthBar(int newArmor);
+    virtual void SetupChatMessage(const IndicatorChatMessage* data);
+    void SetupUsedConsumable(const UsedConsumableData& data);
+    virtual void UpdateElements();
+    virtual void AlignGroupPlayerNameOfCenter();
+
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    virtual void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnFlagSettingsChanged(EventInfo_I& info);
+    engine::Routine PopupRoutine(int damage);
+    // Over the vehicle as the main camera sees it, or far off screen when the vehicle is behind it.
+    void Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown);
+    void StopPopup();
+
+    engine::Ref<VehicleController> vehicle;
+    engine::Ref<engine::ui::UICamera> camera2d;
+    engine::Ref<engine::Camera> cachedCamera;
+    engine::Vector3 playerNameDefPos;
+    int award = 0;
+    bool hidden = false;
+    bool isInited = false;
+    bool subscribed = false;
+    int popupDamageValue = 0;
+    bool usePopupDamageAnimation = false;
+    engine::Vector3 lblPopupDamageStartPos;
+    float lblPopupDamageStartScale = 1;
+    engine::Coroutine popupLabelAnimationRoutine;
+    std::vector<engine::Ref<engine::Script>> uniAligners;
+    IndicatorChatMessage chatMessageData;
+    bool hasChatMessage = false;
+    UsedConsumableData usedConsumableData;
+    bool hasUsedConsumable = false;
+};
+
+// The indicators of a battle: a pool filled when the HUD starts, one indicator per player id, and the
+// routing of the battle's events to them.
+class TankIndicators : public engine::Script {
+public:
+    struct State;
+
+    engine::Ref<engine::GameObject> tankIndicatorPrefab;
+    engine::Ref<engine::GameObject> droneIndicatorPrefab;
+
+    static TankIndicators* Instance();
+    // A second indicator for one player id takes the first one's place; the first is destroyed.
+    static TankIndicator* AddIndicator(VehicleController& vehicle);
+    static void RemoveIndicator(int playerId);
+    static void RemoveIndicator(const VehicleController& vehicle);
+    static TankIndicator* GetIndicator(int playerId);
+    static void SetGoldRushAward(int award);
+    static void SetGoldRushLeader(int leaderId);
+    static size_t PooledCount();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void PreloadIndicators();
+    void Subscribe(bool on);
+    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void OnTankTakesDamage(EventInfo_U& info);
+    void OnTankHealthChange(EventInfo_II& info);
+    void OnTankKilled(EventInfo_III& info);
+    void OnBattleChatCommand(EventInfo_U& info);
+    void OnUsingConsumable(EventInfo_II& info);
+    void SetOffenderForMain(int offenderId);
+
+    int chatMessagePlayerId = 0;
+    int chatMessageId = 0;
+    int usedConsumablePlayerId = 0;
+    int usedConsumableId = 0;
+    int lastOffenderForMainId = 0;
+};

@@ -1,0 +1,269 @@
+#include "game/hud/markers/TankIndicator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/ClippedSprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TiledSprite.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameDataOptions.h"
+#include "game/ui/ProgressBar.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::rooms::Array;
+using engine::rooms::Value;
+
+constexpr int ME = 1;
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    return child;
+}
+
+class TankIndicatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameDataOptions::maxPlayers = 2;
+        mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
+        mine->data = battle::testing::Record("Me");
+        mine->data->playerId = ME;
+        battle::testing::MakeMainVehicle(mine);
+
+        GameObject* hud = GameObject::Create("TankIndicators");
+        hud->SetActive(false);
+        GameObject* prefab = Child(hud, "Template");
+        prefab->SetActive(false);
+        auto* indicator = prefab->AddComponent<TankIndicator>();
+        GameObject* wrapper = Child(prefab, "Wrapper");
+        indicator->wrapper = wrapper;
+        GameObject* marker = Child(wrapper, "Marker");
+        indicator->wrapperTankIndicator = marker->transform();
+        indicator->wrapperPopupDamage = Child(wrapper, "Popup")->transform();
+        indicator->lblPopupDamage =
+            Child(indicator->wrapperPopupDamage->gameObject(), "lblPopup")->AddComponent<engine::ui::Label>();
+        indicator->playerName = Child(marker, "lblName")->AddComponent<engine::ui::Label>();
+        GameObject* bar = Child(marker, "Bar");
+        indicator->progressBar = bar->AddComponent<ProgressBar>();
+        indicator->progressBar->fillerSliced = Child(bar, "filler")->AddComponent<engine::ui::SlicedSprite>();
+        indicator->progressBar->fullSize = 100;
+        indicator->sprKillerAim = Child(marker, "Killer")->AddComponent<engine::ui::SlicedSprite>();
+        indicator->awardGroup = Child(marker, "Award");
+        indicator->lblAward =
+            Child(indicator->awardGroup.get(), "lblAward")->AddComponent<engine::ui::Label>();
+        indicator->chatMessageWrapper = Child(marker, "Chat");
+        indicator->chatMessage =
+            Child(indicator->chatMessageWrapper.get(), "lblChat")->AddComponent<engine::ui::Label>();
+        manager = hud->AddComponent<TankIndicators>();
+        manager->tankIndicatorPrefab = prefab;
+        hud->SetActive(true);
+    }
+
+    VehicleController* Other(int id, const std::string& name = "Other") {
+        VehicleController* vehicle = battle::testing::OfflineVehicle(id, false, {0, 0, 50});
+        vehicle->data->playerName = name;
+        vehicle->data->maxArmor = 400;
+        return vehicle;
+    }
+    TankIndicator* Shown(VehicleController* vehicle) {
+        TankIndicator* indicator = TankIndicators::AddIndicator(*vehicle);
+        indicator->SetHidden(false);
+        return indicator;
+    }
+    static std::shared_ptr<EventInfo_U> Damage(int victim, int damage, int attacker) {
+        return std::make_shared<EventInfo_U>(Array{Value(victim), Value(damage), Value(attacker), Value(0)});
+    }
+    static void SendDamage(int victim, int damage, int attacker) {
+        Dispatcher::Send<EventId::TankDamageApplied>(*Damage(victim, damage, attacker));
+    }
+    static void Killed(int victim, int killer) {
+        EventInfo_III info(victim, killer, 0);
+        Dispatcher::Send<EventId::TankKilled>(info);
+    }
+
+    engine::testing::TestEngine engine;
+    VehicleController* mine = nullptr;
+    TankIndicators* manager = nullptr;
+};
+
+TEST_F(TankIndicatorTest, ThePoolServesTheFirstVehiclesAndMoreAreMadeOnDemand) {
+    EXPECT_EQ(TankIndicators::PooledCount(), 2U);
+    TankIndicator* a = TankIndicators::AddIndicator(*Other(2, "Alpha"));
+    TankIndicators::AddIndicator(*Other(3));
+    EXPECT_EQ(TankIndicators::PooledCount(), 0U);
+    TankIndicator* c = TankIndicators::AddIndicator(*Other(4));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(TankIndicators::GetIndicator(2), a);
+    EXPECT_EQ(TankIndicators::GetIndicator(4), c);
+    EXPECT_TRUE(a->Hidden());
+    EXPECT_EQ(a->playerName->text(), "Alpha");
+    TankIndicators::RemoveIndicator(4);
+    TankIndicators::RemoveIndicator(4);
+    EXPECT_EQ(TankIndicators::GetIndicator(4), nullptr);
+}
+
+TEST_F(TankIndicatorTest, TheMarkerShrinksWithDepthAndLeavesTheScreenWhenItsVehicleIsBehindTheCamera) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    VehicleController* other = Other(2);
+    TankIndicator* indicator = Shown(other);
+    engine.Tick();
+    const float depth = 50;
+    EXPECT_NEAR(indicator->wrapper->transform()->localScale().x, 1 - depth / 180, 0.01F);
+    other->transform()->SetPosition({0, 0, 400});
+    engine.Tick();
+    EXPECT_FLOAT_EQ(indicator->wrapper->transform()->localScale().x, indicator->minScaleRatio);
+    const engine::Vector3 popup = indicator->wrapperPopupDamage->position();
+    other->transform()->SetPosition({0, 0, -50});
+    engine.Tick();
+    EXPECT_LT(indicator->wrapperTankIndicator->position().z, -9000);
+    EXPECT_EQ(indicator->wrapperPopupDamage->position(), popup);
+}
+
+TEST_F(TankIndicatorTest, ASecondIndicatorForOneIdReplacesTheFirstAndANameIsNoPath) {
+    VehicleController* other = Other(2, "a/b/c");
+    const engine::Ref<TankIndicator> first = TankIndicators::AddIndicator(*other);
+    TankIndicator* second = TankIndicators::AddIndicator(*other);
+    engine.Tick();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(TankIndicators::GetIndicator(2), second);
+    EXPECT_EQ(second->gameObject()->name(), "a_b_c");
+    EXPECT_EQ(manager->transform()->Find("a"), nullptr);
+}
+
+TEST_F(TankIndicatorTest, TheHealthBarIsTheArmorOverTheMaximumAndAZeroMaximumShowsEmpty) {
+    VehicleController* other = Other(2);
+    TankIndicator* indicator = Shown(other);
+    EventInfo_II health(2, 100);
+    Dispatcher::Send<EventId::TankHealthChanged>(health);
+    EXPECT_FLOAT_EQ(indicator->progressBar->Percentage(), 0.25F);
+    other->data->maxArmor = 0;
+    indicator->RedrawHealthBar(100);
+    EXPECT_FLOAT_EQ(indicator->progressBar->Percentage(), 0);
+    EXPECT_FALSE(std::isnan(indicator->progressBar->Percentage()));
+}
+
+TEST_F(TankIndicatorTest, OnlyTheLocalPlayersHitsPopUpAndASecondHitRenumbersTheRunningPopup) {
+    TankIndicator* indicator = Shown(Other(2));
+    SendDamage(2, 40, 3);
+    EXPECT_EQ(indicator->PopupDamageValue(), 0);
+    SendDamage(2, 40, ME);
+    EXPECT_EQ(indicator->lblPopupDamage->text(), "40");
+    EXPECT_TRUE(indicator->lblPopupDamage->gameObject()->activeSelf());
+    engine.TickSeconds(0.5);
+    SendDamage(2, 75, ME);
+    EXPECT_EQ(indicator->lblPopupDamage->text(), "75");
+    engine.TickSeconds(0.45);
+    EXPECT_TRUE(indicator->lblPopupDamage->gameObject()->activeSelf());
+    engine.TickSeconds(0.1);
+    EXPECT_FALSE(indicator->lblPopupDamage->gameObject()->activeSelf());
+    EXPECT_EQ(indicator->PopupDamageValue(), 0);
+}
+
+TEST_F(TankIndicatorTest, DamageToldByAPeerThatDoesNotRunTheVictimShowsNoPopup) {
+    TankIndicator* indicator = Shown(Other(2));
+    battle::testing::FromActor(7, EventId::TankDamageApplied, Damage(2, 40, ME));
+    EXPECT_EQ(indicator->PopupDamageValue(), 0);
+    battle::testing::FromActor(2, EventId::TankDamageApplied, Damage(2, 40, ME));
+    EXPECT_EQ(indicator->PopupDamageValue(), 40);
+}
+
+TEST_F(TankIndicatorTest, AHiddenIndicatorShowsNoPopup) {
+    TankIndicator* indicator = TankIndicators::AddIndicator(*Other(2));
+    SendDamage(2, 40, ME);
+    EXPECT_EQ(indicator->PopupDamageValue(), 0);
+}
+
+TEST_F(TankIndicatorTest, TheKillerMarkFollowsTheLastOneWhoSankTheLocalPlayerUntilAvenged) {
+    TankIndicator* a = Shown(Other(2));
+    TankIndicator* b = Shown(Other(3));
+    Killed(ME, 2);
+    EXPECT_TRUE(a->IsOffenderForMain());
+    Killed(2, ME);
+    EXPECT_FALSE(a->IsOffenderForMain());
+    Killed(ME, 2);
+    Killed(ME, 3);
+    EXPECT_FALSE(a->IsOffenderForMain());
+    EXPECT_TRUE(b->IsOffenderForMain());
+}
+
+TEST_F(TankIndicatorTest, TheGoldRushAwardRidesOnTheLeaderAndNoAwardHidesIt) {
+    TankIndicator* a = Shown(Other(2));
+    TankIndicator* b = Shown(Other(3));
+    TankIndicators::SetGoldRushAward(30);
+    TankIndicators::SetGoldRushLeader(2);
+    EXPECT_TRUE(a->awardGroup->activeSelf());
+    EXPECT_EQ(a->lblAward->text(), "30");
+    TankIndicators::SetGoldRushLeader(9);
+    EXPECT_FALSE(a->awardGroup->activeSelf());
+    EXPECT_FALSE(b->awardGroup->activeSelf());
+    for (int award : {-5, 0}) {
+        b->SetAward(award);
+        EXPECT_EQ(b->Award(), 0);
+        EXPECT_FALSE(b->awardGroup->activeSelf());
+    }
+}
+
+TEST_F(TankIndicatorTest, AQuickChatBubbleShowsOverTheRoomsSenderWhateverThePayloadNames) {
+    TankIndicator* a = Shown(Other(2));
+    TankIndicator* b = Shown(Other(3));
+    struct Case {
+        const char* what;
+        Array payload;
+        bool shownOverA;
+    };
+    const std::vector<Case> cases{
+        {"a payload naming another sender", Array{Value(3), Value(2)}, true},
+        {"a command id beyond 5", Array{Value(2), Value(6)}, false},
+        {"a negative command id", Array{Value(2), Value(-1)}, false},
+        {"a command id of another type", Array{Value(2), Value(std::string("2"))}, false},
+        {"a payload without a command", Array{Value(2)}, false},
+    };
+    for (const Case& c : cases) {
+        a->chatMessageWrapper->SetActive(false);
+        battle::testing::FromActor(2, EventId::BattleChatCommand, std::make_shared<EventInfo_U>(c.payload));
+        EXPECT_EQ(a->chatMessageWrapper->activeSelf(), c.shownOverA) << c.what;
+        EXPECT_FALSE(b->chatMessageWrapper->activeSelf()) << c.what;
+    }
+}
+
+TEST_F(TankIndicatorTest, AQuickChatBubbleGoesWhenItIsNoLongerLive) {
+    VehicleController* other = Other(2);
+    TankIndicator* indicator = Shown(other);
+    battle::testing::FromActor(2, EventId::BattleChatCommand,
+                               std::make_shared<EventInfo_U>(Array{Value(2), Value(1)}));
+    ASSERT_TRUE(indicator->chatMessageWrapper->activeSelf());
+    engine.TickSeconds(GameDataOptions::battleChatPanelItemLiveTime + 0.5);
+    EXPECT_FALSE(indicator->chatMessageWrapper->activeSelf());
+}
+
+TEST_F(TankIndicatorTest, InvalidPopupParametersAreLoggedAndTurnThePopupOff) {
+    engine::testing::LogCapture log;
+    TankIndicators::AddIndicator(*Other(3));
+    TankIndicators::AddIndicator(*Other(4));
+    TankIndicator* prefab = manager->tankIndicatorPrefab->GetComponent<TankIndicator>();
+    prefab->popupDamageAnimationScalingExtremum = 1;
+    TankIndicator* indicator = Shown(Other(2));
+    EXPECT_FALSE(indicator->UsePopupDamageAnimation());
+    EXPECT_NE(log.Text().find("[TankIndicator] Wrong Parameters for PopupDamage!"), std::string::npos);
+    SendDamage(2, 40, ME);
+    EXPECT_EQ(indicator->PopupDamageValue(), 0);
+}
+
+}  // namespace

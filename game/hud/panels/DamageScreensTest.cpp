@@ -1,0 +1,178 @@
+#include "game/hud/panels/DamageScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/BattleValues.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+using engine::rooms::Array;
+using engine::rooms::Value;
+
+constexpr int ME = 1;
+const Color minEnd{1, 0, 0, 0.2F};
+const Color maxEnd{1, 0, 0, 0.6F};
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    return child;
+}
+
+class DamageScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
+        mine->data = battle::testing::Record("Me");
+        mine->data->playerId = ME;
+        battle::testing::MakeMainVehicle(mine);
+        BattleController::AllVehicles()->insert_or_assign(ME, engine::Ref<VehicleController>(mine));
+        attacker = battle::testing::OfflineVehicle(2, false, {0, 0, 100});
+        attacker->data->rocketAttack = 100;
+    }
+    static void Hit(int victim, int damage, int from, int shell = 0, Vector3 at = {}) {
+        EventInfo_U info(
+            Array{Value(victim), Value(damage), Value(from), Value(shell), BattleValues::FromVector3(at)});
+        Dispatcher::Send<EventId::TankDamageApplied>(info);
+    }
+
+    engine::testing::TestEngine engine;
+    VehicleController* mine = nullptr;
+    VehicleController* attacker = nullptr;
+};
+
+TEST_F(DamageScreensTest, AHitOfHalfTheAttackFadesInHalfwayAndOutAtTheMatchingSpeed) {
+    GameObject* object = GameObject::Create("Tint");
+    object->SetActive(false);
+    auto* tint = object->AddComponent<DamageEffectScreen>();
+    tint->sprDamageEffectScreen = Child(object, "Sprite")->AddComponent<engine::ui::SlicedSprite>();
+    tint->sprDamageEffectScreen->gameObject()->SetActive(false);
+    tint->minEndColor = minEnd;
+    tint->maxEndColor = maxEnd;
+    object->SetActive(true);
+    Hit(ME, 50, 2);
+    EXPECT_TRUE(tint->sprDamageEffectScreen->gameObject()->activeSelf());
+    EXPECT_TRUE(tint->IsFading());
+    EXPECT_FLOAT_EQ(tint->DamageProgress(), 0.5F);
+    EXPECT_EQ(tint->EndColor(), Color::Lerp(minEnd, maxEnd, 0.5F));
+    Hit(5, 500, 2);
+    EXPECT_FLOAT_EQ(tint->DamageProgress(), 0.5F) << "another vehicle's hit";
+    engine.TickSeconds(3);
+    EXPECT_FALSE(tint->IsFading());
+    engine.TickSeconds(2);
+    EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf());
+}
+
+TEST_F(DamageScreensTest, AnAttackerWithoutAnAttackCountsAsAFullHitInsteadOfDividingByZero) {
+    EXPECT_FLOAT_EQ(DamageEffectScreen::DamageRatio(30, 60), 0.5F);
+    EXPECT_FLOAT_EQ(DamageEffectScreen::DamageRatio(30, 0), 1.0F);
+    EXPECT_FLOAT_EQ(DamageEffectScreen::DamageRatio(30, -4), 1.0F);
+}
+
+TEST_F(DamageScreensTest, TheFixedTintRestartsAtFullStrengthWithEveryHit) {
+    GameObject* object = GameObject::Create("Tint");
+    object->SetActive(false);
+    auto* tint = object->AddComponent<DamageEffectScreenAltFixed>();
+    tint->sprDamageEffectScreen = Child(object, "Sprite")->AddComponent<engine::ui::SlicedSprite>();
+    object->SetActive(true);
+    EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf());
+    Hit(ME, 10, 2);
+    engine.TickSeconds(1.5);
+    EXPECT_NEAR(tint->AccumulatedDamageRatio(), 0.25F, 0.02F);
+    Hit(ME, 10, 2);
+    EXPECT_FLOAT_EQ(tint->AccumulatedDamageRatio(), 1);
+    engine.TickSeconds(2.1);
+    EXPECT_FALSE(tint->IsFading());
+    EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf());
+}
+
+TEST_F(DamageScreensTest, AnOwnVehicleWithoutMaximumArmourStillFadesItsTint) {
+    mine->data->maxArmor = 0;
+    GameObject* object = GameObject::Create("Tint");
+    object->SetActive(false);
+    auto* tint = object->AddComponent<DamageEffectScreenAlt>();
+    tint->sprDamageEffectScreen = Child(object, "Sprite")->AddComponent<engine::ui::SlicedSprite>();
+    tint->endColor = maxEnd;
+    object->SetActive(true);
+    Hit(ME, 10, 2);
+    engine.Tick();
+    EXPECT_EQ(tint->sprDamageEffectScreen->color(), maxEnd);
+    engine.TickSeconds(1);
+    EXPECT_FALSE(tint->IsFading());
+}
+
+class ArrowsTest : public DamageScreensTest {
+protected:
+    void SetUp() override {
+        DamageScreensTest::SetUp();
+        GameObject* object = GameObject::Create("Arrows");
+        object->SetActive(false);
+        manager = object->AddComponent<AttackDirectionIndicatorMultiManager>();
+        for (int i = 0; i < 2; ++i) {
+            GameObject* arrowObject = Child(object, "Arrow" + std::to_string(i));
+            auto* arrow = arrowObject->AddComponent<AttackDirectionIndicatorMulti>();
+            GameObject* wrapper = Child(arrowObject, "Wrapper");
+            arrow->wrapper = wrapper->transform();
+            arrow->sprIndicator = Child(wrapper, "Arrow")->AddComponent<engine::ui::SlicedSprite>();
+            arrow->lblDamage = Child(wrapper, "Damage")->AddComponent<engine::ui::Label>();
+            manager->indicators.emplace_back(arrow);
+        }
+        object->SetActive(true);
+    }
+    AttackDirectionIndicatorMulti* Arrow(size_t i) const { return manager->indicators[i].get(); }
+    // The arrow's screen direction: up is straight ahead.
+    Vector3 Up(size_t i) const { return Arrow(i)->wrapper->up(); }
+
+    AttackDirectionIndicatorMultiManager* manager = nullptr;
+};
+
+TEST_F(ArrowsTest, EachAttackerTakesAFreeArrowWithItsDamageAndANewOneFindsNoneWhenAllAreBusy) {
+    Hit(ME, 31, 2);
+    EXPECT_EQ(Arrow(0)->Attacker(), attacker);
+    EXPECT_EQ(Arrow(0)->lblDamage->text(), "31");
+    EXPECT_NEAR(Up(0).y, 1, 1e-4) << "the attacker is straight ahead";
+    Hit(ME, 12, 2);
+    EXPECT_EQ(Arrow(0)->lblDamage->text(), "12");
+    EXPECT_EQ(Arrow(1)->Attacker(), nullptr);
+    VehicleController* right = battle::testing::OfflineVehicle(3, false, {100, 0, 0});
+    Hit(ME, 5, 3);
+    EXPECT_EQ(Arrow(1)->Attacker(), right);
+    EXPECT_NEAR(Up(1).x, 1, 1e-4);
+    battle::testing::OfflineVehicle(4, false, {0, 0, -100});
+    Hit(ME, 7, 4);
+    EXPECT_NE(Arrow(0)->Attacker(), BattleController::AllVehicles()->at(4).get());
+    EXPECT_NE(Arrow(1)->Attacker(), BattleController::AllVehicles()->at(4).get());
+    engine.TickSeconds(2.1);
+    EXPECT_EQ(Arrow(0)->Attacker(), nullptr);
+    EXPECT_FALSE(Arrow(0)->sprIndicator->gameObject()->activeSelf());
+}
+
+TEST_F(ArrowsTest, ADroneHitPointsAtItsPointAndASelfInflictedOneStraightUp) {
+    Hit(ME, 20, 2, 8, {-50, 0, 0});
+    EXPECT_NEAR(Up(0).x, -1, 1e-4);
+    Hit(ME, 20, ME);
+    EXPECT_EQ(Arrow(1)->Attacker(), mine);
+    EXPECT_NEAR(Up(1).y, 1, 1e-4);
+}
+
+TEST_F(ArrowsTest, AHitToldByAnotherPeerThanTheVictimsOwnerShowsNothing) {
+    auto info = std::make_shared<EventInfo_U>(Array{Value(ME), Value(40), Value(2), Value(0)});
+    battle::testing::FromActor(2, EventId::TankDamageApplied, info);
+    EXPECT_EQ(Arrow(0)->Attacker(), nullptr);
+}
+
+}  // namespace

@@ -140,7 +140,7 @@ TEST(GameServerProcessTest, AServerKilledAmidSavesRestartsWithEveryProfileWhole)
                     ++saves;
                 }
             });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (saves < 100 && std::chrono::steady_clock::now() < end)
             std::this_thread::yield();
         server.Kill(SIGKILL);

@@ -77,6 +77,7 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/BattleInterfaceHangarPage.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/FireButtonBase.h"
 #include "game/hud/buttons/IEPanel.h"
@@ -293,6 +294,10 @@ void ConnectBuiltSubsystems() {
         return hangar && hangar->IsInitialized();
     };
     GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
+    BattleInterfaceHangarPage::hangarBack = [] {
+        if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+    };
     GameData::hangarGui = [] {
         const HangarController* hangar = HangarController::Instance();
         return hangar ? std::optional<GameData::SceneGui>({hangar->GuiCamera(), hangar->Tk2dGuiCamera()})

@@ -54,7 +54,13 @@ BattleInterfaceAgent* AgentNamed(const BattleInterfacePrefabHolder& holder, cons
 
 engine::Routine EditHudLayout(std::string control) {
     HangarController* hangar = HangarController::Instance();
-    if (engine::ui::Button* settings = hangar ? hangar->btnSettings.get() : nullptr)
+    engine::Ref<engine::ui::Button> settings = hangar ? hangar->btnSettings.get() : nullptr;
+    // The settings button is in the main menu: from another page the player goes back first.
+    for (int back = 0; back < 3 && settings && !settings->gameObject()->activeInHierarchy(); ++back) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+    }
+    if (settings)
         settings->Click();
     co_yield Opened("Settings");
     Settings* settingsPage = Settings::Instance();

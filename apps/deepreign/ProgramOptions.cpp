@@ -119,6 +119,17 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.remapKey = PlayerScript::KeyRemap{action, *key};
             return true;
         });
+    cli::Add(app, "--edit-hud", "CONTROL",
+        "then open the battle screen's layout editor from the settings, drag the control\n"
+        "CONTROL (Fire, TurretIndicator, MoveStick, Zoom or ConsumableButtons) and make it\n"
+        "bigger, and save the layout, which the next battle applies",
+        "a control's name of letters (at most 64)", [&](const std::string& text) {
+            if (text.empty() || text.size() > 64 ||
+                !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); }))
+                return false;
+            script.editHudControl = text;
+            return true;
+        });
     cli::Add(app, "--map", "NAME",
         "the map card the player takes into battle from the hangar (a map's scene\n"
         "name such as scnb_dr_map_01, or random_map; else the one the selection offers)",

@@ -66,6 +66,8 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "scnb_dr_map_02",
                                  "--remap-key",
                                  "FirePrimary=Space",
+                                 "--edit-hud",
+                                 "Fire",
                                  "--battle-seconds",
                                  "4.5"});
     ASSERT_FALSE(parsed.exit) << parsed.err;
@@ -93,6 +95,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     ASSERT_TRUE(script.remapKey);
     EXPECT_EQ(script.remapKey->action, "FirePrimary");
     EXPECT_EQ(script.remapKey->key, engine::KeyCode::Space);
+    EXPECT_EQ(script.editHudControl, "Fire");
     EXPECT_DOUBLE_EQ(script.battleSeconds, 4.5);
     EXPECT_TRUE(script.goToBattle);
 }
@@ -216,6 +219,8 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--map", "line\nbreak"}, "takes a map's name"},
         {{"--region", "x", "--map", "\x1b[2J\r"}, "takes a map's name"},
         {{"--remap-key", "Upshift"}, "takes ACTION=KEY"},
+        {{"--edit-hud", "Fire/../x"}, "takes a control's name"},
+        {{"--edit-hud", ""}, "takes a control's name"},
         {{"--remap-key", "=U"}, "takes ACTION=KEY"},
         {{"--remap-key", "Upshift="}, "takes ACTION=KEY"},
         {{"--remap-key", "Upshift=None"}, "takes ACTION=KEY"},

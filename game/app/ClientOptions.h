@@ -30,6 +30,9 @@ struct PlayerScript {
         engine::KeyCode key;
     };
     std::optional<KeyRemap> remapKey;
+    // The battle screen's control ("Fire", "Zoom", ...) the player moves and scales in the hangar's layout
+    // editor and saves before its battle; none when empty.
+    std::string editHudControl;
     // The map card the player takes into battle from the hangar; empty, the card the selection offers.
     std::string map;
     // Seconds the player stays in battle before leaving for the hangar.

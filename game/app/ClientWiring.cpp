@@ -78,6 +78,7 @@
 #include "game/hangar/VehicleStorage.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/BattleInterfaceHangarPage.h"
 #include "game/hud/markers/TankIndicator.h"
 #include "game/hud/panels/TopPanelValues.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -331,6 +332,10 @@ void ConnectBuiltSubsystems() {
         return hangar && hangar->IsInitialized();
     };
     GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
+    BattleInterfaceHangarPage::hangarBack = [] {
+        if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+    };
     GameData::hangarGui = [] {
         const HangarController* hangar = HangarController::Instance();
         return hangar ? std::optional<GameData::SceneGui>({hangar->GuiCamera(), hangar->Tk2dGuiCamera()})

@@ -28,6 +28,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/app/BattleCounts.h"
 #include "game/app/ClientRoot.h"
+#include "game/app/HudLayoutEditing.h"
 #include "game/app/ShipPilot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
@@ -471,6 +472,10 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         co_yield UpgradeModule(*module);
     if (const auto& remap = ClientRoot::Script().remapKey)
         co_yield RemapKey(remap->action, remap->key);
+    if (const std::string& control = ClientRoot::Script().editHudControl; !control.empty()) {
+        whereabouts_ = "in the battle screen's layout editor";
+        co_yield EditHudLayout(control);
+    }
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     if (ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty()) {
         co_yield GoToBattle(ClientRoot::Script().map);

@@ -21,8 +21,10 @@
 #include "game/data/BonusForPurchaseOptions.h"
 #include "game/data/BroadcastMessenger.h"
 #include "game/data/GameData.h"
+#include "game/data/BattleInterfaceRecord.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/MapSelectorItem.h"
+#include "game/hud/BattleInterfaceAgent.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -47,6 +49,8 @@ std::string ProjectInstaller::UpdateWindowPath() {
 // still to come take their places in this order when they are built.
 void ProjectInstaller::InstallBindings() {
     deepreign::ConnectHooks();
+    // The battle screen's saved layout is on the device alone; a battle before any hangar visit uses it too.
+    ProfileInfo::battleInterfaceAgents = BattleInterfaceAgent::Load();
     engine::di::Container& c = container();
     InstallFromResource<LoggersInstaller>(LOGGERS_INSTALLER_PATH);
     BindComponentFromResource<Dispatcher>(DISPATCHER_PATH, transform(), true);

@@ -22,6 +22,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/BankKit.h"
+#include "game/data/BattleInterfaceRecord.h"
 #include "game/data/BroadcastMessenger.h"
 #include "game/data/Clan.h"
 #include "game/data/ConsumableProfileData.h"
@@ -315,7 +316,7 @@ struct ProfileInfo::State {
     core::JsonNode myPlatoonsObjectList;
     std::string notificationsJsonObjectName = "Notifications";
     core::JsonNode notificationsList = JsonNode::array();
-    std::vector<engine::Ref<BattleInterfaceAgent>> battleInterfaceAgents;
+    std::vector<BattleInterfaceRecord> battleInterfaceAgents;
     HV::Broadcast::BroadcastMessenger broadcastMessenger;
     std::string overallBattleStatisticsJson = "{}";
     bool mustToShowBtnGetDoubleRewardOnAfterBattleScreen = false;

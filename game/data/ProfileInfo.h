@@ -30,8 +30,7 @@ namespace BankKits {
 enum class Type : int32_t;
 class Kit;
 }  // namespace BankKits
-// A movable element of the battle interface's layout.
-class BattleInterfaceAgent;
+struct BattleInterfaceRecord;
 
 // The hangar tutorial steps, in the order they are done.
 enum class Tutorials : int32_t {
@@ -210,8 +209,9 @@ public:
     static core::JsonNode& myPlatoonsObjectList;
     static std::string& notificationsJsonObjectName;
     static core::JsonNode& notificationsList;
-    // The battle interface's movable layout, which its layout pages fill and keep.
-    static std::vector<engine::Ref<BattleInterfaceAgent>>& battleInterfaceAgents;
+    // The battle interface's movable layout as value records, read from the stored settings at start-up
+    // and rebuilt by every save of a layout page.
+    static std::vector<BattleInterfaceRecord>& battleInterfaceAgents;
     static HV::Broadcast::BroadcastMessenger& broadcastMessenger;
     // The lifetime battle statistics as the text of a JSON object of counts; the empty object when a profile
     // brought none. The server keeps them and only the client adds battles to them, so every save writes

@@ -15,6 +15,7 @@
 #include "game/data/GameData.h"
 #include "game/data/VehicleInfo.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarVehicleCamParams.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
@@ -108,7 +109,14 @@ void HangarVehicle::OnTemplateLoaded(uint64_t generation, const std::string& ass
         return;
     }
     OnGeometryLoaded.Invoke();
+    CamParamsLoaded.Invoke(CamParams());
     Finished();
+}
+
+HangarVehicleCamParams* HangarVehicle::CamParams() const {
+    return transform()->childCount() > 0
+               ? transform()->GetChild(0)->gameObject()->GetComponentInChildren<HangarVehicleCamParams>()
+               : nullptr;
 }
 
 void HangarVehicle::Finished() {

@@ -9,6 +9,7 @@
 #include "engine/object/Script.h"
 #include "game/core/bus/EventInfo.h"
 
+class HangarVehicleCamParams;
 class VehicleInfo;
 namespace engine {
 class Template;
@@ -25,9 +26,13 @@ public:
     int32_t Id = 0;
     // Raised when a model has been placed and accepted.
     engine::Event<> OnGeometryLoaded;
+    // Raised after each placed model with its camera parameters, null when the model has none.
+    engine::Event<HangarVehicleCamParams*> CamParamsLoaded;
 
     // Null when the catalogue lacks the vehicle.
     const VehicleInfo* Info() const;
+    // The placed model's camera parameters; null without a model or parameters.
+    HangarVehicleCamParams* CamParams() const;
     // A load has been asked for and has not answered yet.
     bool IsLoading() const { return loading; }
     // The id before the first "_" of the name (the second piece when the first names the space-ship title).

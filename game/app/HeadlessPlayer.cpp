@@ -992,6 +992,11 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
             readRow(row.get());
     engine::Debug::Log(core::Format("The score table shows the result: the player's place {0} ({1}).", *tablePlace_,
                                     rows));
+    // A person reads the table before pressing its way back.
+    co_yield nullptr;
+    table = StatTable::Instance();
+    if (!table)
+        co_return;
     if (table->btnEnd)
         table->btnEnd->Click();
     else

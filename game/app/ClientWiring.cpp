@@ -80,13 +80,13 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/Notifier.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/FireButtonBase.h"
 #include "game/hud/buttons/IEPanel.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/SwitchGear.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
-#include "game/hud/Notifier.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleSettings.h"
 #include "game/hud/panels/StatTable.h"
@@ -243,17 +243,24 @@ void ConnectScoreTableAndFeed() {
         if (BattleChatCommands* panel = BattleChatCommands::Instance())
             panel->SetActive(false);
     };
-    BattleRulesLinks::showStatTable = [](BattleRulesLinks::TableState state, const std::vector<int32_t>& rowIds) {
-        StatTable::Show(ScoreTableRows(rowIds), BattleController::MyPlayerId(), static_cast<StatTable::TableState>(state));
+    BattleRulesLinks::showStatTable = [](BattleRulesLinks::TableState state,
+                                         const std::vector<int32_t>& rowIds) {
+        StatTable::Show(ScoreTableRows(rowIds), BattleController::MyPlayerId(),
+                        static_cast<StatTable::TableState>(state));
     };
     BattleRulesLinks::hideStatTable = &StatTable::Hide;
     BattleRulesLinks::refreshStatTable = [] { StatTable::Refresh(ScoreTableRows({})); };
     BattleRulesLinks::statTableOnScreen = &StatTable::OnScreen;
-    BattleRulesLinks::statTableState = [] { return static_cast<BattleRulesLinks::TableState>(StatTable::GetState()); };
-    BattleRulesLinks::showNotice = [](const std::string& name, int32_t amount, const std::vector<std::string>& parameters) {
+    BattleRulesLinks::statTableState = [] {
+        return static_cast<BattleRulesLinks::TableState>(StatTable::GetState());
+    };
+    BattleRulesLinks::showNotice = [](const std::string& name, int32_t amount,
+                                      const std::vector<std::string>& parameters) {
         Notifier::ShowBonus(name, amount, parameters);
     };
-    VehicleLinks::showBonusNotice = [](BonusItem::BonusType type, int amount) { Notifier::ShowBonus(type, amount); };
+    VehicleLinks::showBonusNotice = [](BonusItem::BonusType type, int amount) {
+        Notifier::ShowBonus(type, amount);
+    };
     // Without a table (a scene that has none) the ship comes back once the options' respawn time has passed.
     BattleController::respawnCountdown = [](std::function<void()> ended) {
         if (StatTable::Instance() == nullptr) {
@@ -479,7 +486,7 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no score table, no battle items, no body kits in battle, no social
+// would: no battle items, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {

@@ -990,8 +990,8 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
     for (const auto* column : {&table->FriendRows(), &table->EnemyRows()})
         for (const engine::Ref<StatTableRow>& row : *column)
             readRow(row.get());
-    engine::Debug::Log(core::Format("The score table shows the result: the player's place {0} ({1}).", *tablePlace_,
-                                    rows));
+    engine::Debug::Log(
+        core::Format("The score table shows the result: the player's place {0} ({1}).", *tablePlace_, rows));
     // A person reads the table before pressing its way back.
     co_yield nullptr;
     table = StatTable::Instance();

@@ -103,7 +103,8 @@ void ShipPilot::QuickChat() {
         return;
     }
     // The panel shows its buttons a frame before the player taps one, as a person sees them first.
-    for (BattleChatCommandItem* item : panel->gameObject()->GetComponentsInChildren<BattleChatCommandItem>()) {
+    for (BattleChatCommandItem* item :
+         panel->gameObject()->GetComponentsInChildren<BattleChatCommandItem>()) {
         engine::ui::Button* button = item->GetComponent<engine::ui::Button>();
         if (item->id != QUICK_CHAT_COMMAND || button == nullptr)
             continue;

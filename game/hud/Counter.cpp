@@ -38,7 +38,7 @@ void Counter::Count() {
         return;
     CancelInvoke(COUNT_CALL);
     isActive = false;
-    onStop.Invoke();
+    OnStop.Invoke();
 }
 
 void Counter::StopTimer() {

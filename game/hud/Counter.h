@@ -10,7 +10,9 @@
 // A whole-second countdown on the label of its own object, with an end event.
 class Counter : public engine::Script {
 public:
-    engine::Event<>& OnStop() { return onStop; }
+    // Raised when the count reaches its end.
+    engine::Event<> OnStop;
+
     bool IsActive() const { return isActive; }
     int32_t CountAtStart() const { return countAtStart; }
     int32_t CurrentCount() const { return currentCount; }
@@ -27,7 +29,6 @@ public:
 
 private:
     engine::Ref<engine::ui::Label> textMesh;
-    engine::Event<> onStop;
     bool isActive = false;
     int32_t countAtStart = 0;
     int32_t currentCount = 0;

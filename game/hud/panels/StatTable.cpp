@@ -210,7 +210,7 @@ void StatTable::Awake() {
     MiscTools::SetObjectsActivity(objectsActivatedIfDeathmatch, false);
     onScreen = false;
     if (Counter* respawn = counter.get())
-        respawn->OnStop().Add(engine::MakeDelegate(this, &StatTable::StopRespawnCounter));
+        respawn->OnStop.Add(engine::MakeDelegate(this, &StatTable::StopRespawnCounter));
     BindButtons(true);
     Subscribe(true);
 }
@@ -221,9 +221,9 @@ void StatTable::OnDestroy() {
         s.instance = nullptr;
     s.onStopRespawnCounter.Clear();
     if (Counter* respawn = counter.get())
-        respawn->OnStop().Remove(engine::MakeDelegate(this, &StatTable::StopRespawnCounter));
+        respawn->OnStop.Remove(engine::MakeDelegate(this, &StatTable::StopRespawnCounter));
     if (Counter* exit = exitCounter.get())
-        exit->OnStop().Remove(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
+        exit->OnStop.Remove(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
     BindButtons(false);
     Subscribe(false);
 }
@@ -416,7 +416,8 @@ void StatTable::PerformShow(const Statistics& statistics, TableState newState) {
             ShowObject(waitingExitPart.get(), true);
             waitingForExit = true;
             if (Counter* exit = exitCounter.get()) {
-                exit->OnStop().Add(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
+                exit->OnStop.Remove(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
+                exit->OnStop.Add(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
                 const BattleController* battle = BattleController::Instance();
                 const int32_t left = battle ? battle->TimeRemaining() : GameData::respawnTime;
                 exit->StartTimer(std::min(left, GameData::respawnTime), true);
@@ -531,7 +532,7 @@ void StatTable::OnExitCounterStop() {
 
 void StatTable::QuitCancel() {
     if (Counter* exit = exitCounter.get()) {
-        exit->OnStop().Remove(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
+        exit->OnStop.Remove(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
         exit->StopTimer();
     }
     waitingForExit = false;

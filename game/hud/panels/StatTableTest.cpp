@@ -349,4 +349,35 @@ TEST_F(StatTableTest, HasteningEndsTheCountdownAtOnceForTheHastenPriceOrFreeInTh
     EXPECT_EQ(ProfileInfo::Gold(), 5 - GameData::hastenPrice) << "level 1 is in the sandbox";
 }
 
+TEST(StatTableCounterTest, CountsWholeSecondsDownToZeroAndEndsAtOnceWhenMovedToTheEnd) {
+    engine::testing::TestEngine engine;
+    GameObject* object = GameObject::Create("Counter");
+    auto* label = object->AddComponent<engine::ui::Label>();
+    auto* counter = object->AddComponent<Counter>();
+    int stops = 0;
+    counter->OnStop.Add([&stops] { ++stops; });
+    counter->MoveToEnd();
+    EXPECT_EQ(stops, 0) << "idle";
+    counter->StartTimer(3, false);
+    EXPECT_FALSE(object->activeSelf()) << "counting without its label";
+    engine.Tick();
+    EXPECT_EQ(label->text(), "3");
+    engine.TickSeconds(2);
+    EXPECT_EQ(label->text(), "1");
+    engine.TickSeconds(1);
+    EXPECT_EQ(label->text(), "0");
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(counter->IsActive());
+    counter->StartTimer(10, true);
+    engine.Tick();
+    counter->StopTimer();
+    engine.TickSeconds(11);
+    EXPECT_EQ(stops, 1) << "stopped without the end";
+    counter->StartTimer(10, true);
+    engine.Tick();
+    counter->MoveToEnd();
+    EXPECT_EQ(label->text(), "0");
+    EXPECT_EQ(stops, 2);
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 # machine, and both stay until it runs out: each must end its battle by time, and what its after-battle screen
 # shows must be what its game server stored as the battle's result, with the player's lifetime statistics
 # grown by exactly that one battle.
+# With --chat both stay long enough in battle for the quick chat's cool-down after start-up to pass, so that
+# each player's command reaches the other.
 #   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
 # With --items each player starts from a profile of its own, whose slots hold the consumables and the super
 # weapon it takes into battle; the battle's clock is set to 120 s and both stay until it runs out. Each
@@ -23,7 +25,11 @@ vanish=0
 stall=0
 fight=0
 items=0
-if [ "${1:-}" = "--fight" ]; then
+chat=0
+if [ "${1:-}" = "--chat" ]; then
+  chat=1
+  shift
+elif [ "${1:-}" = "--fight" ]; then
   fight=1
   shift
 elif [ "${1:-}" = "--items" ]; then
@@ -94,6 +100,12 @@ if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
   first=$!
   sleep 1
   (run B $((battle_duration + 50)))
+  second=$?
+elif [ "$chat" -eq 1 ]; then
+  (run A 36) &
+  first=$!
+  sleep 1
+  (run B 30)
   second=$?
 elif [ "$stall" -eq 1 ]; then
   (run A 60) &

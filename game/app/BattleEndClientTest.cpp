@@ -10,6 +10,7 @@
 #include "engine/di/Container.h"
 #include "engine/loop/Engine.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Button.h"
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
@@ -18,6 +19,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarController.h"
+#include "game/hud/panels/StatTable.h"
 #include "tools/gameserver/Fault.h"
 
 namespace {
@@ -72,6 +74,20 @@ TEST_F(BattleEndClientTest, TheBattleEndsWhenItsClockRunsOutAndThePlayerGoesBack
     lockstep().As(client, [&] {
         EXPECT_TRUE(BattleController::IsBattleFinished());
         EXPECT_GE(BattleController::Instance()->TimeInBattlePhoton(), 1.0f);
+    });
+    // The score table shows the result, the player first of one, until the player takes its way back.
+    const auto endTable = [&] {
+        return lockstep().As(client, [] {
+            return StatTable::OnScreen() && StatTable::GetState() == StatTable::TableState::BattleEnd;
+        });
+    };
+    ASSERT_TRUE(lockstep().TickUntil(endTable, 300)) << log.Text();
+    lockstep().Tick(30);
+    EXPECT_FALSE(Logged("!!! EXIT BATTLE !!!"));
+    lockstep().As(client, [] {
+        EXPECT_EQ(StatTable::MyVehicleRank(), 1);
+        EXPECT_FALSE(StatTable::IsEnoughPlayers());
+        StatTable::Instance()->btnEnd->Click();
     });
     ASSERT_TRUE(lockstep().TickUntil([&] { return Logged("!!! EXIT BATTLE !!!"); }, 300)) << log.Text();
     lockstep().As(client, [] { EXPECT_TRUE(BattleController::BattleAccomplished()); });

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -79,6 +82,7 @@
 #include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
+#include "game/hud/Notifier.h"
 #include "game/hud/markers/TankIndicator.h"
 #include "game/hud/panels/TopPanelValues.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -87,7 +91,9 @@
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/SwitchGear.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
+#include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleSettings.h"
+#include "game/hud/panels/StatTable.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -123,6 +129,20 @@ const bool shipInputsRegistered = engine::RegisterClientState<ShipInputs>();
 engine::Routine RespawnTimer(std::function<void()> ended) {
     co_yield engine::WaitForSeconds(static_cast<float>(GameData::respawnTime));
     ended();
+}
+
+// The battle's statistics rows of the given players in that order, or all of them for none.
+StatTable::Statistics ScoreTableRows(const std::vector<int32_t>& rowIds) {
+    StatTable::Statistics rows;
+    const BattleController::GameStatRegistry* all = BattleController::GameStat();
+    if (all == nullptr)
+        return rows;
+    if (rowIds.empty())
+        return *all;
+    for (int32_t id : rowIds)
+        if (const auto found = all->find(id); found != all->end())
+            rows.try_emplace(id, found->second);
+    return rows;
 }
 
 std::string Text(std::string_view key) {
@@ -214,6 +234,51 @@ void ConnectBattleScreen() {
                 button->SimulateReloading();
     };
     Module_TurretRotationIndicator::updateDeadZones = &JoystickManager::UpdateDeadZones;
+}
+
+// The score table covers the battle after a death, on request and at the end; its respawn countdown brings
+// the ship back. The notices show pick-ups and kills, the feed the quick chat and the kills.
+void ConnectScoreTableAndFeed() {
+    BattleGUI::statTableOnScreen = &StatTable::OnScreen;
+    BattleCamera::statTableOnScreen = &StatTable::OnScreen;
+    BattleControlsLinks::chatCommandsOnScreen = &BattleChatCommands::OnScreen;
+    BattleRulesLinks::chatCommandsOnScreen = &BattleChatCommands::OnScreen;
+    BattleRulesLinks::hideChatCommands = [] {
+        if (BattleChatCommands* panel = BattleChatCommands::Instance())
+            panel->SetActive(false);
+    };
+    BattleRulesLinks::showStatTable = [](BattleRulesLinks::TableState state,
+                                         const std::vector<int32_t>& rowIds) {
+        StatTable::Show(ScoreTableRows(rowIds), BattleController::MyPlayerId(),
+                        static_cast<StatTable::TableState>(state));
+    };
+    BattleRulesLinks::hideStatTable = &StatTable::Hide;
+    BattleRulesLinks::refreshStatTable = [] { StatTable::Refresh(ScoreTableRows({})); };
+    BattleRulesLinks::statTableOnScreen = &StatTable::OnScreen;
+    BattleRulesLinks::statTableState = [] {
+        return static_cast<BattleRulesLinks::TableState>(StatTable::GetState());
+    };
+    BattleRulesLinks::showNotice = [](const std::string& name, int32_t amount,
+                                      const std::vector<std::string>& parameters) {
+        Notifier::ShowBonus(name, amount, parameters);
+    };
+    VehicleLinks::showBonusNotice = [](BonusItem::BonusType type, int amount) {
+        Notifier::ShowBonus(type, amount);
+    };
+    // Without a table (a scene that has none) the ship comes back once the options' respawn time has passed.
+    BattleController::respawnCountdown = [](std::function<void()> ended) {
+        if (StatTable::Instance() == nullptr) {
+            if (BattleController* battle = BattleController::Instance())
+                battle->StartCoroutine(RespawnTimer(std::move(ended)));
+            return;
+        }
+        // One countdown's end brings the ship back once.
+        auto once = std::make_shared<std::function<void()>>(std::move(ended));
+        StatTable::OnStopRespawnCounter().Add([once] {
+            if (*once)
+                std::exchange(*once, nullptr)();
+        });
+    };
 }
 
 // The battle's settings window covers the battle while it is open, and its sound volume stands in for
@@ -464,7 +529,7 @@ void ConnectVehicleShop() {
 }
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
-// would: no score table, no battle items, no body kits in battle, no social
+// would: no battle items, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
@@ -477,13 +542,8 @@ void ConnectAbsentSubsystems() {
     AfterBattleStatistic::openVipBank = [] {};
     AfterBattleStatistic::showRewardedVideo = [](const std::function<void(bool)>&) {};
     AfterBattleStatistic::playCurrencySound = [] {};
-    // No score table covers the battle or keeps the zoom key from zooming.
-    BattleGUI::statTableOnScreen = [] { return false; };
-    BattleCamera::statTableOnScreen = [] { return false; };
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
-    // Nor a quick-chat panel.
-    BattleControlsLinks::chatCommandsOnScreen = [] { return false; };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };
@@ -494,11 +554,6 @@ void ConnectAbsentSubsystems() {
     };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
-    // No score table: the player's ship comes back once the options' respawn time has passed.
-    BattleController::respawnCountdown = [](std::function<void()> ended) {
-        if (BattleController* battle = BattleController::Instance())
-            battle->StartCoroutine(RespawnTimer(std::move(ended)));
-    };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 
@@ -607,6 +662,7 @@ void ConnectHooks() {
     ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
     ConnectBattleSettings();
+    ConnectScoreTableAndFeed();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
     ConnectBattleMarkersAndTopPanel();

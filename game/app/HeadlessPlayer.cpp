@@ -79,6 +79,8 @@
 #include "game/ui/LabelLocalizationAgent.h"
 
 #include "game/services/Loading.h"
+#include "game/hud/panels/StatTable.h"
+#include "game/hud/panels/StatTableRow.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
@@ -245,6 +247,8 @@ constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 // report is retried for about 40 s before the hangar loads without it).
 constexpr double BATTLE_SPAWN_LIMIT = 60;
 constexpr double BATTLE_RETURN_LIMIT = 90;
+// The end table comes after the end is reported and the room is left.
+constexpr double END_TABLE_LIMIT = 30;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
@@ -939,6 +943,7 @@ engine::Routine HeadlessPlayer::InBattle() {
         }
         engine::Debug::Log("The battle's time is up; the player goes back to the hangar.");
         whereabouts_ = "leaving the battle";
+        co_yield ReadEndTable();
     } else {
         if (const BattleController* controller = BattleController::Instance())
             engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
@@ -966,6 +971,41 @@ engine::Routine HeadlessPlayer::InBattle() {
     }
     LogSummary();
     End("back in the hangar");
+}
+
+engine::Routine HeadlessPlayer::ReadEndTable() {
+    const auto tableOver = [end = engine::Time::realtimeSinceStartupAsDouble() + END_TABLE_LIMIT] {
+        return engine::Time::realtimeSinceStartupAsDouble() >= end;
+    };
+    const auto endTable = [] {
+        return StatTable::OnScreen() && StatTable::GetState() == StatTable::TableState::BattleEnd;
+    };
+    co_yield engine::WaitUntil([&] { return endTable() || StatTable::Instance() == nullptr || tableOver(); });
+    StatTable* table = StatTable::Instance();
+    if (!table || !endTable())
+        co_return;
+    tablePlace_ = StatTable::MyVehicleRank();
+    std::string rows;
+    const auto readRow = [&rows](const StatTableRow* row) {
+        if (row && row->gameObject()->activeSelf() && row->lblRank && row->lblScore)
+            rows += (rows.empty() ? "" : "; ") + row->lblRank->text() + ". " + row->PlayerName() + " " +
+                    row->lblScore->text();
+    };
+    readRow(table->MainRow());
+    for (const auto* column : {&table->FriendRows(), &table->EnemyRows()})
+        for (const engine::Ref<StatTableRow>& row : *column)
+            readRow(row.get());
+    engine::Debug::Log(
+        core::Format("The score table shows the result: the player's place {0} ({1}).", *tablePlace_, rows));
+    // A person reads the table before pressing its way back.
+    co_yield nullptr;
+    table = StatTable::Instance();
+    if (!table)
+        co_return;
+    if (table->btnEnd)
+        table->btnEnd->Click();
+    else
+        table->OnEndClick();
 }
 
 bool HeadlessPlayer::LeaveBattleNow() {
@@ -1012,9 +1052,9 @@ std::string HeadlessPlayer::BattleCountsText() const {
         return {};
     return core::Format(
         "; in battle sailed {0:F0} m, salvos {1}, hits {2}, damage dealt {3}, damage taken {4}, "
-        "kills {5}, deaths {6}",
+        "kills {5}, deaths {6}{7}",
         counts->sailed, counts->salvos, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
-        counts->deaths);
+        counts->deaths, tablePlace_ ? ", score table place " + std::to_string(*tablePlace_) : std::string());
 }
 
 void HeadlessPlayer::LogSummary() const {

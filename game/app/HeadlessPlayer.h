@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/Object.h"
@@ -69,6 +70,8 @@ private:
     engine::Routine GoToBattle(std::string mapName);
     // The battle the entry loads, until the player is back in the hangar.
     engine::Routine InBattle();
+    // The score table at the battle's end: the player's place logged and the way back pressed.
+    engine::Routine ReadEndTable();
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);
@@ -85,6 +88,7 @@ private:
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";
+    std::optional<int32_t> tablePlace_;
 };
 
 }  // namespace deepreign

@@ -26,6 +26,8 @@ void RunPictures::Awake() {
     Dispatcher::Subscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
     Dispatcher::Subscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
     Dispatcher::Subscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
+    Dispatcher::Subscribe<EventId::OnStatTableChangeVisibility, &RunPictures::OnStatTableChangeVisibility>(
+        this);
 }
 
 void RunPictures::Update() {
@@ -66,6 +68,13 @@ void RunPictures::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
     Dispatcher::Unsubscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
+    Dispatcher::Unsubscribe<EventId::OnStatTableChangeVisibility, &RunPictures::OnStatTableChangeVisibility>(
+        this);
+}
+
+void RunPictures::OnStatTableChangeVisibility(EventInfo_B& info) {
+    if (info.bool1)
+        Take();
 }
 
 void RunPictures::OnApplicationQuit() {

@@ -13,8 +13,8 @@ namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
-// waiting for a key come up, in battle when the player's ship appears, at each zoom change and every ten
-// seconds while the ship sails, and one as the application quits.
+// waiting for a key come up, in battle when the player's ship appears, at each zoom change, when the score
+// table opens and every ten seconds while the ship sails, and one as the application quits.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
@@ -28,6 +28,7 @@ private:
     void OnPageChanged(EventInfo_U& info);
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnZoomStateChanged(EventInfo_B& info);
+    void OnStatTableChangeVisibility(EventInfo_B& info);
     static void Take();
     // Takes one when `shown` turns true.
     static void OnShown(bool& was, bool shown);

@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Button.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/Fingers.h"
 #include "game/app/HeadlessPlayer.h"
@@ -24,6 +25,8 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/panels/BattleChatCommands.h"
+#include "game/ui/Localizer.h"
 
 namespace deepreign {
 
@@ -84,9 +87,32 @@ void ShipPilot::Update() {
     Fire(hands, *ship);
     Zoom(hands, *ship, enemy);
     UseConsumables(hands, *ship, enemy);
+    QuickChat();
     hands.Step();
     if (enemy)
         ReportSighting(*ship, *enemy);
+}
+
+void ShipPilot::QuickChat() {
+    BattleChatCommands* panel = BattleChatCommands::Instance();
+    if (saidToTeam_ || panel == nullptr)
+        return;
+    if (!panel->IsActive()) {
+        if (panel->CanSend())
+            panel->OpenChatCommands(nullptr);
+        return;
+    }
+    // The panel shows its buttons a frame before the player taps one, as a person sees them first.
+    for (BattleChatCommandItem* item :
+         panel->gameObject()->GetComponentsInChildren<BattleChatCommandItem>()) {
+        engine::ui::Button* button = item->GetComponent<engine::ui::Button>();
+        if (item->id != QUICK_CHAT_COMMAND || button == nullptr)
+            continue;
+        engine::Debug::Log(core::Format("The player tells the team \"{0}\".",
+                                        Localizer::GetText(core::Format("battleChatCommand_{0}", item->id))));
+        saidToTeam_ = button->Click();
+        return;
+    }
 }
 
 // The battle screen's buttons when it shows them, as a person plays; else the controls straight.

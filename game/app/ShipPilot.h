@@ -61,6 +61,8 @@ public:
     static constexpr float CONSUMABLE_RETRY_SECONDS = 2;
     // Seconds after a loss of hit points that the ship counts as just hit.
     static constexpr float JUST_HIT_SECONDS = 2;
+    // Once a battle, as soon as the quick chat may be sent, the player opens it and tells the team to attack.
+    static constexpr int32_t QUICK_CHAT_COMMAND = 0;
 
     void Update() override;
     void OnDisable() override;
@@ -76,6 +78,7 @@ private:
     void Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     // Through the consumable row's buttons, each ready slot whose kind's rule fits what the player sees.
     void UseConsumables(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
+    void QuickChat();
     ConsumableSight Sight(const VehicleController& ship, const VehicleController* enemy);
     // Logs a pressed slot's use once the ship made it; forgets a press the ship did not take.
     void ConfirmUse(const VehicleController& ship, std::size_t slot, float now);
@@ -109,6 +112,7 @@ private:
     std::optional<int> lastArmor_;
     float hitAt_ = -JUST_HIT_SECONDS;
     bool droneLaunched_ = false;
+    bool saidToTeam_ = false;
     std::optional<ScreenHands> screen_;
     std::optional<ScriptedHands> scripted_;
 };

@@ -17,6 +17,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
+#include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
@@ -308,6 +309,8 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
     if (!isBot)
         engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})",
                                         gameObject()->name(), engine::EnumName(type), amount));
+    if (main && !isBot)
+        VehicleLinks::showBonusNotice(type, amount);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/object/fwd.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/tools/Hook.h"
 #include "game/ui/Settings.h"
 
@@ -21,6 +22,9 @@ public:
     static inline core::Hook<void(int playerId, int health)> redrawIndicatorHealthBar{
         "VehicleLinks::redrawIndicatorHealthBar"};
     static inline core::Hook<void(int playerId)> removeIndicator{"VehicleLinks::removeIndicator"};
+    // The notice of a bonus the player's own ship took. Absent: no notice line, nothing shown.
+    static inline core::Hook<void(BonusItem::BonusType type, int amount)> showBonusNotice{
+        "VehicleLinks::showBonusNotice", [](BonusItem::BonusType, int) {}};
 
     // Gives the body kit on the vehicle's object the vehicle id whose look it draws; false when the object
     // has no body kit.

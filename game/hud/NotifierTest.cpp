@@ -1,0 +1,95 @@
+#include "game/hud/Notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/bus/VehicleEffect.h"
+
+namespace {
+
+using engine::GameObject;
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    return child;
+}
+
+struct Heard {
+    std::vector<bool> shown;
+    void OnNotifier(EventInfo_B& info) { shown.push_back(info.bool1); }
+};
+
+class NotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dispatcher::Subscribe<EventId::OnNotifierChangeVisibility, &Heard::OnNotifier>(&heard);
+        GameObject* object = GameObject::Create("Notifier");
+        object->SetActive(false);
+        notifier = object->AddComponent<Notifier>();
+        GameObject* line = Child(object, "Notice");
+        notifier->bonusNotify.instance = line;
+        notifier->bonusNotify.topText = Child(line, "Title")->AddComponent<engine::ui::Label>();
+        notifier->bonusNotify.bottomText = Child(line, "Amount")->AddComponent<engine::ui::Label>();
+        notifier->bonusNotify.bottomSprite = Child(line, "Icon")->AddComponent<engine::ui::Sprite>();
+        extra = Child(object, "Extra");
+        notifier->outOfMapNotify = Child(object, "OutOfMap")->AddComponent<engine::ui::Label>();
+        notifier->bonusesData = {{"Silver", "noticeSilver", "bonus_silver", {extra}},
+                                 {"Kill", "noticeKill", "bonus_kill", {}},
+                                 {"Silver", "noticeSilver", "bonus_silver_2", {extra}}};
+        object->SetActive(true);
+    }
+    void TearDown() override {
+        Dispatcher::Unsubscribe<EventId::OnNotifierChangeVisibility, &Heard::OnNotifier>(&heard);
+    }
+    std::string Amount() const { return notifier->bonusNotify.bottomText->text(); }
+
+    engine::testing::TestEngine engine;
+    engine::testing::LogCapture log;
+    Heard heard;
+    Notifier* notifier = nullptr;
+    GameObject* extra = nullptr;
+};
+
+TEST_F(NotifierTest, APickUpShowsItsAmountForTwoSecondsAndANewOneRestartsThem) {
+    EXPECT_EQ(heard.shown, std::vector<bool>{false}) << "hidden at creation";
+    EXPECT_EQ(Notifier::Instance(), notifier);
+    Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
+    EXPECT_TRUE(notifier->BonusVisible());
+    EXPECT_EQ(Amount(), "1500");
+    EXPECT_NE(log.Text().find("[Notifier] Silver"), std::string::npos);
+    engine.TickSeconds(1);
+    Notifier::ShowBonus("Kill", 0, {"^CFF0000FFRival"});
+    EXPECT_EQ(Amount(), "") << "no amount below 1";
+    engine.TickSeconds(1.5);
+    EXPECT_TRUE(notifier->BonusVisible()) << "the second notice has its own two seconds";
+    engine.TickSeconds(0.6);
+    EXPECT_FALSE(notifier->BonusVisible());
+    EXPECT_EQ(heard.shown, (std::vector<bool>{false, true, true, false}));
+}
+
+TEST_F(NotifierTest, AnUnknownKindIsLoggedAndOpeningTheScoreTableHidesTheNoticeAndTheWarning) {
+    Notifier::ShowBonus(BonusItem::BonusType::Landmine, 1);
+    EXPECT_NE(log.Text().find("Cant show Notifier for bonus Landmine"), std::string::npos);
+    EXPECT_FALSE(notifier->BonusVisible());
+    Notifier::ShowBonus(BonusItem::BonusType::Silver, 10);
+    notifier->ShowOutOfMapNotify();
+    extra->SetActive(true);
+    EventInfo_B tableShown(true);
+    Dispatcher::Send<EventId::OnStatTableChangeVisibility>(tableShown);
+    EXPECT_FALSE(notifier->BonusVisible());
+    EXPECT_FALSE(extra->activeSelf()) << "a kind's extra objects go with the notice";
+    EXPECT_FALSE(notifier->outOfMapNotify->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/object/Script.h"
 #include "game/core/bus/fwd.h"
@@ -14,7 +15,7 @@ namespace deepreign {
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
 // waiting for a key come up, in battle when the player's ship appears, at each zoom change and every ten
-// seconds while the ship sails, and one as the application quits.
+// seconds while the ship sails (with the battle from above beside it), and one as the application quits.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
@@ -29,6 +30,8 @@ private:
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnZoomStateChanged(EventInfo_B& info);
     static void Take();
+    // The battle from above, beside every battle picture after the first.
+    void TakeMinimap();
     // Takes one when `shown` turns true.
     static void OnShown(bool& was, bool shown);
 
@@ -40,6 +43,9 @@ private:
     bool keyWaitShown_ = false;
     // When the next battle picture is due; none while the player has no ship in battle.
     std::optional<float> nextBattlePictureAt_;
+    float battleStartedAt_ = 0;
+    int minimapPictures_ = 0;
+    std::string runStamp_;
 };
 
 }  // namespace deepreign

@@ -151,7 +151,7 @@ bool PlanPicture::Write(const std::string& filename, const Plan& plan, int side)
     for (const PlanMark& mark : plan.marks) {
         const double x = at.X(mark.position.x);
         const double y = at.Y(mark.position.y);
-        const double length = mark.size > 0 ? std::max(10.0, mark.size * scale) : 4;
+        const double length = mark.size > 0 ? std::max(10.0, mark.size * scale) : 6;
         cairo_new_path(cr);
         if (mark.size > 0)
             Arrow(cr, x, y, length, mark.heading);

@@ -27,6 +27,13 @@ constexpr float RAD_TO_DEG = 57.29578F;
 const engine::Color ISLAND_COLOR{0.55F, 0.5F, 0.35F, 1};
 const engine::Color SHELL_COLOR{1, 0.9F, 0.3F, 1};
 const engine::Color TEAM_COLORS[] = {{0.35F, 0.65F, 1, 1}, {1, 0.5F, 0.2F, 1}};
+// In a deathmatch every ship is of team 0: the own ship takes its colour and every other one the other's.
+int TeamOf(const VehicleController& ship) {
+    const BattleController* battle = BattleController::Instance();
+    if (battle != nullptr && !battle->IsTeamMode())
+        return ship.IsMain() ? 0 : 1;
+    return ship.data && ship.data->teamId == 1 ? 1 : 0;
+}
 
 engine::Vector2 Flat(engine::Vector3 point) {
     return {point.x, point.z};
@@ -77,14 +84,13 @@ std::optional<engine::draw::Plan> MinimapPicture::Build(const std::string& capti
             const VehicleController* ship = reference.get();
             if (ship == nullptr || !ship->IsAvailable())
                 continue;
-            const int team = ship->data ? ship->data->teamId : 0;
             const std::string name = ship->data ? ship->data->playerName : std::string();
             const engine::Transform* at = ship->transform();
             plan.marks.push_back({"ship", ship->gameObject()->name(),
                                   name.empty() ? ship->gameObject()->name()
                                                : ship->gameObject()->name() + " (" + name + ")",
                                   Flat(at->position()), Heading(*at), SHIP_LENGTH,
-                                  TEAM_COLORS[team == 1 ? 1 : 0], ship->IsMain()});
+                                  TEAM_COLORS[TeamOf(*ship)], ship->IsMain()});
         }
     }
     for (const Shell* shell : engine::FindObjectsOfType<Shell>())

@@ -64,6 +64,12 @@ void RunPictures::Update() {
     const bool listed = keys && keys->isActiveAndEnabled();
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
+    if (nextMinimapAt_ && BattleController::Instance() == nullptr)
+        nextMinimapAt_.reset();
+    if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {
+        nextMinimapAt_ = *nextMinimapAt_ + BATTLE_PICTURE_SECONDS;
+        TakeMinimap();
+    }
     if (!nextBattlePictureAt_)
         return;
     const VehicleController* ship = BattleController::MyVehicle();
@@ -74,7 +80,6 @@ void RunPictures::Update() {
     if (engine::Time::time() >= *nextBattlePictureAt_) {
         nextBattlePictureAt_ = *nextBattlePictureAt_ + BATTLE_PICTURE_SECONDS;
         Take();
-        TakeMinimap();
     }
 }
 
@@ -100,6 +105,7 @@ void RunPictures::OnPageChanged(EventInfo_U&) {
 
 void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     battleStartedAt_ = engine::Time::time();
+    nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     Take();
 }

@@ -15,7 +15,8 @@ namespace deepreign {
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
 // waiting for a key come up, in battle when the player's ship appears, at each zoom change and every ten
-// seconds while the ship sails (with the battle from above beside it), and one as the application quits.
+// seconds while the ship sails, and one as the application quits; and the battle from above every ten seconds
+// of battle.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
@@ -30,7 +31,7 @@ private:
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnZoomStateChanged(EventInfo_B& info);
     static void Take();
-    // The battle from above, beside every battle picture after the first.
+    // The battle from above, every ten seconds of the battle, the own ship sunk or not.
     void TakeMinimap();
     // Takes one when `shown` turns true.
     static void OnShown(bool& was, bool shown);
@@ -43,6 +44,7 @@ private:
     bool keyWaitShown_ = false;
     // When the next battle picture is due; none while the player has no ship in battle.
     std::optional<float> nextBattlePictureAt_;
+    std::optional<float> nextMinimapAt_;
     float battleStartedAt_ = 0;
     int minimapPictures_ = 0;
     std::string runStamp_;

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Sprite.h"
+#include "game/battle/BattleTestSupport.h"
 #include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/markers/EnemyPointers.h"
 #include "game/hud/markers/RadarController.h"
@@ -121,12 +126,44 @@ TEST_F(RadarTest, TheRimStandsForTheVisibleDistanceAndASecondRadarSwitchesItself
     EXPECT_EQ(RadarController::Instance(), radar);
 }
 
-TEST_F(RadarTest, ARadarGoneBeforeItsMapPictureArrivesIsNotTouched) {
-    Make("Radar");
+// The map's picture comes from the title's "minimap" bundle by the battle scene's name.
+class RadarMinimapTest : public RadarTest {
+protected:
+    void SetUp() override {
+        auto bundles = battle::testing::StartBundles(container);
+        ASSERT_TRUE(engine.TickUntil([&] { return bundles->IsDone(); }, 10));
+        engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("scnb_dr_map_01"));
+    }
+    RadarController* MakeWithMap() {
+        RadarController* radar = Make("Radar");
+        // Apart from the radar, so that it outlives it.
+        GameObject* map = GameObject::Create("MinimapPlane");
+        map->AddComponent<engine::MeshRenderer>();
+        map->SetActive(false);
+        radar->minimapObject = map;
+        return radar;
+    }
+
+    engine::di::Container container;
+};
+
+TEST_F(RadarMinimapTest, TheMapPictureArrivesOnTheRadarsOwnMaterial) {
+    RadarController* radar = MakeWithMap();
+    ASSERT_TRUE(engine.TickUntil([&] { return radar->minimapObject->activeSelf(); }, 30)) << log.Text();
+    ASSERT_NE(radar->MinimapMaterial(), nullptr);
+    EXPECT_NE(radar->MinimapMaterial()->GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(radar->minimapObject->GetComponent<engine::MeshRenderer>()->material(), radar->MinimapMaterial());
+}
+
+TEST_F(RadarMinimapTest, ARadarGoneBeforeItsMapPictureArrivesIsNotTouched) {
+    RadarController* radar = MakeWithMap();
+    GameObject* map = radar->minimapObject.get();
     engine.Tick();
-    engine::Object::Destroy(RadarController::Instance()->gameObject());
+    engine::Object::Destroy(radar->gameObject());
     engine.Tick(30);
     EXPECT_EQ(RadarController::Instance(), nullptr);
+    EXPECT_EQ(map->GetComponent<engine::MeshRenderer>()->material(), nullptr)
+        << "the radar's material went with it";
 }
 
 TEST(DroneIndicatorTest, AFarDroneHasASmallerMarkerButNeverBelowItsLeast) {

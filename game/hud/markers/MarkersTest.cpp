@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,13 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Sprite.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/TankData.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
 #include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/markers/EnemyPointers.h"
 #include "game/hud/markers/RadarController.h"
@@ -94,6 +101,122 @@ TEST(EnemyPointersTest, TheMainEnemyIsGreyAndLargerUntilItIsNoLongerMain) {
     arrow->SetIsMain(false);
     EXPECT_FLOAT_EQ(sprite->transform()->localScale().x, 1);
     EXPECT_FLOAT_EQ(sprite->color().r, 1);
+}
+
+// Ships of a team battle as the battle controller lists them, without a room.
+class ShipsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+        GameData::SetMode(GameData::GameMode::Team);
+        battle = GameObject::Create("BattleController")->AddComponent<BattleController>();
+    }
+    VehicleController* Ship(int playerId, int teamId, engine::Vector3 position) {
+        GameObject* object = GameObject::Create("Vehicle_" + std::to_string(playerId));
+        object->transform()->SetPosition(position);
+        auto* ship = object->AddComponent<VehicleController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = playerId;
+        ship->data->teamId = teamId;
+        BattleController::AllVehicles()->emplace(playerId, engine::Ref<VehicleController>(ship));
+        return ship;
+    }
+    void Joins(int playerId) {
+        EventInfo_I joined(playerId);
+        Dispatcher::Send<EventId::TankJoinedBattle>(joined);
+    }
+    void OwnShipAppears(VehicleController* mine) {
+        battle->SetMainVehicle(mine);
+        EventInfo_SimpleEvent appeared;
+        Dispatcher::Send<EventId::MainTankAppeared>(appeared);
+    }
+    EnemyPointers* MakePointers() {
+        GameObject* root = GameObject::Create("EnemyPointers");
+        root->SetActive(false);
+        auto* pointers = root->AddComponent<EnemyPointers>();
+        GameObject* prefab = Child(root, "PointerTemplate");
+        prefab->SetActive(false);
+        prefab->AddComponent<EnemyPointer>();
+        Child(prefab, "Arrow")->AddComponent<engine::ui::Sprite>();
+        pointers->pointerPrefab = prefab;
+        root->SetActive(true);
+        return pointers;
+    }
+
+    engine::testing::TestEngine engine;
+    BattleController* battle = nullptr;
+};
+
+TEST_F(ShipsTest, TeamMatesWhoJoinedBeforeTheOwnShipLoseTheirArrowsWhenItAppears) {
+    EnemyPointers* pointers = MakePointers();
+    VehicleController* mine = Ship(1, 0, {0, 0, 0});
+    Ship(2, 0, {0, 0, 100});
+    Ship(3, 1, {0, 0, -100});
+    Joins(2);
+    Joins(3);
+    EXPECT_EQ(pointers->Pointers().size(), 2u) << "nobody is a friend before the own ship exists";
+    OwnShipAppears(mine);
+    EXPECT_EQ(pointers->GetItem(2), nullptr) << "the team mate";
+    EXPECT_NE(pointers->GetItem(3), nullptr) << "the enemy";
+    Ship(4, 0, {50, 0, 0});
+    Joins(4);
+    EXPECT_EQ(pointers->GetItem(4), nullptr) << "a team mate joining later never gets one";
+}
+
+TEST_F(ShipsTest, OnlyAnEnemyOutOfViewGetsAnArrowPointingTowardsIt) {
+    EnemyPointers* pointers = MakePointers();
+    VehicleController* mine = Ship(1, 0, {0, 0, 0});
+    OwnShipAppears(mine);
+    Ship(3, 1, {200, 0, 0});
+    Joins(3);
+    pointers->SelectEnemies();
+    EnemyPointer* arrow = pointers->GetItem(3);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->gameObject()->activeSelf()) << "no camera sees it";
+    engine.Tick();
+    EXPECT_NEAR(arrow->transform()->localPosition().x, pointers->fieldSize.x, 1e-3) << "to the right";
+}
+
+TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastItsRim) {
+    GameObject* root = GameObject::Create("Radar");
+    root->SetActive(false);
+    auto* radar = root->AddComponent<RadarController>();
+    auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
+    disc->SetDimensions({120, 120});
+    radar->sprRadarScreen = disc;
+    radar->sizeOffset = 10;
+    radar->maxVisibleDistance = 500;
+    GameObject* prefab = Child(root, "PointTemplate");
+    prefab->SetActive(false);
+    auto* point = prefab->AddComponent<RadarPoint>();
+    auto* dot = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
+    point->mainPoint = dot;
+    radar->radarPointPrefab = prefab;
+    root->SetActive(true);
+    VehicleController* mine = Ship(1, 0, {0, 0, 0});
+    mine->transform()->SetEulerAngles({0, 90, 0});
+    OwnShipAppears(mine);
+    VehicleController* ahead = Ship(2, 0, {300, 0, 0});
+    Ship(3, 1, {0, 0, 800});
+    Joins(2);
+    Joins(3);
+    Joins(1);
+    EXPECT_EQ(radar->GetItem(1), nullptr) << "no dot for the own ship";
+    engine.Tick();
+    RadarPoint* friendly = radar->GetItem(2);
+    ASSERT_NE(friendly, nullptr);
+    EXPECT_NEAR(friendly->transform()->localPosition().y, 30, 1e-3) << "ahead of the turned ship, up";
+    EXPECT_NEAR(friendly->transform()->localPosition().x, 0, 1e-3);
+    EXPECT_EQ(friendly->mainPoint->color(), (engine::Color{0, 1, 0, 1}));
+    RadarPoint* far = radar->GetItem(3);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->mainPoint->color(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(far->mainPoint->gameObject()->activeSelf()) << "800 m lies past the rim";
+    ahead->transform()->SetPosition({0, 0, 0});
+    EventInfo_II gone(2, 0);
+    Dispatcher::Send<EventId::TankAvailabilityChanged>(gone);
+    EXPECT_FALSE(friendly->gameObject()->activeSelf());
 }
 
 class RadarTest : public ::testing::Test {

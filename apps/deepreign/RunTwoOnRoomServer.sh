@@ -78,10 +78,10 @@ if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
     >"$short/server/options.json"
   content="$short"
 fi
-# The fighting players leave pictures, among them the battle from above every ten seconds.
+# Players who fight leave pictures, among them the battle from above every ten seconds.
 pictures=()
 run() {
-  [ "$fight" -eq 1 ] && pictures=(--screenshots "$data/$1/shots")
+  if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
     --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" "${pictures[@]}" \
     >"$data/$1.log" 2>&1

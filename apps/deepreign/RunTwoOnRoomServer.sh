@@ -12,7 +12,8 @@
 # With --fight the battle's clock is set to 150 s, long enough for a ship to sink and come back on a loaded
 # machine, and both stay until it runs out: each must end its battle by time, and what its after-battle screen
 # shows must be what its game server stored as the battle's result, with the player's lifetime statistics
-# grown by exactly that one battle.
+# grown by exactly that one battle. Both take pictures: every picture of the battle from above must draw each
+# ship where that player's log places it, and some must show both ships.
 # With --chat both stay long enough in battle for the quick chat's cool-down after start-up to pass, so that
 # each player's command reaches the other.
 #   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
@@ -83,9 +84,13 @@ if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
     >"$short/server/options.json"
   content="$short"
 fi
+# Players who fight leave pictures, among them the battle from above every ten seconds.
+pictures=()
 run() {
+  if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
-    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" >"$data/$1.log" 2>&1
+    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" "${pictures[@]}" \
+    >"$data/$1.log" 2>&1
 }
 checked="A B"
 await_ship() {
@@ -193,6 +198,48 @@ if [ "$fight" -eq 1 ]; then
       echo "player $name: the stored lifetime statistics read '$lifetime' after one battle"
       status=1
     fi
+  done
+fi
+# Where a picture of the battle from above draws a ship: "1" when the centre of its mark lies within 3 pixels
+# of the world point (x, z), north up, inside the picture's 24-pixel margin.
+ship_drawn_at() {
+  sqlite3 :memory: "WITH d(doc) AS (SELECT readfile('$1')), p AS (SELECT \
+json_extract(doc, '\$.world[0]') AS x0, json_extract(doc, '\$.world[1]') AS z0, \
+json_extract(doc, '\$.world[2]') AS x1, json_extract(doc, '\$.world[3]') AS z1, \
+json_extract(doc, '\$.picture[0]') AS w, json_extract(doc, '\$.picture[1]') AS h FROM d) \
+SELECT count(*) FROM d, p, json_each(d.doc, '\$.items') WHERE json_extract(value, '\$.kind') = 'ship' \
+AND json_extract(value, '\$.path') = '$2' \
+AND abs((json_extract(value, '\$.box[0]') + json_extract(value, '\$.box[2]')) / 2.0 \
+  - (24 + ($3 - x0) * (w - 48) / (x1 - x0))) <= 3 \
+AND abs((json_extract(value, '\$.box[1]') + json_extract(value, '\$.box[3]')) / 2.0 \
+  - (h - 24 - ($4 - z0) * (h - 48) / (z1 - z0))) <= 3"
+}
+# Every picture of the battle from above that a player's log names draws each ship where the log places it,
+# and at least one of them shows both players' ships.
+check_minimap_pictures() {
+  local name="$1" shown=0 both=0 line file ship x z ships
+  while IFS= read -r line; do
+    file="$(sed -E 's/^\[Minimap\] ([^ ]+) shows.*/\1/' <<<"$line")"
+    ships=0
+    while read -r ship x z; do
+      ships=$((ships + 1))
+      if [ "$(ship_drawn_at "$data/$name/shots/${file%.png}.items.json" "$ship" "$x" "$z")" != 1 ]; then
+        echo "player $name: $file does not draw $ship at ($x, $z) where its log places it"
+        status=1
+      fi
+    done < <(grep -oE 'Vehicle_[0-9]+ at \(-?[0-9]+, -?[0-9]+\)' <<<"$line" | tr -d '(),' | sed 's/ at / /')
+    shown=$((shown + 1))
+    [ "$ships" -ge 2 ] && both=$((both + 1))
+  done < <(grep -E '^\[Minimap\] Minimap_[^ ]+\.png shows ' "$data/$name.log")
+  echo "player $name: $shown pictures of the battle from above, $both with both ships"
+  if [ "$shown" -eq 0 ] || [ "$both" -eq 0 ]; then
+    echo "player $name: the pictures from above must show both ships"
+    status=1
+  fi
+}
+if [ "$fight" -eq 1 ]; then
+  for name in A B; do
+    check_minimap_pictures "$name"
   done
 fi
 # The ids in the slots of a start profile, consumables first, one a line.

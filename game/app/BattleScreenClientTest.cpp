@@ -18,6 +18,7 @@
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/data/GameData.h"
@@ -90,11 +91,12 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
     lockstep.As(client, [&] { EXPECT_FALSE(ShipController::isCameraZoomed()); });
 }
 
-std::vector<std::filesystem::path> Pictures(const std::filesystem::path& folder) {
+std::vector<std::filesystem::path> Pictures(const std::filesystem::path& folder,
+                                            const std::string& prefix = "Screenshot_") {
     std::vector<std::filesystem::path> pictures;
     if (std::filesystem::exists(folder))
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().extension() == ".png")
+            if (entry.path().extension() == ".png" && entry.path().filename().string().starts_with(prefix))
                 pictures.push_back(entry.path());
     std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
         return std::filesystem::last_write_time(a) < std::filesystem::last_write_time(b);
@@ -135,6 +137,29 @@ TEST(BattleScreenClientTest, ABattlePictureShowsTheShipAnIslandTheGunsightAndThe
     EXPECT_TRUE(drawn("Islands/", "mesh")) << items.dump();
     EXPECT_TRUE(drawn("BattleGUI/HudCamera/GunSight/", "frame")) << items.dump();
     EXPECT_TRUE(drawn("BattleGUI/HudCamera/Anchor (LowerRight)/Controls/Fire/", "frame")) << items.dump();
+
+    // The minimap marks the own ship by its player's name, and the radar's disc stands beside it.
+    const std::string player =
+        lockstep.As(client, [] { return BattleController::MyVehicle()->data->playerName; });
+    const std::string icon = "BattleGUI/HudCamera/Anchor (UpperRight)/Minimap/Wrapper/Items/" + player + "/Image";
+    EXPECT_TRUE(std::ranges::any_of(items["items"], [&](const nlohmann::json& item) {
+        return item.value("path", "") == icon && item.value("sprite", "") == "minimap_me";
+    })) << icon << ": " << items.dump();
+    EXPECT_TRUE(drawn("BattleGUI/HudCamera/Anchor (UpperLeft)/Radar/Disc", "sprite")) << items.dump();
+
+    // Beside it the battle from above, with the ship where it sails.
+    const std::vector<std::filesystem::path> plans = Pictures(folder.path() / "shots", "Minimap_");
+    ASSERT_FALSE(plans.empty());
+    std::ifstream planFile(engine::draw::ScreenCapture::ItemsPathOf(plans.back().string()));
+    const nlohmann::json plan = nlohmann::json::parse(planFile, nullptr, false);
+    ASSERT_TRUE(plan.contains("items")) << plan.dump();
+    EXPECT_TRUE(std::ranges::any_of(plan["items"], [&](const nlohmann::json& item) {
+        return item.value("kind", "") == "ship" && item.value("path", "") == ship;
+    })) << plan.dump();
+    EXPECT_TRUE(std::ranges::any_of(plan["items"], [](const nlohmann::json& item) {
+        return item.value("kind", "") == "island";
+    })) << plan.dump();
+    EXPECT_TRUE(log.Contains("[Minimap] " + plans.back().filename().string() + " shows " + ship + " at (")) << log.Text();
 }
 
 }  // namespace

@@ -82,6 +82,7 @@
 #include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
+#include "game/hud/Module_Alarm.h"
 #include "game/hud/Notifier.h"
 #include "game/hud/markers/TankIndicator.h"
 #include "game/hud/panels/TopPanelValues.h"
@@ -91,6 +92,7 @@
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/SwitchGear.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
+#include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleSettings.h"
 #include "game/hud/panels/StatTable.h"
@@ -177,6 +179,9 @@ float TurretAxisControl(const VehicleController& vehicle) {
     return std::clamp(axis * limit, -limit, limit);
 }
 
+constexpr const char* DRONE_INDICATORS = "HudCamera/DroneIndicators";
+constexpr const char* DRONE_INDICATOR = "DroneIndicator";
+
 // The battle screen: its camera, the windows that cover the battle, and the gunsight the aiming places.
 void ConnectBattleScreen() {
     GameData::battleGui = [] {
@@ -234,6 +239,17 @@ void ConnectBattleScreen() {
                 button->SimulateReloading();
     };
     Module_TurretRotationIndicator::updateDeadZones = &JoystickManager::UpdateDeadZones;
+    // A torpedo running at the own ship sounds the battle screen's alarm.
+    TorpedoDR::alarmAdd = &Module_Alarm::Add;
+    TorpedoDR::alarmRemove = &Module_Alarm::Remove;
+    // A drone's marker joins the battle screen's markers, from the template beside them.
+    Drone::Drone::addDroneIndicator = [](Drone::Drone& drone) {
+        const BattleGUI* hud = BattleGUI::Instance();
+        engine::Transform* markers = hud ? hud->transform()->Find(DRONE_INDICATORS) : nullptr;
+        engine::Transform* prefab = markers ? markers->Find(DRONE_INDICATOR) : nullptr;
+        if (prefab != nullptr)
+            Drone::DroneIndicator::Add(*prefab->gameObject(), *markers, drone);
+    };
 }
 
 // The score table covers the battle after a death, on request and at the end; its respawn countdown brings
@@ -586,11 +602,6 @@ void ConnectAbsentSubsystems() {
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
         return std::optional<float>();
     };
-    // The battle screen draws no drone markers yet.
-    Drone::Drone::addDroneIndicator = [](Drone::Drone&) {};
-    // The battle screen has no proximity alarm yet: a torpedo's run raises none.
-    TorpedoDR::alarmAdd = [](engine::Transform&, engine::Transform&) {};
-    TorpedoDR::alarmRemove = [](engine::Transform&) {};
     // No bot population removes a bot yet: one past its time stays in the battle.
     BotAI::removeBot = [](VehicleController& bot, bool) {
         engine::Debug::LogWarning("No bot population removes the bot " + std::to_string(bot.PlayerId()));

@@ -1,6 +1,10 @@
 #include "game/app/RunPictures.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Delegate.h"
@@ -9,11 +13,13 @@
 #include "engine/object/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "game/app/MinimapPicture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/HalvoSplashScreen.h"
@@ -21,8 +27,23 @@
 #include "game/services/EULAInfoPage.h"
 
 namespace deepreign {
+namespace {
+
+// Pictures of earlier runs in the same folder keep their names.
+std::string UtcStamp() {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+}  // namespace
 
 void RunPictures::Awake() {
+    runStamp_ = UtcStamp();
     Dispatcher::Subscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
     Dispatcher::Subscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
     Dispatcher::Subscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
@@ -45,6 +66,12 @@ void RunPictures::Update() {
     const bool listed = keys && keys->isActiveAndEnabled();
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
+    if (nextMinimapAt_ && BattleController::Instance() == nullptr)
+        nextMinimapAt_.reset();
+    if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {
+        nextMinimapAt_ = *nextMinimapAt_ + BATTLE_PICTURE_SECONDS;
+        TakeMinimap();
+    }
     if (!nextBattlePictureAt_)
         return;
     const VehicleController* ship = BattleController::MyVehicle();
@@ -86,12 +113,21 @@ void RunPictures::OnPageChanged(EventInfo_U&) {
 }
 
 void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    battleStartedAt_ = engine::Time::time();
+    nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     Take();
 }
 
 void RunPictures::OnZoomStateChanged(EventInfo_B&) {
     Take();
+}
+
+void RunPictures::TakeMinimap() {
+    ++minimapPictures_;
+    const int seconds = static_cast<int>(engine::Time::time() - battleStartedAt_);
+    MinimapPicture::Take(core::Format("Minimap_{0}_{1:D3}.png", runStamp_, minimapPictures_),
+                         core::Format("Minimap after {0} s of battle", seconds));
 }
 
 void RunPictures::Take() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/object/Script.h"
 #include "game/core/bus/fwd.h"
@@ -14,7 +15,8 @@ namespace deepreign {
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
 // waiting for a key come up, in battle when the player's ship appears, at each zoom change, when the score
-// table opens and every ten seconds while the ship sails, and one as the application quits.
+// table opens and every ten seconds while the ship sails, and one as the application quits; and the battle
+// from above every ten seconds of battle.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
@@ -30,6 +32,8 @@ private:
     void OnZoomStateChanged(EventInfo_B& info);
     void OnStatTableChangeVisibility(EventInfo_B& info);
     static void Take();
+    // The battle from above, every ten seconds of the battle, the own ship sunk or not.
+    void TakeMinimap();
     // Takes one when `shown` turns true.
     static void OnShown(bool& was, bool shown);
 
@@ -41,6 +45,10 @@ private:
     bool keyWaitShown_ = false;
     // When the next battle picture is due; none while the player has no ship in battle.
     std::optional<float> nextBattlePictureAt_;
+    std::optional<float> nextMinimapAt_;
+    float battleStartedAt_ = 0;
+    int minimapPictures_ = 0;
+    std::string runStamp_;
 };
 
 }  // namespace deepreign

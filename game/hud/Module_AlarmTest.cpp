@@ -1,0 +1,113 @@
+#include "game/hud/Module_Alarm.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/routine/Routine.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/core/tasks/CoroutineHelper.h"
+
+namespace {
+
+using engine::GameObject;
+
+engine::Transform* At(const char* name, engine::Vector3 position) {
+    GameObject* object = GameObject::Create(name);
+    object->transform()->SetPosition(position);
+    return object->transform();
+}
+
+class AlarmTest : public ::testing::Test {
+protected:
+    void SetUp() override { alarm = GameObject::Create("Alarm")->AddComponent<Module_Alarm>(); }
+
+    engine::testing::TestEngine engine;
+    Module_Alarm* alarm = nullptr;
+    engine::Transform* ship = At("Ship", {0, 0, 0});
+};
+
+TEST_F(AlarmTest, TheNearestThreatSetsTheBeepIntervalWithinItsRange) {
+    engine::Transform* far = At("Far", {4000, 0, 0});
+    engine::Transform* near = At("Near", {0, 0, 600});
+    engine::Transform* middle = At("Middle", {0, 0, 2500});
+    Module_Alarm::Add(*far, *ship);
+    EXPECT_FLOAT_EQ(alarm->BeepInterval().value_or(0), 1.5F) << "4000 m is past the range's end";
+    Module_Alarm::Add(*near, *ship);
+    EXPECT_FLOAT_EQ(alarm->BeepInterval().value_or(0), 0.5F) << "600 m is below its start";
+    Module_Alarm::Add(*middle, *ship);
+    Module_Alarm::Remove(*near);
+    EXPECT_FLOAT_EQ(alarm->BeepInterval().value_or(0), 1.25F) << "linear between";
+    Module_Alarm::Remove(*middle);
+    Module_Alarm::Remove(*far);
+    EXPECT_FALSE(alarm->BeepInterval()) << "no threat left, no beep";
+}
+
+TEST_F(AlarmTest, AddingASourceAgainAimsItAtTheNewTarget) {
+    engine::Transform* torpedo = At("Torpedo", {0, 0, 100});
+    engine::Transform* other = At("Other", {0, 0, 3100});
+    Module_Alarm::Add(*torpedo, *ship);
+    Module_Alarm::Add(*torpedo, *other);
+    EXPECT_EQ(alarm->SourceCount(), 1u);
+    EXPECT_FLOAT_EQ(alarm->MinDistance().value_or(0), 3000);
+}
+
+TEST_F(AlarmTest, ThreatsWhoseSourceOrTargetIsGoneDoNotBeep) {
+    engine::Transform* torpedo = At("Torpedo", {0, 0, 1000});
+    Module_Alarm::Add(*torpedo, *ship);
+    engine::Object::Destroy(torpedo->gameObject());
+    engine.Tick();
+    EXPECT_FALSE(alarm->MinDistance());
+    EXPECT_FLOAT_EQ(alarm->DelayLoop(), 0);
+    EXPECT_FALSE(alarm->BeepInterval()) << "an entry left behind by a vanished torpedo is silent";
+    const int before = alarm->BeepCount();
+    engine.TickSeconds(5);
+    EXPECT_EQ(alarm->BeepCount(), before);
+}
+
+TEST_F(AlarmTest, BeepsComeOneIntervalApartAndStopWithTheLastThreat) {
+    engine::testing::LogCapture log;
+    engine::Transform* torpedo = At("Torpedo", {0, 0, 2000});
+    Module_Alarm::Add(*torpedo, *ship);
+    engine.TickSeconds(0.9);
+    EXPECT_EQ(alarm->BeepCount(), 0) << "the first beep comes one interval after the threat";
+    engine.TickSeconds(2.2);
+    EXPECT_EQ(alarm->BeepCount(), 3);
+    EXPECT_TRUE(log.Contains("[Module_Alarm] Beep: a threat 2000 m from its target")) << log.Text();
+    Module_Alarm::Remove(*torpedo);
+    engine.TickSeconds(4);
+    EXPECT_EQ(alarm->BeepCount(), 3);
+}
+
+TEST_F(AlarmTest, WithoutAnAlarmThreatsAreLost) {
+    engine::Object::Destroy(alarm->gameObject());
+    engine.Tick();
+    engine::Transform* torpedo = At("Torpedo", {0, 0, 100});
+    Module_Alarm::Add(*torpedo, *ship);
+    Module_Alarm::Remove(*torpedo);
+    EXPECT_EQ(Module_Alarm::Instance(), nullptr);
+}
+
+TEST(AlarmButtonsTest, TheBlinkStopsWithTheModuleThoughItRunsOnTheSharedHost) {
+    engine::testing::TestEngine engine;
+    GameObject::Create("CoroutineHelper")->AddComponent<CoroutineHelper>();
+    auto* buttons = GameObject::Create("Alarm")->AddComponent<Module_AlarmButtons>();
+    std::vector<bool> sounds;
+    Module_AlarmButtons::PlayAlarmSound().Subscribe([&](bool play) { sounds.push_back(play); });
+    buttons->StartAlarmBlinking(true);
+    ASSERT_TRUE(buttons->IsBlinking());
+    buttons->StartAlarmBlinking(true);
+    EXPECT_EQ(sounds, (std::vector<bool>{true, false, true})) << "a new start stops the running blink first";
+    const engine::Coroutine blink = buttons->BlinkingRoutine();
+    engine.TickSeconds(1);
+    ASSERT_TRUE(blink.IsRunning());
+    engine::Object::Destroy(buttons->gameObject());
+    engine.Tick();
+    EXPECT_FALSE(blink.IsRunning());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "game/hud/panels/Minimap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform(), false);
+    return child;
+}
+
+TEST(MinimapPlaceTest, AShipSitsLeftAndBelowTheTopRightCornerAndNeverOutsideTheMap) {
+    struct Case {
+        const char* what;
+        Vector3 ship;
+        Vector2 expected;
+    };
+    // A map 400 by 200 world units whose top-right corner stands at (400, 0, 200), at half scale.
+    const Case cases[] = {
+        {"100 west and 50 south of the corner", {300, 0, 150}, {-50, -25}},
+        {"at the corner", {400, 0, 200}, {0, 0}},
+        {"beyond the corner stays on its edges", {410, 0, 230}, {0, 0}},
+        {"beyond the east edge only", {450, 0, 100}, {0, -50}},
+        {"beyond the bottom-left corner", {-30, 0, -20}, {-200, -100}},
+    };
+    for (const Case& c : cases) {
+        const Vector2 at = Minimap::MapPoint({400, 0, 200}, c.ship, {400, 200}, 0.5F, 0.5F);
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.what;
+    }
+}
+
+TEST(MinimapPlaceTest, TheOwnMarkTurnsWithTheHeadingInTheMapsFrame) {
+    EXPECT_NEAR(Minimap::HeadingDegrees({1, 0, 0}), 0, 1e-4);
+    EXPECT_NEAR(Minimap::HeadingDegrees({0, 0, 1}), 90, 1e-4);
+    EXPECT_NEAR(Minimap::HeadingDegrees({-1, 0, 0}), 180, 1e-4);
+}
+
+class MinimapTest : public ::testing::Test {
+protected:
+    // A minimap as the battle screen carries it, over a map whose corners are `far` apart.
+    Minimap* Make() {
+        GameObject* root = GameObject::Create("Minimap");
+        root->SetActive(false);
+        auto* minimap = root->AddComponent<Minimap>();
+        GameObject* wrapper = Child(root, "Wrapper");
+        minimap->wrapper = wrapper;
+        minimap->sprMap = Child(wrapper, "Map")->AddComponent<engine::ui::SlicedSprite>();
+        minimap->sprMap->SetDimensions({200, 100});
+        minimap->itemsParent = Child(wrapper, "Items")->transform();
+        GameObject* scores = Child(wrapper, "Scores");
+        minimap->battleCountGO = scores;
+        minimap->ourTeamCount = Child(scores, "Ours")->AddComponent<engine::ui::Label>();
+        minimap->enemyTeamCount = Child(scores, "Theirs")->AddComponent<engine::ui::Label>();
+        root->SetActive(true);
+        return minimap;
+    }
+    void Corners(Vector3 far) {
+        GameObject* bl = GameObject::Create(Minimap::CORNER_BL);
+        Child(bl, Minimap::CORNER_TR)->transform()->SetLocalPosition(far);
+    }
+
+    engine::testing::TestEngine engine;
+    engine::testing::LogCapture log;
+};
+
+TEST_F(MinimapTest, TheCornersGiveTheScaleAndTheScoresShow) {
+    Corners({400, 0, 200});
+    Minimap* minimap = Make();
+    engine.Tick();
+    EXPECT_FLOAT_EQ(Minimap::ScaleKoefX(), 0.5F);
+    EXPECT_FLOAT_EQ(Minimap::ScaleKoefY(), 0.5F);
+    EXPECT_EQ(minimap->ourTeamCount->text(), "0");
+    EXPECT_EQ(minimap->enemyTeamCount->text(), "0");
+    EXPECT_TRUE(minimap->gameObject()->activeSelf());
+}
+
+TEST_F(MinimapTest, WithoutCornersTheMinimapSwitchesItselfOff) {
+    Minimap* minimap = Make();
+    engine.Tick();
+    EXPECT_TRUE(log.Contains("Cant find corner objects for minimap. Disabling it...")) << log.Text();
+    EXPECT_FALSE(minimap->gameObject()->activeSelf());
+}
+
+TEST_F(MinimapTest, KeptCornersReadAsGoneWithTheirSceneAndTheNextBattleFindsItsOwn) {
+    Corners({400, 0, 200});
+    Minimap* first = Make();
+    engine.Tick();
+    ASSERT_NE(Minimap::RealMapCornerTR(), nullptr);
+    engine::Object::Destroy(GameObject::Find(Minimap::CORNER_BL));
+    engine::Object::Destroy(first->gameObject());
+    engine.Tick();
+    EXPECT_EQ(Minimap::RealMapCornerBL(), nullptr);
+    EXPECT_EQ(Minimap::RealMapCornerTR(), nullptr);
+    Corners({100, 0, 50});
+    Make();
+    engine.Tick();
+    ASSERT_NE(Minimap::RealMapCornerTR(), nullptr);
+    EXPECT_FLOAT_EQ(Minimap::ScaleKoefX(), 2);
+}
+
+TEST_F(MinimapTest, TheScoreTableHidesTheMinimapAndDeathmatchHasNoScores) {
+    GameData::SetMode(GameData::GameMode::Deathmatch);
+    Corners({400, 0, 200});
+    Minimap* minimap = Make();
+    engine.Tick();
+    EXPECT_FALSE(minimap->battleCountGO->activeSelf());
+    EventInfo_B shown(true);
+    Dispatcher::Send<EventId::OnStatTableChangeVisibility>(shown);
+    EXPECT_FALSE(minimap->wrapper->activeSelf());
+    EventInfo_B hidden(false);
+    Dispatcher::Send<EventId::OnStatTableChangeVisibility>(hidden);
+    EXPECT_TRUE(minimap->wrapper->activeSelf());
+}
+
+TEST_F(MinimapTest, NoIconForAPlayerWithoutAShip) {
+    Corners({400, 0, 200});
+    Minimap* minimap = Make();
+    engine.Tick();
+    EventInfo_I joined(7);
+    Dispatcher::Send<EventId::TankJoinedBattle>(joined);
+    minimap->ShowIcon(7);
+    EXPECT_TRUE(minimap->Items().empty());
+    EXPECT_TRUE(log.Contains("CreateIcon. Player 7 was not found in BattleController.allVehicles!")) << log.Text();
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "game/battle/bots/BotState.h"
 #include "game/battle/bots/ShipBotAI.h"
 #include "game/battle/bots/ShipBotController.h"
+#include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
@@ -205,6 +206,10 @@ TEST_F(ShipBotTest, AFighterHoldsItsStopWhileItsTargetStaysInItsSightsAndSailsOn
 TEST_F(ShipBotTest, AHandOverMovesTheBrainToTheNewMasterAndStopsTheOldOne) {
     ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor));
     ASSERT_TRUE(TickSeconds(3));
+    // A gun of 30 shots a minute, half reloaded a second after a shot: one reload a frame, not two.
+    clients.As(0, [&] { Bot(0)->weapons.at(GunShellInfo::ShellType::Usual).RegisterShot(); });
+    ASSERT_TRUE(TickSeconds(1));
+    EXPECT_NEAR(clients.As(0, [&] { return Bot(0)->WeaponReloadingProgress(); }), 0.5F, 0.05F);
     ShipBotAI* old = Bot(0)->ShipBot();
     ASSERT_EQ(Of(*old, Slot::Aiming), CoroutineState::Running);
     ShipBotAI* follower = Bot(1)->ShipBot();
@@ -233,6 +238,66 @@ TEST_F(ShipBotTest, AHandOverMovesTheBrainToTheNewMasterAndStopsTheOldOne) {
     EXPECT_GT((after - before).magnitude(), 20) << "the new master sails it";
     EXPECT_LT((Position(0, *Bot(0)) - after).magnitude(), 20) << "the old master's copy follows";
     EXPECT_TRUE(AllRoutines(*old, CoroutineState::Finished));
+}
+
+}  // namespace
+
+namespace {
+
+// Two consumables in the catalogue: one counted down with each use, one with a lifetime, which is not.
+class ShipBotConsumablesTest : public ShipBotTest {
+protected:
+    static constexpr int COUNTED = 41;
+    static constexpr int LASTING = 42;
+
+    void SetUp() override {
+        catalogue = [] {
+            battle::testing::AddToCatalogue(battle::testing::Consumable(COUNTED));
+            battle::testing::AddToCatalogue(
+                battle::testing::Consumable(LASTING, "None", false, R"("lifetime": 30)"));
+        };
+        ASSERT_NO_FATAL_FAILURE(ShipBotTest::SetUp());
+        ASSERT_TRUE(SpawnBot(BotBehaviours::Target));
+    }
+    // The bot's loadout for this life, with the slots of its battle consumables.
+    void Loadout(const std::map<std::int32_t, std::int32_t>& counts) {
+        clients.As(0, [&] {
+            ShipBotController* bot = Bot(0);
+            bot->consumablesDic = counts;
+            bot->InitConsumables(std::map<int, int>(counts.begin(), counts.end()));
+            bot->consumablesCooling = false;
+            bot->botBehaviourType.periodOfUse = 0;
+        });
+    }
+    bool Cooling() {
+        return clients.As(0, [&] { return Bot(0)->consumablesCooling; });
+    }
+    std::map<std::int32_t, std::int32_t> Left() {
+        return clients.As(0, [&] { return Bot(0)->consumablesDic; });
+    }
+};
+
+TEST_F(ShipBotConsumablesTest, UsesCountDownAndTheLastOneKeepsTheBotCoolingForTheRestOfItsLife) {
+    const auto ready = [&](int id) {
+        return clients.As(0, [&] { return Bot(0)->GetConsumable(id)->ReadyForUse(); });
+    };
+    Loadout({{LASTING, 1}});
+    clients.As(0, [&] { Bot(0)->TryToUseConsumable(2); });
+    EXPECT_FALSE(ready(LASTING)) << "used";
+    EXPECT_EQ(Left(), (std::map<std::int32_t, std::int32_t>{{LASTING, 1}}))
+        << "a lasting one is never counted";
+    EXPECT_TRUE(Cooling());
+    ASSERT_TRUE(TickSeconds(6));
+    EXPECT_FALSE(Cooling()) << "the cool-down of the loadout's period and 5 s ran out";
+
+    // A hit makes the bot try a second or three later.
+    Loadout({{COUNTED, 1}});
+    clients.As(0, [&] { Bot(0)->OurVehicleTakeDamage(2); });
+    EXPECT_EQ(Left().size(), 1u);
+    ASSERT_TRUE(TickSeconds(3.5));
+    EXPECT_TRUE(Left().empty()) << "the last use removes the entry";
+    ASSERT_TRUE(TickSeconds(30));
+    EXPECT_TRUE(Cooling()) << "nothing left to use: cooling for the rest of its life";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/tasks/CoroutineController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -298,6 +299,23 @@ TEST_F(ShipBotConsumablesTest, UsesCountDownAndTheLastOneKeepsTheBotCoolingForTh
     EXPECT_TRUE(Left().empty()) << "the last use removes the entry";
     ASSERT_TRUE(TickSeconds(30));
     EXPECT_TRUE(Cooling()) << "nothing left to use: cooling for the rest of its life";
+}
+
+TEST_F(ShipBotConsumablesTest, OnlyAConsumablesEffectActsOnABotShip) {
+    using Type = VehicleEffect::ParameterType;
+    using Mod = VehicleEffect::ModifierType;
+    const auto attackAfter = [&](BonusItem::BonusType source) {
+        return clients.As(0, [&] {
+            ShipBotController* bot = Bot(0);
+            bot->SetAttack(100);
+            bot->EffectItself(
+                VehicleEffect(0, Type::Attack, Mod::Sum, 50, 0, 0, source, IECellIcons::IEIcon::None, 0),
+                false);
+            return bot->Attack();
+        });
+    };
+    EXPECT_EQ(attackAfter(BonusItem::BonusType::Attack), 100) << "a pick-up's effect";
+    EXPECT_EQ(attackAfter(BonusItem::BonusType::Consumable), 150);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTempl
         auto type = component.find("type");
         // This title's vehicle kind carries the base's fields.
         if (type == component.end() || !type->is_string() ||
-            (type->get<std::string>() != "VehicleController" && type->get<std::string>() != "ShipController"))
+            (type->get<std::string>() != "VehicleController" && type->get<std::string>() != "ShipController" &&
+             type->get<std::string>() != "ShipBotController"))
             continue;
         auto fields = component.find("fields");
         if (fields == component.end() || !fields->is_object())

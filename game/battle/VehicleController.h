@@ -470,6 +470,8 @@ public:
     void MarkActivity(const std::string& cause);
     float InactivityTime() const { return inactivityTime; }
     double KickBotAt() const { return kickBotAt; }
+    // The spawn record the view carried; null before the spawn parsed it.
+    InstantiationDataPlayer* InstantiationRecord() const { return instantiationData.get(); }
     // The owner's current player properties, applied as a change of them.
     void FillVehicleData();
     void RefreshRenderers();

@@ -53,6 +53,8 @@ public:
 
     const std::vector<CheckedVehicle>& CheckedVehicles() const { return checkedVehicles; }
     VehicleController* Target() const { return target.get(); }
+    // Written from outside (a bot's answer to its attacker) until the next aim finds otherwise.
+    void SetTarget(VehicleController* value) { ChangeTarget(value, targetPosition, false); }
     engine::Vector3 TargetPosition() const { return targetPosition; }
     bool CritZoneAimed() const { return critZoneAimed; }
     void SetCritZoneAimed(bool value) { critZoneAimed = value; }

@@ -226,6 +226,11 @@ void BotAI::SetState(BotState* newState, bool saveCurrentState) {
     currentState->OnStart();
 }
 
+void BotAI::EnterState(BotState* state) {
+    currentState = state;
+    currentState->OnStart();
+}
+
 void BotAI::ResetUpdatingCoroutine(engine::Routine routine) {
     VehicleController* vehicle = thisVehicle.get();
     if (vehicle == nullptr)

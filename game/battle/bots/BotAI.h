@@ -182,6 +182,8 @@ public:
     virtual void FindPositionToMove() = 0;
 
 protected:
+    // Makes the state current and runs its entry.
+    void EnterState(BotState* state);
     // Skipped by every target search: missing, itself, a friend, a bro of the current personality.
     bool IsExcludedCandidate(const VehicleController* vehicle) const;
     // A whole number of tenths from 5.0 to 9.9 s.

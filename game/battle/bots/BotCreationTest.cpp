@@ -22,6 +22,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/bots/BotNames.h"
 #include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/bots/ShipBotController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
@@ -181,10 +182,12 @@ TEST_F(BotCreationTest, TheMastersBotIsAnnouncedToEveryClientAndToALaterJoinerFr
     EXPECT_GT(record.maxArmor, 0);
     EXPECT_EQ(ears[2].heard.front().sender,
               clients.As(0, [&] { return Room(0).LocalPlayer().ActorNumber(); }));
-    EXPECT_TRUE(
-        log.Contains(engine::LogType::Error,
-                     core::Format("The given prefab name key '{0:D2}_DR_bot' was not present", vehicleId)))
-        << "each client looks for the bot's template";
+    for (std::size_t i = 0; i < ears.size(); ++i)
+        EXPECT_TRUE(clients.As(i, [&] {
+            const auto* vehicles = BattleController::AllVehicles();
+            return vehicles != nullptr && vehicles->contains(record.playerId) &&
+                   dynamic_cast<ShipBotController*>(vehicles->at(record.playerId).get()) != nullptr;
+        })) << "client " << i << " builds the bot ship from its template";
 }
 
 TEST_F(BotCreationTest, TheRoomsLevelGroupChoosesTheVehicleGroupOrTheNearestThePoolHas) {

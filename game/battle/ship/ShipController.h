@@ -182,6 +182,11 @@ public:
     void CollectBoundColliders() override;
     void Update() override;
 
+protected:
+    engine::Routine SpawnRoutine() override;
+    void SetAccelerationY(float value) { accelerationY = value; }
+    void SetAccelerationX(float value) { accelerationX = value; }
+
 private:
     // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
     float ThrottleTarget() const;
@@ -220,8 +225,6 @@ private:
     bool canUsePrimaryFire = false;
     int32_t shotId = 0;
     engine::Ref<ShellControllerTB> shellController;
-    // Spawn, stream and overrides.
-    engine::Routine SpawnRoutine() override;
 
     std::array<StateShip, BUFFERED_STATES> m_BufferedStateShip{};
     AudioPlayer3d player3dCollision{COLLISION_SOUND_COOL_DOWN};

@@ -31,6 +31,7 @@
 #include "game/battle/VehicleControls.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/props/HoverLanceTestSwitcher.h"
@@ -497,9 +498,8 @@ void ConnectAbsentSubsystems() {
     // The battle screen has no proximity alarm yet: a torpedo's run raises none.
     TorpedoDR::alarmAdd = [](engine::Transform&, engine::Transform&) {};
     TorpedoDR::alarmRemove = [](engine::Transform&) {};
-    // No bot population removes a bot yet: one past its time stays in the battle.
-    BotAI::removeBot = [](VehicleController& bot, bool) {
-        engine::Debug::LogWarning("No bot population removes the bot " + std::to_string(bot.PlayerId()));
+    BotAI::removeBot = [](VehicleController& bot, bool generationDelay) {
+        BotDispatcher::RemoveBot(bot, generationDelay);
     };
     // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
     ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };

@@ -1007,9 +1007,9 @@ std::string HeadlessPlayer::BattleCountsText() const {
         return {};
     return core::Format(
         "; in battle sailed {0:F0} m, salvos {1}, hits {2}, damage dealt {3}, damage taken {4}, "
-        "kills {5}, deaths {6}",
+        "kills {5} (bots {7}), deaths {6}",
         counts->sailed, counts->salvos, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
-        counts->deaths);
+        counts->deaths, counts->botKills);
 }
 
 void HeadlessPlayer::LogSummary() const {

@@ -104,8 +104,11 @@ void VehicleController::SetMembership() {
     else
         ownLayer = LayerMask::NameToLayer(AreFriends(mine, this) ? Layer::FRIEND : Layer::ENEMY);
     if (isBot) {
-        if (ownLayer == 0)
+        // No layer left for it: the master takes the bot out of the battle.
+        if (ownLayer == 0) {
+            BotDispatcher::RemoveBot(*this, false);
             return;
+        }
         EventInfo_II joined(data->teamId, ownLayer);
         Dispatcher::Send<EventId::NewLayerInTeamMask>(joined);
     }

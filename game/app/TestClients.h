@@ -35,8 +35,11 @@ inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
+        // The content has no bot templates yet: each client says so for every bot the master lets in.
         const bool expected =
-            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
+            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos ||
+            (line.message.find("The given prefab name key '") == 0 &&
+             line.message.find("_DR_bot' was not present in the dictionary.") != std::string::npos);
         if (failure && !expected)
             ++errors;
     }

@@ -389,6 +389,10 @@ private:
             // The bundles' decorations missing from the server's catalogue are the stand-in server's gap.
             if (line.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos)
                 return;
+            // The content has no bot templates yet: each client says so for every bot the master lets in.
+            if (line.starts_with("The given prefab name key '") &&
+                line.find("_DR_bot' was not present in the dictionary.") != std::string::npos)
+                return;
             if (errors_++ < static_cast<int>(kErrorsShown))
                 firstErrors_ += (firstErrors_.empty() ? "" : "; ") + line;
             return;

@@ -538,7 +538,8 @@ TEST_P(RoomViewsTest, AnObjectTheGameMadeOnEveryClientGoesEverywhereOnlyByItsOwn
     EXPECT_TRUE(log.Contains(LogType::Warning, "only its owner destroys it"));
     As(player, [](Device& d) { d.client.RaiseEvent(RoomViews::DestroyEvent, Value(id)); });
     Frames(2);
-    EXPECT_NE(As(master, [](Device& d) { return d.views.Find(id); }), nullptr) << "a player's word is not enough";
+    EXPECT_NE(As(master, [](Device& d) { return d.views.Find(id); }), nullptr)
+        << "a player's word is not enough";
 
     EXPECT_TRUE(As(master, [&](Device& d) { return d.views.Destroy(*mastersCopy); }));
     Frames(2);

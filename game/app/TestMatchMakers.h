@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rooms/RoomClient.h"
 #include "engine/di/Container.h"
+#include "engine/rooms/RoomClient.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TankData.h"
-#include "game/battle/BotDispatcher.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/ProfileInfo.h"

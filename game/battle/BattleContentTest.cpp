@@ -90,8 +90,8 @@ TEST_F(BattleContentTest, EveryMapHasASceneBundleWithTheControllerTheEntryAndPla
             EXPECT_TRUE(needs == nullptr || Component(object, needs) != nullptr)
                 << name << " needs " << needs;
         }
-        for (const char* needed :
-             {"SceneContext", "GameManager", "BattleController", "BotDispatcher", "SpawnPoints_T", "SpawnPoints_D"})
+        for (const char* needed : {"SceneContext", "GameManager", "BattleController", "BotDispatcher",
+                                   "SpawnPoints_T", "SpawnPoints_D"})
             EXPECT_TRUE(objects.contains(needed)) << needed;
     }
 }

@@ -236,12 +236,15 @@ void BotDispatcher::Subscribe(bool on) {
         return;
     subscribed = on;
     if (on) {
-        Dispatcher::Subscribe<EventId::MainTankAppeared, &BotDispatcher::OnMainTankAppeared>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::MainTankAppeared, &BotDispatcher::OnMainTankAppeared>(this,
+                                                                                             EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::AfterLocalizationLoad, &BotDispatcher::AfterLocalizationLoaded>(
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::TankKilled, &BotDispatcher::OnBotKilled>(this, EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BotDispatcher::OnNewVehConnected>(this, JOIN_PRIORITY);
-        Dispatcher::Subscribe<EventId::TankLeftTheGame, &BotDispatcher::OnVehLeftTheGame>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BotDispatcher::OnNewVehConnected>(this,
+                                                                                            JOIN_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankLeftTheGame, &BotDispatcher::OnVehLeftTheGame>(this,
+                                                                                          EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::RoomBusyListTrimmed, &BotDispatcher::OnRoomBusyListTrimmed>(
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::NowImMaster, &BotDispatcher::OnIamMaster>(this, EVENT_PRIORITY);
@@ -293,7 +296,8 @@ void BotDispatcher::OnNewVehConnected(EventInfo_I& info) {
         return;
     if (vehicle->IsBot()) {
         std::vector<engine::Ref<VehicleController>>& team = teamBots[TeamIndex(*vehicle)];
-        if (std::none_of(team.begin(), team.end(), [vehicle](const auto& bot) { return bot.get() == vehicle; }))
+        if (std::none_of(team.begin(), team.end(),
+                         [vehicle](const auto& bot) { return bot.get() == vehicle; }))
             team.emplace_back(vehicle);
         allBots.insert_or_assign(info.int1, engine::Ref<VehicleController>(vehicle));
         ReserveBotCountReduce();
@@ -406,9 +410,9 @@ void BotDispatcher::RefreshBotCounter() {
     engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     if (dispatcher == nullptr || !IsMaster() || client == nullptr || !client->InRoom())
         return;
-    client->SetRoomProperties(engine::rooms::StringTable{
-        {std::string(Halvo::Constants::PhotonPropertyKey::BOT_COUNT),
-         static_cast<std::int32_t>(dispatcher->botDict.size())}});
+    client->SetRoomProperties(
+        engine::rooms::StringTable{{std::string(Halvo::Constants::PhotonPropertyKey::BOT_COUNT),
+                                    static_cast<std::int32_t>(dispatcher->botDict.size())}});
 }
 
 void BotDispatcher::BotUnsubscribes(BotAI& botAI) {
@@ -416,7 +420,8 @@ void BotDispatcher::BotUnsubscribes(BotAI& botAI) {
 }
 
 engine::Routine BotDispatcher::CheckIfBotsRequired(bool waitBeforeBotCreating) {
-    if (waitingForBotsInProgress || !GameData::isBotsEnabled || ProfileInfo::IsBattleTutorial() || !IsMaster())
+    if (waitingForBotsInProgress || !GameData::isBotsEnabled || ProfileInfo::IsBattleTutorial() ||
+        !IsMaster())
         co_return;
     waitingForBotsInProgress = true;
     const int total = VehicleCount() + ReserveBotCount() + PlaceReserve();
@@ -482,8 +487,8 @@ engine::Routine BotDispatcher::BotEnterCoroutine() {
             while (waitingForBotsInProgress)
                 co_yield nullptr;
             const State& s = state();
-            const int taken = VehicleCount() + ReserveBotCount() + s.reserveForTeams[0] + s.reserveForTeams[1] +
-                              PlaceReserve();
+            const int taken = VehicleCount() + ReserveBotCount() + s.reserveForTeams[0] +
+                              s.reserveForTeams[1] + PlaceReserve();
             const bool due = engine::Time::timeAsDouble() - lastEnterTime >= delay;
             const int bots = BotsInRoom() + ReserveBotCount();
             if (taken < GameData::maxPlayers && due && bots < GameData::maxBotCount && IsMaster()) {
@@ -518,8 +523,8 @@ void BotDispatcher::RemoveBot(VehicleController& bot, bool withGenerationDelay) 
     engine::rooms::RoomViews* views = engine::rooms::RoomViews::Current();
     engine::rooms::NetworkView* view = bot.PhotonView();
     // Offline, or with no room to tell, the bot is this client's alone.
-    if (views == nullptr || view == nullptr || client == nullptr || client->OfflineMode() || !client->InRoom() ||
-        !views->Destroy(*view))
+    if (views == nullptr || view == nullptr || client == nullptr || client->OfflineMode() ||
+        !client->InRoom() || !views->Destroy(*view))
         engine::Object::Destroy(bot.gameObject());
 }
 
@@ -620,8 +625,8 @@ engine::Routine BotDispatcher::FindTeamsEpicenters() {
         const engine::Vector3 up = transform()->up() * EPICENTER_RAY_LIFT;
         for (engine::Vector3* epicenter : {&enemiesEpicenter, &friendsEpicenter}) {
             engine::RaycastHit hit;
-            if (engine::Physics::Raycast(*epicenter + up, engine::Vector3::down(), hit, engine::Physics::Infinity,
-                                         BattleController::TerrainLayerMask()))
+            if (engine::Physics::Raycast(*epicenter + up, engine::Vector3::down(), hit,
+                                         engine::Physics::Infinity, BattleController::TerrainLayerMask()))
                 epicenter->y = hit.point.y;
         }
         co_yield engine::WaitForSeconds(EPICENTER_SECONDS);

@@ -196,7 +196,8 @@ TEST_F(BotDispatcherTest, TheMasterFillsTheRoomToTheMinimumAtOnceThenOneByOneToT
     EXPECT_EQ(BotCountProperty(1), 4);
     const int first = Bots(0).front();
     EXPECT_TRUE(clients.As(0, [&] { return BotDispatcher::IsPlayerBot(first); }));
-    EXPECT_FALSE(clients.As(1, [&] { return BotDispatcher::IsPlayerBot(first); })) << "only the master runs them";
+    EXPECT_FALSE(clients.As(1, [&] { return BotDispatcher::IsPlayerBot(first); }))
+        << "only the master runs them";
 
     Join(2);
     ASSERT_TRUE(clients.TickUntil([&] { return KnownBots(2) == 4; }, 10 * FPS)) << log.Text();
@@ -226,7 +227,8 @@ TEST_F(BotDispatcherTest, ARemovedBotLeavesEveryClientAndTheRoomsCacheAndTheChec
         << log.Text();
     const int gone = Bots(0).front();
     const std::string healthKey = "bthl" + std::to_string(gone);
-    ASSERT_NE(clients.As(0, [&] { return Room(0).CurrentRoom()->CustomProperties().Find(healthKey); }), nullptr);
+    ASSERT_NE(clients.As(0, [&] { return Room(0).CurrentRoom()->CustomProperties().Find(healthKey); }),
+              nullptr);
 
     log.Clear();
     clients.As(1, [&] { BotDispatcher::RemoveBot(gone); });
@@ -271,7 +273,8 @@ TEST_F(BotDispatcherTest, AnOverFullRoomLosesItsLowestScoringBotsAndAKilledBotCo
     });
     clients.Tick(2);
     EXPECT_FALSE(clients.As(0, [&] { return victim->IsAvailable(); }));
-    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(0, [&] { return victim->IsAvailable(); }); }, 5 * FPS))
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(0, [&] { return victim->IsAvailable(); }); }, 5 * FPS))
         << log.Text();
 
     // A place too many: the lowest score goes, the earlier one on a tie.
@@ -300,19 +303,20 @@ TEST_F(BotDispatcherTest, TheNewMasterKeepsTheBotsRespawnsTheDeadAtOnceAndItsEnt
     // Dead on the old master: nobody respawns it there before the hand-over.
     clients.As(0, [] { GameData::respawnTime = 1000; });
     clients.As(0, [&] { Vehicle(0, bots[1])->Explode(); });
-    ASSERT_TRUE(clients.TickUntil([&] { return !clients.As(1, [&] { return Vehicle(1, bots[1])->IsAvailable(); }); },
-                                  5 * FPS))
+    ASSERT_TRUE(clients.TickUntil(
+        [&] { return !clients.As(1, [&] { return Vehicle(1, bots[1])->IsAvailable(); }); }, 5 * FPS))
         << log.Text();
 
     clients.As(0, [&] { Room(0).LeaveRoom(); });
     ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
     clients.Tick(5);
     EXPECT_EQ(Bots(1), bots) << "the bots stay";
-    EXPECT_TRUE(clients.As(1, [&] { return BotDispatcher::IsPlayerBot(bots[0]) && BotDispatcher::IsPlayerBot(bots[1]); }))
-        << "the new master runs them";
+    EXPECT_TRUE(clients.As(1, [&] {
+        return BotDispatcher::IsPlayerBot(bots[0]) && BotDispatcher::IsPlayerBot(bots[1]);
+    })) << "the new master runs them";
     EXPECT_EQ(BotCountProperty(1), 2);
-    EXPECT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Vehicle(1, bots[1])->IsAvailable(); }); },
-                                  FPS / 2))
+    EXPECT_TRUE(clients.TickUntil(
+        [&] { return clients.As(1, [&] { return Vehicle(1, bots[1])->IsAvailable(); }); }, FPS / 2))
         << "the dead bot respawns at once" << log.Text();
     EXPECT_TRUE(clients.As(1, [] { return BotDispatcher::Instance()->BotEnterLoopRunning(); }));
 

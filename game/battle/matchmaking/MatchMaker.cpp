@@ -384,7 +384,8 @@ bool MatchMaker::KickBotFromTeam(int teamId) {
     if (vehicles == nullptr)
         return false;
     for (const auto& [id, vehicle] : *vehicles)
-        if (VehicleController* bot = vehicle.get(); bot && bot->IsBot() && bot->data && bot->data->teamId == teamId) {
+        if (VehicleController* bot = vehicle.get();
+            bot && bot->IsBot() && bot->data && bot->data->teamId == teamId) {
             BotDispatcher::RemoveBot(*bot, true);
             return true;
         }

@@ -104,11 +104,8 @@ void VehicleController::SetMembership() {
     else
         ownLayer = LayerMask::NameToLayer(AreFriends(mine, this) ? Layer::FRIEND : Layer::ENEMY);
     if (isBot) {
-        // No layer left for it: the master takes the bot out of the battle.
-        if (ownLayer == 0) {
-            BotDispatcher::RemoveBot(*this, false);
+        if (ownLayer == 0)
             return;
-        }
         EventInfo_II joined(data->teamId, ownLayer);
         Dispatcher::Send<EventId::NewLayerInTeamMask>(joined);
     }

@@ -231,7 +231,9 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
 bool RoomViews::Destroy(NetworkView& view) {
     std::string prefix = "Destroy of view " + std::to_string(view.ViewID()) + ": ";
     auto found = impl_->instantiated.find(view.InstantiationId());
-    if (found == impl_->instantiated.end() || !view.IsRuntimeInstantiated()) {
+    const bool madeByGame = found == impl_->instantiated.end() && view.IsRuntimeInstantiated() &&
+                            view.InstantiationId() == view.ViewID() && view.ViewID() > 0;
+    if ((found == impl_->instantiated.end() && !madeByGame) || !view.IsRuntimeInstantiated()) {
         Debug::LogWarning(prefix + "not made by network instantiation");
         return false;
     }
@@ -242,6 +244,13 @@ bool RoomViews::Destroy(NetworkView& view) {
     if (!view.IsMine()) {
         Debug::LogWarning(prefix + "only its owner destroys it");
         return false;
+    }
+    if (madeByGame) {
+        // The game's own announcement made it; the game trims that announcement from the cache itself.
+        const int id = view.ViewID();
+        client_.RaiseEvent(DestroyEvent, Value(id));
+        DestroyMadeByGame(view);
+        return true;
     }
     const Impl::Instantiated& object = found->second;
     RaiseEventOptions remove{ReceiverGroup::Others, {}, EventCaching::RemoveFromRoomCache};
@@ -381,6 +390,14 @@ void RoomViews::DestroyHere(int instantiationId) {
     // Nothing reaches the views between now and the object's end at the close of the frame.
     for (NetworkView* view : ViewsOf(*live))
         view->SetViewID(0);
+    Object::Destroy(live);
+}
+
+void RoomViews::DestroyMadeByGame(NetworkView& view) {
+    GameObject* live = view.gameObject();
+    impl_->bufferedCalls.erase(view.ViewID());
+    for (NetworkView* each : ViewsOf(*live))
+        each->SetViewID(0);
     Object::Destroy(live);
 }
 
@@ -550,8 +567,13 @@ void RoomViews::ReceiveDestruction(const EventData& event) {
     if (!event.Content.IsInt())
         return;
     auto found = impl_->instantiated.find(event.Content.AsInt());
-    if (found == impl_->instantiated.end())
+    if (found == impl_->instantiated.end()) {
+        NetworkView* view = Find(event.Content.AsInt());
+        if (view != nullptr && view->IsRuntimeInstantiated() && view->InstantiationId() == view->ViewID() &&
+            MayAct(event.Sender, view->OwnerActorNr()))
+            DestroyMadeByGame(*view);
         return;
+    }
     if (!MayAct(event.Sender, found->second.owner)) {
         Debug::LogWarning("Destroy of view " + std::to_string(found->first) + " from actor " +
                           std::to_string(event.Sender) + ", who does not own it: ignored");

@@ -56,7 +56,9 @@ public:
     // The same, owned by the room (the master's); only the master may.
     GameObject* InstantiateRoomObject(const std::string& templateName, Vector3 position, Quaternion rotation,
                                       Array data = {});
-    // Destroys an object made by network instantiation, on every client; only its owner may.
+    // Destroys an object made by network instantiation, on every client; only its owner may. So too an
+    // object the game made on every client from its own announcement, when its view is runtime-instantiated
+    // with its view id as instantiation id.
     bool Destroy(NetworkView& view);
 
     // State updates per second that owners send.
@@ -79,6 +81,7 @@ private:
     GameObject* Spawn(const GameObject& original, Vector3 position, Quaternion rotation, const IntArray& ids,
                       Array data, MessageInfo info, int owner, Value event);
     void DestroyHere(int instantiationId);
+    void DestroyMadeByGame(NetworkView& view);
     void LeaveRoomState();
     void Frame();
     void SendStreams();

@@ -519,6 +519,34 @@ TEST_P(RoomViewsTest, OnlyTheOwnerMakesDestroysOrStreamsItsObjects) {
         EXPECT_NE(value, 99);
 }
 
+TEST_P(RoomViewsTest, AnObjectTheGameMadeOnEveryClientGoesEverywhereOnlyByItsOwnersDestroy) {
+    std::size_t master = Join("master");
+    std::size_t player = Join("player");
+    constexpr int id = 870;
+    // As the game builds a room object from its own announcement on every client.
+    const auto make = [](Device&) {
+        NetworkView* view = SceneView(id);
+        view->SetInstantiationId(id);
+        view->SetRuntimeInstantiated(true);
+        return view;
+    };
+    NetworkView* mastersCopy = As(master, make);
+    NetworkView* playersCopy = As(player, make);
+    Frames(1);
+    LogCapture log;
+    EXPECT_FALSE(As(player, [&](Device& d) { return d.views.Destroy(*playersCopy); }));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "only its owner destroys it"));
+    As(player, [](Device& d) { d.client.RaiseEvent(RoomViews::DestroyEvent, Value(id)); });
+    Frames(2);
+    EXPECT_NE(As(master, [](Device& d) { return d.views.Find(id); }), nullptr)
+        << "a player's word is not enough";
+
+    EXPECT_TRUE(As(master, [&](Device& d) { return d.views.Destroy(*mastersCopy); }));
+    Frames(2);
+    EXPECT_EQ(As(master, [](Device& d) { return d.views.Find(id); }), nullptr);
+    EXPECT_EQ(As(player, [](Device& d) { return d.views.Find(id); }), nullptr);
+}
+
 TEST_P(RoomViewsTest, TheOwnerStreamsItsStateAtTheSendRateAndOnlyOthersReadIt) {
     std::size_t owner = Join("owner");
     std::size_t reader = Join("reader");

@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
@@ -92,8 +93,11 @@ void BattleCounts::OnKilled(EventInfo_III& info) {
         return;
     if (info.int1 == *playerId)
         ++deaths;
-    else if (info.int2 == *playerId)
+    else if (info.int2 == *playerId) {
         ++kills;
+        if (BotDispatcher::IsBotId(info.int1))
+            ++botKills;
+    }
 }
 
 }  // namespace deepreign

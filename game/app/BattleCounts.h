@@ -26,6 +26,8 @@ public:
     int64_t damageDealt = 0;
     int64_t damageTaken = 0;
     int64_t kills = 0;
+    // Of them, the bots the player sank.
+    int64_t botKills = 0;
     int64_t deaths = 0;
 
     void OnEnable() override;

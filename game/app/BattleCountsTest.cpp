@@ -24,6 +24,7 @@ using engine::rooms::Value;
 constexpr int ME = 4;
 constexpr int OTHER = 9;
 constexpr int THIRD = 11;
+constexpr int BOT = 903;
 
 class BattleCountsTest : public ::testing::Test {
 protected:
@@ -67,12 +68,15 @@ TEST_F(BattleCountsTest, CountsOnlyWhatConcernsThePlayerAndSelfHarmIsNoHitOrKill
     Kill(THIRD, OTHER);
     Kill(ME, OTHER);
     Kill(ME, ME);
+    Kill(BOT, ME);
+    Kill(BOT, OTHER);
 
     EXPECT_EQ(counts->salvos, 2);
     EXPECT_EQ(counts->hits, 2);
     EXPECT_EQ(counts->damageDealt, 150);
     EXPECT_EQ(counts->damageTaken, 80);
-    EXPECT_EQ(counts->kills, 1);
+    EXPECT_EQ(counts->kills, 2);
+    EXPECT_EQ(counts->botKills, 1) << "the bot the player sank, not the one another sank";
     EXPECT_EQ(counts->deaths, 2);
 }
 

@@ -29,6 +29,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/InventoryPanels.h"
 #include "game/battle/VehicleControls.h"
@@ -602,9 +603,8 @@ void ConnectAbsentSubsystems() {
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
         return std::optional<float>();
     };
-    // No bot population removes a bot yet: one past its time stays in the battle.
-    BotAI::removeBot = [](VehicleController& bot, bool) {
-        engine::Debug::LogWarning("No bot population removes the bot " + std::to_string(bot.PlayerId()));
+    BotAI::removeBot = [](VehicleController& bot, bool generationDelay) {
+        BotDispatcher::RemoveBot(bot, generationDelay);
     };
     // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
     ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };

@@ -1052,9 +1052,10 @@ std::string HeadlessPlayer::BattleCountsText() const {
         return {};
     return core::Format(
         "; in battle sailed {0:F0} m, salvos {1}, hits {2}, damage dealt {3}, damage taken {4}, "
-        "kills {5}, deaths {6}{7}",
+        "kills {5} (bots {7}), deaths {6}{8}",
         counts->sailed, counts->salvos, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
-        counts->deaths, tablePlace_ ? ", score table place " + std::to_string(*tablePlace_) : std::string());
+        counts->deaths, counts->botKills,
+        tablePlace_ ? ", score table place " + std::to_string(*tablePlace_) : std::string());
 }
 
 void HeadlessPlayer::LogSummary() const {

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/rooms/RoomClient.h"
 #include "engine/di/Container.h"
+#include "engine/rooms/RoomClient.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TankData.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
@@ -18,14 +19,16 @@
 
 namespace deepreign::testing {
 
-// Gives every newcomer the same team and remembers whose records it was asked about.
+// Gives every newcomer the same team and remembers which players' records it was asked about (the bots the
+// population lets in ask too).
 class FixedTeamMatchMaker : public Matchmaking::IMatchMaker {
 public:
     explicit FixedTeamMatchMaker(int team) : team(team) {}
     const std::optional<std::string>& PreviousRoom() const override { return previous; }
     void SetPreviousRoom(std::optional<std::string> room) override { previous = std::move(room); }
     int GetTeamForNewPlayer(const TankData& playerData) override {
-        asked.push_back(playerData.playerId);
+        if (!BotDispatcher::IsBotId(playerData.playerId))
+            asked.push_back(playerData.playerId);
         return team;
     }
     std::optional<std::string> SelectExistingRoom(const std::string& selectedRoom) override {

@@ -85,12 +85,13 @@ TEST_F(BattleContentTest, EveryMapHasASceneBundleWithTheControllerTheEntryAndPla
             const char* needs = name == "BattleController"       ? "NetworkView"
                                 : name == "GameManager"          ? "GameManager"
                                 : name == "BattleConnectManager" ? "Disconnect.BattleConnectManager"
+                                : name == "BotDispatcher"        ? "BotDispatcher"
                                                                  : nullptr;
             EXPECT_TRUE(needs == nullptr || Component(object, needs) != nullptr)
                 << name << " needs " << needs;
         }
-        for (const char* needed :
-             {"SceneContext", "GameManager", "BattleController", "SpawnPoints_T", "SpawnPoints_D"})
+        for (const char* needed : {"SceneContext", "GameManager", "BattleController", "BotDispatcher",
+                                   "SpawnPoints_T", "SpawnPoints_D"})
             EXPECT_TRUE(objects.contains(needed)) << needed;
     }
 }

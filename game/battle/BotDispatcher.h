@@ -1,20 +1,29 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/InstantiationData.h"
+#include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/ModuleType.h"
 #include "game/data/VehicleInfo.h"
 
+class BotAI;
 class BotNames;
 class UserVehicle;
 class VehicleController;
 
-// What the battle's other code reads of the bot population.
-class BotDispatcher {
+// The bot population of the battle scene, one on every client: the master alone decides when bots enter,
+// leave and come back, and keeps the registry of the bots it runs; every client keeps the bot vehicles by
+// team and hands out their layers.
+class BotDispatcher : public engine::Script {
 public:
     struct State;
     using BotBehaviours = ::BotBehaviours;
@@ -27,6 +36,48 @@ public:
     using BotVehicleParams = VehicleInfo::Parameters;
 
     static bool IsBotId(int playerId) { return playerId >= FIRST_BOT_ID; }
+
+    // The dispatcher of the current battle scene; null outside battle.
+    static BotDispatcher* Instance();
+    // A bot that this master runs.
+    static bool IsPlayerBot(int playerId);
+
+    // How the population makes one bot: the creation of the title's kind unless a test puts another.
+    static core::Hook<engine::Routine()> createBot;
+
+    // The master's registry of the bots it runs; each rewrites "bcn".
+    static void RegisterBotAI(BotAI* ai);
+    void UnregisterBot(int botPlayerId);
+    static void RefreshBotCounter();
+    // Removes the brain's event handlers.
+    static void BotUnsubscribes(BotAI& botAI);
+
+    // The bot check: fills the room up to the minimum of bots, trims it when over-full; a check asked for
+    // while one runs is dropped.
+    engine::Routine CheckIfBotsRequired(bool waitBeforeBotCreating);
+    // Lets bots enter one by one up to the maximum. One runs at a time: a second start leaves the running
+    // loop alone, so two loops never pass the maximum together.
+    void StartBotEnterLoop();
+    bool BotEnterLoopRunning() const;
+
+    // The master removes the bot for the whole room; the registry lets go when its vehicle is gone.
+    static void RemoveBot(VehicleController& bot, bool withGenerationDelay);
+    static void RemoveBot(int botPlayerId);
+    void RemoveUnnecessaryBots(int count);
+    engine::Routine RespawnBot(int playerId);
+    engine::Routine RespawnAllCauseMaster();
+
+    const std::map<int, engine::Ref<VehicleController>>& AllBots() const { return allBots; }
+    const std::array<std::vector<engine::Ref<VehicleController>>, 2>& TeamBots() const { return teamBots; }
+    bool BotGenerationDelayed() const { return botGenerationDelayed; }
+    bool WaitingForBotsInProgress() const { return waitingForBotsInProgress; }
+    // The mean positions the bots steer for in team battles; zero until computed.
+    static engine::Vector3 EnemiesEpicenter();
+    static engine::Vector3 FriendsEpicenter();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
     // The layers "Bot1" to "Bot9".
     static int BotsCommonMask();
@@ -68,4 +119,38 @@ public:
     static void ReserveBotCountIncrease();
     static void ReserveBotCountReduce();
     static int ReserveBotCount();
+
+private:
+    engine::Routine BotEnterCoroutine();
+    engine::Routine FindTeamsEpicenters();
+    void StartPopulation();
+    void Subscribe(bool on);
+    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+    void AfterLocalizationLoaded(EventInfo_SimpleEvent& info);
+    void OnBotKilled(EventInfo_III& info);
+    void OnNewVehConnected(EventInfo_I& info);
+    void OnVehLeftTheGame(EventInfo_I& info);
+    void OnRoomBusyListTrimmed(EventInfo_SimpleEvent& info);
+    void OnIamMaster(EventInfo_B& info);
+    void OnReconnect(EventInfo_SimpleEvent& info);
+    void OnNewPlayerConnected(EventInfo_I& info);
+    void OnSwitchMasterFromMe(EventInfo_SimpleEvent& info);
+    // The bot the master runs, brain or not: its brain is its controller's.
+    void Register(VehicleController& bot);
+    void StartTimed(engine::Routine routine);
+    int BotsInRoom() const;
+    engine::Routine EnterBot();
+
+    // Bot player id to the vehicle of a bot this master runs.
+    std::map<int, engine::Ref<VehicleController>> botDict;
+    std::array<std::vector<engine::Ref<VehicleController>>, 2> teamBots;
+    std::map<int, engine::Ref<VehicleController>> allBots;
+    bool waitingForBotsInProgress = false;
+    bool botGenerationDelayed = false;
+    bool subscribed = false;
+    engine::Coroutine enterLoop;
+    engine::Vector3 enemiesEpicenter;
+    engine::Vector3 friendsEpicenter;
+    // The epicentres and respawns, which a reconnect stops.
+    std::vector<engine::Coroutine> timedRoutines;
 };

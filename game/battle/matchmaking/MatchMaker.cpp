@@ -9,6 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/PhotonPropertyKey.h"
 #include "game/battle/TankData.h"
@@ -376,8 +377,18 @@ MatchMaker::TeamCounts MatchMaker::CountTeamMembers(bool notBots) {
     return counts;
 }
 
-bool MatchMaker::KickBotFromTeam(int) {
-    // No bot population runs in this build's battles: a room never holds a bot that could make way.
+bool MatchMaker::KickBotFromTeam(int teamId) {
+    if (TotalBotsInThisRoom() <= GameDataOptions::minBotCount)
+        return false;
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (vehicles == nullptr)
+        return false;
+    for (const auto& [id, vehicle] : *vehicles)
+        if (VehicleController* bot = vehicle.get();
+            bot && bot->IsBot() && bot->data && bot->data->teamId == teamId) {
+            BotDispatcher::RemoveBot(*bot, true);
+            return true;
+        }
     return false;
 }
 

@@ -20,6 +20,7 @@ public:
 
     InputCategory category = InputCategory::Default;
     // What the last Apply found: the mouse map of `category` and the binding it disabled; none when missing.
+    // They point into the player's maps, so they hold only until the player's maps are added or reloaded.
     engine::ControllerMap* controllerMap = nullptr;
     engine::ActionElementMap* aem = nullptr;
 

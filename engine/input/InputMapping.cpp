@@ -75,6 +75,31 @@ ActionElementMap& ControllerMap::CreateElementMap(int actionId, AxisContribution
     return made;
 }
 
+int ControllerMap::ElementIdentifierId(const ActionElementMap& elementMap) const {
+    constexpr int mouseAxes = 3;
+    switch (controllerType) {
+        case ControllerType::Keyboard:
+            return static_cast<int>(elementMap.keyCode);
+        case ControllerType::Mouse:
+            return elementMap.elementType == ControllerElementType::Button
+                       ? mouseAxes + elementMap.elementIndex
+                       : elementMap.elementIndex;
+        case ControllerType::Joystick:
+        case ControllerType::Custom:
+            break;
+    }
+    return elementMap.elementIndex;
+}
+
+ActionElementMap* ControllerMap::FirstButtonMapWithElementIdentifierId(int elementIdentifierId) {
+    for (ActionElementMap& elementMap : elementMaps) {
+        if (elementMap.elementType == ControllerElementType::Button &&
+            ElementIdentifierId(elementMap) == elementIdentifierId)
+            return &elementMap;
+    }
+    return nullptr;
+}
+
 int CustomController::GetAxisIndex(std::string_view elementName) const {
     return IndexOf(axes, elementName);
 }
@@ -294,6 +319,8 @@ void InputPlayer::Evaluate() {
         if (!map.enabled)
             continue;
         for (const ActionElementMap& elementMap : map.elementMaps) {
+            if (!elementMap.enabled)
+                continue;
             auto it = state.actionIndexById.find(elementMap.actionId);
             if (it == state.actionIndexById.end())
                 continue;

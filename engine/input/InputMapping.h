@@ -77,6 +77,8 @@ struct ActionElementMap {
     KeyCode keyCode = KeyCode::None;
     ControllerElementType elementType = ControllerElementType::Button;
     int elementIndex = -1;
+    // A disabled binding gives its action nothing until enabled again.
+    bool enabled = true;
 
     bool operator==(const ActionElementMap&) const = default;
 };
@@ -98,6 +100,11 @@ public:
     bool ReplaceElementMap(const ActionElementMap& elementMap);
     // Appends a keyboard element map with a new id and returns it.
     ActionElementMap& CreateElementMap(int actionId, AxisContribution pole, KeyCode key);
+    // The controller's own number of a binding's element: a key's code; a mouse numbers its axes (x, y,
+    // wheel) first and then its buttons; other controllers number each element type by its index.
+    int ElementIdentifierId(const ActionElementMap& elementMap) const;
+    // The first button binding of that element; none when the map has none.
+    ActionElementMap* FirstButtonMapWithElementIdentifierId(int elementIdentifierId);
 
     // The map's categoryId, layoutId, controller type and element maps; the controller id and the enabled
     // flag belong to where the map is added.

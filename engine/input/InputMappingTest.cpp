@@ -108,6 +108,39 @@ TEST_F(InputMappingTest, AnActionIsPressedHeldAndReleasedFrameByFrameThroughEnab
     EXPECT_FLOAT_EQ(player->GetAxis("No Such Action"), 0.0F);
 }
 
+TEST_F(InputMappingTest, MouseButtonsFollowTheAxesInElementIdsAndADisabledBindingGivesNothing) {
+    ControllerMap mouse;
+    mouse.categoryId = shipCategory;
+    mouse.controllerType = ControllerType::Mouse;
+    ActionElementMap& wheel = mouse.CreateElementMap(turnId, AxisContribution::Positive, KeyCode::None);
+    wheel.elementType = ControllerElementType::Axis;
+    wheel.elementIndex = 2;
+    mouse.CreateElementMap(backId, AxisContribution::Positive, KeyCode::None).elementIndex = 1;
+    mouse.CreateElementMap(fireId, AxisContribution::Positive, KeyCode::None).elementIndex = 0;
+    mouse.CreateElementMap(backId, AxisContribution::Positive, KeyCode::None).elementIndex = 0;
+    ControllerMap& added = player->AddMap(ControllerType::Mouse, InputMapping::mouseId, mouse);
+    player->SetMapsEnabled(true, shipCategory);
+
+    EXPECT_EQ(added.ElementIdentifierId(added.elementMaps[0]), 2);
+    EXPECT_EQ(added.FirstButtonMapWithElementIdentifierId(2), nullptr) << "the wheel is an axis";
+    ASSERT_NE(added.FirstButtonMapWithElementIdentifierId(4), nullptr);
+    EXPECT_EQ(added.FirstButtonMapWithElementIdentifierId(4)->actionId, backId);
+    ActionElementMap* leftClick = added.FirstButtonMapWithElementIdentifierId(3);
+    ASSERT_NE(leftClick, nullptr);
+    EXPECT_EQ(leftClick->actionId, fireId) << "the first of the left button's two bindings";
+    EXPECT_EQ(added.FirstButtonMapWithElementIdentifierId(5), nullptr);
+
+    leftClick->enabled = false;
+    Input::PressMouseButton(0);
+    engine.Tick();
+    EXPECT_FALSE(player->GetButton("Fire"));
+    EXPECT_TRUE(player->GetButton("Back")) << "the button's other binding still counts";
+    leftClick->enabled = true;
+    engine.Tick();
+    EXPECT_TRUE(player->GetButton("Fire"));
+    Input::ReleaseMouseButton(0);
+}
+
 TEST_F(InputMappingTest, ACustomElementKeepsItsLastValueAndValuesSetInTheSourceUpdateCountThatFrame) {
     CustomController* touch = player->FindCustomControllerWithTag("touchController");
     ASSERT_NE(touch, nullptr);

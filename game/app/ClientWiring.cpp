@@ -51,6 +51,7 @@
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/controls/cameras/GroundCamera.h"
 #include "game/controls/input/BattleControlsLinks.h"
+#include "game/controls/input/BattleMouseExtension.h"
 #include "game/controls/input/Input.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -598,6 +599,10 @@ void ConnectAbsentSubsystems() {
                                                       slot->ReloadProgress(), slot->NeedRay()};
     };
     BattleConsumableButton::setAlarmPlaying = [](bool) {};
+    BattleMouseExtensionItem::consumableButtonDisabled = [](const engine::Component& component) {
+        const auto* button = dynamic_cast<const BattleConsumableButton*>(&component);
+        return button && button->IsDisabled();
+    };
     BattleConsumable::playConsumableSound = [](const std::string&) {};
     // No crew carries a gain for battle items yet, so every item's power is its catalogue value's.
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {

@@ -314,17 +314,21 @@ bool InputPlayer::AnyCustomElementActive() const {
 void InputPlayer::Evaluate() {
     const InputState& state = State();
     const std::vector<InputAction>& actions = state.configuration.actions;
-    std::vector<float> strongest(actions.size(), 0.0F);
+    std::vector<float>& strongest = strongest_;
+    strongest.assign(actions.size(), 0.0F);
+    // With no key down, no key of a keyboard map needs asking.
+    const bool keysHeld = Keyboard::AnyKey();
     for (const ControllerMap& map : maps_) {
         if (!map.enabled)
             continue;
+        const bool silent = map.controllerType == ControllerType::Keyboard && !keysHeld;
         for (const ActionElementMap& elementMap : map.elementMaps) {
             if (!elementMap.enabled)
                 continue;
             auto it = state.actionIndexById.find(elementMap.actionId);
             if (it == state.actionIndexById.end())
                 continue;
-            float value = ElementValue(map, elementMap);
+            float value = silent ? 0.0F : ElementValue(map, elementMap);
             if (elementMap.axisContribution == AxisContribution::Negative)
                 value = -value;
             if (std::abs(value) > std::abs(strongest[it->second]))

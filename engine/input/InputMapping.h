@@ -209,6 +209,8 @@ private:
     std::vector<CustomController> customControllers_;
     std::vector<InputBehavior> behaviors_;
     std::vector<ActionValue> values_;
+    // Each evaluation's strongest value per action, kept so that a frame allocates nothing.
+    std::vector<float> strongest_;
     int nextMapId_ = 1;
 };
 

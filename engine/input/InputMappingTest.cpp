@@ -104,6 +104,11 @@ TEST_F(InputMappingTest, AnActionIsPressedHeldAndReleasedFrameByFrameThroughEnab
     Keyboard::Press(KeyCode::D);
     engine.Tick();
     EXPECT_FLOAT_EQ(std::abs(player->GetAxis("Turn")), 1.0F);
+    Keyboard::Release(KeyCode::A);
+    Keyboard::Release(KeyCode::D);
+    engine.Tick();
+    EXPECT_FLOAT_EQ(player->GetAxis("Turn"), 0.0F) << "with every key up, no keyboard action holds";
+    EXPECT_FALSE(player->GetButton("Fire"));
     EXPECT_FALSE(player->GetButton("No Such Action"));
     EXPECT_FLOAT_EQ(player->GetAxis("No Such Action"), 0.0F);
 }

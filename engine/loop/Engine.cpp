@@ -17,23 +17,20 @@ std::vector<Engine*>& Live() {
     return live;
 }
 
-// The last of them, kept apart because time and the world are asked for it many times a frame.
-constinit Engine* top = nullptr;
+}  // namespace
 
-Engine* Top() { return top; }
+Engine* Engine::Top() { return top_; }
 
-void Raise(Engine* engine) {
+void Engine::Raise(Engine* engine) {
     std::erase(Live(), engine);
     Live().push_back(engine);
-    top = engine;
+    top_ = engine;
 }
 
-void Drop() {
+void Engine::Drop() {
     Live().pop_back();
-    top = Live().empty() ? nullptr : Live().back();
+    top_ = Live().empty() ? nullptr : Live().back();
 }
-
-}  // namespace
 
 // Code below the loop that needs a world before any engine runs gets the fallback engine.
 const bool Engine::fallbackRegistered_ = (SetFallback([]() -> ObjectWorld& { return Current(); }), true);
@@ -66,15 +63,12 @@ Engine::~Engine() {
     SetCurrent(Top());
 }
 
-Engine& Engine::Current() {
-    if (Engine* top = Top()) return *top;
+Engine& Engine::Fallback() {
     // Made once for code that runs without a program or test engine; never torn down,
     // so nothing runs during static destruction.
     static Engine* fallback = new Engine();
     return *fallback;
 }
-
-bool Engine::Exists() { return Top() != nullptr; }
 
 void Engine::MakeCurrent() {
     Raise(this);

@@ -36,9 +36,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The current engine; one is made on first use when none exists.
-    static Engine& Current();
-    static bool Exists();
+    // The current engine; one is made on first use when none exists. Asked many times a frame (time, the
+    // world, the systems), so answered inline.
+    static Engine& Current() { return top_ != nullptr ? *top_ : Fallback(); }
+    static bool Exists() { return top_ != nullptr; }
     // Several clients of one process each run an engine; the one ticked is made current first.
     void MakeCurrent();
 
@@ -123,6 +124,13 @@ public:
     bool IsInvoking(ObjectId host, const std::string& name) const override;
 
 private:
+    static Engine& Fallback();
+    // The live engines in the order they were made; the last one is current.
+    static Engine* Top();
+    static void Raise(Engine* engine);
+    static void Drop();
+    static inline constinit Engine* top_ = nullptr;
+
     struct Invocation {
         ObjectId host;
         std::string name;

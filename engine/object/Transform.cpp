@@ -23,16 +23,14 @@ std::vector<std::unique_ptr<GameObject>>& SiblingList(const Transform* t) {
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
 void Transform::SetLocalEulerAngles(const Vector3& angles) { localRotation_ = Quaternion::Euler(angles); }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::ParentedPosition() const { return parent_->TransformPoint(localPosition_); }
 
-void Transform::SetPosition(const Vector3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetParentedPosition(const Vector3& world) { localPosition_ = parent_->InverseTransformPoint(world); }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
 
-void Transform::SetRotation(const Quaternion& world) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+void Transform::SetParentedRotation(const Quaternion& world) {
+    localRotation_ = Quaternion::Inverse(parent_->rotation()) * world;
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
@@ -42,12 +40,6 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
-}
-
-Vector3 Transform::forward() const { return rotation() * Vector3::forward(); }
 Vector3 Transform::right() const { return rotation() * Vector3::right(); }
 Vector3 Transform::up() const { return rotation() * Vector3::up(); }
 void Transform::SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
@@ -113,7 +105,6 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
     if (target) LookAt(target->position(), worldUp);
 }
 
-Transform* Transform::parent() const { return parent_; }
 
 Transform* Transform::root() const {
     const Transform* t = this;

@@ -23,16 +23,30 @@ public:
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& angles);
 
-    Vector3 position() const;
-    void SetPosition(const Vector3& world);
-    Quaternion rotation() const;
-    void SetRotation(const Quaternion& world);
+    // A root's world pose is its local one: asked and set inline, as shells and hulls do many times a step.
+    Vector3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
+    void SetPosition(const Vector3& world) {
+        if (parent_)
+            SetParentedPosition(world);
+        else
+            localPosition_ = world;
+    }
+    Quaternion rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
+    void SetRotation(const Quaternion& world) {
+        if (parent_)
+            SetParentedRotation(world);
+        else
+            localRotation_ = world;
+    }
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& angles);
     Vector3 lossyScale() const;
-    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+        SetPosition(position);
+        SetRotation(rotation);
+    }
 
-    Vector3 forward() const;
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const;
     Vector3 up() const;
     void SetForward(const Vector3& direction);
@@ -52,7 +66,7 @@ public:
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
     void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up());
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     Transform* root() const;
     // Keeps the world pose by default, as reparenting in an editor does.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -70,6 +84,11 @@ public:
     std::string Path() const;
 
 private:
+    Vector3 ParentedPosition() const;
+    void SetParentedPosition(const Vector3& world);
+    Quaternion ParentedRotation() const;
+    void SetParentedRotation(const Quaternion& world);
+
     friend class GameObject;
     friend class Scene;
     Transform* parent_ = nullptr;

@@ -378,9 +378,10 @@ bool Physics::SweepPassesClear(Vector3 from, Vector3 to, float radius) {
     const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
     const Vector3& lo = impl.boundsMin;
     const Vector3& hi = impl.boundsMax;
-    // Written so that a coordinate that is not a number never counts as clear.
-    return std::min(from.x, to.x) - pad > hi.x || std::max(from.x, to.x) + pad < lo.x ||
-           std::min(from.y, to.y) - pad > hi.y || std::max(from.y, to.y) + pad < lo.y ||
+    // Written so that a coordinate that is not a number never counts as clear. Height first: most sweeps
+    // that pass clear pass over everything.
+    return std::min(from.y, to.y) - pad > hi.y || std::max(from.y, to.y) + pad < lo.y ||
+           std::min(from.x, to.x) - pad > hi.x || std::max(from.x, to.x) + pad < lo.x ||
            std::min(from.z, to.z) - pad > hi.z || std::max(from.z, to.z) + pad < lo.z;
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/base/Debug.h"
+#include "engine/loop/EngineScenes.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Script.h"
@@ -27,14 +28,6 @@
 namespace engine {
 
 namespace {
-
-// The worlds of the engine that asked last; they forget themselves here when they go, so that an engine
-// made later at the same address finds its own.
-struct LastAsked {
-    const Engine* engine = nullptr;
-    PhysicsWorlds* worlds = nullptr;
-};
-LastAsked lastAsked;
 
 bool LayersMeet(const PhysicsWorlds& worlds, const BodyEntry& a, const BodyEntry& b) {
     for (const Collider* x : a.colliders) {
@@ -685,17 +678,15 @@ PhysicsWorlds::PhysicsWorlds(Engine& engine) : engine_(engine), impl_(std::make_
 }
 
 PhysicsWorlds::~PhysicsWorlds() {
-    if (lastAsked.worlds == this)
-        lastAsked = {};
+    if (lastAsked_.worlds == this)
+        lastAsked_ = {};
     for (auto& entry : impl_->entries)
         Leave(*impl_, *entry);
 }
 
-PhysicsWorlds& PhysicsWorlds::Current() {
-    Engine& engine = Engine::Current();
-    if (lastAsked.engine != &engine || lastAsked.worlds == nullptr)
-        lastAsked = {&engine, &Of(engine)};
-    return *lastAsked.worlds;
+PhysicsWorlds& PhysicsWorlds::Ask(Engine& engine) {
+    lastAsked_ = {&engine, &Of(engine)};
+    return *lastAsked_.worlds;
 }
 
 void PhysicsWorlds::Add(Collider* collider) {
@@ -725,12 +716,15 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
     changed_ = false;
     syncedFrame_ = engine_.TimeNow().frameCount;
     Gather(*this, *impl_);
-    std::vector<int> loaded;
-    for (const Scene* scene : engine_.SearchScenes())
-        loaded.push_back(scene->handle());
-    std::erase_if(impl_->worlds, [&loaded](const auto& world) {
-        return std::find(loaded.begin(), loaded.end(), world->handle) == loaded.end();
-    });
+    // Asked at every sync: the loaded scenes are read in place rather than listed.
+    const Engine::Scenes& scenes = engine_.SceneState();
+    const auto loaded = [&scenes](int handle) {
+        if (scenes.dontDestroyOnLoad && scenes.dontDestroyOnLoad->handle() == handle)
+            return true;
+        return std::any_of(scenes.loaded.begin(), scenes.loaded.end(),
+                           [handle](const auto& scene) { return scene->handle() == handle; });
+    };
+    std::erase_if(impl_->worlds, [&loaded](const auto& world) { return !loaded(world->handle); });
     impl_->boundsKnown = false;
     for (auto& world : impl_->worlds) {
         world->reachKnown = false;

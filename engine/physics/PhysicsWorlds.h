@@ -21,7 +21,10 @@ public:
 
     static PhysicsWorlds& Of(Engine& engine) { return engine.GetSystem<PhysicsWorlds>(); }
     // The current engine's, kept at hand for the engine that asked last: queries come many a frame.
-    static PhysicsWorlds& Current();
+    static PhysicsWorlds& Current() {
+        Engine& engine = Engine::Current();
+        return lastAsked_.engine == &engine && lastAsked_.worlds != nullptr ? *lastAsked_.worlds : Ask(engine);
+    }
 
     void Add(Collider* collider);
     void Remove(Collider* collider);
@@ -54,6 +57,15 @@ public:
     void SyncTransforms();
 
 private:
+    // The worlds of the engine that asked last; they forget themselves here when they go, so that an engine
+    // made later at the same address finds its own.
+    struct LastAsked {
+        const Engine* engine;
+        PhysicsWorlds* worlds;
+    };
+    static inline constinit LastAsked lastAsked_{nullptr, nullptr};
+    static PhysicsWorlds& Ask(Engine& engine);
+
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
     int syncedFrame_ = -1;

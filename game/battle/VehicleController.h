@@ -467,7 +467,7 @@ public:
     // Layers, physics, sound and announcement of the current availability.
     virtual void ApplyAvailability();
     // The local player acted; other vehicles ignore it.
-    void MarkActivity(const std::string& cause);
+    void MarkActivity(std::string_view cause);
     float InactivityTime() const { return inactivityTime; }
     double KickBotAt() const { return kickBotAt; }
     // The spawn record the view carried; null before the spawn parsed it.

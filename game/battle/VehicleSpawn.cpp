@@ -410,7 +410,7 @@ void VehicleController::OnDestroy() {
     gameObject()->SetActive(false);
 }
 
-void VehicleController::MarkActivity(const std::string& /*cause*/) {
+void VehicleController::MarkActivity(std::string_view /*cause*/) {
     if (IsMain())
         inactivityTime = 0;
 }

@@ -62,14 +62,21 @@ const Item* Lookup(const VariablesCollectionData& data, Key key) {
     return nullptr;
 }
 
+// Without a list of the containers passed: a second walker at half the pace meets the first inside a
+// loop of fallbacks, and a container asked again answers as it did.
 template <class Item, class Key>
 bool InChain(const VariablesCollectionData* data, Key key) {
-    std::vector<const VariablesCollectionData*> passed;
-    while (data && std::find(passed.begin(), passed.end(), data) == passed.end()) {
+    const VariablesCollectionData* behind = data;
+    bool moveBehind = false;
+    while (data) {
         if (Own<Item>(*data, key))
             return true;
-        passed.push_back(data);
         data = data->variablesCollectionData.get();
+        if (moveBehind)
+            behind = behind->variablesCollectionData.get();
+        moveBehind = !moveBehind;
+        if (data == behind)
+            return false;
     }
     return false;
 }

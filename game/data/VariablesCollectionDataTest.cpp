@@ -100,6 +100,10 @@ TEST_F(VariablesCollectionDataTest, HasWalksTheWholeChainNeverLogsAndEndsAtARepe
     EXPECT_TRUE(VariablesCollectionData::Has(vehicle.get(), R::BotFireDelay));
     shared->SetVariablesCollectionData(shared.get());
     EXPECT_FALSE(VariablesCollectionData::Has(shared.get(), F::RatioSpeed));
+    // A loop met after a holder outside it ends too.
+    shared->SetVariablesCollectionData(vehicle.get());
+    EXPECT_FALSE(VariablesCollectionData::Has(bot.get(), F::DroneTargetHeight));
+    EXPECT_TRUE(VariablesCollectionData::Has(bot.get(), F::ShellSpeed));
     EXPECT_EQ(log.Errors(), 0);
 }
 

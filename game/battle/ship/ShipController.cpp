@@ -1,8 +1,9 @@
 #include "game/battle/ship/ShipController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -44,10 +45,18 @@ constexpr float ENGINE_PITCH_PER_CONTROL = 0.08F;
 
 using ship_tuning::Tuning;
 
-// Equal to the bit, signed zeros and all, as the angles a rotation reads as depend on them.
-template <class T>
-bool BitEqual(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Equal to the bit, signed zeros and all, as the angles a rotation reads as depend on them; compared
+// inline, as every ship asks each step.
+bool BitEqual(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+bool BitEqual(const engine::Vector3& a, const engine::Vector3& b) {
+    return BitEqual(a.x, b.x) && BitEqual(a.y, b.y) && BitEqual(a.z, b.z);
+}
+
+bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return BitEqual(a.x, b.x) && BitEqual(a.y, b.y) && BitEqual(a.z, b.z) && BitEqual(a.w, b.w);
 }
 
 // Held is asked first: a held action answers with one look-up, and most steps hold what they hold.

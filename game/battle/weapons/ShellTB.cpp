@@ -1,7 +1,8 @@
 #include "game/battle/weapons/ShellTB.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -46,6 +47,14 @@ engine::Quaternion ArcTurn(const engine::Quaternion& heading, const engine::Quat
     const float aw = heading.w * pitch.w;
     return {ax * roll.w + ay * roll.z, ay * roll.w - ax * roll.z, aw * roll.z + az * roll.w,
             aw * roll.w - az * roll.z};
+}
+
+// Equal to the bit, signed zeros and all; compared inline, as every shell asks each frame.
+bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
 }
 
 // The turn's forward, as a transform turned by it reads it.
@@ -187,7 +196,7 @@ void ShellTB::FlyArc() {
 engine::Vector3 ShellTB::Heading() const {
     if (flownKnown && cachedTransform->parent() == nullptr) {
         const engine::Quaternion now = cachedTransform->localRotation();
-        if (std::memcmp(&now, &flownRotation, sizeof now) == 0)
+        if (BitEqual(now, flownRotation))
             return flownHeading;
     }
     return Shell::Heading();

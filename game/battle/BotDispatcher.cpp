@@ -16,8 +16,7 @@ struct BotDispatcher::State {
     std::array<int, 2> reserveForTeams{};
 };
 
-decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities =
-    engine::LiveState<BotDispatcher::State>::live.botTypePriorities;
+decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities{&BotDispatcher::State::botTypePriorities};
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<BotDispatcher::State>();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/InstantiationData.h"
 #include "game/data/ModuleType.h"
@@ -44,7 +45,7 @@ public:
     static int GetCountReserveForTeam(int team);
 
     // The weights of the kinds of the bots the population makes; the room's level sets them.
-    static std::map<BotBehaviours, int>& botTypePriorities;
+    static const engine::LiveField<State, std::map<BotBehaviours, int>> botTypePriorities;
 
     // Creation, on the master: one bot with the personality rules of the title; a failure releases the
     // reservation and ends normally.

@@ -16,7 +16,8 @@ struct BotDispatcher::State {
     std::array<int, 2> reserveForTeams{};
 };
 
-decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities{&BotDispatcher::State::botTypePriorities};
+decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities{
+    &BotDispatcher::State::botTypePriorities};
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<BotDispatcher::State>();

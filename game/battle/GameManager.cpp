@@ -137,13 +137,17 @@ std::map<int, int> MergedLoadout() {
 
 }  // namespace
 
-decltype(GameManager::vehiclePrefabName) GameManager::vehiclePrefabName{&GameManager::State::vehiclePrefabName};
+decltype(GameManager::vehiclePrefabName) GameManager::vehiclePrefabName{
+    &GameManager::State::vehiclePrefabName};
 decltype(GameManager::mainVehicleId) GameManager::mainVehicleId{&GameManager::State::mainVehicleId};
 decltype(GameManager::vehicleGroup) GameManager::vehicleGroup{&GameManager::State::vehicleGroup};
 decltype(GameManager::vehicleUpgrades) GameManager::vehicleUpgrades{&GameManager::State::vehicleUpgrades};
-decltype(GameManager::mainVehicleParameters) GameManager::mainVehicleParameters{&GameManager::State::mainVehicleParameters};
-decltype(GameManager::mainVehicleCamouflageId) GameManager::mainVehicleCamouflageId{&GameManager::State::mainVehicleCamouflageId};
-decltype(GameManager::mainVehicleDecalId) GameManager::mainVehicleDecalId{&GameManager::State::mainVehicleDecalId};
+decltype(GameManager::mainVehicleParameters) GameManager::mainVehicleParameters{
+    &GameManager::State::mainVehicleParameters};
+decltype(GameManager::mainVehicleCamouflageId) GameManager::mainVehicleCamouflageId{
+    &GameManager::State::mainVehicleCamouflageId};
+decltype(GameManager::mainVehicleDecalId) GameManager::mainVehicleDecalId{
+    &GameManager::State::mainVehicleDecalId};
 decltype(GameManager::crewPrefabName) GameManager::crewPrefabName{&GameManager::State::crewPrefabName};
 decltype(GameManager::crewUpgrades) GameManager::crewUpgrades{&GameManager::State::crewUpgrades};
 

@@ -155,23 +155,28 @@ decltype(GameData::isNewYear) GameData::isNewYear{&GameData::State::isNewYear};
 decltype(GameData::consumableInfos) GameData::consumableInfos{&GameData::State::consumableInfos};
 decltype(GameData::vehicleInfos) GameData::vehicleInfos{&GameData::State::vehicleInfos};
 decltype(GameData::crewInfos) GameData::crewInfos{&GameData::State::crewInfos};
-decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled{&GameData::State::isPriceMultiplierEnabled};
+decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled{
+    &GameData::State::isPriceMultiplierEnabled};
 decltype(GameData::priceMultipliers) GameData::priceMultipliers{&GameData::State::priceMultipliers};
 decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff{&GameData::State::battleCountWithBuff};
-decltype(GameData::socialActivationReward) GameData::socialActivationReward{&GameData::State::socialActivationReward};
-decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions{&GameData::State::bonusForPurchaseOptions};
+decltype(GameData::socialActivationReward) GameData::socialActivationReward{
+    &GameData::State::socialActivationReward};
+decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions{
+    &GameData::State::bonusForPurchaseOptions};
 decltype(GameData::inputManagerName) GameData::inputManagerName{&GameData::State::inputManagerName};
 decltype(GameData::instance) GameData::instance{&GameData::State::instance};
 decltype(GameData::gameMode) GameData::gameMode{&GameData::State::gameMode};
 decltype(GameData::bundleId) GameData::bundleId{&GameData::State::bundleId};
 decltype(GameData::bundleVersion) GameData::bundleVersion{&GameData::State::bundleVersion};
 decltype(GameData::freeVehicleCamoGain) GameData::freeVehicleCamoGain{&GameData::State::freeVehicleCamoGain};
-decltype(GameData::deltaToRealTimeSinceStartup) GameData::deltaToRealTimeSinceStartup{&GameData::State::deltaToRealTimeSinceStartup};
+decltype(GameData::deltaToRealTimeSinceStartup) GameData::deltaToRealTimeSinceStartup{
+    &GameData::State::deltaToRealTimeSinceStartup};
 decltype(GameData::inited) GameData::inited{&GameData::State::inited};
 decltype(GameData::isTk2dPlatformSet) GameData::isTk2dPlatformSet{&GameData::State::isTk2dPlatformSet};
 decltype(GameData::tk2dPlatform) GameData::tk2dPlatform{&GameData::State::tk2dPlatform};
 decltype(GameData::serverTime) GameData::serverTime{&GameData::State::serverTime};
-decltype(GameData::serverTimeReceiveSinceStart) GameData::serverTimeReceiveSinceStart{&GameData::State::serverTimeReceiveSinceStart};
+decltype(GameData::serverTimeReceiveSinceStart) GameData::serverTimeReceiveSinceStart{
+    &GameData::State::serverTimeReceiveSinceStart};
 decltype(GameData::timeLoaded) GameData::timeLoaded{&GameData::State::timeLoaded};
 decltype(GameData::timeStamp) GameData::timeStamp{&GameData::State::timeStamp};
 decltype(GameData::timeCorrection) GameData::timeCorrection{&GameData::State::timeCorrection};
@@ -400,7 +405,8 @@ GameData::GameMode GameData::Mode() {
 }
 
 void GameData::SetMode(GameMode value) {
-    if (value == GameMode::Unknown || std::find(gameModes->begin(), gameModes->end(), value) == gameModes->end())
+    if (value == GameMode::Unknown ||
+        std::find(gameModes->begin(), gameModes->end(), value) == gameModes->end())
         value = gameModes->empty() ? GameMode::Deathmatch : gameModes->front();
     if (value == gameMode)
         return;

@@ -16,13 +16,20 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<GameDataAppearance::State>();
 }  // namespace
 
-decltype(GameDataAppearance::decorationInfos) GameDataAppearance::decorationInfos{&GameDataAppearance::State::decorationInfos};
-decltype(GameDataAppearance::patternEntities) GameDataAppearance::patternEntities{&GameDataAppearance::State::patternEntities};
-decltype(GameDataAppearance::patternTextureParams) GameDataAppearance::patternTextureParams{&GameDataAppearance::State::patternTextureParams};
-decltype(GameDataAppearance::decorationEntities) GameDataAppearance::decorationEntities{&GameDataAppearance::State::decorationEntities};
-decltype(GameDataAppearance::decorationTextureParams) GameDataAppearance::decorationTextureParams{&GameDataAppearance::State::decorationTextureParams};
-decltype(GameDataAppearance::decorationCollectionData) GameDataAppearance::decorationCollectionData{&GameDataAppearance::State::decorationCollectionData};
-decltype(GameDataAppearance::decorationSortedByPosition) GameDataAppearance::decorationSortedByPosition{&GameDataAppearance::State::decorationSortedByPosition};
+decltype(GameDataAppearance::decorationInfos) GameDataAppearance::decorationInfos{
+    &GameDataAppearance::State::decorationInfos};
+decltype(GameDataAppearance::patternEntities) GameDataAppearance::patternEntities{
+    &GameDataAppearance::State::patternEntities};
+decltype(GameDataAppearance::patternTextureParams) GameDataAppearance::patternTextureParams{
+    &GameDataAppearance::State::patternTextureParams};
+decltype(GameDataAppearance::decorationEntities) GameDataAppearance::decorationEntities{
+    &GameDataAppearance::State::decorationEntities};
+decltype(GameDataAppearance::decorationTextureParams) GameDataAppearance::decorationTextureParams{
+    &GameDataAppearance::State::decorationTextureParams};
+decltype(GameDataAppearance::decorationCollectionData) GameDataAppearance::decorationCollectionData{
+    &GameDataAppearance::State::decorationCollectionData};
+decltype(GameDataAppearance::decorationSortedByPosition) GameDataAppearance::decorationSortedByPosition{
+    &GameDataAppearance::State::decorationSortedByPosition};
 
 void GameDataAppearance::ResetAppearanceForTests() {
     engine::Live<GameDataAppearance::State>() = State{};

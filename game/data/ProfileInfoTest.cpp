@@ -375,11 +375,11 @@ TEST_F(ProfileModelTest, OnlyANewLevelIsAnnouncedAndPicksTheMultiplierGroup) {
 
 TEST_F(ProfileModelTest, ALevelUpOpensTheMapsOfTheNewLevel) {
     GameData::allMapsDic->insert_or_assign(MapId::scnb_dr_map_02,
-                                          MapInfo(MapId::scnb_dr_map_02, true, 1, false, 1));
+                                           MapInfo(MapId::scnb_dr_map_02, true, 1, false, 1));
     GameData::allMapsDic->insert_or_assign(MapId::scnb_dr_map_03,
-                                          MapInfo(MapId::scnb_dr_map_03, true, 3, false, 1));
+                                           MapInfo(MapId::scnb_dr_map_03, true, 3, false, 1));
     GameData::allMapsDic->insert_or_assign(MapId::scnb_dr_map_04,
-                                          MapInfo(MapId::scnb_dr_map_04, false, 3, false, 1));
+                                           MapInfo(MapId::scnb_dr_map_04, false, 3, false, 1));
     GameData::UpdateAvailableMaps();
     ASSERT_EQ(GameData::availableMapsDic->size(), 1U);
 
@@ -389,7 +389,8 @@ TEST_F(ProfileModelTest, ALevelUpOpensTheMapsOfTheNewLevel) {
     EXPECT_EQ(ProfileInfo::Level(), 3);
     EXPECT_TRUE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_03));
     EXPECT_TRUE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_02));
-    EXPECT_FALSE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_04)) << "a disabled map stays closed";
+    EXPECT_FALSE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_04))
+        << "a disabled map stays closed";
 }
 
 TEST_F(ProfileModelTest, WithoutMultiplierBandsTheGroupStaysUsable) {

@@ -155,7 +155,7 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
     const JsonNode broadcast = Parse(R"({"country": [{"payload": "{\"uid\": \"m1\"}", "lifetime": 99}]})");
     const std::string statistics = R"({"BattlesCount":12, "Kills": 3})";
     GameData::productCatalog->try_emplace("kit_7",
-                                         HalvoProduct(JsonPrefs(R"({"id": "kit_7", "isActive": true})")));
+                                          HalvoProduct(JsonPrefs(R"({"id": "kit_7", "isActive": true})")));
     JsonNode document = GoodDocument();
     document["Crews"] = crews;
     document["Kits"] = kits;
@@ -225,7 +225,7 @@ TEST_F(ProfileDocumentTest, KitsAreFiledByTypeAndProductIdWhenTheyValidateAndAre
 
 TEST_F(ProfileDocumentTest, KitsSentInAProfileChangeReplaceTheLoadedOnesAndAreNeverSaved) {
     GameData::productCatalog->try_emplace("kit_2",
-                                         HalvoProduct(JsonPrefs(R"({"id": "kit_2", "isActive": true})")));
+                                          HalvoProduct(JsonPrefs(R"({"id": "kit_2", "isActive": true})")));
     JsonNode document = GoodDocument();
     document["Kits"] = Parse(R"({"Pro": {"kit_1": {}}})");
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
@@ -237,7 +237,8 @@ TEST_F(ProfileDocumentTest, KitsSentInAProfileChangeReplaceTheLoadedOnesAndAreNe
               ProfileInfo::PriceCurrency::Gold);
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Gold": 1})"));
     EXPECT_TRUE(ProfileInfo::kitsDict->is_null());
-    EXPECT_EQ(ProfileInfo::bankKits->at(BankKits::Type::Pro).size(), 1U) << "the kits built stay for the bank";
+    EXPECT_EQ(ProfileInfo::bankKits->at(BankKits::Type::Pro).size(), 1U)
+        << "the kits built stay for the bank";
     EXPECT_FALSE(Parse(ProfileInfo::PrepareForSave()).contains("Kits"));
 }
 

@@ -34,8 +34,10 @@ struct RightPanelController::State {
 };
 
 decltype(RightPanel::instance) RightPanel::instance{&RightPanel::State::instance};
-decltype(RightPanelController::instance) RightPanelController::instance{&RightPanelController::State::instance};
-decltype(RightPanelController::visibleToggled) RightPanelController::visibleToggled{&RightPanelController::State::visibleToggled};
+decltype(RightPanelController::instance) RightPanelController::instance{
+    &RightPanelController::State::instance};
+decltype(RightPanelController::visibleToggled) RightPanelController::visibleToggled{
+    &RightPanelController::State::visibleToggled};
 namespace {
 const bool panelStateRegistered = engine::RegisterClientState<RightPanel::State>();
 const bool controllerStateRegistered = engine::RegisterClientState<RightPanelController::State>();

@@ -35,7 +35,8 @@ void DisconnectFromService() {
 }
 }  // namespace
 
-decltype(RoomInfoManager::isReceivedRoomListUpdate) RoomInfoManager::isReceivedRoomListUpdate{&RoomInfoManager::State::isReceivedRoomListUpdate};
+decltype(RoomInfoManager::isReceivedRoomListUpdate) RoomInfoManager::isReceivedRoomListUpdate{
+    &RoomInfoManager::State::isReceivedRoomListUpdate};
 
 bool RoomInfoManager::IsReceivedRoomListUpdate() {
     return isReceivedRoomListUpdate;

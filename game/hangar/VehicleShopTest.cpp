@@ -122,7 +122,7 @@ protected:
         GameData::SetServerDataReceived(true);
         for (const Json& record : Tanks()) {
             auto [entry, added] = GameData::vehicleInfos->emplace(record["id"].get<int>(),
-                                                                 VehicleInfo(JsonPrefs(record.dump())));
+                                                                  VehicleInfo(JsonPrefs(record.dump())));
             (void)added;
             for (const Json& offer : options["DiscountOfferItems"]["TankOffers"])
                 if (offer["id"] == record["id"])

@@ -512,7 +512,7 @@ engine::Routine Loading::LoadDecorationCDFromBundles() {
         if (std::optional<DecorationCollectionData> collection =
                 DecorationCollectionData::FromDocument(name, text))
             GameData::decorationCollectionData->insert_or_assign(collection->decorationsTarget,
-                                                                std::move(*collection));
+                                                                 std::move(*collection));
     }
     engine::Debug::Log(core::Format("[DecorationStorage] Loaded {0} decorations collection data",
                                     GameData::decorationCollectionData->size()));

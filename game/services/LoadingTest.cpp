@@ -463,7 +463,8 @@ TEST_F(LoadingTest, CollectionsAddToTheCatalogueTheLaterOfOneTargetWinning) {
 
     EXPECT_TRUE(log.Contains("[DecorationStorage] Loaded 2 decorations collection data"));
     ASSERT_TRUE(GameData::decorationCollectionData->contains("Ship"));
-    EXPECT_EQ(GameData::decorationCollectionData->find("Ship")->second.GetIds(), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(GameData::decorationCollectionData->find("Ship")->second.GetIds(),
+              (std::vector<int32_t>{2, 3}));
     EXPECT_TRUE(GameData::decorationCollectionData->contains("Crew")) << "the map is added to, not replaced";
 }
 

@@ -45,8 +45,10 @@ void Listen(std::optional<Handlers>& map, const std::string& name, Handler handl
 
 decltype(GUIController::instance) GUIController::instance{&GUIController::State::instance};
 decltype(GUIController::buttonClicks) GUIController::buttonClicks{&GUIController::State::buttonClicks};
-decltype(GUIController::buttonClicksUIItem) GUIController::buttonClicksUIItem{&GUIController::State::buttonClicksUIItem};
-decltype(GUIController::halfScreenWidth) GUIController::halfScreenWidth{&GUIController::State::halfScreenWidth};
+decltype(GUIController::buttonClicksUIItem) GUIController::buttonClicksUIItem{
+    &GUIController::State::buttonClicksUIItem};
+decltype(GUIController::halfScreenWidth) GUIController::halfScreenWidth{
+    &GUIController::State::halfScreenWidth};
 
 void GUIController::Awake() {
     if (instance) {

@@ -38,7 +38,8 @@ decltype(GUIPager::instance) GUIPager::instance{&GUIPager::State::instance};
 decltype(GUIPager::pagesHistory) GUIPager::pagesHistory{&GUIPager::State::pagesHistory};
 decltype(GUIPager::pagesQueue) GUIPager::pagesQueue{&GUIPager::State::pagesQueue};
 decltype(GUIPager::actionsQueue) GUIPager::actionsQueue{&GUIPager::State::actionsQueue};
-decltype(GUIPager::disabledDynamicPages) GUIPager::disabledDynamicPages{&GUIPager::State::disabledDynamicPages};
+decltype(GUIPager::disabledDynamicPages) GUIPager::disabledDynamicPages{
+    &GUIPager::State::disabledDynamicPages};
 decltype(GUIPager::onPageChange) GUIPager::onPageChange{&GUIPager::State::onPageChange};
 
 void GUIPager::Page::Fields(engine::FieldVisitor& f) {

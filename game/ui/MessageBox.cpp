@@ -84,7 +84,8 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<MessageBox::State>();
 }  // namespace
 
-decltype(MessageBox::duplicateToConsole) MessageBox::duplicateToConsole{&MessageBox::State::duplicateToConsole};
+decltype(MessageBox::duplicateToConsole) MessageBox::duplicateToConsole{
+    &MessageBox::State::duplicateToConsole};
 decltype(MessageBox::automaticAnswer) MessageBox::automaticAnswer{&MessageBox::State::automaticAnswer};
 decltype(MessageBox::instance) MessageBox::instance{&MessageBox::State::instance};
 

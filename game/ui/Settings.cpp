@@ -40,7 +40,6 @@ struct Settings::State {
 namespace {
 const bool stateRegistered = engine::RegisterClientState<Settings::State>();
 
-
 constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
 constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
 constexpr const char* TRANSFERABLE_SEPARATOR = ", ";
@@ -57,7 +56,8 @@ decltype(Settings::languagesList) Settings::languagesList{&Settings::State::lang
 decltype(Settings::languageIndex) Settings::languageIndex{&Settings::State::languageIndex};
 decltype(Settings::levelObject) Settings::levelObject{&Settings::State::levelObject};
 decltype(Settings::isCalibrating) Settings::isCalibrating{&Settings::State::isCalibrating};
-decltype(Settings::changingObjectMaterialTask) Settings::changingObjectMaterialTask{&Settings::State::changingObjectMaterialTask};
+decltype(Settings::changingObjectMaterialTask) Settings::changingObjectMaterialTask{
+    &Settings::State::changingObjectMaterialTask};
 decltype(Settings::cts) Settings::cts{&Settings::State::cts};
 decltype(Settings::playerName) Settings::playerName{&Settings::State::playerName};
 decltype(Settings::initialAcceleration) Settings::initialAcceleration{&Settings::State::initialAcceleration};

@@ -52,8 +52,10 @@ bool BundlesLoaded() {
 }  // namespace
 
 decltype(HalvoSplashScreen::instance) HalvoSplashScreen::instance{&HalvoSplashScreen::State::instance};
-decltype(HalvoSplashScreen::m_budlesFullBytes) HalvoSplashScreen::m_budlesFullBytes{&HalvoSplashScreen::State::m_budlesFullBytes};
-decltype(HalvoSplashScreen::m_budlesDownlodedBytes) HalvoSplashScreen::m_budlesDownlodedBytes{&HalvoSplashScreen::State::m_budlesDownlodedBytes};
+decltype(HalvoSplashScreen::m_budlesFullBytes) HalvoSplashScreen::m_budlesFullBytes{
+    &HalvoSplashScreen::State::m_budlesFullBytes};
+decltype(HalvoSplashScreen::m_budlesDownlodedBytes) HalvoSplashScreen::m_budlesDownlodedBytes{
+    &HalvoSplashScreen::State::m_budlesDownlodedBytes};
 
 void HalvoSplashScreen::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);

@@ -21,7 +21,8 @@ const bool stateRegistered = engine::RegisterClientState<ScreenplaysSwitcher::St
 }  // namespace
 
 decltype(ScreenplaysSwitcher::instance) ScreenplaysSwitcher::instance{&ScreenplaysSwitcher::State::instance};
-decltype(ScreenplaysSwitcher::slideshowTitle) ScreenplaysSwitcher::slideshowTitle{&ScreenplaysSwitcher::State::slideshowTitle};
+decltype(ScreenplaysSwitcher::slideshowTitle) ScreenplaysSwitcher::slideshowTitle{
+    &ScreenplaysSwitcher::State::slideshowTitle};
 
 void ScreenplaysSwitcher::Fields(engine::FieldVisitor& f) {
     f("Screenplays", Screenplays);

@@ -5,15 +5,16 @@
 namespace engine {
 namespace {
 
+// Never destroyed, like the process's own context: static destructors may still make or end states.
 std::vector<ClientStates::Kind>& Kinds() {
-    static std::vector<ClientStates::Kind> kinds;
-    return kinds;
+    static auto* kinds = new std::vector<ClientStates::Kind>();
+    return *kinds;
 }
 
 // Every context in the order made; the first is the process's own.
 std::vector<ClientStates*>& Contexts() {
-    static std::vector<ClientStates*> contexts;
-    return contexts;
+    static auto* contexts = new std::vector<ClientStates*>();
+    return *contexts;
 }
 
 ClientStates* current = nullptr;
@@ -21,7 +22,16 @@ ClientStates* current = nullptr;
 }  // namespace
 
 ClientStates::ClientStates() {
+    // A state's constructor may register another kind, which then reaches this context through the list.
     Contexts().push_back(this);
+    for (std::size_t i = 0; i < Kinds().size(); ++i) {
+        if (states_.size() <= i)
+            states_.resize(i + 1, nullptr);
+        if (!states_[i])
+            states_[i] = Kinds()[i].make();
+    }
+    if (current == this)
+        live_ = states_.data();
 }
 
 ClientStates::~ClientStates() {
@@ -33,8 +43,8 @@ ClientStates::~ClientStates() {
         next.MakeCurrent();
     }
     const auto& kinds = Kinds();
-    for (std::size_t i = 0; i < parked_.size(); ++i)
-        kinds[i].destroy(parked_[i]);
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        kinds[i].destroy(states_[i]);
 }
 
 ClientStates& ClientStates::Current() {
@@ -42,6 +52,7 @@ ClientStates& ClientStates::Current() {
         // Never destroyed: static destructors may still read client state.
         static ClientStates* own = new ClientStates();
         current = own;
+        live_ = own->states_.data();
     }
     return *current;
 }
@@ -51,26 +62,25 @@ bool ClientStates::IsCurrent() const {
 }
 
 std::size_t ClientStates::Register(Kind kind) {
+    // The first kind makes the process's own context, so a registered state is always live somewhere.
+    Current();
     Kinds().push_back(kind);
-    return Kinds().size() - 1;
+    const std::size_t index = Kinds().size() - 1;
+    const auto& contexts = Contexts();
+    for (std::size_t c = 0; c < contexts.size(); ++c) {
+        ClientStates& context = *contexts[c];
+        if (context.states_.size() <= index)
+            context.states_.resize(index + 1, nullptr);
+        if (!context.states_[index])
+            context.states_[index] = kind.make();
+    }
+    live_ = current->states_.data();
+    return index;
 }
 
-void* ClientStates::Parked(std::size_t index) {
-    while (parked_.size() <= index)
-        parked_.push_back(Kinds()[parked_.size()].make());
-    return parked_[index];
-}
-
-// The current context's parked copies are scratch, left moved from: each state moves twice, the live one
-// into the previous context's copy and this context's copy into the live slot.
 void ClientStates::MakeCurrent() {
-    ClientStates& previous = Current();
-    if (&previous == this)
-        return;
-    const auto& kinds = Kinds();
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        kinds[i].park(previous.Parked(i), Parked(i));
     current = this;
+    live_ = states_.data();
 }
 
 }  // namespace engine

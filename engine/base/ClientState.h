@@ -1,16 +1,23 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
+#include <iterator>
+#include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
 // The state that belongs to one client (one simulated device: its prefs, its profile, its bus). Each kind
-// of state is a struct whose member initialisers are its only defaults; it lives in one static slot while
-// its client is current and is parked in its context otherwise. The static API of a subsystem reads the
-// live slot, so it always answers for the current client, and a fresh context starts from the defaults.
-// Slots stay put, so a reference to a live member always names the current client's value.
+// of state is a struct whose member initialisers are its only defaults; every context owns one instance of
+// each kind, and a fresh context starts from the defaults. The static API of a subsystem asks `Live<S>()`
+// for the current context's instance at each use, so it always answers for the current client, and a
+// switch only repoints the current context, whatever the number of kinds.
+// A reference taken from `Live<S>()` names that context's instance: it does not follow a later switch, so
+// keep one no longer than the code that asked for it runs as that client. A static member that stands for a
+// state's field is a `LiveField`, which asks at each use.
 class ClientStates {
 public:
     // A context with every registered state at its defaults; it is not current until made so.
@@ -20,67 +27,224 @@ public:
     ClientStates(const ClientStates&) = delete;
     ClientStates& operator=(const ClientStates&) = delete;
 
-    // Parks the current context's states and makes this one's live.
+    // Makes this context's states the live ones.
     void MakeCurrent();
     bool IsCurrent() const;
     // The current context: the process's own one until another is made current.
     static ClientStates& Current();
 
-    // This context's state of a kind: the live one while current, else its parked copy.
+    // This context's state of a kind, whether it is current or not.
     template <class State>
     State& Of();
 
     struct Kind {
         void* (*make)();
         void (*destroy)(void*);
-        // Parks the live state in the first copy and makes the second one live.
-        void (*park)(void* parkedCopy, void* nextLive);
     };
-    // Called once per state type, during static initialisation, by RegisterClientState.
+    // Called once per state type, during static initialisation, by RegisterClientState. Every context,
+    // those already made included, gets its instance of the kind.
     static std::size_t Register(Kind kind);
 
-private:
-    void* Parked(std::size_t index);
+    // The current context's states, by kind.
+    static void* const* LiveStates() { return live_; }
 
-    std::vector<void*> parked_;
+    static constexpr std::size_t kUnregistered = std::numeric_limits<std::size_t>::max();
+
+private:
+    std::vector<void*> states_;
+    static inline void** live_ = nullptr;
 };
 
-// The live slot of one kind of client state.
+// The place of one kind of client state among every context's states.
 template <class State>
 struct LiveState {
-    static inline State live{};
-    static inline std::size_t index = 0;
+    static inline std::size_t index = ClientStates::kUnregistered;
 };
 
+// The current client's state of a kind. `State` may be incomplete here.
 template <class State>
 State& Live() {
-    return LiveState<State>::live;
+    assert(LiveState<State>::index != ClientStates::kUnregistered && "client state used before registration");
+    return *static_cast<State*>(ClientStates::LiveStates()[LiveState<State>::index]);
 }
 
 // Makes a kind of state follow the current context; call once from the subsystem's source file:
 // `const bool registered = engine::RegisterClientState<ProfileState>();`
-// A switch moves each state out of its slot and another in, so a state must take a move-assignment after
-// it was moved from (as every standard container and function wrapper does).
 template <class State>
 bool RegisterClientState() {
-    LiveState<State>::index = ClientStates::Register({
-        [] { return static_cast<void*>(new State()); },
-        [](void* parked) { delete static_cast<State*>(parked); },
-        [](void* parkedCopy, void* nextLive) {
-            State& live = LiveState<State>::live;
-            *static_cast<State*>(parkedCopy) = std::move(live);
-            live = std::move(*static_cast<State*>(nextLive));
-        },
-    });
+    if (LiveState<State>::index == ClientStates::kUnregistered) {
+        LiveState<State>::index = ClientStates::Register({
+            [] { return static_cast<void*>(new State()); },
+            [](void* state) { delete static_cast<State*>(state); },
+        });
+    }
     return true;
 }
 
 template <class State>
 State& ClientStates::Of() {
-    if (IsCurrent())
-        return LiveState<State>::live;
-    return *static_cast<State*>(Parked(LiveState<State>::index));
+    return *static_cast<State*>(states_.at(LiveState<State>::index));
 }
+
+template <class T>
+struct IsLiveField : std::false_type {};
+
+// A static member that stands for one field of a client state: each use reads or writes the current
+// client's field. Declared const in the class (it holds only the field's place), so it is not a writable
+// global; `live()` gives the field itself where the member's type is needed (member access, templates).
+template <class State, class T>
+class LiveField {
+public:
+    constexpr explicit LiveField(T State::*field) : field_(field) {}
+    LiveField(const LiveField&) = delete;
+    LiveField& operator=(const LiveField&) = delete;
+
+    T& live() const { return Live<State>().*field_; }
+    operator T&() const { return live(); }
+    // Casts and tests (`static_cast<Enum>(field)`, `if (optionalField)`) as the value takes them.
+    template <class U>
+        requires(!std::is_class_v<U> && !std::is_reference_v<U> && requires(T& t) { static_cast<U>(t); })
+    explicit operator U() const {
+        return static_cast<U>(live());
+    }
+
+    template <class U>
+        requires(!IsLiveField<std::remove_cvref_t<U>>::value && std::is_assignable_v<T&, U &&>)
+    T& operator=(U&& value) const {
+        return live() = std::forward<U>(value);
+    }
+    // A braced list, which a template cannot take.
+    T& operator=(T&& value) const { return live() = std::move(value); }
+    template <class S2, class T2>
+        requires std::is_assignable_v<T&, T2&>
+    T& operator=(const LiveField<S2, T2>& other) const {
+        return live() = other.live();
+    }
+
+    // Pointers answer their pointee's members, as do types that forward member access themselves; other
+    // types answer their own.
+    decltype(auto) operator->() const {
+        if constexpr (std::is_pointer_v<T>)
+            return live();
+        else if constexpr (requires(T& t) { t.operator->(); })
+            return (live());
+        else
+            return &live();
+    }
+    decltype(auto) operator*() const
+        requires requires(T& t) { *t; }
+    {
+        return *live();
+    }
+    template <class K>
+    decltype(auto) operator[](K&& key) const
+        requires requires(T& t, K&& k) { t[std::forward<K>(k)]; }
+    {
+        return live()[std::forward<K>(key)];
+    }
+    template <class... Args>
+    decltype(auto) operator()(Args&&... args) const
+        requires std::is_invocable_v<T&, Args&&...>
+    {
+        return live()(std::forward<Args>(args)...);
+    }
+
+    auto begin() const
+        requires requires(T& t) { std::begin(t); }
+    {
+        return std::begin(live());
+    }
+    auto end() const
+        requires requires(T& t) { std::end(t); }
+    {
+        return std::end(live());
+    }
+
+    T& operator++() const
+        requires requires(T& t) { ++t; }
+    {
+        return ++live();
+    }
+    T& operator--() const
+        requires requires(T& t) { --t; }
+    {
+        return --live();
+    }
+    T operator++(int) const
+        requires requires(T& t) { t++; }
+    {
+        return live()++;
+    }
+    T operator--(int) const
+        requires requires(T& t) { t--; }
+    {
+        return live()--;
+    }
+
+#define ENGINE_LIVE_FIELD_COMPOUND(op)                                                   \
+    template <class U>                                                                   \
+        requires(!IsLiveField<std::remove_cvref_t<U>>::value && requires(T& t, U&& u) { \
+            t op std::forward<U>(u);                                                     \
+        })                                                                               \
+    T& operator op(U&& value) const {                                                    \
+        return live() op std::forward<U>(value);                                         \
+    }
+    ENGINE_LIVE_FIELD_COMPOUND(+=)
+    ENGINE_LIVE_FIELD_COMPOUND(-=)
+    ENGINE_LIVE_FIELD_COMPOUND(*=)
+    ENGINE_LIVE_FIELD_COMPOUND(/=)
+    ENGINE_LIVE_FIELD_COMPOUND(%=)
+    ENGINE_LIVE_FIELD_COMPOUND(&=)
+    ENGINE_LIVE_FIELD_COMPOUND(|=)
+    ENGINE_LIVE_FIELD_COMPOUND(^=)
+    ENGINE_LIVE_FIELD_COMPOUND(<<=)
+    ENGINE_LIVE_FIELD_COMPOUND(>>=)
+#undef ENGINE_LIVE_FIELD_COMPOUND
+
+// Binary operators on the field's value, either side; the standard library's operators are templates, which
+// take no conversion.
+#define ENGINE_LIVE_FIELD_BINARY(op)                                                                   \
+    template <class U>                                                                                 \
+        requires(!IsLiveField<std::remove_cvref_t<U>>::value &&                                        \
+                 requires(T& t, U&& u) { t op std::forward<U>(u); })                                   \
+    friend decltype(auto) operator op(const LiveField& field, U&& value) {                             \
+        return field.live() op std::forward<U>(value);                                                 \
+    }                                                                                                  \
+    template <class U>                                                                                 \
+        requires(!IsLiveField<std::remove_cvref_t<U>>::value &&                                        \
+                 requires(T& t, U&& u) { std::forward<U>(u) op t; })                                   \
+    friend decltype(auto) operator op(U&& value, const LiveField& field) {                             \
+        return std::forward<U>(value) op field.live();                                                 \
+    }                                                                                                  \
+    template <class S2, class T2>                                                                      \
+        requires requires(T& t, T2& u) { t op u; }                                                     \
+    friend decltype(auto) operator op(const LiveField& field, const LiveField<S2, T2>& other) {        \
+        return field.live() op other.live();                                                           \
+    }
+    ENGINE_LIVE_FIELD_BINARY(+)
+    ENGINE_LIVE_FIELD_BINARY(-)
+    ENGINE_LIVE_FIELD_BINARY(*)
+    ENGINE_LIVE_FIELD_BINARY(/)
+    ENGINE_LIVE_FIELD_BINARY(%)
+    ENGINE_LIVE_FIELD_BINARY(&)
+    ENGINE_LIVE_FIELD_BINARY(|)
+    ENGINE_LIVE_FIELD_BINARY(^)
+    ENGINE_LIVE_FIELD_BINARY(<<)
+    ENGINE_LIVE_FIELD_BINARY(>>)
+    ENGINE_LIVE_FIELD_BINARY(==)
+    ENGINE_LIVE_FIELD_BINARY(!=)
+    ENGINE_LIVE_FIELD_BINARY(<)
+    ENGINE_LIVE_FIELD_BINARY(>)
+    ENGINE_LIVE_FIELD_BINARY(<=)
+    ENGINE_LIVE_FIELD_BINARY(>=)
+#undef ENGINE_LIVE_FIELD_BINARY
+
+private:
+    T State::*field_;
+};
+
+template <class State, class T>
+struct IsLiveField<LiveField<State, T>> : std::true_type {};
 
 // Makes a context current for a scope and restores the previous one after.
 class ClientStatesScope {

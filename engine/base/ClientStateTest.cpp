@@ -14,28 +14,79 @@ struct Counter {
 };
 const bool counterRegistered = RegisterClientState<Counter>();
 
-// A reference bound the way subsystems bind their static members.
-int& liveValue = LiveState<Counter>::live.value;
+// A field bound the way subsystems bind their static members.
+const LiveField<Counter, int> liveValue{&Counter::value};
+const LiveField<Counter, std::map<int, std::string>> liveNames{&Counter::names};
 
-TEST(ClientStatesTest, EachContextKeepsItsOwnStateBehindTheSameStaticSlot) {
+TEST(ClientStatesTest, EachContextKeepsItsOwnStateBehindTheSameStaticMember) {
     ClientStates first;
     ClientStates second;
     first.MakeCurrent();
     EXPECT_EQ(liveValue, 3) << "a fresh context starts from the member initialisers";
     liveValue = 10;
-    Live<Counter>().names[1] = "one";
+    liveNames[1] = "one";
     const std::string* kept = &Live<Counter>().names[1];
 
     second.MakeCurrent();
     EXPECT_EQ(liveValue, 3);
-    EXPECT_TRUE(Live<Counter>().names.empty());
-    liveValue = 20;
+    EXPECT_TRUE(liveNames->empty());
+    liveValue += 20;
     EXPECT_EQ(first.Of<Counter>().value, 10) << "a context that is not current can still be read";
 
     first.MakeCurrent();
     EXPECT_EQ(liveValue, 10);
-    EXPECT_EQ(&Live<Counter>().names[1], kept) << "parking moves a container, never its elements";
-    EXPECT_EQ(second.Of<Counter>().value, 20);
+    EXPECT_EQ(&liveNames[1], kept) << "a switch moves no state";
+    EXPECT_EQ(second.Of<Counter>().value, 23);
+}
+
+TEST(ClientStatesTest, AReferenceFromLiveNamesTheContextThatGaveIt) {
+    ClientStates first;
+    ClientStates second;
+    first.MakeCurrent();
+    int& firstValue = Live<Counter>().value;
+    second.MakeCurrent();
+    firstValue = 7;
+    EXPECT_EQ(liveValue, 3);
+    EXPECT_EQ(first.Of<Counter>().value, 7);
+}
+
+// Counts what happens to its instances, to show that a switch makes, moves and copies none.
+struct Tally {
+    static inline int made = 0;
+    static inline int moved = 0;
+    Tally() { ++made; }
+    Tally(const Tally&) { ++moved; }
+    Tally(Tally&&) noexcept { ++moved; }
+    Tally& operator=(const Tally&) {
+        ++moved;
+        return *this;
+    }
+    Tally& operator=(Tally&&) noexcept {
+        ++moved;
+        return *this;
+    }
+};
+
+TEST(ClientStatesTest, AKindRegisteredLateReachesEveryContextAndSwitchesTouchNoState) {
+    ClientStates first;
+    ClientStates second;
+    const int madeBefore = Tally::made;
+    RegisterClientState<Tally>();
+    RegisterClientState<Tally>();
+    EXPECT_GE(Tally::made - madeBefore, 3) << "the process's own context and both new ones";
+    EXPECT_NE(&first.Of<Tally>(), &second.Of<Tally>());
+
+    const int made = Tally::made;
+    for (int i = 0; i < 100; ++i) {
+        first.MakeCurrent();
+        EXPECT_EQ(&Live<Tally>(), &first.Of<Tally>());
+        second.MakeCurrent();
+        EXPECT_EQ(&Live<Tally>(), &second.Of<Tally>());
+    }
+    EXPECT_EQ(Tally::made, made);
+    EXPECT_EQ(Tally::moved, 0);
+    ClientStates third;
+    EXPECT_EQ(Tally::made, made + 1) << "a new context makes its own";
 }
 
 TEST(ClientStatesTest, AScopeRestoresTheContextBeforeIt) {

@@ -14,7 +14,7 @@
 namespace engine::ui {
 namespace {
 
-// The map's nodes stay put when a client's state is parked, so pointers to fonts stay valid.
+// A map, so pointers to fonts stay valid while fonts are added.
 struct FontTable {
     std::map<std::string, FontData, std::less<>> fonts;
     // The names of the fonts loaded from resources, which may be released.

@@ -68,7 +68,7 @@ Outcome PlayBattle(uint32_t seed) {
     JoiningMatchMaker joining;
     const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
         lockstep.As(client, [&] {
-            MiscTools::random.Seed(seed * 2 + static_cast<uint32_t>(client));
+            MiscTools::random->Seed(seed * 2 + static_cast<uint32_t>(client));
             deepreign::testing::EnterBattle(MapId::scnb_dr_map_01, matchMaker);
         });
     };

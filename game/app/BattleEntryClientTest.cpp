@@ -247,10 +247,10 @@ TEST(BattleEntryTest, EnteringABattleKeepsTheBattleVehicleAndLoadsTheMapsScene) 
             const int vehicle =
                 inTutorial ? GameData::CurrentTutorialVehicleId() : ProfileInfo::InstalledVehicle();
             EXPECT_EQ(GameManager::mainVehicleId, vehicle) << inTutorial;
-            const VehicleInfo& info = GameData::vehicleInfos.at(vehicle);
+            const VehicleInfo& info = GameData::vehicleInfos->at(vehicle);
             EXPECT_EQ(GameManager::vehiclePrefabName, info.PrefabNameBattle());
             EXPECT_EQ(GameManager::vehicleGroup, info.vehicleGroup);
-            EXPECT_FALSE(GameManager::mainVehicleParameters.empty());
+            EXPECT_FALSE(GameManager::mainVehicleParameters->empty());
             EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_03");
         });
     }

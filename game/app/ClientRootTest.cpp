@@ -370,8 +370,8 @@ TEST(ClientRootTest, TwoClientsInOneProcessKeepTheirOwnProfilesAndMeetThroughThe
     auto done = [&] { return clients.Root(first).RoadCompleted() && clients.Root(second).RoadCompleted(); };
     ASSERT_TRUE(lockstep.TickUntil(done, kRoadFrames)) << log.Text();
 
-    const auto firstId = lockstep.As(first, [] { return ProfileInfo::profileId; });
-    const auto secondId = lockstep.As(second, [] { return ProfileInfo::profileId; });
+    const auto firstId = lockstep.As(first, [] { return ProfileInfo::profileId.live(); });
+    const auto secondId = lockstep.As(second, [] { return ProfileInfo::profileId.live(); });
     EXPECT_NE(firstId, secondId) << "each device has its own player";
     EXPECT_NE(lockstep.As(first, [] { return ProfileInfo::AppGuid(); }),
               lockstep.As(second, [] { return ProfileInfo::AppGuid(); }));

@@ -365,8 +365,8 @@ void ConnectBuiltSubsystems() {
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
     HelpTools::SetInterfaceNameSource([] { return std::string(engine::EnumName(GameData::CurInterface())); });
     MiscTools::curInterface = [] { return static_cast<int32_t>(GameData::CurInterface()); };
-    MiscTools::isFreeSandboxRespawn = [] { return GameDataOptions::isFreeSandboxRespawn; };
-    MiscTools::playerSandboxLevel = [] { return GameDataOptions::playerSandboxLevel; };
+    MiscTools::isFreeSandboxRespawn = [] { return GameDataOptions::isFreeSandboxRespawn.live(); };
+    MiscTools::playerSandboxLevel = [] { return GameDataOptions::playerSandboxLevel.live(); };
     MiscTools::playerLevel = &ProfileInfo::Level;
     MiscTools::isPlayerVIP = &ProfileInfo::IsPlayerVIP;
     MiscTools::curSceneGuiCamera = &GameData::CurSceneGuiCamera;
@@ -409,7 +409,7 @@ void ConnectBuiltSubsystems() {
         return page.empty() && battle ? std::string("Battle") : page;
     };
 
-    Loading::hangarFirstEnter = [] { return HangarController::FirstEnter; };
+    Loading::hangarFirstEnter = [] { return HangarController::FirstEnter.live(); };
     HangarPage::isHangarControllerInitialized = [] {
         const HangarController* hangar = HangarController::Instance();
         return hangar && hangar->IsInitialized();

@@ -131,8 +131,8 @@ std::string BalanceText() {
 }
 
 const VehicleInfo* VehicleOf(int32_t id) {
-    const auto found = GameData::vehicleInfos.find(id);
-    return found == GameData::vehicleInfos.end() ? nullptr : &found->second;
+    const auto found = GameData::vehicleInfos->find(id);
+    return found == GameData::vehicleInfos->end() ? nullptr : &found->second;
 }
 
 engine::ui::Button* ButtonOf(ActivatedUpDownButton* button) {
@@ -882,7 +882,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     }
     const std::string battle = Loading::SceneToLoad();
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
-    if (battleMap && GameData::allMapsDic.contains(*battleMap)) {
+    if (battleMap && GameData::allMapsDic->contains(*battleMap)) {
         engine::Debug::Log("The player goes into battle on '" + battle + "'.");
         co_yield InBattle();
         co_return;
@@ -1059,12 +1059,12 @@ std::string HeadlessPlayer::BattleCountsText() const {
 }
 
 void HeadlessPlayer::LogSummary() const {
-    const std::size_t offers = GameData::bankOffers.size() + GameData::vipOffers.size();
+    const std::size_t offers = GameData::bankOffers->size() + GameData::vipOffers->size();
     engine::Debug::Log(
         "Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
-        std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos.size()) +
-        ", modules " + std::to_string(GameData::moduleInfos.size()) + ", maps " +
-        std::to_string(GameData::allMapsDic.size()) + ", offers " + std::to_string(offers) + ", level " +
+        std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos->size()) +
+        ", modules " + std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
+        std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) + ", level " +
         std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
         ", gold " + std::to_string(ProfileInfo::Gold()) + BattleCountsText());
 }

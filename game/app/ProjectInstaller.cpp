@@ -78,8 +78,8 @@ void ProjectInstaller::InstallBindings() {
     if (GameData::IsGame(Game::BeastQuarrels))
         BindComponentOnNewObject<CrewManager>("CrewManager", transform(), true);
     BindComponentOnNewObject<AppearanceManager>("AppearanceManager", transform(), true);
-    c.BindInstance(&ProfileInfo::broadcastMessenger);
-    c.BindInstance(&GameData::bonusForPurchaseOptions);
+    c.BindInstance(&ProfileInfo::broadcastMessenger.live());
+    c.BindInstance(&GameData::bonusForPurchaseOptions.live());
     c.BindSingle<HelpCall::HelpCallController>();
     c.NonLazy<HelpCall::HelpCallController>();
     BindComponentOnNewObject<FriendsManager>("FriendsManager", transform(), false);

@@ -140,8 +140,8 @@ TEST_F(ProjectInstallerTest, TheEagerServicesAreMadeAtTheStartInOrderAndTheOther
             EXPECT_TRUE(HasChild(project, row.object)) << row.bound;
         }
     }
-    EXPECT_EQ(c.Resolve<HV::Broadcast::BroadcastMessenger>(), &ProfileInfo::broadcastMessenger);
-    EXPECT_EQ(c.Resolve<BonusForPurchaseOptions>(), &GameData::bonusForPurchaseOptions);
+    EXPECT_EQ(c.Resolve<HV::Broadcast::BroadcastMessenger>(), &ProfileInfo::broadcastMessenger.live());
+    EXPECT_EQ(c.Resolve<BonusForPurchaseOptions>(), &GameData::bonusForPurchaseOptions.live());
     EXPECT_EQ(c.Resolve<AssetBundles::AssetBundleManager>(), AssetBundles::AssetBundleManager::Instance());
     EXPECT_FALSE(c.HasBinding<CrewManager>()) << "crews are another title's";
     EXPECT_FALSE(log.Contains(engine::LogType::Error, "Container:")) << log.Text();

@@ -94,7 +94,7 @@ public:
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
         engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
         engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
-        MiscTools::random.Seed(static_cast<std::uint32_t>(index + 1));
+        MiscTools::random->Seed(static_cast<std::uint32_t>(index + 1));
 
         device.room = std::make_unique<engine::rooms::RoomClient>();
         if (frameClock_)

@@ -35,7 +35,7 @@ void SoundRange::Fields(engine::FieldVisitor& f) {
 engine::AudioClip* SoundEventsItem::Clip() const {
     if (clips.empty())
         return nullptr;
-    return clips[static_cast<size_t>(MiscTools::random.Next(0, static_cast<int>(clips.size())))].get();
+    return clips[static_cast<size_t>(MiscTools::random->Next(0, static_cast<int>(clips.size())))].get();
 }
 
 const SoundRange* SoundEventsItem::operator[](SoundRangeEnum kind) const {
@@ -258,7 +258,7 @@ SoundEventsKit& SoundEventsKit::Narrow(SoundEventsEnum eventType, Halvo::ObjectE
         case SoundEventsSelectionEnum::Random:
             if (!listEvents.empty())
                 listEvents = {listEvents[static_cast<size_t>(
-                    MiscTools::random.Next(0, static_cast<int>(listEvents.size())))]};
+                    MiscTools::random->Next(0, static_cast<int>(listEvents.size())))]};
             return *this;
         default:
             if (!listEvents.empty())

@@ -52,7 +52,7 @@ namespace {
 
 const bool stateRegistered = engine::RegisterClientState<BattleConnectManager::State>();
 BattleConnectManager::State& S() {
-    return engine::LiveState<BattleConnectManager::State>::live;
+    return engine::Live<BattleConnectManager::State>();
 }
 
 engine::rooms::RoomClient* Client() {

@@ -46,8 +46,8 @@ struct BotDispatcher::State {
     BotDispatcher* instance = nullptr;
 };
 
-decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities =
-    engine::LiveState<BotDispatcher::State>::live.botTypePriorities;
+decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities{
+    &BotDispatcher::State::botTypePriorities};
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<BotDispatcher::State>();

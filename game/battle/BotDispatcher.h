@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
@@ -95,7 +96,7 @@ public:
     static int GetCountReserveForTeam(int team);
 
     // The weights of the kinds of the bots the population makes; the room's level sets them.
-    static std::map<BotBehaviours, int>& botTypePriorities;
+    static const engine::LiveField<State, std::map<BotBehaviours, int>> botTypePriorities;
 
     // Creation, on the master: one bot with the personality rules of the title; a failure releases the
     // reservation and ends normally.

@@ -76,7 +76,7 @@ struct GameManager::State {
 namespace {
 const bool stateRegistered = engine::RegisterClientState<GameManager::State>();
 GameManager::State& S() {
-    return engine::LiveState<GameManager::State>::live;
+    return engine::Live<GameManager::State>();
 }
 
 engine::rooms::RoomClient* Client() {
@@ -137,24 +137,19 @@ std::map<int, int> MergedLoadout() {
 
 }  // namespace
 
-decltype(GameManager::vehiclePrefabName) GameManager::vehiclePrefabName =
-    engine::LiveState<GameManager::State>::live.vehiclePrefabName;
-decltype(GameManager::mainVehicleId) GameManager::mainVehicleId =
-    engine::LiveState<GameManager::State>::live.mainVehicleId;
-decltype(GameManager::vehicleGroup) GameManager::vehicleGroup =
-    engine::LiveState<GameManager::State>::live.vehicleGroup;
-decltype(GameManager::vehicleUpgrades) GameManager::vehicleUpgrades =
-    engine::LiveState<GameManager::State>::live.vehicleUpgrades;
-decltype(GameManager::mainVehicleParameters) GameManager::mainVehicleParameters =
-    engine::LiveState<GameManager::State>::live.mainVehicleParameters;
-decltype(GameManager::mainVehicleCamouflageId) GameManager::mainVehicleCamouflageId =
-    engine::LiveState<GameManager::State>::live.mainVehicleCamouflageId;
-decltype(GameManager::mainVehicleDecalId) GameManager::mainVehicleDecalId =
-    engine::LiveState<GameManager::State>::live.mainVehicleDecalId;
-decltype(GameManager::crewPrefabName) GameManager::crewPrefabName =
-    engine::LiveState<GameManager::State>::live.crewPrefabName;
-decltype(GameManager::crewUpgrades) GameManager::crewUpgrades =
-    engine::LiveState<GameManager::State>::live.crewUpgrades;
+decltype(GameManager::vehiclePrefabName) GameManager::vehiclePrefabName{
+    &GameManager::State::vehiclePrefabName};
+decltype(GameManager::mainVehicleId) GameManager::mainVehicleId{&GameManager::State::mainVehicleId};
+decltype(GameManager::vehicleGroup) GameManager::vehicleGroup{&GameManager::State::vehicleGroup};
+decltype(GameManager::vehicleUpgrades) GameManager::vehicleUpgrades{&GameManager::State::vehicleUpgrades};
+decltype(GameManager::mainVehicleParameters) GameManager::mainVehicleParameters{
+    &GameManager::State::mainVehicleParameters};
+decltype(GameManager::mainVehicleCamouflageId) GameManager::mainVehicleCamouflageId{
+    &GameManager::State::mainVehicleCamouflageId};
+decltype(GameManager::mainVehicleDecalId) GameManager::mainVehicleDecalId{
+    &GameManager::State::mainVehicleDecalId};
+decltype(GameManager::crewPrefabName) GameManager::crewPrefabName{&GameManager::State::crewPrefabName};
+decltype(GameManager::crewUpgrades) GameManager::crewUpgrades{&GameManager::State::crewUpgrades};
 
 const std::map<Interface, std::string>& GameManager::photonIds() {
     static const std::map<Interface, std::string> ids = {
@@ -280,8 +275,8 @@ void GameManager::SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades*
         crewPrefabName = crewInfo ? crewInfo->PrefabNameBattle() : std::string();
         crewUpgrades = std::make_shared<CrewUpgrades>(*crew);
     } else {
-        crewPrefabName.clear();
-        crewUpgrades.reset();
+        crewPrefabName->clear();
+        crewUpgrades.live().reset();
     }
     mainVehicleCamouflageId = vehicleUpgrades->CamouflageId();
     mainVehicleDecalId = vehicleUpgrades->DecalId();

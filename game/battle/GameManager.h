@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
 #include "engine/di/SceneLoader.h"
 #include "engine/object/Script.h"
@@ -64,15 +65,15 @@ public:
     static inline core::Hook<bool()> hangarReceivedRoomList{"GameManager::hangarReceivedRoomList"};
 
     // The vehicle and crew chosen for the battle; they survive the scene change into the battle.
-    static std::string& vehiclePrefabName;
-    static int32_t& mainVehicleId;
-    static int32_t& vehicleGroup;
-    static std::shared_ptr<VehicleUpgrades>& vehicleUpgrades;
-    static std::map<VehicleInfo::VehicleParameter, float>& mainVehicleParameters;
-    static int32_t& mainVehicleCamouflageId;
-    static int32_t& mainVehicleDecalId;
-    static std::string& crewPrefabName;
-    static std::shared_ptr<CrewUpgrades>& crewUpgrades;
+    static const engine::LiveField<State, std::string> vehiclePrefabName;
+    static const engine::LiveField<State, int32_t> mainVehicleId;
+    static const engine::LiveField<State, int32_t> vehicleGroup;
+    static const engine::LiveField<State, std::shared_ptr<VehicleUpgrades>> vehicleUpgrades;
+    static const engine::LiveField<State, std::map<VehicleInfo::VehicleParameter, float>> mainVehicleParameters;
+    static const engine::LiveField<State, int32_t> mainVehicleCamouflageId;
+    static const engine::LiveField<State, int32_t> mainVehicleDecalId;
+    static const engine::LiveField<State, std::string> crewPrefabName;
+    static const engine::LiveField<State, std::shared_ptr<CrewUpgrades>> crewUpgrades;
 
     // The component of the active scene; none in a loading scene.
     static GameManager* Instance();

@@ -29,7 +29,7 @@ namespace {
 
 const bool stateRegistered = engine::RegisterClientState<HighPingDetector::State>();
 HighPingDetector::State& S() {
-    return engine::LiveState<HighPingDetector::State>::live;
+    return engine::Live<HighPingDetector::State>();
 }
 
 engine::rooms::RoomClient* Client() {

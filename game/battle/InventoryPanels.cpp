@@ -103,13 +103,13 @@ std::map<int, int> Loadout(const Kind& kind, std::map<int, int> tutorial) {
         if (kind.superWeapons ? id == EMPTY : id < 0)
             continue;
         const ConsumableInfo* info = ConsumableInfo::GetInfo(id);
-        auto owned = ProfileInfo::consumableInventory.find(id);
-        if (owned != ProfileInfo::consumableInventory.end() && info != nullptr) {
+        auto owned = ProfileInfo::consumableInventory->find(id);
+        if (owned != ProfileInfo::consumableInventory->end() && info != nullptr) {
             loadout[id] = std::clamp(owned->second.count, 0, std::max(0, info->maxInBattle));
             continue;
         }
         std::vector<int32_t> keys;
-        if (owned == ProfileInfo::consumableInventory.end()) {
+        if (owned == ProfileInfo::consumableInventory->end()) {
             for (const auto& [key, record] : ProfileInfo::consumableInventory)
                 keys.push_back(key);
             engine::Debug::LogError(core::Format(

@@ -22,7 +22,7 @@ void Own(int id, int count) {
     ASSERT_TRUE(core::ParseJson(R"({"id": )" + std::to_string(id) + R"(, "count": )" + std::to_string(count) +
                                     R"(, "deathTime": 2147483647})",
                                 record, error));
-    ProfileInfo::consumableInventory.insert_or_assign(id, ConsumableProfileData(record));
+    ProfileInfo::consumableInventory->insert_or_assign(id, ConsumableProfileData(record));
 }
 
 // A catalogue of four consumables (maximum 3 in battle, offered in the order 4, 2, 1, 3) and two super
@@ -54,7 +54,7 @@ TEST_F(InventoryPanelsTest,
         {"nothing owned", {1, 2, 3}, {}, {-1, -1, -1}},
     };
     for (const Case& c : cases) {
-        ProfileInfo::consumableInventory.clear();
+        ProfileInfo::consumableInventory->clear();
         for (int id : c.owned)
             Own(id, 1);
         ProfileInfo::consumableInventoryPanelItems = c.stored;
@@ -74,7 +74,7 @@ TEST_F(InventoryPanelsTest, TheLoadoutTakesTheOwnedPiecesUpToTheBattleMaximumAnd
     const std::map<int, int> expected{{1, 3}, {2, 0}, {3, 2}};
     EXPECT_EQ(ConsumablesInventoryPanel::GetBattleInventoryDic(), expected);
 
-    ProfileInfo::consumableInventory.erase(3);
+    ProfileInfo::consumableInventory->erase(3);
     ConsumablesInventoryPanel::inventoryList() = Slots{1, 3, 99};
     Own(99, 1);
     EXPECT_EQ(ConsumablesInventoryPanel::GetBattleInventoryDic(), (std::map<int, int>{{1, 3}}));
@@ -98,7 +98,7 @@ TEST_F(InventoryPanelsTest, TheSuperWeaponSlotGivesTheFirstWeaponAndNoneWhenEmpt
 }
 
 TEST_F(InventoryPanelsTest, InTheBattleTutorialTheSuperWeaponIsTheFirstTutorialRecordWhateverWasChosen) {
-    ProfileInfo::accomplishedTutorials.clear();
+    ProfileInfo::accomplishedTutorials->clear();
     Own(21, 1);
     SuperWeaponsInventoryPanel::inventoryList() = Slots{21};
     EXPECT_TRUE(SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic().empty()) << "no tutorial record";

@@ -38,7 +38,7 @@ Map*& instance() {
 constexpr const char* kGridColor = "_Color";
 
 float Uniform(float min, float max) {
-    return min + (max - min) * static_cast<float>(MiscTools::random.NextDouble());
+    return min + (max - min) * static_cast<float>(MiscTools::random->NextDouble());
 }
 }  // namespace
 

@@ -34,7 +34,7 @@ Json Scene(const std::string& map) {
 TEST(MapContentTest, EveryMapStartsItsShipsInsideTheGridAndOnItsGround) {
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    MiscTools::random.Seed(3);
+    MiscTools::random->Seed(3);
     for (int number = 1; number <= 6; ++number) {
         const std::string map = "scnb_dr_map_0" + std::to_string(number);
         SCOPED_TRACE(map);

@@ -158,7 +158,7 @@ TEST_F(MapTest, TheTaggedOutOfMapObjectsGiveTheirCollidersAndTheCentre) {
 TEST_F(MapTest, ARandomPointOnTheMapLiesOnTheGroundInsideThePlayArea) {
     Map* map = AddMap();
     t.Tick();
-    MiscTools::random.Seed(11);
+    MiscTools::random->Seed(11);
     float spreadX = 0;
     for (int i = 0; i < 50; ++i) {
         const Vector3 point = map->FindRandomPointOnMap();

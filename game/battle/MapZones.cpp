@@ -41,7 +41,7 @@ bool AnyOf(MapZoneEnum type) {
 }
 
 float Uniform(float min, float max) {
-    return min + (max - min) * static_cast<float>(MiscTools::random.NextDouble());
+    return min + (max - min) * static_cast<float>(MiscTools::random->NextDouble());
 }
 }  // namespace
 

@@ -124,7 +124,7 @@ TEST_F(MapZonesTest, NearestAndFarthestGoByTheDistanceToTheBoxAndTiesKeepTheZone
 
 TEST_F(MapZonesTest, RandomPointsFallInsideTheChosenBox) {
     AddZones();
-    MiscTools::random.Seed(5);
+    MiscTools::random->Seed(5);
     struct Case {
         const char* name;
         std::function<Vector3()> draw;

@@ -164,7 +164,7 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
 
 int SpawnPoints::ListOf(int teamId) const {
     if (!GameData::IsTeamMode() && points.size() > 1)
-        return MiscTools::random.Next(0, static_cast<int>(points.size()));
+        return MiscTools::random->Next(0, static_cast<int>(points.size()));
     return teamId;
 }
 
@@ -182,7 +182,7 @@ engine::Transform* SpawnPoints::Choose(int teamId, Test test, Report noneFree) {
         return nullptr;
     }
     const int count = static_cast<int>(points[teamId].size());
-    const int start = MiscTools::random.Next(0, count);
+    const int start = MiscTools::random->Next(0, count);
     int index = start;
     do {
         if (test(teamId, index))

@@ -35,7 +35,7 @@ protected:
         battle::testing::PastTheTutorial();
         GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
         GameData::SetMode(GameData::GameMode::Team);
-        MiscTools::random.Seed(7);
+        MiscTools::random->Seed(7);
     }
 
     static GameObject* Map(const std::string& name, std::vector<int> counts) {
@@ -122,7 +122,7 @@ TEST_F(SpawnPointsTest, DeathmatchDrawsTheListAndAStartInsideIt) {
 }
 
 TEST_F(SpawnPointsTest, TheTutorialsFirstRequestGetsTheFirstPointOfTheFirstList) {
-    ProfileInfo::accomplishedTutorials.clear();
+    ProfileInfo::accomplishedTutorials->clear();
     ASSERT_TRUE(ProfileInfo::IsBattleTutorial()) << "the tutorial battle is a deathmatch";
     SpawnPoints* points = Start(Map("SpawnPoints_D", {3, 3}));
     Transform* first = points->GetRandomPoint(1);

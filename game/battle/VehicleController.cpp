@@ -139,8 +139,8 @@ void VehicleController::VisibilityApply(bool value) {
 }
 
 const ::VehicleInfo* VehicleController::VehicleInfo() const {
-    auto found = GameData::vehicleInfos.find(id);
-    if (found == GameData::vehicleInfos.end()) {
+    auto found = GameData::vehicleInfos->find(id);
+    if (found == GameData::vehicleInfos->end()) {
         engine::Debug::LogError(
             core::Format("[VehicleController] Vehicle id {0} is not in the catalogue.", id));
         return nullptr;

@@ -190,8 +190,8 @@ bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInf
 }
 
 int VehicleController::CalcDamage(int attack, bool critHit) {
-    auto info = GameData::vehicleInfos.find(id);
-    const bool crit = critHit && (info == GameData::vehicleInfos.end() || !info->second.isIgnoringCritHits);
+    auto info = GameData::vehicleInfos->find(id);
+    const bool crit = critHit && (info == GameData::vehicleInfos->end() || !info->second.isIgnoringCritHits);
     float scaled = static_cast<float>(attack);
     if (data && data->newbie)
         scaled *= GameDataOptions::takenDamageRatio;

@@ -229,7 +229,7 @@ TEST_F(VehicleDamageTest, OnlyAUsualShellHitShowsAnExplosion) {
 }
 
 TEST_F(VehicleDamageTest, DamageFollowsTheRandomFactorTheRatiosAndTheNewbieFlag) {
-    MiscTools::random.Seed(7);
+    MiscTools::random->Seed(7);
     struct Case {
         const char* name;
         bool crit;
@@ -238,15 +238,15 @@ TEST_F(VehicleDamageTest, DamageFollowsTheRandomFactorTheRatiosAndTheNewbieFlag)
         int low;
         int high;
     };
-    const bool known = GameData::vehicleInfos.contains(other->id);
+    const bool known = GameData::vehicleInfos->contains(other->id);
     const float newbieRatio = GameDataOptions::takenDamageRatio;
     for (const Case& c :
          {Case{"normal", false, false, false, 63, 78}, Case{"crit", true, false, false, 117, 144},
           Case{"crit on a kind that ignores crits", true, true, false, 63, 78},
           Case{"newbie at half", false, false, true, 31, 39}}) {
         SCOPED_TRACE(c.name);
-        GameData::vehicleInfos.try_emplace(other->id, VehicleInfo(JsonPrefs(R"({"id": 6})")));
-        GameData::vehicleInfos.at(other->id).isIgnoringCritHits = c.ignoresCrits;
+        GameData::vehicleInfos->try_emplace(other->id, VehicleInfo(JsonPrefs(R"({"id": 6})")));
+        GameData::vehicleInfos->at(other->id).isIgnoringCritHits = c.ignoresCrits;
         other->data->newbie = c.newbie;
         GameDataOptions::takenDamageRatio = 0.5F;
         int lowest = 1000;
@@ -262,9 +262,9 @@ TEST_F(VehicleDamageTest, DamageFollowsTheRandomFactorTheRatiosAndTheNewbieFlag)
     }
     GameDataOptions::takenDamageRatio = newbieRatio;
     if (known)
-        GameData::vehicleInfos.at(other->id).isIgnoringCritHits = false;
+        GameData::vehicleInfos->at(other->id).isIgnoringCritHits = false;
     else
-        GameData::vehicleInfos.erase(other->id);
+        GameData::vehicleInfos->erase(other->id);
 }
 
 // A vehicle of boxes: a hull of 10 m around the origin under "Body" and, when asked, a crit zone.

@@ -118,7 +118,7 @@ std::optional<DecorationCollectionData> DecorationCollectionData::FromDocument(c
 }
 
 PatternTextureParams::PatternTextureParams(int32_t id)
-    : id(id), colors(ColorsOf(GameDataAppearance::patternEntities, id)) {}
+    : id(id), colors(ColorsOf(GameDataAppearance::patternEntities.live(), id)) {}
 
 DecorationsTextureParams::DecorationsTextureParams(int32_t id)
-    : id(id), colors(ColorsOf(GameDataAppearance::decorationEntities, id)) {}
+    : id(id), colors(ColorsOf(GameDataAppearance::decorationEntities.live(), id)) {}

@@ -66,7 +66,7 @@ protected:
     // Price multipliers on, with the player in the band of the multiplier.
     static void MultiplyPricesBy(int32_t multiplier) {
         GameData::isPriceMultiplierEnabled = true;
-        GameData::priceMultipliers.emplace();
+        GameData::priceMultipliers.live().emplace();
         GameData::priceMultipliers->emplace_back(Parse(R"({"multiplier": )" + std::to_string(multiplier) +
                                                        R"(, "minExperience": 0, "maxExperience": 10})"));
         ProfileInfo::currentGroupOfPriceMultiplier = 0;
@@ -127,8 +127,8 @@ TEST_F(CatalogueRecordsTest, ABodyKitCostsThePriceOfTheCurrentVehiclesGroup) {
     EXPECT_EQ(camo.GetPriceForGroup(-1), std::nullopt);
     EXPECT_FLOAT_EQ(camo.LifetimeInSecondsFloat(), 86400);
 
-    GameData::vehicleInfos.emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8, "tankGroup": 3})")));
-    GameData::vehicleInfos.emplace(9, VehicleInfo(JsonPrefs(R"({"id": 9, "tankGroup": 5})")));
+    GameData::vehicleInfos->emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8, "tankGroup": 3})")));
+    GameData::vehicleInfos->emplace(9, VehicleInfo(JsonPrefs(R"({"id": 9, "tankGroup": 5})")));
     ProfileInfo::currentVehicle = 8;
     EXPECT_EQ(camo.Price(), Price::Gold(30));
     camo.SetDiscount(Halvo::DiscountInfo(JsonPrefs(R"({"discount": 50, "endTime": 4000000000})")));
@@ -139,7 +139,7 @@ TEST_F(CatalogueRecordsTest, ABodyKitCostsThePriceOfTheCurrentVehiclesGroup) {
 }
 
 TEST_F(CatalogueRecordsTest, ARentalsProgressIsTheShareOfItsLifetimeLeft) {
-    GameData::vehicleInfos.emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8})")));
+    GameData::vehicleInfos->emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8})")));
     DecalData decal(JsonPrefs(R"({"id": 4, "lifetime": 2})"));
     EXPECT_FLOAT_EQ(decal.Progress(), 0);
     EXPECT_EQ(decal.RemainingLifetimeString(), "");
@@ -279,7 +279,7 @@ TEST_F(CatalogueRecordsTest, ConsumableAndKitPricesFollowThePriceMultiplier) {
 }
 
 TEST_F(CatalogueRecordsTest, OwnedPiecesCountOnlyWhileTheyLive) {
-    GameData::consumableInfos.emplace();
+    GameData::consumableInfos.live().emplace();
     GameData::consumableInfos->emplace(5, std::make_unique<ConsumableInfo>(Consumable(R"({"isVip": true})")));
     const ConsumableInfo* info = ConsumableInfo::GetInfo(5);
     ASSERT_NE(info, nullptr);
@@ -295,8 +295,8 @@ TEST_F(CatalogueRecordsTest, OwnedPiecesCountOnlyWhileTheyLive) {
         bool alive;
     };
     for (Case c : {Case{0, now + 3600, false}, Case{2, now + 3600, true}, Case{2, now - 1, false}}) {
-        ProfileInfo::consumableInventory.clear();
-        ProfileInfo::consumableInventory.emplace(
+        ProfileInfo::consumableInventory->clear();
+        ProfileInfo::consumableInventory->emplace(
             5, ConsumableProfileData(Parse(R"({"id": 5, "count": )" + std::to_string(c.count) +
                                            R"(, "deathTime": )" +
                                            std::to_string(static_cast<int64_t>(c.deathTime)) + "}")));

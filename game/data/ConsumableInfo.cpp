@@ -116,13 +116,13 @@ std::string ConsumableInfo::IconWithFrame() const {
 }
 
 int32_t ConsumableInfo::Count() const {
-    return ProfileInfo::HaveConsumable(id) ? ProfileInfo::consumableInventory.at(id).count : 0;
+    return ProfileInfo::HaveConsumable(id) ? ProfileInfo::consumableInventory->at(id).count : 0;
 }
 
 bool ConsumableInfo::IsAlive() const {
     if (Count() < 1)
         return false;
-    return ProfileInfo::consumableInventory.at(id).deathTime - GameData::CurrentTimeStamp() > 0;
+    return ProfileInfo::consumableInventory->at(id).deathTime - GameData::CurrentTimeStamp() > 0;
 }
 
 ::SuperWeaponType ConsumableInfo::SuperWeaponType() const {

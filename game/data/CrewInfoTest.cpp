@@ -114,7 +114,7 @@ TEST_F(CrewTest, NamesSpritesAndKinds) {
     EXPECT_EQ(Crew(R"({"type": "Sailor"})").crewType, CrewInfo::CrewType::Light);
 
     EXPECT_FALSE(crew.IsPurchased());
-    ProfileInfo::crewUpgrades.emplace();
+    ProfileInfo::crewUpgrades.live().emplace();
     ProfileInfo::crewUpgrades->emplace(7, CrewUpgrades(7));
     EXPECT_TRUE(crew.IsPurchased());
 }
@@ -158,7 +158,7 @@ TEST_F(CrewTest, TrainingTimesAreOnTheGameClock) {
 }
 
 TEST_F(CrewTest, TheNextLevelStopsAtTheLastLevelOfTheTable) {
-    GameData::crewInfos.emplace();
+    GameData::crewInfos.live().emplace();
     GameData::crewInfos->emplace(3, Crew(R"({"id": 3, "gains": )" + Gains(1, 5) + "}"));
     CrewUpgrades crew(3);
     crew.SetLevel(4);

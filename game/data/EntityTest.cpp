@@ -56,7 +56,7 @@ class AwardTest : public ::testing::Test {
 protected:
     AwardTest() {
         GameData::ResetForTests();
-        GameData::consumableInfos.emplace();
+        GameData::consumableInfos.live().emplace();
         GameData::consumableInfos->emplace(Repair, std::make_unique<FakeConsumable>("repair", false));
         GameData::consumableInfos->emplace(Airstrike, std::make_unique<FakeConsumable>("airstrike", true));
         Clock::getText = [](std::string_view key) -> std::string {

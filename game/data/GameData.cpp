@@ -150,52 +150,39 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<GameData::State>();
 }  // namespace
 
-decltype(GameData::gameModes) GameData::gameModes = engine::LiveState<GameData::State>::live.gameModes;
-decltype(GameData::isNewYear) GameData::isNewYear = engine::LiveState<GameData::State>::live.isNewYear;
-decltype(GameData::consumableInfos) GameData::consumableInfos =
-    engine::LiveState<GameData::State>::live.consumableInfos;
-decltype(GameData::vehicleInfos) GameData::vehicleInfos =
-    engine::LiveState<GameData::State>::live.vehicleInfos;
-decltype(GameData::crewInfos) GameData::crewInfos = engine::LiveState<GameData::State>::live.crewInfos;
-decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled =
-    engine::LiveState<GameData::State>::live.isPriceMultiplierEnabled;
-decltype(GameData::priceMultipliers) GameData::priceMultipliers =
-    engine::LiveState<GameData::State>::live.priceMultipliers;
-decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff =
-    engine::LiveState<GameData::State>::live.battleCountWithBuff;
-decltype(GameData::socialActivationReward) GameData::socialActivationReward =
-    engine::LiveState<GameData::State>::live.socialActivationReward;
-decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions =
-    engine::LiveState<GameData::State>::live.bonusForPurchaseOptions;
-decltype(GameData::inputManagerName) GameData::inputManagerName =
-    engine::LiveState<GameData::State>::live.inputManagerName;
-decltype(GameData::instance) GameData::instance = engine::LiveState<GameData::State>::live.instance;
-decltype(GameData::gameMode) GameData::gameMode = engine::LiveState<GameData::State>::live.gameMode;
-decltype(GameData::bundleId) GameData::bundleId = engine::LiveState<GameData::State>::live.bundleId;
-decltype(GameData::bundleVersion) GameData::bundleVersion =
-    engine::LiveState<GameData::State>::live.bundleVersion;
-decltype(GameData::freeVehicleCamoGain) GameData::freeVehicleCamoGain =
-    engine::LiveState<GameData::State>::live.freeVehicleCamoGain;
-decltype(GameData::deltaToRealTimeSinceStartup) GameData::deltaToRealTimeSinceStartup =
-    engine::LiveState<GameData::State>::live.deltaToRealTimeSinceStartup;
-decltype(GameData::inited) GameData::inited = engine::LiveState<GameData::State>::live.inited;
-decltype(GameData::isTk2dPlatformSet) GameData::isTk2dPlatformSet =
-    engine::LiveState<GameData::State>::live.isTk2dPlatformSet;
-decltype(GameData::tk2dPlatform) GameData::tk2dPlatform =
-    engine::LiveState<GameData::State>::live.tk2dPlatform;
-decltype(GameData::serverTime) GameData::serverTime = engine::LiveState<GameData::State>::live.serverTime;
-decltype(GameData::serverTimeReceiveSinceStart) GameData::serverTimeReceiveSinceStart =
-    engine::LiveState<GameData::State>::live.serverTimeReceiveSinceStart;
-decltype(GameData::timeLoaded) GameData::timeLoaded = engine::LiveState<GameData::State>::live.timeLoaded;
-decltype(GameData::timeStamp) GameData::timeStamp = engine::LiveState<GameData::State>::live.timeStamp;
-decltype(GameData::timeCorrection) GameData::timeCorrection =
-    engine::LiveState<GameData::State>::live.timeCorrection;
-decltype(GameData::timeGettingError) GameData::timeGettingError =
-    engine::LiveState<GameData::State>::live.timeGettingError;
-decltype(GameData::serverDataReceived) GameData::serverDataReceived =
-    engine::LiveState<GameData::State>::live.serverDataReceived;
-decltype(GameData::criticalError) GameData::criticalError =
-    engine::LiveState<GameData::State>::live.criticalError;
+decltype(GameData::gameModes) GameData::gameModes{&GameData::State::gameModes};
+decltype(GameData::isNewYear) GameData::isNewYear{&GameData::State::isNewYear};
+decltype(GameData::consumableInfos) GameData::consumableInfos{&GameData::State::consumableInfos};
+decltype(GameData::vehicleInfos) GameData::vehicleInfos{&GameData::State::vehicleInfos};
+decltype(GameData::crewInfos) GameData::crewInfos{&GameData::State::crewInfos};
+decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled{
+    &GameData::State::isPriceMultiplierEnabled};
+decltype(GameData::priceMultipliers) GameData::priceMultipliers{&GameData::State::priceMultipliers};
+decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff{&GameData::State::battleCountWithBuff};
+decltype(GameData::socialActivationReward) GameData::socialActivationReward{
+    &GameData::State::socialActivationReward};
+decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions{
+    &GameData::State::bonusForPurchaseOptions};
+decltype(GameData::inputManagerName) GameData::inputManagerName{&GameData::State::inputManagerName};
+decltype(GameData::instance) GameData::instance{&GameData::State::instance};
+decltype(GameData::gameMode) GameData::gameMode{&GameData::State::gameMode};
+decltype(GameData::bundleId) GameData::bundleId{&GameData::State::bundleId};
+decltype(GameData::bundleVersion) GameData::bundleVersion{&GameData::State::bundleVersion};
+decltype(GameData::freeVehicleCamoGain) GameData::freeVehicleCamoGain{&GameData::State::freeVehicleCamoGain};
+decltype(GameData::deltaToRealTimeSinceStartup) GameData::deltaToRealTimeSinceStartup{
+    &GameData::State::deltaToRealTimeSinceStartup};
+decltype(GameData::inited) GameData::inited{&GameData::State::inited};
+decltype(GameData::isTk2dPlatformSet) GameData::isTk2dPlatformSet{&GameData::State::isTk2dPlatformSet};
+decltype(GameData::tk2dPlatform) GameData::tk2dPlatform{&GameData::State::tk2dPlatform};
+decltype(GameData::serverTime) GameData::serverTime{&GameData::State::serverTime};
+decltype(GameData::serverTimeReceiveSinceStart) GameData::serverTimeReceiveSinceStart{
+    &GameData::State::serverTimeReceiveSinceStart};
+decltype(GameData::timeLoaded) GameData::timeLoaded{&GameData::State::timeLoaded};
+decltype(GameData::timeStamp) GameData::timeStamp{&GameData::State::timeStamp};
+decltype(GameData::timeCorrection) GameData::timeCorrection{&GameData::State::timeCorrection};
+decltype(GameData::timeGettingError) GameData::timeGettingError{&GameData::State::timeGettingError};
+decltype(GameData::serverDataReceived) GameData::serverDataReceived{&GameData::State::serverDataReceived};
+decltype(GameData::criticalError) GameData::criticalError{&GameData::State::criticalError};
 
 core::Hook<core::DateTime()> GameData::deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 
@@ -328,7 +315,7 @@ std::string GameData::ActiveSceneName() {
 }
 
 std::string GameData::GetBundleId() {
-    if (bundleId.empty()) {
+    if (bundleId->empty()) {
         auto packageName = engine::sdk::AndroidBridge::GetPackageName();
         bundleId = packageName ? *packageName : androidBundleIds.at(CurrentGame());
     }
@@ -336,7 +323,7 @@ std::string GameData::GetBundleId() {
 }
 
 std::string GameData::GetBundleVersion() {
-    if (bundleVersion.empty()) {
+    if (bundleVersion->empty()) {
         auto versionName = engine::sdk::AndroidBridge::GetPackageVersionName(
             GetBundleId(), engine::sdk::AndroidBridge::GET_META_DATA);
         if (versionName)
@@ -394,7 +381,7 @@ float GameData::GetCorrectedTime() {
 }
 
 void GameData::InitTime() {
-    if (serverTime.Year() < deviceUtcNow().Year()) {
+    if (serverTime->Year() < deviceUtcNow().Year()) {
         timeGettingError = true;
         CriticalError(Localized("NTPConnectionError"));
         return;
@@ -418,8 +405,9 @@ GameData::GameMode GameData::Mode() {
 }
 
 void GameData::SetMode(GameMode value) {
-    if (value == GameMode::Unknown || std::find(gameModes.begin(), gameModes.end(), value) == gameModes.end())
-        value = gameModes.empty() ? GameMode::Deathmatch : gameModes.front();
+    if (value == GameMode::Unknown ||
+        std::find(gameModes->begin(), gameModes->end(), value) == gameModes->end())
+        value = gameModes->empty() ? GameMode::Deathmatch : gameModes->front();
     if (value == gameMode)
         return;
     gameMode = value;
@@ -433,7 +421,7 @@ std::string GameData::GameModeLocalizationKey() {
 void GameData::ResetForTests() {
     // The live object belongs to its scene and outlives the reset.
     GameData* live = instance;
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     instance = live;
     receiveServerData = {};
     RoomTypes() = DefaultRoomTypes();
@@ -557,7 +545,7 @@ void GameData::Awake() {
     DontDestroyOnLoad(gameObject());
     if (rewiredInputManager) {
         engine::GameObject* manager = engine::Instantiate(rewiredInputManager.get(), transform());
-        if (manager && !inputManagerName.empty())
+        if (manager && !inputManagerName->empty())
             manager->SetName(inputManagerName);
     }
     SetBattleRoomLifetime(1);

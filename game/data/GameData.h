@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "engine/rooms/fwd.h"
@@ -77,23 +78,23 @@ public:
     // Keyed by each title value, each title value with AmazonBuild, and VelmoraZevura.
     static const std::map<Game, std::string> androidBundleIds;
     // The modes the server enables, in its order; empty until the options arrive.
-    static std::vector<GameMode>& gameModes;
+    static const engine::LiveField<State, std::vector<GameMode>> gameModes;
     // The options' new-year flag.
-    static bool& isNewYear;
+    static const engine::LiveField<State, bool> isNewYear;
     // The consumables by id; absent until the options' catalogue is read.
-    static std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>>& consumableInfos;
+    static const engine::LiveField<State, std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>>> consumableInfos;
     // The vehicles by id.
-    static std::map<int, VehicleInfo>& vehicleInfos;
+    static const engine::LiveField<State, std::map<int, VehicleInfo>> vehicleInfos;
     // The crews by id; absent in titles without crews, this one among them.
-    static std::optional<std::map<int, CrewInfo>>& crewInfos;
-    static bool& isPriceMultiplierEnabled;
+    static const engine::LiveField<State, std::optional<std::map<int, CrewInfo>>> crewInfos;
+    static const engine::LiveField<State, bool> isPriceMultiplierEnabled;
     // Absent until the options carry multipliers.
-    static std::optional<std::vector<PriceMultiplier>>& priceMultipliers;
+    static const engine::LiveField<State, std::optional<std::vector<PriceMultiplier>>> priceMultipliers;
     // Battles below which a player counts as a newbie.
-    static int& battleCountWithBuff;
-    static std::optional<ProfileInfo::Price>& socialActivationReward;
+    static const engine::LiveField<State, int> battleCountWithBuff;
+    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> socialActivationReward;
     // Created empty with the client; the project context shares it.
-    static BonusForPurchaseOptions& bonusForPurchaseOptions;
+    static const engine::LiveField<State, BonusForPurchaseOptions> bonusForPurchaseOptions;
 
     static constexpr Game CurrentGame() { return Game::DeepReign; }
     static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }
@@ -216,7 +217,7 @@ public:
     static inline core::Hook<std::optional<SceneGui>()> loadingGui{"GameData::loadingGui"};
     // The input-mapping library's name for its manager object; its copy keeps the template's name while
     // empty.
-    static std::string& inputManagerName;
+    static const engine::LiveField<State, std::string> inputManagerName;
     // The device's clock; defined with the statics, so that this header needs only a declaration of DateTime.
     static core::Hook<core::DateTime()> deviceUtcNow;
 
@@ -271,23 +272,23 @@ private:
 
     static std::string ActiveSceneName();
 
-    static GameData*& instance;
-    static GameMode& gameMode;
-    static std::string& bundleId;
-    static std::string& bundleVersion;
-    static float& freeVehicleCamoGain;
-    static double& deltaToRealTimeSinceStartup;
-    static bool& inited;
-    static bool& isTk2dPlatformSet;
-    static std::string& tk2dPlatform;
-    static core::DateTime& serverTime;
-    static float& serverTimeReceiveSinceStart;
-    static bool& timeLoaded;
-    static double& timeStamp;
-    static float& timeCorrection;
-    static bool& timeGettingError;
-    static bool& serverDataReceived;
-    static bool& criticalError;
+    static const engine::LiveField<State, GameData*> instance;
+    static const engine::LiveField<State, GameMode> gameMode;
+    static const engine::LiveField<State, std::string> bundleId;
+    static const engine::LiveField<State, std::string> bundleVersion;
+    static const engine::LiveField<State, float> freeVehicleCamoGain;
+    static const engine::LiveField<State, double> deltaToRealTimeSinceStartup;
+    static const engine::LiveField<State, bool> inited;
+    static const engine::LiveField<State, bool> isTk2dPlatformSet;
+    static const engine::LiveField<State, std::string> tk2dPlatform;
+    static const engine::LiveField<State, core::DateTime> serverTime;
+    static const engine::LiveField<State, float> serverTimeReceiveSinceStart;
+    static const engine::LiveField<State, bool> timeLoaded;
+    static const engine::LiveField<State, double> timeStamp;
+    static const engine::LiveField<State, float> timeCorrection;
+    static const engine::LiveField<State, bool> timeGettingError;
+    static const engine::LiveField<State, bool> serverDataReceived;
+    static const engine::LiveField<State, bool> criticalError;
 
     bool pauseStarted = false;
 };

@@ -13,25 +13,24 @@ struct GameDataAppearance::State {
 };
 
 namespace {
-using Live = engine::LiveState<GameDataAppearance::State>;
 const bool stateRegistered = engine::RegisterClientState<GameDataAppearance::State>();
 }  // namespace
 
-decltype(GameDataAppearance::decorationInfos) GameDataAppearance::decorationInfos =
-    Live::live.decorationInfos;
-decltype(GameDataAppearance::patternEntities) GameDataAppearance::patternEntities =
-    Live::live.patternEntities;
-decltype(GameDataAppearance::patternTextureParams) GameDataAppearance::patternTextureParams =
-    Live::live.patternTextureParams;
-decltype(GameDataAppearance::decorationEntities) GameDataAppearance::decorationEntities =
-    Live::live.decorationEntities;
-decltype(GameDataAppearance::decorationTextureParams) GameDataAppearance::decorationTextureParams =
-    Live::live.decorationTextureParams;
-decltype(GameDataAppearance::decorationCollectionData) GameDataAppearance::decorationCollectionData =
-    Live::live.decorationCollectionData;
-decltype(GameDataAppearance::decorationSortedByPosition) GameDataAppearance::decorationSortedByPosition =
-    Live::live.decorationSortedByPosition;
+decltype(GameDataAppearance::decorationInfos) GameDataAppearance::decorationInfos{
+    &GameDataAppearance::State::decorationInfos};
+decltype(GameDataAppearance::patternEntities) GameDataAppearance::patternEntities{
+    &GameDataAppearance::State::patternEntities};
+decltype(GameDataAppearance::patternTextureParams) GameDataAppearance::patternTextureParams{
+    &GameDataAppearance::State::patternTextureParams};
+decltype(GameDataAppearance::decorationEntities) GameDataAppearance::decorationEntities{
+    &GameDataAppearance::State::decorationEntities};
+decltype(GameDataAppearance::decorationTextureParams) GameDataAppearance::decorationTextureParams{
+    &GameDataAppearance::State::decorationTextureParams};
+decltype(GameDataAppearance::decorationCollectionData) GameDataAppearance::decorationCollectionData{
+    &GameDataAppearance::State::decorationCollectionData};
+decltype(GameDataAppearance::decorationSortedByPosition) GameDataAppearance::decorationSortedByPosition{
+    &GameDataAppearance::State::decorationSortedByPosition};
 
 void GameDataAppearance::ResetAppearanceForTests() {
-    Live::live = State{};
+    engine::Live<GameDataAppearance::State>() = State{};
 }

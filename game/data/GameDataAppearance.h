@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "game/data/AppearanceEntities.h"
 #include "game/data/DecorationsData.h"
 #include "game/data/OrderedMap.h"
@@ -14,14 +15,14 @@ class GameDataAppearance {
 public:
     // The current client's share of this class's statics.
     struct State;
-    static OrderedMap<int32_t, DecorationsData>& decorationInfos;
-    static OrderedMap<int32_t, PatternEntity>& patternEntities;
-    static OrderedMap<int32_t, PatternTextureParams>& patternTextureParams;
-    static OrderedMap<int32_t, DecorationEntity>& decorationEntities;
-    static OrderedMap<int32_t, DecorationsTextureParams>& decorationTextureParams;
+    static const engine::LiveField<State, OrderedMap<int32_t, DecorationsData>> decorationInfos;
+    static const engine::LiveField<State, OrderedMap<int32_t, PatternEntity>> patternEntities;
+    static const engine::LiveField<State, OrderedMap<int32_t, PatternTextureParams>> patternTextureParams;
+    static const engine::LiveField<State, OrderedMap<int32_t, DecorationEntity>> decorationEntities;
+    static const engine::LiveField<State, OrderedMap<int32_t, DecorationsTextureParams>> decorationTextureParams;
     // By decoration target.
-    static OrderedMap<std::string, DecorationCollectionData>& decorationCollectionData;
-    static std::vector<const DecorationsData*>& decorationSortedByPosition;
+    static const engine::LiveField<State, OrderedMap<std::string, DecorationCollectionData>> decorationCollectionData;
+    static const engine::LiveField<State, std::vector<const DecorationsData*>> decorationSortedByPosition;
 
     static void ResetAppearanceForTests();
 };

@@ -57,40 +57,39 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<GameDataCatalogues::State>();
 }  // namespace
 
-decltype(GameDataCatalogues::decalsSortedByPosition) GameDataCatalogues::decalsSortedByPosition =
-    engine::LiveState<GameDataCatalogues::State>::live.decalsSortedByPosition;
-decltype(GameDataCatalogues::patternsSortedByPosition) GameDataCatalogues::patternsSortedByPosition =
-    engine::LiveState<GameDataCatalogues::State>::live.patternsSortedByPosition;
-decltype(GameDataCatalogues::vehiclesSortedByPosition) GameDataCatalogues::vehiclesSortedByPosition =
-    engine::LiveState<GameDataCatalogues::State>::live.vehiclesSortedByPosition;
-decltype(GameDataCatalogues::moduleInfos) GameDataCatalogues::moduleInfos =
-    engine::LiveState<GameDataCatalogues::State>::live.moduleInfos;
-decltype(GameDataCatalogues::moduleInventionTimes) GameDataCatalogues::moduleInventionTimes =
-    engine::LiveState<GameDataCatalogues::State>::live.moduleInventionTimes;
-decltype(GameDataCatalogues::moduleSpeedupPrices) GameDataCatalogues::moduleSpeedupPrices =
-    engine::LiveState<GameDataCatalogues::State>::live.moduleSpeedupPrices;
-decltype(GameDataCatalogues::patternInfos) GameDataCatalogues::patternInfos =
-    engine::LiveState<GameDataCatalogues::State>::live.patternInfos;
-decltype(GameDataCatalogues::decalInfos) GameDataCatalogues::decalInfos =
-    engine::LiveState<GameDataCatalogues::State>::live.decalInfos;
-decltype(GameDataCatalogues::consumableKitInfos) GameDataCatalogues::consumableKitInfos =
-    engine::LiveState<GameDataCatalogues::State>::live.consumableKitInfos;
-decltype(GameDataCatalogues::nonConsumableInfos) GameDataCatalogues::nonConsumableInfos =
-    engine::LiveState<GameDataCatalogues::State>::live.nonConsumableInfos;
-decltype(GameDataCatalogues::nonConsumableInfo) GameDataCatalogues::nonConsumableInfo =
-    engine::LiveState<GameDataCatalogues::State>::live.nonConsumableInfo;
-decltype(GameDataCatalogues::productCatalog) GameDataCatalogues::productCatalog =
-    engine::LiveState<GameDataCatalogues::State>::live.productCatalog;
-decltype(GameDataCatalogues::bankOffers) GameDataCatalogues::bankOffers =
-    engine::LiveState<GameDataCatalogues::State>::live.bankOffers;
-decltype(GameDataCatalogues::vipOffers) GameDataCatalogues::vipOffers =
-    engine::LiveState<GameDataCatalogues::State>::live.vipOffers;
-decltype(GameDataCatalogues::allMapsDic) GameDataCatalogues::allMapsDic =
-    engine::LiveState<GameDataCatalogues::State>::live.allMapsDic;
-decltype(GameDataCatalogues::availableMapsDic) GameDataCatalogues::availableMapsDic =
-    engine::LiveState<GameDataCatalogues::State>::live.availableMapsDic;
-decltype(GameDataCatalogues::matchmakerSpecialCountries) GameDataCatalogues::matchmakerSpecialCountries =
-    engine::LiveState<GameDataCatalogues::State>::live.matchmakerSpecialCountries;
+decltype(GameDataCatalogues::decalsSortedByPosition) GameDataCatalogues::decalsSortedByPosition{
+    &GameDataCatalogues::State::decalsSortedByPosition};
+decltype(GameDataCatalogues::patternsSortedByPosition) GameDataCatalogues::patternsSortedByPosition{
+    &GameDataCatalogues::State::patternsSortedByPosition};
+decltype(GameDataCatalogues::vehiclesSortedByPosition) GameDataCatalogues::vehiclesSortedByPosition{
+    &GameDataCatalogues::State::vehiclesSortedByPosition};
+decltype(GameDataCatalogues::moduleInfos) GameDataCatalogues::moduleInfos{
+    &GameDataCatalogues::State::moduleInfos};
+decltype(GameDataCatalogues::moduleInventionTimes) GameDataCatalogues::moduleInventionTimes{
+    &GameDataCatalogues::State::moduleInventionTimes};
+decltype(GameDataCatalogues::moduleSpeedupPrices) GameDataCatalogues::moduleSpeedupPrices{
+    &GameDataCatalogues::State::moduleSpeedupPrices};
+decltype(GameDataCatalogues::patternInfos) GameDataCatalogues::patternInfos{
+    &GameDataCatalogues::State::patternInfos};
+decltype(GameDataCatalogues::decalInfos) GameDataCatalogues::decalInfos{
+    &GameDataCatalogues::State::decalInfos};
+decltype(GameDataCatalogues::consumableKitInfos) GameDataCatalogues::consumableKitInfos{
+    &GameDataCatalogues::State::consumableKitInfos};
+decltype(GameDataCatalogues::nonConsumableInfos) GameDataCatalogues::nonConsumableInfos{
+    &GameDataCatalogues::State::nonConsumableInfos};
+decltype(GameDataCatalogues::nonConsumableInfo) GameDataCatalogues::nonConsumableInfo{
+    &GameDataCatalogues::State::nonConsumableInfo};
+decltype(GameDataCatalogues::productCatalog) GameDataCatalogues::productCatalog{
+    &GameDataCatalogues::State::productCatalog};
+decltype(GameDataCatalogues::bankOffers) GameDataCatalogues::bankOffers{
+    &GameDataCatalogues::State::bankOffers};
+decltype(GameDataCatalogues::vipOffers) GameDataCatalogues::vipOffers{&GameDataCatalogues::State::vipOffers};
+decltype(GameDataCatalogues::allMapsDic) GameDataCatalogues::allMapsDic{
+    &GameDataCatalogues::State::allMapsDic};
+decltype(GameDataCatalogues::availableMapsDic) GameDataCatalogues::availableMapsDic{
+    &GameDataCatalogues::State::availableMapsDic};
+decltype(GameDataCatalogues::matchmakerSpecialCountries) GameDataCatalogues::matchmakerSpecialCountries{
+    &GameDataCatalogues::State::matchmakerSpecialCountries};
 
 namespace {
 
@@ -165,8 +164,8 @@ std::optional<JsonNode> TakeOut(JsonNode& tanksData, const char* key) {
 }
 
 bool HasActiveProduct(const std::string& id) {
-    auto product = GameData::productCatalog.find(id);
-    return product != GameData::productCatalog.end() && product->second.IsActive;
+    auto product = GameData::productCatalog->find(id);
+    return product != GameData::productCatalog->end() && product->second.IsActive;
 }
 
 const VehicleUpgrades* InstalledUpgrades() {
@@ -228,7 +227,7 @@ Sale ConsumableKitsSale() {
 
 bool IsBankSaleGoing(ProfileInfo::PriceCurrency currency) {
     return std::any_of(
-        GameData::bankOffers.begin(), GameData::bankOffers.end(),
+        GameData::bankOffers->begin(), GameData::bankOffers->end(),
         [currency](const BankOffer& offer) { return offer.Price && offer.Price->currency == currency; });
 }
 
@@ -250,7 +249,7 @@ void GameDataCatalogues::LoadVehicleInfos(JsonNode& tanksData, const JsonPrefs& 
         return;
     }
     const JsonNode list = *TakeOut(tanksData, "tanks");
-    GameData::vehicleInfos.clear();
+    GameData::vehicleInfos->clear();
     for (const JsonNode& element : list) {
         // Id 0 means "no vehicle" everywhere else, so a record that names none must not take it.
         JsonPrefs record = JsonView(element);
@@ -259,10 +258,10 @@ void GameDataCatalogues::LoadVehicleInfos(JsonNode& tanksData, const JsonPrefs& 
                                     record.ValueString("tankName") + "'");
             continue;
         }
-        GameData::vehicleInfos.insert_or_assign(record.ValueInt("id", 0), VehicleInfo(record));
+        GameData::vehicleInfos->insert_or_assign(record.ValueInt("id", 0), VehicleInfo(record));
     }
-    ApplyDiscounts(options, "DiscountOfferItems/TankOffers", FindIn(GameData::vehicleInfos));
-    vehiclesSortedByPosition = SortedByPosition(GameData::vehicleInfos);
+    ApplyDiscounts(options, "DiscountOfferItems/TankOffers", FindIn(GameData::vehicleInfos.live()));
+    vehiclesSortedByPosition = SortedByPosition(GameData::vehicleInfos.live());
 }
 
 void GameDataCatalogues::LoadModuleInfos(JsonNode& tanksData) {
@@ -278,10 +277,10 @@ void GameDataCatalogues::LoadModuleInfos(JsonNode& tanksData) {
     JsonPrefs record = JsonView(modules->front());
     moduleSpeedupPrices = Numbers(record, "speedupPrices");
     moduleInventionTimes = Numbers(record, "inventionTime");
-    moduleInfos.clear();
+    moduleInfos->clear();
     for (ModuleType type : moduleTypes) {
         const JsonNode& module = record.ValueObjectDict(Lower(engine::EnumName(type)) + "Info");
-        moduleInfos.insert_or_assign(type, ModuleData(JsonView(module)));
+        moduleInfos->insert_or_assign(type, ModuleData(JsonView(module)));
     }
     tanksData.erase("modules");
 }
@@ -298,17 +297,17 @@ void GameDataCatalogues::LoadPatternInfos(JsonNode& tanksData, const JsonPrefs& 
         return;
     }
     const JsonNode list = *TakeOut(tanksData, "patterns");
-    patternInfos.clear();
+    patternInfos->clear();
     for (const JsonNode& element : list) {
         PatternData pattern(JsonView(element));
         const int32_t id = pattern.Id();
-        patternInfos.insert_or_assign(id, std::move(pattern));
+        patternInfos->insert_or_assign(id, std::move(pattern));
     }
-    ApplyDiscounts(options, "DiscountOfferItems/PatternOffers", FindIn(patternInfos));
+    ApplyDiscounts(options, "DiscountOfferItems/PatternOffers", FindIn(patternInfos.live()));
 
     const int32_t freeCamoId = GameData::CurGameFreeVehicleCamoId();
-    auto freeCamo = patternInfos.find(freeCamoId);
-    if (freeCamo == patternInfos.end()) {
+    auto freeCamo = patternInfos->find(freeCamoId);
+    if (freeCamo == patternInfos->end()) {
         engine::Debug::LogWarning("patternInfos doesn't contain free camo ID " + std::to_string(freeCamoId));
         return;
     }
@@ -329,14 +328,14 @@ void GameDataCatalogues::LoadDecalInfos(JsonNode& tanksData, const JsonPrefs& op
         return;
     }
     const JsonNode list = *TakeOut(tanksData, "decals");
-    decalInfos.clear();
+    decalInfos->clear();
     for (const JsonNode& element : list) {
         DecalData decal(JsonView(element));
         const int32_t id = decal.Id();
-        decalInfos.insert_or_assign(id, std::move(decal));
+        decalInfos->insert_or_assign(id, std::move(decal));
     }
-    ApplyDiscounts(options, "DiscountOfferItems/DecalOffers", FindIn(decalInfos));
-    decalsSortedByPosition = SortedByPosition(decalInfos);
+    ApplyDiscounts(options, "DiscountOfferItems/DecalOffers", FindIn(decalInfos.live()));
+    decalsSortedByPosition = SortedByPosition(decalInfos.live());
 }
 
 bool GameDataCatalogues::LoadConsumableInfos(JsonNode& tanksData) {
@@ -349,7 +348,7 @@ bool GameDataCatalogues::LoadConsumableInfos(JsonNode& tanksData) {
         engine::Debug::LogError("Invalid consumable info format in server data");
         return true;
     }
-    GameData::consumableInfos.emplace();
+    GameData::consumableInfos.live().emplace();
     for (const JsonNode& element : *list) {
         auto info = std::make_unique<ConsumableInfo>(element);
         const int32_t id = info->id;
@@ -371,7 +370,7 @@ bool GameDataCatalogues::LoadConsumableKitInfos(JsonNode& tanksData, const JsonP
         engine::Debug::LogError("Invalid consKitsList info format in server data");
         return true;
     }
-    consumableKitInfos.emplace();
+    consumableKitInfos.live().emplace();
     for (const JsonNode& element : *list) {
         ConsumableKitInfo kit(JsonView(element));
         const int32_t id = kit.Id();
@@ -392,7 +391,7 @@ bool GameDataCatalogues::LoadNonConsumableInfos(JsonNode& tanksData) {
         engine::Debug::LogError("Invalid nonConsumables info format in server data");
         return true;
     }
-    nonConsumableInfos.emplace();
+    nonConsumableInfos.live().emplace();
     for (const JsonNode& element : *list) {
         NonConsumableInfo info(element);
         const int32_t id = info.id;
@@ -427,7 +426,7 @@ void GameDataCatalogues::LoadSpecialCountries(const JsonNode* list) {
 }
 
 void GameDataCatalogues::LoadMapInfos(const JsonNode& list) {
-    allMapsDic.clear();
+    allMapsDic->clear();
     for (const JsonNode& element : list) {
         int32_t mapId = 0;
         const bool converted = CollectionExtensions::Extract(element, "mapId", mapId, false);
@@ -439,16 +438,16 @@ void GameDataCatalogues::LoadMapInfos(const JsonNode& list) {
                 core::Format("<color=yellow>[LoadServerOptions] MapId '{0}' not found</color>", shown));
             continue;
         }
-        allMapsDic.insert_or_assign(static_cast<MapId>(mapId), MapInfo(element));
+        allMapsDic->insert_or_assign(static_cast<MapId>(mapId), MapInfo(element));
         UpdateAvailableMaps();
     }
 }
 
 void GameDataCatalogues::UpdateAvailableMaps() {
-    availableMapsDic.clear();
+    availableMapsDic->clear();
     for (const auto& [id, map] : allMapsDic) {
         if (id != MapId::random_map && map.isEnabled && map.IsAvailableByLevel())
-            availableMapsDic.insert_or_assign(id, map);
+            availableMapsDic->insert_or_assign(id, map);
     }
 }
 
@@ -457,7 +456,7 @@ bool GameDataCatalogues::LoadProductCatalog(const JsonNode& list) {
         return true;
     for (const JsonNode& element : list) {
         HalvoProduct product(JsonView(element));
-        if (!productCatalog.try_emplace(product.ID, product).second) {
+        if (!productCatalog->try_emplace(product.ID, product).second) {
             engine::Debug::LogError(core::Format(
                 "Product '{0}' occurs twice in 'DonateCatalog' of options from server", product.ID));
             return false;
@@ -471,7 +470,7 @@ void GameDataCatalogues::LoadOffers(const JsonPrefs& options, const JsonNode* vi
         for (const JsonNode& element : *list) {
             BankOffer offer(JsonView(element));
             if (HasActiveProduct(offer.ID))
-                bankOffers.push_back(std::move(offer));
+                bankOffers->push_back(std::move(offer));
         }
     }
     if (vipOfferList == nullptr || !vipOfferList->is_array())
@@ -479,7 +478,7 @@ void GameDataCatalogues::LoadOffers(const JsonPrefs& options, const JsonNode* vi
     for (const JsonNode& element : *vipOfferList) {
         VIPOffer offer(JsonView(element));
         if (HasActiveProduct(offer.ID) && offer.DurationDiff > 0)
-            vipOffers.push_back(std::move(offer));
+            vipOffers->push_back(std::move(offer));
     }
 }
 
@@ -516,7 +515,7 @@ bool GameDataCatalogues::IsCurrencySaleGoing() {
 }
 
 bool GameDataCatalogues::IsVipSaleGoing() {
-    return !vipOffers.empty();
+    return !vipOffers->empty();
 }
 
 bool GameDataCatalogues::IsSaleGoing() {
@@ -547,11 +546,11 @@ int32_t GameDataCatalogues::MaxConsumableKitsDiscount() {
 std::optional<std::vector<const EntityData*>> GameDataCatalogues::GetShopItems(ShopItemType type) {
     switch (type) {
         case ShopItemType::Vehicle:
-            return Entities(vehiclesSortedByPosition);
+            return Entities(vehiclesSortedByPosition.live());
         case ShopItemType::Pattern:
-            return Entities(patternsSortedByPosition);
+            return Entities(patternsSortedByPosition.live());
         case ShopItemType::Decal:
-            return Entities(decalsSortedByPosition);
+            return Entities(decalsSortedByPosition.live());
         default:
             return std::nullopt;
     }
@@ -582,9 +581,9 @@ int32_t GameDataCatalogues::GetTutorialMapId() {
             return static_cast<int32_t>(id);
     }
     engine::Debug::LogError("Tutorial map not found!!!");
-    return availableMapsDic.empty() ? 0 : static_cast<int32_t>(availableMapsDic.begin()->first);
+    return availableMapsDic->empty() ? 0 : static_cast<int32_t>(availableMapsDic->begin()->first);
 }
 
 void GameDataCatalogues::ResetCataloguesForTests() {
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
 }

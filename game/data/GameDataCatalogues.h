@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "game/core/json/fwd.h"
 #include "game/data/fwd.h"
 
@@ -16,29 +17,29 @@ class GameDataCatalogues {
 public:
     // The current client's share of this class's statics; the static members name its fields.
     struct State;
-    static std::vector<const VehicleInfo*>& vehiclesSortedByPosition;
-    static std::map<ModuleType, ModuleData>& moduleInfos;
+    static const engine::LiveField<State, std::vector<const VehicleInfo*>> vehiclesSortedByPosition;
+    static const engine::LiveField<State, std::map<ModuleType, ModuleData>> moduleInfos;
     // The delivery-time steps in minutes and the gold price of each; absent until read.
-    static std::optional<std::vector<float>>& moduleInventionTimes;
-    static std::optional<std::vector<float>>& moduleSpeedupPrices;
-    static OrderedMap<int32_t, PatternData>& patternInfos;
+    static const engine::LiveField<State, std::optional<std::vector<float>>> moduleInventionTimes;
+    static const engine::LiveField<State, std::optional<std::vector<float>>> moduleSpeedupPrices;
+    static const engine::LiveField<State, OrderedMap<int32_t, PatternData>> patternInfos;
     // Set by the loading driver once the camouflage assets are in.
-    static std::vector<const PatternData*>& patternsSortedByPosition;
-    static OrderedMap<int32_t, DecalData>& decalInfos;
-    static std::vector<const DecalData*>& decalsSortedByPosition;
+    static const engine::LiveField<State, std::vector<const PatternData*>> patternsSortedByPosition;
+    static const engine::LiveField<State, OrderedMap<int32_t, DecalData>> decalInfos;
+    static const engine::LiveField<State, std::vector<const DecalData*>> decalsSortedByPosition;
     // Absent until read.
-    static std::optional<OrderedMap<int32_t, ConsumableKitInfo>>& consumableKitInfos;
-    static std::optional<OrderedMap<int32_t, NonConsumableInfo>>& nonConsumableInfos;
+    static const engine::LiveField<State, std::optional<OrderedMap<int32_t, ConsumableKitInfo>>> consumableKitInfos;
+    static const engine::LiveField<State, std::optional<OrderedMap<int32_t, NonConsumableInfo>>> nonConsumableInfos;
     // The list-wide record.
-    static std::optional<NonConsumableInfo>& nonConsumableInfo;
-    static OrderedMap<std::string, HalvoProduct>& productCatalog;
-    static std::vector<BankOffer>& bankOffers;
-    static std::vector<VIPOffer>& vipOffers;
-    static OrderedMap<MapId, MapInfo>& allMapsDic;
+    static const engine::LiveField<State, std::optional<NonConsumableInfo>> nonConsumableInfo;
+    static const engine::LiveField<State, OrderedMap<std::string, HalvoProduct>> productCatalog;
+    static const engine::LiveField<State, std::vector<BankOffer>> bankOffers;
+    static const engine::LiveField<State, std::vector<VIPOffer>> vipOffers;
+    static const engine::LiveField<State, OrderedMap<MapId, MapInfo>> allMapsDic;
     // The maps the player can choose now.
-    static OrderedMap<MapId, MapInfo>& availableMapsDic;
+    static const engine::LiveField<State, OrderedMap<MapId, MapInfo>> availableMapsDic;
     // Lower-case country codes that the matchmaker treats specially in team choice.
-    static std::set<std::string>& matchmakerSpecialCountries;
+    static const engine::LiveField<State, std::set<std::string>> matchmakerSpecialCountries;
 
     // Readers of the options' "TanksData" object, which each takes its entry out of. Where discounts apply
     // they come from the options view's "DiscountOfferItems".

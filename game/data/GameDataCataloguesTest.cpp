@@ -109,7 +109,7 @@ TEST_F(GameDataCataloguesTest, QuickDeliveryCostsTheRateOfItsTimeStepAndNeverNot
     }
     SetSteps({}, {});
     EXPECT_EQ(GameData::GetQuickDeliveryPrice(5), 0);
-    GameData::moduleInventionTimes.reset();
+    GameData::moduleInventionTimes.live().reset();
     EXPECT_EQ(GameData::GetQuickDeliveryPrice(5), 0);
 }
 
@@ -124,13 +124,13 @@ TEST_F(GameDataCataloguesTest, TheModuleEntryIsReadOnlyWhenItHoldsEveryPart) {
     EXPECT_FALSE(tanksData.contains("modules"));
     EXPECT_EQ(*GameData::moduleSpeedupPrices, (std::vector<float>{5, 12}));
     EXPECT_EQ(*GameData::moduleInventionTimes, (std::vector<float>{10, 30}));
-    ASSERT_EQ(GameData::moduleInfos.size(), 5u);
-    const ModuleData& cannon = GameData::moduleInfos.at(ModuleType::Cannon);
+    ASSERT_EQ(GameData::moduleInfos->size(), 5u);
+    const ModuleData& cannon = GameData::moduleInfos->at(ModuleType::Cannon);
     EXPECT_EQ(cannon.type, ModuleType::Cannon);
     EXPECT_EQ(cannon.secondaryParameter, VehicleInfo::VehicleParameter::None);
     EXPECT_EQ(cannon.GetPriceVal(1), 1500);
     EXPECT_EQ(cannon.GetPriceVal(2), 3750);
-    EXPECT_EQ(GameData::moduleInfos.at(ModuleType::Reloader).primaryParameter,
+    EXPECT_EQ(GameData::moduleInfos->at(ModuleType::Reloader).primaryParameter,
               VehicleInfo::VehicleParameter::RoF);
 
     for (const char* broken : {R"({})", R"({"modules": []})", R"({"modules": [7]})",
@@ -142,8 +142,8 @@ TEST_F(GameDataCataloguesTest, TheModuleEntryIsReadOnlyWhenItHoldsEveryPart) {
         JsonNode data = Parse(broken);
         GameData::LoadModuleInfos(data);
         EXPECT_TRUE(log.Contains(LogType::Error, "Invalid Module info format in server data"));
-        EXPECT_TRUE(GameData::moduleInfos.empty());
-        EXPECT_FALSE(GameData::moduleInventionTimes.has_value());
+        EXPECT_TRUE(GameData::moduleInfos->empty());
+        EXPECT_FALSE(GameData::moduleInventionTimes.live().has_value());
     }
 }
 
@@ -193,15 +193,15 @@ TEST_F(GameDataCataloguesTest, AFormatErrorLeavesItsCatalogueAsItWas) {
         EXPECT_TRUE(GameData::LoadConsumableKitInfos(tanksData, options));
         EXPECT_TRUE(GameData::LoadNonConsumableInfos(tanksData));
         EXPECT_TRUE(log.Contains(LogType::Error, c.message)) << log.Text();
-        EXPECT_FALSE(GameData::consumableInfos.has_value());
-        EXPECT_FALSE(GameData::consumableKitInfos.has_value());
-        EXPECT_FALSE(GameData::nonConsumableInfos.has_value());
+        EXPECT_FALSE(GameData::consumableInfos.live().has_value());
+        EXPECT_FALSE(GameData::consumableKitInfos.live().has_value());
+        EXPECT_FALSE(GameData::nonConsumableInfos.live().has_value());
     }
     Reset();
-    GameData::vehicleInfos.emplace(1, VehicleInfo(JsonPrefs(R"({"id": 1})")));
+    GameData::vehicleInfos->emplace(1, VehicleInfo(JsonPrefs(R"({"id": 1})")));
     JsonNode notAList = Parse(R"({"tanks": {"id": 2}})");
     GameData::LoadVehicleInfos(notAList, options);
-    EXPECT_EQ(GameData::vehicleInfos.size(), 1u);
+    EXPECT_EQ(GameData::vehicleInfos->size(), 1u);
     EXPECT_TRUE(notAList.contains("tanks"));
     log.Clear();
     JsonNode noBattleItems = Parse(R"({})");
@@ -230,10 +230,10 @@ TEST_F(GameDataCataloguesTest, AVehicleRecordWithoutAnIdIsRefusedAndTheLaterOfTw
     JsonNode tanksData = Parse(R"({"tanks": [{"id": 3, "tankName": "First"}, {"tankName": "Nameless"},
         {"id": null, "tankName": "Null"}, {"id": "5", "tankName": "Text"}, 8, {"id": 3, "tankName": "Second"}]})");
     GameData::LoadVehicleInfos(tanksData, options);
-    ASSERT_EQ(GameData::vehicleInfos.size(), 1u);
-    EXPECT_EQ(GameData::vehicleInfos.at(3).vehicleName, "Second");
-    EXPECT_FALSE(GameData::vehicleInfos.contains(0));
-    EXPECT_EQ(GameData::vehiclesSortedByPosition.size(), 1u);
+    ASSERT_EQ(GameData::vehicleInfos->size(), 1u);
+    EXPECT_EQ(GameData::vehicleInfos->at(3).vehicleName, "Second");
+    EXPECT_FALSE(GameData::vehicleInfos->contains(0));
+    EXPECT_EQ(GameData::vehiclesSortedByPosition->size(), 1u);
     EXPECT_EQ(log.Count(LogType::Error), 4);
     EXPECT_TRUE(log.Contains(LogType::Error, "Vehicle record without an id in server data: 'Nameless'"));
 }
@@ -241,7 +241,7 @@ TEST_F(GameDataCataloguesTest, AVehicleRecordWithoutAnIdIsRefusedAndTheLaterOfTw
 TEST_F(GameDataCataloguesTest, ReadersOfTheVehicleCatalogueSurviveAnEmptyOne) {
     JsonNode tanksData = Parse(R"({"tanks": []})");
     GameData::LoadVehicleInfos(tanksData, options);
-    EXPECT_TRUE(GameData::vehiclesSortedByPosition.empty());
+    EXPECT_TRUE(GameData::vehiclesSortedByPosition->empty());
     ProfileInfo::SetInstalledVehicle(4);
     EXPECT_EQ(ProfileInfo::InstalledVehicleInfo(), nullptr);
     InstallOwned(4, {}, {});
@@ -282,10 +282,10 @@ TEST_F(GameDataCataloguesTest, DiscountsAttachToTheEntriesTheyName) {
     GameData::LoadPatternInfos(tanksData, options);
     GameData::LoadDecalInfos(tanksData, options);
     ASSERT_TRUE(GameData::LoadConsumableKitInfos(tanksData, options));
-    EXPECT_TRUE(GameData::vehicleInfos.at(2).HasActiveDiscount());
-    EXPECT_FALSE(GameData::vehicleInfos.at(3).HasActiveDiscount());
-    EXPECT_EQ(GameData::patternInfos.at(3).DiscountVal(), 30);
-    EXPECT_EQ(GameData::decalInfos.at(4).DiscountVal(), 25);
+    EXPECT_TRUE(GameData::vehicleInfos->at(2).HasActiveDiscount());
+    EXPECT_FALSE(GameData::vehicleInfos->at(3).HasActiveDiscount());
+    EXPECT_EQ(GameData::patternInfos->at(3).DiscountVal(), 30);
+    EXPECT_EQ(GameData::decalInfos->at(4).DiscountVal(), 25);
     EXPECT_EQ(GameData::consumableKitInfos->at(5).DiscountedPrice(), ProfileInfo::Price::Gold(36));
 }
 
@@ -344,7 +344,7 @@ TEST_F(GameDataCataloguesTest, OnlyEnabledMapsWithinThePlayersLevelAreAvailable)
         all.push_back(id);
     EXPECT_EQ(all, (std::vector<MapId>{MapId::scnb_dr_map_03, MapId::random_map, MapId::scnb_dr_map_04,
                                        MapId::scnb_dr_map_05, MapId::scnb_dr_map_01}));
-    EXPECT_EQ(GameData::allMapsDic.at(MapId::scnb_dr_map_03).mapLevel, 2);
+    EXPECT_EQ(GameData::allMapsDic->at(MapId::scnb_dr_map_03).mapLevel, 2);
     std::vector<MapId> available;
     for (const auto& [id, map] : GameData::availableMapsDic)
         available.push_back(id);
@@ -355,7 +355,7 @@ TEST_F(GameDataCataloguesTest, OnlyEnabledMapsWithinThePlayersLevelAreAvailable)
 
     ProfileInfo::level = 6;
     GameData::UpdateAvailableMaps();
-    EXPECT_TRUE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_05));
+    EXPECT_TRUE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_05));
 }
 
 TEST_F(GameDataCataloguesTest, TheTutorialMapIsTheFirstMarkedOneElseTheFirstAvailable) {

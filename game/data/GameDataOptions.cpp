@@ -154,247 +154,226 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<GameDataOptions::State>();
 }  // namespace
 
-decltype(GameDataOptions::OnOptionsLoad) GameDataOptions::OnOptionsLoad =
-    engine::LiveState<GameDataOptions::State>::live.OnOptionsLoad;
-decltype(GameDataOptions::minPlayers) GameDataOptions::minPlayers =
-    engine::LiveState<GameDataOptions::State>::live.minPlayers;
-decltype(GameDataOptions::ClanmateScoreBonusRatio) GameDataOptions::ClanmateScoreBonusRatio =
-    engine::LiveState<GameDataOptions::State>::live.ClanmateScoreBonusRatio;
-decltype(GameDataOptions::ClanmateSilverBonusRatio) GameDataOptions::ClanmateSilverBonusRatio =
-    engine::LiveState<GameDataOptions::State>::live.ClanmateSilverBonusRatio;
-decltype(GameDataOptions::accountManagementMinLevel) GameDataOptions::accountManagementMinLevel =
-    engine::LiveState<GameDataOptions::State>::live.accountManagementMinLevel;
-decltype(GameDataOptions::battleChatPanelItemsMaxCount) GameDataOptions::battleChatPanelItemsMaxCount =
-    engine::LiveState<GameDataOptions::State>::live.battleChatPanelItemsMaxCount;
-decltype(GameDataOptions::battleChatPanelItemLiveTime) GameDataOptions::battleChatPanelItemLiveTime =
-    engine::LiveState<GameDataOptions::State>::live.battleChatPanelItemLiveTime;
-decltype(GameDataOptions::battleChatMessageSendInterval) GameDataOptions::battleChatMessageSendInterval =
-    engine::LiveState<GameDataOptions::State>::live.battleChatMessageSendInterval;
-decltype(GameDataOptions::consumablesInventoryCapacity) GameDataOptions::consumablesInventoryCapacity =
-    engine::LiveState<GameDataOptions::State>::live.consumablesInventoryCapacity;
+decltype(GameDataOptions::OnOptionsLoad) GameDataOptions::OnOptionsLoad{
+    &GameDataOptions::State::OnOptionsLoad};
+decltype(GameDataOptions::minPlayers) GameDataOptions::minPlayers{&GameDataOptions::State::minPlayers};
+decltype(GameDataOptions::ClanmateScoreBonusRatio) GameDataOptions::ClanmateScoreBonusRatio{
+    &GameDataOptions::State::ClanmateScoreBonusRatio};
+decltype(GameDataOptions::ClanmateSilverBonusRatio) GameDataOptions::ClanmateSilverBonusRatio{
+    &GameDataOptions::State::ClanmateSilverBonusRatio};
+decltype(GameDataOptions::accountManagementMinLevel) GameDataOptions::accountManagementMinLevel{
+    &GameDataOptions::State::accountManagementMinLevel};
+decltype(GameDataOptions::battleChatPanelItemsMaxCount) GameDataOptions::battleChatPanelItemsMaxCount{
+    &GameDataOptions::State::battleChatPanelItemsMaxCount};
+decltype(GameDataOptions::battleChatPanelItemLiveTime) GameDataOptions::battleChatPanelItemLiveTime{
+    &GameDataOptions::State::battleChatPanelItemLiveTime};
+decltype(GameDataOptions::battleChatMessageSendInterval) GameDataOptions::battleChatMessageSendInterval{
+    &GameDataOptions::State::battleChatMessageSendInterval};
+decltype(GameDataOptions::consumablesInventoryCapacity) GameDataOptions::consumablesInventoryCapacity{
+    &GameDataOptions::State::consumablesInventoryCapacity};
 decltype(GameDataOptions::consumablesSuperWeaponInventoryCapacity)
-    GameDataOptions::consumablesSuperWeaponInventoryCapacity =
-        engine::LiveState<GameDataOptions::State>::live.consumablesSuperWeaponInventoryCapacity;
+    GameDataOptions::consumablesSuperWeaponInventoryCapacity{
+        &GameDataOptions::State::consumablesSuperWeaponInventoryCapacity};
 decltype(GameDataOptions::tankIndicatorUsedConsumableShowingTime)
-    GameDataOptions::tankIndicatorUsedConsumableShowingTime =
-        engine::LiveState<GameDataOptions::State>::live.tankIndicatorUsedConsumableShowingTime;
-decltype(GameDataOptions::isFreeSandboxRespawn) GameDataOptions::isFreeSandboxRespawn =
-    engine::LiveState<GameDataOptions::State>::live.isFreeSandboxRespawn;
-decltype(GameDataOptions::maxPlayers) GameDataOptions::maxPlayers =
-    engine::LiveState<GameDataOptions::State>::live.maxPlayers;
-decltype(GameDataOptions::respawnTime) GameDataOptions::respawnTime =
-    engine::LiveState<GameDataOptions::State>::live.respawnTime;
-decltype(GameDataOptions::minPlayersForBattleStart) GameDataOptions::minPlayersForBattleStart =
-    engine::LiveState<GameDataOptions::State>::live.minPlayersForBattleStart;
-decltype(GameDataOptions::maxInactivityTime) GameDataOptions::maxInactivityTime =
-    engine::LiveState<GameDataOptions::State>::live.maxInactivityTime;
-decltype(GameDataOptions::immortalityTime) GameDataOptions::immortalityTime =
-    engine::LiveState<GameDataOptions::State>::live.immortalityTime;
-decltype(GameDataOptions::battleDuration) GameDataOptions::battleDuration =
-    engine::LiveState<GameDataOptions::State>::live.battleDuration;
-decltype(GameDataOptions::maxPing) GameDataOptions::maxPing =
-    engine::LiveState<GameDataOptions::State>::live.maxPing;
-decltype(GameDataOptions::maxMasterPing) GameDataOptions::maxMasterPing =
-    engine::LiveState<GameDataOptions::State>::live.maxMasterPing;
-decltype(GameDataOptions::pingDetectionPeriod) GameDataOptions::pingDetectionPeriod =
-    engine::LiveState<GameDataOptions::State>::live.pingDetectionPeriod;
-decltype(GameDataOptions::pingDetectionInterval) GameDataOptions::pingDetectionInterval =
-    engine::LiveState<GameDataOptions::State>::live.pingDetectionInterval;
-decltype(GameDataOptions::bonusStartPrice) GameDataOptions::bonusStartPrice =
-    engine::LiveState<GameDataOptions::State>::live.bonusStartPrice;
-decltype(GameDataOptions::bonusPriceIncreaseRatio) GameDataOptions::bonusPriceIncreaseRatio =
-    engine::LiveState<GameDataOptions::State>::live.bonusPriceIncreaseRatio;
-decltype(GameDataOptions::intervalAP) GameDataOptions::intervalAP =
-    engine::LiveState<GameDataOptions::State>::live.intervalAP;
-decltype(GameDataOptions::intervalCP) GameDataOptions::intervalCP =
-    engine::LiveState<GameDataOptions::State>::live.intervalCP;
-decltype(GameDataOptions::timeMP) GameDataOptions::timeMP =
-    engine::LiveState<GameDataOptions::State>::live.timeMP;
-decltype(GameDataOptions::deltaAP) GameDataOptions::deltaAP =
-    engine::LiveState<GameDataOptions::State>::live.deltaAP;
-decltype(GameDataOptions::maxPingToSwitchMaster) GameDataOptions::maxPingToSwitchMaster =
-    engine::LiveState<GameDataOptions::State>::live.maxPingToSwitchMaster;
-decltype(GameDataOptions::isDevToDevEnabled) GameDataOptions::isDevToDevEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isDevToDevEnabled;
-decltype(GameDataOptions::prolongTimeAddition) GameDataOptions::prolongTimeAddition =
-    engine::LiveState<GameDataOptions::State>::live.prolongTimeAddition;
-decltype(GameDataOptions::goldRushMinTime) GameDataOptions::goldRushMinTime =
-    engine::LiveState<GameDataOptions::State>::live.goldRushMinTime;
-decltype(GameDataOptions::hastenPrice) GameDataOptions::hastenPrice =
-    engine::LiveState<GameDataOptions::State>::live.hastenPrice;
-decltype(GameDataOptions::cheatTreshold) GameDataOptions::cheatTreshold =
-    engine::LiveState<GameDataOptions::State>::live.cheatTreshold;
-decltype(GameDataOptions::fuelForInvite) GameDataOptions::fuelForInvite =
-    engine::LiveState<GameDataOptions::State>::live.fuelForInvite;
-decltype(GameDataOptions::isAwardForRateGameEnabled) GameDataOptions::isAwardForRateGameEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isAwardForRateGameEnabled;
-decltype(GameDataOptions::awardForRateGame) GameDataOptions::awardForRateGame =
-    engine::LiveState<GameDataOptions::State>::live.awardForRateGame;
-decltype(GameDataOptions::isBonusForSocialActivityEnabled) GameDataOptions::isBonusForSocialActivityEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isBonusForSocialActivityEnabled;
-decltype(GameDataOptions::awardForSocialActivity) GameDataOptions::awardForSocialActivity =
-    engine::LiveState<GameDataOptions::State>::live.awardForSocialActivity;
-decltype(GameDataOptions::shellHitSyncInterval) GameDataOptions::shellHitSyncInterval =
-    engine::LiveState<GameDataOptions::State>::live.shellHitSyncInterval;
-decltype(GameDataOptions::changeNickPrice) GameDataOptions::changeNickPrice =
-    engine::LiveState<GameDataOptions::State>::live.changeNickPrice;
-decltype(GameDataOptions::fullFuelPrice) GameDataOptions::fullFuelPrice =
-    engine::LiveState<GameDataOptions::State>::live.fullFuelPrice;
-decltype(GameDataOptions::countryFlagsIsOn) GameDataOptions::countryFlagsIsOn =
-    engine::LiveState<GameDataOptions::State>::live.countryFlagsIsOn;
-decltype(GameDataOptions::playerSandboxLevel) GameDataOptions::playerSandboxLevel =
-    engine::LiveState<GameDataOptions::State>::live.playerSandboxLevel;
-decltype(GameDataOptions::isReconnectEnabled) GameDataOptions::isReconnectEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isReconnectEnabled;
-decltype(GameDataOptions::reconnectTimeout) GameDataOptions::reconnectTimeout =
-    engine::LiveState<GameDataOptions::State>::live.reconnectTimeout;
-decltype(GameDataOptions::critDamageRatio) GameDataOptions::critDamageRatio =
-    engine::LiveState<GameDataOptions::State>::live.critDamageRatio;
-decltype(GameDataOptions::normDamageRatio) GameDataOptions::normDamageRatio =
-    engine::LiveState<GameDataOptions::State>::live.normDamageRatio;
-decltype(GameDataOptions::levelUpAwardCoefficientSilver) GameDataOptions::levelUpAwardCoefficientSilver =
-    engine::LiveState<GameDataOptions::State>::live.levelUpAwardCoefficientSilver;
-decltype(GameDataOptions::levelUpAwardCoefficientGold) GameDataOptions::levelUpAwardCoefficientGold =
-    engine::LiveState<GameDataOptions::State>::live.levelUpAwardCoefficientGold;
-decltype(GameDataOptions::isConsumableEnabled) GameDataOptions::isConsumableEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isConsumableEnabled;
-decltype(GameDataOptions::meshDamageFadeOut) GameDataOptions::meshDamageFadeOut =
-    engine::LiveState<GameDataOptions::State>::live.meshDamageFadeOut;
-decltype(GameDataOptions::divideMobilePlayers) GameDataOptions::divideMobilePlayers =
-    engine::LiveState<GameDataOptions::State>::live.divideMobilePlayers;
-decltype(GameDataOptions::speedRatio) GameDataOptions::speedRatio =
-    engine::LiveState<GameDataOptions::State>::live.speedRatio;
-decltype(GameDataOptions::odometerRatio) GameDataOptions::odometerRatio =
-    engine::LiveState<GameDataOptions::State>::live.odometerRatio;
-decltype(GameDataOptions::givenDamageRatio) GameDataOptions::givenDamageRatio =
-    engine::LiveState<GameDataOptions::State>::live.givenDamageRatio;
-decltype(GameDataOptions::takenDamageRatio) GameDataOptions::takenDamageRatio =
-    engine::LiveState<GameDataOptions::State>::live.takenDamageRatio;
-decltype(GameDataOptions::helpCallsEnabled) GameDataOptions::helpCallsEnabled =
-    engine::LiveState<GameDataOptions::State>::live.helpCallsEnabled;
-decltype(GameDataOptions::hideScoresTillLevel) GameDataOptions::hideScoresTillLevel =
-    engine::LiveState<GameDataOptions::State>::live.hideScoresTillLevel;
-decltype(GameDataOptions::refuellingTime) GameDataOptions::refuellingTime =
-    engine::LiveState<GameDataOptions::State>::live.refuellingTime;
-decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups =
-    engine::LiveState<GameDataOptions::State>::live.socialGroups;
-decltype(GameDataOptions::vkImagesAchievements) GameDataOptions::vkImagesAchievements =
-    engine::LiveState<GameDataOptions::State>::live.vkImagesAchievements;
-decltype(GameDataOptions::vkImagesLevels) GameDataOptions::vkImagesLevels =
-    engine::LiveState<GameDataOptions::State>::live.vkImagesLevels;
-decltype(GameDataOptions::offersEndTime) GameDataOptions::offersEndTime =
-    engine::LiveState<GameDataOptions::State>::live.offersEndTime;
-decltype(GameDataOptions::holiday) GameDataOptions::holiday =
-    engine::LiveState<GameDataOptions::State>::live.holiday;
-decltype(GameDataOptions::vipOffersList) GameDataOptions::vipOffersList =
-    engine::LiveState<GameDataOptions::State>::live.vipOffersList;
-decltype(GameDataOptions::isBlackFriday) GameDataOptions::isBlackFriday =
-    engine::LiveState<GameDataOptions::State>::live.isBlackFriday;
-decltype(GameDataOptions::offerCheckboxes) GameDataOptions::offerCheckboxes =
-    engine::LiveState<GameDataOptions::State>::live.offerCheckboxes;
-decltype(GameDataOptions::newbieKitsAfterBattleShowingRate)
-    GameDataOptions::newbieKitsAfterBattleShowingRate =
-        engine::LiveState<GameDataOptions::State>::live.newbieKitsAfterBattleShowingRate;
-decltype(GameDataOptions::isBotsEnabled) GameDataOptions::isBotsEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isBotsEnabled;
-decltype(GameDataOptions::botLifetime) GameDataOptions::botLifetime =
-    engine::LiveState<GameDataOptions::State>::live.botLifetime;
-decltype(GameDataOptions::minBotCount) GameDataOptions::minBotCount =
-    engine::LiveState<GameDataOptions::State>::live.minBotCount;
-decltype(GameDataOptions::maxBotCount) GameDataOptions::maxBotCount =
-    engine::LiveState<GameDataOptions::State>::live.maxBotCount;
-decltype(GameDataOptions::minBotEngageDelay) GameDataOptions::minBotEngageDelay =
-    engine::LiveState<GameDataOptions::State>::live.minBotEngageDelay;
-decltype(GameDataOptions::maxBotEngageDelay) GameDataOptions::maxBotEngageDelay =
-    engine::LiveState<GameDataOptions::State>::live.maxBotEngageDelay;
-decltype(GameDataOptions::targetHumanChance) GameDataOptions::targetHumanChance =
-    engine::LiveState<GameDataOptions::State>::live.targetHumanChance;
-decltype(GameDataOptions::dailyBonusInfos) GameDataOptions::dailyBonusInfos =
-    engine::LiveState<GameDataOptions::State>::live.dailyBonusInfos;
-decltype(GameDataOptions::levelUpBonusInfos) GameDataOptions::levelUpBonusInfos =
-    engine::LiveState<GameDataOptions::State>::live.levelUpBonusInfos;
-decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems =
-    engine::LiveState<GameDataOptions::State>::live.roulettItems;
-decltype(GameDataOptions::roulettAttemptsCount) GameDataOptions::roulettAttemptsCount =
-    engine::LiveState<GameDataOptions::State>::live.roulettAttemptsCount;
-decltype(GameDataOptions::tournamentAwardsJSONPrefs) GameDataOptions::tournamentAwardsJSONPrefs =
-    engine::LiveState<GameDataOptions::State>::live.tournamentAwardsJSONPrefs;
-decltype(GameDataOptions::weeklyTournamentEndTime) GameDataOptions::weeklyTournamentEndTime =
-    engine::LiveState<GameDataOptions::State>::live.weeklyTournamentEndTime;
-decltype(GameDataOptions::chatMinAccessLevel) GameDataOptions::chatMinAccessLevel =
-    engine::LiveState<GameDataOptions::State>::live.chatMinAccessLevel;
-decltype(GameDataOptions::chatMinComplainLevel) GameDataOptions::chatMinComplainLevel =
-    engine::LiveState<GameDataOptions::State>::live.chatMinComplainLevel;
-decltype(GameDataOptions::chatIsComplaintsEnabled) GameDataOptions::chatIsComplaintsEnabled =
-    engine::LiveState<GameDataOptions::State>::live.chatIsComplaintsEnabled;
-decltype(GameDataOptions::chatModeratorAvailableBanTime) GameDataOptions::chatModeratorAvailableBanTime =
-    engine::LiveState<GameDataOptions::State>::live.chatModeratorAvailableBanTime;
-decltype(GameDataOptions::mapsList) GameDataOptions::mapsList =
-    engine::LiveState<GameDataOptions::State>::live.mapsList;
-decltype(GameDataOptions::isTapJoyEnabled) GameDataOptions::isTapJoyEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isTapJoyEnabled;
-decltype(GameDataOptions::adsFree) GameDataOptions::adsFree =
-    engine::LiveState<GameDataOptions::State>::live.adsFree;
-decltype(GameDataOptions::tapJoyAndroidSdkKey) GameDataOptions::tapJoyAndroidSdkKey =
-    engine::LiveState<GameDataOptions::State>::live.tapJoyAndroidSdkKey;
-decltype(GameDataOptions::tapJoyAndroidGcmSenderId) GameDataOptions::tapJoyAndroidGcmSenderId =
-    engine::LiveState<GameDataOptions::State>::live.tapJoyAndroidGcmSenderId;
-decltype(GameDataOptions::tapJoyIosSdkKey) GameDataOptions::tapJoyIosSdkKey =
-    engine::LiveState<GameDataOptions::State>::live.tapJoyIosSdkKey;
-decltype(GameDataOptions::pushwooshAppCode) GameDataOptions::pushwooshAppCode =
-    engine::LiveState<GameDataOptions::State>::live.pushwooshAppCode;
-decltype(GameDataOptions::pushwooshFCMSenderId) GameDataOptions::pushwooshFCMSenderId =
-    engine::LiveState<GameDataOptions::State>::live.pushwooshFCMSenderId;
-decltype(GameDataOptions::pushwooshApiToken) GameDataOptions::pushwooshApiToken =
-    engine::LiveState<GameDataOptions::State>::live.pushwooshApiToken;
-decltype(GameDataOptions::maxClanMembers) GameDataOptions::maxClanMembers =
-    engine::LiveState<GameDataOptions::State>::live.maxClanMembers;
-decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers =
-    engine::LiveState<GameDataOptions::State>::live.gamesOffers;
-decltype(GameDataOptions::localizationStamp) GameDataOptions::localizationStamp =
-    engine::LiveState<GameDataOptions::State>::live.localizationStamp;
-decltype(GameDataOptions::donateCatalogStorage) GameDataOptions::donateCatalogStorage =
-    engine::LiveState<GameDataOptions::State>::live.donateCatalogStorage;
-decltype(GameDataOptions::questsOptionsDict) GameDataOptions::questsOptionsDict =
-    engine::LiveState<GameDataOptions::State>::live.questsOptionsDict;
-decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals =
-    engine::LiveState<GameDataOptions::State>::live.vipRenewals;
-decltype(GameDataOptions::isCrewsEnabled) GameDataOptions::isCrewsEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isCrewsEnabled;
-decltype(GameDataOptions::broadcastMessengerSettings) GameDataOptions::broadcastMessengerSettings =
-    engine::LiveState<GameDataOptions::State>::live.broadcastMessengerSettings;
-decltype(GameDataOptions::botBehaviourSettings) GameDataOptions::botBehaviourSettings =
-    engine::LiveState<GameDataOptions::State>::live.botBehaviourSettings;
-decltype(GameDataOptions::crewsAndDecorationsData) GameDataOptions::crewsAndDecorationsData =
-    engine::LiveState<GameDataOptions::State>::live.crewsAndDecorationsData;
-decltype(GameDataOptions::matchmakerRules) GameDataOptions::matchmakerRules =
-    engine::LiveState<GameDataOptions::State>::live.matchmakerRules;
-decltype(GameDataOptions::adsServicesSettings) GameDataOptions::adsServicesSettings =
-    engine::LiveState<GameDataOptions::State>::live.adsServicesSettings;
-decltype(GameDataOptions::roomServiceSettings) GameDataOptions::roomServiceSettings =
-    engine::LiveState<GameDataOptions::State>::live.roomServiceSettings;
-decltype(GameDataOptions::leaguesSettings) GameDataOptions::leaguesSettings =
-    engine::LiveState<GameDataOptions::State>::live.leaguesSettings;
-decltype(GameDataOptions::platoonSettings) GameDataOptions::platoonSettings =
-    engine::LiveState<GameDataOptions::State>::live.platoonSettings;
-decltype(GameDataOptions::battleRoomLifetime) GameDataOptions::battleRoomLifetime =
-    engine::LiveState<GameDataOptions::State>::live.battleRoomLifetime;
-decltype(GameDataOptions::allowBackgroundConnection) GameDataOptions::allowBackgroundConnection =
-    engine::LiveState<GameDataOptions::State>::live.allowBackgroundConnection;
-decltype(GameDataOptions::isProlongTimeEnabled) GameDataOptions::isProlongTimeEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isProlongTimeEnabled;
-decltype(GameDataOptions::isGoldRushEnabled) GameDataOptions::isGoldRushEnabled =
-    engine::LiveState<GameDataOptions::State>::live.isGoldRushEnabled;
-decltype(GameDataOptions::prolongTimeShow) GameDataOptions::prolongTimeShow =
-    engine::LiveState<GameDataOptions::State>::live.prolongTimeShow;
-decltype(GameDataOptions::prolongationPrice) GameDataOptions::prolongationPrice =
-    engine::LiveState<GameDataOptions::State>::live.prolongationPrice;
-decltype(GameDataOptions::prolongationIncreaseRatio) GameDataOptions::prolongationIncreaseRatio =
-    engine::LiveState<GameDataOptions::State>::live.prolongationIncreaseRatio;
-decltype(GameDataOptions::bonusChancesData) GameDataOptions::bonusChancesData =
-    engine::LiveState<GameDataOptions::State>::live.bonusChancesData;
-decltype(GameDataOptions::bonusAmountsData) GameDataOptions::bonusAmountsData =
-    engine::LiveState<GameDataOptions::State>::live.bonusAmountsData;
+    GameDataOptions::tankIndicatorUsedConsumableShowingTime{
+        &GameDataOptions::State::tankIndicatorUsedConsumableShowingTime};
+decltype(GameDataOptions::isFreeSandboxRespawn) GameDataOptions::isFreeSandboxRespawn{
+    &GameDataOptions::State::isFreeSandboxRespawn};
+decltype(GameDataOptions::maxPlayers) GameDataOptions::maxPlayers{&GameDataOptions::State::maxPlayers};
+decltype(GameDataOptions::respawnTime) GameDataOptions::respawnTime{&GameDataOptions::State::respawnTime};
+decltype(GameDataOptions::minPlayersForBattleStart) GameDataOptions::minPlayersForBattleStart{
+    &GameDataOptions::State::minPlayersForBattleStart};
+decltype(GameDataOptions::maxInactivityTime) GameDataOptions::maxInactivityTime{
+    &GameDataOptions::State::maxInactivityTime};
+decltype(GameDataOptions::immortalityTime) GameDataOptions::immortalityTime{
+    &GameDataOptions::State::immortalityTime};
+decltype(GameDataOptions::battleDuration) GameDataOptions::battleDuration{
+    &GameDataOptions::State::battleDuration};
+decltype(GameDataOptions::maxPing) GameDataOptions::maxPing{&GameDataOptions::State::maxPing};
+decltype(GameDataOptions::maxMasterPing) GameDataOptions::maxMasterPing{
+    &GameDataOptions::State::maxMasterPing};
+decltype(GameDataOptions::pingDetectionPeriod) GameDataOptions::pingDetectionPeriod{
+    &GameDataOptions::State::pingDetectionPeriod};
+decltype(GameDataOptions::pingDetectionInterval) GameDataOptions::pingDetectionInterval{
+    &GameDataOptions::State::pingDetectionInterval};
+decltype(GameDataOptions::bonusStartPrice) GameDataOptions::bonusStartPrice{
+    &GameDataOptions::State::bonusStartPrice};
+decltype(GameDataOptions::bonusPriceIncreaseRatio) GameDataOptions::bonusPriceIncreaseRatio{
+    &GameDataOptions::State::bonusPriceIncreaseRatio};
+decltype(GameDataOptions::intervalAP) GameDataOptions::intervalAP{&GameDataOptions::State::intervalAP};
+decltype(GameDataOptions::intervalCP) GameDataOptions::intervalCP{&GameDataOptions::State::intervalCP};
+decltype(GameDataOptions::timeMP) GameDataOptions::timeMP{&GameDataOptions::State::timeMP};
+decltype(GameDataOptions::deltaAP) GameDataOptions::deltaAP{&GameDataOptions::State::deltaAP};
+decltype(GameDataOptions::maxPingToSwitchMaster) GameDataOptions::maxPingToSwitchMaster{
+    &GameDataOptions::State::maxPingToSwitchMaster};
+decltype(GameDataOptions::isDevToDevEnabled) GameDataOptions::isDevToDevEnabled{
+    &GameDataOptions::State::isDevToDevEnabled};
+decltype(GameDataOptions::prolongTimeAddition) GameDataOptions::prolongTimeAddition{
+    &GameDataOptions::State::prolongTimeAddition};
+decltype(GameDataOptions::goldRushMinTime) GameDataOptions::goldRushMinTime{
+    &GameDataOptions::State::goldRushMinTime};
+decltype(GameDataOptions::hastenPrice) GameDataOptions::hastenPrice{&GameDataOptions::State::hastenPrice};
+decltype(GameDataOptions::cheatTreshold) GameDataOptions::cheatTreshold{
+    &GameDataOptions::State::cheatTreshold};
+decltype(GameDataOptions::fuelForInvite) GameDataOptions::fuelForInvite{
+    &GameDataOptions::State::fuelForInvite};
+decltype(GameDataOptions::isAwardForRateGameEnabled) GameDataOptions::isAwardForRateGameEnabled{
+    &GameDataOptions::State::isAwardForRateGameEnabled};
+decltype(GameDataOptions::awardForRateGame) GameDataOptions::awardForRateGame{
+    &GameDataOptions::State::awardForRateGame};
+decltype(GameDataOptions::isBonusForSocialActivityEnabled) GameDataOptions::isBonusForSocialActivityEnabled{
+    &GameDataOptions::State::isBonusForSocialActivityEnabled};
+decltype(GameDataOptions::awardForSocialActivity) GameDataOptions::awardForSocialActivity{
+    &GameDataOptions::State::awardForSocialActivity};
+decltype(GameDataOptions::shellHitSyncInterval) GameDataOptions::shellHitSyncInterval{
+    &GameDataOptions::State::shellHitSyncInterval};
+decltype(GameDataOptions::changeNickPrice) GameDataOptions::changeNickPrice{
+    &GameDataOptions::State::changeNickPrice};
+decltype(GameDataOptions::fullFuelPrice) GameDataOptions::fullFuelPrice{
+    &GameDataOptions::State::fullFuelPrice};
+decltype(GameDataOptions::countryFlagsIsOn) GameDataOptions::countryFlagsIsOn{
+    &GameDataOptions::State::countryFlagsIsOn};
+decltype(GameDataOptions::playerSandboxLevel) GameDataOptions::playerSandboxLevel{
+    &GameDataOptions::State::playerSandboxLevel};
+decltype(GameDataOptions::isReconnectEnabled) GameDataOptions::isReconnectEnabled{
+    &GameDataOptions::State::isReconnectEnabled};
+decltype(GameDataOptions::reconnectTimeout) GameDataOptions::reconnectTimeout{
+    &GameDataOptions::State::reconnectTimeout};
+decltype(GameDataOptions::critDamageRatio) GameDataOptions::critDamageRatio{
+    &GameDataOptions::State::critDamageRatio};
+decltype(GameDataOptions::normDamageRatio) GameDataOptions::normDamageRatio{
+    &GameDataOptions::State::normDamageRatio};
+decltype(GameDataOptions::levelUpAwardCoefficientSilver) GameDataOptions::levelUpAwardCoefficientSilver{
+    &GameDataOptions::State::levelUpAwardCoefficientSilver};
+decltype(GameDataOptions::levelUpAwardCoefficientGold) GameDataOptions::levelUpAwardCoefficientGold{
+    &GameDataOptions::State::levelUpAwardCoefficientGold};
+decltype(GameDataOptions::isConsumableEnabled) GameDataOptions::isConsumableEnabled{
+    &GameDataOptions::State::isConsumableEnabled};
+decltype(GameDataOptions::meshDamageFadeOut) GameDataOptions::meshDamageFadeOut{
+    &GameDataOptions::State::meshDamageFadeOut};
+decltype(GameDataOptions::divideMobilePlayers) GameDataOptions::divideMobilePlayers{
+    &GameDataOptions::State::divideMobilePlayers};
+decltype(GameDataOptions::speedRatio) GameDataOptions::speedRatio{&GameDataOptions::State::speedRatio};
+decltype(GameDataOptions::odometerRatio) GameDataOptions::odometerRatio{
+    &GameDataOptions::State::odometerRatio};
+decltype(GameDataOptions::givenDamageRatio) GameDataOptions::givenDamageRatio{
+    &GameDataOptions::State::givenDamageRatio};
+decltype(GameDataOptions::takenDamageRatio) GameDataOptions::takenDamageRatio{
+    &GameDataOptions::State::takenDamageRatio};
+decltype(GameDataOptions::helpCallsEnabled) GameDataOptions::helpCallsEnabled{
+    &GameDataOptions::State::helpCallsEnabled};
+decltype(GameDataOptions::hideScoresTillLevel) GameDataOptions::hideScoresTillLevel{
+    &GameDataOptions::State::hideScoresTillLevel};
+decltype(GameDataOptions::refuellingTime) GameDataOptions::refuellingTime{
+    &GameDataOptions::State::refuellingTime};
+decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups{&GameDataOptions::State::socialGroups};
+decltype(GameDataOptions::vkImagesAchievements) GameDataOptions::vkImagesAchievements{
+    &GameDataOptions::State::vkImagesAchievements};
+decltype(GameDataOptions::vkImagesLevels) GameDataOptions::vkImagesLevels{
+    &GameDataOptions::State::vkImagesLevels};
+decltype(GameDataOptions::offersEndTime) GameDataOptions::offersEndTime{
+    &GameDataOptions::State::offersEndTime};
+decltype(GameDataOptions::holiday) GameDataOptions::holiday{&GameDataOptions::State::holiday};
+decltype(GameDataOptions::vipOffersList) GameDataOptions::vipOffersList{
+    &GameDataOptions::State::vipOffersList};
+decltype(GameDataOptions::isBlackFriday) GameDataOptions::isBlackFriday{
+    &GameDataOptions::State::isBlackFriday};
+decltype(GameDataOptions::offerCheckboxes) GameDataOptions::offerCheckboxes{
+    &GameDataOptions::State::offerCheckboxes};
+decltype(GameDataOptions::newbieKitsAfterBattleShowingRate) GameDataOptions::newbieKitsAfterBattleShowingRate{
+    &GameDataOptions::State::newbieKitsAfterBattleShowingRate};
+decltype(GameDataOptions::isBotsEnabled) GameDataOptions::isBotsEnabled{
+    &GameDataOptions::State::isBotsEnabled};
+decltype(GameDataOptions::botLifetime) GameDataOptions::botLifetime{&GameDataOptions::State::botLifetime};
+decltype(GameDataOptions::minBotCount) GameDataOptions::minBotCount{&GameDataOptions::State::minBotCount};
+decltype(GameDataOptions::maxBotCount) GameDataOptions::maxBotCount{&GameDataOptions::State::maxBotCount};
+decltype(GameDataOptions::minBotEngageDelay) GameDataOptions::minBotEngageDelay{
+    &GameDataOptions::State::minBotEngageDelay};
+decltype(GameDataOptions::maxBotEngageDelay) GameDataOptions::maxBotEngageDelay{
+    &GameDataOptions::State::maxBotEngageDelay};
+decltype(GameDataOptions::targetHumanChance) GameDataOptions::targetHumanChance{
+    &GameDataOptions::State::targetHumanChance};
+decltype(GameDataOptions::dailyBonusInfos) GameDataOptions::dailyBonusInfos{
+    &GameDataOptions::State::dailyBonusInfos};
+decltype(GameDataOptions::levelUpBonusInfos) GameDataOptions::levelUpBonusInfos{
+    &GameDataOptions::State::levelUpBonusInfos};
+decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems{&GameDataOptions::State::roulettItems};
+decltype(GameDataOptions::roulettAttemptsCount) GameDataOptions::roulettAttemptsCount{
+    &GameDataOptions::State::roulettAttemptsCount};
+decltype(GameDataOptions::tournamentAwardsJSONPrefs) GameDataOptions::tournamentAwardsJSONPrefs{
+    &GameDataOptions::State::tournamentAwardsJSONPrefs};
+decltype(GameDataOptions::weeklyTournamentEndTime) GameDataOptions::weeklyTournamentEndTime{
+    &GameDataOptions::State::weeklyTournamentEndTime};
+decltype(GameDataOptions::chatMinAccessLevel) GameDataOptions::chatMinAccessLevel{
+    &GameDataOptions::State::chatMinAccessLevel};
+decltype(GameDataOptions::chatMinComplainLevel) GameDataOptions::chatMinComplainLevel{
+    &GameDataOptions::State::chatMinComplainLevel};
+decltype(GameDataOptions::chatIsComplaintsEnabled) GameDataOptions::chatIsComplaintsEnabled{
+    &GameDataOptions::State::chatIsComplaintsEnabled};
+decltype(GameDataOptions::chatModeratorAvailableBanTime) GameDataOptions::chatModeratorAvailableBanTime{
+    &GameDataOptions::State::chatModeratorAvailableBanTime};
+decltype(GameDataOptions::mapsList) GameDataOptions::mapsList{&GameDataOptions::State::mapsList};
+decltype(GameDataOptions::isTapJoyEnabled) GameDataOptions::isTapJoyEnabled{
+    &GameDataOptions::State::isTapJoyEnabled};
+decltype(GameDataOptions::adsFree) GameDataOptions::adsFree{&GameDataOptions::State::adsFree};
+decltype(GameDataOptions::tapJoyAndroidSdkKey) GameDataOptions::tapJoyAndroidSdkKey{
+    &GameDataOptions::State::tapJoyAndroidSdkKey};
+decltype(GameDataOptions::tapJoyAndroidGcmSenderId) GameDataOptions::tapJoyAndroidGcmSenderId{
+    &GameDataOptions::State::tapJoyAndroidGcmSenderId};
+decltype(GameDataOptions::tapJoyIosSdkKey) GameDataOptions::tapJoyIosSdkKey{
+    &GameDataOptions::State::tapJoyIosSdkKey};
+decltype(GameDataOptions::pushwooshAppCode) GameDataOptions::pushwooshAppCode{
+    &GameDataOptions::State::pushwooshAppCode};
+decltype(GameDataOptions::pushwooshFCMSenderId) GameDataOptions::pushwooshFCMSenderId{
+    &GameDataOptions::State::pushwooshFCMSenderId};
+decltype(GameDataOptions::pushwooshApiToken) GameDataOptions::pushwooshApiToken{
+    &GameDataOptions::State::pushwooshApiToken};
+decltype(GameDataOptions::maxClanMembers) GameDataOptions::maxClanMembers{
+    &GameDataOptions::State::maxClanMembers};
+decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers{&GameDataOptions::State::gamesOffers};
+decltype(GameDataOptions::localizationStamp) GameDataOptions::localizationStamp{
+    &GameDataOptions::State::localizationStamp};
+decltype(GameDataOptions::donateCatalogStorage) GameDataOptions::donateCatalogStorage{
+    &GameDataOptions::State::donateCatalogStorage};
+decltype(GameDataOptions::questsOptionsDict) GameDataOptions::questsOptionsDict{
+    &GameDataOptions::State::questsOptionsDict};
+decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals{&GameDataOptions::State::vipRenewals};
+decltype(GameDataOptions::isCrewsEnabled) GameDataOptions::isCrewsEnabled{
+    &GameDataOptions::State::isCrewsEnabled};
+decltype(GameDataOptions::broadcastMessengerSettings) GameDataOptions::broadcastMessengerSettings{
+    &GameDataOptions::State::broadcastMessengerSettings};
+decltype(GameDataOptions::botBehaviourSettings) GameDataOptions::botBehaviourSettings{
+    &GameDataOptions::State::botBehaviourSettings};
+decltype(GameDataOptions::crewsAndDecorationsData) GameDataOptions::crewsAndDecorationsData{
+    &GameDataOptions::State::crewsAndDecorationsData};
+decltype(GameDataOptions::matchmakerRules) GameDataOptions::matchmakerRules{
+    &GameDataOptions::State::matchmakerRules};
+decltype(GameDataOptions::adsServicesSettings) GameDataOptions::adsServicesSettings{
+    &GameDataOptions::State::adsServicesSettings};
+decltype(GameDataOptions::roomServiceSettings) GameDataOptions::roomServiceSettings{
+    &GameDataOptions::State::roomServiceSettings};
+decltype(GameDataOptions::leaguesSettings) GameDataOptions::leaguesSettings{
+    &GameDataOptions::State::leaguesSettings};
+decltype(GameDataOptions::platoonSettings) GameDataOptions::platoonSettings{
+    &GameDataOptions::State::platoonSettings};
+decltype(GameDataOptions::battleRoomLifetime) GameDataOptions::battleRoomLifetime{
+    &GameDataOptions::State::battleRoomLifetime};
+decltype(GameDataOptions::allowBackgroundConnection) GameDataOptions::allowBackgroundConnection{
+    &GameDataOptions::State::allowBackgroundConnection};
+decltype(GameDataOptions::isProlongTimeEnabled) GameDataOptions::isProlongTimeEnabled{
+    &GameDataOptions::State::isProlongTimeEnabled};
+decltype(GameDataOptions::isGoldRushEnabled) GameDataOptions::isGoldRushEnabled{
+    &GameDataOptions::State::isGoldRushEnabled};
+decltype(GameDataOptions::prolongTimeShow) GameDataOptions::prolongTimeShow{
+    &GameDataOptions::State::prolongTimeShow};
+decltype(GameDataOptions::prolongationPrice) GameDataOptions::prolongationPrice{
+    &GameDataOptions::State::prolongationPrice};
+decltype(GameDataOptions::prolongationIncreaseRatio) GameDataOptions::prolongationIncreaseRatio{
+    &GameDataOptions::State::prolongationIncreaseRatio};
+decltype(GameDataOptions::bonusChancesData) GameDataOptions::bonusChancesData{
+    &GameDataOptions::State::bonusChancesData};
+decltype(GameDataOptions::bonusAmountsData) GameDataOptions::bonusAmountsData{
+    &GameDataOptions::State::bonusAmountsData};
 
 namespace {
 
@@ -435,20 +414,20 @@ int32_t Magnitude(int32_t value) {
 
 void ReadGameModes(const JsonPrefs& prefs) {
     using GameMode = GameData::GameMode;
-    GameData::gameModes.clear();
+    GameData::gameModes->clear();
     if (const JsonNode* modes = prefs.ValueObjectDict("gameModes", nullptr)) {
         for (const auto& member : modes->items()) {
             std::optional<GameMode> mode = engine::EnumParse<GameMode>(member.key());
             if (!mode || *mode == GameMode::Unknown ||
                 !CollectionExtensions::ExtractOrDefault(*modes, member.key(), false))
                 continue;
-            if (std::find(GameData::gameModes.begin(), GameData::gameModes.end(), *mode) ==
-                GameData::gameModes.end())
-                GameData::gameModes.push_back(*mode);
+            if (std::find(GameData::gameModes->begin(), GameData::gameModes->end(), *mode) ==
+                GameData::gameModes->end())
+                GameData::gameModes->push_back(*mode);
         }
     }
-    if (GameData::gameModes.empty())
-        GameData::gameModes.push_back(GameMode::Deathmatch);
+    if (GameData::gameModes->empty())
+        GameData::gameModes->push_back(GameMode::Deathmatch);
 }
 
 void ReadGameDataSection(JsonPrefs& prefs) {
@@ -580,7 +559,7 @@ void ReadDiscountOfferItems(JsonPrefs& prefs) {
     GameData::isNewYear = prefs.ValueBool("isNewYear", false);
     for (const auto& member : prefs.ValueObjectDict("/").items()) {
         if (member.value().is_boolean())
-            GameData::offerCheckboxes.insert_or_assign(member.key(), member.value().get<bool>());
+            GameData::offerCheckboxes->insert_or_assign(member.key(), member.value().get<bool>());
     }
 }
 
@@ -666,7 +645,7 @@ void ReadAdsServices(JsonPrefs& prefs) {
     bool anyService = false;
     for (const char* service : {"VantaAds", "ChartBoost"}) {
         if (prefs.Contains(service)) {
-            GameData::adsServicesSettings.insert_or_assign(service, Copy(prefs, service));
+            GameData::adsServicesSettings->insert_or_assign(service, Copy(prefs, service));
             anyService = true;
         } else {
             engine::Debug::Log(core::Format("There is no \"{0}\" section in option from server!", service));
@@ -706,7 +685,7 @@ void ReadHalvoOffer(JsonPrefs& prefs) {
     Group group(prefs, "HalvoOffer");
     for (const auto& member : prefs.ValueObjectDict("games").items()) {
         const JsonNode* offer = member.value().is_object() ? &member.value() : nullptr;
-        GameData::gamesOffers.push_back(Halvo::Offers::GameOffer::fromDictionary(member.key(), offer));
+        GameData::gamesOffers->push_back(Halvo::Offers::GameOffer::fromDictionary(member.key(), offer));
     }
 }
 
@@ -739,7 +718,7 @@ std::optional<int32_t> RenewalSeconds(const JsonNode& value) {
 }
 
 void ReadVipRenewals(const JsonPrefs& prefs) {
-    GameData::vipRenewals.clear();
+    GameData::vipRenewals->clear();
     if (!prefs.Contains("VIPRenewal"))
         return;
     const JsonNode* items = prefs.ValueObjectDict("VIPRenewal/items", nullptr);
@@ -749,7 +728,7 @@ void ReadVipRenewals(const JsonPrefs& prefs) {
     }
     for (const auto& member : items->items()) {
         if (std::optional<int32_t> seconds = RenewalSeconds(member.value()))
-            GameData::vipRenewals.emplace_back(member.key(), *seconds);
+            GameData::vipRenewals->emplace_back(member.key(), *seconds);
     }
 }
 
@@ -825,7 +804,8 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     if (MissingSection(prefs, "TournamentAwards",
                        "There is no 'TournamentAwards' section in options from server"))
         return false;
-    tournamentAwardsJSONPrefs.emplace(std::make_shared<const JsonNode>(Copy(prefs, "TournamentAwards")));
+    tournamentAwardsJSONPrefs.live().emplace(
+        std::make_shared<const JsonNode>(Copy(prefs, "TournamentAwards")));
     weeklyTournamentEndTime = prefs.ValueLong("TournamentAwards/endTime", 0);
     if (MissingSection(prefs, "Chat", "There is no 'Chat' section in options from server"))
         return false;
@@ -859,7 +839,7 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     ReadVipRenewals(prefs);
     if (prefs.Contains("Crews/isEnabled"))
         isCrewsEnabled = prefs.ValueBool("Crews/isEnabled", false);
-    OnOptionsLoad.Invoke(*prefs.Value("/"));
+    OnOptionsLoad->Invoke(*prefs.Value("/"));
     return true;
 }
 
@@ -876,6 +856,6 @@ std::optional<ProfileInfo::Price> GameDataOptions::FullFuelPrice() {
 }
 
 void GameDataOptions::ResetOptionsForTests() {
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     disableDynamicPage = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -70,162 +71,162 @@ public:
     // repeats one; whatever was read before stays.
     static bool LoadServerOptions(JsonPrefs& prefs);
     // Raised with the "options" object at the end of a successful read.
-    static engine::Event<const core::JsonNode&>& OnOptionsLoad;
+    static const engine::LiveField<State, engine::Event<const core::JsonNode&>> OnOptionsLoad;
 
     // Set only here.
-    static int32_t& minPlayers;
-    static float& ClanmateScoreBonusRatio;
-    static float& ClanmateSilverBonusRatio;
-    static int32_t& accountManagementMinLevel;
-    static int32_t& battleChatPanelItemsMaxCount;
-    static float& battleChatPanelItemLiveTime;
-    static float& battleChatMessageSendInterval;
-    static int32_t& consumablesInventoryCapacity;
-    static int32_t& consumablesSuperWeaponInventoryCapacity;
-    static float& tankIndicatorUsedConsumableShowingTime;
+    static const engine::LiveField<State, int32_t> minPlayers;
+    static const engine::LiveField<State, float> ClanmateScoreBonusRatio;
+    static const engine::LiveField<State, float> ClanmateSilverBonusRatio;
+    static const engine::LiveField<State, int32_t> accountManagementMinLevel;
+    static const engine::LiveField<State, int32_t> battleChatPanelItemsMaxCount;
+    static const engine::LiveField<State, float> battleChatPanelItemLiveTime;
+    static const engine::LiveField<State, float> battleChatMessageSendInterval;
+    static const engine::LiveField<State, int32_t> consumablesInventoryCapacity;
+    static const engine::LiveField<State, int32_t> consumablesSuperWeaponInventoryCapacity;
+    static const engine::LiveField<State, float> tankIndicatorUsedConsumableShowingTime;
 
     // "GameData".
-    static bool& isFreeSandboxRespawn;
-    static int32_t& maxPlayers;
-    static int32_t& respawnTime;
-    static int32_t& minPlayersForBattleStart;
-    static float& maxInactivityTime;
-    static float& immortalityTime;
-    static float& battleDuration;
-    static int32_t& maxPing;
-    static int32_t& maxMasterPing;
-    static float& pingDetectionPeriod;
-    static float& pingDetectionInterval;
+    static const engine::LiveField<State, bool> isFreeSandboxRespawn;
+    static const engine::LiveField<State, int32_t> maxPlayers;
+    static const engine::LiveField<State, int32_t> respawnTime;
+    static const engine::LiveField<State, int32_t> minPlayersForBattleStart;
+    static const engine::LiveField<State, float> maxInactivityTime;
+    static const engine::LiveField<State, float> immortalityTime;
+    static const engine::LiveField<State, float> battleDuration;
+    static const engine::LiveField<State, int32_t> maxPing;
+    static const engine::LiveField<State, int32_t> maxMasterPing;
+    static const engine::LiveField<State, float> pingDetectionPeriod;
+    static const engine::LiveField<State, float> pingDetectionInterval;
     // The first price of an in-battle bonus purchase.
-    static int32_t& bonusStartPrice;
-    static float& bonusPriceIncreaseRatio;
-    static float& intervalAP;
-    static float& intervalCP;
-    static float& timeMP;
-    static int32_t& deltaAP;
-    static int32_t& maxPingToSwitchMaster;
-    static bool& isDevToDevEnabled;
+    static const engine::LiveField<State, int32_t> bonusStartPrice;
+    static const engine::LiveField<State, float> bonusPriceIncreaseRatio;
+    static const engine::LiveField<State, float> intervalAP;
+    static const engine::LiveField<State, float> intervalCP;
+    static const engine::LiveField<State, float> timeMP;
+    static const engine::LiveField<State, int32_t> deltaAP;
+    static const engine::LiveField<State, int32_t> maxPingToSwitchMaster;
+    static const engine::LiveField<State, bool> isDevToDevEnabled;
     // Seconds added by a battle prolongation.
-    static float& prolongTimeAddition;
-    static float& goldRushMinTime;
-    static int32_t& hastenPrice;
-    static int32_t& cheatTreshold;
-    static int32_t& fuelForInvite;
-    static bool& isAwardForRateGameEnabled;
-    static std::optional<ProfileInfo::Price>& awardForRateGame;
-    static bool& isBonusForSocialActivityEnabled;
-    static std::optional<ProfileInfo::Price>& awardForSocialActivity;
-    static float& shellHitSyncInterval;
-    static std::optional<ProfileInfo::Price>& changeNickPrice;
-    static std::optional<ProfileInfo::Price>& fullFuelPrice;
-    static bool& countryFlagsIsOn;
-    static int32_t& playerSandboxLevel;
-    static bool& isReconnectEnabled;
-    static float& reconnectTimeout;
-    static float& critDamageRatio;
-    static float& normDamageRatio;
-    static int32_t& levelUpAwardCoefficientSilver;
-    static float& levelUpAwardCoefficientGold;
-    static bool& isConsumableEnabled;
-    static int32_t& meshDamageFadeOut;
-    static bool& divideMobilePlayers;
-    static float& speedRatio;
-    static float& odometerRatio;
-    static float& givenDamageRatio;
-    static float& takenDamageRatio;
+    static const engine::LiveField<State, float> prolongTimeAddition;
+    static const engine::LiveField<State, float> goldRushMinTime;
+    static const engine::LiveField<State, int32_t> hastenPrice;
+    static const engine::LiveField<State, int32_t> cheatTreshold;
+    static const engine::LiveField<State, int32_t> fuelForInvite;
+    static const engine::LiveField<State, bool> isAwardForRateGameEnabled;
+    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> awardForRateGame;
+    static const engine::LiveField<State, bool> isBonusForSocialActivityEnabled;
+    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> awardForSocialActivity;
+    static const engine::LiveField<State, float> shellHitSyncInterval;
+    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> changeNickPrice;
+    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> fullFuelPrice;
+    static const engine::LiveField<State, bool> countryFlagsIsOn;
+    static const engine::LiveField<State, int32_t> playerSandboxLevel;
+    static const engine::LiveField<State, bool> isReconnectEnabled;
+    static const engine::LiveField<State, float> reconnectTimeout;
+    static const engine::LiveField<State, float> critDamageRatio;
+    static const engine::LiveField<State, float> normDamageRatio;
+    static const engine::LiveField<State, int32_t> levelUpAwardCoefficientSilver;
+    static const engine::LiveField<State, float> levelUpAwardCoefficientGold;
+    static const engine::LiveField<State, bool> isConsumableEnabled;
+    static const engine::LiveField<State, int32_t> meshDamageFadeOut;
+    static const engine::LiveField<State, bool> divideMobilePlayers;
+    static const engine::LiveField<State, float> speedRatio;
+    static const engine::LiveField<State, float> odometerRatio;
+    static const engine::LiveField<State, float> givenDamageRatio;
+    static const engine::LiveField<State, float> takenDamageRatio;
     // Whether help calls are on; the help-call controller takes it.
-    static bool& helpCallsEnabled;
+    static const engine::LiveField<State, bool> helpCallsEnabled;
 
     // "HangarController".
-    static int32_t& hideScoresTillLevel;
+    static const engine::LiveField<State, int32_t> hideScoresTillLevel;
     // Seconds per fuel unit; always positive.
-    static int32_t& refuellingTime;
+    static const engine::LiveField<State, int32_t> refuellingTime;
 
     // "SocialSettings": an object, an object and a list, empty when missing or mistyped.
-    static core::JsonNode& socialGroups;
-    static core::JsonNode& vkImagesAchievements;
-    static core::JsonNode& vkImagesLevels;
+    static const engine::LiveField<State, core::JsonNode> socialGroups;
+    static const engine::LiveField<State, core::JsonNode> vkImagesAchievements;
+    static const engine::LiveField<State, core::JsonNode> vkImagesLevels;
 
     // "DiscountOfferItems".
     // Unix seconds.
-    static int64_t& offersEndTime;
-    static std::string& holiday;
-    static std::optional<core::JsonNode>& vipOffersList;
-    static bool& isBlackFriday;
-    static OrderedMap<std::string, bool>& offerCheckboxes;
+    static const engine::LiveField<State, int64_t> offersEndTime;
+    static const engine::LiveField<State, std::string> holiday;
+    static const engine::LiveField<State, std::optional<core::JsonNode>> vipOffersList;
+    static const engine::LiveField<State, bool> isBlackFriday;
+    static const engine::LiveField<State, OrderedMap<std::string, bool>> offerCheckboxes;
 
     // "Kits".
-    static int32_t& newbieKitsAfterBattleShowingRate;
+    static const engine::LiveField<State, int32_t> newbieKitsAfterBattleShowingRate;
 
     // "BotSettings".
-    static bool& isBotsEnabled;
-    static float& botLifetime;
-    static int32_t& minBotCount;
-    static int32_t& maxBotCount;
-    static int32_t& minBotEngageDelay;
-    static int32_t& maxBotEngageDelay;
-    static int32_t& targetHumanChance;
+    static const engine::LiveField<State, bool> isBotsEnabled;
+    static const engine::LiveField<State, float> botLifetime;
+    static const engine::LiveField<State, int32_t> minBotCount;
+    static const engine::LiveField<State, int32_t> maxBotCount;
+    static const engine::LiveField<State, int32_t> minBotEngageDelay;
+    static const engine::LiveField<State, int32_t> maxBotEngageDelay;
+    static const engine::LiveField<State, int32_t> targetHumanChance;
 
     // "DailyBattleBonus", "LevelUpAwards" and "WheelOfFortune"; absent until read.
-    static std::optional<std::vector<DailyBonusInfo>>& dailyBonusInfos;
-    static std::optional<std::vector<LevelUpBonus>>& levelUpBonusInfos;
-    static std::optional<std::vector<RoulettItemInfo>>& roulettItems;
-    static int32_t& roulettAttemptsCount;
+    static const engine::LiveField<State, std::optional<std::vector<DailyBonusInfo>>> dailyBonusInfos;
+    static const engine::LiveField<State, std::optional<std::vector<LevelUpBonus>>> levelUpBonusInfos;
+    static const engine::LiveField<State, std::optional<std::vector<RoulettItemInfo>>> roulettItems;
+    static const engine::LiveField<State, int32_t> roulettAttemptsCount;
 
     // "TournamentAwards", for the leaderboards.
-    static std::optional<JsonPrefs>& tournamentAwardsJSONPrefs;
-    static int64_t& weeklyTournamentEndTime;
+    static const engine::LiveField<State, std::optional<JsonPrefs>> tournamentAwardsJSONPrefs;
+    static const engine::LiveField<State, int64_t> weeklyTournamentEndTime;
 
     // "Chat".
-    static int32_t& chatMinAccessLevel;
-    static int32_t& chatMinComplainLevel;
-    static bool& chatIsComplaintsEnabled;
-    static int32_t& chatModeratorAvailableBanTime;
+    static const engine::LiveField<State, int32_t> chatMinAccessLevel;
+    static const engine::LiveField<State, int32_t> chatMinComplainLevel;
+    static const engine::LiveField<State, bool> chatIsComplaintsEnabled;
+    static const engine::LiveField<State, int32_t> chatModeratorAvailableBanTime;
 
     // "Maps", as the server lists them.
-    static core::JsonNode& mapsList;
+    static const engine::LiveField<State, core::JsonNode> mapsList;
 
     // "AdsServices", "TapjoySettings" and "PushwooshSettings".
-    static bool& isTapJoyEnabled;
+    static const engine::LiveField<State, bool> isTapJoyEnabled;
     // No advertising service is configured.
-    static bool& adsFree;
-    static std::string& tapJoyAndroidSdkKey;
-    static std::string& tapJoyAndroidGcmSenderId;
-    static std::string& tapJoyIosSdkKey;
-    static std::string& pushwooshAppCode;
-    static std::string& pushwooshFCMSenderId;
-    static std::string& pushwooshApiToken;
+    static const engine::LiveField<State, bool> adsFree;
+    static const engine::LiveField<State, std::string> tapJoyAndroidSdkKey;
+    static const engine::LiveField<State, std::string> tapJoyAndroidGcmSenderId;
+    static const engine::LiveField<State, std::string> tapJoyIosSdkKey;
+    static const engine::LiveField<State, std::string> pushwooshAppCode;
+    static const engine::LiveField<State, std::string> pushwooshFCMSenderId;
+    static const engine::LiveField<State, std::string> pushwooshApiToken;
 
     // "ClanSettings".
-    static int32_t& maxClanMembers;
+    static const engine::LiveField<State, int32_t> maxClanMembers;
 
     // "HalvoOffer": the install-another-game offers in the server's order.
-    static std::vector<Halvo::Offers::GameOffer>& gamesOffers;
+    static const engine::LiveField<State, std::vector<Halvo::Offers::GameOffer>> gamesOffers;
 
     // "ClientLocalization": the stamp of the server's text overrides.
-    static std::string& localizationStamp;
+    static const engine::LiveField<State, std::string> localizationStamp;
 
     // "DonateCatalog" as the server lists it.
-    static core::JsonNode& donateCatalogStorage;
+    static const engine::LiveField<State, core::JsonNode> donateCatalogStorage;
     // "DailyTasks", for the daily quests; an empty object when missing.
-    static core::JsonNode& questsOptionsDict;
-    static std::vector<VIPRenewal>& vipRenewals;
+    static const engine::LiveField<State, core::JsonNode> questsOptionsDict;
+    static const engine::LiveField<State, std::vector<VIPRenewal>> vipRenewals;
     // "Crews".
-    static bool& isCrewsEnabled;
+    static const engine::LiveField<State, bool> isCrewsEnabled;
 
     // Kept for their later readers, as the server sent them: the broadcast messenger's
     // "BroadcastMessenger", the bot personalities' "BotSettings", the crew and decoration managers' rest of
     // "TanksData" once the catalogues here are taken out, the matchmaker's "rules", the advertising services'
     // settings by service name, the room service's "PhotonSettings", and the leagues' and platoons' settings
     // (empty objects when missing). Null or absent when the document has none.
-    static core::JsonNode& broadcastMessengerSettings;
-    static core::JsonNode& botBehaviourSettings;
-    static core::JsonNode& crewsAndDecorationsData;
-    static std::optional<core::JsonNode>& matchmakerRules;
-    static OrderedMap<std::string, core::JsonNode>& adsServicesSettings;
-    static core::JsonNode& roomServiceSettings;
-    static core::JsonNode& leaguesSettings;
-    static core::JsonNode& platoonSettings;
+    static const engine::LiveField<State, core::JsonNode> broadcastMessengerSettings;
+    static const engine::LiveField<State, core::JsonNode> botBehaviourSettings;
+    static const engine::LiveField<State, core::JsonNode> crewsAndDecorationsData;
+    static const engine::LiveField<State, std::optional<core::JsonNode>> matchmakerRules;
+    static const engine::LiveField<State, OrderedMap<std::string, core::JsonNode>> adsServicesSettings;
+    static const engine::LiveField<State, core::JsonNode> roomServiceSettings;
+    static const engine::LiveField<State, core::JsonNode> leaguesSettings;
+    static const engine::LiveField<State, core::JsonNode> platoonSettings;
 
     // Where the matchmakers connect: the options' matchmaker rule list, null when the options have none.
     static inline core::Hook<void(const core::JsonNode* rules)> setMatchmakerRules{
@@ -279,13 +280,13 @@ protected:
     GameDataOptions() = default;
 
 private:
-    static float& battleRoomLifetime;
-    static bool& allowBackgroundConnection;
-    static bool& isProlongTimeEnabled;
-    static bool& isGoldRushEnabled;
-    static float& prolongTimeShow;
-    static int32_t& prolongationPrice;
-    static float& prolongationIncreaseRatio;
-    static BonusChances& bonusChancesData;
-    static std::optional<BonusAmounts>& bonusAmountsData;
+    static const engine::LiveField<State, float> battleRoomLifetime;
+    static const engine::LiveField<State, bool> allowBackgroundConnection;
+    static const engine::LiveField<State, bool> isProlongTimeEnabled;
+    static const engine::LiveField<State, bool> isGoldRushEnabled;
+    static const engine::LiveField<State, float> prolongTimeShow;
+    static const engine::LiveField<State, int32_t> prolongationPrice;
+    static const engine::LiveField<State, float> prolongationIncreaseRatio;
+    static const engine::LiveField<State, BonusChances> bonusChancesData;
+    static const engine::LiveField<State, std::optional<BonusAmounts>> bonusAmountsData;
 };

@@ -101,33 +101,33 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
 
     EXPECT_EQ(log.Errors(), 0) << log.Text();
     EXPECT_EQ(log.Count(LogType::Warning), 0) << log.Text();
-    EXPECT_GE(GameData::vehicleInfos.size(), 5u);
-    EXPECT_EQ(GameData::vehiclesSortedByPosition.size(), GameData::vehicleInfos.size());
-    EXPECT_EQ(GameData::moduleInfos.size(), 5u);
+    EXPECT_GE(GameData::vehicleInfos->size(), 5u);
+    EXPECT_EQ(GameData::vehiclesSortedByPosition->size(), GameData::vehicleInfos->size());
+    EXPECT_EQ(GameData::moduleInfos->size(), 5u);
     ASSERT_TRUE(GameData::moduleInventionTimes && GameData::moduleSpeedupPrices);
     EXPECT_EQ(GameData::moduleInventionTimes->size(), GameData::moduleSpeedupPrices->size());
-    EXPECT_FALSE(GameData::patternInfos.empty());
-    EXPECT_FALSE(GameData::decalInfos.empty());
-    EXPECT_EQ(GameData::decalsSortedByPosition.size(), GameData::decalInfos.size());
+    EXPECT_FALSE(GameData::patternInfos->empty());
+    EXPECT_FALSE(GameData::decalInfos->empty());
+    EXPECT_EQ(GameData::decalsSortedByPosition->size(), GameData::decalInfos->size());
     ASSERT_TRUE(GameData::consumableInfos && GameData::consumableKitInfos && GameData::nonConsumableInfos);
     EXPECT_FALSE(GameData::consumableInfos->empty());
     EXPECT_FALSE(GameData::consumableKitInfos->empty());
     EXPECT_FALSE(GameData::nonConsumableInfos->empty());
-    EXPECT_TRUE(GameData::nonConsumableInfo.has_value());
-    EXPECT_FALSE(GameData::productCatalog.empty());
-    EXPECT_FALSE(GameData::bankOffers.empty());
-    EXPECT_FALSE(GameData::vipOffers.empty());
-    EXPECT_FALSE(GameData::allMapsDic.empty());
-    EXPECT_FALSE(GameData::availableMapsDic.empty());
+    EXPECT_TRUE(GameData::nonConsumableInfo.live().has_value());
+    EXPECT_FALSE(GameData::productCatalog->empty());
+    EXPECT_FALSE(GameData::bankOffers->empty());
+    EXPECT_FALSE(GameData::vipOffers->empty());
+    EXPECT_FALSE(GameData::allMapsDic->empty());
+    EXPECT_FALSE(GameData::availableMapsDic->empty());
     EXPECT_NE(GameData::GetTutorialMapId(), 0);
     ASSERT_TRUE(GameData::dailyBonusInfos && GameData::levelUpBonusInfos && GameData::roulettItems);
     EXPECT_FALSE(GameData::dailyBonusInfos->empty());
     EXPECT_FALSE(GameData::levelUpBonusInfos->empty());
     EXPECT_FALSE(GameData::roulettItems->empty());
-    EXPECT_FALSE(GameData::gamesOffers.empty());
-    EXPECT_FALSE(GameData::vipRenewals.empty());
-    EXPECT_FALSE(GameData::gameModes.empty());
-    EXPECT_FALSE(GameData::offerCheckboxes.empty());
+    EXPECT_FALSE(GameData::gamesOffers->empty());
+    EXPECT_FALSE(GameData::vipRenewals->empty());
+    EXPECT_FALSE(GameData::gameModes->empty());
+    EXPECT_FALSE(GameData::offerCheckboxes->empty());
     EXPECT_TRUE(GameData::BonusAmountsData() && !GameData::BonusAmountsData()->dividers.empty());
     EXPECT_TRUE(GameData::priceMultipliers && !GameData::priceMultipliers->empty());
     EXPECT_TRUE(GameData::IsVehicleSaleGoing());
@@ -141,22 +141,22 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
         << "the kits and their discounts are read all the same";
     EXPECT_TRUE(GameData::IsGoldSaleGoing() && GameData::IsSilverSaleGoing());
     EXPECT_GT(GameData::FreeVehicleCamoGain(), 0);
-    EXPECT_TRUE(ProfileInfo::fromSpecialCountry == GameData::matchmakerSpecialCountries.contains("de"));
-    EXPECT_FALSE(GameData::matchmakerSpecialCountries.empty());
-    EXPECT_FALSE(GameData::localizationStamp.empty());
-    EXPECT_TRUE(GameData::tournamentAwardsJSONPrefs.has_value());
+    EXPECT_TRUE(ProfileInfo::fromSpecialCountry == GameData::matchmakerSpecialCountries->contains("de"));
+    EXPECT_FALSE(GameData::matchmakerSpecialCountries->empty());
+    EXPECT_FALSE(GameData::localizationStamp->empty());
+    EXPECT_TRUE(GameData::tournamentAwardsJSONPrefs.live().has_value());
     EXPECT_FALSE(GameData::adsFree);
-    EXPECT_EQ(GameData::adsServicesSettings.size(), 2u);
+    EXPECT_EQ(GameData::adsServicesSettings->size(), 2u);
     EXPECT_TRUE(GameData::matchmakerRules && !GameData::matchmakerRules->empty());
-    EXPECT_TRUE(GameData::broadcastMessengerSettings.is_object());
-    EXPECT_TRUE(GameData::botBehaviourSettings.contains("fighterBot"));
-    EXPECT_TRUE(GameData::roomServiceSettings.is_object());
-    EXPECT_FALSE(GameData::leaguesSettings.empty());
-    EXPECT_FALSE(GameData::platoonSettings.empty());
-    EXPECT_FALSE(GameData::questsOptionsDict.empty());
+    EXPECT_TRUE(GameData::broadcastMessengerSettings->is_object());
+    EXPECT_TRUE(GameData::botBehaviourSettings->contains("fighterBot"));
+    EXPECT_TRUE(GameData::roomServiceSettings->is_object());
+    EXPECT_FALSE(GameData::leaguesSettings->empty());
+    EXPECT_FALSE(GameData::platoonSettings->empty());
+    EXPECT_FALSE(GameData::questsOptionsDict->empty());
     // The catalogues are taken out of what the crew and decoration managers get.
-    EXPECT_FALSE(GameData::crewsAndDecorationsData.contains("tanks"));
-    EXPECT_FALSE(GameData::crewsAndDecorationsData.contains("consumables"));
+    EXPECT_FALSE(GameData::crewsAndDecorationsData->contains("tanks"));
+    EXPECT_FALSE(GameData::crewsAndDecorationsData->contains("consumables"));
 }
 
 TEST_F(GameDataOptionsTest, AMissingRequiredSectionEndsTheReadWithItsMessage) {
@@ -208,7 +208,7 @@ TEST_F(GameDataOptionsTest, WithoutTheProductCatalogueTheEarlierSectionsStayRead
 
     EXPECT_EQ(GameData::localizationStamp, "stamp-7");
     EXPECT_EQ(GameData::maxClanMembers, 25);
-    EXPECT_TRUE(GameData::questsOptionsDict.empty());
+    EXPECT_TRUE(GameData::questsOptionsDict->empty());
     EXPECT_FALSE(GameData::isCrewsEnabled);
     EXPECT_EQ(raised, 0);
 }
@@ -286,9 +286,9 @@ TEST_F(GameDataOptionsTest, APresentSectionGivesMissingKeysTheirReadDefaults) {
     EXPECT_FLOAT_EQ(GameData::botLifetime, 300);
     EXPECT_EQ(GameData::minBotCount, 0);
     EXPECT_FALSE(GameData::isPriceMultiplierEnabled);
-    EXPECT_FALSE(GameData::priceMultipliers.has_value());
-    EXPECT_FALSE(GameData::awardForRateGame.has_value());
-    EXPECT_FALSE(GameData::fullFuelPrice.has_value());
+    EXPECT_FALSE(GameData::priceMultipliers.live().has_value());
+    EXPECT_FALSE(GameData::awardForRateGame.live().has_value());
+    EXPECT_FALSE(GameData::fullFuelPrice.live().has_value());
 }
 
 TEST_F(GameDataOptionsTest, TheGoldRushIsOnOnlyWhereItsOwnSwitchSaysSo) {
@@ -323,7 +323,7 @@ TEST_F(GameDataOptionsTest, PricesNeedAnObjectWithACurrency) {
         JsonNode gameData = JsonNode::object();
         gameData["rateGame"] = Parse(c.rateGame);
         ASSERT_TRUE(LoadWith("GameData", gameData.dump()));
-        EXPECT_EQ(GameData::awardForRateGame, c.price);
+        EXPECT_EQ(GameData::awardForRateGame.live(), c.price);
     }
 }
 
@@ -345,9 +345,9 @@ TEST_F(GameDataOptionsTest, OfferCheckboxesAreTheBooleanMembersOfTheOffers) {
     EXPECT_TRUE(GameData::isNewYear);
     EXPECT_FALSE(GameData::isBlackFriday);
     EXPECT_EQ(GameData::holiday, "none");
-    EXPECT_FALSE(GameData::vipOffersList.has_value());
-    std::vector<std::pair<std::string, bool>> checkboxes(GameData::offerCheckboxes.begin(),
-                                                         GameData::offerCheckboxes.end());
+    EXPECT_FALSE(GameData::vipOffersList.live().has_value());
+    std::vector<std::pair<std::string, bool>> checkboxes(GameData::offerCheckboxes->begin(),
+                                                         GameData::offerCheckboxes->end());
     EXPECT_EQ(checkboxes,
               (std::vector<std::pair<std::string, bool>>{{"isNewYear", true}, {"showBanner", false}}));
 }
@@ -368,7 +368,7 @@ TEST_F(GameDataOptionsTest, OnlyAGameWithoutAdvertisingServicesIsAdsFree) {
         Reset();
         ASSERT_TRUE(LoadWith("AdsServices", c.ads));
         EXPECT_EQ(GameData::adsFree, c.adsFree);
-        EXPECT_EQ(GameData::adsServicesSettings.size(), c.services);
+        EXPECT_EQ(GameData::adsServicesSettings->size(), c.services);
     }
     EXPECT_FALSE(GameData::isTapJoyEnabled);
 }
@@ -439,16 +439,16 @@ TEST_F(GameDataOptionsTest, ARepeatedVehicleCamouflageOrDecalReplacesTheEarlierO
         "tanks": [{"id": 3, "tankName": "Corsair"}, {"id": 3, "tankName": "Bastion"}],
         "patterns": [{"id": 5, "description": "old"}, {"id": 5, "description": "new"}],
         "decals": [{"id": 6, "description": "old"}, {"id": 6, "description": "new"}]})"));
-    ASSERT_EQ(GameData::vehicleInfos.size(), 1u);
-    EXPECT_EQ(GameData::vehicleInfos.at(3).vehicleName, "Bastion");
-    EXPECT_EQ(GameData::patternInfos.at(5).Description(), "new");
-    EXPECT_EQ(GameData::decalInfos.at(6).Description(), "new");
+    ASSERT_EQ(GameData::vehicleInfos->size(), 1u);
+    EXPECT_EQ(GameData::vehicleInfos->at(3).vehicleName, "Bastion");
+    EXPECT_EQ(GameData::patternInfos->at(5).Description(), "new");
+    EXPECT_EQ(GameData::decalInfos->at(6).Description(), "new");
 }
 
 TEST_F(GameDataOptionsTest, VipRenewalsAreTheItemsWhoseValueIsAWholeNumber) {
     ASSERT_TRUE(LoadWith("VIPRenewal", R"({"items": {"vip.month": "2592000", "vip.week": "soon",
         "vip.year": 31536000, "vip.day": 86400.5}})"));
-    ASSERT_EQ(GameData::vipRenewals.size(), 2u);
+    ASSERT_EQ(GameData::vipRenewals->size(), 2u);
     EXPECT_EQ(GameData::vipRenewals[0].ID, "vip.month");
     EXPECT_EQ(GameData::vipRenewals[0].NewDurationInSeconds, 2592000);
     EXPECT_EQ(GameData::vipRenewals[1].ID, "vip.year");
@@ -469,14 +469,14 @@ TEST_F(GameDataOptionsTest, OffersNeedAnActiveProductAndVipOffersExtraDays) {
 
     ASSERT_TRUE(Load(options));
 
-    ASSERT_EQ(GameData::bankOffers.size(), 1u);
+    ASSERT_EQ(GameData::bankOffers->size(), 1u);
     EXPECT_EQ(GameData::bankOffers[0].ID, "gold.small");
-    ASSERT_EQ(GameData::vipOffers.size(), 1u);
+    ASSERT_EQ(GameData::vipOffers->size(), 1u);
     EXPECT_EQ(GameData::vipOffers[0].DurationDiff, 7);
     EXPECT_TRUE(GameData::IsGoldSaleGoing());
     EXPECT_FALSE(GameData::IsSilverSaleGoing());
     EXPECT_TRUE(GameData::IsVipSaleGoing());
-    EXPECT_EQ(GameData::productCatalog.at("gold.old").Type, HalvoProduct::ProductType::Gold);
+    EXPECT_EQ(GameData::productCatalog->at("gold.old").Type, HalvoProduct::ProductType::Gold);
 }
 
 TEST_F(GameDataOptionsTest, SpecialCountriesAreLowerCasedAndMarkThePlayersCountry) {
@@ -485,7 +485,7 @@ TEST_F(GameDataOptionsTest, SpecialCountriesAreLowerCasedAndMarkThePlayersCountr
                          R"({"rules": [{"battlesLimit": 10}], "specialCountries": ["DE", "fr"]})"));
     EXPECT_TRUE(ProfileInfo::fromSpecialCountry);
     EXPECT_EQ(GameData::matchmakerSpecialCountries, (std::set<std::string>{"de", "fr"}));
-    ASSERT_TRUE(GameData::matchmakerRules.has_value());
+    ASSERT_TRUE(GameData::matchmakerRules.live().has_value());
     EXPECT_EQ(GameData::matchmakerRules->size(), 1u);
     EXPECT_EQ(matchmakerRules, (std::vector<std::optional<std::size_t>>{1u}));
 
@@ -522,7 +522,7 @@ TEST_F(GameDataOptionsTest, TheAwardListsHoldOneRecordPerElement) {
     ASSERT_EQ(GameData::roulettItems->size(), 1u);
     EXPECT_EQ(GameData::roulettItems->front().SectorIndex(), 3);
     EXPECT_EQ(GameData::roulettAttemptsCount, 0);
-    ASSERT_EQ(GameData::gamesOffers.size(), 2u);
+    ASSERT_EQ(GameData::gamesOffers->size(), 2u);
     EXPECT_EQ(GameData::gamesOffers[0].award, Price::Gold(20));
     EXPECT_EQ(GameData::gamesOffers[1].id, "broken");
     EXPECT_FALSE(GameData::gamesOffers[1].enabled);

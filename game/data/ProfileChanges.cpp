@@ -31,9 +31,9 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("Silver"))
         silver = ReadCount(prefs, "Silver").value_or(silver);
     if (present("NickName"))
-        SetPlayerName(prefs.ValueString("NickName", playerName));
+        SetPlayerName(prefs.ValueString("NickName", playerName.live()));
     if (present("Email"))
-        playerEmail = prefs.ValueString("Email", playerEmail);
+        playerEmail = prefs.ValueString("Email", playerEmail.live());
     if (present("Experience")) {
         if (std::optional<int32_t> value = ReadCount(prefs, "Experience"))
             SetExperience(*value);
@@ -50,7 +50,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("LastVisit"))
         lastVisit = ReadAmount(prefs, "LastVisit").value_or(lastVisit);
     ReadFlashSale(prefs);
-    broadcastMessenger.ParseBroadcastMessages(prefs);
+    broadcastMessenger->ParseBroadcastMessages(prefs);
     if (present("IsFuelForInviteAvailable", false))
         isFuelForInviteAvailable = prefs.ValueBool("IsFuelForInviteAvailable", true);
     const bool tanks = present("Tanks");
@@ -76,7 +76,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     if (present("Kits")) {
         const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
         kitsDict = kits ? *kits : JsonNode::object();
-        ParseKits(&kitsDict);
+        ParseKits(&kitsDict.live());
     }
     if (present("KitsAwards"))
         ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));
@@ -97,9 +97,9 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
         questsDict = prefs.ValueObjectDict("DailyTasks");
     if (present("UnreadMessages"))
         unreadMessages = prefs.ValueInt("UnreadMessages", 0);
-    if (prefs.Contains(notificationsJsonObjectName)) {
+    if (prefs.Contains(notificationsJsonObjectName.live())) {
         tracked = true;
-        notificationsList = prefs.ValueObjectList(notificationsJsonObjectName);
+        notificationsList = prefs.ValueObjectList(notificationsJsonObjectName.live());
     }
     if (present("NickEntered"))
         nickEntered = prefs.ValueBool("NickEntered", false);
@@ -135,7 +135,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     goldKitAwardIsObtained = prefs.ValueBool("GoldKitAwardIsObtained", goldKitAwardIsObtained);
     goldKitAwardVal = prefs.ValueInt("GoldKitAwardVal", goldKitAwardVal);
     lastLevelUpAward = prefs.ValueInt("LastLevelUpAward", lastLevelUpAward);
-    SetLastLeague(CollectionExtensions::ExtractOrDefault(changes, "LastLeague", lastLeague));
+    SetLastLeague(CollectionExtensions::ExtractOrDefault(changes, "LastLeague", lastLeague.live()));
 
     if (tracked)
         NotifyAboutChanges(tanks || currentTank || doubleExp);

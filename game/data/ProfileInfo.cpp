@@ -62,8 +62,8 @@ std::string LowerInvariant(std::string text) {
 }
 
 std::shared_ptr<VehicleUpgrades> OwnedState(int32_t vehicleId) {
-    auto owned = ProfileInfo::vehicleUpgrades.find(vehicleId);
-    return owned == ProfileInfo::vehicleUpgrades.end() ? nullptr : owned->second;
+    auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
+    return owned == ProfileInfo::vehicleUpgrades->end() ? nullptr : owned->second;
 }
 
 // The index of the first band holding the experience, else the last one; 0 without bands.
@@ -225,9 +225,9 @@ bool ProfileInfo::WriteoffBalance(const Price& price) {
 int32_t* ProfileInfo::Balance(PriceCurrency currency) {
     switch (currency) {
         case PriceCurrency::Gold:
-            return &gold;
+            return &gold.live();
         case PriceCurrency::Silver:
-            return &silver;
+            return &silver.live();
     }
     return nullptr;
 }
@@ -351,210 +351,155 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<ProfileInfo::State>();
 }  // namespace
 
-decltype(ProfileInfo::profileId) ProfileInfo::profileId =
-    engine::LiveState<ProfileInfo::State>::live.profileId;
-decltype(ProfileInfo::playerName) ProfileInfo::playerName =
-    engine::LiveState<ProfileInfo::State>::live.playerName;
-decltype(ProfileInfo::playerEmail) ProfileInfo::playerEmail =
-    engine::LiveState<ProfileInfo::State>::live.playerEmail;
-decltype(ProfileInfo::countryCode) ProfileInfo::countryCode =
-    engine::LiveState<ProfileInfo::State>::live.countryCode;
-decltype(ProfileInfo::appGUID) ProfileInfo::appGUID = engine::LiveState<ProfileInfo::State>::live.appGUID;
-decltype(ProfileInfo::playerPrivilege) ProfileInfo::playerPrivilege =
-    engine::LiveState<ProfileInfo::State>::live.playerPrivilege;
-decltype(ProfileInfo::isCheater) ProfileInfo::isCheater =
-    engine::LiveState<ProfileInfo::State>::live.isCheater;
-decltype(ProfileInfo::EULA) ProfileInfo::EULA = engine::LiveState<ProfileInfo::State>::live.EULA;
-decltype(ProfileInfo::nickEntered) ProfileInfo::nickEntered =
-    engine::LiveState<ProfileInfo::State>::live.nickEntered;
-decltype(ProfileInfo::nickRejected) ProfileInfo::nickRejected =
-    engine::LiveState<ProfileInfo::State>::live.nickRejected;
-decltype(ProfileInfo::lastProfileSaveTimestamp) ProfileInfo::lastProfileSaveTimestamp =
-    engine::LiveState<ProfileInfo::State>::live.lastProfileSaveTimestamp;
-decltype(ProfileInfo::version) ProfileInfo::version = engine::LiveState<ProfileInfo::State>::live.version;
-decltype(ProfileInfo::marketURL) ProfileInfo::marketURL =
-    engine::LiveState<ProfileInfo::State>::live.marketURL;
-decltype(ProfileInfo::importantUpdate) ProfileInfo::importantUpdate =
-    engine::LiveState<ProfileInfo::State>::live.importantUpdate;
-decltype(ProfileInfo::experience) ProfileInfo::experience =
-    engine::LiveState<ProfileInfo::State>::live.experience;
-decltype(ProfileInfo::level) ProfileInfo::level = engine::LiveState<ProfileInfo::State>::live.level;
-decltype(ProfileInfo::prevExperience) ProfileInfo::prevExperience =
-    engine::LiveState<ProfileInfo::State>::live.prevExperience;
-decltype(ProfileInfo::nextExperience) ProfileInfo::nextExperience =
-    engine::LiveState<ProfileInfo::State>::live.nextExperience;
-decltype(ProfileInfo::clanJoinMinLevel) ProfileInfo::clanJoinMinLevel =
-    engine::LiveState<ProfileInfo::State>::live.clanJoinMinLevel;
-decltype(ProfileInfo::currentGroupOfPriceMultiplier) ProfileInfo::currentGroupOfPriceMultiplier =
-    engine::LiveState<ProfileInfo::State>::live.currentGroupOfPriceMultiplier;
-decltype(ProfileInfo::lastLevelUpAward) ProfileInfo::lastLevelUpAward =
-    engine::LiveState<ProfileInfo::State>::live.lastLevelUpAward;
-decltype(ProfileInfo::gold) ProfileInfo::gold = engine::LiveState<ProfileInfo::State>::live.gold;
-decltype(ProfileInfo::silver) ProfileInfo::silver = engine::LiveState<ProfileInfo::State>::live.silver;
-decltype(ProfileInfo::fuel) ProfileInfo::fuel = engine::LiveState<ProfileInfo::State>::live.fuel;
-decltype(ProfileInfo::maxFuel) ProfileInfo::maxFuel = engine::LiveState<ProfileInfo::State>::live.maxFuel;
-decltype(ProfileInfo::lastVisit) ProfileInfo::lastVisit =
-    engine::LiveState<ProfileInfo::State>::live.lastVisit;
-decltype(ProfileInfo::isPlayerVIP) ProfileInfo::isPlayerVIP =
-    engine::LiveState<ProfileInfo::State>::live.isPlayerVIP;
-decltype(ProfileInfo::vipExpirationDate) ProfileInfo::vipExpirationDate =
-    engine::LiveState<ProfileInfo::State>::live.vipExpirationDate;
-decltype(ProfileInfo::vipExpRate) ProfileInfo::vipExpRate =
-    engine::LiveState<ProfileInfo::State>::live.vipExpRate;
-decltype(ProfileInfo::vipSilverRate) ProfileInfo::vipSilverRate =
-    engine::LiveState<ProfileInfo::State>::live.vipSilverRate;
-decltype(ProfileInfo::currentVehicle) ProfileInfo::currentVehicle =
-    engine::LiveState<ProfileInfo::State>::live.currentVehicle;
-decltype(ProfileInfo::vehicleUpgrades) ProfileInfo::vehicleUpgrades =
-    engine::LiveState<ProfileInfo::State>::live.vehicleUpgrades;
-decltype(ProfileInfo::crewUpgrades) ProfileInfo::crewUpgrades =
-    engine::LiveState<ProfileInfo::State>::live.crewUpgrades;
-decltype(ProfileInfo::doubleExpVehicles) ProfileInfo::doubleExpVehicles =
-    engine::LiveState<ProfileInfo::State>::live.doubleExpVehicles;
-decltype(ProfileInfo::accomplishedTutorials) ProfileInfo::accomplishedTutorials =
-    engine::LiveState<ProfileInfo::State>::live.accomplishedTutorials;
-decltype(ProfileInfo::isInvert) ProfileInfo::isInvert = engine::LiveState<ProfileInfo::State>::live.isInvert;
-decltype(ProfileInfo::isSliderControl) ProfileInfo::isSliderControl =
-    engine::LiveState<ProfileInfo::State>::live.isSliderControl;
-decltype(ProfileInfo::isFireOnDoubleTap) ProfileInfo::isFireOnDoubleTap =
-    engine::LiveState<ProfileInfo::State>::live.isFireOnDoubleTap;
-decltype(ProfileInfo::isHideMyFlag) ProfileInfo::isHideMyFlag =
-    engine::LiveState<ProfileInfo::State>::live.isHideMyFlag;
-decltype(ProfileInfo::isPushForDailyBonus) ProfileInfo::isPushForDailyBonus =
-    engine::LiveState<ProfileInfo::State>::live.isPushForDailyBonus;
-decltype(ProfileInfo::isPushForUpgrade) ProfileInfo::isPushForUpgrade =
-    engine::LiveState<ProfileInfo::State>::live.isPushForUpgrade;
-decltype(ProfileInfo::isPushForFuel) ProfileInfo::isPushForFuel =
-    engine::LiveState<ProfileInfo::State>::live.isPushForFuel;
-decltype(ProfileInfo::isVoiceDisabled) ProfileInfo::isVoiceDisabled =
-    engine::LiveState<ProfileInfo::State>::live.isVoiceDisabled;
-decltype(ProfileInfo::avatarOption) ProfileInfo::avatarOption =
-    engine::LiveState<ProfileInfo::State>::live.avatarOption;
-decltype(ProfileInfo::controlOption) ProfileInfo::controlOption =
-    engine::LiveState<ProfileInfo::State>::live.controlOption;
-decltype(ProfileInfo::autoAimingType) ProfileInfo::autoAimingType =
-    engine::LiveState<ProfileInfo::State>::live.autoAimingType;
-decltype(ProfileInfo::languageIndex) ProfileInfo::languageIndex =
-    engine::LiveState<ProfileInfo::State>::live.languageIndex;
-decltype(ProfileInfo::isAutoShooting) ProfileInfo::isAutoShooting =
-    engine::LiveState<ProfileInfo::State>::live.isAutoShooting;
-decltype(ProfileInfo::initialAcceleration) ProfileInfo::initialAcceleration =
-    engine::LiveState<ProfileInfo::State>::live.initialAcceleration;
-decltype(ProfileInfo::showFlashSalePage) ProfileInfo::showFlashSalePage =
-    engine::LiveState<ProfileInfo::State>::live.showFlashSalePage;
-decltype(ProfileInfo::bankKitsJSONObjectName) ProfileInfo::bankKitsJSONObjectName =
-    engine::LiveState<ProfileInfo::State>::live.bankKitsJSONObjectName;
-decltype(ProfileInfo::kitsDict) ProfileInfo::kitsDict = engine::LiveState<ProfileInfo::State>::live.kitsDict;
-decltype(ProfileInfo::bankKits) ProfileInfo::bankKits = engine::LiveState<ProfileInfo::State>::live.bankKits;
-decltype(ProfileInfo::kitsAwards) ProfileInfo::kitsAwards =
-    engine::LiveState<ProfileInfo::State>::live.kitsAwards;
-decltype(ProfileInfo::halvoOffers) ProfileInfo::halvoOffers =
-    engine::LiveState<ProfileInfo::State>::live.halvoOffers;
-decltype(ProfileInfo::goldKitAwardIsObtained) ProfileInfo::goldKitAwardIsObtained =
-    engine::LiveState<ProfileInfo::State>::live.goldKitAwardIsObtained;
-decltype(ProfileInfo::goldKitAwardVal) ProfileInfo::goldKitAwardVal =
-    engine::LiveState<ProfileInfo::State>::live.goldKitAwardVal;
-decltype(ProfileInfo::dailyBonusDay) ProfileInfo::dailyBonusDay =
-    engine::LiveState<ProfileInfo::State>::live.dailyBonusDay;
-decltype(ProfileInfo::dailyBonusMissed) ProfileInfo::dailyBonusMissed =
-    engine::LiveState<ProfileInfo::State>::live.dailyBonusMissed;
-decltype(ProfileInfo::dailyBonusIsAvailable) ProfileInfo::dailyBonusIsAvailable =
-    engine::LiveState<ProfileInfo::State>::live.dailyBonusIsAvailable;
-decltype(ProfileInfo::nextDayServerTime) ProfileInfo::nextDayServerTime =
-    engine::LiveState<ProfileInfo::State>::live.nextDayServerTime;
-decltype(ProfileInfo::daysInARow) ProfileInfo::daysInARow =
-    engine::LiveState<ProfileInfo::State>::live.daysInARow;
-decltype(ProfileInfo::roulettParams) ProfileInfo::roulettParams =
-    engine::LiveState<ProfileInfo::State>::live.roulettParams;
-decltype(ProfileInfo::ratedForBonus) ProfileInfo::ratedForBonus =
-    engine::LiveState<ProfileInfo::State>::live.ratedForBonus;
-decltype(ProfileInfo::isGameRated) ProfileInfo::isGameRated =
-    engine::LiveState<ProfileInfo::State>::live.isGameRated;
-decltype(ProfileInfo::consumableInventory) ProfileInfo::consumableInventory =
-    engine::LiveState<ProfileInfo::State>::live.consumableInventory;
-decltype(ProfileInfo::consumableInventoryPanelItems) ProfileInfo::consumableInventoryPanelItems =
-    engine::LiveState<ProfileInfo::State>::live.consumableInventoryPanelItems;
-decltype(ProfileInfo::superWeaponsInventoryPanelItems) ProfileInfo::superWeaponsInventoryPanelItems =
-    engine::LiveState<ProfileInfo::State>::live.superWeaponsInventoryPanelItems;
-decltype(ProfileInfo::socialActivity) ProfileInfo::socialActivity =
-    engine::LiveState<ProfileInfo::State>::live.socialActivity;
-decltype(ProfileInfo::isSocialActivated) ProfileInfo::isSocialActivated =
-    engine::LiveState<ProfileInfo::State>::live.isSocialActivated;
-decltype(ProfileInfo::isFuelForInviteAvailable) ProfileInfo::isFuelForInviteAvailable =
-    engine::LiveState<ProfileInfo::State>::live.isFuelForInviteAvailable;
-decltype(ProfileInfo::savedAchievements) ProfileInfo::savedAchievements =
-    engine::LiveState<ProfileInfo::State>::live.savedAchievements;
-decltype(ProfileInfo::questsDict) ProfileInfo::questsDict =
-    engine::LiveState<ProfileInfo::State>::live.questsDict;
-decltype(ProfileInfo::weeklyAwardsDict) ProfileInfo::weeklyAwardsDict =
-    engine::LiveState<ProfileInfo::State>::live.weeklyAwardsDict;
-decltype(ProfileInfo::clanInfoDict) ProfileInfo::clanInfoDict =
-    engine::LiveState<ProfileInfo::State>::live.clanInfoDict;
-decltype(ProfileInfo::myPlatoonsObjectList) ProfileInfo::myPlatoonsObjectList =
-    engine::LiveState<ProfileInfo::State>::live.myPlatoonsObjectList;
-decltype(ProfileInfo::notificationsJsonObjectName) ProfileInfo::notificationsJsonObjectName =
-    engine::LiveState<ProfileInfo::State>::live.notificationsJsonObjectName;
-decltype(ProfileInfo::notificationsList) ProfileInfo::notificationsList =
-    engine::LiveState<ProfileInfo::State>::live.notificationsList;
-decltype(ProfileInfo::battleInterfaceAgents) ProfileInfo::battleInterfaceAgents =
-    engine::LiveState<ProfileInfo::State>::live.battleInterfaceAgents;
-decltype(ProfileInfo::broadcastMessenger) ProfileInfo::broadcastMessenger =
-    engine::LiveState<ProfileInfo::State>::live.broadcastMessenger;
-decltype(ProfileInfo::overallBattleStatisticsJson) ProfileInfo::overallBattleStatisticsJson =
-    engine::LiveState<ProfileInfo::State>::live.overallBattleStatisticsJson;
+decltype(ProfileInfo::profileId) ProfileInfo::profileId{&ProfileInfo::State::profileId};
+decltype(ProfileInfo::playerName) ProfileInfo::playerName{&ProfileInfo::State::playerName};
+decltype(ProfileInfo::playerEmail) ProfileInfo::playerEmail{&ProfileInfo::State::playerEmail};
+decltype(ProfileInfo::countryCode) ProfileInfo::countryCode{&ProfileInfo::State::countryCode};
+decltype(ProfileInfo::appGUID) ProfileInfo::appGUID{&ProfileInfo::State::appGUID};
+decltype(ProfileInfo::playerPrivilege) ProfileInfo::playerPrivilege{&ProfileInfo::State::playerPrivilege};
+decltype(ProfileInfo::isCheater) ProfileInfo::isCheater{&ProfileInfo::State::isCheater};
+decltype(ProfileInfo::EULA) ProfileInfo::EULA{&ProfileInfo::State::EULA};
+decltype(ProfileInfo::nickEntered) ProfileInfo::nickEntered{&ProfileInfo::State::nickEntered};
+decltype(ProfileInfo::nickRejected) ProfileInfo::nickRejected{&ProfileInfo::State::nickRejected};
+decltype(ProfileInfo::lastProfileSaveTimestamp) ProfileInfo::lastProfileSaveTimestamp{
+    &ProfileInfo::State::lastProfileSaveTimestamp};
+decltype(ProfileInfo::version) ProfileInfo::version{&ProfileInfo::State::version};
+decltype(ProfileInfo::marketURL) ProfileInfo::marketURL{&ProfileInfo::State::marketURL};
+decltype(ProfileInfo::importantUpdate) ProfileInfo::importantUpdate{&ProfileInfo::State::importantUpdate};
+decltype(ProfileInfo::experience) ProfileInfo::experience{&ProfileInfo::State::experience};
+decltype(ProfileInfo::level) ProfileInfo::level{&ProfileInfo::State::level};
+decltype(ProfileInfo::prevExperience) ProfileInfo::prevExperience{&ProfileInfo::State::prevExperience};
+decltype(ProfileInfo::nextExperience) ProfileInfo::nextExperience{&ProfileInfo::State::nextExperience};
+decltype(ProfileInfo::clanJoinMinLevel) ProfileInfo::clanJoinMinLevel{&ProfileInfo::State::clanJoinMinLevel};
+decltype(ProfileInfo::currentGroupOfPriceMultiplier) ProfileInfo::currentGroupOfPriceMultiplier{
+    &ProfileInfo::State::currentGroupOfPriceMultiplier};
+decltype(ProfileInfo::lastLevelUpAward) ProfileInfo::lastLevelUpAward{&ProfileInfo::State::lastLevelUpAward};
+decltype(ProfileInfo::gold) ProfileInfo::gold{&ProfileInfo::State::gold};
+decltype(ProfileInfo::silver) ProfileInfo::silver{&ProfileInfo::State::silver};
+decltype(ProfileInfo::fuel) ProfileInfo::fuel{&ProfileInfo::State::fuel};
+decltype(ProfileInfo::maxFuel) ProfileInfo::maxFuel{&ProfileInfo::State::maxFuel};
+decltype(ProfileInfo::lastVisit) ProfileInfo::lastVisit{&ProfileInfo::State::lastVisit};
+decltype(ProfileInfo::isPlayerVIP) ProfileInfo::isPlayerVIP{&ProfileInfo::State::isPlayerVIP};
+decltype(ProfileInfo::vipExpirationDate) ProfileInfo::vipExpirationDate{
+    &ProfileInfo::State::vipExpirationDate};
+decltype(ProfileInfo::vipExpRate) ProfileInfo::vipExpRate{&ProfileInfo::State::vipExpRate};
+decltype(ProfileInfo::vipSilverRate) ProfileInfo::vipSilverRate{&ProfileInfo::State::vipSilverRate};
+decltype(ProfileInfo::currentVehicle) ProfileInfo::currentVehicle{&ProfileInfo::State::currentVehicle};
+decltype(ProfileInfo::vehicleUpgrades) ProfileInfo::vehicleUpgrades{&ProfileInfo::State::vehicleUpgrades};
+decltype(ProfileInfo::crewUpgrades) ProfileInfo::crewUpgrades{&ProfileInfo::State::crewUpgrades};
+decltype(ProfileInfo::doubleExpVehicles) ProfileInfo::doubleExpVehicles{
+    &ProfileInfo::State::doubleExpVehicles};
+decltype(ProfileInfo::accomplishedTutorials) ProfileInfo::accomplishedTutorials{
+    &ProfileInfo::State::accomplishedTutorials};
+decltype(ProfileInfo::isInvert) ProfileInfo::isInvert{&ProfileInfo::State::isInvert};
+decltype(ProfileInfo::isSliderControl) ProfileInfo::isSliderControl{&ProfileInfo::State::isSliderControl};
+decltype(ProfileInfo::isFireOnDoubleTap) ProfileInfo::isFireOnDoubleTap{
+    &ProfileInfo::State::isFireOnDoubleTap};
+decltype(ProfileInfo::isHideMyFlag) ProfileInfo::isHideMyFlag{&ProfileInfo::State::isHideMyFlag};
+decltype(ProfileInfo::isPushForDailyBonus) ProfileInfo::isPushForDailyBonus{
+    &ProfileInfo::State::isPushForDailyBonus};
+decltype(ProfileInfo::isPushForUpgrade) ProfileInfo::isPushForUpgrade{&ProfileInfo::State::isPushForUpgrade};
+decltype(ProfileInfo::isPushForFuel) ProfileInfo::isPushForFuel{&ProfileInfo::State::isPushForFuel};
+decltype(ProfileInfo::isVoiceDisabled) ProfileInfo::isVoiceDisabled{&ProfileInfo::State::isVoiceDisabled};
+decltype(ProfileInfo::avatarOption) ProfileInfo::avatarOption{&ProfileInfo::State::avatarOption};
+decltype(ProfileInfo::controlOption) ProfileInfo::controlOption{&ProfileInfo::State::controlOption};
+decltype(ProfileInfo::autoAimingType) ProfileInfo::autoAimingType{&ProfileInfo::State::autoAimingType};
+decltype(ProfileInfo::languageIndex) ProfileInfo::languageIndex{&ProfileInfo::State::languageIndex};
+decltype(ProfileInfo::isAutoShooting) ProfileInfo::isAutoShooting{&ProfileInfo::State::isAutoShooting};
+decltype(ProfileInfo::initialAcceleration) ProfileInfo::initialAcceleration{
+    &ProfileInfo::State::initialAcceleration};
+decltype(ProfileInfo::showFlashSalePage) ProfileInfo::showFlashSalePage{
+    &ProfileInfo::State::showFlashSalePage};
+decltype(ProfileInfo::bankKitsJSONObjectName) ProfileInfo::bankKitsJSONObjectName{
+    &ProfileInfo::State::bankKitsJSONObjectName};
+decltype(ProfileInfo::kitsDict) ProfileInfo::kitsDict{&ProfileInfo::State::kitsDict};
+decltype(ProfileInfo::bankKits) ProfileInfo::bankKits{&ProfileInfo::State::bankKits};
+decltype(ProfileInfo::kitsAwards) ProfileInfo::kitsAwards{&ProfileInfo::State::kitsAwards};
+decltype(ProfileInfo::halvoOffers) ProfileInfo::halvoOffers{&ProfileInfo::State::halvoOffers};
+decltype(ProfileInfo::goldKitAwardIsObtained) ProfileInfo::goldKitAwardIsObtained{
+    &ProfileInfo::State::goldKitAwardIsObtained};
+decltype(ProfileInfo::goldKitAwardVal) ProfileInfo::goldKitAwardVal{&ProfileInfo::State::goldKitAwardVal};
+decltype(ProfileInfo::dailyBonusDay) ProfileInfo::dailyBonusDay{&ProfileInfo::State::dailyBonusDay};
+decltype(ProfileInfo::dailyBonusMissed) ProfileInfo::dailyBonusMissed{&ProfileInfo::State::dailyBonusMissed};
+decltype(ProfileInfo::dailyBonusIsAvailable) ProfileInfo::dailyBonusIsAvailable{
+    &ProfileInfo::State::dailyBonusIsAvailable};
+decltype(ProfileInfo::nextDayServerTime) ProfileInfo::nextDayServerTime{
+    &ProfileInfo::State::nextDayServerTime};
+decltype(ProfileInfo::daysInARow) ProfileInfo::daysInARow{&ProfileInfo::State::daysInARow};
+decltype(ProfileInfo::roulettParams) ProfileInfo::roulettParams{&ProfileInfo::State::roulettParams};
+decltype(ProfileInfo::ratedForBonus) ProfileInfo::ratedForBonus{&ProfileInfo::State::ratedForBonus};
+decltype(ProfileInfo::isGameRated) ProfileInfo::isGameRated{&ProfileInfo::State::isGameRated};
+decltype(ProfileInfo::consumableInventory) ProfileInfo::consumableInventory{
+    &ProfileInfo::State::consumableInventory};
+decltype(ProfileInfo::consumableInventoryPanelItems) ProfileInfo::consumableInventoryPanelItems{
+    &ProfileInfo::State::consumableInventoryPanelItems};
+decltype(ProfileInfo::superWeaponsInventoryPanelItems) ProfileInfo::superWeaponsInventoryPanelItems{
+    &ProfileInfo::State::superWeaponsInventoryPanelItems};
+decltype(ProfileInfo::socialActivity) ProfileInfo::socialActivity{&ProfileInfo::State::socialActivity};
+decltype(ProfileInfo::isSocialActivated) ProfileInfo::isSocialActivated{
+    &ProfileInfo::State::isSocialActivated};
+decltype(ProfileInfo::isFuelForInviteAvailable) ProfileInfo::isFuelForInviteAvailable{
+    &ProfileInfo::State::isFuelForInviteAvailable};
+decltype(ProfileInfo::savedAchievements) ProfileInfo::savedAchievements{
+    &ProfileInfo::State::savedAchievements};
+decltype(ProfileInfo::questsDict) ProfileInfo::questsDict{&ProfileInfo::State::questsDict};
+decltype(ProfileInfo::weeklyAwardsDict) ProfileInfo::weeklyAwardsDict{&ProfileInfo::State::weeklyAwardsDict};
+decltype(ProfileInfo::clanInfoDict) ProfileInfo::clanInfoDict{&ProfileInfo::State::clanInfoDict};
+decltype(ProfileInfo::myPlatoonsObjectList) ProfileInfo::myPlatoonsObjectList{
+    &ProfileInfo::State::myPlatoonsObjectList};
+decltype(ProfileInfo::notificationsJsonObjectName) ProfileInfo::notificationsJsonObjectName{
+    &ProfileInfo::State::notificationsJsonObjectName};
+decltype(ProfileInfo::notificationsList) ProfileInfo::notificationsList{
+    &ProfileInfo::State::notificationsList};
+decltype(ProfileInfo::battleInterfaceAgents) ProfileInfo::battleInterfaceAgents{
+    &ProfileInfo::State::battleInterfaceAgents};
+decltype(ProfileInfo::broadcastMessenger) ProfileInfo::broadcastMessenger{
+    &ProfileInfo::State::broadcastMessenger};
+decltype(ProfileInfo::overallBattleStatisticsJson) ProfileInfo::overallBattleStatisticsJson{
+    &ProfileInfo::State::overallBattleStatisticsJson};
 decltype(ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen)
-    ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen =
-        engine::LiveState<ProfileInfo::State>::live.mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
+    ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen{
+        &ProfileInfo::State::mustToShowBtnGetDoubleRewardOnAfterBattleScreen};
 decltype(ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing)
-    ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing =
-        engine::LiveState<ProfileInfo::State>::live.mustToShowBtnModuleDeliveryForAdsViewing;
+    ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing{
+        &ProfileInfo::State::mustToShowBtnModuleDeliveryForAdsViewing};
 decltype(ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing)
-    ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing =
-        engine::LiveState<ProfileInfo::State>::live.timeToShowBtnModuleDeliveryForAdsViewing;
-decltype(ProfileInfo::adsPlatform) ProfileInfo::adsPlatform =
-    engine::LiveState<ProfileInfo::State>::live.adsPlatform;
-decltype(ProfileInfo::adsServicesByPriority) ProfileInfo::adsServicesByPriority =
-    engine::LiveState<ProfileInfo::State>::live.adsServicesByPriority;
-decltype(ProfileInfo::launchesCount) ProfileInfo::launchesCount =
-    engine::LiveState<ProfileInfo::State>::live.launchesCount;
-decltype(ProfileInfo::lastMapId) ProfileInfo::lastMapId =
-    engine::LiveState<ProfileInfo::State>::live.lastMapId;
-decltype(ProfileInfo::unreadMessages) ProfileInfo::unreadMessages =
-    engine::LiveState<ProfileInfo::State>::live.unreadMessages;
-decltype(ProfileInfo::isServerLogsEnabled) ProfileInfo::isServerLogsEnabled =
-    engine::LiveState<ProfileInfo::State>::live.isServerLogsEnabled;
-decltype(ProfileInfo::fromSpecialCountry) ProfileInfo::fromSpecialCountry =
-    engine::LiveState<ProfileInfo::State>::live.fromSpecialCountry;
-decltype(ProfileInfo::league) ProfileInfo::league = engine::LiveState<ProfileInfo::State>::live.league;
-decltype(ProfileInfo::lastLeague) ProfileInfo::lastLeague =
-    engine::LiveState<ProfileInfo::State>::live.lastLeague;
-decltype(ProfileInfo::fuelRequired) ProfileInfo::fuelRequired =
-    engine::LiveState<ProfileInfo::State>::live.fuelRequired;
-decltype(ProfileInfo::lastSessionVipStatus) ProfileInfo::lastSessionVipStatus =
-    engine::LiveState<ProfileInfo::State>::live.lastSessionVipStatus;
-decltype(ProfileInfo::isGoldDiscountLimitReached) ProfileInfo::isGoldDiscountLimitReached =
-    engine::LiveState<ProfileInfo::State>::live.isGoldDiscountLimitReached;
-decltype(ProfileInfo::isSilverDiscountLimitReached) ProfileInfo::isSilverDiscountLimitReached =
-    engine::LiveState<ProfileInfo::State>::live.isSilverDiscountLimitReached;
-decltype(ProfileInfo::isVIPDiscountLimitReached) ProfileInfo::isVIPDiscountLimitReached =
-    engine::LiveState<ProfileInfo::State>::live.isVIPDiscountLimitReached;
-decltype(ProfileInfo::clan) ProfileInfo::clan = engine::LiveState<ProfileInfo::State>::live.clan;
-decltype(ProfileInfo::currentFlashSale) ProfileInfo::currentFlashSale =
-    engine::LiveState<ProfileInfo::State>::live.currentFlashSale;
-decltype(ProfileInfo::installedUserVehicle) ProfileInfo::installedUserVehicle =
-    engine::LiveState<ProfileInfo::State>::live.installedUserVehicle;
-decltype(ProfileInfo::m_isSaveToServerActive) ProfileInfo::m_isSaveToServerActive =
-    engine::LiveState<ProfileInfo::State>::live.m_isSaveToServerActive;
-decltype(ProfileInfo::m_isSaveToServerRequired) ProfileInfo::m_isSaveToServerRequired =
-    engine::LiveState<ProfileInfo::State>::live.m_isSaveToServerRequired;
-decltype(ProfileInfo::m_awaitedSaveCallbacks) ProfileInfo::m_awaitedSaveCallbacks =
-    engine::LiveState<ProfileInfo::State>::live.m_awaitedSaveCallbacks;
-decltype(ProfileInfo::m_saveCallback) ProfileInfo::m_saveCallback =
-    engine::LiveState<ProfileInfo::State>::live.m_saveCallback;
-decltype(ProfileInfo::m_saveDocument) ProfileInfo::m_saveDocument =
-    engine::LiveState<ProfileInfo::State>::live.m_saveDocument;
-decltype(ProfileInfo::m_saveTimestamp) ProfileInfo::m_saveTimestamp =
-    engine::LiveState<ProfileInfo::State>::live.m_saveTimestamp;
+    ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing{
+        &ProfileInfo::State::timeToShowBtnModuleDeliveryForAdsViewing};
+decltype(ProfileInfo::adsPlatform) ProfileInfo::adsPlatform{&ProfileInfo::State::adsPlatform};
+decltype(ProfileInfo::adsServicesByPriority) ProfileInfo::adsServicesByPriority{
+    &ProfileInfo::State::adsServicesByPriority};
+decltype(ProfileInfo::launchesCount) ProfileInfo::launchesCount{&ProfileInfo::State::launchesCount};
+decltype(ProfileInfo::lastMapId) ProfileInfo::lastMapId{&ProfileInfo::State::lastMapId};
+decltype(ProfileInfo::unreadMessages) ProfileInfo::unreadMessages{&ProfileInfo::State::unreadMessages};
+decltype(ProfileInfo::isServerLogsEnabled) ProfileInfo::isServerLogsEnabled{
+    &ProfileInfo::State::isServerLogsEnabled};
+decltype(ProfileInfo::fromSpecialCountry) ProfileInfo::fromSpecialCountry{
+    &ProfileInfo::State::fromSpecialCountry};
+decltype(ProfileInfo::league) ProfileInfo::league{&ProfileInfo::State::league};
+decltype(ProfileInfo::lastLeague) ProfileInfo::lastLeague{&ProfileInfo::State::lastLeague};
+decltype(ProfileInfo::fuelRequired) ProfileInfo::fuelRequired{&ProfileInfo::State::fuelRequired};
+decltype(ProfileInfo::lastSessionVipStatus) ProfileInfo::lastSessionVipStatus{
+    &ProfileInfo::State::lastSessionVipStatus};
+decltype(ProfileInfo::isGoldDiscountLimitReached) ProfileInfo::isGoldDiscountLimitReached{
+    &ProfileInfo::State::isGoldDiscountLimitReached};
+decltype(ProfileInfo::isSilverDiscountLimitReached) ProfileInfo::isSilverDiscountLimitReached{
+    &ProfileInfo::State::isSilverDiscountLimitReached};
+decltype(ProfileInfo::isVIPDiscountLimitReached) ProfileInfo::isVIPDiscountLimitReached{
+    &ProfileInfo::State::isVIPDiscountLimitReached};
+decltype(ProfileInfo::clan) ProfileInfo::clan{&ProfileInfo::State::clan};
+decltype(ProfileInfo::currentFlashSale) ProfileInfo::currentFlashSale{&ProfileInfo::State::currentFlashSale};
+decltype(ProfileInfo::installedUserVehicle) ProfileInfo::installedUserVehicle{
+    &ProfileInfo::State::installedUserVehicle};
+decltype(ProfileInfo::m_isSaveToServerActive) ProfileInfo::m_isSaveToServerActive{
+    &ProfileInfo::State::m_isSaveToServerActive};
+decltype(ProfileInfo::m_isSaveToServerRequired) ProfileInfo::m_isSaveToServerRequired{
+    &ProfileInfo::State::m_isSaveToServerRequired};
+decltype(ProfileInfo::m_awaitedSaveCallbacks) ProfileInfo::m_awaitedSaveCallbacks{
+    &ProfileInfo::State::m_awaitedSaveCallbacks};
+decltype(ProfileInfo::m_saveCallback) ProfileInfo::m_saveCallback{&ProfileInfo::State::m_saveCallback};
+decltype(ProfileInfo::m_saveDocument) ProfileInfo::m_saveDocument{&ProfileInfo::State::m_saveDocument};
+decltype(ProfileInfo::m_saveTimestamp) ProfileInfo::m_saveTimestamp{&ProfileInfo::State::m_saveTimestamp};
 
 void ProfileInfo::SetPlayerName(std::string value) {
     playerName = std::move(value);
@@ -562,13 +507,13 @@ void ProfileInfo::SetPlayerName(std::string value) {
 }
 
 void ProfileInfo::SetCountryCode(const std::string& value) {
-    if (countryCode.empty())
+    if (countryCode->empty())
         countryCode = value;
 }
 
 void ProfileInfo::SetAppGuid(std::string value) {
     appGUID = std::move(value);
-    engine::PlayerPrefs::SetString(DeviceGuidKey(), appGUID);
+    engine::PlayerPrefs::SetString(DeviceGuidKey(), appGUID.live());
     engine::PlayerPrefs::Save();
 }
 
@@ -651,8 +596,8 @@ void ProfileInfo::SetCurrentFlashSale(const std::optional<FlashSale>& value) {
 
 void ProfileInfo::SetInstalledVehicle(int32_t id) {
     currentVehicle = id;
-    if (!GameData::vehicleInfos.empty())
-        installedUserVehicle.emplace(id, OwnedState(id));
+    if (!GameData::vehicleInfos->empty())
+        installedUserVehicle.live().emplace(id, OwnedState(id));
     EventInfo_I info(id);
     Dispatcher::Send<EventId::VehicleSelected>(info);
     if (selectVehicleInShop)
@@ -668,12 +613,12 @@ void ProfileInfo::SetInstalledUserVehicle(const std::optional<UserVehicle>& valu
 }
 
 void ProfileInfo::UpdateInstalledUseVehicle() {
-    installedUserVehicle.emplace(currentVehicle, OwnedState(currentVehicle));
+    installedUserVehicle.live().emplace(currentVehicle, OwnedState(currentVehicle));
 }
 
 const VehicleInfo* ProfileInfo::InstalledVehicleInfo() {
-    auto info = GameData::vehicleInfos.find(currentVehicle);
-    return info == GameData::vehicleInfos.end() ? nullptr : &info->second;
+    auto info = GameData::vehicleInfos->find(currentVehicle);
+    return info == GameData::vehicleInfos->end() ? nullptr : &info->second;
 }
 
 VehicleUpgrades* ProfileInfo::InstalledVehicleUpgrades() {
@@ -714,12 +659,12 @@ bool ProfileInfo::IsWaitingForLevelUpForInstalledCrew() {
 }
 
 bool ProfileInfo::IsOwnFreeVehicle() {
-    return vehicleUpgrades.contains(GameData::CurGameFreeVehicleId());
+    return vehicleUpgrades->contains(GameData::CurGameFreeVehicleId());
 }
 
 bool ProfileInfo::IsTutorialDone(Tutorials step) {
-    auto done = accomplishedTutorials.find(step);
-    return done != accomplishedTutorials.end() && done->second;
+    auto done = accomplishedTutorials->find(step);
+    return done != accomplishedTutorials->end() && done->second;
 }
 
 int32_t ProfileInfo::TutorialIndex() {
@@ -760,7 +705,7 @@ bool ProfileInfo::GetTutorDefaultValue(Tutorials step) {
         case Tutorials::buyCamouflage:
             return level > 3;
         case Tutorials::buyVehicle:
-            return vehicleUpgrades.size() > 1;
+            return vehicleUpgrades->size() > 1;
         case Tutorials::buySuperWeapons:
         case Tutorials::crewUpgrade:
         case Tutorials::buyConsumable:
@@ -772,7 +717,7 @@ bool ProfileInfo::GetTutorDefaultValue(Tutorials step) {
 int32_t ProfileInfo::BattlesCount() {
     JsonNode statistics;
     std::string error;
-    if (!core::ParseJson(overallBattleStatisticsJson, statistics, error) || !statistics.is_object())
+    if (!core::ParseJson(overallBattleStatisticsJson.live(), statistics, error) || !statistics.is_object())
         return 0;
     int32_t count = 0;
     CollectionExtensions::Extract(statistics, "BattlesCount", count, false);
@@ -825,12 +770,12 @@ int32_t ProfileInfo::CurrentPriceMultiplier() {
 }
 
 bool ProfileInfo::AnyProKitAwardsAvailable() {
-    return !kitsAwards.empty();
+    return !kitsAwards->empty();
 }
 
 bool ProfileInfo::HaveConsumable(int32_t id) {
-    auto owned = consumableInventory.find(id);
-    return owned != consumableInventory.end() && owned->second.count > 0;
+    auto owned = consumableInventory->find(id);
+    return owned != consumableInventory->end() && owned->second.count > 0;
 }
 
 bool ProfileInfo::IsNeededToShowBtnModuleDeliveryForAdsViewing() {
@@ -873,7 +818,7 @@ bool ProfileInfo::RemoveExpiredDecalDirectly(int32_t vehicleId, int32_t decalId,
 }
 
 void ProfileInfo::ResetForTests() {
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     selectVehicleInShop = nullptr;
     hangarVehicle = nullptr;
     quitGameFromHangar = nullptr;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/fwd.h"
 #include "engine/math/fwd.h"
@@ -105,137 +106,137 @@ public:
     struct State;
 
     // Identity and account.
-    static int32_t& profileId;
-    static std::string& playerName;
-    static std::string& playerEmail;
-    static std::string& countryCode;
-    static std::string& appGUID;
-    static int32_t& playerPrivilege;
-    static bool& isCheater;
-    static bool& EULA;
-    static bool& nickEntered;
-    static bool& nickRejected;
-    static int64_t& lastProfileSaveTimestamp;
-    static std::string& version;
-    static std::string& marketURL;
-    static bool& importantUpdate;
+    static const engine::LiveField<State, int32_t> profileId;
+    static const engine::LiveField<State, std::string> playerName;
+    static const engine::LiveField<State, std::string> playerEmail;
+    static const engine::LiveField<State, std::string> countryCode;
+    static const engine::LiveField<State, std::string> appGUID;
+    static const engine::LiveField<State, int32_t> playerPrivilege;
+    static const engine::LiveField<State, bool> isCheater;
+    static const engine::LiveField<State, bool> EULA;
+    static const engine::LiveField<State, bool> nickEntered;
+    static const engine::LiveField<State, bool> nickRejected;
+    static const engine::LiveField<State, int64_t> lastProfileSaveTimestamp;
+    static const engine::LiveField<State, std::string> version;
+    static const engine::LiveField<State, std::string> marketURL;
+    static const engine::LiveField<State, bool> importantUpdate;
 
     // Progress.
-    static int32_t& experience;
-    static int32_t& level;
-    static int32_t& prevExperience;
-    static int32_t& nextExperience;
-    static int32_t& clanJoinMinLevel;
-    static int32_t& currentGroupOfPriceMultiplier;
-    static int32_t& lastLevelUpAward;
+    static const engine::LiveField<State, int32_t> experience;
+    static const engine::LiveField<State, int32_t> level;
+    static const engine::LiveField<State, int32_t> prevExperience;
+    static const engine::LiveField<State, int32_t> nextExperience;
+    static const engine::LiveField<State, int32_t> clanJoinMinLevel;
+    static const engine::LiveField<State, int32_t> currentGroupOfPriceMultiplier;
+    static const engine::LiveField<State, int32_t> lastLevelUpAward;
 
     // Money and fuel.
-    static int32_t& gold;
-    static int32_t& silver;
-    static double& fuel;
-    static int32_t& maxFuel;
+    static const engine::LiveField<State, int32_t> gold;
+    static const engine::LiveField<State, int32_t> silver;
+    static const engine::LiveField<State, double> fuel;
+    static const engine::LiveField<State, int32_t> maxFuel;
     // On the game clock's scale.
-    static double& lastVisit;
+    static const engine::LiveField<State, double> lastVisit;
 
     // VIP.
-    static bool& isPlayerVIP;
+    static const engine::LiveField<State, bool> isPlayerVIP;
     // Unix seconds.
-    static int32_t& vipExpirationDate;
-    static float& vipExpRate;
-    static float& vipSilverRate;
+    static const engine::LiveField<State, int32_t> vipExpirationDate;
+    static const engine::LiveField<State, float> vipExpRate;
+    static const engine::LiveField<State, float> vipSilverRate;
 
     // Vehicles and crews. An owned vehicle's state is shared with the installed UserVehicle built on it.
-    static int32_t& currentVehicle;
-    static std::map<int32_t, std::shared_ptr<VehicleUpgrades>>& vehicleUpgrades;
-    static std::optional<std::map<int32_t, CrewUpgrades>>& crewUpgrades;
-    static std::vector<int32_t>& doubleExpVehicles;
+    static const engine::LiveField<State, int32_t> currentVehicle;
+    static const engine::LiveField<State, std::map<int32_t, std::shared_ptr<VehicleUpgrades>>> vehicleUpgrades;
+    static const engine::LiveField<State, std::optional<std::map<int32_t, CrewUpgrades>>> crewUpgrades;
+    static const engine::LiveField<State, std::vector<int32_t>> doubleExpVehicles;
 
     // Every step, in the steps' order.
-    static std::map<Tutorials, bool>& accomplishedTutorials;
+    static const engine::LiveField<State, std::map<Tutorials, bool>> accomplishedTutorials;
 
     // Player options.
-    static bool& isInvert;
-    static bool& isSliderControl;
-    static bool& isFireOnDoubleTap;
-    static bool& isHideMyFlag;
-    static bool& isPushForDailyBonus;
-    static bool& isPushForUpgrade;
-    static bool& isPushForFuel;
-    static bool& isVoiceDisabled;
-    static int32_t& avatarOption;
-    static int32_t& controlOption;
-    static int32_t& autoAimingType;
-    static int32_t& languageIndex;
-    static bool& isAutoShooting;
-    static engine::Vector3& initialAcceleration;
+    static const engine::LiveField<State, bool> isInvert;
+    static const engine::LiveField<State, bool> isSliderControl;
+    static const engine::LiveField<State, bool> isFireOnDoubleTap;
+    static const engine::LiveField<State, bool> isHideMyFlag;
+    static const engine::LiveField<State, bool> isPushForDailyBonus;
+    static const engine::LiveField<State, bool> isPushForUpgrade;
+    static const engine::LiveField<State, bool> isPushForFuel;
+    static const engine::LiveField<State, bool> isVoiceDisabled;
+    static const engine::LiveField<State, int32_t> avatarOption;
+    static const engine::LiveField<State, int32_t> controlOption;
+    static const engine::LiveField<State, int32_t> autoAimingType;
+    static const engine::LiveField<State, int32_t> languageIndex;
+    static const engine::LiveField<State, bool> isAutoShooting;
+    static const engine::LiveField<State, engine::Vector3> initialAcceleration;
 
     // Offers, kits and awards.
-    static bool& showFlashSalePage;
-    static std::string& bankKitsJSONObjectName;
+    static const engine::LiveField<State, bool> showFlashSalePage;
+    static const engine::LiveField<State, std::string> bankKitsJSONObjectName;
     // The kits object of the last document, or of the last change that carried one; null after a change
     // without.
-    static core::JsonNode& kitsDict;
+    static const engine::LiveField<State, core::JsonNode> kitsDict;
     // The kits of that object that the catalogue sells, by type and product id.
-    static std::map<BankKits::Type, std::map<std::string, BankKits::Kit>>& bankKits;
-    static std::deque<BankKits::KitAwardData>& kitsAwards;
-    static std::map<std::string, HalvoOffersStates>& halvoOffers;
-    static bool& goldKitAwardIsObtained;
-    static int32_t& goldKitAwardVal;
-    static int32_t& dailyBonusDay;
-    static int32_t& dailyBonusMissed;
-    static bool& dailyBonusIsAvailable;
+    static const engine::LiveField<State, std::map<BankKits::Type, std::map<std::string, BankKits::Kit>>> bankKits;
+    static const engine::LiveField<State, std::deque<BankKits::KitAwardData>> kitsAwards;
+    static const engine::LiveField<State, std::map<std::string, HalvoOffersStates>> halvoOffers;
+    static const engine::LiveField<State, bool> goldKitAwardIsObtained;
+    static const engine::LiveField<State, int32_t> goldKitAwardVal;
+    static const engine::LiveField<State, int32_t> dailyBonusDay;
+    static const engine::LiveField<State, int32_t> dailyBonusMissed;
+    static const engine::LiveField<State, bool> dailyBonusIsAvailable;
     // Unix seconds.
-    static double& nextDayServerTime;
-    static int32_t& daysInARow;
-    static std::map<std::string, int32_t>& roulettParams;
-    static bool& ratedForBonus;
-    static bool& isGameRated;
+    static const engine::LiveField<State, double> nextDayServerTime;
+    static const engine::LiveField<State, int32_t> daysInARow;
+    static const engine::LiveField<State, std::map<std::string, int32_t>> roulettParams;
+    static const engine::LiveField<State, bool> ratedForBonus;
+    static const engine::LiveField<State, bool> isGameRated;
 
     // Inventory; a panel slot of -1 is empty.
-    static std::map<int32_t, ConsumableProfileData>& consumableInventory;
-    static std::vector<int32_t>& consumableInventoryPanelItems;
-    static std::vector<int32_t>& superWeaponsInventoryPanelItems;
+    static const engine::LiveField<State, std::map<int32_t, ConsumableProfileData>> consumableInventory;
+    static const engine::LiveField<State, std::vector<int32_t>> consumableInventoryPanelItems;
+    static const engine::LiveField<State, std::vector<int32_t>> superWeaponsInventoryPanelItems;
 
     // Social.
-    static std::vector<SocialAction>& socialActivity;
-    static bool& isSocialActivated;
-    static bool& isFuelForInviteAvailable;
+    static const engine::LiveField<State, std::vector<SocialAction>> socialActivity;
+    static const engine::LiveField<State, bool> isSocialActivated;
+    static const engine::LiveField<State, bool> isFuelForInviteAvailable;
 
     // Server-held sub-documents for the subsystems that read them; null where none arrived yet.
-    static core::JsonNode& savedAchievements;
-    static core::JsonNode& questsDict;
-    static core::JsonNode& weeklyAwardsDict;
-    static core::JsonNode& clanInfoDict;
-    static core::JsonNode& myPlatoonsObjectList;
-    static std::string& notificationsJsonObjectName;
-    static core::JsonNode& notificationsList;
+    static const engine::LiveField<State, core::JsonNode> savedAchievements;
+    static const engine::LiveField<State, core::JsonNode> questsDict;
+    static const engine::LiveField<State, core::JsonNode> weeklyAwardsDict;
+    static const engine::LiveField<State, core::JsonNode> clanInfoDict;
+    static const engine::LiveField<State, core::JsonNode> myPlatoonsObjectList;
+    static const engine::LiveField<State, std::string> notificationsJsonObjectName;
+    static const engine::LiveField<State, core::JsonNode> notificationsList;
     // The battle interface's movable layout as value records, read from the stored settings at start-up
     // and rebuilt by every save of a layout page.
-    static std::vector<BattleInterfaceRecord>& battleInterfaceAgents;
-    static HV::Broadcast::BroadcastMessenger& broadcastMessenger;
+    static const engine::LiveField<State, std::vector<BattleInterfaceRecord>> battleInterfaceAgents;
+    static const engine::LiveField<State, HV::Broadcast::BroadcastMessenger> broadcastMessenger;
     // The lifetime battle statistics as the text of a JSON object of counts; the empty object when a profile
     // brought none. The server keeps them and only the client adds battles to them, so every save writes
     // them. Until the battle statistics exist, what is held is the text as loaded.
-    static std::string& overallBattleStatisticsJson;
+    static const engine::LiveField<State, std::string> overallBattleStatisticsJson;
     // The battle statistics take each loaded lifetime text ("" when the profile holds none) into their
     // table, and keep the text above as the table's own once they read it.
     static inline core::Hook<void(const std::string& json)> overallBattleStatisticsLoaded{
         "ProfileInfo::overallBattleStatisticsLoaded"};
 
     // Advertising.
-    static bool& mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
-    static bool& mustToShowBtnModuleDeliveryForAdsViewing;
+    static const engine::LiveField<State, bool> mustToShowBtnGetDoubleRewardOnAfterBattleScreen;
+    static const engine::LiveField<State, bool> mustToShowBtnModuleDeliveryForAdsViewing;
     // Remaining delivery seconds at or below which a video may speed the delivery up.
-    static int32_t& timeToShowBtnModuleDeliveryForAdsViewing;
-    static std::string& adsPlatform;
-    static bool& adsServicesByPriority;
+    static const engine::LiveField<State, int32_t> timeToShowBtnModuleDeliveryForAdsViewing;
+    static const engine::LiveField<State, std::string> adsPlatform;
+    static const engine::LiveField<State, bool> adsServicesByPriority;
 
     // Other state.
-    static int32_t& launchesCount;
-    static int32_t& lastMapId;
-    static int32_t& unreadMessages;
-    static bool& isServerLogsEnabled;
-    static bool& fromSpecialCountry;
+    static const engine::LiveField<State, int32_t> launchesCount;
+    static const engine::LiveField<State, int32_t> lastMapId;
+    static const engine::LiveField<State, int32_t> unreadMessages;
+    static const engine::LiveField<State, bool> isServerLogsEnabled;
+    static const engine::LiveField<State, bool> fromSpecialCountry;
 
     // Where later subsystems answer the profile's questions; each answers no, none or 0 while unset.
     // The vehicle shop follows the installed vehicle while its page is not the one shown.
@@ -488,24 +489,24 @@ private:
     static void ReportSavingFailed(const SaveAnswer& answer, const std::string& error);
     static void ReadHalvoOffers(const JsonPrefs& prefs);
 
-    static HV::Models::League& league;
-    static HV::Models::League& lastLeague;
-    static int32_t& fuelRequired;
-    static bool& lastSessionVipStatus;
-    static bool& isGoldDiscountLimitReached;
-    static bool& isSilverDiscountLimitReached;
-    static bool& isVIPDiscountLimitReached;
-    static std::optional<HV::Models::Clan>& clan;
-    static std::optional<FlashSale>& currentFlashSale;
-    static std::optional<UserVehicle>& installedUserVehicle;
+    static const engine::LiveField<State, HV::Models::League> league;
+    static const engine::LiveField<State, HV::Models::League> lastLeague;
+    static const engine::LiveField<State, int32_t> fuelRequired;
+    static const engine::LiveField<State, bool> lastSessionVipStatus;
+    static const engine::LiveField<State, bool> isGoldDiscountLimitReached;
+    static const engine::LiveField<State, bool> isSilverDiscountLimitReached;
+    static const engine::LiveField<State, bool> isVIPDiscountLimitReached;
+    static const engine::LiveField<State, std::optional<HV::Models::Clan>> clan;
+    static const engine::LiveField<State, std::optional<FlashSale>> currentFlashSale;
+    static const engine::LiveField<State, std::optional<UserVehicle>> installedUserVehicle;
 
-    static bool& m_isSaveToServerActive;
-    static bool& m_isSaveToServerRequired;
-    static std::deque<SaveCallback>& m_awaitedSaveCallbacks;
+    static const engine::LiveField<State, bool> m_isSaveToServerActive;
+    static const engine::LiveField<State, bool> m_isSaveToServerRequired;
+    static const engine::LiveField<State, std::deque<SaveCallback>> m_awaitedSaveCallbacks;
     // The callback, document and stamp of the save in flight.
-    static SaveCallback& m_saveCallback;
-    static std::string& m_saveDocument;
-    static int64_t& m_saveTimestamp;
+    static const engine::LiveField<State, SaveCallback> m_saveCallback;
+    static const engine::LiveField<State, std::string> m_saveDocument;
+    static const engine::LiveField<State, int64_t> m_saveTimestamp;
 };
 
 constexpr auto EnumNameTable(ProfileInfo::PriceCurrency) {

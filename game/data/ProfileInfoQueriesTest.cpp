@@ -199,7 +199,7 @@ TEST_F(ProfileQueriesTest, NewbiesHaveFoughtFewerBattlesThanTheServerSays) {
 
 TEST_F(ProfileQueriesTest, AnInstalledVehicleThatIsNotOwnedHasNoCrew) {
     ProfileInfo::currentVehicle = 5;
-    ProfileInfo::crewUpgrades.emplace();
+    ProfileInfo::crewUpgrades.live().emplace();
     ProfileInfo::crewUpgrades->emplace(-1, CrewUpgrades(-1));
     EXPECT_EQ(ProfileInfo::InstalledVehicleUpgrades(), nullptr);
     EXPECT_EQ(ProfileInfo::InstalledCrewID(), std::nullopt);
@@ -217,7 +217,7 @@ TEST_F(ProfileQueriesTest, TheInstalledCrewIsTheOneRecordedOnTheInstalledVehicle
     EXPECT_EQ(ProfileInfo::InstalledCrewID(), 3);
     EXPECT_EQ(ProfileInfo::InstalledCrewUpgrades(), nullptr) << "no crews owned";
 
-    ProfileInfo::crewUpgrades.emplace();
+    ProfileInfo::crewUpgrades.live().emplace();
     CrewUpgrades training(3);
     training.levelUpTime = GameNow() + 60;
     ProfileInfo::crewUpgrades->emplace(3, training);
@@ -227,7 +227,7 @@ TEST_F(ProfileQueriesTest, TheInstalledCrewIsTheOneRecordedOnTheInstalledVehicle
     EXPECT_TRUE(ProfileInfo::IsWaitingForLevelUpForInstalledCrew());
     EXPECT_EQ(ProfileInfo::InstalledCrewInfo(), nullptr) << "this title has no crew catalogue";
 
-    GameData::crewInfos.emplace();
+    GameData::crewInfos.live().emplace();
     GameData::crewInfos->emplace(3, CrewInfo(JsonPrefs(R"({"id": 3, "name": "Deck"})")));
     ASSERT_NE(ProfileInfo::InstalledCrewInfo(), nullptr);
     EXPECT_EQ(ProfileInfo::InstalledCrewInfo()->Description(), "Deck");
@@ -239,7 +239,7 @@ TEST_F(ProfileQueriesTest, TheInstalledCrewIsTheOneRecordedOnTheInstalledVehicle
 }
 
 TEST_F(ProfileQueriesTest, InstalledVehicleEntriesComeFromTheCatalogueAndTheFleet) {
-    GameData::vehicleInfos.emplace(5, VehicleInfo(JsonPrefs(R"({"id": 5, "tankName": "Corvette"})")));
+    GameData::vehicleInfos->emplace(5, VehicleInfo(JsonPrefs(R"({"id": 5, "tankName": "Corvette"})")));
     ProfileInfo::currentVehicle = 5;
     ASSERT_NE(ProfileInfo::InstalledVehicleInfo(), nullptr);
     EXPECT_EQ(ProfileInfo::InstalledVehicleInfo()->Description(), "Corvette");
@@ -284,9 +284,9 @@ TEST_F(ProfileQueriesTest, TheMultiplierIsOneUnlessTheGroupNamesABand) {
 
 TEST_F(ProfileQueriesTest, AConsumableIsHeldWithAtLeastOnePiece) {
     engine::testing::LogCapture log;
-    ProfileInfo::consumableInventory.emplace(
+    ProfileInfo::consumableInventory->emplace(
         1, ConsumableProfileData(Parse(R"({"id": 1, "count": 2, "deathTime": 5})")));
-    ProfileInfo::consumableInventory.emplace(
+    ProfileInfo::consumableInventory->emplace(
         2, ConsumableProfileData(Parse(R"({"id": 2, "count": 0, "deathTime": 5})")));
     EXPECT_EQ(log.Errors(), 0);
     EXPECT_TRUE(ProfileInfo::HaveConsumable(1));
@@ -314,7 +314,7 @@ TEST_F(ProfileQueriesTest, OnlyKitAwardsWithAnItemAndAPriceAreQueued) {
     EXPECT_EQ(award->ID, "kit.gold");
     EXPECT_EQ(award->Price, Price::Gold(5));
     EXPECT_EQ(award->kitPrefs.ValueString("itemId"), "kit.gold");
-    ProfileInfo::kitsAwards.push_back(*award);
+    ProfileInfo::kitsAwards->push_back(*award);
     EXPECT_TRUE(ProfileInfo::AnyProKitAwardsAvailable());
 }
 

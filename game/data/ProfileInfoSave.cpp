@@ -106,14 +106,14 @@ void ProfileInfo::LoadDefaults() {
     maxFuel = START_MAX_FUEL;
     experience = 0;
     CalcLevel();
-    vehicleUpgrades.clear();
-    doubleExpVehicles.clear();
+    vehicleUpgrades->clear();
+    doubleExpVehicles->clear();
     SetInstalledVehicle(1);
     dailyBonusDay = 0;
     launchesCount = 0;
     nickEntered = false;
     daysInARow = 0;
-    doubleExpVehicles.push_back(1);
+    doubleExpVehicles->push_back(1);
     lastProfileSaveTimestamp = 0;
     SetVIPExpirationDate(static_cast<int32_t>(MiscTools::unixOrigin()));
     avatarOption = 0;
@@ -131,39 +131,39 @@ std::string ProfileInfo::PrepareForSave() {
     for (const auto& entry : EnumNameTable(Tutorials{}))
         tutorials[std::string(entry.name)] = accomplishedTutorials[entry.value];
     JsonNode acceleration = JsonNode::object();
-    acceleration["x"] = SingleNumber(initialAcceleration.x);
-    acceleration["y"] = SingleNumber(initialAcceleration.y);
-    acceleration["z"] = SingleNumber(initialAcceleration.z);
+    acceleration["x"] = SingleNumber(initialAcceleration->x);
+    acceleration["y"] = SingleNumber(initialAcceleration->y);
+    acceleration["z"] = SingleNumber(initialAcceleration->z);
 
     JsonNode document = JsonNode::object();
-    document["Gold"] = gold;
-    document["Silver"] = silver;
-    document["Fuel"] = fuel;
-    document["MaxFuel"] = maxFuel;
+    document["Gold"] = gold.live();
+    document["Silver"] = silver.live();
+    document["Fuel"] = fuel.live();
+    document["MaxFuel"] = maxFuel.live();
     document["DoubleExpTanks"] = doubleExpVehicles;
     document["CompletedTutorials"] = std::move(tutorials);
     document["InitialAcceleration"] = std::move(acceleration);
     document["OverallBattleStatisticsJson"] = overallBattleStatisticsJson;
-    document["LaunchesCount"] = launchesCount;
+    document["LaunchesCount"] = launchesCount.live();
     document["TutorialIndex"] = TutorialIndex();
     document["Achievements"] = savedAchievements;
     document["ConsumableInventoryPanelItems"] = consumableInventoryPanelItems;
     document["SuperWeaponsInventoryPanelItems"] = superWeaponsInventoryPanelItems;
-    document["Invert"] = isInvert;
-    document["SliderControl"] = isSliderControl;
-    document["FireOnDoubleTap"] = isFireOnDoubleTap;
-    document["HideMyFlag"] = isHideMyFlag;
-    document["PushForDailyBonus"] = isPushForDailyBonus;
-    document["PushForUpgrade"] = isPushForUpgrade;
-    document["PushForFuel"] = isPushForFuel;
-    document["VoiceDisabled"] = isVoiceDisabled;
-    document["AvatarOption"] = avatarOption;
-    document["ControlOption"] = controlOption;
-    document["AutoAimingType"] = autoAimingType;
-    document["LanguageIndex"] = languageIndex;
+    document["Invert"] = isInvert.live();
+    document["SliderControl"] = isSliderControl.live();
+    document["FireOnDoubleTap"] = isFireOnDoubleTap.live();
+    document["HideMyFlag"] = isHideMyFlag.live();
+    document["PushForDailyBonus"] = isPushForDailyBonus.live();
+    document["PushForUpgrade"] = isPushForUpgrade.live();
+    document["PushForFuel"] = isPushForFuel.live();
+    document["VoiceDisabled"] = isVoiceDisabled.live();
+    document["AvatarOption"] = avatarOption.live();
+    document["ControlOption"] = controlOption.live();
+    document["AutoAimingType"] = autoAimingType.live();
+    document["LanguageIndex"] = languageIndex.live();
     document["GameMode"] = static_cast<int32_t>(GameData::Mode());
-    document["LastMapId"] = lastMapId;
-    document["LastSessionVipStatus"] = isPlayerVIP;
+    document["LastMapId"] = lastMapId.live();
+    document["LastSessionVipStatus"] = isPlayerVIP.live();
     return core::WriteJson(document);
 }
 
@@ -171,12 +171,12 @@ void ProfileInfo::SaveToServer(SaveCallback finishCallback) {
     if (m_isSaveToServerActive) {
         m_isSaveToServerRequired = true;
         if (finishCallback)
-            m_awaitedSaveCallbacks.push_back(std::move(finishCallback));
+            m_awaitedSaveCallbacks->push_back(std::move(finishCallback));
         return;
     }
     m_isSaveToServerActive = true;
     m_saveCallback = std::move(finishCallback);
-    m_saveDocument.clear();
+    m_saveDocument->clear();
     if (GameData::HadCriticalError()) {
         SaveFailed({nullptr, {}, "the client stopped at a critical error"});
         return;
@@ -218,7 +218,7 @@ void ProfileInfo::SaveFailed(const SaveAnswer& answer) {
     m_saveCallback = nullptr;
     engine::Debug::LogWarning("Save profile data fail: " + answer.error);
     // A save that never left the client has nothing to tell the server.
-    if (!m_saveDocument.empty())
+    if (!m_saveDocument->empty())
         ReportSavingFailed(answer, answer.error);
     if (callback)
         callback(answer, false);
@@ -240,7 +240,7 @@ void ProfileInfo::SaveFinished(const SaveAnswer& answer, bool isSuccess) {
     }
     // Taken out first: a callback may ask for the next save, which then waits for this one to end.
     std::deque<SaveCallback> waiting = std::move(m_awaitedSaveCallbacks);
-    m_awaitedSaveCallbacks.clear();
+    m_awaitedSaveCallbacks->clear();
     m_isSaveToServerActive = false;
     for (SaveCallback& callback : waiting)
         callback(answer, isSuccess);
@@ -320,11 +320,11 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     lastSessionVipStatus = prefs.ValueBool("LastSessionVipStatus", false);
     vipSilverRate = prefs.ValueFloat("VipSilverRate", vipSilverRate);
     vipExpRate = prefs.ValueFloat("VipExpRate", vipExpRate);
-    doubleExpVehicles.clear();
+    doubleExpVehicles->clear();
     GetDoubleExpVehiclesList(prefs.ValueObjectList("DoubleExpTanks", nullptr));
     const JsonNode* kits = prefs.ValueObjectDict("Kits", nullptr);
     kitsDict = kits ? *kits : JsonNode::object();
-    ParseKits(&kitsDict);
+    ParseKits(&kitsDict.live());
     ParseKitsAwards(prefs.ValueObjectList("KitsAwards", nullptr));
     if (prefs.Contains("InitialAcceleration"))
         initialAcceleration = {prefs.ValueFloat("InitialAcceleration/x"),
@@ -369,7 +369,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
     unreadMessages = prefs.ValueInt("UnreadMessages", 0);
     ReadHalvoOffers(prefs);
     ReadFlashSale(prefs);
-    broadcastMessenger.ParseBroadcastMessages(prefs);
+    broadcastMessenger->ParseBroadcastMessages(prefs);
     ReadBattleInventory(prefs);
     if (const JsonNode* wheel = prefs.ValueObjectDict("WheelOfFortune", nullptr))
         LoadRoulettParamsFromDict(wheel);
@@ -377,7 +377,7 @@ bool ProfileInfo::ApplyLoadedData(const JsonNode& document, int64_t timestamp) {
         weeklyAwardsDict = *weekly;
     if (const JsonNode* clanInfo = prefs.ValueObjectDict("ClanInfo", nullptr))
         clanInfoDict = *clanInfo;
-    if (const JsonNode* notifications = prefs.ValueObjectList(notificationsJsonObjectName, nullptr))
+    if (const JsonNode* notifications = prefs.ValueObjectList(notificationsJsonObjectName.live(), nullptr))
         notificationsList = *notifications;
     if (complete)
         lastProfileSaveTimestamp = timestamp;
@@ -451,7 +451,7 @@ void ProfileInfo::GetVehiclesFromDict(const JsonNode* vehicles) {
             VehicleUpgrades::FromDictionary(record.is_object() ? &record : nullptr, *id));
     }
     vehicleUpgrades = std::move(owned);
-    const bool ownsFreeVehicle = vehicleUpgrades.contains(FREE_VEHICLE);
+    const bool ownsFreeVehicle = vehicleUpgrades->contains(FREE_VEHICLE);
     if (ownsFreeVehicle && maxFuel < FREE_VEHICLE_MAX_FUEL)
         SetMaxFuel(FREE_VEHICLE_MAX_FUEL);
     else if (!ownsFreeVehicle && !isPlayerVIP && maxFuel > PLAIN_MAX_FUEL)
@@ -468,9 +468,9 @@ void ProfileInfo::GetDoubleExpVehiclesList(const JsonNode* list) {
         DT::LogError("No doubleExp vehicles loaded");
         return;
     }
-    doubleExpVehicles.clear();
+    doubleExpVehicles->clear();
     for (const JsonNode& element : *list)
-        doubleExpVehicles.push_back(ToInt32(element));
+        doubleExpVehicles->push_back(ToInt32(element));
 }
 
 void ProfileInfo::ReadOverallBattleStatistics(const JsonNode* statistics) {
@@ -483,7 +483,7 @@ void ProfileInfo::ReadOverallBattleStatistics(const JsonNode* statistics) {
 }
 
 void ProfileInfo::ParseKits(const JsonNode* kits) {
-    bankKits.clear();
+    bankKits->clear();
     if (!kits || !kits->is_object())
         return;
     for (const auto& [typeName, typeKits] : kits->items()) {
@@ -494,8 +494,8 @@ void ProfileInfo::ParseKits(const JsonNode* kits) {
             std::optional<BankKits::Kit> kit = BankKits::Factory::Get(*type, entity, kitObject);
             if (!kit)
                 continue;
-            auto product = GameData::productCatalog.find(kit->ID);
-            if (product == GameData::productCatalog.end() || !product->second.IsActive)
+            auto product = GameData::productCatalog->find(kit->ID);
+            if (product == GameData::productCatalog->end() || !product->second.IsActive)
                 continue;
             std::string id = kit->ID;
             bankKits[*type].try_emplace(std::move(id), std::move(*kit));
@@ -504,12 +504,12 @@ void ProfileInfo::ParseKits(const JsonNode* kits) {
 }
 
 void ProfileInfo::ParseKitsAwards(const JsonNode* awards) {
-    kitsAwards.clear();
+    kitsAwards->clear();
     if (!awards || !awards->is_array())
         return;
     for (const JsonNode& award : *awards)
         if (std::optional<BankKits::KitAwardData> data = BankKits::KitAwardData::Create(award))
-            kitsAwards.push_back(std::move(*data));
+            kitsAwards->push_back(std::move(*data));
 }
 
 void ProfileInfo::GetSocialActivity(const JsonNode* list) {
@@ -519,7 +519,7 @@ void ProfileInfo::GetSocialActivity(const JsonNode* list) {
         const std::string text = element.is_string() ? element.get<std::string>() : element.dump();
         std::optional<SocialAction> action = core::ParseEnumText<SocialAction>(text, false);
         if (action && !engine::FindEnumName(*action).empty())
-            socialActivity.push_back(*action);
+            socialActivity->push_back(*action);
         else
             engine::Debug::Log("cant parse socialactivity: " + core::Excerpt(text));
     }
@@ -548,7 +548,7 @@ void ProfileInfo::ReadBattleInventory(const JsonPrefs& prefs) {
 }
 
 void ProfileInfo::LoadInventory(const JsonNode& inventory) {
-    consumableInventory.clear();
+    consumableInventory->clear();
     if (!inventory.is_object())
         return;
     // One unreadable entry is skipped; the others are still owned.
@@ -560,7 +560,7 @@ void ProfileInfo::LoadInventory(const JsonNode& inventory) {
             engine::Debug::LogError("Error while parsing inventory data");
             continue;
         }
-        consumableInventory.insert_or_assign(id, ConsumableProfileData(entry));
+        consumableInventory->insert_or_assign(id, ConsumableProfileData(entry));
     }
 }
 
@@ -573,7 +573,7 @@ void ProfileInfo::LoadSuperWeaponsInventoryPanelItemsFromDict(const JsonNode* li
 }
 
 void ProfileInfo::LoadRoulettParamsFromDict(const JsonNode* wheel) {
-    roulettParams.clear();
+    roulettParams->clear();
     for (const char* key : {"attempts", "sector", "timeout"}) {
         int32_t value = 0;
         if (wheel && wheel->is_object())
@@ -615,7 +615,7 @@ void ProfileInfo::ReadFlashSale(const JsonPrefs& prefs) {
 }
 
 void ProfileInfo::ReadHalvoOffers(const JsonPrefs& prefs) {
-    halvoOffers.clear();
+    halvoOffers->clear();
     const JsonNode* offers = prefs.ValueObjectDict("HalvoOffers", nullptr);
     if (!offers)
         return;

@@ -374,22 +374,23 @@ TEST_F(ProfileModelTest, OnlyANewLevelIsAnnouncedAndPicksTheMultiplierGroup) {
 }
 
 TEST_F(ProfileModelTest, ALevelUpOpensTheMapsOfTheNewLevel) {
-    GameData::allMapsDic.insert_or_assign(MapId::scnb_dr_map_02,
-                                          MapInfo(MapId::scnb_dr_map_02, true, 1, false, 1));
-    GameData::allMapsDic.insert_or_assign(MapId::scnb_dr_map_03,
-                                          MapInfo(MapId::scnb_dr_map_03, true, 3, false, 1));
-    GameData::allMapsDic.insert_or_assign(MapId::scnb_dr_map_04,
-                                          MapInfo(MapId::scnb_dr_map_04, false, 3, false, 1));
+    GameData::allMapsDic->insert_or_assign(MapId::scnb_dr_map_02,
+                                           MapInfo(MapId::scnb_dr_map_02, true, 1, false, 1));
+    GameData::allMapsDic->insert_or_assign(MapId::scnb_dr_map_03,
+                                           MapInfo(MapId::scnb_dr_map_03, true, 3, false, 1));
+    GameData::allMapsDic->insert_or_assign(MapId::scnb_dr_map_04,
+                                           MapInfo(MapId::scnb_dr_map_04, false, 3, false, 1));
     GameData::UpdateAvailableMaps();
-    ASSERT_EQ(GameData::availableMapsDic.size(), 1U);
+    ASSERT_EQ(GameData::availableMapsDic->size(), 1U);
 
     ProfileInfo::SetExperience(914);
-    EXPECT_FALSE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_03)) << "level 2";
+    EXPECT_FALSE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_03)) << "level 2";
     ProfileInfo::SetExperience(915);
     EXPECT_EQ(ProfileInfo::Level(), 3);
-    EXPECT_TRUE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_03));
-    EXPECT_TRUE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_02));
-    EXPECT_FALSE(GameData::availableMapsDic.contains(MapId::scnb_dr_map_04)) << "a disabled map stays closed";
+    EXPECT_TRUE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_03));
+    EXPECT_TRUE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_02));
+    EXPECT_FALSE(GameData::availableMapsDic->contains(MapId::scnb_dr_map_04))
+        << "a disabled map stays closed";
 }
 
 TEST_F(ProfileModelTest, WithoutMultiplierBandsTheGroupStaysUsable) {
@@ -508,8 +509,8 @@ TEST_F(ProfileModelTest, InstallingAVehicleSharesItsOwnedStateAndThenLetsTheShop
     ProfileInfo::SetInstalledVehicle(7);
     EXPECT_EQ(ProfileInfo::InstalledUserVehicle(), nullptr) << "no catalogue yet";
 
-    GameData::vehicleInfos.emplace(7, VehicleInfo(JsonPrefs(R"({"id": 7})")));
-    GameData::vehicleInfos.emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8})")));
+    GameData::vehicleInfos->emplace(7, VehicleInfo(JsonPrefs(R"({"id": 7})")));
+    GameData::vehicleInfos->emplace(8, VehicleInfo(JsonPrefs(R"({"id": 8})")));
     auto owned = std::make_shared<VehicleUpgrades>(
         7, 4, VehicleUpgrades::ModuleLevelMap{{ModuleType::Armor, 2}}, ModuleType::None, 0, 0, 0);
     ProfileInfo::vehicleUpgrades[7] = owned;
@@ -561,8 +562,8 @@ TEST_F(ProfileModelTest, ResetGivesTheStartValues) {
     EXPECT_TRUE(ProfileInfo::isSliderControl);
     EXPECT_TRUE(ProfileInfo::goldKitAwardIsObtained);
     EXPECT_FLOAT_EQ(ProfileInfo::VipExpRate(), 1.5F);
-    EXPECT_TRUE(ProfileInfo::savedAchievements.is_object());
-    EXPECT_TRUE(ProfileInfo::questsDict.is_null());
+    EXPECT_TRUE(ProfileInfo::savedAchievements->is_object());
+    EXPECT_TRUE(ProfileInfo::questsDict->is_null());
     std::vector<Tutorials> steps;
     for (const auto& [step, done] : ProfileInfo::accomplishedTutorials) {
         EXPECT_FALSE(done);

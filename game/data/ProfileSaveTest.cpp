@@ -133,7 +133,7 @@ TEST_F(ProfileDocumentTest, TheWrittenDocumentHasItsMembersInOrderAndReadsBack) 
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 55));
     EXPECT_EQ(ProfileInfo::fuel, 7.123529411764705);
     EXPECT_TRUE(ProfileInfo::isInvert);
-    EXPECT_FLOAT_EQ(ProfileInfo::initialAcceleration.x, 0.1F);
+    EXPECT_FLOAT_EQ(ProfileInfo::initialAcceleration->x, 0.1F);
     EXPECT_EQ(ProfileInfo::consumableInventoryPanelItems, (std::vector<int32_t>{5, -1, -1}));
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 55);
     EXPECT_EQ(events, (std::vector<std::string>{"ProfileMoneyChange(70,5000)", "ShopInfoLoadedFromServer",
@@ -154,8 +154,8 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
         "availableFrom": 1, "availableTo": 2}}, "Other": 2})");
     const JsonNode broadcast = Parse(R"({"country": [{"payload": "{\"uid\": \"m1\"}", "lifetime": 99}]})");
     const std::string statistics = R"({"BattlesCount":12, "Kills": 3})";
-    GameData::productCatalog.try_emplace("kit_7",
-                                         HalvoProduct(JsonPrefs(R"({"id": "kit_7", "isActive": true})")));
+    GameData::productCatalog->try_emplace("kit_7",
+                                          HalvoProduct(JsonPrefs(R"({"id": "kit_7", "isActive": true})")));
     JsonNode document = GoodDocument();
     document["Crews"] = crews;
     document["Kits"] = kits;
@@ -166,10 +166,10 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
     ASSERT_TRUE(ProfileInfo::crewUpgrades);
     ASSERT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "the record without all its members is left out";
     EXPECT_EQ(ProfileInfo::crewUpgrades->at(3).Level(), 2);
-    EXPECT_EQ(ProfileInfo::kitsDict, kits);
-    ASSERT_EQ(ProfileInfo::bankKits.size(), 1U);
-    EXPECT_EQ(ProfileInfo::bankKits.at(BankKits::Type::Newbie).at("kit_7").KitEntity, "halvo.vehicle_kit");
-    EXPECT_EQ(ProfileInfo::broadcastMessenger.ReceivedMessages(), broadcast);
+    EXPECT_EQ(ProfileInfo::kitsDict.live(), kits);
+    ASSERT_EQ(ProfileInfo::bankKits->size(), 1U);
+    EXPECT_EQ(ProfileInfo::bankKits->at(BankKits::Type::Newbie).at("kit_7").KitEntity, "halvo.vehicle_kit");
+    EXPECT_EQ(ProfileInfo::broadcastMessenger->ReceivedMessages(), broadcast);
     EXPECT_EQ(ProfileInfo::BattlesCount(), 12);
 
     const std::string first = ProfileInfo::PrepareForSave();
@@ -183,16 +183,16 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
     // A later profile without them keeps the crews and the messages; the kits and statistics are its own.
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(GoodDocument(), 6));
     EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U);
-    EXPECT_EQ(ProfileInfo::broadcastMessenger.ReceivedMessages(), broadcast);
-    EXPECT_EQ(ProfileInfo::kitsDict, JsonNode::object());
-    EXPECT_TRUE(ProfileInfo::bankKits.empty());
+    EXPECT_EQ(ProfileInfo::broadcastMessenger->ReceivedMessages(), broadcast);
+    EXPECT_EQ(ProfileInfo::kitsDict.live(), JsonNode::object());
+    EXPECT_TRUE(ProfileInfo::bankKits->empty());
     EXPECT_EQ(ProfileInfo::BattlesCount(), 0);
     EXPECT_EQ(Parse(ProfileInfo::PrepareForSave())["OverallBattleStatisticsJson"], "{}");
 }
 
 TEST_F(ProfileDocumentTest, KitsAreFiledByTypeAndProductIdWhenTheyValidateAndAreSold) {
     for (const char* id : {"gold", "silver", "vip", "closed"})
-        GameData::productCatalog.try_emplace(
+        GameData::productCatalog->try_emplace(
             id, HalvoProduct(JsonPrefs(std::string(R"({"id": ")") + id + R"(", "isActive": )" +
                                        (std::string(id) == "closed" ? "false" : "true") + "}")));
     const JsonNode kits = Parse(R"({
@@ -211,33 +211,34 @@ TEST_F(ProfileDocumentTest, KitsAreFiledByTypeAndProductIdWhenTheyValidateAndAre
         "pro": {"halvo.vip_kit": {"itemId": "vip", "needToShow": true, "availableFrom": 1, "availableTo": 2}}})");
     ProfileInfo::ParseKits(&kits);
 
-    ASSERT_EQ(ProfileInfo::bankKits.size(), 2U);
-    const auto& pro = ProfileInfo::bankKits.at(BankKits::Type::Pro);
+    ASSERT_EQ(ProfileInfo::bankKits->size(), 2U);
+    const auto& pro = ProfileInfo::bankKits->at(BankKits::Type::Pro);
     ASSERT_EQ(pro.size(), 1U) << "a currency kit needs its amounts, a closed product is not sold";
     EXPECT_EQ(pro.at("silver").kind, BankKits::Kit::Kind::CurrencyKit);
     EXPECT_EQ(pro.at("silver").Currency, ProfileInfo::PriceCurrency::Silver);
     EXPECT_TRUE(pro.at("silver").NeedToShow);
-    const auto& newbie = ProfileInfo::bankKits.at(BankKits::Type::Newbie);
+    const auto& newbie = ProfileInfo::bankKits->at(BankKits::Type::Newbie);
     ASSERT_EQ(newbie.size(), 1U) << "no silver kit for newbies, one kit per product id";
     EXPECT_EQ(newbie.at("vip").kind, BankKits::Kit::Kind::VIPKit);
     EXPECT_EQ(newbie.at("vip").Currency, std::nullopt);
 }
 
 TEST_F(ProfileDocumentTest, KitsSentInAProfileChangeReplaceTheLoadedOnesAndAreNeverSaved) {
-    GameData::productCatalog.try_emplace("kit_2",
-                                         HalvoProduct(JsonPrefs(R"({"id": "kit_2", "isActive": true})")));
+    GameData::productCatalog->try_emplace("kit_2",
+                                          HalvoProduct(JsonPrefs(R"({"id": "kit_2", "isActive": true})")));
     JsonNode document = GoodDocument();
     document["Kits"] = Parse(R"({"Pro": {"kit_1": {}}})");
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(document, 5));
     const JsonNode changed = Parse(R"({"Pro": {"halvo.gold_kit": {"itemId": "kit_2", "needToShow": true,
         "displayedAmount": 5, "dailyReward": 1, "duration": 3, "availableFrom": 1, "availableTo": 2}}})");
     ProfileInfo::ApplyProfileChanges(JsonNode{{"Kits", changed}});
-    EXPECT_EQ(ProfileInfo::kitsDict, changed);
-    EXPECT_EQ(ProfileInfo::bankKits.at(BankKits::Type::Pro).at("kit_2").Currency,
+    EXPECT_EQ(ProfileInfo::kitsDict.live(), changed);
+    EXPECT_EQ(ProfileInfo::bankKits->at(BankKits::Type::Pro).at("kit_2").Currency,
               ProfileInfo::PriceCurrency::Gold);
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Gold": 1})"));
-    EXPECT_TRUE(ProfileInfo::kitsDict.is_null());
-    EXPECT_EQ(ProfileInfo::bankKits.at(BankKits::Type::Pro).size(), 1U) << "the kits built stay for the bank";
+    EXPECT_TRUE(ProfileInfo::kitsDict->is_null());
+    EXPECT_EQ(ProfileInfo::bankKits->at(BankKits::Type::Pro).size(), 1U)
+        << "the kits built stay for the bank";
     EXPECT_FALSE(Parse(ProfileInfo::PrepareForSave()).contains("Kits"));
 }
 
@@ -253,7 +254,7 @@ TEST_F(ProfileDocumentTest, CrewsAndBroadcastMessagesOfAChangeReachTheirReaders)
     events.clear();
     const JsonNode messages = Parse(R"({"clan": [{"payload": "{}", "lifetime": 5}]})");
     ProfileInfo::ApplyProfileChanges(JsonNode{{"BroadcastMessages", messages}});
-    EXPECT_EQ(ProfileInfo::broadcastMessenger.ReceivedMessages(), messages);
+    EXPECT_EQ(ProfileInfo::broadcastMessenger->ReceivedMessages(), messages);
     EXPECT_TRUE(events.empty()) << "messages are not a tracked change";
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Crews": [1]})"));
     EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "crews that are no object change nothing";
@@ -436,9 +437,9 @@ TEST_F(ProfileDocumentTest, InventoryEntriesAreReadOneByOne) {
     ProfileInfo::LoadInventory(Parse(R"({"a": {"id": 3, "count": 2}, "b": {"count": 1}, "c": 5,
         "d": {"id": 4, "count": "x"}, "e": {"id": 9, "count": 1}})"));
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Error while parsing inventory data"));
-    ASSERT_EQ(ProfileInfo::consumableInventory.size(), 2u);
-    EXPECT_EQ(ProfileInfo::consumableInventory.at(3).count, 2);
-    EXPECT_EQ(ProfileInfo::consumableInventory.at(9).count, 1);
+    ASSERT_EQ(ProfileInfo::consumableInventory->size(), 2u);
+    EXPECT_EQ(ProfileInfo::consumableInventory->at(3).count, 2);
+    EXPECT_EQ(ProfileInfo::consumableInventory->at(9).count, 1);
 }
 
 TEST_F(ProfileDocumentTest, PanelSlotsFollowTheCapacity) {
@@ -466,10 +467,10 @@ TEST_F(ProfileDocumentTest, TheFreeVehicleSetsTheFuelCapacity) {
 TEST_F(ProfileDocumentTest, OwnedVehiclesWithoutATankIdAreTheVehiclesOfTheirKeys) {
     JsonNode owned = Parse(R"({"1": {}, "6": {"tankId": 6, "moduleLevels": {"Armor": 2}}})");
     ProfileInfo::GetVehiclesFromDict(&owned);
-    ASSERT_EQ(ProfileInfo::vehicleUpgrades.size(), 2U);
-    EXPECT_EQ(ProfileInfo::vehicleUpgrades.at(1)->vehicleId, 1);
-    EXPECT_EQ(ProfileInfo::vehicleUpgrades.at(6)->vehicleId, 6);
-    EXPECT_EQ(ProfileInfo::vehicleUpgrades.at(6)->GetModuleLevel(ModuleType::Armor), 2);
+    ASSERT_EQ(ProfileInfo::vehicleUpgrades->size(), 2U);
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades->at(1)->vehicleId, 1);
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades->at(6)->vehicleId, 6);
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades->at(6)->GetModuleLevel(ModuleType::Armor), 2);
 }
 
 // The module shop's window and cells redraw from the new owned state of a shop answer.
@@ -510,7 +511,7 @@ TEST_F(ProfileDocumentTest, ProfileChangesTouchOnlyWhatTheyCarry) {
         ProfileInfo::ApplyProfileChanges(Parse(c.changes));
         EXPECT_EQ(events, c.events) << c.changes;
         EXPECT_EQ(ProfileInfo::CurrentFlashSale(), nullptr) << c.changes;
-        EXPECT_TRUE(ProfileInfo::kitsDict.is_null()) << c.changes;
+        EXPECT_TRUE(ProfileInfo::kitsDict->is_null()) << c.changes;
     }
     EXPECT_EQ(ProfileInfo::dailyBonusDay, 3);
     EXPECT_EQ(ProfileInfo::fuel, 99);

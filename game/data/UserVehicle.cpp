@@ -65,8 +65,8 @@ void UserVehicle::SetUpgrades(std::shared_ptr<VehicleUpgrades> value) {
 }
 
 const VehicleInfo* UserVehicle::Info() const {
-    auto info = GameData::vehicleInfos.find(id);
-    return info == GameData::vehicleInfos.end() ? nullptr : &info->second;
+    auto info = GameData::vehicleInfos->find(id);
+    return info == GameData::vehicleInfos->end() ? nullptr : &info->second;
 }
 
 float UserVehicle::Stored(Parameter parameter) const {
@@ -82,11 +82,11 @@ UserVehicle::Parameters UserVehicle::GetRealParameters(bool ignoreCamo, bool ign
     if (!ignoreModule)
         ApplyModules(real);
     if (!ignoreCamo) {
-        if (const PatternData* camouflage = Entry(GameData::patternInfos, upgrades->CamouflageId()))
+        if (const PatternData* camouflage = Entry(GameData::patternInfos.live(), upgrades->CamouflageId()))
             ApplyBodykitEffect(real, *camouflage);
     }
     if (!ignoreDecal) {
-        if (const DecalData* decal = Entry(GameData::decalInfos, upgrades->DecalId()))
+        if (const DecalData* decal = Entry(GameData::decalInfos.live(), upgrades->DecalId()))
             ApplyBodykitEffect(real, *decal);
     }
     return real;
@@ -107,9 +107,9 @@ UserVehicle::Parameters UserVehicle::GetParametersWithBodykit(int32_t bodykitId,
     Parameters result = GetRealParameters(kind == ShopItemType::Pattern, kind == ShopItemType::Decal, false);
     const BodykitData* bodykit = nullptr;
     if (kind == ShopItemType::Pattern)
-        bodykit = Entry(GameData::patternInfos, bodykitId);
+        bodykit = Entry(GameData::patternInfos.live(), bodykitId);
     else if (kind == ShopItemType::Decal)
-        bodykit = Entry(GameData::decalInfos, bodykitId);
+        bodykit = Entry(GameData::decalInfos.live(), bodykitId);
     if (bodykit != nullptr)
         ApplyBodykitEffect(result, *bodykit);
     return result;
@@ -124,8 +124,8 @@ void UserVehicle::ApplyModule(Parameters& result, ModuleType type, int32_t level
     if (level < 1)
         return;
     const VehicleInfo* info = Info();
-    auto module = GameData::moduleInfos.find(type);
-    if (info == nullptr || module == GameData::moduleInfos.end())
+    auto module = GameData::moduleInfos->find(type);
+    if (info == nullptr || module == GameData::moduleInfos->end())
         return;
     auto gains = info->moduleUpgrades.find(type);
     const std::size_t count = gains == info->moduleUpgrades.end() ? 0 : gains->second.size();

@@ -36,16 +36,16 @@ protected:
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
         engine::GameObject::Create("GameData")->AddComponent<GameData>();
-        GameData::vehicleInfos.emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4, "tankName": "Corvette",
+        GameData::vehicleInfos->emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4, "tankName": "Corvette",
             "baseArmor": 100, "baseDamage": 50, "baseSpeed": 10,
             "armorUpgrades": [{"primaryGain": 10, "secondaryGain": 1}, {"primaryGain": 20, "secondaryGain": 2}],
             "cannonUpgrades": [{"primaryGain": 5}, {"primaryGain": 10}, {"primaryGain": 15}]})")));
         AddModule(ModuleType::Armor, "Armor", "Speed");
         AddModule(ModuleType::Cannon, "Damage", "None");
         AddModule(ModuleType::Engine, "Speed", "None");
-        GameData::patternInfos.insert_or_assign(3, PatternData(JsonPrefs(R"({"id": 3, "armorGain": 0.1})")));
-        GameData::patternInfos.insert_or_assign(7, PatternData(JsonPrefs(R"({"id": 7, "armorGain": 0.5})")));
-        GameData::decalInfos.insert_or_assign(6, DecalData(JsonPrefs(R"({"id": 6, "damageGain": 0.2})")));
+        GameData::patternInfos->insert_or_assign(3, PatternData(JsonPrefs(R"({"id": 3, "armorGain": 0.1})")));
+        GameData::patternInfos->insert_or_assign(7, PatternData(JsonPrefs(R"({"id": 7, "armorGain": 0.5})")));
+        GameData::decalInfos->insert_or_assign(6, DecalData(JsonPrefs(R"({"id": 6, "damageGain": 0.2})")));
         log.Clear();
     }
     ~UserVehicleTest() override {
@@ -54,7 +54,7 @@ protected:
     }
 
     static void AddModule(ModuleType type, const std::string& primary, const std::string& secondary) {
-        GameData::moduleInfos.insert_or_assign(
+        GameData::moduleInfos->insert_or_assign(
             type, ModuleData(JsonPrefs(R"({"type": ")" + std::string(engine::EnumName(type)) +
                                        R"(", "primaryParameter": ")" + primary +
                                        R"(", "secondaryParameter": ")" + secondary + R"("})")));
@@ -169,7 +169,7 @@ TEST_F(UserVehicleTest, AVehicleOrModuleMissingFromTheCatalogueAddsNothing) {
     EXPECT_TRUE(unknown.GetRealParameters(false, false, false).empty());
     EXPECT_TRUE(unknown.GetParameters(ModuleType::Armor, 2).empty());
 
-    GameData::moduleInfos.clear();
+    GameData::moduleInfos->clear();
     UserVehicle bare(4, State({{ModuleType::Armor, 2}}, 0, 0));
     EXPECT_FLOAT_EQ(bare.Armor(), 100);
     EXPECT_EQ(log.Errors(), 0);

@@ -79,7 +79,7 @@ std::vector<VehicleInfo::ModuleUpgrade> VehicleInfo::FillModuleUpgrades(const Js
 }
 
 bool VehicleInfo::IsPurchased() const {
-    return ProfileInfo::vehicleUpgrades.contains(id);
+    return ProfileInfo::vehicleUpgrades->contains(id);
 }
 
 bool VehicleInfo::LockCondition() const {

@@ -97,7 +97,7 @@ TEST_F(VehicleInfoTest, AHigherLevelLocksOnlyAVehicleThatIsNotOwned) {
         std::make_shared<VehicleUpgrades>(9, 0, std::nullopt, ModuleType::None, 0, 0, 0);
     EXPECT_TRUE(info.IsPurchased());
     EXPECT_FALSE(info.LockCondition());
-    ProfileInfo::vehicleUpgrades.clear();
+    ProfileInfo::vehicleUpgrades->clear();
     ProfileInfo::level = 5;
     EXPECT_FALSE(info.LockCondition());
 }

@@ -212,8 +212,8 @@ ProfileInfo::Price VehicleUpgrades::GetQuickDeliveryPrice() const {
 }
 
 bool VehicleUpgrades::IsModuleUpgradedMaximally(ModuleType type) const {
-    auto info = GameData::vehicleInfos.find(vehicleId);
-    if (info == GameData::vehicleInfos.end())
+    auto info = GameData::vehicleInfos->find(vehicleId);
+    if (info == GameData::vehicleInfos->end())
         return true;
     auto maxLevel = info->second.moduleUpgradesMaxLevel.find(type);
     return maxLevel == info->second.moduleUpgradesMaxLevel.end() || GetModuleLevel(type) >= maxLevel->second;
@@ -235,8 +235,8 @@ int32_t VehicleUpgrades::GetModuleLevel(ModuleType type) const {
 }
 
 std::optional<VehicleUpgrades> VehicleUpgrades::GetFullModuleUpgrades(int32_t vehicleId) {
-    auto info = GameData::vehicleInfos.find(vehicleId);
-    if (info == GameData::vehicleInfos.end())
+    auto info = GameData::vehicleInfos->find(vehicleId);
+    if (info == GameData::vehicleInfos->end())
         return std::nullopt;
     return VehicleUpgrades(info->second, info->second.moduleUpgradesMaxLevel, ModuleType::None, 0, 0, 0);
 }
@@ -281,8 +281,8 @@ void VehicleUpgrades::SetCamouflageById(int32_t id) {
     camouflageId = id;
     if (id < 1 || ownedCamouflages.contains(id))
         return;
-    auto camouflage = GameData::patternInfos.find(id);
-    if (camouflage != GameData::patternInfos.end())
+    auto camouflage = GameData::patternInfos->find(id);
+    if (camouflage != GameData::patternInfos->end())
         ownedCamouflages.insert_or_assign(id, camouflage->second.ToPurchased());
 }
 
@@ -290,8 +290,8 @@ void VehicleUpgrades::SetDecalById(int32_t id) {
     decalId = id;
     if (id < 0 || ownedDecals.contains(id))
         return;
-    auto decal = GameData::decalInfos.find(id);
-    if (decal != GameData::decalInfos.end())
+    auto decal = GameData::decalInfos->find(id);
+    if (decal != GameData::decalInfos->end())
         ownedDecals.insert_or_assign(id, decal->second.ToPurchased());
 }
 

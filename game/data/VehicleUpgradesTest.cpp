@@ -229,8 +229,8 @@ TEST_F(VehicleUpgradesTest, HasteIsPricedInGoldOnlyWhileWaiting) {
 }
 
 TEST_F(VehicleUpgradesTest, InstallingAKitRentsOnlyWhatTheCatalogueHolds) {
-    GameData::patternInfos.insert_or_assign(3, PatternData(JsonPrefs(R"({"id": 3, "lifetime": 2})")));
-    GameData::decalInfos.insert_or_assign(5, DecalData(JsonPrefs(R"({"id": 5, "lifetime": 4})")));
+    GameData::patternInfos->insert_or_assign(3, PatternData(JsonPrefs(R"({"id": 3, "lifetime": 2})")));
+    GameData::decalInfos->insert_or_assign(5, DecalData(JsonPrefs(R"({"id": 5, "lifetime": 4})")));
     struct Case {
         ShopItemType kind;
         int32_t id;
@@ -355,7 +355,7 @@ TEST_F(VehicleUpgradesTest, ModuleMaximaComeFromTheCatalogue) {
     std::string cannons;
     for (int i = 0; i < 15; ++i)
         cannons += std::string(i ? "," : "") + R"({"primaryGain": 1})";
-    GameData::vehicleInfos.emplace(
+    GameData::vehicleInfos->emplace(
         4, VehicleInfo(JsonPrefs(R"({"id": 4, "cannonUpgrades": [)" + cannons + "]}")));
 
     VehicleUpgrades upgrades(4, 0, Levels{{ModuleType::Cannon, 14}, {ModuleType::Armor, 0}}, ModuleType::None,

@@ -18,8 +18,6 @@ struct QualityManager::State {
 namespace {
 const bool stateRegistered = engine::RegisterClientState<QualityManager::State>();
 
-using Live = engine::LiveState<QualityManager::State>;
-
 constexpr int32_t FIRST_RICH_LEVEL = 2;
 
 // Every occurrence, left to right, as a plain replacement does: what the removals join is not searched again.
@@ -40,9 +38,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-decltype(QualityManager::instance) QualityManager::instance = Live::live.instance;
-decltype(QualityManager::currentQualityLevel) QualityManager::currentQualityLevel =
-    Live::live.currentQualityLevel;
+decltype(QualityManager::instance) QualityManager::instance{&QualityManager::State::instance};
+decltype(QualityManager::currentQualityLevel) QualityManager::currentQualityLevel{
+    &QualityManager::State::currentQualityLevel};
 
 void QualityManager::Awake() {
     if (instance) {

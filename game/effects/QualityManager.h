@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "game/ui/Settings.h"
@@ -71,6 +72,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static QualityManager*& instance;
-    static int32_t& currentQualityLevel;
+    static const engine::LiveField<State, QualityManager*> instance;
+    static const engine::LiveField<State, int32_t> currentQualityLevel;
 };

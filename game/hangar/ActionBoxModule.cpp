@@ -33,8 +33,7 @@ struct ActionBoxModule::State {
     ActionBoxModule* instance = nullptr;
 };
 
-decltype(ActionBoxModule::instance) ActionBoxModule::instance =
-    engine::LiveState<ActionBoxModule::State>::live.instance;
+decltype(ActionBoxModule::instance) ActionBoxModule::instance{&ActionBoxModule::State::instance};
 namespace {
 const bool stateRegistered = engine::RegisterClientState<ActionBoxModule::State>();
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
@@ -96,7 +97,7 @@ protected:
     std::vector<std::pair<ActionBoxType, engine::Ref<ActionBoxBase>>> boxes;
     ActionBoxType curType = ActionBoxType::None;
     IShopItemData* curData = nullptr;
-    static ActionBoxModule*& instance;
+    static const engine::LiveField<State, ActionBoxModule*> instance;
 
 private:
     void OnButtonClicked(engine::GameObject* pressed);

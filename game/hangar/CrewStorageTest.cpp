@@ -62,7 +62,7 @@ protected:
         auto initialize = AssetBundleManager::Initialize();
         ASSERT_TRUE(t.TickUntil([&] { return initialize->IsDone(); }, 10));
 
-        GameData::crewInfos.emplace();
+        GameData::crewInfos.live().emplace();
         GameData::crewInfos->emplace(1, CrewInfo(JsonPrefs(R"({"id": 1})")));
         GameData::crewInfos->emplace(2, CrewInfo(JsonPrefs(R"({"id": 2})")));
         GameData::crewInfos->emplace(3, CrewInfo(JsonPrefs(R"({"id": 3, "comingSoon": 1})")));
@@ -189,7 +189,7 @@ TEST_F(CrewStorageTest, InstalledCrewOfNoneOrAVehicleNotOwnedHidesEveryModel) {
 
     SelectCrew(1);
     Settle();
-    ProfileInfo::vehicleUpgrades.clear();
+    ProfileInfo::vehicleUpgrades->clear();
     SelectVehicle();
     Settle();
     EXPECT_TRUE(Shown().empty()) << "no owned state reads as no crew";

@@ -30,8 +30,7 @@ struct DeltaBarsModule::State {
     DeltaBarsModule* instance = nullptr;
 };
 
-decltype(DeltaBarsModule::instance) DeltaBarsModule::instance =
-    engine::LiveState<DeltaBarsModule::State>::live.instance;
+decltype(DeltaBarsModule::instance) DeltaBarsModule::instance{&DeltaBarsModule::State::instance};
 namespace {
 const bool stateRegistered = engine::RegisterClientState<DeltaBarsModule::State>();
 
@@ -51,8 +50,8 @@ float Value(const Parameters& parameters, Parameter parameter) {
 }
 
 const VehicleInfo* CatalogueVehicle(int32_t id) {
-    auto entry = GameData::vehicleInfos.find(id);
-    return entry == GameData::vehicleInfos.end() ? nullptr : &entry->second;
+    auto entry = GameData::vehicleInfos->find(id);
+    return entry == GameData::vehicleInfos->end() ? nullptr : &entry->second;
 }
 
 // The installed vehicle when the player owns it and the catalogue knows it.
@@ -343,9 +342,9 @@ void DeltaBarsModuleVehBQ::UpdateDecalBars() {
     const std::optional<int32_t> selectedKit = selectedBooster();
     if (!vehicle || !selectedKit)
         return;
-    auto owned = ProfileInfo::vehicleUpgrades.find(vehicle->Id());
+    auto owned = ProfileInfo::vehicleUpgrades->find(vehicle->Id());
     const int32_t currentKit =
-        owned != ProfileInfo::vehicleUpgrades.end() && owned->second ? owned->second->DecalId() : -1;
+        owned != ProfileInfo::vehicleUpgrades->end() && owned->second ? owned->second->DecalId() : -1;
     UpdateBodykitBars(parametersWithBodykit(*vehicle, currentKit, ShopItemType::Decal),
                       parametersWithBodykit(*vehicle, *selectedKit, ShopItemType::Decal),
                       vehicle->Info()->vehicleGroup);

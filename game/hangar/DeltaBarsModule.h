@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
@@ -96,7 +97,7 @@ protected:
 private:
     void UpdateKitBars(ShopItemType kind, int32_t installedKitId);
 
-    static DeltaBarsModule*& instance;
+    static const engine::LiveField<State, DeltaBarsModule*> instance;
     bool isInstance = true;
     std::vector<std::pair<Parameter, engine::Ref<DeltaProgressBar>>> bars;
     std::map<Parameter, std::map<int32_t, float>> maxParams;

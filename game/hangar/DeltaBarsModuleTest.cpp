@@ -103,7 +103,7 @@ protected:
         };
 
         for (const VehicleInfo& info : {Vehicle(1, 2, 300, 2), Vehicle(2, 3, 450, 2), Vehicle(3, 3, 400, 4)})
-            GameData::vehicleInfos.emplace(info.Id(), info);
+            GameData::vehicleInfos->emplace(info.Id(), info);
         auto state = std::make_shared<VehicleUpgrades>(1, 0, std::nullopt, ModuleType::None, 0, 0, 0);
         ProfileInfo::vehicleUpgrades[1] = state;
         ProfileInfo::currentVehicle = 1;
@@ -240,7 +240,7 @@ TEST_F(DeltaBarsModuleTest, WithoutASelectionOrAnInstalledVehicleTheBarsKeepThei
 }
 
 TEST_F(DeltaBarsModuleTest, AGroupTheShopDoesNotListScalesAsZero) {
-    GameData::vehicleInfos.emplace(4, Vehicle(4, 5, 1000, 0));
+    GameData::vehicleInfos->emplace(4, Vehicle(4, 5, 1000, 0));
     selectedVehicle = 4;
     Open("VehicleShopWindow");
     EXPECT_EQ(Of(armor), (Drawn{500, 0, 300, 1000}));
@@ -362,7 +362,7 @@ protected:
             return std::map<Parameter, float>{{Parameter::Armor, level > 1 ? 1.3F : 1.2F},
                                               {Parameter::Speed, 0}};
         };
-        GameData::crewInfos.emplace();
+        GameData::crewInfos.live().emplace();
         GameData::crewInfos->emplace(5, CrewInfo(JsonPrefs(R"({"id": 5})")));
         ProfileInfo::vehicleUpgrades[1]->SetModuleLevel(ModuleType::Armor, 1);
         GameObject* object = GameObject::Create("CrewBars");
@@ -392,7 +392,7 @@ TEST_F(DeltaBarsModuleCrewBQTest, TheCrewInViewRaisesTheInstalledVehicleAndHides
     EXPECT_TRUE(armor->gameObject()->activeSelf());
 
     const Drawn before = Of(armor);
-    ProfileInfo::crewUpgrades.emplace();
+    ProfileInfo::crewUpgrades.live().emplace();
     ProfileInfo::crewUpgrades->emplace(5, CrewUpgrades(5));
     Upgraded(6);
     EXPECT_EQ(Of(armor), before) << "another crew's upgrade changes nothing";

@@ -60,10 +60,8 @@ struct HangarController::State {
     HangarController* instance = nullptr;
 };
 
-decltype(HangarController::FirstEnter) HangarController::FirstEnter =
-    engine::LiveState<HangarController::State>::live.firstEnter;
-decltype(HangarController::instance) HangarController::instance =
-    engine::LiveState<HangarController::State>::live.instance;
+decltype(HangarController::FirstEnter) HangarController::FirstEnter{&HangarController::State::firstEnter};
+decltype(HangarController::instance) HangarController::instance{&HangarController::State::instance};
 namespace {
 const bool stateRegistered = engine::RegisterClientState<HangarController::State>();
 
@@ -97,8 +95,8 @@ bool PagerHasPage(const char* name) {
 }
 
 bool IsDoubleExpVehicle(int32_t id) {
-    return std::find(ProfileInfo::doubleExpVehicles.begin(), ProfileInfo::doubleExpVehicles.end(), id) !=
-           ProfileInfo::doubleExpVehicles.end();
+    return std::find(ProfileInfo::doubleExpVehicles->begin(), ProfileInfo::doubleExpVehicles->end(), id) !=
+           ProfileInfo::doubleExpVehicles->end();
 }
 
 }  // namespace
@@ -199,7 +197,7 @@ void HangarController::InitializeHangar() {
         shop->FillPanel();
     Dispatcher::Subscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this, EVENT_PRIORITY);
     ShowUserInfo();
-    SetActive(hasDoubleExpTanksIndicator, !ProfileInfo::doubleExpVehicles.empty());
+    SetActive(hasDoubleExpTanksIndicator, !ProfileInfo::doubleExpVehicles->empty());
     UpdateArmoryMarker();
     isInitialized = true;
     engine::Debug::Log("<color=green>AfterHangarInit</color>");
@@ -398,9 +396,9 @@ void HangarController::OnToBattleClick(engine::GameObject*) {
         GUIPager::SetActivePage("MapSelection", true, -1);
         return;
     }
-    if (GameData::availableMapsDic.empty())
+    if (GameData::availableMapsDic->empty())
         return;
-    EnterBattle(GameData::availableMapsDic.begin()->first, [](engine::di::Container& container) {
+    EnterBattle(GameData::availableMapsDic->begin()->first, [](engine::di::Container& container) {
         container.BindSingle<Matchmaking::IMatchMaker, Matchmaking::MatchMaker>();
     });
 }
@@ -560,18 +558,19 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("btnBack", btnBack);
 }
 
-namespace {
-struct ShopLockState {
+struct HangarController::ShopLockState {
     bool isWaitingForSaving = false;
     bool isObjectStillNotLoad = false;
 };
-const bool shopLockRegistered = engine::RegisterClientState<ShopLockState>();
+
+namespace {
+const bool shopLockRegistered = engine::RegisterClientState<HangarController::ShopLockState>();
 }  // namespace
 
-decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSaving =
-    engine::LiveState<ShopLockState>::live.isWaitingForSaving;
-decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad =
-    engine::LiveState<ShopLockState>::live.isObjectStillNotLoad;
+decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSaving{
+    &HangarController::ShopLockState::isWaitingForSaving};
+decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad{
+    &HangarController::ShopLockState::isObjectStillNotLoad};
 
 namespace {
 
@@ -589,25 +588,25 @@ void MapNotFound(MapId mapId) {
 void HangarController::EnterBattle(MapId mapId, ExtraBindings extraBindings) {
     if (isBattleEntering)
         return;
-    const auto requested = GameData::allMapsDic.find(mapId);
-    if (requested == GameData::allMapsDic.end()) {
+    const auto requested = GameData::allMapsDic->find(mapId);
+    if (requested == GameData::allMapsDic->end()) {
         MapNotFound(mapId);
         return;
     }
     const int32_t fuelRequired = requested->second.fuelRequired;
     if (mapId == MapId::random_map) {
-        if (GameData::availableMapsDic.empty()) {
+        if (GameData::availableMapsDic->empty()) {
             engine::Debug::LogError("No map is available for a random battle");
             return;
         }
-        const int pick = MiscTools::random.Next(0, static_cast<int>(GameData::availableMapsDic.size()));
-        mapId = std::next(GameData::availableMapsDic.begin(), pick)->first;
+        const int pick = MiscTools::random->Next(0, static_cast<int>(GameData::availableMapsDic->size()));
+        mapId = std::next(GameData::availableMapsDic->begin(), pick)->first;
         engine::Debug::Log(
             core::Format("Go to map {0}, Chosen random map", std::string(engine::EnumName(mapId))));
     } else {
         engine::Debug::Log(core::Format("Go to map {0}", std::string(engine::EnumName(mapId))));
     }
-    if (!GameData::allMapsDic.contains(mapId)) {
+    if (!GameData::allMapsDic->contains(mapId)) {
         MapNotFound(mapId);
         return;
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/di/fwd.h"
 #include "engine/math/Color.h"
@@ -25,7 +26,7 @@ public:
     struct State;
 
     // True from the start of the process until the first hangar scene is destroyed.
-    static bool& FirstEnter;
+    static const engine::LiveField<State, bool> FirstEnter;
 
     static HangarController* Instance() { return instance; }
 
@@ -127,11 +128,12 @@ private:
     engine::Ref<engine::ui::UICamera> tk2dGuiCamera;
 
 private:
-    static HangarController*& instance;
+    static const engine::LiveField<State, HangarController*> instance;
 
 public:
+    struct ShopLockState;
     // A shop request is under way: every other shop action waits for its answer.
-    static bool& isWaitingForSaving;
+    static const engine::LiveField<ShopLockState, bool> isWaitingForSaving;
     // Something the hangar shows is still loading: the Back button waits.
-    static bool& isObjectStillNotLoad;
+    static const engine::LiveField<ShopLockState, bool> isObjectStillNotLoad;
 };

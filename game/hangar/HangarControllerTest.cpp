@@ -345,7 +345,7 @@ TEST_F(HangarControllerStart, AKitWhoseDiscountChangedStateIsAnnouncedOnce) {
     ProfileInfo::SetInstalledVehicle(3);
     Enter();
     FinishStart();
-    GameData::consumableKitInfos.emplace();
+    GameData::consumableKitInfos.live().emplace();
     ConsumableKitInfo& kit =
         GameData::consumableKitInfos->emplace(4, ConsumableKitInfo(JsonPrefs(R"({"id": 4})"))).first->second;
     Dispatcher::Send<EventId::TimerTick>();
@@ -367,7 +367,7 @@ TEST_F(HangarControllerStart, TheVehicleShopStickerShowsTheLargestVehicleDiscoun
     ProfileInfo::SetInstalledVehicle(3);
     const auto addVehicle = [](int32_t id, int32_t discount) {
         VehicleInfo& info =
-            GameData::vehicleInfos.emplace(id, VehicleInfo(JsonPrefs(core::Format(R"({{"id": {0}}})", id))))
+            GameData::vehicleInfos->emplace(id, VehicleInfo(JsonPrefs(core::Format(R"({{"id": {0}}})", id))))
                 .first->second;
         info.SetDiscount(
             Halvo::DiscountInfo(JsonPrefs(core::Format(R"({{"discount": {0}, "endTime": {1:R}}})", discount,
@@ -387,7 +387,7 @@ TEST_F(HangarControllerStart, TheVehicleShopStickerShowsTheLargestVehicleDiscoun
     engine.Tick();
     EXPECT_TRUE(sticker->sprSaleSticker->activeSelf());
     EXPECT_EQ(sticker->lblSaleText->text(), "-30%\nnow");
-    GameData::vehicleInfos.clear();
+    GameData::vehicleInfos->clear();
     GUIPager::SetActivePage("Armory", true, -1);
     engine.Tick();
     GUIPager::SetActivePage("MainMenu", true, -1);

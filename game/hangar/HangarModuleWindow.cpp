@@ -32,8 +32,7 @@ struct HangarModuleWindow::State {
     HangarModuleWindow* instance = nullptr;
 };
 
-decltype(HangarModuleWindow::instance) HangarModuleWindow::instance =
-    engine::LiveState<HangarModuleWindow::State>::live.instance;
+decltype(HangarModuleWindow::instance) HangarModuleWindow::instance{&HangarModuleWindow::State::instance};
 namespace {
 const bool stateRegistered = engine::RegisterClientState<HangarModuleWindow::State>();
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
@@ -65,5 +66,5 @@ private:
     bool IsVisible() const;
     void ShowTexts(ModuleType type, int32_t level);
 
-    static HangarModuleWindow*& instance;
+    static const engine::LiveField<State, HangarModuleWindow*> instance;
 };

@@ -92,14 +92,14 @@ void InfoBoxVehBQ::OnVehicleSelected(EventInfo_I& info) {
 }
 
 void InfoBoxVehBQ::UpdateVehInfo(int32_t vehicleId) {
-    const auto entry = GameData::vehicleInfos.find(vehicleId);
-    if (entry == GameData::vehicleInfos.end())
+    const auto entry = GameData::vehicleInfos->find(vehicleId);
+    if (entry == GameData::vehicleInfos->end())
         return;
     const VehicleInfo& vehicle = entry->second;
     if (engine::ui::Label* label = lblName.get())
         label->SetText(vehicle.vehicleName);
-    const auto owned = ProfileInfo::vehicleUpgrades.find(vehicleId);
-    const int32_t cannon = owned != ProfileInfo::vehicleUpgrades.end() && owned->second
+    const auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
+    const int32_t cannon = owned != ProfileInfo::vehicleUpgrades->end() && owned->second
                                ? owned->second->GetModuleLevel(ModuleType::Cannon)
                                : 0;
     ShowLevel(cannon + 1);

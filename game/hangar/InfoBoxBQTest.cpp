@@ -51,19 +51,19 @@ protected:
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         GameObject::Create("Localizer")->AddComponent<Localizer>();
         GameObject::Create("GameData")->AddComponent<GameData>();
-        GameData::vehicleInfos.emplace(
+        GameData::vehicleInfos->emplace(
             4,
             VehicleInfo(JsonPrefs(
                 R"({"id": 4, "tankName": "Grizzly", "tankType": "Heavy", "tankGroup": 2, "isVip": true})")));
-        GameData::vehicleInfos.emplace(
+        GameData::vehicleInfos->emplace(
             5,
             VehicleInfo(JsonPrefs(R"({"id": 5, "tankName": "Fox", "tankType": "Light", "tankGroup": 5})")));
         ProfileInfo::vehicleUpgrades[4] = std::make_shared<VehicleUpgrades>(
             4, 0, VehicleUpgrades::ModuleLevelMap{{ModuleType::Cannon, 3}}, ModuleType::None, 0, 0, 0);
-        GameData::crewInfos.emplace();
+        GameData::crewInfos.live().emplace();
         GameData::crewInfos->emplace(3, CrewInfo(JsonPrefs(R"({"id": 3, "name": "Badgers"})")));
         GameData::crewInfos->emplace(6, CrewInfo(JsonPrefs(R"({"id": 6, "name": "Wolves", "isVip": true})")));
-        ProfileInfo::crewUpgrades.emplace();
+        ProfileInfo::crewUpgrades.live().emplace();
         CrewUpgrades owned(3);
         owned.SetLevel(4);
         ProfileInfo::crewUpgrades->emplace(3, owned);
@@ -166,7 +166,7 @@ TEST_F(InfoBoxBQTest, ACrewOutsideTheCatalogueLeavesTheBoxAsItIs) {
     SelectCrew(99);
     EXPECT_EQ(box->lblName->text(), "Badgers");
     EXPECT_EQ(box->lblLevel->text(), "Level 4");
-    GameData::crewInfos.reset();
+    GameData::crewInfos.live().reset();
     SelectCrew(3);
     EXPECT_EQ(box->lblName->text(), "Badgers") << "a title without a crew catalogue reads as no crew";
 }

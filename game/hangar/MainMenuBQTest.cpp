@@ -66,7 +66,7 @@ TEST_F(MainMenuBQTest, TheTopPanelNamesThePlayerTheServerAndTheVersion) {
 }
 
 TEST_F(MainMenuBQTest, ThePlayerBlockShowsTheProfileAndFadesTheVipIconsOfOthers) {
-    GameData::vehicleInfos.emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4, "tankName": "Grey_Bear"})")));
+    GameData::vehicleInfos->emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4, "tankName": "Grey_Bear"})")));
     ProfileInfo::currentVehicle = 4;
     ProfileInfo::level = 7;
     ProfileInfo::experience = 12500;
@@ -134,7 +134,7 @@ TEST_F(MainMenuBQTest, TheStatisticsTabTakesTheActionBoxWithItsPage) {
 }
 
 TEST_F(MainMenuBQTest, TheShopButtonShowsItsStickerWhileAVehicleIsDiscounted) {
-    GameData::vehicleInfos.emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4})")));
+    GameData::vehicleInfos->emplace(4, VehicleInfo(JsonPrefs(R"({"id": 4})")));
     GameObject* object = GameObject::Create("btnShop");
     object->SetActive(false);
     auto* button = object->AddComponent<ShopButtonBQ>();
@@ -144,7 +144,7 @@ TEST_F(MainMenuBQTest, TheShopButtonShowsItsStickerWhileAVehicleIsDiscounted) {
     EXPECT_FALSE(button->saleSticker->activeSelf());
 
     object->SetActive(false);
-    GameData::vehicleInfos.at(4).SetDiscount(
+    GameData::vehicleInfos->at(4).SetDiscount(
         Halvo::DiscountInfo(JsonPrefs(R"({"discount": 50, "endTime": 4000000000})")));
     object->SetActive(true);
     EXPECT_TRUE(button->saleSticker->activeSelf());

@@ -28,8 +28,8 @@ constexpr int EVENT_PRIORITY = 3;
 constexpr int TEAM_MODE_TOGGLE = 1;
 
 bool OffersMode(GameData::GameMode mode) {
-    return std::find(GameData::gameModes.begin(), GameData::gameModes.end(), mode) !=
-           GameData::gameModes.end();
+    return std::find(GameData::gameModes->begin(), GameData::gameModes->end(), mode) !=
+           GameData::gameModes->end();
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void MapSelection::SetPlatoonCreationMode(bool value) {
 }
 
 void MapSelection::UpdateGameModeButtons() {
-    if (GameData::gameModes.empty())
+    if (GameData::gameModes->empty())
         return;
     engine::ui::ToggleButtonGroup* modes = modeButtonGroup.get();
     if (!modes)
@@ -159,7 +159,7 @@ void MapSelection::SetMapsList() {
     engine::GameObject* container = mapsContainer.get();
     for (const MapInfo* map : maps) {
         const bool random = map->id == MapId::random_map;
-        if (random && (platoonCreationMode || GameData::availableMapsDic.size() == 1))
+        if (random && (platoonCreationMode || GameData::availableMapsDic->size() == 1))
             continue;
         const engine::Template* prefab = platoonCreationMode ? platoonCreationPrefab.get()
                                          : random            ? randomMapPrefab.get()

@@ -84,9 +84,9 @@ const char* kRandomCard = R"({"name": "RandomCard", "components": [
   {"type": "Button"}, {"type": "ToggleButton"}]})";
 
 void SetCatalogue(std::initializer_list<MapInfo> maps) {
-    GameData::allMapsDic.clear();
+    GameData::allMapsDic->clear();
     for (const MapInfo& map : maps)
-        GameData::allMapsDic.insert_or_assign(map.id, map);
+        GameData::allMapsDic->insert_or_assign(map.id, map);
     GameData::UpdateAvailableMaps();
 }
 
@@ -174,9 +174,9 @@ TEST_F(MapSelectionTest,
          {"scnb_dr_map_01", "scnb_dr_map_02"}},
     };
     for (const Case& c : cases) {
-        GameData::allMapsDic.clear();
+        GameData::allMapsDic->clear();
         for (const MapInfo& map : c.catalogue)
-            GameData::allMapsDic.insert_or_assign(map.id, map);
+            GameData::allMapsDic->insert_or_assign(map.id, map);
         SetLevel(c.level);
         selection->SetMapsList();
         EXPECT_EQ(Names(), c.expected) << c.what;
@@ -434,9 +434,9 @@ TEST_F(EnterBattleTest, RefusalsLogWhyAndLeaveTheHangarUsable) {
     for (const Case& c : cases) {
         LogCapture log;
         voices.clear();
-        GameData::allMapsDic.clear();
+        GameData::allMapsDic->clear();
         for (const MapInfo& map : c.catalogue)
-            GameData::allMapsDic.insert_or_assign(map.id, map);
+            GameData::allMapsDic->insert_or_assign(map.id, map);
         GameData::UpdateAvailableMaps();
         ProfileInfo::SetFuel(c.fuel);
         HangarController::isObjectStillNotLoad = true;

@@ -196,8 +196,8 @@ void ModuleShop::ChangeModuleManually() {
 }
 
 void ModuleShop::OnModuleReceived(int32_t vehicleId, ModuleType type) {
-    auto owned = ProfileInfo::vehicleUpgrades.find(vehicleId);
-    if (owned != ProfileInfo::vehicleUpgrades.end() && owned->second)
+    auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
+    if (owned != ProfileInfo::vehicleUpgrades->end() && owned->second)
         owned->second->awaitedModule = ModuleType::None;
     EventInfo_U received(engine::rooms::Array{vehicleId, static_cast<int32_t>(type)});
     Dispatcher::Send<EventId::ModuleReceived>(received);

@@ -19,8 +19,8 @@ EntityData* ModuleShopItemCell::Data() const {
 }
 
 ModuleData* ModuleShopItemCell::GetModuleData() const {
-    auto found = GameData::moduleInfos.find(moduleType);
-    return found == GameData::moduleInfos.end() ? nullptr : &found->second;
+    auto found = GameData::moduleInfos->find(moduleType);
+    return found == GameData::moduleInfos->end() ? nullptr : &found->second;
 }
 
 int32_t ModuleShopItemCell::Level() const {

@@ -122,9 +122,9 @@ protected:
         gameData->currentTimeStamp = gameNow;
         HalvoTimer::correctedCurrentTimeStamp = [this] { return gameData->currentTimeStamp + 31'536'000; };
         GameObject::Create("Timer")->AddComponent<HalvoTimer>();
-        GameData::vehicleInfos.emplace(1, VehicleInfo(JsonPrefs(vehicleJson)));
-        GameData::moduleInfos.emplace(ModuleType::Cannon, ModuleData(JsonPrefs(cannonJson)));
-        GameData::moduleInfos.emplace(ModuleType::Armor, ModuleData(JsonPrefs(armorJson)));
+        GameData::vehicleInfos->emplace(1, VehicleInfo(JsonPrefs(vehicleJson)));
+        GameData::moduleInfos->emplace(ModuleType::Cannon, ModuleData(JsonPrefs(cannonJson)));
+        GameData::moduleInfos->emplace(ModuleType::Armor, ModuleData(JsonPrefs(armorJson)));
         GameData::moduleInventionTimes = std::vector<float>{10, 30, 60};
         GameData::moduleSpeedupPrices = std::vector<float>{5, 12, 25};
         Own(ModuleType::None, 0);
@@ -266,7 +266,7 @@ TEST_F(ModuleShopTest, SelectingACellAnnouncesItsModuleOnlyWhileTheArmoryIsOpenA
     shop->SelectModule(ModuleType::Armor);
     shop->SelectModule(ModuleType::Armor);
     EXPECT_EQ(selected, (std::vector<int32_t>{13, 13}));
-    EXPECT_EQ(shop->ModuleInViewData(), &GameData::moduleInfos.at(ModuleType::Armor));
+    EXPECT_EQ(shop->ModuleInViewData(), &GameData::moduleInfos->at(ModuleType::Armor));
 }
 
 TEST_F(ModuleShopTest, TheDeliveryAlarmCompletesTheDeliveryOnceWhileTheArmoryIsClosed) {
@@ -342,11 +342,11 @@ protected:
             levels += std::string(level > 1 ? ", " : "") + "{}";
             prices += std::string(level > 1 ? ", " : "") + std::to_string(100 * level);
         }
-        GameData::vehicleInfos.erase(1);
-        GameData::vehicleInfos.emplace(
+        GameData::vehicleInfos->erase(1);
+        GameData::vehicleInfos->emplace(
             1, VehicleInfo(JsonPrefs(R"({"id": 1, "cannonUpgrades": [)" + levels + "]}")));
-        GameData::moduleInfos.erase(ModuleType::Cannon);
-        GameData::moduleInfos.emplace(
+        GameData::moduleInfos->erase(ModuleType::Cannon);
+        GameData::moduleInfos->emplace(
             ModuleType::Cannon,
             ModuleData(
                 JsonPrefs(R"({"id": 11, "type": "Cannon", "priceRatio": 1.0, "prices": [)" + prices + "]}")));

@@ -79,8 +79,8 @@ int32_t Module::Level() const {
 }
 
 bool Module::CheckOwnship(int32_t vehicleId) const {
-    auto owned = ProfileInfo::vehicleUpgrades.find(vehicleId);
-    if (owned == ProfileInfo::vehicleUpgrades.end() || !owned->second)
+    auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
+    if (owned == ProfileInfo::vehicleUpgrades->end() || !owned->second)
         return false;
     return owned->second->GetModuleLevel(type) >= Level();
 }
@@ -182,8 +182,8 @@ void Modules::OnModuleReceived(EventInfo_U& info) {
         return;
     const int32_t vehicleId = info[0].AsInt();
     const auto arrived = static_cast<ModuleType>(info[1].AsInt());
-    auto owned = ProfileInfo::vehicleUpgrades.find(vehicleId);
-    if (owned == ProfileInfo::vehicleUpgrades.end() || !owned->second)
+    auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
+    if (owned == ProfileInfo::vehicleUpgrades->end() || !owned->second)
         return;
     const int32_t newLevel = owned->second->GetModuleLevel(arrived);
     const int32_t installed = ProfileInfo::InstalledVehicle();

@@ -53,11 +53,11 @@ protected:
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
         engine::GameObject::Create("GameData")->AddComponent<GameData>();
-        GameData::vehicleInfos.emplace(
+        GameData::vehicleInfos->emplace(
             4, VehicleInfo(JsonPrefs(R"({"id": 4, "cannonUpgrades": )" + Gains(15) +
                                      R"(, "armorUpgrades": )" + Gains(10) + R"(, "reloaderUpgrades": )" +
                                      Gains(3) + R"(, "tracksUpgrades": )" + Gains(12) + "}")));
-        GameData::vehicleInfos.emplace(
+        GameData::vehicleInfos->emplace(
             5, VehicleInfo(JsonPrefs(R"({"id": 5, "cannonUpgrades": )" + Gains(15) + "}")));
         Own(Levels{{ModuleType::Cannon, 6}});
         ProfileInfo::SetInstalledVehicle(4);
@@ -254,7 +254,7 @@ TEST_F(ModulesTest, ArrivalsOnAnotherVehicleOrUnreadableOnesChangeNothing) {
 TEST_F(ModulesTest, PageChangesWaitForTheInstalledVehiclesCatalogueEntry) {
     MakeModel({"p_gun_a_B"});
     Arrive(4, ModuleType::Cannon);
-    GameData::vehicleInfos.clear();
+    GameData::vehicleInfos->clear();
     GUIPager::OnPageChange().Invoke("MainMenu", Modules::ModuleShopPage);
     EXPECT_FALSE(pulse->isPlaying());
     GUIPager::OnPageChange().Invoke(Modules::ModuleShopPage, "MainMenu");

@@ -33,11 +33,11 @@ struct RightPanelController::State {
     engine::Event<> visibleToggled;
 };
 
-decltype(RightPanel::instance) RightPanel::instance = engine::LiveState<RightPanel::State>::live.instance;
-decltype(RightPanelController::instance) RightPanelController::instance =
-    engine::LiveState<RightPanelController::State>::live.instance;
-decltype(RightPanelController::visibleToggled) RightPanelController::visibleToggled =
-    engine::LiveState<RightPanelController::State>::live.visibleToggled;
+decltype(RightPanel::instance) RightPanel::instance{&RightPanel::State::instance};
+decltype(RightPanelController::instance) RightPanelController::instance{
+    &RightPanelController::State::instance};
+decltype(RightPanelController::visibleToggled) RightPanelController::visibleToggled{
+    &RightPanelController::State::visibleToggled};
 namespace {
 const bool panelStateRegistered = engine::RegisterClientState<RightPanel::State>();
 const bool controllerStateRegistered = engine::RegisterClientState<RightPanelController::State>();
@@ -308,7 +308,7 @@ void RightPanelController::ShowPanel() {
     }
     isShown = true;
     SetArrow();
-    visibleToggled.Invoke();
+    visibleToggled->Invoke();
 }
 
 void RightPanelController::HidePanel() {
@@ -322,7 +322,7 @@ void RightPanelController::HidePanel() {
     }
     isShown = false;
     SetArrow();
-    visibleToggled.Invoke();
+    visibleToggled->Invoke();
 }
 
 engine::Routine RightPanelController::IndicatorCheck(engine::Ref<RightPanelController> controller) {

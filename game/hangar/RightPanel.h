@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
@@ -45,7 +46,7 @@ private:
     bool state = false;
     std::vector<engine::ObjectId> panelHiders;
 
-    static RightPanel*& instance;
+    static const engine::LiveField<State, RightPanel*> instance;
 };
 
 // Folds the right panel's button column up by its own height until the player pulls it down by its handle
@@ -133,6 +134,6 @@ private:
     std::optional<bool> saleShown;
     engine::Coroutine indicatorCheckRoutine;
 
-    static RightPanelController*& instance;
-    static engine::Event<>& visibleToggled;
+    static const engine::LiveField<State, RightPanelController*> instance;
+    static const engine::LiveField<State, engine::Event<>> visibleToggled;
 };

@@ -35,8 +35,8 @@ void DisconnectFromService() {
 }
 }  // namespace
 
-decltype(RoomInfoManager::isReceivedRoomListUpdate) RoomInfoManager::isReceivedRoomListUpdate =
-    engine::LiveState<RoomInfoManager::State>::live.isReceivedRoomListUpdate;
+decltype(RoomInfoManager::isReceivedRoomListUpdate) RoomInfoManager::isReceivedRoomListUpdate{
+    &RoomInfoManager::State::isReceivedRoomListUpdate};
 
 bool RoomInfoManager::IsReceivedRoomListUpdate() {
     return isReceivedRoomListUpdate;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "game/battle/BattleConnectManager.h"
@@ -48,5 +49,5 @@ private:
     void OnVehicleInstalled(EventInfo_I&);
     void OnPageChange(std::string previous, std::string current);
 
-    static bool& isReceivedRoomListUpdate;
+    static const engine::LiveField<State, bool> isReceivedRoomListUpdate;
 };

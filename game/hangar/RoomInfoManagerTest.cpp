@@ -101,11 +101,11 @@ protected:
         ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
         GameData::gameModes = {GameMode::Deathmatch, GameMode::Team};
         ProfileInfo::SetExperience(ProfileInfo::ExperienceForLevel(3) + 1);
-        GameData::allMapsDic.clear();
+        GameData::allMapsDic->clear();
         for (const MapInfo& map :
              {MapInfo(OpenMap, true, 1, false, 1), MapInfo(MapId::scnb_dr_map_02, true, 1, false, 1),
               MapInfo(LockedMap, true, 5, false, 1), MapInfo(MapId::random_map, true, 1, false, 1)})
-            GameData::allMapsDic.insert_or_assign(map.id, map);
+            GameData::allMapsDic->insert_or_assign(map.id, map);
         GameData::UpdateAvailableMaps();
         GameData::ReceiveServerTime(static_cast<std::int64_t>(UnixSeconds(12, 0, 0)));
         matchMaker.counts[OpenMap] = 3;

@@ -254,7 +254,7 @@ private:
     static TShop*& InstanceSlot() {
         static const bool registered = engine::RegisterClientState<InstanceState>();
         (void)registered;
-        return engine::LiveState<InstanceState>::live.instance;
+        return engine::Live<InstanceState>().instance;
     }
     std::unique_ptr<ToggleBehaviourType> toggleBehaviour;
 };

@@ -44,7 +44,7 @@ private:
     static ShopItemStorage*& InstanceSlot() {
         static const bool registered = engine::RegisterClientState<InstanceState>();
         (void)registered;
-        return engine::LiveState<InstanceState>::live.instance;
+        return engine::Live<InstanceState>().instance;
     }
 
     std::optional<std::vector<T*>> items;

@@ -38,7 +38,7 @@ TEST(ToBattleActivatorTest, TheBattleButtonWorksOnlyWhileTheInstalledVehicleHasA
         {"an owned vehicle with crew 3", 3, true},
     };
     for (const auto& c : cases) {
-        ProfileInfo::vehicleUpgrades.clear();
+        ProfileInfo::vehicleUpgrades->clear();
         if (c.crew) {
             auto upgrades = std::make_shared<VehicleUpgrades>(5, 0, std::nullopt, ModuleType::None, 0, 0, 0);
             upgrades->crewID = *c.crew;

@@ -37,8 +37,7 @@ struct VehicleShop::State {
     Groups vehiclesByGroups;
 };
 
-decltype(VehicleShop::vehiclesByGroups) VehicleShop::vehiclesByGroups =
-    engine::LiveState<VehicleShop::State>::live.vehiclesByGroups;
+decltype(VehicleShop::vehiclesByGroups) VehicleShop::vehiclesByGroups{&VehicleShop::State::vehiclesByGroups};
 namespace {
 const bool stateRegistered = engine::RegisterClientState<VehicleShop::State>();
 
@@ -46,7 +45,7 @@ constexpr int32_t BankGoldTab = 0;
 constexpr int32_t BankSilverTab = 1;
 
 bool Owned(int32_t vehicleId) {
-    return ProfileInfo::vehicleUpgrades.contains(vehicleId);
+    return ProfileInfo::vehicleUpgrades->contains(vehicleId);
 }
 
 void Run(const ActionBoxModule::ButtonAction& action) {
@@ -149,8 +148,8 @@ const VehicleInfo* VehicleShop::VehicleInViewInfo() {
 }
 
 VehicleUpgrades* VehicleShop::VehicleInViewUpgrades() {
-    auto owned = ProfileInfo::vehicleUpgrades.find(VehicleInViewId());
-    return owned == ProfileInfo::vehicleUpgrades.end() ? nullptr : owned->second.get();
+    auto owned = ProfileInfo::vehicleUpgrades->find(VehicleInViewId());
+    return owned == ProfileInfo::vehicleUpgrades->end() ? nullptr : owned->second.get();
 }
 
 HangarVehicle* VehicleShop::HangarVehicleInView() {
@@ -185,7 +184,7 @@ void VehicleShop::Awake() {
 
 void VehicleShop::OnDestroy() {
     ShopBase::OnDestroy();
-    vehiclesByGroups.clear();
+    vehiclesByGroups->clear();
     Dispatcher::Unsubscribe<EventId::ActionBoxButtonClicked, &VehicleShop::OnActionBoxButtonClicked>(this);
 }
 
@@ -197,16 +196,16 @@ void VehicleShop::FillPanel() {
         return a->Position() < b->Position();
     });
     std::vector<EntityData*> listed;
-    vehiclesByGroups.clear();
+    vehiclesByGroups->clear();
     for (VehicleInfo* vehicle : sorted) {
         if (vehicle->IsHidden() && !Owned(vehicle->Id()))
             continue;
         listed.push_back(vehicle);
         auto group =
-            std::find_if(vehiclesByGroups.begin(), vehiclesByGroups.end(),
+            std::find_if(vehiclesByGroups->begin(), vehiclesByGroups->end(),
                          [vehicle](const auto& entry) { return entry.first == vehicle->vehicleGroup; });
-        if (group == vehiclesByGroups.end())
-            group = vehiclesByGroups.insert(vehiclesByGroups.end(), {vehicle->vehicleGroup, {}});
+        if (group == vehiclesByGroups->end())
+            group = vehiclesByGroups->insert(vehiclesByGroups->end(), {vehicle->vehicleGroup, {}});
         group->second.push_back(vehicle);
     }
     FillWith(listed, ProfileInfo::InstalledVehicle());

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "game/core/bus/EventInfo.h"
@@ -63,7 +64,7 @@ public:
     using Groups = std::vector<std::pair<int32_t, std::vector<const VehicleInfo*>>>;
     static constexpr const char* PAGE_NAME = "VehicleShopWindow";
 
-    static Groups& vehiclesByGroups;
+    static const engine::LiveField<State, Groups> vehiclesByGroups;
 
     // 0 without a shop or a selection.
     static int32_t VehicleInViewId();

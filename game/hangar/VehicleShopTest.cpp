@@ -121,8 +121,8 @@ protected:
         gameData->InitTime();
         GameData::SetServerDataReceived(true);
         for (const Json& record : Tanks()) {
-            auto [entry, added] = GameData::vehicleInfos.emplace(record["id"].get<int>(),
-                                                                 VehicleInfo(JsonPrefs(record.dump())));
+            auto [entry, added] = GameData::vehicleInfos->emplace(record["id"].get<int>(),
+                                                                  VehicleInfo(JsonPrefs(record.dump())));
             (void)added;
             for (const Json& offer : options["DiscountOfferItems"]["TankOffers"])
                 if (offer["id"] == record["id"])
@@ -231,7 +231,7 @@ protected:
 
 TEST_F(VehicleShopTest, TheStripListsVisibleAndOwnedVehiclesByPositionInGroupsAndSelectsTheInstalledOne) {
     EXPECT_EQ(shop->ItemsIdsList(), (std::vector<int32_t>{1, 2, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(VehicleShop::vehiclesByGroups.size(), 2U);
+    ASSERT_EQ(VehicleShop::vehiclesByGroups->size(), 2U);
     EXPECT_EQ(VehicleShop::vehiclesByGroups[0].first, 1);
     EXPECT_EQ(VehicleShop::vehiclesByGroups[0].second.size(), 3U);
     EXPECT_EQ(VehicleShop::VehicleInViewId(), 1);
@@ -251,7 +251,7 @@ TEST_F(VehicleShopTest, TheStripListsVisibleAndOwnedVehiclesByPositionInGroupsAn
 
 TEST_F(VehicleShopTest, TheActionBoxFollowsTheFirstMatchingCondition) {
     ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Tanks": {"1": {}, "6": {}}})"));
-    auto type = [](int32_t id) { return VehicleShop::ActionBoxTypeFor(GameData::vehicleInfos.at(id)); };
+    auto type = [](int32_t id) { return VehicleShop::ActionBoxTypeFor(GameData::vehicleInfos->at(id)); };
     EXPECT_EQ(type(8), ActionBoxType::ComingSoon);
     EXPECT_EQ(type(4), ActionBoxType::Inaccessible);
     EXPECT_EQ(type(5), ActionBoxType::Buy) << "VIP-only vehicles are never locked by level";
@@ -284,7 +284,7 @@ TEST_F(VehicleShopTest, ABoughtVehicleIsTheServersAndThenInstalledOnItsWord) {
     EXPECT_EQ(outcome.bought, (std::vector<int32_t>{2}));
     EXPECT_FALSE(HangarController::isObjectStillNotLoad);
     EXPECT_EQ(ProfileInfo::Silver(), 4000);
-    EXPECT_EQ(VehicleShop::ActionBoxTypeFor(GameData::vehicleInfos.at(2)), ActionBoxType::Install);
+    EXPECT_EQ(VehicleShop::ActionBoxTypeFor(GameData::vehicleInfos->at(2)), ActionBoxType::Install);
 
     Install();
     ASSERT_TRUE(Answered());
@@ -346,7 +346,7 @@ TEST_F(VehicleShopTest, ARefusedPurchaseRestoresTheStickerAndTheButtonShowsTheEr
     EXPECT_FALSE(HangarController::isObjectStillNotLoad);
     EXPECT_TRUE(MessageBox::IsShown());
     EXPECT_NE(messageText->text().find("3000"), std::string::npos) << messageText->text();
-    EXPECT_EQ(VehicleShop::ActionBoxTypeFor(GameData::vehicleInfos.at(7)), ActionBoxType::Sale);
+    EXPECT_EQ(VehicleShop::ActionBoxTypeFor(GameData::vehicleInfos->at(7)), ActionBoxType::Sale);
     const Json stored = StoredProfile();
     EXPECT_EQ(stored["Gold"], 0);
     EXPECT_FALSE(stored["Tanks"].contains("7"));

@@ -22,18 +22,19 @@
 ENGINE_REGISTER_COMPONENT(HangarVehicle, "HangarVehicle");
 ENGINE_REGISTER_COMPONENT(VehicleStorage, "VehicleStorage");
 
-namespace {
-struct StorageState {
+struct VehicleStorage::StorageState {
     VehicleStorage* instance = nullptr;
 };
-const bool stateRegistered = engine::RegisterClientState<StorageState>();
+
+namespace {
+const bool stateRegistered = engine::RegisterClientState<VehicleStorage::StorageState>();
 }  // namespace
 
-decltype(VehicleStorage::instance) VehicleStorage::instance = engine::LiveState<StorageState>::live.instance;
+decltype(VehicleStorage::instance) VehicleStorage::instance{&VehicleStorage::StorageState::instance};
 
 const VehicleInfo* HangarVehicle::Info() const {
-    auto entry = GameData::vehicleInfos.find(Id);
-    return entry == GameData::vehicleInfos.end() ? nullptr : &entry->second;
+    auto entry = GameData::vehicleInfos->find(Id);
+    return entry == GameData::vehicleInfos->end() ? nullptr : &entry->second;
 }
 
 bool HangarVehicle::TryParseIdFromObjectName(const std::string& name, int32_t& vehicleId) {

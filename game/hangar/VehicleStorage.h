@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
@@ -70,7 +71,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // This client's share of the statics below.
+    struct StorageState;
+
 private:
-    static VehicleStorage*& instance;
+    static const engine::LiveField<StorageState, VehicleStorage*> instance;
     bool registered = false;
 };

@@ -59,15 +59,15 @@ protected:
              {R"({"id": 1, "position": 1})", R"({"id": 2, "position": 2})",
               R"({"id": 3, "position": 3, "comingSoon": 1})", R"({"id": 4, "position": 4})"}) {
             VehicleInfo info{JsonPrefs(record)};
-            GameData::vehicleInfos.emplace(info.Id(), std::move(info));
+            GameData::vehicleInfos->emplace(info.Id(), std::move(info));
         }
         const Json bundle{{"name", "deepreign/vehicleshangar"},
                           {"hash", std::string(32, '1')},
                           {"dependencies", Json::array()}};
         package.Write("Android/Android/AssetBundleManifest.json", Json{{"bundles", {bundle}}}.dump());
         for (const std::string& name :
-             {GameData::vehicleInfos.at(1).PrefabNameHangar(),
-              GameData::vehicleInfos.at(2).PrefabNameHangar(), std::string(HangarVehicle::COMING_SOON_NAME)})
+             {GameData::vehicleInfos->at(1).PrefabNameHangar(),
+              GameData::vehicleInfos->at(2).PrefabNameHangar(), std::string(HangarVehicle::COMING_SOON_NAME)})
             package.Write("Android/deepreign/vehicleshangar/" + name + ".json", Json{{"name", name}}.dump());
         auto initialize = AssetBundleManager::Initialize();
         ASSERT_TRUE(t.TickUntil([&] { return initialize->IsDone(); }, 10));
@@ -118,7 +118,7 @@ protected:
         return shown;
     }
     std::string Model(int32_t id) const {
-        return GameData::vehicleInfos.at(id).PrefabNameHangar() + "(Clone)";
+        return GameData::vehicleInfos->at(id).PrefabNameHangar() + "(Clone)";
     }
     void Settle() {
         t.Tick(2);

@@ -68,19 +68,16 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<Manager::State>();
 }  // namespace
 
-decltype(Manager::instance) Manager::instance = engine::LiveState<Manager::State>::live.instance;
-decltype(Manager::sessionToken) Manager::sessionToken = engine::LiveState<Manager::State>::live.sessionToken;
-decltype(Manager::requestNum) Manager::requestNum = engine::LiveState<Manager::State>::live.requestNum;
-decltype(Manager::region) Manager::region = engine::LiveState<Manager::State>::live.region;
-decltype(Manager::protocol) Manager::protocol = engine::LiveState<Manager::State>::live.protocol;
-decltype(Manager::server) Manager::server = engine::LiveState<Manager::State>::live.server;
-decltype(Manager::photonPostfix) Manager::photonPostfix =
-    engine::LiveState<Manager::State>::live.photonPostfix;
-decltype(Manager::authenticationKey) Manager::authenticationKey =
-    engine::LiveState<Manager::State>::live.authenticationKey;
+decltype(Manager::instance) Manager::instance{&Manager::State::instance};
+decltype(Manager::sessionToken) Manager::sessionToken{&Manager::State::sessionToken};
+decltype(Manager::requestNum) Manager::requestNum{&Manager::State::requestNum};
+decltype(Manager::region) Manager::region{&Manager::State::region};
+decltype(Manager::protocol) Manager::protocol{&Manager::State::protocol};
+decltype(Manager::server) Manager::server{&Manager::State::server};
+decltype(Manager::photonPostfix) Manager::photonPostfix{&Manager::State::photonPostfix};
+decltype(Manager::authenticationKey) Manager::authenticationKey{&Manager::State::authenticationKey};
 
-decltype(Manager::regionAddresses) Manager::regionAddresses =
-    engine::LiveState<Manager::State>::live.regionAddresses;
+decltype(Manager::regionAddresses) Manager::regionAddresses{&Manager::State::regionAddresses};
 
 const HV::ILogger& Manager::Logger() {
     if (instance && instance->m_logger)
@@ -143,7 +140,7 @@ std::optional<Http::Server> Manager::GetServer(Interface iface, WorldRegion regi
     for (Http::Server entry : title->second) {
         if (entry.region != region)
             continue;
-        if (auto address = regionAddresses.find(region); address != regionAddresses.end()) {
+        if (auto address = regionAddresses->find(region); address != regionAddresses->end()) {
             const std::size_t separator = address->second.find("://");
             if (separator == std::string::npos) {
                 entry.domain = address->second;
@@ -172,15 +169,15 @@ void Manager::SetRegion(WorldRegion value) {
     const std::string name = engine::EnumName(value);
     Logger().Error(core::Format("GetServer(). Cant get server with region {0}", name));
     Logger().Error(core::Format("GetPhotonPostfix(). Cant get server with region {0}", name));
-    protocol.clear();
-    server.clear();
-    photonPostfix.clear();
+    protocol->clear();
+    server->clear();
+    photonPostfix->clear();
 }
 
 void Manager::SetCurrentServer(const std::string& address) {
     const std::size_t separator = address.find("://");
     if (separator == std::string::npos) {
-        protocol.clear();
+        protocol->clear();
         server = address;
         return;
     }
@@ -229,14 +226,14 @@ void Manager::StartWithResult(std::shared_ptr<Request> request, ResultCallback r
 }
 
 void Manager::OpenURL(const std::string& url) {
-    if (protocol.empty() || server.empty()) {
+    if (protocol->empty() || server->empty()) {
         Logger().Error(
-            core::Format("GetServer(). Cant get server with region {0}", engine::EnumName(region)) +
+            core::Format("GetServer(). Cant get server with region {0}", engine::EnumName(region.live())) +
             ": page " + url + " not opened");
         return;
     }
     const std::string address = CurrentServer() + url + "?token=";
-    Logger().Log("Opening URL: " + address + (sessionToken.empty() ? "" : "***"));
+    Logger().Log("Opening URL: " + address + (sessionToken->empty() ? "" : "***"));
     HelpTools::OpenURL(address + sessionToken);
 }
 
@@ -295,7 +292,7 @@ std::string Manager::LocalizeServerErrCode(Error err) {
 }
 
 std::optional<std::string> Manager::AuthenticationKey() {
-    if (!authenticationKey.empty())
+    if (!authenticationKey->empty())
         return authenticationKey;
     const char* fromEnvironment = std::getenv(authKeyVariable);
     if (fromEnvironment && *fromEnvironment)
@@ -350,7 +347,7 @@ void Manager::OnDestroy() {
 void Manager::ResetForTests() {
     // The live object belongs to its scene and outlives the reset.
     Manager* live = instance;
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     instance = live;
     refreshAnalyticsUser = nullptr;
     platformGameServiceUserId = nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Delegate.h"
 #include "engine/di/Container.h"
 #include "engine/object/Script.h"
@@ -153,15 +154,15 @@ private:
     // Sends the request with one callback told which way it went.
     static void StartWithResult(std::shared_ptr<Request> request, ResultCallback result);
 
-    static Manager*& instance;
-    static std::string& sessionToken;
-    static int& requestNum;
-    static WorldRegion& region;
-    static std::string& protocol;
-    static std::string& server;
-    static std::string& photonPostfix;
-    static std::string& authenticationKey;
-    static std::map<WorldRegion, std::string>& regionAddresses;
+    static const engine::LiveField<State, Manager*> instance;
+    static const engine::LiveField<State, std::string> sessionToken;
+    static const engine::LiveField<State, int> requestNum;
+    static const engine::LiveField<State, WorldRegion> region;
+    static const engine::LiveField<State, std::string> protocol;
+    static const engine::LiveField<State, std::string> server;
+    static const engine::LiveField<State, std::string> photonPostfix;
+    static const engine::LiveField<State, std::string> authenticationKey;
+    static const engine::LiveField<State, std::map<WorldRegion, std::string>> regionAddresses;
 
     const HV::ILogger* m_logger = nullptr;
     engine::Ref<Http::BattleServer> m_battleServer;

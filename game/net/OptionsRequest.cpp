@@ -160,8 +160,7 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<OptionsRequest::State>();
 }  // namespace
 
-decltype(OptionsRequest::userAnswer) OptionsRequest::userAnswer =
-    engine::LiveState<OptionsRequest::State>::live.userAnswer;
+decltype(OptionsRequest::userAnswer) OptionsRequest::userAnswer{&OptionsRequest::State::userAnswer};
 
 void OptionsRequest::ReceiveServerData() {
     if (Manager* manager = Manager::Instance())
@@ -277,7 +276,7 @@ engine::Routine OptionsRequest::Run() {
 }
 
 void OptionsRequest::ResetForTests() {
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     localizationLoaded = &Localizer::Loaded;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/ClientState.h"
 #include "engine/routine/Routine.h"
 #include "game/core/tools/Hook.h"
 #include "game/ui/Localizer.h"
@@ -38,7 +39,7 @@ public:
     static void ResetForTests();
 
 private:
-    static MessageBox::Answer& userAnswer;
+    static const engine::LiveField<State, MessageBox::Answer> userAnswer;
 };
 
 }  // namespace Http

@@ -66,7 +66,7 @@ protected:
         Http::OptionsRequest::ResetForTests();
         GameData::ResetForTests();
         engine::Application::ResetForTests();
-        ProfileInfo::countryCode.clear();
+        ProfileInfo::countryCode->clear();
 
         gameserver::LocalServerOptions options;
         if (const char* content = std::getenv("DEEPREIGN_CONTENT_DIR"))
@@ -142,7 +142,7 @@ TEST_F(OptionsRequestTest, TakesTheEnvelopeFillsTheCataloguesStartsTheClockAndAn
     EXPECT_FALSE(Http::Manager::SessionToken().empty());
     EXPECT_NE(ProfileInfo::profileId, 0);
     EXPECT_EQ(ProfileInfo::CountryCode(), "de");
-    EXPECT_FALSE(GameData::vehicleInfos.empty());
+    EXPECT_FALSE(GameData::vehicleInfos->empty());
 
     std::vector<gameserver::ReceivedRequest> requests = server.Server()->Received();
     ASSERT_EQ(requests.size(), 1u);

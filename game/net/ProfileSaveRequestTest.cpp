@@ -92,7 +92,7 @@ TEST_F(ProfileSaveRequestTest, AStaleCopyIsReplacedByTheServersProfileAndACurren
     EXPECT_EQ(ProfileInfo::profileId, 1);
     const int64_t serverStamp = ProfileInfo::lastProfileSaveTimestamp;
     EXPECT_GT(serverStamp, 0);
-    EXPECT_FALSE(ProfileInfo::appGUID.empty());
+    EXPECT_FALSE(ProfileInfo::appGUID->empty());
 
     ProfileInfo::silver = 4321;
     ProfileInfo::launchesCount = 7;
@@ -143,7 +143,7 @@ TEST_F(ProfileSaveRequestTest, TheServerReadsTheClientsTwentyEightMembersAndKeep
     EXPECT_EQ(ProfileInfo::PlayerName(), "Player1");
     EXPECT_EQ(ProfileInfo::gold, 0) << "the server's balance";
     EXPECT_EQ(ProfileInfo::launchesCount, 15);
-    EXPECT_TRUE(ProfileInfo::vehicleUpgrades.contains(1));
+    EXPECT_TRUE(ProfileInfo::vehicleUpgrades->contains(1));
 }
 
 TEST_F(ProfileSaveRequestTest, AFailedSaveIsReportedToTheServersLogWithTheDocumentItSent) {

@@ -50,8 +50,8 @@ struct Job {
 
 }  // namespace
 
-decltype(ThreadedJsonDecoder::m_instance) ThreadedJsonDecoder::m_instance =
-    engine::LiveState<ThreadedJsonDecoder::State>::live.m_instance;
+decltype(ThreadedJsonDecoder::m_instance) ThreadedJsonDecoder::m_instance{
+    &ThreadedJsonDecoder::State::m_instance};
 
 ThreadedJsonDecoder* ThreadedJsonDecoder::Instance() {
     if (!m_instance)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/json/JsonFwd.h"
@@ -28,7 +29,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static ThreadedJsonDecoder*& m_instance;
+    static const engine::LiveField<State, ThreadedJsonDecoder*> m_instance;
     static engine::Routine Run(std::string json, Callback callback);
 };
 

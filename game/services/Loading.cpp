@@ -384,7 +384,7 @@ engine::Routine Loading::ShowEula() {
     if (!instantiator)
         throw std::runtime_error("the loading driver was not injected");
     engine::di::InstantiatePrefab(*instantiator, *page, nullptr);
-    co_yield engine::WaitUntil([] { return ProfileInfo::EULA; });
+    co_yield engine::WaitUntil([] { return ProfileInfo::EULA.live(); });
     HalvoSplashScreen::SetActive(true, false);
     HalvoSplashScreen::SetActiveWaitingIndicator(true);
 }
@@ -427,7 +427,7 @@ engine::Routine Loading::LoadPatternEntitiesFromBundles() {
                                                       engine::AssetType::Of<engine::TextAsset>());
     co_yield Done(all);
     const auto documents = Documents(*all);
-    GameData::patternEntities.clear();
+    GameData::patternEntities->clear();
     for (const auto& [name, text] : documents) {
         std::optional<PatternEntity> entity = PatternEntity::FromDocument(name, text);
         if (!entity)
@@ -437,32 +437,32 @@ engine::Routine Loading::LoadPatternEntitiesFromBundles() {
             engine::Debug::LogError("cant parse id of pattern from bundles: " + name);
             continue;
         }
-        if (!GameData::patternInfos.contains(*id)) {
+        if (!GameData::patternInfos->contains(*id)) {
             engine::Debug::LogError(
                 core::Format("GameData.patternInfos doesnt contain pattern with id <{0}>. Skip it!", *id));
             continue;
         }
         // Ids are unique in the catalogue: a second entity of an id replaces nothing.
-        if (GameData::patternEntities.contains(*id)) {
+        if (GameData::patternEntities->contains(*id)) {
             engine::Debug::LogError(
                 core::Format("[PatternStorage] pattern id {0} occurs twice; {1} is skipped", *id, name));
             continue;
         }
         entity->Id = *id;
-        GameData::patternEntities.insert_or_assign(*id, std::move(*entity));
+        GameData::patternEntities->insert_or_assign(*id, std::move(*entity));
     }
-    GameData::patternTextureParams.clear();
+    GameData::patternTextureParams->clear();
     std::vector<const PatternData*> sorted;
     for (const auto& [id, entity] : GameData::patternEntities) {
-        GameData::patternTextureParams.insert_or_assign(id, PatternTextureParams(id));
-        sorted.push_back(&GameData::patternInfos.find(id)->second);
+        GameData::patternTextureParams->insert_or_assign(id, PatternTextureParams(id));
+        sorted.push_back(&GameData::patternInfos->find(id)->second);
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const PatternData* a, const PatternData* b) {
         return a->Position() < b->Position();
     });
     GameData::patternsSortedByPosition = std::move(sorted);
     engine::Debug::Log(
-        core::Format("[PatternStorage] Loaded {0} patterns", GameData::patternEntities.size()));
+        core::Format("[PatternStorage] Loaded {0} patterns", GameData::patternEntities->size()));
 }
 
 engine::Routine Loading::LoadDecorationEntitiesFromBundles() {
@@ -471,7 +471,7 @@ engine::Routine Loading::LoadDecorationEntitiesFromBundles() {
                                                       engine::AssetType::Of<engine::TextAsset>());
     co_yield Done(all);
     const auto documents = Documents(*all);
-    GameData::decorationEntities.clear();
+    GameData::decorationEntities->clear();
     std::vector<std::string> duplicates;
     for (const auto& [name, text] : documents) {
         std::optional<DecorationEntity> entity = DecorationEntity::FromDocument(name, text);
@@ -482,25 +482,25 @@ engine::Routine Loading::LoadDecorationEntitiesFromBundles() {
             engine::Debug::LogError("cant parse id of decoration from bundles: " + name);
             continue;
         }
-        if (!GameData::decorationInfos.contains(*id))
+        if (!GameData::decorationInfos->contains(*id))
             continue;
-        if (GameData::decorationEntities.contains(*id)) {
+        if (GameData::decorationEntities->contains(*id)) {
             duplicates.push_back(core::Format("{0} ({1})", *id, name));
             continue;
         }
         entity->Id = *id;
-        GameData::decorationEntities.insert_or_assign(*id, std::move(*entity));
+        GameData::decorationEntities->insert_or_assign(*id, std::move(*entity));
     }
     if (!duplicates.empty())
         engine::Debug::LogError(
             Report("<color=yellow>[Loading][LoadDecorationEntitiesFromBundles] ERROR! The "
                    "following indexes are already in 'GameData.decorationEntities':</color>",
                    duplicates));
-    GameData::decorationTextureParams.clear();
+    GameData::decorationTextureParams->clear();
     for (const auto& [id, entity] : GameData::decorationEntities)
-        GameData::decorationTextureParams.insert_or_assign(id, DecorationsTextureParams(id));
+        GameData::decorationTextureParams->insert_or_assign(id, DecorationsTextureParams(id));
     engine::Debug::Log(
-        core::Format("[DecorationStorage] Loaded {0} decorations", GameData::decorationEntities.size()));
+        core::Format("[DecorationStorage] Loaded {0} decorations", GameData::decorationEntities->size()));
 }
 
 engine::Routine Loading::LoadDecorationCDFromBundles() {
@@ -511,11 +511,11 @@ engine::Routine Loading::LoadDecorationCDFromBundles() {
     for (const auto& [name, text] : Documents(*all)) {
         if (std::optional<DecorationCollectionData> collection =
                 DecorationCollectionData::FromDocument(name, text))
-            GameData::decorationCollectionData.insert_or_assign(collection->decorationsTarget,
-                                                                std::move(*collection));
+            GameData::decorationCollectionData->insert_or_assign(collection->decorationsTarget,
+                                                                 std::move(*collection));
     }
     engine::Debug::Log(core::Format("[DecorationStorage] Loaded {0} decorations collection data",
-                                    GameData::decorationCollectionData.size()));
+                                    GameData::decorationCollectionData->size()));
 }
 
 void Loading::BuildDecorationCatalogue() {
@@ -542,8 +542,8 @@ void Loading::BuildDecorationCatalogue() {
     std::vector<const DecorationsData*> sorted;
     std::vector<std::string> unknown;
     for (int32_t id : list) {
-        auto info = GameData::decorationInfos.find(id);
-        if (info != GameData::decorationInfos.end())
+        auto info = GameData::decorationInfos->find(id);
+        if (info != GameData::decorationInfos->end())
             sorted.push_back(&info->second);
         else
             unknown.push_back(std::to_string(id));

@@ -116,8 +116,8 @@ protected:
         Bundle(std::string("deepreign/") + kHangar,
                {{std::string(kHangar) + ".scene.json", R"({"objects": [{"name": "Hangar"}]})"}},
                {"deepreign/other"});
-        GameData::patternInfos.insert_or_assign(1, Pattern(1, 1));
-        GameData::decorationInfos.insert_or_assign(1, Decoration(1, 1));
+        GameData::patternInfos->insert_or_assign(1, Pattern(1, 1));
+        GameData::decorationInfos->insert_or_assign(1, Decoration(1, 1));
     }
     void TearDown() override {
         Loading::hangarFirstEnter = nullptr;
@@ -209,7 +209,7 @@ TEST_F(LoadingTest, TheFirstStartWaitsForTheServerSavesCountsAsksForTheAgreement
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(ProfileInfo::launchesCount, 1);
     EXPECT_TRUE(log.Contains("[PatternStorage] Loaded 1 patterns"));
-    ASSERT_EQ(GameData::decorationSortedByPosition.size(), 1u);
+    ASSERT_EQ(GameData::decorationSortedByPosition->size(), 1u);
     EXPECT_FALSE(HalvoSplashScreen::IsShowed()) << "the agreement is not covered";
     t.Tick(20);
     EXPECT_NE(ActiveScene(), kHangar) << "the hangar waits for the agreement";
@@ -395,10 +395,10 @@ TEST(AbstractBodyKitEntity, TheIdIsTheRunOfDigitsAtTheVeryEndOfTheName) {
 }
 
 TEST_F(LoadingTest, PatternsComeInByTheirNamesIdsThatTheServerKnowsSortedByPositionInBundleOrder) {
-    GameData::patternInfos.clear();
-    GameData::patternInfos.insert_or_assign(3, Pattern(3, 5));
-    GameData::patternInfos.insert_or_assign(7, Pattern(7, 2));
-    GameData::patternInfos.insert_or_assign(9, Pattern(9, 5));
+    GameData::patternInfos->clear();
+    GameData::patternInfos->insert_or_assign(3, Pattern(3, 5));
+    GameData::patternInfos->insert_or_assign(7, Pattern(7, 2));
+    GameData::patternInfos->insert_or_assign(9, Pattern(9, 5));
     bundles.clear();
     Bundle("deepreign/patterns", {{"a_3.json", R"({"type": "PatternEntity", "colors": [[1, 0, 0]]})"},
                                   {"b_7.json", R"({"type": "PatternEntity"})"},
@@ -420,21 +420,21 @@ TEST_F(LoadingTest, PatternsComeInByTheirNamesIdsThatTheServerKnowsSortedByPosit
     for (const PatternData* pattern : GameData::patternsSortedByPosition)
         sorted.push_back(pattern->Id());
     EXPECT_EQ(sorted, (std::vector<int32_t>{7, 3, 9})) << "equal positions keep the bundle's order";
-    ASSERT_TRUE(GameData::patternEntities.contains(3));
-    EXPECT_EQ(GameData::patternEntities.find(3)->second.Id, 3);
-    ASSERT_EQ(GameData::patternTextureParams.size(), 3u);
-    EXPECT_EQ(GameData::patternTextureParams.find(3)->second.colors.size(), 1u);
+    ASSERT_TRUE(GameData::patternEntities->contains(3));
+    EXPECT_EQ(GameData::patternEntities->find(3)->second.Id, 3);
+    ASSERT_EQ(GameData::patternTextureParams->size(), 3u);
+    EXPECT_EQ(GameData::patternTextureParams->find(3)->second.colors.size(), 1u);
 }
 
 TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositionAndReportsWhatDisagrees) {
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
     for (auto [id, position] : {std::pair{1, 3}, {2, 1}, {3, 3}, {4, 2}})
-        GameData::decorationInfos.insert_or_assign(id, Decoration(id, position));
+        GameData::decorationInfos->insert_or_assign(id, Decoration(id, position));
     for (auto [target, lists] : {std::pair<std::string, Json>{"Ship", {{3, 2}, {1, 9}}}, {"Crew", {{2}}}}) {
         auto collection = DecorationCollectionData::FromDocument(target, Collection(target, lists));
         ASSERT_TRUE(collection);
-        GameData::decorationCollectionData.insert_or_assign(target, std::move(*collection));
+        GameData::decorationCollectionData->insert_or_assign(target, std::move(*collection));
     }
     Loading::BuildDecorationCatalogue();
 
@@ -451,7 +451,7 @@ TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositi
 }
 
 TEST_F(LoadingTest, CollectionsAddToTheCatalogueTheLaterOfOneTargetWinning) {
-    GameData::decorationCollectionData.insert_or_assign(
+    GameData::decorationCollectionData->insert_or_assign(
         "Crew", *DecorationCollectionData::FromDocument("Crew", Collection("Crew", {{5}})));
     bundles.clear();
     Bundle("deepreign/decorations_cd",
@@ -462,9 +462,10 @@ TEST_F(LoadingTest, CollectionsAddToTheCatalogueTheLaterOfOneTargetWinning) {
     ASSERT_TRUE(t.TickUntil([&] { return log.Contains("[DecorationStorage] Loaded "); }, 20));
 
     EXPECT_TRUE(log.Contains("[DecorationStorage] Loaded 2 decorations collection data"));
-    ASSERT_TRUE(GameData::decorationCollectionData.contains("Ship"));
-    EXPECT_EQ(GameData::decorationCollectionData.find("Ship")->second.GetIds(), (std::vector<int32_t>{2, 3}));
-    EXPECT_TRUE(GameData::decorationCollectionData.contains("Crew")) << "the map is added to, not replaced";
+    ASSERT_TRUE(GameData::decorationCollectionData->contains("Ship"));
+    EXPECT_EQ(GameData::decorationCollectionData->find("Ship")->second.GetIds(),
+              (std::vector<int32_t>{2, 3}));
+    EXPECT_TRUE(GameData::decorationCollectionData->contains("Crew")) << "the map is added to, not replaced";
 }
 
 TEST_F(LoadingTest, TheDownloadAgreementSpeaksTheInterfacesLanguage) {

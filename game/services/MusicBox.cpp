@@ -11,7 +11,7 @@ struct MusicBox::State {
     MusicBox* instance = nullptr;
 };
 
-decltype(MusicBox::instance) MusicBox::instance = engine::LiveState<MusicBox::State>::live.instance;
+decltype(MusicBox::instance) MusicBox::instance{&MusicBox::State::instance};
 namespace {
 const bool stateRegistered = engine::RegisterClientState<MusicBox::State>();
 }

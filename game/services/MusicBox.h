@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 
 // The music player, kept across scenes; only its presence is needed yet.
@@ -14,5 +15,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static MusicBox*& instance;
+    static const engine::LiveField<State, MusicBox*> instance;
 };

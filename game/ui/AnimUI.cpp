@@ -230,7 +230,7 @@ void AnimUIController::TurnOnOtherAnimations() {
 engine::Routine AnimUIController::Sequence() {
     if (IsAutomatically) {
         if (RandomStart)
-            co_yield engine::WaitForSeconds(static_cast<float>(MiscTools::random.NextDouble() * 4.0));
+            co_yield engine::WaitForSeconds(static_cast<float>(MiscTools::random->NextDouble() * 4.0));
         if (CustomStart > 0)
             co_yield engine::WaitForSeconds(CustomStart);
     }

@@ -17,7 +17,6 @@ struct GUIController::State {
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<GUIController::State>();
-using Live = engine::LiveState<GUIController::State>;
 
 // A copy, so that a handler may add or remove handlers of its own name.
 template <class Handlers, class... Args>
@@ -44,10 +43,12 @@ void Listen(std::optional<Handlers>& map, const std::string& name, Handler handl
 
 }  // namespace
 
-decltype(GUIController::instance) GUIController::instance = Live::live.instance;
-decltype(GUIController::buttonClicks) GUIController::buttonClicks = Live::live.buttonClicks;
-decltype(GUIController::buttonClicksUIItem) GUIController::buttonClicksUIItem = Live::live.buttonClicksUIItem;
-decltype(GUIController::halfScreenWidth) GUIController::halfScreenWidth = Live::live.halfScreenWidth;
+decltype(GUIController::instance) GUIController::instance{&GUIController::State::instance};
+decltype(GUIController::buttonClicks) GUIController::buttonClicks{&GUIController::State::buttonClicks};
+decltype(GUIController::buttonClicksUIItem) GUIController::buttonClicksUIItem{
+    &GUIController::State::buttonClicksUIItem};
+decltype(GUIController::halfScreenWidth) GUIController::halfScreenWidth{
+    &GUIController::State::halfScreenWidth};
 
 void GUIController::Awake() {
     if (instance) {
@@ -55,8 +56,8 @@ void GUIController::Awake() {
         return;
     }
     instance = this;
-    buttonClicks.emplace().reserve(10);
-    buttonClicksUIItem.emplace().reserve(10);
+    buttonClicks.live().emplace().reserve(10);
+    buttonClicksUIItem.live().emplace().reserve(10);
 }
 
 void GUIController::Start() {
@@ -72,22 +73,22 @@ void GUIController::OnDestroy() {
     if (instance != this)
         return;
     instance = nullptr;
-    buttonClicks.reset();
-    buttonClicksUIItem.reset();
+    buttonClicks.live().reset();
+    buttonClicksUIItem.live().reset();
 }
 
 void GUIController::ButtonClick(engine::ui::Button* item) {
     if (item)
-        CallHandlers(buttonClicks, item->gameObject()->name(), item->gameObject()->name());
+        CallHandlers(buttonClicks.live(), item->gameObject()->name(), item->gameObject()->name());
 }
 
 void GUIController::ButtonClickUIItem(engine::ui::Button* item) {
     if (item)
-        CallHandlers(buttonClicksUIItem, item->gameObject()->name(), item->gameObject()->name(), item);
+        CallHandlers(buttonClicksUIItem.live(), item->gameObject()->name(), item->gameObject()->name(), item);
 }
 
 void GUIController::ListenButtonClick(const std::string& name, ClickHandler handler) {
-    Listen(buttonClicks, name, std::move(handler));
+    Listen(buttonClicks.live(), name, std::move(handler));
 }
 
 void GUIController::RemoveButtonClickListener(const std::string& name, const ClickHandler& handler) {
@@ -106,7 +107,7 @@ void GUIController::RemoveButtonClickListener(const std::string& name, const Cli
 }
 
 void GUIController::ListenButtonClickUIItem(const std::string& name, ClickHandlerUIItem handler) {
-    Listen(buttonClicksUIItem, name, std::move(handler));
+    Listen(buttonClicksUIItem.live(), name, std::move(handler));
 }
 
 engine::GameObject* GUIController::FindReferent(engine::Transform* parent, const std::string& path,

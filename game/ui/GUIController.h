@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Delegate.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -74,11 +75,10 @@ private:
         return entry ? entry->name : typeid(T).name();
     }
 
-    static GUIController*& instance;
-    static std::optional<std::unordered_map<std::string, std::vector<ClickHandler>>>& buttonClicks;
-    static std::optional<std::unordered_map<std::string, std::vector<ClickHandlerUIItem>>>&
-        buttonClicksUIItem;
-    static float& halfScreenWidth;
+    static const engine::LiveField<State, GUIController*> instance;
+    static const engine::LiveField<State, std::optional<std::unordered_map<std::string, std::vector<ClickHandler>>>> buttonClicks;
+    static const engine::LiveField<State, std::optional<std::unordered_map<std::string, std::vector<ClickHandlerUIItem>>>> buttonClicksUIItem;
+    static const engine::LiveField<State, float> halfScreenWidth;
 };
 
 template <ScrollableArea Area>

@@ -32,15 +32,15 @@ struct GUIPager::State {
 
 namespace {
 const bool stateRegistered = engine::RegisterClientState<GUIPager::State>();
-using Live = engine::LiveState<GUIPager::State>;
 }  // namespace
 
-decltype(GUIPager::instance) GUIPager::instance = Live::live.instance;
-decltype(GUIPager::pagesHistory) GUIPager::pagesHistory = Live::live.pagesHistory;
-decltype(GUIPager::pagesQueue) GUIPager::pagesQueue = Live::live.pagesQueue;
-decltype(GUIPager::actionsQueue) GUIPager::actionsQueue = Live::live.actionsQueue;
-decltype(GUIPager::disabledDynamicPages) GUIPager::disabledDynamicPages = Live::live.disabledDynamicPages;
-decltype(GUIPager::onPageChange) GUIPager::onPageChange = Live::live.onPageChange;
+decltype(GUIPager::instance) GUIPager::instance{&GUIPager::State::instance};
+decltype(GUIPager::pagesHistory) GUIPager::pagesHistory{&GUIPager::State::pagesHistory};
+decltype(GUIPager::pagesQueue) GUIPager::pagesQueue{&GUIPager::State::pagesQueue};
+decltype(GUIPager::actionsQueue) GUIPager::actionsQueue{&GUIPager::State::actionsQueue};
+decltype(GUIPager::disabledDynamicPages) GUIPager::disabledDynamicPages{
+    &GUIPager::State::disabledDynamicPages};
+decltype(GUIPager::onPageChange) GUIPager::onPageChange{&GUIPager::State::onPageChange};
 
 void GUIPager::Page::Fields(engine::FieldVisitor& f) {
     f("name", name);
@@ -109,7 +109,7 @@ void GUIPager::Awake() {
     }
     instance = this;
     for (Page& page : pages) {
-        if (!page.prefab || !page.parentForInstantiating || disabledDynamicPages.contains(page.name))
+        if (!page.prefab || !page.parentForInstantiating || disabledDynamicPages->contains(page.name))
             continue;
         engine::GameObject* object =
             engine::Instantiate(page.prefab.get(), engine::Vector3(), engine::Quaternion::identity(),
@@ -125,8 +125,8 @@ void GUIPager::Awake() {
     for (const engine::Ref<engine::GameObject>& object : objectsToActivateOnAwake)
         if (engine::GameObject* o = object.get())
             o->SetActive(true);
-    pagesHistory.clear();
-    pagesHistory.reserve(HISTORY_CAPACITY);
+    pagesHistory->clear();
+    pagesHistory->reserve(HISTORY_CAPACITY);
     for (Page& page : pages)
         if (page.awakeOnLoad)
             for (const engine::Ref<engine::GameObject>& object : page.objects)
@@ -139,8 +139,8 @@ void GUIPager::Awake() {
     }
     if (activePage)
         activePage->Refresh();
-    pagesQueue.clear();
-    actionsQueue.clear();
+    pagesQueue->clear();
+    actionsQueue->clear();
     Dispatcher::Subscribe<EventId::OnReadyToStartWindowsQueue>(
         engine::MakeDelegate(this, &GUIPager::OnReadyToStartWindowsQueue), 3);
 }
@@ -180,9 +180,9 @@ engine::Routine GUIPager::SwitchTo(std::string pageName, bool addToHistory, int3
     if (!formerName.empty() && formerName == pageName)
         co_return;
     if (activePage && addToHistory &&
-        std::none_of(pagesHistory.begin(), pagesHistory.end(),
+        std::none_of(pagesHistory->begin(), pagesHistory->end(),
                      [&](const HistoryPage& entry) { return entry.PageName == pageName; }))
-        pagesHistory.push_back(HistoryPage{pageName, addToHistory, voiceEventId});
+        pagesHistory->push_back(HistoryPage{pageName, addToHistory, voiceEventId});
     for (Page& page : pages) {
         page.SetActive(false);
         page.SetWindowData(std::nullopt);
@@ -220,7 +220,7 @@ engine::Routine GUIPager::SwitchTo(std::string pageName, bool addToHistory, int3
                 showHide->MoveToDefaultPosition();
     if (Dbg())
         engine::Debug::LogError(core::Format("OnPageChange({0}, {1})", previous, pageName));
-    onPageChange.Invoke(previous, pageName);
+    onPageChange->Invoke(previous, pageName);
     EventInfo_U changed(engine::rooms::Array{engine::rooms::Value(previous), engine::rooms::Value(pageName)});
     Dispatcher::Send<EventId::PageChanged>(changed);
     if (pageName == "MainMenu")
@@ -253,9 +253,9 @@ void GUIPager::SetActivePage(const QueueablePage& queuedPage) {
 }
 
 void GUIPager::Back() {
-    while (!pagesHistory.empty()) {
-        HistoryPage entry = pagesHistory.back();
-        pagesHistory.pop_back();
+    while (!pagesHistory->empty()) {
+        HistoryPage entry = pagesHistory->back();
+        pagesHistory->pop_back();
         if (entry.PageName != ActivePageName()) {
             SetActivePage(entry.PageName, entry.AddToHistory, entry.VoiceEventId);
             return;
@@ -269,7 +269,7 @@ void GUIPager::ToMainMenu() {
 }
 
 void GUIPager::ClearHistory() {
-    pagesHistory.clear();
+    pagesHistory->clear();
 }
 
 void GUIPager::EnqueuePage(const std::string& pageName, bool addToHistory, int32_t voiceEventId) {
@@ -278,7 +278,7 @@ void GUIPager::EnqueuePage(const std::string& pageName, bool addToHistory, int32
         engine::Debug::LogError(core::Format("Pages doesn't have {0} page", pageName));
         return;
     }
-    pagesQueue.push_back(QueueablePage{page->name, PageOptions{addToHistory, voiceEventId}});
+    pagesQueue->push_back(QueueablePage{page->name, PageOptions{addToHistory, voiceEventId}});
     if (Dbg())
         engine::Debug::LogError(core::Format("Page {0} enqueued", pageName));
 }
@@ -286,13 +286,13 @@ void GUIPager::EnqueuePage(const std::string& pageName, bool addToHistory, int32
 void GUIPager::EnqueueAction(std::function<void()> action) {
     if (!action)
         return;
-    actionsQueue.push_back(std::move(action));
+    actionsQueue->push_back(std::move(action));
     if (Dbg())
         engine::Debug::LogError("Action enqueued");
 }
 
 bool GUIPager::QueueContainsPage(const std::string& pageName) {
-    return std::any_of(pagesQueue.begin(), pagesQueue.end(),
+    return std::any_of(pagesQueue->begin(), pagesQueue->end(),
                        [&](const QueueablePage& queued) { return queued.PageName == pageName; });
 }
 
@@ -308,15 +308,15 @@ engine::Routine GUIPager::ProcessQueues() {
         engine::Debug::LogError("Started ProcessQueues() coroutine");
     while (true) {
         if (ActivePageName() == "MainMenu" && !MessageBox::IsShown()) {
-            if (!pagesQueue.empty()) {
-                QueueablePage queued = pagesQueue.front();
-                pagesQueue.pop_front();
+            if (!pagesQueue->empty()) {
+                QueueablePage queued = pagesQueue->front();
+                pagesQueue->pop_front();
                 if (Dbg())
                     engine::Debug::LogError(core::Format("Setting active queuedPage: {0}", queued.PageName));
                 SetActivePage(queued);
-            } else if (!actionsQueue.empty()) {
-                std::function<void()> action = std::move(actionsQueue.front());
-                actionsQueue.pop_front();
+            } else if (!actionsQueue->empty()) {
+                std::function<void()> action = std::move(actionsQueue->front());
+                actionsQueue->pop_front();
                 if (Dbg())
                     engine::Debug::LogError("Executing action: ");
                 action();

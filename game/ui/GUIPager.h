@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/fwd.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
@@ -137,10 +138,10 @@ private:
     std::string prevPageName;
     bool processingQueues = false;
 
-    static GUIPager*& instance;
-    static std::vector<HistoryPage>& pagesHistory;
-    static std::deque<QueueablePage>& pagesQueue;
-    static std::deque<std::function<void()>>& actionsQueue;
-    static std::set<std::string>& disabledDynamicPages;
-    static engine::Event<std::string, std::string>& onPageChange;
+    static const engine::LiveField<State, GUIPager*> instance;
+    static const engine::LiveField<State, std::vector<HistoryPage>> pagesHistory;
+    static const engine::LiveField<State, std::deque<QueueablePage>> pagesQueue;
+    static const engine::LiveField<State, std::deque<std::function<void()>>> actionsQueue;
+    static const engine::LiveField<State, std::set<std::string>> disabledDynamicPages;
+    static const engine::LiveField<State, engine::Event<std::string, std::string>> onPageChange;
 };

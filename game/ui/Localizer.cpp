@@ -37,20 +37,15 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<Localizer::State>();
 }  // namespace
 
-decltype(Localizer::resourcesFolder) Localizer::resourcesFolder =
-    engine::LiveState<Localizer::State>::live.resourcesFolder;
-decltype(Localizer::locDictionary) Localizer::locDictionary =
-    engine::LiveState<Localizer::State>::live.locDictionary;
-decltype(Localizer::agents) Localizer::agents = engine::LiveState<Localizer::State>::live.agents;
-decltype(Localizer::fontAgents) Localizer::fontAgents = engine::LiveState<Localizer::State>::live.fontAgents;
-decltype(Localizer::loadedFontData) Localizer::loadedFontData =
-    engine::LiveState<Localizer::State>::live.loadedFontData;
-decltype(Localizer::currentFontData) Localizer::currentFontData =
-    engine::LiveState<Localizer::State>::live.currentFontData;
-decltype(Localizer::instance) Localizer::instance = engine::LiveState<Localizer::State>::live.instance;
-decltype(Localizer::loaded) Localizer::loaded = engine::LiveState<Localizer::State>::live.loaded;
-decltype(Localizer::loadGeneration) Localizer::loadGeneration =
-    engine::LiveState<Localizer::State>::live.loadGeneration;
+decltype(Localizer::resourcesFolder) Localizer::resourcesFolder{&Localizer::State::resourcesFolder};
+decltype(Localizer::locDictionary) Localizer::locDictionary{&Localizer::State::locDictionary};
+decltype(Localizer::agents) Localizer::agents{&Localizer::State::agents};
+decltype(Localizer::fontAgents) Localizer::fontAgents{&Localizer::State::fontAgents};
+decltype(Localizer::loadedFontData) Localizer::loadedFontData{&Localizer::State::loadedFontData};
+decltype(Localizer::currentFontData) Localizer::currentFontData{&Localizer::State::currentFontData};
+decltype(Localizer::instance) Localizer::instance{&Localizer::State::instance};
+decltype(Localizer::loaded) Localizer::loaded{&Localizer::State::loaded};
+decltype(Localizer::loadGeneration) Localizer::loadGeneration{&Localizer::State::loadGeneration};
 
 using Language = Localizer::LocalizationLanguage;
 
@@ -269,7 +264,7 @@ engine::Routine Localizer::ServerLocalization(LocalizationLanguage language,
         co_return;
     }
     engine::Debug::Log(core::Format("Load localization for {0}", language));
-    MergeServerTexts(request->text(), target ? target.get() : locDictionary.get());
+    MergeServerTexts(request->text(), target ? target.get() : locDictionary.live().get());
 }
 
 std::string Localizer::LangToRemotePath(LocalizationLanguage language) {
@@ -320,39 +315,39 @@ engine::Routine Localizer::DictionaryLoad(LocalizationLanguage language, std::ui
 void Localizer::AddLabelAgent(LabelLocalizationAgent* agent) {
     if (!agent)
         return;
-    agents.emplace_back(agent);
+    agents->emplace_back(agent);
     if (instance && loaded)
         agent->LocalizeLabel();
 }
 
 void Localizer::RemoveLabelAgent(LabelLocalizationAgent* agent) {
-    auto it = std::find(agents.begin(), agents.end(), agent);
-    if (it != agents.end())
-        agents.erase(it);
+    auto it = std::find(agents->begin(), agents->end(), agent);
+    if (it != agents->end())
+        agents->erase(it);
 }
 
 void Localizer::AddFontAgent(LocalizationFontAgent* agent) {
     if (!agent)
         return;
-    fontAgents.emplace_back(agent);
+    fontAgents->emplace_back(agent);
     agent->SetFontData(currentFontData);
 }
 
 void Localizer::RemoveFontAgent(LocalizationFontAgent* agent) {
-    auto it = std::find(fontAgents.begin(), fontAgents.end(), agent);
-    if (it != fontAgents.end())
-        fontAgents.erase(it);
+    auto it = std::find(fontAgents->begin(), fontAgents->end(), agent);
+    if (it != fontAgents->end())
+        fontAgents->erase(it);
 }
 
 void Localizer::InformAgents() {
-    for (size_t i = 0; i < agents.size(); ++i) {
+    for (size_t i = 0; i < agents->size(); ++i) {
         if (LabelLocalizationAgent* agent = agents[i].get())
             agent->LocalizeLabel();
     }
 }
 
 void Localizer::InformFontAgents() {
-    for (size_t i = 0; i < fontAgents.size(); ++i) {
+    for (size_t i = 0; i < fontAgents->size(); ++i) {
         if (LocalizationFontAgent* agent = fontAgents[i].get())
             agent->SetFontData(currentFontData);
     }
@@ -361,7 +356,7 @@ void Localizer::InformFontAgents() {
 void Localizer::ResetForTests() {
     // The live object belongs to its scene and outlives the reset.
     Localizer* live = instance;
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     instance = live;
     serverUrl = nullptr;
     isBundlesLoaded = nullptr;
@@ -375,9 +370,9 @@ void Localizer::Awake() {
         Destroy(this);
         return;
     }
-    agents.clear();
-    agents.reserve(100);
-    fontAgents.reserve(100);
+    agents->clear();
+    agents->reserve(100);
+    fontAgents->reserve(100);
     instance = this;
     SetLanguage(GetDefaultLanguage());
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
 #include "game/core/text/StringFormat.h"
@@ -56,7 +57,7 @@ public:
     static inline core::Hook<std::string()> deviceLanguageCode{"Localizer::deviceLanguageCode"};
     static inline core::Hook<bool()> isRussianSocialNetwork{"Localizer::isRussianSocialNetwork"};
     // The title's resources folder, which holds the shared font.
-    static std::string& resourcesFolder;
+    static const engine::LiveField<State, std::string> resourcesFolder;
 
     static LocalizationLanguage Language();
     // Switches the language: the font at once, the texts when their load ends. Undefined means the
@@ -124,15 +125,15 @@ private:
 
     LocalizationLanguage language = LocalizationLanguage::Undefined;
 
-    static std::shared_ptr<Dictionary>& locDictionary;
-    static std::vector<engine::Ref<LabelLocalizationAgent>>& agents;
-    static std::vector<engine::Ref<LocalizationFontAgent>>& fontAgents;
-    static std::string& loadedFontData;
-    static Localizer*& instance;
-    static const engine::ui::FontData*& currentFontData;
-    static bool& loaded;
+    static const engine::LiveField<State, std::shared_ptr<Dictionary>> locDictionary;
+    static const engine::LiveField<State, std::vector<engine::Ref<LabelLocalizationAgent>>> agents;
+    static const engine::LiveField<State, std::vector<engine::Ref<LocalizationFontAgent>>> fontAgents;
+    static const engine::LiveField<State, std::string> loadedFontData;
+    static const engine::LiveField<State, Localizer*> instance;
+    static const engine::LiveField<State, const engine::ui::FontData*> currentFontData;
+    static const engine::LiveField<State, bool> loaded;
     // Counts dictionary loads; only the newest may publish.
-    static std::uint64_t& loadGeneration;
+    static const engine::LiveField<State, std::uint64_t> loadGeneration;
 };
 
 constexpr auto EnumNameTable(Localizer::LocalizationLanguage) {

@@ -84,11 +84,10 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<MessageBox::State>();
 }  // namespace
 
-decltype(MessageBox::duplicateToConsole) MessageBox::duplicateToConsole =
-    engine::LiveState<MessageBox::State>::live.duplicateToConsole;
-decltype(MessageBox::automaticAnswer) MessageBox::automaticAnswer =
-    engine::LiveState<MessageBox::State>::live.automaticAnswer;
-decltype(MessageBox::instance) MessageBox::instance = engine::LiveState<MessageBox::State>::live.instance;
+decltype(MessageBox::duplicateToConsole) MessageBox::duplicateToConsole{
+    &MessageBox::State::duplicateToConsole};
+decltype(MessageBox::automaticAnswer) MessageBox::automaticAnswer{&MessageBox::State::automaticAnswer};
+decltype(MessageBox::instance) MessageBox::instance{&MessageBox::State::instance};
 
 void MessageBox::Show(Data data) {
     if (!instance) {

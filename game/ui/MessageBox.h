@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 #include "game/core/tools/Hook.h"
 
@@ -51,11 +52,11 @@ public:
     static constexpr int CRITICAL_EXIT_CODE = 1;
 
     // Also write each message to the log as "Message Box: " + text.
-    static bool& duplicateToConsole;
+    static const engine::LiveField<State, bool> duplicateToConsole;
     // Uncertain leaves the messages to the player; Yes or No has the box press, one frame after a message is
     // shown, that answer of a Question and the OK button of an Info or Critical message (runs without a
     // player).
-    static Answer& automaticAnswer;
+    static const engine::LiveField<State, Answer> automaticAnswer;
     // Where the splash screen connects: its interface camera, and hiding it so that it does not cover a
     // message.
     static inline core::Hook<engine::ui::UICamera*()> splashCamera{"MessageBox::splashCamera"};
@@ -106,5 +107,5 @@ private:
     bool answering = false;
     int shownFrame = 0;
 
-    static MessageBox*& instance;
+    static const engine::LiveField<State, MessageBox*> instance;
 };

@@ -24,8 +24,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
 }
 }  // namespace
 
-decltype(PanelBtnsSwitcher::instance) PanelBtnsSwitcher::instance =
-    engine::LiveState<PanelBtnsSwitcher::State>::live.instance;
+decltype(PanelBtnsSwitcher::instance) PanelBtnsSwitcher::instance{&PanelBtnsSwitcher::State::instance};
 
 void PanelBtnsSwitcher::Fields(engine::FieldVisitor& f) {
     f("mainMenuWrapper", mainMenuWrapper);

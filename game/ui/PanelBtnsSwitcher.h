@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
@@ -43,5 +44,5 @@ private:
     std::vector<std::pair<std::string, engine::Ref<UIButton>>> hangarBtnsDict;
     std::vector<std::pair<std::string, engine::Ref<UIField>>> hangarFieldsDict;
 
-    static PanelBtnsSwitcher*& instance;
+    static const engine::LiveField<State, PanelBtnsSwitcher*> instance;
 };

@@ -40,8 +40,6 @@ struct Settings::State {
 namespace {
 const bool stateRegistered = engine::RegisterClientState<Settings::State>();
 
-using Live = engine::LiveState<Settings::State>;
-
 constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
 constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
 constexpr const char* TRANSFERABLE_SEPARATOR = ", ";
@@ -50,19 +48,19 @@ constexpr int LANGUAGES_CAPACITY = 20;
 constexpr auto NO_MATERIAL_SWITCH_PLATFORM = engine::RuntimePlatform::WSAPlayerARM;
 }  // namespace
 
-decltype(Settings::instance) Settings::instance = Live::live.instance;
-decltype(Settings::soundVolume) Settings::soundVolume = Live::live.soundVolume;
-decltype(Settings::musicvolume) Settings::musicvolume = Live::live.musicvolume;
-decltype(Settings::graphicsLevel) Settings::graphicsLevel = Live::live.graphicsLevel;
-decltype(Settings::languagesList) Settings::languagesList = Live::live.languagesList;
-decltype(Settings::languageIndex) Settings::languageIndex = Live::live.languageIndex;
-decltype(Settings::levelObject) Settings::levelObject = Live::live.levelObject;
-decltype(Settings::isCalibrating) Settings::isCalibrating = Live::live.isCalibrating;
-decltype(Settings::changingObjectMaterialTask) Settings::changingObjectMaterialTask =
-    Live::live.changingObjectMaterialTask;
-decltype(Settings::cts) Settings::cts = Live::live.cts;
-decltype(Settings::playerName) Settings::playerName = Live::live.playerName;
-decltype(Settings::initialAcceleration) Settings::initialAcceleration = Live::live.initialAcceleration;
+decltype(Settings::instance) Settings::instance{&Settings::State::instance};
+decltype(Settings::soundVolume) Settings::soundVolume{&Settings::State::soundVolume};
+decltype(Settings::musicvolume) Settings::musicvolume{&Settings::State::musicvolume};
+decltype(Settings::graphicsLevel) Settings::graphicsLevel{&Settings::State::graphicsLevel};
+decltype(Settings::languagesList) Settings::languagesList{&Settings::State::languagesList};
+decltype(Settings::languageIndex) Settings::languageIndex{&Settings::State::languageIndex};
+decltype(Settings::levelObject) Settings::levelObject{&Settings::State::levelObject};
+decltype(Settings::isCalibrating) Settings::isCalibrating{&Settings::State::isCalibrating};
+decltype(Settings::changingObjectMaterialTask) Settings::changingObjectMaterialTask{
+    &Settings::State::changingObjectMaterialTask};
+decltype(Settings::cts) Settings::cts{&Settings::State::cts};
+decltype(Settings::playerName) Settings::playerName{&Settings::State::playerName};
+decltype(Settings::initialAcceleration) Settings::initialAcceleration{&Settings::State::initialAcceleration};
 
 std::shared_ptr<Settings::MaterialsTask> Settings::MaterialsTask::Finished() {
     auto task = std::make_shared<MaterialsTask>();
@@ -165,7 +163,7 @@ std::shared_ptr<Settings::MaterialsTask> Settings::ChangeLevelMaterials() {
 }
 
 engine::GameObject* Settings::LevelObject() {
-    return levelObject.get();
+    return levelObject.live().get();
 }
 
 void Settings::SetQualityLabelKey() {
@@ -207,13 +205,13 @@ void Settings::PreviousQualityLevel() {
 }
 
 void Settings::SetLanguage() {
-    languagesList.clear();
-    languagesList.reserve(LANGUAGES_CAPACITY);
+    languagesList->clear();
+    languagesList->reserve(LANGUAGES_CAPACITY);
     for (const auto& entry : EnumNameTable(Localizer::LocalizationLanguage{}))
-        languagesList.push_back(entry.value);
+        languagesList->push_back(entry.value);
     languageIndex = ProfileInfo::languageIndex;
     // A negative index from the server is as wrong as one past the end.
-    if (languageIndex < 0 || languageIndex > static_cast<int32_t>(languagesList.size()) - 1) {
+    if (languageIndex < 0 || languageIndex > static_cast<int32_t>(languagesList->size()) - 1) {
         DT::LogError("Wrong languageIndex <{0}> was received from server! Set Language To English!",
                      languageIndex);
         languageIndex = static_cast<int32_t>(Localizer::LocalizationLanguage::English);
@@ -222,18 +220,18 @@ void Settings::SetLanguage() {
 }
 
 void Settings::NextLanguage() {
-    if (languagesList.empty())
+    if (languagesList->empty())
         return;
-    if (++languageIndex >= static_cast<int32_t>(languagesList.size()))
+    if (++languageIndex >= static_cast<int32_t>(languagesList->size()))
         languageIndex = 1;
     ShowLanguage();
 }
 
 void Settings::PreviousLanguage() {
-    if (languagesList.empty())
+    if (languagesList->empty())
         return;
     if (--languageIndex < 1)
-        languageIndex = static_cast<int32_t>(languagesList.size()) - 1;
+        languageIndex = static_cast<int32_t>(languagesList->size()) - 1;
     ShowLanguage();
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
@@ -130,7 +131,7 @@ public:
     static int32_t LanguageIndex() { return languageIndex; }
     static engine::GameObject* LevelObject();
 
-    static bool& isCalibrating;
+    static const engine::LiveField<State, bool> isCalibrating;
 
     // The hangar's settings button: unavailable while the page is shown.
     engine::Ref<ActivatedUpDownButton> btnSettings;
@@ -225,17 +226,17 @@ private:
     bool serverDataSubscribed = false;
     bool sendingLanguageChange = false;
 
-    static Settings*& instance;
-    static float& soundVolume;
-    static float& musicvolume;
-    static int32_t& graphicsLevel;
-    static std::vector<Localizer::LocalizationLanguage>& languagesList;
-    static int32_t& languageIndex;
-    static engine::Ref<engine::GameObject>& levelObject;
-    static std::shared_ptr<MaterialsTask>& changingObjectMaterialTask;
-    static std::shared_ptr<CancellationSource>& cts;
-    static std::string& playerName;
-    static engine::Vector3& initialAcceleration;
+    static const engine::LiveField<State, Settings*> instance;
+    static const engine::LiveField<State, float> soundVolume;
+    static const engine::LiveField<State, float> musicvolume;
+    static const engine::LiveField<State, int32_t> graphicsLevel;
+    static const engine::LiveField<State, std::vector<Localizer::LocalizationLanguage>> languagesList;
+    static const engine::LiveField<State, int32_t> languageIndex;
+    static const engine::LiveField<State, engine::Ref<engine::GameObject>> levelObject;
+    static const engine::LiveField<State, std::shared_ptr<MaterialsTask>> changingObjectMaterialTask;
+    static const engine::LiveField<State, std::shared_ptr<CancellationSource>> cts;
+    static const engine::LiveField<State, std::string> playerName;
+    static const engine::LiveField<State, engine::Vector3> initialAcceleration;
 };
 
 constexpr auto EnumNameTable(Settings::Tab) {

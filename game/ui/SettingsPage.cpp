@@ -248,7 +248,7 @@ void Settings::ProfileChanged() {
     Select(avatarAndFlagBtnGroup, ProfileInfo::avatarOption);
     initialAcceleration = ProfileInfo::initialAcceleration;
     if (PriceRenderer* price = nickChangePrice.get()) {
-        const bool shown = ProfileInfo::nickEntered && GameDataOptions::changeNickPrice.has_value();
+        const bool shown = ProfileInfo::nickEntered && GameDataOptions::changeNickPrice.live().has_value();
         price->gameObject()->SetActive(shown);
         if (shown)
             price->SetPrice(GameDataOptions::changeNickPrice);
@@ -306,7 +306,7 @@ void Settings::Submit() {
         SetTab(Tab::Configuration);
         return;
     }
-    if (languageIndex >= 0 && languageIndex < static_cast<int32_t>(languagesList.size()))
+    if (languageIndex >= 0 && languageIndex < static_cast<int32_t>(languagesList->size()))
         Localizer::SetLanguage(languagesList[languageIndex]);
     const engine::ui::TextInput* input = nickTextInput.get();
     playerName = input ? input->text() : DEFAULT_PLAYER_NAME;

@@ -280,7 +280,7 @@ void TweenShake::OnSetToInitialState() {
 engine::Routine TweenShake::Animate() {
     tweenInProgress = true;
     elapsed = 0;
-    const auto phase = [] { return static_cast<float>(MiscTools::random.NextDouble() * 2000.0 - 1000.0); };
+    const auto phase = [] { return static_cast<float>(MiscTools::random->NextDouble() * 2000.0 - 1000.0); };
     const float commonPhase = phase();
     const float xPhase = phase();
     const float yPhase = phase();
@@ -300,8 +300,8 @@ engine::Routine TweenShake::Animate() {
             }
             case AnimationType::Random:
                 damper = 1.0F - engine::Mathf::Clamp01(4.0F * t - 3.0F);
-                x = 2.0F * static_cast<float>(MiscTools::random.NextDouble()) - 1.0F;
-                y = 2.0F * static_cast<float>(MiscTools::random.NextDouble()) - 1.0F;
+                x = 2.0F * static_cast<float>(MiscTools::random->NextDouble()) - 1.0F;
+                y = 2.0F * static_cast<float>(MiscTools::random->NextDouble()) - 1.0F;
                 break;
             case AnimationType::Periodic:
                 damper = 1.0F - engine::Mathf::Clamp01(4.0F * t - 3.0F);

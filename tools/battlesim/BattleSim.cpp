@@ -231,7 +231,7 @@ private:
                 return;
         }
         const std::optional<MapId> map = engine::EnumParse<MapId>(options_.map);
-        if (!map || !lockstep_.As(0, [&] { return GameData::allMapsDic.contains(*map); }))
+        if (!map || !lockstep_.As(0, [&] { return GameData::allMapsDic->contains(*map); }))
             return Fail("the server's options have no map '" + options_.map + "'");
         const std::int64_t battleFrom = lockstep_.FrameClockMs();
         for (std::size_t i = 0; i < devices_.size(); ++i)
@@ -312,7 +312,7 @@ private:
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
         engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
         engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
-        MiscTools::random.Seed(SeedOf(options_.seed, index, 0));
+        MiscTools::random->Seed(SeedOf(options_.seed, index, 0));
         device.room = std::make_unique<engine::rooms::RoomClient>();
         device.room->SetClock([this] { return lockstep_.FrameClockMs(); });
         device.room->SetServerSettings({"DeepReign", "1", &rooms_});
@@ -338,7 +338,7 @@ private:
     // is in, which leaves its spawn point to those after it.
     bool Enter(std::size_t client, MapId map) {
         lockstep_.As(client, [&] {
-            MiscTools::random.Seed(SeedOf(options_.seed, client, 1));
+            MiscTools::random->Seed(SeedOf(options_.seed, client, 1));
             deepreign::testing::EnterBattle(map, *devices_[client].matchMaker);
         });
         const auto own = [&] {

@@ -417,7 +417,7 @@ void BotAI::OnBotTakesDamage(EventInfo_U& info) {
 }
 
 float BotAI::LongSearchDelay() {
-    return static_cast<float>(MiscTools::random.Next(50, 100)) * 0.1F;
+    return static_cast<float>(MiscTools::random->Next(50, 100)) * 0.1F;
 }
 
 engine::Routine BotAI::Aiming() {

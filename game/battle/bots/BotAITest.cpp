@@ -499,11 +499,11 @@ TEST_F(BotAITest, APersonalitysTimersEndWithItsBrain) {
     brain->ThisVehicle()->SetBotAI(nullptr);
     brains.clear();
 
-    MiscTools::random.Seed(42);
+    MiscTools::random->Seed(42);
     t.TickSeconds(10);
-    const int drawn = MiscTools::random.Next(0, 1000000);
-    MiscTools::random.Seed(42);
-    EXPECT_EQ(drawn, MiscTools::random.Next(0, 1000000)) << "no preference draw after the brain went";
+    const int drawn = MiscTools::random->Next(0, 1000000);
+    MiscTools::random->Seed(42);
+    EXPECT_EQ(drawn, MiscTools::random->Next(0, 1000000)) << "no preference draw after the brain went";
 }
 
 TEST_F(BotAITest, ARangeMissingFromThePersonalitysTableFallsBackToTheTunables) {

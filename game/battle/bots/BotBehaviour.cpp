@@ -81,7 +81,7 @@ void BotBehaviour::StartSettingHumanTargetPreference() {
 
 engine::Routine BotBehaviour::SetTargetPreference() {
     while (true) {
-        HumanTargetPreference = MiscTools::random.Next(0, 100) < PlayerTargetChance;
+        HumanTargetPreference = MiscTools::random->Next(0, 100) < PlayerTargetChance;
         co_yield engine::WaitForSecondsRealtime(Settings().setTargetPreferenceDelay);
     }
 }
@@ -203,7 +203,7 @@ float BotBehaviour::DrawFireDelay(int fromMs) const {
                 .Random();
         engine::Debug::Log("Bot variables have no fire delay; the personality's own is used");
     }
-    return static_cast<float>(MiscTools::random.Next(fromMs, 100)) * 0.001F;
+    return static_cast<float>(MiscTools::random->Next(fromMs, 100)) * 0.001F;
 }
 
 void BotBehaviour::FindWeakestElseClosest() {
@@ -222,7 +222,7 @@ void BotBehaviour::FindTargetByCollection() {
 }
 
 void BotBehaviour::TryRevenge(int attackerId, bool attackerRequired) {
-    if (Settings().targetBotRevengeChance <= static_cast<float>(MiscTools::random.Next(0, 100)) ||
+    if (Settings().targetBotRevengeChance <= static_cast<float>(MiscTools::random->Next(0, 100)) ||
         botAI.CurrentState() == botAI.RevengeState())
         return;
     VehicleController* attacker = VehicleInRoom(attackerId);
@@ -262,7 +262,7 @@ const VariablesCollectionData* TargetBehaviour::VariablesCD() const {
 void TargetBehaviour::OnDamage(int attackerId) {
     BotBehaviour::OnDamage(attackerId);
     if (const VariablesCollectionData* variables = VariablesCD()) {
-        const int r = MiscTools::random.Next(1, 100);
+        const int r = MiscTools::random->Next(1, 100);
         // Only the animal title's tank brain has an answer to a revenge met here.
         if (variables->Item(VariablesCollectionFloatEnum::BotRevengeChance, 0) >= static_cast<float>(r))
             return;

@@ -196,7 +196,7 @@ std::int32_t BotBehaviourType::GetCrewsRandomId(std::int32_t& crewLevel) const {
                          entry.minLevel, upper));
         return 0;
     }
-    crewLevel = MiscTools::random.Next(entry.minLevel, upper);
+    crewLevel = MiscTools::random->Next(entry.minLevel, upper);
     return entry.id;
 }
 

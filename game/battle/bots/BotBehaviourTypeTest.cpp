@@ -32,7 +32,7 @@ void CrewInCatalogue(int id, int levels) {
                  R"(, "armorGain": 1, "damageGain": 1, "speedGain": 1, "rofGain": 1,
                  "consumableEffectParametersGain": 1, "consumableItemParametersGain": 1})";
     if (!GameData::crewInfos)
-        GameData::crewInfos.emplace();
+        GameData::crewInfos.live().emplace();
     GameData::crewInfos->insert_or_assign(
         id, CrewInfo(JsonPrefs(R"({"id": )" + std::to_string(id) + R"(, "gains": [)" + gains + "]}")));
 }
@@ -74,7 +74,7 @@ TEST(BotBehaviourType, ReadsTheGroupWithItsDefaultsAndTheTurretLimits) {
 }
 
 TEST(BotBehaviourType, DrawsCamouflagesAndDecalsByWeightOnlyWhenUsed) {
-    MiscTools::random.Seed(3);
+    MiscTools::random->Seed(3);
     const BotBehaviourType loadout = Loadout(R"({"useCamouflages": true,
         "camouflages": [{"id": 11, "chance": 0}, {"id": 4, "chance": 5}], "decals": [{"id": 2, "chance": 1}]})");
     for (int i = 0; i < 20; ++i)
@@ -93,7 +93,7 @@ TEST(BotBehaviourType, ConsumablesAreAtMostThreeDifferentOnesAtTheirBattleMaximu
     battle::testing::AddToCatalogue(battle::testing::Consumable(9));
     battle::testing::AddToCatalogue(battle::testing::Consumable(10));
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
-        MiscTools::random.Seed(seed);
+        MiscTools::random->Seed(seed);
         EXPECT_EQ(Loadout(R"({"useConsumables": true, "consumables": [{"id": 0, "chance": 50},
             {"id": 7, "chance": 50}]})")
                       .GetRandomConsumables(),
@@ -148,7 +148,7 @@ TEST(BotBehaviourType, ACrewDrawGivesALevelWithinItsBoundsOrNoCrewWhenTheyLeaveN
 
     std::set<int> levels;
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
-        MiscTools::random.Seed(seed);
+        MiscTools::random->Seed(seed);
         EXPECT_EQ(
             Loadout(R"({"useCrews": true, "crews": [{"id": 2, "chance": 1, "minLevel": 2, "maxLevel": 4}]})")
                 .GetCrewsRandomId(level),

@@ -124,7 +124,7 @@ const VehicleInfo& ChooseVehicle() {
     if (!ProfileInfo::IsBattleTutorial()) {
         const std::vector<int>& group =
             BotDispatcher::VehicleInfos().at(VehicleGroup(BotDispatcher::VehicleInfos()));
-        id = group[static_cast<std::size_t>(MiscTools::random.Next(0, static_cast<int>(group.size())))];
+        id = group[static_cast<std::size_t>(MiscTools::random->Next(0, static_cast<int>(group.size())))];
     }
     auto found = catalogue.find(id);
     if (found == catalogue.end())
@@ -158,7 +158,7 @@ std::int32_t GiveBodykitIdForBot(bool randomEquipment, const OrderedMap<std::int
     for (const auto& [id, bodykit] : bodykits)
         if (!bodykit.IsForVip() && !bodykit.IsHidden() && !Excluded(bodykit))
             ids.push_back(id);
-    return ids[static_cast<std::size_t>(MiscTools::random.Next(0, static_cast<int>(ids.size())))];
+    return ids[static_cast<std::size_t>(MiscTools::random->Next(0, static_cast<int>(ids.size())))];
 }
 
 const BotBehaviourType* Loadout(BotBehaviours botBehaviour) {
@@ -202,7 +202,7 @@ BotName ChooseName() {
 double DrawKickTime() {
     if (ProfileInfo::IsBattleTutorial())
         return RoomClock() + TUTORIAL_KICK_SECONDS;
-    const float share = 0.9F + 0.1F * static_cast<float>(MiscTools::random.NextDouble());
+    const float share = 0.9F + 0.1F * static_cast<float>(MiscTools::random->NextDouble());
     return RoomClock() + static_cast<double>(GameData::botLifetime * share);
 }
 
@@ -277,8 +277,8 @@ engine::Routine Create(BotBehaviours botBehaviour, bool randomEquipment, bool& f
         viewId = views ? views->AllocateRoomViewId() : 0;
         if (viewId <= 0)
             co_return;
-        std::int32_t patternId = GiveBodykitIdForBot(randomEquipment, GameData::patternInfos);
-        std::int32_t decalId = GiveBodykitIdForBot(randomEquipment, GameData::decalInfos);
+        std::int32_t patternId = GiveBodykitIdForBot(randomEquipment, GameData::patternInfos.live());
+        std::int32_t decalId = GiveBodykitIdForBot(randomEquipment, GameData::decalInfos.live());
         const BotBehaviourType* currentBehaviour = Loadout(botBehaviour);
         if (currentBehaviour != nullptr) {
             patternId = currentBehaviour->GetCamouflageRandomId();
@@ -383,10 +383,10 @@ void BotDispatcher::GiveModuleForBot(const UserVehicle& botUserVehicle, BotVehic
         case BotBehaviours::Target:
             return;
         case BotBehaviours::Fighter:
-            percent = MiscTools::random.Next(40, 60);
+            percent = MiscTools::random->Next(40, 60);
             break;
         case BotBehaviours::Agressor:
-            percent = MiscTools::random.Next(60, 100);
+            percent = MiscTools::random->Next(60, 100);
             break;
         default:
             break;

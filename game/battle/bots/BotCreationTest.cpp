@@ -204,8 +204,8 @@ TEST_F(BotCreationTest, TheRoomsLevelGroupChoosesTheVehicleGroupOrTheNearestTheP
         EXPECT_TRUE(c.vehicles.contains(ears[0].heard.front().data[4].AsInt())) << c.level;
     }
     clients.As(0, [] {
-        GameData::vehicleInfos.at(4).vehicleGroup = 4;
-        GameData::vehicleInfos.at(5).vehicleGroup = 4;
+        GameData::vehicleInfos->at(4).vehicleGroup = 4;
+        GameData::vehicleInfos->at(5).vehicleGroup = 4;
     });
     SetRoomLevel(3);
     ears[0].heard.clear();
@@ -236,7 +236,7 @@ TEST_F(BotCreationTest, ABotWithoutANameIsNotAnnouncedAndGivesItsViewIdBack) {
 }
 
 TEST_F(BotCreationTest, ATutorialBotTakesTheFirstVehicleWithoutUpgradesAndStaysLong) {
-    clients.As(0, [] { ProfileInfo::accomplishedTutorials.clear(); });
+    clients.As(0, [] { ProfileInfo::accomplishedTutorials->clear(); });
     ASSERT_TRUE(clients.As(0, [] { return ProfileInfo::IsBattleTutorial(); }));
     const double before = clients.As(0, [&] { return Room(0).ServiceTime(); });
     CreateOne();
@@ -248,7 +248,7 @@ TEST_F(BotCreationTest, ATutorialBotTakesTheFirstVehicleWithoutUpgradesAndStaysL
     const TankData record = Record(sent);
     EXPECT_EQ(record.playerName, Localizer::GetText("tutorialBotName") + " 1");
     EXPECT_TRUE(record.patternId == 11 || record.patternId == 1) << "the target loadout's camouflage";
-    const VehicleInfo& first = clients.As(0, [] { return GameData::vehicleInfos.at(1); });
+    const VehicleInfo& first = clients.As(0, [] { return GameData::vehicleInfos->at(1); });
     const auto armor = std::find_if(first.baseParams.begin(), first.baseParams.end(), [](const auto& p) {
         return p.first == VehicleInfo::VehicleParameter::Armor;
     });
@@ -257,7 +257,7 @@ TEST_F(BotCreationTest, ATutorialBotTakesTheFirstVehicleWithoutUpgradesAndStaysL
 
 TEST_F(BotCreationTest, ModulesRiseByTheSharesOfThePersonalities) {
     clients.As(0, [] {
-        const VehicleInfo& vehicle = GameData::vehicleInfos.at(2);
+        const VehicleInfo& vehicle = GameData::vehicleInfos->at(2);
         const UserVehicle bot(2, nullptr);
         const int top = vehicle.moduleUpgradesMaxLevel.at(ModuleType::Armor);
         ASSERT_GT(top, 1);
@@ -278,7 +278,7 @@ TEST_F(BotCreationTest, ModulesRiseByTheSharesOfThePersonalities) {
               Case{BotBehaviours::Tutorial, 0, 0}}) {
             std::set<float> seen;
             for (std::uint32_t seed = 0; seed < 30; ++seed) {
-                MiscTools::random.Seed(seed);
+                MiscTools::random->Seed(seed);
                 BotDispatcher::BotVehicleParams parameters{{VehicleInfo::VehicleParameter::Armor, 100.0F}};
                 BotDispatcher::GiveModuleForBot(bot, parameters, ModuleType::Armor, c.behaviour);
                 seen.insert(parameters.front().second);
@@ -317,7 +317,7 @@ TEST(BotDispatcher, APersonalityIsDrawnByItsWeight) {
     EXPECT_EQ(BotDispatcher::SelectRandomBotType(), BotBehaviours::Target) << "no weights";
     BotDispatcher::botTypePriorities = {{BotBehaviours::Target, 0}, {BotBehaviours::Agressor, 3}};
     for (std::uint32_t seed = 0; seed < 10; ++seed) {
-        MiscTools::random.Seed(seed);
+        MiscTools::random->Seed(seed);
         EXPECT_EQ(BotDispatcher::SelectRandomBotType(), BotBehaviours::Agressor);
     }
 }

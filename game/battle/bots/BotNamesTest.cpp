@@ -54,7 +54,7 @@ protected:
 };
 
 TEST(BotNames, ReadsTheServersNamesShuffledWithLowerCaseCountries) {
-    MiscTools::random.Seed(7);
+    MiscTools::random->Seed(7);
     BotNames names(Parse(R"({"bots": {"names": [{"name": "Ann", "countryCode": "DE"},
         {"name": "Bob", "countryCode": "Fr"}, {"name": "Cid", "countryCode": "us"},
         {"name": "Dan", "countryCode": "GB"}, {"name": "Eve", "countryCode": "it"}]}})"));

@@ -18,7 +18,7 @@ namespace {
 std::set<int> Draws(DelayRange range) {
     std::set<int> tenths;
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
-        MiscTools::random.Seed(seed);
+        MiscTools::random->Seed(seed);
         tenths.insert(static_cast<int>(std::lround(range.RandWithinRange() * 10)));
     }
     return tenths;

@@ -40,7 +40,7 @@ using engine::rooms::StringTable;
 using engine::rooms::Value;
 
 MatchMaker::State& Live() {
-    return engine::LiveState<MatchMaker::State>::live;
+    return engine::Live<MatchMaker::State>();
 }
 const bool stateRegistered = engine::RegisterClientState<MatchMaker::State>();
 

@@ -71,7 +71,7 @@ class RoomLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int id : {1, 2})
-            GameData::vehicleInfos.emplace(
+            GameData::vehicleInfos->emplace(
                 id, VehicleInfo(JsonPrefs(R"({"id": )" + std::to_string(id) + R"(, "tankGroup": )" +
                                           std::to_string(id == 1 ? 3 : 4) + "}")));
         ProfileInfo::vehicleUpgrades[1] =

@@ -100,7 +100,7 @@ engine::rooms::RoomOptions BattleRoomOptions(double serviceTime, MapId mapId, in
     options.IsVisible = true;
     options.IsOpen = false;
     options.EmptyRoomTtl = 1;
-    options.MaxPlayers = static_cast<std::uint8_t>(std::clamp(GameDataOptions::maxPlayers, 0, 255));
+    options.MaxPlayers = static_cast<std::uint8_t>(std::clamp(GameDataOptions::maxPlayers.live(), 0, 255));
     options.DeleteNullProperties = true;
     StringTable& properties = options.CustomRoomProperties;
     properties.Set(std::string(Key::ROOM_LEVEL), Value(std::int32_t{selectedGroup}));

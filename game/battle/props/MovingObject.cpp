@@ -16,8 +16,8 @@
 ENGINE_REGISTER_COMPONENT(MovingObject, "MovingObject");
 
 engine::Vector3 MovingObject::RandomOnUnitSphere() {
-    const float z = static_cast<float>(MiscTools::random.NextDouble() * 2 - 1);
-    const float angle = static_cast<float>(MiscTools::random.NextDouble()) * 2 * engine::Mathf::PI;
+    const float z = static_cast<float>(MiscTools::random->NextDouble() * 2 - 1);
+    const float angle = static_cast<float>(MiscTools::random->NextDouble()) * 2 * engine::Mathf::PI;
     const float ring = std::sqrt(1 - z * z);
     return {ring * std::cos(angle), ring * std::sin(angle), z};
 }

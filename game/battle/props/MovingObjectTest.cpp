@@ -45,7 +45,7 @@ TEST(MovingObjectTest, WithoutWanderingItGoesAlongItsOwnForwardAndKeepsItsHeadin
 
 TEST(MovingObjectTest, AWanderingBoatKeepsToTheLevelAndTurnsAtMostItsRotationSpeed) {
     engine::testing::TestEngine t(0.02);
-    MiscTools::random.Seed(11);
+    MiscTools::random->Seed(11);
     MovingObject* boat = Boat(true);
     t.Tick();
     EXPECT_NEAR(boat->direction.y, 0, 1e-6F);

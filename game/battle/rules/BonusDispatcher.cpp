@@ -62,7 +62,7 @@ constexpr int EVENT_PRIORITY = 3;
 
 core::Random& Generator() {
     if (!state().random)
-        state().random.emplace(static_cast<std::uint32_t>(MiscTools::random.Next(0, 0x7fffffff)));
+        state().random.emplace(static_cast<std::uint32_t>(MiscTools::random->Next(0, 0x7fffffff)));
     return *state().random;
 }
 

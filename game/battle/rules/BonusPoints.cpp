@@ -122,7 +122,7 @@ engine::Vector3 BonusPoints::GetRandomPoint(int& number) {
         number = -1;
         return engine::Vector3();
     }
-    number = free[static_cast<std::size_t>(MiscTools::random.Next(0, static_cast<int>(free.size())))];
+    number = free[static_cast<std::size_t>(MiscTools::random->Next(0, static_cast<int>(free.size())))];
     return PositionOf(number);
 }
 

@@ -48,7 +48,7 @@ TEST_F(BonusPointsTest, KeepsTheFirstOfTwoPointsOfOneNumberAndSaysSo) {
 
 TEST_F(BonusPointsTest, DrawsOnlyAmongTheFreePointsPointZeroIncluded) {
     Registry({"Point0", "Point1", "Point2"});
-    MiscTools::random.Seed(5);
+    MiscTools::random->Seed(5);
     BonusPoints::LockPoint(0);
     BonusPoints::LockPoint(2);
     BonusPoints::LockPoint(2);

@@ -143,7 +143,7 @@ protected:
         GameData::gameModes = previousModes;
         GameData::SetMode(previousMode);
         Localizer::ResetForTests();
-        ProfileInfo::accomplishedTutorials.clear();
+        ProfileInfo::accomplishedTutorials->clear();
     }
 
     const std::vector<GameData::GameMode> previousModes = GameData::gameModes;

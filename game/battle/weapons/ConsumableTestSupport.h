@@ -32,7 +32,7 @@ inline std::unique_ptr<ConsumableInfo> Consumable(int id, const std::string& tar
 // Puts the records in the catalogue, which is made when absent.
 inline void AddToCatalogue(std::unique_ptr<ConsumableInfo> info) {
     if (!GameData::consumableInfos)
-        GameData::consumableInfos.emplace();
+        GameData::consumableInfos.live().emplace();
     const int id = info->id;
     (*GameData::consumableInfos)[id] = std::move(info);
 }

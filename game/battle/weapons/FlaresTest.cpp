@@ -95,7 +95,7 @@ protected:
             record, error))
             << error;
         if (!GameData::nonConsumableInfos)
-            GameData::nonConsumableInfos.emplace();
+            GameData::nonConsumableInfos.live().emplace();
         GameData::nonConsumableInfos->try_emplace(4, NonConsumableInfo(record));
     }
 
@@ -185,7 +185,7 @@ TEST_F(FlaresTest, AFlaresLifeAndProbabilityComeFromItsConsumableElseItsRecordEl
                           Case{"id 0: the flare's record", true, 0, 2, 0.6F},
                           Case{"an id the catalogue lacks: the record", true, 77, 2, 0.6F},
                           Case{"no record: the template", false, 0, 5, 0.4F}}) {
-        GameData::nonConsumableInfos.reset();
+        GameData::nonConsumableInfos.live().reset();
         if (c.record)
             AddFlareRecord(2, 0.6F);
         FlareRegular* flare = Release(*helicopter, c.consumableId);

@@ -15,11 +15,10 @@ struct InputWrapper::State {
 namespace {
 
 const bool stateRegistered = engine::RegisterClientState<InputWrapper::State>();
-using Live = engine::LiveState<InputWrapper::State>;
 
 }  // namespace
 
-decltype(InputWrapper::instance) InputWrapper::instance = Live::live.instance;
+decltype(InputWrapper::instance) InputWrapper::instance{&InputWrapper::State::instance};
 
 void InputWrapper::ButtonInteraction::RegisterInteraction() {
     const float now = engine::Time::time();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 
 // Counts runs of presses of an action: a press within MULTIPLE_CLICK_RATE of the one before continues the
@@ -43,5 +44,5 @@ public:
     std::map<std::string, ButtonInteraction, std::less<>> buttonInteractions;
 
 private:
-    static InputWrapper*& instance;
+    static const engine::LiveField<State, InputWrapper*> instance;
 };

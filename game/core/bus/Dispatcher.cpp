@@ -29,12 +29,9 @@ const bool stateRegistered = engine::RegisterClientState<Dispatcher::State>();
 const bool deliveryRegistered = engine::RegisterClientState<Dispatcher::Delivery>();
 }  // namespace
 
-decltype(Dispatcher::roomClient) Dispatcher::roomClient =
-    engine::LiveState<Dispatcher::State>::live.roomClient;
-decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler =
-    engine::LiveState<Dispatcher::State>::live.roomEventHandler;
-decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient =
-    engine::LiveState<Dispatcher::State>::live.isMasterClient;
+decltype(Dispatcher::roomClient) Dispatcher::roomClient{&Dispatcher::State::roomClient};
+decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler{&Dispatcher::State::roomEventHandler};
+decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient{&Dispatcher::State::isMasterClient};
 
 struct Dispatcher::NamedClass {
     const std::type_info* type = nullptr;
@@ -132,7 +129,7 @@ void Dispatcher::Awake() {
 void Dispatcher::ResetForTests() {
     for (auto& lists : handlers)
         lists = Lists();
-    holed.clear();
+    holed->clear();
 }
 
 void Dispatcher::OnDestroy() {
@@ -141,7 +138,7 @@ void Dispatcher::OnDestroy() {
 }
 
 void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {
-    roomEventHandler.Disconnect();
+    roomEventHandler->Disconnect();
     roomClient = client;
     EventInfo_U::SetTypeRegistry(client ? &client->Types() : nullptr);
     if (!client)
@@ -204,7 +201,7 @@ void Dispatcher::Remove(EventId id, const Identity& identity) {
             // Positions must not move under a running delivery; the hole is swept afterwards.
             *found = Entry();
             if (!lists->holes)
-                holed.push_back(lists);
+                holed->push_back(lists);
             lists->holes = true;
         } else {
             list.erase(found);
@@ -226,7 +223,7 @@ void Dispatcher::CompactAll() {
         ++lists->changes;
         lists->holes = false;
     }
-    holed.clear();
+    holed->clear();
 }
 
 bool Dispatcher::LogApplies(EventId id) {
@@ -291,7 +288,7 @@ void Dispatcher::Route(EventId id, EventInfo* payload, EventTargetType target, i
             return;
         }
         case EventTargetType::ToSpecific: {
-            auto* client = roomClient;
+            engine::rooms::RoomClient* client = roomClient;
             if (client && client->InRoom() && specificId == client->LocalPlayer().ActorNumber()) {
                 Deliver(id, payload);
                 return;

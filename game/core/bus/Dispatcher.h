@@ -129,7 +129,7 @@ public:
     // are no proof of its author.
     static int Sender();
     // Whether this client is the room's master and connected; the battle layer may replace it.
-    static std::function<bool()>& isMasterClient;
+    static const engine::LiveField<State, std::function<bool()>> isMasterClient;
     // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
     // A plain pointer: it is set by another library while the program starts, before or after
     // this one's own start-up code runs.
@@ -313,11 +313,11 @@ private:
             LogLocalSend(id, payload);
         if (!lists)
             return;
-        const int outerSender = std::exchange(currentSender, sender);
+        const int outerSender = std::exchange(currentSender.live(), sender);
         ++deliveryDepth;
         DeliverTo(*lists, id, payload);
         currentSender = outerSender;
-        if (--deliveryDepth == 0 && !holed.empty()) [[unlikely]]
+        if (--deliveryDepth == 0 && !holed->empty()) [[unlikely]]
             CompactAll();
     }
     static void DeliverTo(Lists& lists, EventId id, EventInfo* payload) {
@@ -338,18 +338,18 @@ private:
         }
     }
 
-    static Dispatcher*& instance;
-    static engine::rooms::RoomClient*& roomClient;
-    static engine::ScopedConnection& roomEventHandler;
+    static const engine::LiveField<Delivery, Dispatcher*> instance;
+    static const engine::LiveField<State, engine::rooms::RoomClient*> roomClient;
+    static const engine::LiveField<State, engine::ScopedConnection> roomEventHandler;
     // The sender of the delivery running: LOCAL_SENDER for a local send, none outside a delivery.
     static constexpr int LOCAL_SENDER = -1;
     static constexpr int NO_SENDER = -2;
-    static int& currentSender;
+    static const engine::LiveField<Delivery, int> currentSender;
     // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
     // current client moves the table as a whole, not each of its lists.
-    static std::vector<Lists>& handlers;
-    static int& deliveryDepth;
-    static std::vector<Lists*>& holed;
+    static const engine::LiveField<Delivery, std::vector<Lists>> handlers;
+    static const engine::LiveField<Delivery, int> deliveryDepth;
+    static const engine::LiveField<Delivery, std::vector<Lists*>> holed;
 };
 
 struct Dispatcher::Delivery {
@@ -361,10 +361,8 @@ struct Dispatcher::Delivery {
 };
 
 // Defined here, so that a send compiled into its caller reaches its state at a fixed place.
-inline Dispatcher*& Dispatcher::instance = engine::LiveState<Dispatcher::Delivery>::live.instance;
-inline int& Dispatcher::currentSender = engine::LiveState<Dispatcher::Delivery>::live.currentSender;
-inline std::vector<Dispatcher::Lists>& Dispatcher::handlers =
-    engine::LiveState<Dispatcher::Delivery>::live.handlers;
-inline int& Dispatcher::deliveryDepth = engine::LiveState<Dispatcher::Delivery>::live.deliveryDepth;
-inline std::vector<Dispatcher::Lists*>& Dispatcher::holed =
-    engine::LiveState<Dispatcher::Delivery>::live.holed;
+inline decltype(Dispatcher::instance) Dispatcher::instance{&Dispatcher::Delivery::instance};
+inline decltype(Dispatcher::currentSender) Dispatcher::currentSender{&Dispatcher::Delivery::currentSender};
+inline decltype(Dispatcher::handlers) Dispatcher::handlers{&Dispatcher::Delivery::handlers};
+inline decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth{&Dispatcher::Delivery::deliveryDepth};
+inline decltype(Dispatcher::holed) Dispatcher::holed{&Dispatcher::Delivery::holed};

@@ -84,7 +84,7 @@ public:
     // 0 for an empty list.
     template <std::ranges::random_access_range List>
     static int GetRandomItemIndex(const List& items) {
-        return MiscTools::random.Next(0, static_cast<int>(std::ranges::size(items)));
+        return MiscTools::random->Next(0, static_cast<int>(std::ranges::size(items)));
     }
 
     template <class Map>

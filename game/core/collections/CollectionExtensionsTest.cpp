@@ -163,7 +163,7 @@ TEST(CollectionExtensionsRoomTextTest, ReadsLengthPrefixedUtf8AndAdvances) {
 }
 
 TEST(CollectionExtensionsRandomTest, PicksCoverTheListAndEmptyListsDiffer) {
-    MiscTools::random.Seed(7);
+    MiscTools::random->Seed(7);
     std::vector<int> items{10, 20, 30};
     std::set<int> seen;
     for (int i = 0; i < 200; ++i)
@@ -187,9 +187,9 @@ TEST(CollectionExtensionsRandomTest, SameSeedRepeatsThePicks) {
             picks.push_back(CollectionExtensions::GetRandomItemIndex(items));
         return picks;
     };
-    MiscTools::random.Seed(99);
+    MiscTools::random->Seed(99);
     auto first = draw();
-    MiscTools::random.Seed(99);
+    MiscTools::random->Seed(99);
     EXPECT_EQ(draw(), first);
 }
 

@@ -12,14 +12,13 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<DT::State>();
 }  // namespace
 
-decltype(DT::debugsEnabled) DT::debugsEnabled = engine::LiveState<DT::State>::live.debugsEnabled;
-decltype(DT::useDebugPanelForLogging) DT::useDebugPanelForLogging =
-    engine::LiveState<DT::State>::live.useDebugPanelForLogging;
+decltype(DT::debugsEnabled) DT::debugsEnabled{&DT::State::debugsEnabled};
+decltype(DT::useDebugPanelForLogging) DT::useDebugPanelForLogging{&DT::State::useDebugPanelForLogging};
 
 bool DT::Writes(int id) {
     if (!debugsEnabled[0])
         return true;
-    return id >= 0 && id < static_cast<int>(debugsEnabled.size()) && debugsEnabled[id];
+    return id >= 0 && id < static_cast<int>(debugsEnabled->size()) && debugsEnabled[id];
 }
 
 void DT::Write(engine::LogType type, const std::string& line) {

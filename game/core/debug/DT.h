@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "game/core/text/StringFormat.h"
 
@@ -19,8 +20,8 @@ public:
     // This client's share of the statics below.
     struct State;
     // Per channel 1 to 6; flag 0 switches the filter on (while it is off every channel writes).
-    static std::array<bool, 7>& debugsEnabled;
-    static bool& useDebugPanelForLogging;
+    static const engine::LiveField<State, std::array<bool, 7>> debugsEnabled;
+    static const engine::LiveField<State, bool> useDebugPanelForLogging;
 
     // Kept on a DT object for whoever set it; the facade does not read it.
     int DebugId() const { return debugId; }

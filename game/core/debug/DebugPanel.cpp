@@ -17,7 +17,7 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<DebugPanel::State>();
 }  // namespace
 
-decltype(DebugPanel::instance) DebugPanel::instance = engine::LiveState<DebugPanel::State>::live.instance;
+decltype(DebugPanel::instance) DebugPanel::instance{&DebugPanel::State::instance};
 
 void DebugPanel::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
@@ -34,5 +35,5 @@ public:
     std::vector<std::string> listLog;
 
 private:
-    static DebugPanel*& instance;
+    static const engine::LiveField<State, DebugPanel*> instance;
 };

@@ -26,7 +26,7 @@ void ChannelOptions::Fields(engine::FieldVisitor& f) {
 }
 
 LogsManager::LogsManager(std::vector<ChannelOptions> channels) : channels(std::move(channels)) {
-    live.push_back(this);
+    live->push_back(this);
     if (allLevels) {
         for (ChannelOptions& channel : this->channels)
             channel.level.SetValue(*allLevels);
@@ -34,7 +34,7 @@ LogsManager::LogsManager(std::vector<ChannelOptions> channels) : channels(std::m
 }
 
 LogsManager::~LogsManager() {
-    std::erase(live, this);
+    std::erase(live.live(), this);
 }
 
 struct LogsManager::State {
@@ -46,9 +46,8 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<LogsManager::State>();
 }  // namespace
 
-decltype(LogsManager::live) LogsManager::live = engine::LiveState<LogsManager::State>::live.live;
-decltype(LogsManager::allLevels) LogsManager::allLevels =
-    engine::LiveState<LogsManager::State>::live.allLevels;
+decltype(LogsManager::live) LogsManager::live{&LogsManager::State::live};
+decltype(LogsManager::allLevels) LogsManager::allLevels{&LogsManager::State::allLevels};
 
 ChannelOptions* LogsManager::GetChannel(std::string_view name) {
     auto found = std::find_if(channels.begin(), channels.end(),

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/math/Color.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "game/core/debug/ILogger.h"
@@ -54,8 +55,8 @@ public:
 private:
     std::vector<ChannelOptions> channels;
 
-    static std::vector<LogsManager*>& live;
-    static std::optional<LogLevel>& allLevels;
+    static const engine::LiveField<State, std::vector<LogsManager*>> live;
+    static const engine::LiveField<State, std::optional<LogLevel>> allLevels;
 };
 
 }  // namespace HV::Logger

@@ -14,8 +14,7 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<CoroutineHelper::State>();
 }  // namespace
 
-decltype(CoroutineHelper::instance) CoroutineHelper::instance =
-    engine::LiveState<CoroutineHelper::State>::live.instance;
+decltype(CoroutineHelper::instance) CoroutineHelper::instance{&CoroutineHelper::State::instance};
 
 void CoroutineHelper::Awake() {
     if (instance && instance != this) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 
@@ -20,5 +21,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static CoroutineHelper*& instance;
+    static const engine::LiveField<State, CoroutineHelper*> instance;
 };

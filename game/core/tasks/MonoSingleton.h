@@ -35,7 +35,7 @@ private:
     static engine::Ref<T>& Slot() {
         static const bool registered = engine::RegisterClientState<InstanceState>();
         (void)registered;
-        return engine::LiveState<InstanceState>::live.instance;
+        return engine::Live<InstanceState>().instance;
     }
 };
 

@@ -36,6 +36,10 @@ public:
     FormatArg(const std::string& value) : kind_(Kind::TextView), text_(value) {}
     FormatArg(const char* value)
         : kind_(Kind::TextView), text_(value ? std::string_view(value) : std::string_view()) {}
+    // A static member that stands for a client's field (engine::LiveField) formats as its value.
+    template <class Field>
+        requires requires(const Field& field) { field.live(); }
+    FormatArg(const Field& field) : FormatArg(field.live()) {}
     template <engine::NamedEnum E>
     FormatArg(E value)
         : kind_(Kind::Enum),

@@ -16,10 +16,10 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<Clock::State>();
 }  // namespace
 
-decltype(Clock::daysTitle) Clock::daysTitle = engine::LiveState<Clock::State>::live.daysTitle;
-decltype(Clock::hoursTitle) Clock::hoursTitle = engine::LiveState<Clock::State>::live.hoursTitle;
-decltype(Clock::minutesTitle) Clock::minutesTitle = engine::LiveState<Clock::State>::live.minutesTitle;
-decltype(Clock::secondsTitle) Clock::secondsTitle = engine::LiveState<Clock::State>::live.secondsTitle;
+decltype(Clock::daysTitle) Clock::daysTitle{&Clock::State::daysTitle};
+decltype(Clock::hoursTitle) Clock::hoursTitle{&Clock::State::hoursTitle};
+decltype(Clock::minutesTitle) Clock::minutesTitle{&Clock::State::minutesTitle};
+decltype(Clock::secondsTitle) Clock::secondsTitle{&Clock::State::secondsTitle};
 
 core::Hook<std::string(std::string_view key)> Clock::getText{"Clock::getText"};
 
@@ -54,18 +54,18 @@ std::string Clock::GetTimerString(std::int64_t seconds, bool trimmedResult) {
 
     std::int64_t first = 0;
     std::int64_t second = 0;
-    const std::string* firstUnit = &minutesTitle;
-    const std::string* secondUnit = &secondsTitle;
+    const std::string* firstUnit = &minutesTitle.live();
+    const std::string* secondUnit = &secondsTitle.live();
     if (seconds >= DAY_SECONDS) {
         first = seconds / DAY_SECONDS;
         second = seconds % DAY_SECONDS / HOUR_SECONDS;
-        firstUnit = &daysTitle;
-        secondUnit = &hoursTitle;
+        firstUnit = &daysTitle.live();
+        secondUnit = &hoursTitle.live();
     } else if (seconds >= HOUR_SECONDS) {
         first = seconds / HOUR_SECONDS;
         second = seconds % HOUR_SECONDS / MINUTE_SECONDS;
-        firstUnit = &hoursTitle;
-        secondUnit = &minutesTitle;
+        firstUnit = &hoursTitle.live();
+        secondUnit = &minutesTitle.live();
     } else {
         first = seconds / MINUTE_SECONDS;
         second = seconds % MINUTE_SECONDS;

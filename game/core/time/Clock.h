@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/ClientState.h"
 #include "game/core/time/fwd.h"
 #include "game/core/tools/fwd.h"
 
@@ -19,10 +20,10 @@ public:
     static constexpr std::int64_t YEAR_SECONDS = 31536000;
 
     // The unit texts of the last GetTimerString.
-    static std::string& daysTitle;
-    static std::string& hoursTitle;
-    static std::string& minutesTitle;
-    static std::string& secondsTitle;
+    static const engine::LiveField<State, std::string> daysTitle;
+    static const engine::LiveField<State, std::string> hoursTitle;
+    static const engine::LiveField<State, std::string> minutesTitle;
+    static const engine::LiveField<State, std::string> secondsTitle;
 
     // Where the localiser connects: the text of a key. Until it is set the unit texts are empty.
     static core::Hook<std::string(std::string_view key)> getText;

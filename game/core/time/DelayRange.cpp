@@ -23,7 +23,7 @@ int WholeTenths(float seconds) {
 float DelayRange::RandWithinRange() const {
     const int low = WholeTenths(min);
     const int high = std::max(low, WholeTenths(max));
-    return static_cast<float>(MiscTools::random.Next(low, high)) * 0.1F;
+    return static_cast<float>(MiscTools::random->Next(low, high)) * 0.1F;
 }
 
 void DelayRange::Fields(engine::FieldVisitor& f) {

@@ -33,10 +33,9 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<HalvoTimer::State>();
 }  // namespace
 
-decltype(HalvoTimer::instance) HalvoTimer::instance = engine::LiveState<HalvoTimer::State>::live.instance;
-decltype(HalvoTimer::handlersByTime) HalvoTimer::handlersByTime =
-    engine::LiveState<HalvoTimer::State>::live.handlersByTime;
-decltype(HalvoTimer::lastTime) HalvoTimer::lastTime = engine::LiveState<HalvoTimer::State>::live.lastTime;
+decltype(HalvoTimer::instance) HalvoTimer::instance{&HalvoTimer::State::instance};
+decltype(HalvoTimer::handlersByTime) HalvoTimer::handlersByTime{&HalvoTimer::State::handlersByTime};
+decltype(HalvoTimer::lastTime) HalvoTimer::lastTime{&HalvoTimer::State::lastTime};
 
 core::Hook<double()> HalvoTimer::correctedCurrentTimeStamp{
     "HalvoTimer::correctedCurrentTimeStamp", [] {
@@ -88,7 +87,7 @@ void HalvoTimer::OnDestroy() {
 void HalvoTimer::ResetForTests() {
     // The live object belongs to its scene and outlives the reset.
     HalvoTimer* live = instance;
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     instance = live;
 }
 
@@ -96,7 +95,7 @@ void HalvoTimer::Tick() {
     Dispatcher::Send<EventId::TimerTick>();
     const double now = correctedCurrentTimeStamp ? correctedCurrentTimeStamp() : 0.0;
     lastTime = core::TruncateToInt64(std::ceil(now));
-    if (handlersByTime.empty())
+    if (handlersByTime->empty())
         return;
     if (ShowLogs())
         engine::Debug::LogWarning("OnHangarTimerTick = " + UtcText(now));
@@ -117,8 +116,8 @@ void HalvoTimer::Tick() {
 }
 
 void HalvoTimer::RunTime(std::int64_t time) {
-    auto found = handlersByTime.find(time);
-    if (found == handlersByTime.end())
+    auto found = handlersByTime->find(time);
+    if (found == handlersByTime->end())
         return;
     const std::vector<Action> actions = found->second;
     for (const Action& action : actions) {
@@ -136,7 +135,7 @@ void HalvoTimer::RunTime(std::int64_t time) {
     if (ShowLogs())
         engine::Debug::LogError(
             core::Format("Timer Unsubscribe on time {0}", UtcText(static_cast<double>(time))));
-    handlersByTime.erase(time);
+    handlersByTime->erase(time);
 }
 
 void HalvoTimer::Subscribe(std::int64_t time, Action action, bool timeToRingIsServerBuggedTime) {
@@ -163,8 +162,8 @@ void HalvoTimer::Subscribe(std::int64_t time, Action action, bool timeToRingIsSe
 void HalvoTimer::Unsubscribe(std::int64_t time, const Action& action) {
     if (!action)
         return;
-    auto found = handlersByTime.find(time);
-    if (found == handlersByTime.end())
+    auto found = handlersByTime->find(time);
+    if (found == handlersByTime->end())
         return;
     auto slot = std::find(found->second.begin(), found->second.end(), action);
     if (slot == found->second.end())
@@ -187,8 +186,8 @@ void HalvoTimer::Unsubscribe(const Action& action) {
 }
 
 void HalvoTimer::CleanUp() {
-    for (auto it = handlersByTime.begin(); it != handlersByTime.end();) {
+    for (auto it = handlersByTime->begin(); it != handlersByTime->end();) {
         std::erase_if(it->second, [](const Action& action) { return !action; });
-        it = it->second.empty() ? handlersByTime.erase(it) : std::next(it);
+        it = it->second.empty() ? handlersByTime->erase(it) : std::next(it);
     }
 }

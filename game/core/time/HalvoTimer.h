@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
 #include "game/core/tools/fwd.h"
@@ -46,7 +47,7 @@ private:
     static void RunTime(std::int64_t time);
     static void CleanUp();
 
-    static HalvoTimer*& instance;
-    static std::map<std::int64_t, std::vector<Action>>& handlersByTime;
-    static std::int64_t& lastTime;
+    static const engine::LiveField<State, HalvoTimer*> instance;
+    static const engine::LiveField<State, std::map<std::int64_t, std::vector<Action>>> handlersByTime;
+    static const engine::LiveField<State, std::int64_t> lastTime;
 };

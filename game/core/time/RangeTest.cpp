@@ -18,7 +18,7 @@ TEST(HalvoRangeTest, DefaultIsTheWholeFiniteFloatRange) {
     Range whole;
     EXPECT_EQ(whole.Min(), -3.4028235E+38F);
     EXPECT_EQ(whole.Max(), 3.4028235E+38F);
-    MiscTools::random.Seed(7);
+    MiscTools::random->Seed(7);
     for (int i = 0; i < 100; ++i) {
         float value = whole.Random();
         EXPECT_TRUE(std::isfinite(value) && whole.IsInRange(value)) << value;
@@ -67,7 +67,7 @@ TEST(HalvoRangeTest, ArithmeticGoesBoundByBound) {
 }
 
 TEST(HalvoRangeTest, RandomStaysWithinBothEnds) {
-    MiscTools::random.Seed(3);
+    MiscTools::random->Seed(3);
     Range r(-1.0F, 1.0F);
     for (int i = 0; i < 1000; ++i) {
         float value = r.Random();

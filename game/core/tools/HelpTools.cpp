@@ -154,15 +154,14 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<HelpTools::State>();
 }  // namespace
 
-decltype(HelpTools::m_currentGame) HelpTools::m_currentGame =
-    engine::LiveState<HelpTools::State>::live.m_currentGame;
+decltype(HelpTools::m_currentGame) HelpTools::m_currentGame{&HelpTools::State::m_currentGame};
 
 void HelpTools::SetInterfaceNameSource(std::function<std::string()> source) {
     interfaceNameSource = std::move(source);
 }
 
 std::string HelpTools::GameBundle(std::string_view bundleName) {
-    if (m_currentGame.empty()) {
+    if (m_currentGame->empty()) {
         if (!interfaceNameSource) {
             engine::Debug::LogError(
                 "HelpTools.GameBundle: the title is not known yet, the bundle name has no title folder");
@@ -178,7 +177,7 @@ void HelpTools::OpenURL(const std::string& address) {
 }
 
 void HelpTools::ResetForTests() {
-    engine::LiveState<State>::live = State{};
+    engine::Live<State>() = State{};
     interfaceNameSource = nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
@@ -124,7 +125,7 @@ public:
 private:
     static std::string TypeName(const std::type_info& type);
 
-    static std::string& m_currentGame;
+    static const engine::LiveField<State, std::string> m_currentGame;
     static inline core::Hook<std::string()> interfaceNameSource{"HelpTools::interfaceNameSource"};
 };
 

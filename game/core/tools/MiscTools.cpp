@@ -23,7 +23,7 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<MiscTools::State>();
 }  // namespace
 
-decltype(MiscTools::random) MiscTools::random = engine::LiveState<MiscTools::State>::live.random;
+decltype(MiscTools::random) MiscTools::random{&MiscTools::State::random};
 
 namespace {
 
@@ -42,7 +42,7 @@ void SetLayerRecursively(engine::Transform& transform, int layer) {
 }  // namespace
 
 bool MiscTools::Try(float probability) {
-    return random.NextDouble() <= probability;
+    return random->NextDouble() <= probability;
 }
 
 std::vector<std::int64_t> MiscTools::RunningSums(std::span<const int> weights) {
@@ -66,7 +66,7 @@ int MiscTools::GetRandomIndex(std::span<const int> weights) {
     if (total == 0)
         return 0;
     // Uniform in 1..total without forming total + 1.
-    std::int64_t draw = random.Next(0, total) + 1;
+    std::int64_t draw = random->Next(0, total) + 1;
     auto found = std::find_if(sums.begin(), sums.end(), [&](std::int64_t sum) { return sum >= draw; });
     return static_cast<int>(found - sums.begin());
 }
@@ -92,7 +92,7 @@ float MiscTools::InvertSign(float value) {
 }
 
 std::string MiscTools::GetCultureSpecificFormatOfNumber(int number) {
-    const core::Culture* playerCulture = engine::LiveState<State>::live.playerCulture;
+    const core::Culture* playerCulture = engine::Live<State>().playerCulture;
     if (playerCulture == nullptr)
         return std::to_string(number);
     std::uint64_t magnitude =
@@ -101,7 +101,7 @@ std::string MiscTools::GetCultureSpecificFormatOfNumber(int number) {
 }
 
 void MiscTools::SetPlayerCulture(const core::Culture* culture) {
-    engine::LiveState<State>::live.playerCulture = culture;
+    engine::Live<State>().playerCulture = culture;
 }
 
 double MiscTools::unixOrigin() {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -57,7 +58,7 @@ public:
     // This client's share of the statics below.
     struct State;
     // The one generator of game logic; tests seed it to repeat a run.
-    static core::Random& random;
+    static const engine::LiveField<State, core::Random> random;
 
     // True when a uniform draw in [0, 1) is at most the probability.
     static bool Try(float probability);
@@ -253,7 +254,7 @@ std::vector<T> MiscTools::GetRandomFromSeveral(std::span<const int> weights, con
     int total = sums.empty() ? 0 : static_cast<int>(sums.back());
     std::vector<T> result(static_cast<std::size_t>(count));
     for (T& element : result) {
-        int draw = random.Next(0, total);
+        int draw = random->Next(0, total);
         auto found = std::find_if(sums.begin(), sums.end(), [&](std::int64_t sum) { return sum > draw; });
         if (found != sums.end()) {
             element = values[static_cast<std::size_t>(found - sums.begin())];
@@ -276,7 +277,7 @@ template <class List>
 void MiscTools::Shuffle(List& list) {
     int n = static_cast<int>(std::size(list));
     while (n > 1) {
-        int k = random.Next(0, n);
+        int k = random->Next(0, n);
         --n;
         using std::swap;
         swap(list[k], list[n]);

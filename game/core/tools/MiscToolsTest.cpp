@@ -25,7 +25,7 @@ using core::DateTime;
 using core::DateTimeKind;
 
 TEST(MiscToolsRandomTest, WeightedIndexFollowsTheWeights) {
-    MiscTools::random.Seed(11);
+    MiscTools::random->Seed(11);
     constexpr int Draws = 40'000;
     struct Case {
         std::vector<int> weights;
@@ -68,7 +68,7 @@ TEST(MiscToolsRandomTest, SeveralPicksWithZeroTotalTakeTheLastOfTheLargestWeight
 }
 
 TEST(MiscToolsRandomTest, SeveralPicksFollowTheWeightsWithRepetition) {
-    MiscTools::random.Seed(5);
+    MiscTools::random->Seed(5);
     std::vector<char> values{'a', 'b', 'c'};
     std::vector<char> picks =
         MiscTools::GetRandomFromSeveral<char>(std::vector<int>{1, 0, 3}, values, 20'000);
@@ -90,7 +90,7 @@ TEST(MiscToolsRandomTest, SeveralPicksRejectMissingValuesAndNegativeTotals) {
 }
 
 TEST(MiscToolsRandomTest, ShuffleReachesEveryOrderEvenly) {
-    MiscTools::random.Seed(3);
+    MiscTools::random->Seed(3);
     std::map<std::array<int, 3>, int> orders;
     for (int i = 0; i < 12'000; ++i) {
         std::array<int, 3> list{0, 1, 2};
@@ -107,7 +107,7 @@ TEST(MiscToolsRandomTest, ShuffleReachesEveryOrderEvenly) {
 }
 
 TEST(MiscToolsRandomTest, TryComparesTheDrawWithTheProbability) {
-    MiscTools::random.Seed(8);
+    MiscTools::random->Seed(8);
     int hits = 0;
     for (int i = 0; i < 20'000; ++i) {
         EXPECT_TRUE(MiscTools::Try(1.0F));

@@ -46,7 +46,7 @@ std::string Caption() {
 }
 }  // namespace
 
-decltype(ScreenShoot::instance) ScreenShoot::instance = engine::LiveState<ScreenShoot::State>::live.instance;
+decltype(ScreenShoot::instance) ScreenShoot::instance{&ScreenShoot::State::instance};
 
 std::string ScreenShoot::FileName(int32_t shot) const {
     return name + "_" + runStamp + "_" + std::to_string(shot) + ".png";

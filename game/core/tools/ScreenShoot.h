@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/object/Script.h"
@@ -62,5 +63,5 @@ private:
     std::string runStamp;
     bool subscribed = false;
 
-    static ScreenShoot*& instance;
+    static const engine::LiveField<State, ScreenShoot*> instance;
 };

@@ -81,7 +81,7 @@ protected:
             {{"cons_rocket", {56, 56}}, {"cons_shield", {56, 56}}, {"cons_airstrike", {56, 56}}}));
         GameDataOptions::isConsumableEnabled = true;
         ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
-        GameData::consumableInfos.emplace();
+        GameData::consumableInfos.live().emplace();
         GameData::consumableInfos->emplace(ROCKETS, Definition(ROCKETS, "cons_rocket", false));
         GameData::consumableInfos->emplace(SHIELD, Definition(SHIELD, "cons_shield", false));
         GameData::consumableInfos->emplace(AIRSTRIKE, Definition(AIRSTRIKE, "cons_airstrike", true));

@@ -104,7 +104,7 @@ void AssetBundleDownloaderAbstract::Awake() {
     m_baseRemoteUri = AssetBundleManager::BaseDownloadingURL();
     if (!m_baseRemoteUri.ends_with('/'))
         m_baseRemoteUri += '/';
-    const int value = MiscTools::random.Next(0, std::numeric_limits<int>::max());
+    const int value = MiscTools::random->Next(0, std::numeric_limits<int>::max());
     cacheInvalidationRandomQueryString = core::Format("?={0:X}", value);
 }
 

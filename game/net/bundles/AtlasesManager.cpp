@@ -25,7 +25,7 @@ namespace {
 
 const bool stateRegistered = engine::RegisterClientState<AtlasesManager::State>();
 
-AtlasesManager*& instance = engine::LiveState<AtlasesManager::State>::live.instance;
+const engine::LiveField<AtlasesManager::State, AtlasesManager*> instance{&AtlasesManager::State::instance};
 
 constexpr std::string_view CloneSuffix = "(Clone)";
 

@@ -22,7 +22,8 @@ namespace {
 
 const bool stateRegistered = engine::RegisterClientState<SpriteFromRes::State>();
 
-engine::Ref<engine::Texture2D>& whiteSquare = engine::LiveState<SpriteFromRes::State>::live.whiteSquare;
+const engine::LiveField<SpriteFromRes::State, engine::Ref<engine::Texture2D>> whiteSquare{
+    &SpriteFromRes::State::whiteSquare};
 
 constexpr Game CharacterTitles = static_cast<Game>(41);
 
@@ -52,7 +53,7 @@ std::string SpriteLoaders::ResolutionFolder() {
 }
 
 engine::Texture2D* SpriteLoaders::WhiteSquare() {
-    return whiteSquare.get();
+    return whiteSquare.live().get();
 }
 
 void SpriteFromRes::Fields(engine::FieldVisitor& f) {

@@ -21,8 +21,7 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<AdviceManager::State>();
 }  // namespace
 
-decltype(AdviceManager::instance) AdviceManager::instance =
-    engine::LiveState<AdviceManager::State>::live.instance;
+decltype(AdviceManager::instance) AdviceManager::instance{&AdviceManager::State::instance};
 
 void AdviceManager::Fields(engine::FieldVisitor& f) {
     f("advices", advices);
@@ -37,7 +36,7 @@ std::string AdviceManager::GetRandomAdvice() {
         return {};
     }
     const std::vector<int32_t>& list = instance->advices;
-    const int index = MiscTools::random.Next(0, static_cast<int>(list.size()));
+    const int index = MiscTools::random->Next(0, static_cast<int>(list.size()));
     return Localizer::GetText(core::Format("advice_{0}", list[static_cast<size_t>(index)]));
 }
 

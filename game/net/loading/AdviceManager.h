@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 
 // Picks a random advice of the loading screen from the numbers its template lists. It lives as long as the
@@ -25,5 +26,5 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    static AdviceManager*& instance;
+    static const engine::LiveField<State, AdviceManager*> instance;
 };

@@ -67,7 +67,7 @@ protected:
             names.push_back(entry.PageName);
         return names;
     }
-    static void StartSale() { GameDataCatalogues::vipOffers.emplace_back(JsonPrefs(R"({"ID": "vip7"})")); }
+    static void StartSale() { GameDataCatalogues::vipOffers->emplace_back(JsonPrefs(R"({"ID": "vip7"})")); }
 
     engine::testing::TestEngine engine;
     Dispatcher* bus = GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
@@ -104,7 +104,7 @@ TEST_F(DeepLinksTest, ALinkOpensThePageItsHostNamesWithHistoryAndSalesOnlyWhileA
                            {"deepreign://friends", false, "", 0},
                            {"", false, "", 0}}) {
         ToMainMenu();
-        GameDataCatalogues::vipOffers.clear();
+        GameDataCatalogues::vipOffers->clear();
         if (c.sale)
             StartSale();
         SocialSdk::SetAppLink(c.link);

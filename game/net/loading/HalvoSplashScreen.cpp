@@ -51,12 +51,11 @@ bool BundlesLoaded() {
 }
 }  // namespace
 
-decltype(HalvoSplashScreen::instance) HalvoSplashScreen::instance =
-    engine::LiveState<HalvoSplashScreen::State>::live.instance;
-decltype(HalvoSplashScreen::m_budlesFullBytes) HalvoSplashScreen::m_budlesFullBytes =
-    engine::LiveState<HalvoSplashScreen::State>::live.m_budlesFullBytes;
-decltype(HalvoSplashScreen::m_budlesDownlodedBytes) HalvoSplashScreen::m_budlesDownlodedBytes =
-    engine::LiveState<HalvoSplashScreen::State>::live.m_budlesDownlodedBytes;
+decltype(HalvoSplashScreen::instance) HalvoSplashScreen::instance{&HalvoSplashScreen::State::instance};
+decltype(HalvoSplashScreen::m_budlesFullBytes) HalvoSplashScreen::m_budlesFullBytes{
+    &HalvoSplashScreen::State::m_budlesFullBytes};
+decltype(HalvoSplashScreen::m_budlesDownlodedBytes) HalvoSplashScreen::m_budlesDownlodedBytes{
+    &HalvoSplashScreen::State::m_budlesDownlodedBytes};
 
 void HalvoSplashScreen::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);
@@ -147,7 +146,7 @@ void HalvoSplashScreen::CreateDestroyRandomSplash(bool createSplash) {
     if (createSplash) {
         if (currentSplash)
             return;
-        const int index = MiscTools::random.Next(0, static_cast<int>(splashScreens.size()));
+        const int index = MiscTools::random->Next(0, static_cast<int>(splashScreens.size()));
         if (const engine::Template* picture = splashScreens[static_cast<size_t>(index)].get())
             currentSplash = engine::Instantiate(picture, splashParent.get());
         return;

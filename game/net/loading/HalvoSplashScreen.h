@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/fwd.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -79,9 +80,9 @@ private:
     std::string m_progressString;
     bool localizedProgressString = false;
 
-    static HalvoSplashScreen*& instance;
-    static int64_t& m_budlesFullBytes;
-    static int64_t& m_budlesDownlodedBytes;
+    static const engine::LiveField<State, HalvoSplashScreen*> instance;
+    static const engine::LiveField<State, int64_t> m_budlesFullBytes;
+    static const engine::LiveField<State, int64_t> m_budlesDownlodedBytes;
 };
 
 // The BeastQuarrel splash: a clipped sprite fills with the downloaded share.

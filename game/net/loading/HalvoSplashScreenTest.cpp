@@ -156,7 +156,7 @@ TEST_F(HalvoSplashScreenTest, ARandomPictureExistsExactlyWhileTheSplashWasLastSh
     splash->splashParent = splash->wrapper->transform();
     splash->useMultipleSplashScreens = true;
     splash->splashScreens = {first.get(), second.get()};
-    MiscTools::random.Seed(3);
+    MiscTools::random->Seed(3);
     holder->SetActive(true);
     GameObject* picture = splash->CurrentSplash();
     ASSERT_NE(picture, nullptr) << "made at creation";

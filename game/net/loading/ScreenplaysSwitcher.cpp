@@ -20,10 +20,9 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<ScreenplaysSwitcher::State>();
 }  // namespace
 
-decltype(ScreenplaysSwitcher::instance) ScreenplaysSwitcher::instance =
-    engine::LiveState<ScreenplaysSwitcher::State>::live.instance;
-decltype(ScreenplaysSwitcher::slideshowTitle) ScreenplaysSwitcher::slideshowTitle =
-    engine::LiveState<ScreenplaysSwitcher::State>::live.slideshowTitle;
+decltype(ScreenplaysSwitcher::instance) ScreenplaysSwitcher::instance{&ScreenplaysSwitcher::State::instance};
+decltype(ScreenplaysSwitcher::slideshowTitle) ScreenplaysSwitcher::slideshowTitle{
+    &ScreenplaysSwitcher::State::slideshowTitle};
 
 void ScreenplaysSwitcher::Fields(engine::FieldVisitor& f) {
     f("Screenplays", Screenplays);

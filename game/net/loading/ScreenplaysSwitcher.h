@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
@@ -25,7 +26,7 @@ public:
     engine::Ref<engine::AudioMixerGroup> audioMixerGroup;
 
     // Whether the build's title shows the slideshow; only SkyLancer does.
-    static bool& slideshowTitle;
+    static const engine::LiveField<State, bool> slideshowTitle;
 
     static ScreenplaysSwitcher* Instance() { return instance; }
 
@@ -57,5 +58,5 @@ private:
     int32_t indexCurrentSp = -1;
     engine::Ref<engine::GameObject> screenplaysAudioGO;
 
-    static ScreenplaysSwitcher*& instance;
+    static const engine::LiveField<State, ScreenplaysSwitcher*> instance;
 };

@@ -48,8 +48,7 @@ constexpr const char* NO_SERVER = "No any server available for connecting!";
 constexpr const char* REGIONS_VERSION = "-1";
 }  // namespace
 
-decltype(ServerChooser::currentServer) ServerChooser::currentServer =
-    engine::LiveState<ServerChooser::State>::live.currentServer;
+decltype(ServerChooser::currentServer) ServerChooser::currentServer{&ServerChooser::State::currentServer};
 
 void ServerChooser::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);

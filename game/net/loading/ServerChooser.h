@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/rooms/Region.h"
@@ -70,7 +71,7 @@ private:
     engine::Routine PingRegions();
     void MarkRecommended();
 
-    static std::optional<Http::Server>& currentServer;
+    static const engine::LiveField<State, std::optional<Http::Server>> currentServer;
 
     bool subscribed = false;
     bool isWebPlatformDefined = false;

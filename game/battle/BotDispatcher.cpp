@@ -177,7 +177,7 @@ VehicleController* RegisteredVehicle(int playerId) {
 int DrawEngageDelay() {
     const int low = GameData::minBotEngageDelay;
     const int high = GameData::maxBotEngageDelay;
-    return high > low ? MiscTools::random.Next(low, high) : low;
+    return high > low ? MiscTools::random->Next(low, high) : low;
 }
 
 std::size_t TeamIndex(const VehicleController& bot) {

@@ -46,7 +46,7 @@ bool Finite(Vector3 v) {
 
 // A random whole number from `from` to `to` - 1.
 float Draw(int from, int to) {
-    return static_cast<float>(MiscTools::random.Next(from, to));
+    return static_cast<float>(MiscTools::random->Next(from, to));
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ void ShipBotController::OurVehicleTakeDamage(int attackerId) {
     if (consumablesCooling || !IsAvailable())
         return;
     const float delay =
-        static_cast<float>(MIN_CONSUMABLE_DELAY + MiscTools::random.NextDouble() * CONSUMABLE_DELAY_SPAN);
+        static_cast<float>(MIN_CONSUMABLE_DELAY + MiscTools::random->NextDouble() * CONSUMABLE_DELAY_SPAN);
     StartCoroutine(DelayedConsumableAttempt(attackerId, delay));
 }
 
@@ -273,7 +273,7 @@ void ShipBotController::TryToUseConsumable(int attackerId) {
     if (ready.empty())
         return;
     BattleConsumable* chosen =
-        ready[static_cast<std::size_t>(MiscTools::random.Next(0, static_cast<int>(ready.size())))];
+        ready[static_cast<std::size_t>(MiscTools::random->Next(0, static_cast<int>(ready.size())))];
     const ConsumableInfo& info = chosen->Info();
     if (!info.IsSuperWeapon() && info.flightDistance <= 0) {
         UseConsumable(*chosen);

@@ -61,7 +61,7 @@ protected:
         for (std::size_t i = 0; i < 2; ++i)
             clients.As(i, [&] {
                 GameData::SetMode(GameData::GameMode::Team);
-                MiscTools::random.Seed(static_cast<std::uint32_t>(i + 7));
+                MiscTools::random->Seed(static_cast<std::uint32_t>(i + 7));
                 const std::map<std::string, engine::Bounds> ships{
                     {"01_DR_bot", engine::Bounds(Vector3(0, 3, 0), Vector3(8, 6, 30))}};
                 ASSERT_TRUE(MapNavMesh::Build(*engine::SceneManager::GetActiveScene(), ships));

@@ -41,7 +41,7 @@ TEST(HudLayoutClientTest, AControlMovedAndScaledInTheHangarEditorStandsSoInTheNe
         EXPECT_LT(saved.x, -10);
         EXPECT_GT(saved.y, 10);
         EXPECT_NEAR(fire->ScaleOr({}).x, 1.3F, 0.02F);
-        EXPECT_EQ(ProfileInfo::battleInterfaceAgents.size(), stored.size());
+        EXPECT_EQ(ProfileInfo::battleInterfaceAgents->size(), stored.size());
 
         ASSERT_NE(BattleGUI::Instance(), nullptr);
         engine::Transform* live = BattleGUI::Instance()->transform()->Find(LIVE_FIRE);

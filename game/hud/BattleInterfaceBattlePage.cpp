@@ -100,7 +100,7 @@ void BattleInterfaceBattlePage::ApplySavedLayout() {
             ++moved;
         }
     }
-    if (moved == 0 && !ProfileInfo::battleInterfaceAgents.empty())
+    if (moved == 0 && !ProfileInfo::battleInterfaceAgents->empty())
         engine::Debug::LogWarning("[BattleInterface] No control of the battle screen carries a saved id.");
 }
 
@@ -160,13 +160,13 @@ void BattleInterfaceBattlePage::SilentlySave() {
     BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
     if (!holder)
         return;
-    ProfileInfo::battleInterfaceAgents.clear();
+    ProfileInfo::battleInterfaceAgents->clear();
     for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents) {
         BattleInterfaceAgent* a = agent.get();
         if (!a)
             continue;
         a->OnSave();
-        ProfileInfo::battleInterfaceAgents.push_back(a->Record());
+        ProfileInfo::battleInterfaceAgents->push_back(a->Record());
         for (BattleInterfaceAgent* live : LiveAgents(a->id)) {
             live->SetPositionV2(a->PositionV2());
             live->SetScale(a->Scale());

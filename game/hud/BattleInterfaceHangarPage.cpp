@@ -113,18 +113,18 @@ void BattleInterfaceHangarPage::SaveChangesQuestion(MessageBox::Answer answer) {
 void BattleInterfaceHangarPage::OnSave(engine::GameObject*) {
     SilentlySave();
     engine::Debug::Log(core::Format("[BattleInterface] The layout of {0} controls is saved.",
-                                    ProfileInfo::battleInterfaceAgents.size()));
+                                    ProfileInfo::battleInterfaceAgents->size()));
 }
 
 void BattleInterfaceHangarPage::SilentlySave() {
     BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
     if (!holder)
         return;
-    ProfileInfo::battleInterfaceAgents.clear();
+    ProfileInfo::battleInterfaceAgents->clear();
     for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents) {
         if (BattleInterfaceAgent* a = agent.get()) {
             a->OnSave();
-            ProfileInfo::battleInterfaceAgents.push_back(a->Record());
+            ProfileInfo::battleInterfaceAgents->push_back(a->Record());
         }
     }
     BattleInterfaceAgent::Save(ProfileInfo::battleInterfaceAgents);

@@ -46,9 +46,9 @@ class BattleInterfacePagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::DeleteAll();
-        ProfileInfo::battleInterfaceAgents.clear();
+        ProfileInfo::battleInterfaceAgents->clear();
     }
-    void TearDown() override { ProfileInfo::battleInterfaceAgents.clear(); }
+    void TearDown() override { ProfileInfo::battleInterfaceAgents->clear(); }
 
     static engine::ui::Button* MakeButton(const char* name, engine::Transform* parent) {
         return engine::GameObject::Create(name, parent)->AddComponent<engine::ui::Button>();
@@ -128,7 +128,7 @@ TEST_F(BattleInterfacePagesTest, TheHangarPageReadsTheStoredLayoutByIdAndKeepsOn
     for (size_t i = 0; i < stored.size(); ++i)
         EXPECT_EQ(stored[i].id, static_cast<int32_t>(i + 1));
     EXPECT_EQ(stored[1].PositionOr({}), Vector2(-70, 35));
-    EXPECT_EQ(ProfileInfo::battleInterfaceAgents.size(), 5U);
+    EXPECT_EQ(ProfileInfo::battleInterfaceAgents->size(), 5U);
     EXPECT_FALSE(holder->isParamsModified());
 }
 
@@ -177,7 +177,7 @@ TEST_F(BattleInterfacePagesTest, ALayoutSavedInTheHangarOutlivesThePageAndReache
     engine::Object::Destroy(page->gameObject());
     engine.Tick(2);
     // Saved entries in another order than the battle's own list still reach the control of their id.
-    std::reverse(ProfileInfo::battleInterfaceAgents.begin(), ProfileInfo::battleInterfaceAgents.end());
+    std::reverse(ProfileInfo::battleInterfaceAgents->begin(), ProfileInfo::battleInterfaceAgents->end());
 
     engine::testing::LogCapture log;
     MakeBattlePage();

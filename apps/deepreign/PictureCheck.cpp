@@ -115,6 +115,29 @@ bool ReadList(const std::string& text, double& width, double& height, std::vecto
     return true;
 }
 
+// A picture from above (the minimap's) lists the world it spans and its own size instead of a screen.
+bool IsPlanList(const nlohmann::json& document) {
+    return document.is_object() && document.contains("world") && !document.contains("screen");
+}
+
+// False when the picture from above is not whole. It shows no page: the page rules pass it by.
+bool ReadPlanList(const nlohmann::json& document) {
+    double world[4], picture[2];
+    if (!document.contains("items") || !document["items"].is_array() || !document.contains("picture") ||
+        (document.contains("truncated") && document["truncated"] != false) ||
+        !ReadNumbers(document["world"], 4, world) || world[2] <= world[0] || world[3] <= world[1] ||
+        !ReadNumbers(document["picture"], 2, picture) || picture[0] <= 0 || picture[1] <= 0)
+        return false;
+    for (const nlohmann::json& entry : document["items"]) {
+        double box[4];
+        if (!entry.is_object() || !entry.contains("kind") || !entry["kind"].is_string() ||
+            !entry.contains("path") || !entry["path"].is_string() || !entry.contains("box") ||
+            !ReadNumbers(entry["box"], 4, box) || box[2] < box[0] || box[3] < box[1])
+            return false;
+    }
+    return true;
+}
+
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -227,7 +250,17 @@ std::vector<std::string> CheckFolder(const std::string& folder, const std::vecto
         double width = 0, height = 0;
         std::vector<Item> items;
         std::string caption;
-        if (!ReadFile(it->path(), text) || !ReadList(text, width, height, items, caption)) {
+        if (!ReadFile(it->path(), text)) {
+            faults.push_back(name + ": not a list of drawn items");
+            continue;
+        }
+        const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+        if (IsPlanList(document)) {
+            if (!ReadPlanList(document))
+                faults.push_back(name + ": not a whole picture from above");
+            continue;
+        }
+        if (!ReadList(text, width, height, items, caption)) {
             faults.push_back(name + ": not a list of drawn items");
             continue;
         }

@@ -166,6 +166,37 @@ TEST(PictureCheckTest, AFolderPassesWhenEveryPictureOfEachPageDoes) {
     EXPECT_EQ(CheckFolder((folder.path() / "none").string(), {menu}).size(), 1U);
 }
 
+TEST(PictureCheckTest, APictureFromAboveIsCheckedAsWholeButShowsNoPage) {
+    engine::testing::TempFolder folder{"picture-check-plan-test"};
+    folder.Write("Shot_1.items.json",
+                 List(Button("Hangar2D/MainMenu/btnArmory", "Armory", "[20, 500, 200, 580]")));
+    const PageRule menu{"Page: MainMenu", {"MainMenu/btnArmory"}};
+    const std::string plan = R"({"caption": "Minimap", "world": [-550, -550, 550, 550], "picture": [800, 800],
+      "items": [{"kind": "island", "path": "Islands/Island01", "box": [139, 679, 201, 741]},
+                {"kind": "ship", "path": "Vehicle_1", "text": "Vehicle_1", "box": [10, 10, 20, 20],
+                 "world": [-500, 500], "heading": 3}]})";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> faults;
+    };
+    const std::vector<Case> cases = {
+        {"whole", plan, {}},
+        {"cut short", R"({"caption": "Minimap", "world": [-550, -550, 550, 550], "picture": [800, 800],
+           "truncated": true, "items": []})",
+         {"Minimap_1.items.json: not a whole picture from above"}},
+        {"no size", R"({"caption": "Minimap", "world": [-550, -550, 550, 550], "items": []})",
+         {"Minimap_1.items.json: not a whole picture from above"}},
+        {"an item without a box", R"({"caption": "Minimap", "world": [-550, -550, 550, 550],
+           "picture": [800, 800], "items": [{"kind": "ship", "path": "Vehicle_1"}]})",
+         {"Minimap_1.items.json: not a whole picture from above"}},
+    };
+    for (const Case& c : cases) {
+        folder.Write("Minimap_1.items.json", c.text);
+        EXPECT_EQ(CheckFolder(folder.path().string(), {menu}), c.faults) << c.name;
+    }
+}
+
 TEST(PictureCheckTest, ARuleIsACaptionAndItsPatterns) {
     PageRule rule;
     ASSERT_TRUE(ParseRule("Page: MainMenu=MainMenu/btnArmory,MainMenu/btnToBattle", rule));

@@ -20,7 +20,8 @@
 # With --items each player starts from a profile of its own, whose slots hold the consumables and the super
 # weapon it takes into battle; the battle's clock is set to 120 s and both stay until it runs out. Each
 # player's log must show a use of every kind of its loadout, and its game server must have stored each
-# use. An EXPECT that starts with "A: " or "B: " is matched against that player's log only.
+# use. An EXPECT that starts with "A: " or "B: " is matched against that player's log only. The server's
+# options switch the bots off, so that each item finds the other player.
 set -uo pipefail
 vanish=0
 stall=0
@@ -80,7 +81,11 @@ if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
       *) ln -s "$(realpath "$entry")" "$short/" ;;
     esac
   done
-  sed -E "s/\"battleDuration\": *[0-9.]+/\"battleDuration\": $battle_duration/" "$content/server/options.json" \
+  # The items' uses are checked between the two players: with --items no bots come between them.
+  no_bots=()
+  [ "$items" -eq 1 ] && no_bots=(-e 's/"isBotsEnabled": *true/"isBotsEnabled": false/')
+  sed -E -e "s/\"battleDuration\": *[0-9.]+/\"battleDuration\": $battle_duration/" "${no_bots[@]}" \
+    "$content/server/options.json" \
     >"$short/server/options.json"
   content="$short"
 fi

@@ -52,6 +52,8 @@ constexpr int kMaxSide = 16384;
 // What the list of drawn items holds at most, and its texts and paths each; a list cut short says so.
 constexpr size_t kMaxItems = 4096;
 constexpr size_t kMaxItemText = 512;
+// How far in front of and behind an interface camera its widgets are seen, in its world units.
+constexpr float kInterfaceDepth = 1000;
 constexpr const char* kFace = "sans-serif";
 // What lies behind the interface and the scene's meshes.
 constexpr Color kBackground{0.11F, 0.13F, 0.16F, 1.0F};
@@ -156,7 +158,7 @@ public:
 
     void Widget(const ui::Widget& widget) {
         const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
-        if (!camera)
+        if (!camera || !WithinDepth(*camera, widget))
             return;
         const Box box = ToPicture(*camera, widget.WorldBounds());
         if (auto* label = dynamic_cast<const ui::Label*>(&widget)) {
@@ -375,6 +377,12 @@ private:
         cairo_restore(cr_);
     }
 
+    // An interface camera sees a slab of depth around itself, as an orthographic camera does: a widget sent
+    // far along the depth (a marker whose ship is out of sight) is off screen, whatever its x and y.
+    static bool WithinDepth(const ui::UICamera& camera, const ui::Widget& widget) {
+        return std::abs(camera.WorldToScreenPoint(widget.transform()->position()).z) <= kInterfaceDepth;
+    }
+
     Box ToPicture(const ui::UICamera& camera, const Bounds& world) const {
         const Vector3 a = camera.WorldToScreenPoint(world.min());
         const Vector3 b = camera.WorldToScreenPoint(world.max());
@@ -411,7 +419,7 @@ private:
         std::string text;
         for (const ui::Widget* widget : object.GetComponentsInChildren<ui::Widget>()) {
             const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget->gameObject()->layer());
-            if (!widget->enabled() || widget->alpha() <= 0 || !camera)
+            if (!widget->enabled() || widget->alpha() <= 0 || !camera || !WithinDepth(*camera, *widget))
                 continue;
             box.Encapsulate(ToPicture(*camera, widget->WorldBounds()));
             if (auto* label = dynamic_cast<const ui::Label*>(widget)) {

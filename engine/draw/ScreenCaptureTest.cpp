@@ -131,6 +131,8 @@ TEST_F(ScreenCaptureTest, OnlyActiveEnabledWidgetsSeenThroughAnEnabledCameraAreD
     MakeSprite("hidden", Vector3(-50, 0, 0), Color(1, 0, 0), 0)->gameObject()->SetActive(false);
     MakeSprite("switched off", Vector3(50, 0, 0), Color(1, 0, 0), 0)->SetEnabled(false);
     MakeSprite("shown", Vector3(0, 0, 0), Color(0, 1, 0), 0);
+    MakeSprite("sent far behind", Vector3(0, 0, -10000), Color(1, 0, 0), 10);
+    MakeSprite("sent far ahead", Vector3(0, 0, 10000), Color(1, 0, 0), 10);
     Picture shown = Capture("shown.png");
     EXPECT_TRUE(Near(shown.At(50, 57), kBackground));
     EXPECT_TRUE(Near(shown.At(150, 57), kBackground));

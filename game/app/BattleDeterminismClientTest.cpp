@@ -17,6 +17,7 @@
 #include "game/battle/BattleStateHash.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
 #include "game/data/MapId.h"
 
 namespace {
@@ -68,6 +69,8 @@ Outcome PlayBattle(uint32_t seed) {
     JoiningMatchMaker joining;
     const auto enter = [&](std::size_t client, Matchmaking::IMatchMaker& matchMaker) {
         lockstep.As(client, [&] {
+            // The two players' battle: the server's options would bring bots as well.
+            GameData::isBotsEnabled = false;
             MiscTools::random->Seed(seed * 2 + static_cast<uint32_t>(client));
             deepreign::testing::EnterBattle(MapId::scnb_dr_map_01, matchMaker);
         });

@@ -28,7 +28,7 @@ using engine::testing::LogCapture;
 
 constexpr int kRoadFrames = 600;
 
-// One whole client past the tutorial, alone in a battle on map 2 whose clock runs `duration` seconds.
+// One whole client past the tutorial, alone (bots off) in a battle on map 2 whose clock runs `duration` s.
 class BattleEndClientTest : public ::testing::Test {
 protected:
     void EnterBattle(float duration) {
@@ -37,6 +37,7 @@ protected:
             << log.Text();
         lockstep().As(client, [&] {
             battlesBefore = ProfileInfo::InstalledVehicleUpgrades()->battlesCount;
+            GameData::isBotsEnabled = false;
             GameData::SetBattleDuration(duration);
             deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker);
         });

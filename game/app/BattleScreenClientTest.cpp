@@ -44,6 +44,9 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
+    // Alone on the map: the server's options would fill it with bots.
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, 600)) << log.Text();
+    lockstep.As(client, [] { GameData::isBotsEnabled = false; });
     ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
         << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));

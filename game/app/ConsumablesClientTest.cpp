@@ -14,6 +14,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
+#include "game/data/GameData.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/IEPanel.h"
 
@@ -47,7 +48,11 @@ TEST(ConsumablesClientTest,
     engine::testing::Lockstep& lockstep = clients.Clients();
     ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
         << log.Text();
-    lockstep.As(client, [&] { deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker); });
+    // Alone: an enemy in sight would have the pilot spend other items.
+    lockstep.As(client, [&] {
+        GameData::isBotsEnabled = false;
+        deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker);
+    });
     const auto own = [&] {
         return lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; });
     };

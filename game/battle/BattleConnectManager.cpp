@@ -14,6 +14,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PhotonPropertyKey.h"
 #include "game/battle/VehicleController.h"
@@ -586,7 +587,8 @@ engine::Routine BattleConnectManager::CheckReservedList() {
 void BattleConnectManager::OnTankConnected(EventInfo_I& info) {
     auto* client = Client();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-    if (!IsMasterClient() || !IsEnabled() || !room)
+    // A bot holds no seat of the room and has no link to close.
+    if (!IsMasterClient() || !IsEnabled() || !room || BotDispatcher::IsBotId(info.int1))
         return;
     const auto places = ReadPlaces(room->CustomProperties());
     if (!places || places->empty())

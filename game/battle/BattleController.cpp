@@ -952,6 +952,10 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
     engine::Ref<VehicleController> victimAlive(victim);
     engine::Ref<VehicleController> attackerAlive(attacker);
     victim->Explode();
+    // No vehicle kind here has a wreck to show, so the death presentation is over with the kill. Only a
+    // kill: leaving the battle explodes the own ship too, and that is no death to respawn from.
+    if (victimAlive && victim->IsMain())
+        Dispatcher::Send<EventId::DeathAnimationDone>();
     if (victimAlive && attackerAlive && victim->IsMine())
         VictimSide(*victim, *attacker);
     if (victimAlive && attackerAlive && attacker->IsMine())

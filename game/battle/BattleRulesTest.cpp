@@ -161,6 +161,22 @@ TEST_F(BattleRulesTest, AKillBetweenFriendsGivesTheAttackerNothing) {
     EXPECT_FALSE(other->IsAvailable()) << "the victim sinks all the same";
 }
 
+TEST_F(BattleRulesTest, OnlyTheOwnShipsSinkingOpensTheTableAfterDeathNotLeavingTheBattle) {
+    Start();
+    Kill(2, 1);
+    EXPECT_TRUE(r.shown.empty()) << "another ship's death";
+    Kill(1, 2);
+    ASSERT_EQ(r.shown.size(), 1u);
+    EXPECT_EQ(r.shown[0].first, Table::AfterDeath);
+    mine->MakeRespawn(engine::Vector3(0, 0, 0), engine::Quaternion::identity(), true);
+    ASSERT_TRUE(mine->IsAvailable());
+    // What leaving for the hangar and the battle's end send about the own ship.
+    EventInfo_I leaving(1);
+    Dispatcher::Send<EventId::VehicleExploded>(leaving);
+    EXPECT_FALSE(mine->IsAvailable());
+    EXPECT_EQ(r.shown.size(), 1u) << "a ship that leaves is not waiting for its respawn";
+}
+
 TEST_F(BattleRulesTest, BonusesBoughtWhileSunkAreAppliedInOrderAtTheRespawn) {
     Start();
     BattleController::RememberBonus(BonusItem::BonusType::Reload, 5);

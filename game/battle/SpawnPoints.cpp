@@ -189,6 +189,13 @@ engine::Transform* SpawnPoints::Choose(int teamId, Test test, Report noneFree) {
             return points[teamId][index].get();
         index = (index + 1) % count;
     } while (index != start);
+    // The drawn deathmatch list may be full while another has room: a point anywhere beats a ship put on
+    // top of another.
+    if (!GameData::IsTeamMode())
+        for (int list = 0; list < static_cast<int>(points.size()); ++list)
+            for (int other = 0; list != teamId && other < static_cast<int>(points[list].size()); ++other)
+                if (test(list, other))
+                    return points[list][other].get();
     noneFree();
     return points[teamId][start].get();
 }
@@ -213,6 +220,18 @@ engine::Transform* SpawnPoints::GetRandomPointByBounds(int teamId, const engine:
             CrashlyticsInit::Log("[SpawnPoints] GetRandomPointByBounds",
                                  " There are no available spawn points! Map=" + (scene ? scene->name() : ""));
         });
+}
+
+engine::Transform* SpawnPoints::FindFreePointByBounds(int teamId, const engine::Bounds& bounds,
+                                                      bool isOwnerJoin) {
+    bool noneFree = false;
+    engine::Transform* point = Choose(
+        teamId,
+        [&](int team, int index) {
+            return CheckPointAccessibilityByBounds(team, index, bounds, isOwnerJoin);
+        },
+        [&] { noneFree = true; });
+    return noneFree ? nullptr : point;
 }
 
 bool SpawnPoints::Place(const VehicleController& vehicle, const engine::Transform* point,

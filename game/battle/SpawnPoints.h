@@ -27,6 +27,8 @@ public:
     // The same, testing the ship's body box at each point: with `isOwnerJoin` the centres of the ships keep
     // their half-lengths plus 10 apart; otherwise the box widened by `boundsCorrect` must touch no ship.
     engine::Transform* GetRandomPointByBounds(int teamId, const engine::Bounds& bounds, bool isOwnerJoin);
+    // The same test without a fallback: null, and nothing logged, when no point of the team has room now.
+    engine::Transform* FindFreePointByBounds(int teamId, const engine::Bounds& bounds, bool isOwnerJoin);
 
     // Where a vehicle comes back: in this title a point whose widened box holds no ship in play, at its
     // corrected position and with its rotation. False when the team has no points.

@@ -286,6 +286,37 @@ TEST_F(SpawnPointsByBoundsTest, ALaterShipKeepsItsWidenedBoxClear) {
     EXPECT_TRUE(log.Contains("[SpawnPoints] GetRandomPointByBounds")) << "the crash reporter hears of it";
 }
 
+TEST_F(SpawnPointsByBoundsTest, TheFreePointSearchGivesNoneInsteadOfAnOccupiedPoint) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    OwnShipAt(Vector3(0, 0, -5000));
+    ShipAt(2001, Vector3(0, 0, 0));
+    t.TickSeconds(2.5);
+    Transform* point = points->FindFreePointByBounds(0, body, false);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->position().x, 200.0f);
+    ShipAt(3001, Vector3(200, 0, 0));
+    t.TickSeconds(2.5);
+    EXPECT_EQ(points->FindFreePointByBounds(0, body, false), nullptr);
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "There are no available spawn points!"))
+        << "a caller that can wait is not an error";
+}
+
+TEST_F(SpawnPointsByBoundsTest, ADeathmatchShipTakesAFreePointOfAnotherListWhenItsDrawnListIsFull) {
+    GameData::SetMode(GameData::GameMode::Deathmatch);
+    SpawnPoints* points = Start(Map("SpawnPoints_D", {1, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    OwnShipAt(Vector3(0, 0, -5000));
+    ShipAt(2001, Vector3(0, 0, 0));
+    for (int i = 0; i < 10; ++i) {
+        t.TickSeconds(2.5);
+        Transform* point = points->GetRandomPointByBounds(0, body, true);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->position().z, 1000.0f) << "whichever list is drawn";
+    }
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "There are no available spawn points!"));
+}
+
 TEST_F(SpawnPointsByBoundsTest, AShipOutOfPlayLeavesALaterShipsPointFree) {
     SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
     const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");

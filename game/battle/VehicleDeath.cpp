@@ -47,9 +47,6 @@ void VehicleController::Explode() {
     }
     SetIsAvailable(false);
     engine::Debug::Log(core::Format("Vehicle_{0} exploded.", PlayerId()));
-    // No vehicle kind here has a wreck to show, so the death presentation is over with the explosion.
-    if (IsMain())
-        Dispatcher::Send<EventId::DeathAnimationDone>();
     if (!IsMine()) {
         LockAvailabilityAsync();
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ Played Play(const SimOptions& options) {
 void ExpectEndedByItsClock(const Played& played, int players) {
     EXPECT_TRUE(played.report.failure.empty()) << played.report.failure << "\n" << played.out;
     EXPECT_EQ(played.report.endCause, "Timeouted") << played.out;
-    EXPECT_EQ(played.report.scores.size(), static_cast<std::size_t>(players)) << played.out;
+    // Bots join the room too; each player still has a row of its own.
+    const auto playerRows = std::count_if(played.report.scores.begin(), played.report.scores.end(),
+                                          [](const auto& score) { return !score.isBot; });
+    EXPECT_EQ(playerRows, players) << played.out;
     EXPECT_NE(played.out.find("end: Timeouted\n"), std::string::npos) << played.out;
     EXPECT_TRUE(played.err.empty()) << played.err;
 }

@@ -203,7 +203,8 @@ float BotBehaviour::DrawFireDelay(int fromMs) const {
                 .Random();
         engine::Debug::Log("Bot variables have no fire delay; the personality's own is used");
     }
-    return static_cast<float>(MiscTools::random->Next(fromMs, 100)) * 0.001F;
+    // Divided: a product with 0.001F lands 99 ms just above 0.099 s.
+    return static_cast<float>(MiscTools::random->Next(fromMs, 100)) / 1000.0F;
 }
 
 void BotBehaviour::FindWeakestElseClosest() {

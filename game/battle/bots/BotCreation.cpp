@@ -215,9 +215,12 @@ engine::Transform& SpawnPoint(const VehicleInfo& vehicle, int teamId) {
             controller ? controller->VehicleBounds(vehicle.PrefabNameBot()) : std::nullopt;
         if (ProfileInfo::IsBattleTutorial())
             point = points->GetNearestFrontPoint(teamId);
-        else if (bounds)
-            point = points->GetRandomPointByBounds(teamId, *bounds, false);
-        else
+        else if (bounds) {
+            // A ship put where another lies would start inside it: the bot waits for the next entry instead.
+            point = points->FindFreePointByBounds(teamId, *bounds, false);
+            if (point == nullptr)
+                throw Failed(core::Format("no spawn point of team {0} is free", teamId));
+        } else
             point = points->GetRandomPoint(teamId);
     } else if (points != nullptr) {
         point = points->GetRandomPoint(teamId);

@@ -52,12 +52,13 @@ void LoadOptions() {
     ASSERT_TRUE(GameData::LoadServerOptions(prefs));
 }
 
-// A deathmatch map's spawn points: one list of points along x.
+// A deathmatch map's spawn points: one list of points along x, one for each bot a test creates, since a bot
+// waits for a free point.
 void SpawnPointsOfTheMap() {
     engine::GameObject* root = engine::GameObject::Create("SpawnPoints_D");
     root->SetActive(false);
     engine::GameObject* list = engine::GameObject::Create("0", root->transform());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 8; ++i)
         engine::GameObject::Create("Point" + std::to_string(i), list->transform())
             ->transform()
             ->SetPosition(engine::Vector3(300.0F * static_cast<float>(i), 0, 400));

@@ -260,7 +260,7 @@ void BattleChatPanel::AddItem(std::shared_ptr<BattleChatPanelItemData> record) {
     if (BattleController::Instance() == nullptr || !record)
         return;
     itemsData.insert(itemsData.begin(), std::move(record));
-    const auto most = static_cast<size_t>(std::max(0, GameData::battleChatPanelItemsMaxCount));
+    const auto most = static_cast<size_t>(std::max(0, GameData::battleChatPanelItemsMaxCount.live()));
     if (itemsData.size() > most)
         itemsData.resize(most);
     UpdateChatItems();

@@ -420,7 +420,7 @@ void StatTable::PerformShow(const Statistics& statistics, TableState newState) {
                 exit->OnStop.Add(engine::MakeDelegate(this, &StatTable::OnExitCounterStop));
                 const BattleController* battle = BattleController::Instance();
                 const int32_t left = battle ? battle->TimeRemaining() : GameData::respawnTime;
-                exit->StartTimer(std::min(left, GameData::respawnTime), true);
+                exit->StartTimer(std::min(left, GameData::respawnTime.live()), true);
             }
             break;
         }

@@ -69,26 +69,26 @@ for name in A B; do
 done
 battle_duration=150
 [ "$items" -eq 1 ] && battle_duration=120
+# The title's content with the server's options of these battles (every other part is the shipped one): the
+# two players meet each other alone, since bots would come between them, and a fight has a shorter battle.
+short="$data/content"
+rm -rf "$short"
+mkdir -p "$short/server"
+for entry in "$content"/* "$content"/server/*; do
+  case "$entry" in
+    "$content"/server | "$content"/server/options.json) ;;
+    "$content"/server/*) ln -s "$(realpath "$entry")" "$short/server/" ;;
+    *) ln -s "$(realpath "$entry")" "$short/" ;;
+  esac
+done
+duration=()
 if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
-  # The title's content with a shorter battle: every part but the server's options is the shipped one.
-  short="$data/content"
-  rm -rf "$short"
-  mkdir -p "$short/server"
-  for entry in "$content"/* "$content"/server/*; do
-    case "$entry" in
-      "$content"/server | "$content"/server/options.json) ;;
-      "$content"/server/*) ln -s "$(realpath "$entry")" "$short/server/" ;;
-      *) ln -s "$(realpath "$entry")" "$short/" ;;
-    esac
-  done
-  # The items' uses are checked between the two players: with --items no bots come between them.
-  no_bots=()
-  [ "$items" -eq 1 ] && no_bots=(-e 's/"isBotsEnabled": *true/"isBotsEnabled": false/')
-  sed -E -e "s/\"battleDuration\": *[0-9.]+/\"battleDuration\": $battle_duration/" "${no_bots[@]}" \
-    "$content/server/options.json" \
-    >"$short/server/options.json"
-  content="$short"
+  duration=(-e "s/\"battleDuration\": *[0-9.]+/\"battleDuration\": $battle_duration/")
 fi
+sed -E -e 's/"isBotsEnabled": *true/"isBotsEnabled": false/' "${duration[@]}" \
+  "$content/server/options.json" \
+  >"$short/server/options.json"
+content="$short"
 # Players who fight leave pictures, among them the battle from above every ten seconds.
 pictures=()
 run() {

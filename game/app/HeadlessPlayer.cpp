@@ -47,6 +47,7 @@
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
 #include "game/data/MoneyWidgets.h"
+#include "game/data/ModuleData.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"

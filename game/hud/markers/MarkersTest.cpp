@@ -4,14 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rooms/Value.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Sprite.h"
@@ -144,6 +146,27 @@ protected:
         return pointers;
     }
 
+    // With `pings`, the dots carry a quick-chat ping.
+    RadarController* MakeRadar(bool pings = false) {
+        GameObject* root = GameObject::Create("Radar");
+        root->SetActive(false);
+        auto* radar = root->AddComponent<RadarController>();
+        auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
+        disc->SetDimensions({120, 120});
+        radar->sprRadarScreen = disc;
+        radar->sizeOffset = 10;
+        radar->maxVisibleDistance = 500;
+        GameObject* prefab = Child(root, "PointTemplate");
+        prefab->SetActive(false);
+        auto* point = prefab->AddComponent<RadarPoint>();
+        point->mainPoint = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
+        if (pings)
+            point->chatMessageWrapper = Child(prefab, "Ping");
+        radar->radarPointPrefab = prefab;
+        root->SetActive(true);
+        return radar;
+    }
+
     engine::testing::TestEngine engine;
     BattleController* battle = nullptr;
 };
@@ -179,21 +202,7 @@ TEST_F(ShipsTest, OnlyAnEnemyOutOfViewGetsAnArrowPointingTowardsIt) {
 }
 
 TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastItsRim) {
-    GameObject* root = GameObject::Create("Radar");
-    root->SetActive(false);
-    auto* radar = root->AddComponent<RadarController>();
-    auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
-    disc->SetDimensions({120, 120});
-    radar->sprRadarScreen = disc;
-    radar->sizeOffset = 10;
-    radar->maxVisibleDistance = 500;
-    GameObject* prefab = Child(root, "PointTemplate");
-    prefab->SetActive(false);
-    auto* point = prefab->AddComponent<RadarPoint>();
-    auto* dot = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
-    point->mainPoint = dot;
-    radar->radarPointPrefab = prefab;
-    root->SetActive(true);
+    RadarController* radar = MakeRadar();
     VehicleController* mine = Ship(1, 0, {0, 0, 0});
     mine->transform()->SetEulerAngles({0, 90, 0});
     OwnShipAppears(mine);
@@ -217,6 +226,32 @@ TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastIt
     EventInfo_II gone(2, 0);
     Dispatcher::Send<EventId::TankAvailabilityChanged>(gone);
     EXPECT_FALSE(friendly->gameObject()->activeSelf());
+}
+
+TEST_F(ShipsTest, ARadarPingShowsOverTheRoomsSenderWhateverThePayloadNames) {
+    using engine::rooms::Array;
+    using engine::rooms::Value;
+    RadarController* radar = MakeRadar(true);
+    OwnShipAppears(Ship(1, 0, {0, 0, 0}));
+    Ship(2, 0, {0, 0, 100});
+    Ship(3, 0, {0, 0, -100});
+    Joins(2);
+    Joins(3);
+    const auto pinged = [&](int id) {
+        const RadarPoint* point = radar->GetItem(id);
+        return point != nullptr && point->chatMessageWrapper->activeSelf();
+    };
+    const auto send = [](int actor, Array payload) {
+        battle::testing::FromActor(actor, EventId::BattleChatCommand,
+                                   std::make_shared<EventInfo_U>(std::move(payload)));
+    };
+    send(2, Array{Value(3), Value(-1)});
+    send(2, Array{Value(3)});
+    EXPECT_FALSE(pinged(2) || pinged(3)) << "no command of the six";
+    send(2, Array{Value(3), Value(5)});
+    EXPECT_TRUE(pinged(2));
+    EXPECT_FALSE(pinged(3)) << "the payload's sender is no proof";
+    EXPECT_EQ(radar->GetItem(2)->ChatMessageData()->commandId, 5);
 }
 
 class RadarTest : public ::testing::Test {

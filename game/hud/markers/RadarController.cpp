@@ -7,13 +7,13 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
-#include "engine/object/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
@@ -21,6 +21,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudPeers.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(RadarPoint, "RadarPoint");
@@ -36,7 +37,6 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<RadarController::State>();
 
 constexpr int EVENT_PRIORITY = 3;
-constexpr int MAX_CHAT_COMMAND_ID = 5;
 constexpr const char* MAIN_TEXTURE = "_MainTex";
 // Texture scale in x and y, offset in z and w.
 constexpr const char* MAIN_TEXTURE_ST = "_MainTex_ST";
@@ -345,11 +345,11 @@ void RadarController::OnSecondaryWeaponUsed(EventInfo_IIIV& info) {
 }
 
 void RadarController::OnBattleChatCommand(EventInfo_U& info) {
-    if (info.objects.size() < 2 || !info[1].IsInt() || info[1].AsInt() < 0 || info[1].AsInt() > MAX_CHAT_COMMAND_ID)
+    const std::optional<hud::ChatCommand> command = hud::ReadChatCommand(info);
+    if (!command)
         return;
-    // The room's sender, never a number inside the payload.
-    chatMessagePlayerId = Dispatcher::Sender();
-    chatMessageId = info[1].AsInt();
+    chatMessagePlayerId = command->senderId;
+    chatMessageId = command->commandId;
     RadarPoint* point = GetItem(chatMessagePlayerId);
     if (point != nullptr && point->gameObject()->activeInHierarchy())
         point->SetupChatMessage({chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()});

@@ -10,18 +10,18 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
-#include "engine/object/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/stats/PlayerStat.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -30,6 +30,7 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/hud/HudPeers.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(MinimapTankIcon, "MinimapTankIcon");
@@ -50,8 +51,6 @@ const bool stateRegistered = engine::RegisterClientState<Minimap::State>();
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float RAD_TO_DEG = 57.29578F;
-// The quick-chat commands there are.
-constexpr int MAX_CHAT_COMMAND_ID = 5;
 constexpr const char* SPRITE_ME = "minimap_me";
 constexpr const char* SPRITE_FRIEND = "minimap_friend";
 constexpr const char* SPRITE_ENEMY = "minimap_enemy";
@@ -80,11 +79,6 @@ std::string PlayerName(int playerId) {
 void SetActive(engine::GameObject* object, bool active) {
     if (object)
         object->SetActive(active);
-}
-
-// Who sent a room event: the room's sender, never a number inside the payload.
-int ChatSender() {
-    return Dispatcher::Sender();
 }
 
 }  // namespace
@@ -403,11 +397,11 @@ void Minimap::OnTeamScoreChanged(EventInfo_SimpleEvent&) {
 }
 
 void Minimap::OnBattleChatCommand(EventInfo_U& info) {
-    if (info.objects.size() < 2 || !info[1].IsInt() || info[1].AsInt() < 0 ||
-        info[1].AsInt() > MAX_CHAT_COMMAND_ID)
+    const std::optional<hud::ChatCommand> command = hud::ReadChatCommand(info);
+    if (!command)
         return;
-    chatMessagePlayerId = ChatSender();
-    chatMessageId = info[1].AsInt();
+    chatMessagePlayerId = command->senderId;
+    chatMessageId = command->commandId;
     MinimapTankIcon* icon = GetItem(chatMessagePlayerId);
     if (icon != nullptr && icon->gameObject()->activeInHierarchy())
         icon->SetupChatMessage({chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()});

@@ -16,6 +16,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/markers/MainMark.h"
 
 ENGINE_REGISTER_COMPONENT(EnemyPointers, "EnemyPointers");
 ENGINE_REGISTER_COMPONENT(EnemyPointer, "EnemyPointer");
@@ -202,18 +203,7 @@ void EnemyPointers::OnMainTankAppeared(EventInfo_SimpleEvent&) {
 }
 
 void EnemyPointers::OnSecondaryWeaponUsed(EventInfo_IIIV& info) {
-    const int me = BattleController::MyPlayerId();
-    if (info.int1 != me && info.int3 != me)
-        return;
-    EnemyPointer* chosen = GetItem(info.int1);
-    if (chosen == nullptr)
-        chosen = GetItem(info.int3);
-    if (chosen == nullptr)
-        return;
-    for (const auto& [id, arrow] : pointers)
-        if (arrow)
-            arrow->SetIsMain(false);
-    chosen->SetIsMain(true);
+    hud::ChooseMainMark(pointers, info.int1, info.int3);
 }
 
 void EnemyPointers::Fields(engine::FieldVisitor& f) {

@@ -254,6 +254,44 @@ TEST_F(ShipsTest, ARadarPingShowsOverTheRoomsSenderWhateverThePayloadNames) {
     EXPECT_EQ(radar->GetItem(2)->ChatMessageData()->commandId, 5);
 }
 
+TEST_F(ShipsTest, ASecondaryWeaponUsedOnOrByTheOwnShipMakesTheOtherSidesMarksTheMainOnes) {
+    RadarController* radar = MakeRadar();
+    EnemyPointers* pointers = MakePointers();
+    OwnShipAppears(Ship(1, 0, {0, 0, 0}));
+    for (int id : {3, 4, 5}) {
+        Ship(id, 1, {0, 0, 100.0F * static_cast<float>(id)});
+        Joins(id);
+    }
+    const auto mains = [&] {
+        std::vector<int> radarMains;
+        std::vector<int> pointerMains;
+        for (const auto& [id, point] : radar->Points())
+            if (point->IsMain())
+                radarMains.push_back(id);
+        for (const auto& [id, arrow] : pointers->Pointers())
+            if (arrow->IsMain())
+                pointerMains.push_back(id);
+        EXPECT_EQ(radarMains, pointerMains) << "the radar and the arrows agree";
+        return radarMains;
+    };
+    struct Case {
+        const char* what;
+        int user;
+        int target;
+        std::vector<int> mains;
+    };
+    const Case cases[] = {
+        {"the own ship fires on 3", 1, 3, {3}}, {"4 fires on the own ship", 4, 1, {4}},
+        {"between others", 5, 3, {4}},          {"on an unknown player", 1, 9, {4}},
+        {"the own ship fires on 5", 1, 5, {5}},
+    };
+    for (const Case& c : cases) {
+        EventInfo_IIIV used(c.user, 0, c.target, {});
+        Dispatcher::Send<EventId::SecondaryWeaponUsed>(used);
+        EXPECT_EQ(mains(), c.mains) << c.what;
+    }
+}
+
 class RadarTest : public ::testing::Test {
 protected:
     RadarController* Make(const char* name) {

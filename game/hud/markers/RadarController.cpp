@@ -22,6 +22,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
 #include "game/hud/HudPeers.h"
+#include "game/hud/markers/MainMark.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(RadarPoint, "RadarPoint");
@@ -330,18 +331,7 @@ void RadarController::OnTankAvailabilityChanged(EventInfo_II& info) {
 }
 
 void RadarController::OnSecondaryWeaponUsed(EventInfo_IIIV& info) {
-    const int me = BattleController::MyPlayerId();
-    if (info.int1 != me && info.int3 != me)
-        return;
-    RadarPoint* chosen = GetItem(info.int1);
-    if (chosen == nullptr)
-        chosen = GetItem(info.int3);
-    if (chosen == nullptr)
-        return;
-    for (const auto& [id, point] : radarPoints)
-        if (point)
-            point->SetIsMain(false);
-    chosen->SetIsMain(true);
+    hud::ChooseMainMark(radarPoints, info.int1, info.int3);
 }
 
 void RadarController::OnBattleChatCommand(EventInfo_U& info) {

@@ -115,6 +115,46 @@ TEST_F(DamageScreensTest, AnOwnVehicleWithoutMaximumArmourStillFadesItsTint) {
     EXPECT_FALSE(tint->IsFading());
 }
 
+TEST_F(DamageScreensTest, BothTintsShowOnlyForAnOwnHitFromTheEndColourAndHideOnceFaded) {
+    mine->data->maxArmor = 100;
+    struct Case {
+        const char* what;
+        DamageTintScreen* (*make)(GameObject*);
+    };
+    const Case cases[] = {
+        {"gathered damage",
+         [](GameObject* o) -> DamageTintScreen* { return o->AddComponent<DamageEffectScreenAlt>(); }},
+        {"fixed time",
+         [](GameObject* o) -> DamageTintScreen* { return o->AddComponent<DamageEffectScreenAltFixed>(); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* object = GameObject::Create(std::string("Tint ") + c.what);
+        object->SetActive(false);
+        DamageTintScreen* tint = c.make(object);
+        tint->sprDamageEffectScreen = Child(object, "Sprite")->AddComponent<engine::ui::SlicedSprite>();
+        tint->sprDamageEffectScreen->gameObject()->SetActive(false);
+        tint->startColor = minEnd;
+        tint->endColor = maxEnd;
+        object->SetActive(true);
+        Hit(5, 50, 2);
+        engine.Tick();
+        EXPECT_FALSE(tint->IsFading()) << c.what << ": another vehicle's hit";
+        EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf()) << c.what;
+        Hit(ME, 50, 2);
+        EXPECT_TRUE(tint->IsFading()) << c.what;
+        EXPECT_TRUE(tint->sprDamageEffectScreen->gameObject()->activeSelf()) << c.what;
+        engine.Tick();
+        const Color shown = tint->sprDamageEffectScreen->color();
+        EXPECT_GT(shown.a, minEnd.a) << c.what << ": towards the end colour";
+        EXPECT_LE(shown.a, maxEnd.a + 1e-5F) << c.what;
+        engine.TickSeconds(3);
+        EXPECT_FALSE(tint->IsFading()) << c.what;
+        EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf()) << c.what;
+        engine::Object::Destroy(object);
+        engine.Tick();
+    }
+}
+
 class ArrowsTest : public DamageScreensTest {
 protected:
     void SetUp() override {

@@ -15,6 +15,7 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HookSwap.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/IGunSight.h"
 #include "game/hud/buttons/FireButtonDR.h"
 #include "game/ui/Localizer.h"
@@ -43,11 +44,7 @@ public:
     std::vector<float> turns;
 };
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class BattleGUITest : public ::testing::Test {
 protected:

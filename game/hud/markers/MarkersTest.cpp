@@ -24,6 +24,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/markers/EnemyPointers.h"
 #include "game/hud/markers/RadarController.h"
@@ -31,12 +32,7 @@
 namespace {
 
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 TEST(EnemyPointersTest, OnlyTheFiveNearestOutOfViewGetArrowsFadingByTheirOrder) {
     struct Case {

@@ -14,6 +14,7 @@
 #include "game/battle/BattleValues.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
@@ -22,24 +23,16 @@ using engine::GameObject;
 using engine::Vector3;
 using engine::rooms::Array;
 using engine::rooms::Value;
-
-constexpr int ME = 1;
+using hud::testing::ME;
 const Color minEnd{1, 0, 0, 0.2F};
 const Color maxEnd{1, 0, 0, 0.6F};
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class DamageScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
-        mine->data = battle::testing::Record("Me");
-        mine->data->playerId = ME;
-        battle::testing::MakeMainVehicle(mine);
+        mine = hud::testing::OwnShip();
         BattleController::AllVehicles()->insert_or_assign(ME, engine::Ref<VehicleController>(mine));
         attacker = battle::testing::OfflineVehicle(2, false, {0, 0, 100});
         attacker->data->rocketAttack = 100;

@@ -18,18 +18,14 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 TEST(MinimapPlaceTest, AShipSitsLeftAndBelowTheTopRightCornerAndNeverOutsideTheMap) {
     struct Case {

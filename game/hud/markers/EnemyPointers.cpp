@@ -16,6 +16,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/HudPeers.h"
 #include "game/hud/markers/MainMark.h"
 
 ENGINE_REGISTER_COMPONENT(EnemyPointers, "EnemyPointers");
@@ -34,13 +35,7 @@ constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180;
 // Below this the enemy lies on the own vehicle's forward axis and has no side to point to.
 constexpr float MIN_SIDEWAYS = 1e-4F;
 
-VehicleController* ShipOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found != vehicles->end() ? found->second.get() : nullptr;
-}
+using hud::ShipOf;
 
 void SetActive(EnemyPointer* pointer, bool active) {
     if (pointer && pointer->gameObject()->activeSelf() != active)

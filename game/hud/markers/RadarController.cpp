@@ -48,13 +48,7 @@ RadarController::State& Live() {
     return engine::Live<RadarController::State>();
 }
 
-VehicleController* ShipOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found != vehicles->end() ? found->second.get() : nullptr;
-}
+using hud::ShipOf;
 
 bool FlyingTitle() {
     return GameData::IsGame(Game::SkyLancer) || GameData::IsGame(Game::HoverLance) ||

@@ -47,13 +47,7 @@ BattleChatPanel::State& Live() {
     return engine::Live<BattleChatPanel::State>();
 }
 
-const VehicleController* ShipOf(int32_t playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found == vehicles->end() ? nullptr : found->second.get();
-}
+using hud::ShipOf;
 
 void SetLabel(engine::ui::Label* label, const std::string& text, engine::Color color) {
     if (!label)

@@ -55,13 +55,7 @@ std::optional<OwnHit> ReadOwnHit(const EventInfo_U& info) {
     return OwnHit{*damage, *attacker, hud::IntItem(info, 3).value_or(0), hud::Vector3Item(info, 4)};
 }
 
-VehicleController* Registered(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (!vehicles)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found == vehicles->end() ? nullptr : found->second.get();
-}
+using hud::ShipOf;
 
 void Activate(engine::Component* component, bool active) {
     if (component && component->gameObject()->activeSelf() != active)
@@ -112,7 +106,7 @@ void DamageEffectScreen::OnTankDamageApplied(EventInfo_U& info) {
     if (!hit)
         return;
     Activate(sprDamageEffectScreen.get(), true);
-    const VehicleController* attacker = Registered(hit->attackerId);
+    const VehicleController* attacker = ShipOf(hit->attackerId);
     if (!attacker || !attacker->data)
         return;
     float normaliser = static_cast<float>(
@@ -269,7 +263,7 @@ void AttackDirectionIndicator::OnDestroy() {
 
 void AttackDirectionIndicator::OnTankDamageApplied(EventInfo_U& info) {
     const std::optional<OwnHit> hit = ReadOwnHit(info);
-    VehicleController* from = hit ? Registered(hit->attackerId) : nullptr;
+    VehicleController* from = hit ? ShipOf(hit->attackerId) : nullptr;
     const BattleCamera* camera = BattleCamera::Instance();
     if (!from || !BattleController::MyVehicle() || !camera)
         return;
@@ -410,7 +404,7 @@ void AttackDirectionIndicatorMultiManager::OnTankDamageApplied(EventInfo_U& info
     if (!BattleController::MyVehicle())
         return;
     const std::optional<OwnHit> hit = ReadOwnHit(info);
-    VehicleController* from = hit ? Registered(hit->attackerId) : nullptr;
+    VehicleController* from = hit ? ShipOf(hit->attackerId) : nullptr;
     if (!from)
         return;
     const bool drone = hit->shellType == static_cast<int>(GunShellInfo::ShellType::Drone);

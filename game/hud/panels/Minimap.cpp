@@ -59,13 +59,7 @@ Minimap::State& Live() {
     return engine::Live<Minimap::State>();
 }
 
-VehicleController* ShipOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found != vehicles->end() ? found->second.get() : nullptr;
-}
+using hud::ShipOf;
 
 std::string PlayerName(int playerId) {
     if (const BattleController::GameStatRegistry* stats = BattleController::GameStat()) {

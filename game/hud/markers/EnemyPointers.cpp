@@ -17,7 +17,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/hud/HudPeers.h"
-#include "game/hud/markers/MainMark.h"
+#include "game/hud/markers/MarkMap.h"
 
 ENGINE_REGISTER_COMPONENT(EnemyPointers, "EnemyPointers");
 ENGINE_REGISTER_COMPONENT(EnemyPointer, "EnemyPointer");
@@ -76,8 +76,7 @@ std::vector<std::optional<float>> EnemyPointers::Choose(const std::vector<bool>&
 }
 
 EnemyPointer* EnemyPointers::GetItem(int playerId) const {
-    const auto found = pointers.find(playerId);
-    return found != pointers.end() ? found->second.get() : nullptr;
+    return hud::FindMark(pointers, playerId);
 }
 
 void EnemyPointers::Awake() {

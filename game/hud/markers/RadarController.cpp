@@ -22,7 +22,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
 #include "game/hud/HudPeers.h"
-#include "game/hud/markers/MainMark.h"
+#include "game/hud/markers/MarkMap.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(RadarPoint, "RadarPoint");
@@ -192,8 +192,7 @@ bool RadarController::IsWithMinimap() {
 }
 
 RadarPoint* RadarController::GetItem(int playerId) const {
-    const auto found = radarPoints.find(playerId);
-    return found != radarPoints.end() ? found->second.get() : nullptr;
+    return hud::FindMark(radarPoints, playerId);
 }
 
 void RadarController::Awake() {
@@ -334,9 +333,7 @@ void RadarController::OnBattleChatCommand(EventInfo_U& info) {
         return;
     chatMessagePlayerId = command->senderId;
     chatMessageId = command->commandId;
-    RadarPoint* point = GetItem(chatMessagePlayerId);
-    if (point != nullptr && point->gameObject()->activeInHierarchy())
-        point->SetupChatMessage({chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()});
+    hud::PingChatMark(radarPoints, *command);
 }
 
 void RadarController::Fields(engine::FieldVisitor& f) {

@@ -31,6 +31,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/hud/HudPeers.h"
+#include "game/hud/markers/MarkMap.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(MinimapTankIcon, "MinimapTankIcon");
@@ -204,8 +205,7 @@ float Minimap::HeadingDegrees(engine::Vector3 direction) {
 }
 
 MinimapTankIcon* Minimap::GetItem(int playerId) const {
-    const auto found = items.find(playerId);
-    return found != items.end() ? found->second.get() : nullptr;
+    return hud::FindMark(items, playerId);
 }
 
 void Minimap::ShowIcon(int playerId) {
@@ -396,9 +396,7 @@ void Minimap::OnBattleChatCommand(EventInfo_U& info) {
         return;
     chatMessagePlayerId = command->senderId;
     chatMessageId = command->commandId;
-    MinimapTankIcon* icon = GetItem(chatMessagePlayerId);
-    if (icon != nullptr && icon->gameObject()->activeInHierarchy())
-        icon->SetupChatMessage({chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()});
+    hud::PingChatMark(items, *command);
 }
 
 void Minimap::Fields(engine::FieldVisitor& f) {

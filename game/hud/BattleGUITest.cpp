@@ -130,6 +130,9 @@ TEST_F(BattleGUITest, ShowsTheConnectionTextUntilTheOwnShipAppearsThenItsGroupsA
     Dispatcher::Send<EventId::OnStatTableChangeVisibility>(shown);
     EXPECT_FALSE(statTableGroup->activeSelf());
     EXPECT_TRUE(exitGroup->activeSelf());
+    EventInfo_B hidden(false);
+    Dispatcher::Send<EventId::OnStatTableChangeVisibility>(hidden);
+    EXPECT_TRUE(statTableGroup->activeSelf()) << "back once the table goes";
     Dispatcher::Send<EventId::OnExitToHangar>();
     EXPECT_FALSE(exitGroup->activeSelf());
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Object.h"
 #include "engine/loop/Time.h"
 #include "game/battle/BattleController.h"
+#include "game/hud/BattleChatPanelItemData.h"
 #include "game/hud/HudPeers.h"
 #include "game/hud/panels/Minimap.h"
 
@@ -40,7 +41,9 @@ template <class Mark>
 void PingChatMark(const std::map<int, engine::Ref<Mark>>& items, const ChatCommand& command) {
     Mark* mark = FindMark(items, command.senderId);
     if (mark != nullptr && mark->gameObject()->activeInHierarchy())
-        mark->SetupChatMessage({command.senderId, command.commandId, engine::Time::realtimeSinceStartup()});
+        mark->SetupChatMessage(BattleChatPanelItemData(
+            command.senderId, static_cast<BattleChatCommands::CommandId>(command.commandId),
+            engine::Time::realtimeSinceStartup()));
 }
 
 }  // namespace hud

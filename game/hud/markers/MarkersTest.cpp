@@ -247,7 +247,7 @@ TEST_F(ShipsTest, ARadarPingShowsOverTheRoomsSenderWhateverThePayloadNames) {
     send(2, Array{Value(3), Value(5)});
     EXPECT_TRUE(pinged(2));
     EXPECT_FALSE(pinged(3)) << "the payload's sender is no proof";
-    EXPECT_EQ(radar->GetItem(2)->ChatMessageData()->commandId, 5);
+    EXPECT_EQ(radar->GetItem(2)->ChatMessageData()->MessageId(), BattleChatCommands::CommandId::Thanks);
 }
 
 TEST_F(ShipsTest, ASecondaryWeaponUsedOnOrByTheOwnShipMakesTheOtherSidesMarksTheMainOnes) {

@@ -153,7 +153,7 @@ void RadarPoint::SetIsMain(bool value) {
         ScaleTo(sprite.get(), scale);
 }
 
-void RadarPoint::SetupChatMessage(const MinimapChatPing& data) {
+void RadarPoint::SetupChatMessage(const BattleChatPanelItemData& data) {
     if (!target)
         return;
     chatMessageData = data;

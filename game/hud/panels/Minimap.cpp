@@ -78,10 +78,6 @@ void SetActive(engine::GameObject* object, bool active) {
 
 }  // namespace
 
-bool MinimapChatPing::IsLive() const {
-    return engine::Time::realtimeSinceStartup() - madeAt < GameDataOptions::battleChatPanelItemLiveTime;
-}
-
 void MinimapTankIcon::Setup(int playerId) {
     SetActive(chatMessageWrapper.get(), false);
     player = ShipOf(playerId);
@@ -107,7 +103,7 @@ VehicleController* MinimapTankIcon::Player() const {
     return player.get();
 }
 
-void MinimapTankIcon::SetupChatMessage(const MinimapChatPing& record) {
+void MinimapTankIcon::SetupChatMessage(const BattleChatPanelItemData& record) {
     if (!player)
         return;
     chatMessageData = record;

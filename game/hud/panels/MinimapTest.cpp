@@ -177,7 +177,7 @@ TEST_F(MinimapTest, AQuickChatPingShowsOverTheRoomsSenderAndTheOwnOverTheOwnMark
     EXPECT_TRUE(pinged(2)) << "the room's sender";
     EXPECT_FALSE(pinged(3)) << "not the one the payload names";
     ASSERT_TRUE(minimap->GetItem(2)->ChatMessageData());
-    EXPECT_EQ(minimap->GetItem(2)->ChatMessageData()->commandId, 4);
+    EXPECT_EQ(minimap->GetItem(2)->ChatMessageData()->MessageId(), BattleChatCommands::CommandId::Negative);
     EXPECT_FALSE(pinged(1));
     EventInfo_U own(Array{Value(1), Value(0)});
     Dispatcher::Send<EventId::BattleChatCommand>(own);

@@ -101,6 +101,30 @@ TEST(EnemyPointersTest, TheMainEnemyIsGreyAndLargerUntilItIsNoLongerMain) {
     EXPECT_FLOAT_EQ(sprite->color().r, 1);
 }
 
+// A radar whose rim of 50 px stands for 500 m; with `dots`, a dot template, whose dots carry a quick-chat
+// ping with `pings`.
+RadarController* MakeRadar(const char* name, bool dots = false, bool pings = false) {
+    GameObject* root = GameObject::Create(name);
+    root->SetActive(false);
+    auto* radar = root->AddComponent<RadarController>();
+    auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
+    disc->SetDimensions({120, 120});
+    radar->sprRadarScreen = disc;
+    radar->sizeOffset = 10;
+    radar->maxVisibleDistance = 500;
+    if (dots) {
+        GameObject* prefab = Child(root, "PointTemplate");
+        prefab->SetActive(false);
+        auto* point = prefab->AddComponent<RadarPoint>();
+        point->mainPoint = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
+        if (pings)
+            point->chatMessageWrapper = Child(prefab, "Ping");
+        radar->radarPointPrefab = prefab;
+    }
+    root->SetActive(true);
+    return radar;
+}
+
 // Ships of a team battle as the battle controller lists them, without a room.
 class ShipsTest : public ::testing::Test {
 protected:
@@ -142,27 +166,6 @@ protected:
         return pointers;
     }
 
-    // With `pings`, the dots carry a quick-chat ping.
-    RadarController* MakeRadar(bool pings = false) {
-        GameObject* root = GameObject::Create("Radar");
-        root->SetActive(false);
-        auto* radar = root->AddComponent<RadarController>();
-        auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
-        disc->SetDimensions({120, 120});
-        radar->sprRadarScreen = disc;
-        radar->sizeOffset = 10;
-        radar->maxVisibleDistance = 500;
-        GameObject* prefab = Child(root, "PointTemplate");
-        prefab->SetActive(false);
-        auto* point = prefab->AddComponent<RadarPoint>();
-        point->mainPoint = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
-        if (pings)
-            point->chatMessageWrapper = Child(prefab, "Ping");
-        radar->radarPointPrefab = prefab;
-        root->SetActive(true);
-        return radar;
-    }
-
     engine::testing::TestEngine engine;
     BattleController* battle = nullptr;
 };
@@ -198,7 +201,7 @@ TEST_F(ShipsTest, OnlyAnEnemyOutOfViewGetsAnArrowPointingTowardsIt) {
 }
 
 TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastItsRim) {
-    RadarController* radar = MakeRadar();
+    RadarController* radar = MakeRadar("Radar", true);
     VehicleController* mine = Ship(1, 0, {0, 0, 0});
     mine->transform()->SetEulerAngles({0, 90, 0});
     OwnShipAppears(mine);
@@ -227,7 +230,7 @@ TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastIt
 TEST_F(ShipsTest, ARadarPingShowsOverTheRoomsSenderWhateverThePayloadNames) {
     using engine::rooms::Array;
     using engine::rooms::Value;
-    RadarController* radar = MakeRadar(true);
+    RadarController* radar = MakeRadar("Radar", true, true);
     OwnShipAppears(Ship(1, 0, {0, 0, 0}));
     Ship(2, 0, {0, 0, 100});
     Ship(3, 0, {0, 0, -100});
@@ -251,7 +254,7 @@ TEST_F(ShipsTest, ARadarPingShowsOverTheRoomsSenderWhateverThePayloadNames) {
 }
 
 TEST_F(ShipsTest, ASecondaryWeaponUsedOnOrByTheOwnShipMakesTheOtherSidesMarksTheMainOnes) {
-    RadarController* radar = MakeRadar();
+    RadarController* radar = MakeRadar("Radar", true);
     EnemyPointers* pointers = MakePointers();
     OwnShipAppears(Ship(1, 0, {0, 0, 0}));
     for (int id : {3, 4, 5}) {
@@ -290,29 +293,16 @@ TEST_F(ShipsTest, ASecondaryWeaponUsedOnOrByTheOwnShipMakesTheOtherSidesMarksThe
 
 class RadarTest : public ::testing::Test {
 protected:
-    RadarController* Make(const char* name) {
-        GameObject* root = GameObject::Create(name);
-        root->SetActive(false);
-        auto* radar = root->AddComponent<RadarController>();
-        auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
-        disc->SetDimensions({120, 120});
-        radar->sprRadarScreen = disc;
-        radar->sizeOffset = 10;
-        radar->maxVisibleDistance = 500;
-        root->SetActive(true);
-        return radar;
-    }
-
     engine::testing::TestEngine engine;
     engine::testing::LogCapture log;
 };
 
 TEST_F(RadarTest, TheRimStandsForTheVisibleDistanceAndASecondRadarSwitchesItselfOff) {
-    RadarController* radar = Make("Radar");
+    RadarController* radar = MakeRadar("Radar");
     EXPECT_FLOAT_EQ(RadarController::MaxPointDistance(), 50);
     EXPECT_FLOAT_EQ(RadarController::DisplayRatio(), 0.1F);
     EXPECT_FLOAT_EQ(RadarController::MaxVisibleDistance(), 500);
-    RadarController* second = Make("Radar 2");
+    RadarController* second = MakeRadar("Radar 2");
     EXPECT_TRUE(log.Contains("There is more than one RadarController on the scene. Disabling.")) << log.Text();
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_EQ(RadarController::Instance(), radar);
@@ -327,7 +317,7 @@ protected:
         engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("scnb_dr_map_01"));
     }
     RadarController* MakeWithMap() {
-        RadarController* radar = Make("Radar");
+        RadarController* radar = MakeRadar("Radar");
         // Apart from the radar, so that it outlives it.
         GameObject* map = GameObject::Create("MinimapPlane");
         map->AddComponent<engine::MeshRenderer>();

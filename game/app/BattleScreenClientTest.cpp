@@ -21,9 +21,13 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleControls.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/buttons/SwitchGear.h"
+#include "game/hud/panels/BattleChatPanel.h"
+#include "game/hud/panels/StatTable.h"
 
 namespace {
 
@@ -163,6 +167,61 @@ TEST(BattleScreenClientTest, ABattlePictureShowsTheShipAnIslandTheGunsightAndThe
         return item.value("kind", "") == "island";
     })) << plan.dump();
     EXPECT_TRUE(log.Contains("[Minimap] " + plans.back().filename().string() + " shows " + ship + " at (")) << log.Text();
+}
+
+// The picture taken as the score table opens over the battle shows the table alone: the top panel, the feed
+// with its line, the minimap and the controls have stepped aside, and they come back when it goes.
+TEST(BattleScreenClientTest, TheScoreTablesPictureShowsNoPanelOfTheBattleScreenUnderIt) {
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder("score-table-picture");
+    deepreign::testing::TestClients clients;
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    deepreign::ClientOptions options;
+    options.screenshots = (folder.path() / "shots").string();
+    const std::size_t client = clients.Add(options);
+    engine::testing::Lockstep& lockstep = clients.Clients();
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
+        << log.Text();
+    ASSERT_TRUE(lockstep.Tick(2));
+    lockstep.As(client, [] {
+        EventInfo_U own(engine::rooms::Array{engine::rooms::Value(BattleController::MyPlayerId()),
+                                             engine::rooms::Value(2)});
+        Dispatcher::Send<EventId::BattleChatCommand>(own);
+        ASSERT_TRUE(BattleChatPanel::OnScreen());
+    });
+    const auto drawnIn = [](const std::filesystem::path& picture) {
+        std::ifstream file(engine::draw::ScreenCapture::ItemsPathOf(picture.string()));
+        const nlohmann::json items = nlohmann::json::parse(file, nullptr, false);
+        return [items](const std::string& prefix) {
+            return items.contains("items") &&
+                   std::ranges::any_of(items["items"], [&](const nlohmann::json& item) {
+                       return item.value("path", "").starts_with(prefix);
+                   });
+        };
+    };
+    const std::size_t before = Pictures(folder.path() / "shots").size();
+    lockstep.As(client, [] {
+        StatTable::Show(StatTable::Statistics{}, BattleController::MyPlayerId(),
+                        StatTable::TableState::AfterDeath);
+    });
+    ASSERT_TRUE(lockstep.Tick());
+    const std::vector<std::filesystem::path> pictures = Pictures(folder.path() / "shots");
+    ASSERT_GT(pictures.size(), before) << "a picture as the table opens";
+    const auto underTable = drawnIn(pictures.back());
+    const std::string hud = "BattleGUI/HudCamera/";
+    EXPECT_TRUE(underTable(hud + "Anchor (MiddleCenter)/StatTable/")) << pictures.back();
+    for (const char* panel : {"Anchor (UpperCenter)/TopPanel/", "Anchor (UpperLeft)/BattleChatPanel/Wrapper/",
+                              "Anchor (UpperRight)/Minimap/Wrapper/", "Anchor (LowerRight)/Controls/"})
+        EXPECT_FALSE(underTable(hud + panel)) << panel << " in " << pictures.back();
+
+    lockstep.As(client, [&] {
+        StatTable::Hide();
+        const BattleGUI* root = BattleGUI::Instance();
+        ASSERT_NE(root, nullptr);
+        for (const engine::Ref<engine::GameObject>& object : root->objectsToHideWhenStatTableAppears)
+            EXPECT_TRUE(object && object->activeSelf()) << "back once the table goes";
+        EXPECT_TRUE(BattleChatPanel::OnScreen());
+    });
 }
 
 }  // namespace

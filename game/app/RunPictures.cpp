@@ -101,7 +101,7 @@ void RunPictures::OnDestroy() {
 
 void RunPictures::OnStatTableChangeVisibility(EventInfo_B& info) {
     if (info.bool1)
-        Take();
+        StartCoroutine(TakeAtEndOfFrame());
 }
 
 void RunPictures::OnApplicationQuit() {
@@ -116,7 +116,7 @@ void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     battleStartedAt_ = engine::Time::time();
     nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
-    Take();
+    StartCoroutine(TakeAtEndOfFrame());
 }
 
 void RunPictures::OnZoomStateChanged(EventInfo_B&) {
@@ -128,6 +128,11 @@ void RunPictures::TakeMinimap() {
     const int seconds = static_cast<int>(engine::Time::time() - battleStartedAt_);
     MinimapPicture::Take(core::Format("Minimap_{0}_{1:D3}.png", runStamp_, minimapPictures_),
                          core::Format("Minimap after {0} s of battle", seconds));
+}
+
+engine::Routine RunPictures::TakeAtEndOfFrame() {
+    co_yield engine::WaitForEndOfFrame{};
+    Take();
 }
 
 void RunPictures::Take() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 #include "game/core/bus/fwd.h"
 
 class EventInfo_B;
@@ -32,6 +33,9 @@ private:
     void OnZoomStateChanged(EventInfo_B& info);
     void OnStatTableChangeVisibility(EventInfo_B& info);
     static void Take();
+    // After every part of the screen has answered the event that asked for the picture: the battle screen
+    // shows over the new ship, and steps aside for the score table, in its own handlers of that event.
+    engine::Routine TakeAtEndOfFrame();
     // The battle from above, every ten seconds of the battle, the own ship sunk or not.
     void TakeMinimap();
     // Takes one when `shown` turns true.

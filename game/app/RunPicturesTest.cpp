@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/UICamera.h"
 #include "game/app/TestClients.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/hangar/HangarController.h"
 #include "game/net/loading/HalvoSplashScreen.h"
@@ -177,6 +180,67 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpen
     }
     EXPECT_EQ(rows, 2) << "Europe and Asia";
     EXPECT_EQ(values, 2);
+}
+
+// The screen's parts step aside for the score table, and show over a new ship, in their own handlers of the
+// event, which may come after the pictures' handler: each picture shows the screen once all have answered.
+TEST(RunPicturesTest, TheScoreTablesAndTheNewShipsPicturesShowTheScreenAsItsHandlersLeaveIt) {
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder("run-pictures-order");
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.screenshots = (folder.path() / "shots").string();
+    clients.Add(options);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, 600))
+        << log.Text();
+    BuildHangarInterface();
+    GUIPager::SetActivePage("MainMenu", false, -1);
+    ASSERT_TRUE(clients.Clients().Tick());
+    // The test's own page, not the hangar's of the same name.
+    const std::string title = "MainMenu/lblTitle";
+    GameObject* panel = nullptr;
+    for (engine::ui::Label* label : engine::FindObjectsOfType<engine::ui::Label>())
+        if (label->transform()->Path() == title)
+            panel = label->transform()->parent()->gameObject();
+    ASSERT_NE(panel, nullptr);
+
+    const Dispatcher::Handler<EventId::OnStatTableChangeVisibility> stepAside(
+        [panel](EventInfo_B& info) { panel->SetActive(!info.bool1); });
+    const Dispatcher::Handler<EventId::MainTankAppeared> showOver(
+        [panel](EventInfo_SimpleEvent&) { panel->SetActive(true); });
+    Dispatcher::Subscribe<EventId::OnStatTableChangeVisibility>(stepAside);
+    Dispatcher::Subscribe<EventId::MainTankAppeared>(showOver);
+    const ScreenShoot& tool = *ScreenShoot::Instance();
+    struct Step {
+        const char* what;
+        std::function<void()> send;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"the score table opens",
+         [] {
+             EventInfo_B shown(true);
+             Dispatcher::Send<EventId::OnStatTableChangeVisibility>(shown);
+         },
+         false},
+        {"the new ship appears",
+         [] {
+             EventInfo_SimpleEvent appeared;
+             Dispatcher::Send<EventId::MainTankAppeared>(appeared);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        const int before = tool.index;
+        step.send();
+        ASSERT_TRUE(clients.Clients().Tick());
+        ASSERT_EQ(tool.index, before + 1) << step.what;
+        const nlohmann::json items = ItemsOf(folder.path() / "shots" / tool.FileName(tool.index));
+        EXPECT_EQ(FindItem(items, title, "label") != nullptr, step.shown)
+            << step.what << ": " << items.dump();
+    }
+    Dispatcher::Unsubscribe<EventId::OnStatTableChangeVisibility>(stepAside);
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared>(showOver);
 }
 
 // The real start-up: the loading scene's camera, the splash's kept across scenes and enabled first, and the

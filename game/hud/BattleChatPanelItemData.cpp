@@ -10,17 +10,12 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudPeers.h"
 #include "game/ui/Localizer.h"
 
 namespace {
 
-const VehicleController* ShipOf(int32_t playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found == vehicles->end() ? nullptr : found->second.get();
-}
+using hud::ShipOf;
 
 std::string NameOf(int32_t playerId) {
     const VehicleController* ship = ShipOf(playerId);

@@ -15,6 +15,7 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HookSwap.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/IGunSight.h"
 #include "game/hud/buttons/FireButtonDR.h"
 #include "game/ui/Localizer.h"
@@ -43,11 +44,7 @@ public:
     std::vector<float> turns;
 };
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class BattleGUITest : public ::testing::Test {
 protected:
@@ -133,6 +130,9 @@ TEST_F(BattleGUITest, ShowsTheConnectionTextUntilTheOwnShipAppearsThenItsGroupsA
     Dispatcher::Send<EventId::OnStatTableChangeVisibility>(shown);
     EXPECT_FALSE(statTableGroup->activeSelf());
     EXPECT_TRUE(exitGroup->activeSelf());
+    EventInfo_B hidden(false);
+    Dispatcher::Send<EventId::OnStatTableChangeVisibility>(hidden);
+    EXPECT_TRUE(statTableGroup->activeSelf()) << "back once the table goes";
     Dispatcher::Send<EventId::OnExitToHangar>();
     EXPECT_FALSE(exitGroup->activeSelf());
 }

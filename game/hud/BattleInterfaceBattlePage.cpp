@@ -3,7 +3,6 @@
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/assets/Asset.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
@@ -14,7 +13,6 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleInterfaceAgent.h"
 #include "game/hud/panels/BattleSettings.h"
-#include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(BattleInterfaceBattlePage, "BattleInterfaceBattlePage");
 
@@ -29,43 +27,23 @@ void SetObjectActive(engine::GameObject* object, bool active) {
 
 void BattleInterfaceBattlePage::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);
-    f("TransformInstance", TransformInstance);
-    f("battleInterfacePrefab", battleInterfacePrefab);
+    EditorFields(f);
     f("btnBack", btnBack);
-    f("btnSave", btnSave);
-    f("btnReset", btnReset);
     f("controls", controls);
     f("btnOpenBattleInterfacePage", btnOpenBattleInterfacePage);
     f("agentsFromControls", agentsFromControls);
 }
 
 void BattleInterfaceBattlePage::BindButtons(bool bind) {
-    const std::pair<engine::ui::Button*, void (BattleInterfaceBattlePage::*)(engine::GameObject*)> buttons[] = {
-        {btnOpenBattleInterfacePage.get(), &BattleInterfaceBattlePage::OnBattleInterfaceBtnClick},
-        {btnBack.get(), &BattleInterfaceBattlePage::OnBack},
-        {btnSave.get(), &BattleInterfaceBattlePage::OnSave},
-        {btnReset.get(), &BattleInterfaceBattlePage::OnReset},
-    };
-    for (const auto& [button, handler] : buttons) {
-        if (!button)
-            continue;
-        if (bind)
-            button->clicked().Add(engine::MakeDelegate(this, handler));
-        else
-            button->clicked().Remove(engine::MakeDelegate(this, handler));
-    }
+    BindEditorButtons(bind,
+                      {{btnOpenBattleInterfacePage.get(),
+                        engine::MakeDelegate(this, &BattleInterfaceBattlePage::OnBattleInterfaceBtnClick)},
+                       {btnBack.get(), engine::MakeDelegate(this, &BattleInterfaceBattlePage::OnBack)}});
 }
 
 void BattleInterfaceBattlePage::Awake() {
     BindButtons(true);
-    if (engine::GameObject* copy = engine::Instantiate(battleInterfacePrefab.get(), TransformInstance.get())) {
-        battleInterfacePrefabHolder = copy->GetComponent<BattleInterfacePrefabHolder>();
-        if (BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get())
-            for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents)
-                if (BattleInterfaceAgent* a = agent.get())
-                    a->TakeDefaultState();
-        copy->SetActive(false);
-    }
+    MakeCopy();
     SetObjectActive(wrapper.get(), false);
     Dispatcher::Subscribe<EventId::OnStatTableChangeVisibility,
                           &BattleInterfaceBattlePage::OnStatTableChangeVisibility>(this, EVENT_PRIORITY);
@@ -123,71 +101,17 @@ void BattleInterfaceBattlePage::OnBattleInterfaceBtnClick(engine::GameObject*) {
 }
 
 void BattleInterfaceBattlePage::OnBack(engine::GameObject*) {
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (holder && holder->isParamsModified()) {
-        holder->SetIsParamsModified(false);
-        const engine::Ref<BattleInterfaceBattlePage> self(this);
-        MessageBox::Show(MessageBox::Type::Question, Localizer::GetText("lblSave") + " ?",
-                         [self](MessageBox::Answer answer) {
-                             if (BattleInterfaceBattlePage* page = self.get())
-                                 page->SaveChangesQuestion(answer);
-                         });
-    }
+    AskToSaveChanges();
     BattleSettings::SetActive(true);
     SetObjectActive(controls.get(), true);
     ShowCopy(false);
 }
 
-void BattleInterfaceBattlePage::SaveChangesQuestion(MessageBox::Answer answer) {
-    if (answer == MessageBox::Answer::Yes) {
-        SilentlySave();
-        return;
+void BattleInterfaceBattlePage::AgentSaved(const BattleInterfaceAgent& saved) {
+    for (BattleInterfaceAgent* live : LiveAgents(saved.id)) {
+        live->SetPositionV2(saved.PositionV2());
+        live->SetScale(saved.Scale());
     }
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (!holder)
-        return;
-    for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents)
-        if (BattleInterfaceAgent* a = agent.get())
-            a->OnExitDontSave();
-    holder->SetIsParamsModified(false);
-}
-
-void BattleInterfaceBattlePage::OnSave(engine::GameObject*) {
-    SilentlySave();
-}
-
-void BattleInterfaceBattlePage::SilentlySave() {
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (!holder)
-        return;
-    ProfileInfo::battleInterfaceAgents->clear();
-    for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents) {
-        BattleInterfaceAgent* a = agent.get();
-        if (!a)
-            continue;
-        a->OnSave();
-        ProfileInfo::battleInterfaceAgents->push_back(a->Record());
-        for (BattleInterfaceAgent* live : LiveAgents(a->id)) {
-            live->SetPositionV2(a->PositionV2());
-            live->SetScale(a->Scale());
-        }
-    }
-    BattleInterfaceAgent::Save(ProfileInfo::battleInterfaceAgents);
-    holder->SetIsParamsModified(false);
-}
-
-void BattleInterfaceBattlePage::OnReset(engine::GameObject*) {
-    SilentlyReset(MessageBox::Answer::Yes);
-}
-
-void BattleInterfaceBattlePage::SilentlyReset(MessageBox::Answer answer) {
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (answer != MessageBox::Answer::Yes || !holder)
-        return;
-    for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents)
-        if (BattleInterfaceAgent* a = agent.get())
-            a->OnReset();
-    holder->SetIsParamsModified(true);
 }
 
 void BattleInterfaceBattlePage::OnStatTableChangeVisibility(EventInfo_B& info) {

@@ -3,7 +3,6 @@
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/assets/Asset.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
@@ -11,46 +10,23 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleInterfaceAgent.h"
-#include "game/ui/Localizer.h"
 #include "game/ui/StateNotifiers.h"
 
 ENGINE_REGISTER_COMPONENT(BattleInterfaceHangarPage, "BattleInterfaceHangarPage");
 
 void BattleInterfaceHangarPage::Fields(engine::FieldVisitor& f) {
     HangarPage::Fields(f);
-    f("TransformInstance", TransformInstance);
-    f("battleInterfacePrefab", battleInterfacePrefab);
+    EditorFields(f);
     f("btnOK", btnOK);
-    f("btnSave", btnSave);
-    f("btnReset", btnReset);
 }
 
 void BattleInterfaceHangarPage::BindButtons(bool bind) {
-    const std::pair<engine::ui::Button*, void (BattleInterfaceHangarPage::*)(engine::GameObject*)> buttons[] = {
-        {btnOK.get(), &BattleInterfaceHangarPage::OnBack},
-        {btnReset.get(), &BattleInterfaceHangarPage::OnReset},
-        {btnSave.get(), &BattleInterfaceHangarPage::OnSave},
-    };
-    for (const auto& [button, handler] : buttons) {
-        if (!button)
-            continue;
-        if (bind)
-            button->clicked().Add(engine::MakeDelegate(this, handler));
-        else
-            button->clicked().Remove(engine::MakeDelegate(this, handler));
-    }
+    BindEditorButtons(bind, {{btnOK.get(), engine::MakeDelegate(this, &BattleInterfaceHangarPage::OnBack)}});
 }
 
 void BattleInterfaceHangarPage::Create() {
     HangarPage::Create();
-    if (engine::GameObject* copy = engine::Instantiate(battleInterfacePrefab.get(), TransformInstance.get())) {
-        battleInterfacePrefabHolder = copy->GetComponent<BattleInterfacePrefabHolder>();
-        if (BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get())
-            for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents)
-                if (BattleInterfaceAgent* a = agent.get())
-                    a->TakeDefaultState();
-        copy->SetActive(false);
-    }
+    MakeCopy();
     if (StateActiveChangeNotifier* notifier = m_wrapper.get())
         notifier->OnActiveStateChanged.Add(engine::MakeDelegate(this, &BattleInterfaceHangarPage::OnActiveStateChanged));
     BindButtons(true);
@@ -83,64 +59,12 @@ void BattleInterfaceHangarPage::Start() {
 }
 
 void BattleInterfaceHangarPage::OnBack(engine::GameObject*) {
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (holder && holder->isParamsModified()) {
-        holder->SetIsParamsModified(false);
-        const engine::Ref<BattleInterfaceHangarPage> self(this);
-        MessageBox::Show(MessageBox::Type::Question, Localizer::GetText("lblSave") + " ?",
-                         [self](MessageBox::Answer answer) {
-                             if (BattleInterfaceHangarPage* page = self.get())
-                                 page->SaveChangesQuestion(answer);
-                         });
-    }
+    AskToSaveChanges();
     hangarBack();
 }
 
-void BattleInterfaceHangarPage::SaveChangesQuestion(MessageBox::Answer answer) {
-    if (answer == MessageBox::Answer::Yes) {
-        SilentlySave();
-        return;
-    }
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (!holder)
-        return;
-    for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents)
-        if (BattleInterfaceAgent* a = agent.get())
-            a->OnExitDontSave();
-    holder->SetIsParamsModified(false);
-}
-
-void BattleInterfaceHangarPage::OnSave(engine::GameObject*) {
-    SilentlySave();
+void BattleInterfaceHangarPage::OnSave(engine::GameObject* clicked) {
+    BattleInterfaceEditorPage::OnSave(clicked);
     engine::Debug::Log(core::Format("[BattleInterface] The layout of {0} controls is saved.",
                                     ProfileInfo::battleInterfaceAgents->size()));
-}
-
-void BattleInterfaceHangarPage::SilentlySave() {
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (!holder)
-        return;
-    ProfileInfo::battleInterfaceAgents->clear();
-    for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents) {
-        if (BattleInterfaceAgent* a = agent.get()) {
-            a->OnSave();
-            ProfileInfo::battleInterfaceAgents->push_back(a->Record());
-        }
-    }
-    BattleInterfaceAgent::Save(ProfileInfo::battleInterfaceAgents);
-    holder->SetIsParamsModified(false);
-}
-
-void BattleInterfaceHangarPage::OnReset(engine::GameObject*) {
-    SilentlyReset(MessageBox::Answer::Yes);
-}
-
-void BattleInterfaceHangarPage::SilentlyReset(MessageBox::Answer answer) {
-    BattleInterfacePrefabHolder* holder = battleInterfacePrefabHolder.get();
-    if (answer != MessageBox::Answer::Yes || !holder)
-        return;
-    for (const engine::Ref<BattleInterfaceAgent>& agent : holder->battleInterfaceAgents)
-        if (BattleInterfaceAgent* a = agent.get())
-            a->OnReset();
-    holder->SetIsParamsModified(true);
 }

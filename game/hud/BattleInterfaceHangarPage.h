@@ -1,36 +1,24 @@
 #pragma once
 
-#include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/ui/fwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/hud/BattleInterfaceEditorPage.h"
 #include "game/ui/HangarPage.h"
-#include "game/ui/MessageBox.h"
-
-class BattleInterfacePrefabHolder;
 
 // The hangar's page of the battle screen's layout: a copy of the movable controls to select, drag and
 // pinch, saved to the stored settings; its start also reads the stored layout into the copy.
-class BattleInterfaceHangarPage : public HangarPage {
+class BattleInterfaceHangarPage : public BattleInterfaceEditorPage<HangarPage> {
 public:
     static constexpr const char* PAGE_NAME = "BattleInterfacePage";
 
     // The hangar's back button. Absent: no hangar, the page stays.
     static inline core::Hook<void()> hangarBack{"BattleInterfaceHangarPage::hangarBack"};
 
-    engine::Ref<engine::Transform> TransformInstance;
-    engine::Ref<engine::Template> battleInterfacePrefab;
-    engine::Ref<BattleInterfacePrefabHolder> battleInterfacePrefabHolder;
     engine::Ref<engine::ui::Button> btnOK;
-    engine::Ref<engine::ui::Button> btnSave;
-    engine::Ref<engine::ui::Button> btnReset;
 
     void OnBack(engine::GameObject* = nullptr);
-    void OnSave(engine::GameObject* = nullptr);
-    void OnReset(engine::GameObject* = nullptr);
-    void SaveChangesQuestion(MessageBox::Answer answer);
-    void SilentlyReset(MessageBox::Answer answer);
-    void SilentlySave();
+    void OnSave(engine::GameObject* = nullptr) override;
     void OnActiveStateChanged(bool active);
 
     void Create() override;

@@ -160,8 +160,10 @@ TEST_F(BattleInterfacePagesTest, TheHangarPageSavesAMoveAndTheCopyShowsOnlyWithT
     page->SetActive(true);
     EXPECT_TRUE(holder->gameObject()->activeSelf());
     Agent(*holder, 3)->SetPositionV2({33, 44});
+    engine::testing::LogCapture log;
     page->btnSave->Click();
     EXPECT_EQ(BattleInterfaceAgent::Load()[2].PositionOr({}), Vector2(33, 44));
+    EXPECT_TRUE(log.Contains("[BattleInterface] The layout of 5 controls is saved.")) << log.Text();
     page->btnOK->Click();
     EXPECT_EQ(backs, 1);
     page->SetActive(false);

@@ -18,6 +18,14 @@ bool FromThisClient(int sender) {
 
 }  // namespace
 
+VehicleController* ShipOf(int32_t playerId) {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    if (!vehicles)
+        return nullptr;
+    const auto found = vehicles->find(playerId);
+    return found == vehicles->end() ? nullptr : found->second.get();
+}
+
 std::optional<int32_t> IntItem(const EventInfo_U& info, std::size_t index) {
     if (index >= info.objects.size() || !info.objects[index].IsInt())
         return std::nullopt;
@@ -34,11 +42,7 @@ bool FromOwnerOf(int32_t playerId) {
     const int sender = Dispatcher::Sender();
     if (FromThisClient(sender))
         return true;
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (!vehicles)
-        return false;
-    const auto found = vehicles->find(playerId);
-    const VehicleController* vehicle = found == vehicles->end() ? nullptr : found->second.get();
+    const VehicleController* vehicle = ShipOf(playerId);
     return vehicle != nullptr && vehicle->OwnerId() == sender;
 }
 

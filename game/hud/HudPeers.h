@@ -7,9 +7,13 @@
 #include "engine/math/Vector.h"
 
 class EventInfo_U;
+class VehicleController;
 
 // How the battle screen reads what peers send: typed elements only, and the author from the room's stamp.
 namespace hud {
+
+// The battle's vehicle of `playerId`, none outside a battle or for an unknown id.
+VehicleController* ShipOf(int32_t playerId);
 
 // None for a missing element or one of another type.
 std::optional<int32_t> IntItem(const EventInfo_U& info, std::size_t index);

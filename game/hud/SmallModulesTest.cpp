@@ -19,6 +19,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/StateNotifiers.h"
 #include "game/ui/UpDownButtons.h"
@@ -28,14 +29,8 @@ namespace {
 using engine::GameObject;
 using engine::rooms::Array;
 using engine::rooms::Value;
-
-constexpr int ME = 1;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
+using hud::testing::ME;
 
 // A module of type T on an object that builds its wrapper (and whatever `fill` adds) before it wakes.
 template <class T, class Fill>
@@ -59,12 +54,7 @@ protected:
         ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = false;
         GameData::SetMode(GameData::DefaultGameMode());
     }
-    void MyShip() {
-        VehicleController* mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
-        mine->data = battle::testing::Record("Me");
-        mine->data->playerId = ME;
-        battle::testing::MakeMainVehicle(mine);
-    }
+    static void MyShip() { hud::testing::OwnShip(); }
     static void StatTable(bool shown) {
         EventInfo_B info(shown);
         Dispatcher::Send<EventId::OnStatTableChangeVisibility>(info);

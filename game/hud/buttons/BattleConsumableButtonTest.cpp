@@ -34,6 +34,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UpDownButtons.h"
@@ -48,11 +49,7 @@ constexpr int32_t ROCKETS = 5;
 constexpr int32_t SHIELD = 6;
 constexpr int32_t AIRSTRIKE = 7;
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 std::unique_ptr<ConsumableInfo> Definition(int32_t id, const std::string& icon, bool superWeapon) {
     core::JsonNode record;

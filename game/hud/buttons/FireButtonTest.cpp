@@ -17,18 +17,14 @@
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/ui/ProgressBar.h"
 
 namespace {
 
 using engine::GameObject;
 using ShellType = GunShellInfo::ShellType;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class FireButtonTest : public ::testing::Test {
 protected:

@@ -18,16 +18,12 @@
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/UICamera.h"
 #include "game/core/json/Json.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class IEPanelTest : public ::testing::Test {
 protected:

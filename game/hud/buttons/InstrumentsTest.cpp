@@ -10,16 +10,12 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 TEST(SelfTankProgressBarsTest, ArmorIsAFractionOfTheRecordsMaximumAndAZeroMaximumIsEmpty) {
     EXPECT_FLOAT_EQ(SelfTankProgressBars::ArmorFraction(350, 500), 0.7F);

@@ -14,16 +14,12 @@
 #include "game/core/tools/HookSwap.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/GUIControlSpriteGroups.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class SwitchGearTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/ui/StateNotifiers.h"
 
 namespace {
@@ -26,11 +27,7 @@ constexpr int MY_ID = 7;
 const Color reloading{0.5F, 0.5F, 0.5F, 1};
 const Color reloaded{0.2F, 0.2F, 0.9F, 1};
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class GunSightTest : public ::testing::Test {
 protected:
@@ -56,10 +53,7 @@ protected:
 
     // The local player's ship, its main gun at `progress` of its reload.
     Weapon& MyShip(float progress) {
-        VehicleController* mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
-        mine->data = battle::testing::Record("Me");
-        mine->data->playerId = MY_ID;
-        battle::testing::MakeMainVehicle(mine);
+        VehicleController* mine = hud::testing::OwnShip(MY_ID);
         Weapon& gun = mine->weapons.emplace(ShellType::Usual, Weapon(*mine, ShellType::Usual)).first->second;
         gun.RegisterShot(progress);
         return gun;

@@ -16,18 +16,14 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/ui/StateNotifiers.h"
 
 namespace {
 
 using engine::GameObject;
 using State = Module_TurretRotationIndicator::AlphaState;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 // A vehicle whose turret is a plain child, turned by the test.
 class TurretedVehicle : public VehicleController {

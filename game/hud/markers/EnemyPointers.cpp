@@ -16,6 +16,8 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/HudPeers.h"
+#include "game/hud/markers/MarkMap.h"
 
 ENGINE_REGISTER_COMPONENT(EnemyPointers, "EnemyPointers");
 ENGINE_REGISTER_COMPONENT(EnemyPointer, "EnemyPointer");
@@ -33,13 +35,7 @@ constexpr float DEG_TO_RAD = std::numbers::pi_v<float> / 180;
 // Below this the enemy lies on the own vehicle's forward axis and has no side to point to.
 constexpr float MIN_SIDEWAYS = 1e-4F;
 
-VehicleController* ShipOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found != vehicles->end() ? found->second.get() : nullptr;
-}
+using hud::ShipOf;
 
 void SetActive(EnemyPointer* pointer, bool active) {
     if (pointer && pointer->gameObject()->activeSelf() != active)
@@ -80,8 +76,7 @@ std::vector<std::optional<float>> EnemyPointers::Choose(const std::vector<bool>&
 }
 
 EnemyPointer* EnemyPointers::GetItem(int playerId) const {
-    const auto found = pointers.find(playerId);
-    return found != pointers.end() ? found->second.get() : nullptr;
+    return hud::FindMark(pointers, playerId);
 }
 
 void EnemyPointers::Awake() {
@@ -202,18 +197,7 @@ void EnemyPointers::OnMainTankAppeared(EventInfo_SimpleEvent&) {
 }
 
 void EnemyPointers::OnSecondaryWeaponUsed(EventInfo_IIIV& info) {
-    const int me = BattleController::MyPlayerId();
-    if (info.int1 != me && info.int3 != me)
-        return;
-    EnemyPointer* chosen = GetItem(info.int1);
-    if (chosen == nullptr)
-        chosen = GetItem(info.int3);
-    if (chosen == nullptr)
-        return;
-    for (const auto& [id, arrow] : pointers)
-        if (arrow)
-            arrow->SetIsMain(false);
-    chosen->SetIsMain(true);
+    hud::ChooseMainMark(pointers, info.int1, info.int3);
 }
 
 void EnemyPointers::Fields(engine::FieldVisitor& f) {

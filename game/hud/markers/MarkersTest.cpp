@@ -4,14 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rooms/Value.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Sprite.h"
@@ -22,6 +24,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/markers/EnemyPointers.h"
 #include "game/hud/markers/RadarController.h"
@@ -29,12 +32,7 @@
 namespace {
 
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 TEST(EnemyPointersTest, OnlyTheFiveNearestOutOfViewGetArrowsFadingByTheirOrder) {
     struct Case {
@@ -101,6 +99,30 @@ TEST(EnemyPointersTest, TheMainEnemyIsGreyAndLargerUntilItIsNoLongerMain) {
     arrow->SetIsMain(false);
     EXPECT_FLOAT_EQ(sprite->transform()->localScale().x, 1);
     EXPECT_FLOAT_EQ(sprite->color().r, 1);
+}
+
+// A radar whose rim of 50 px stands for 500 m; with `dots`, a dot template, whose dots carry a quick-chat
+// ping with `pings`.
+RadarController* MakeRadar(const char* name, bool dots = false, bool pings = false) {
+    GameObject* root = GameObject::Create(name);
+    root->SetActive(false);
+    auto* radar = root->AddComponent<RadarController>();
+    auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
+    disc->SetDimensions({120, 120});
+    radar->sprRadarScreen = disc;
+    radar->sizeOffset = 10;
+    radar->maxVisibleDistance = 500;
+    if (dots) {
+        GameObject* prefab = Child(root, "PointTemplate");
+        prefab->SetActive(false);
+        auto* point = prefab->AddComponent<RadarPoint>();
+        point->mainPoint = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
+        if (pings)
+            point->chatMessageWrapper = Child(prefab, "Ping");
+        radar->radarPointPrefab = prefab;
+    }
+    root->SetActive(true);
+    return radar;
 }
 
 // Ships of a team battle as the battle controller lists them, without a room.
@@ -179,21 +201,7 @@ TEST_F(ShipsTest, OnlyAnEnemyOutOfViewGetsAnArrowPointingTowardsIt) {
 }
 
 TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastItsRim) {
-    GameObject* root = GameObject::Create("Radar");
-    root->SetActive(false);
-    auto* radar = root->AddComponent<RadarController>();
-    auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
-    disc->SetDimensions({120, 120});
-    radar->sprRadarScreen = disc;
-    radar->sizeOffset = 10;
-    radar->maxVisibleDistance = 500;
-    GameObject* prefab = Child(root, "PointTemplate");
-    prefab->SetActive(false);
-    auto* point = prefab->AddComponent<RadarPoint>();
-    auto* dot = Child(prefab, "Dot")->AddComponent<engine::ui::Sprite>();
-    point->mainPoint = dot;
-    radar->radarPointPrefab = prefab;
-    root->SetActive(true);
+    RadarController* radar = MakeRadar("Radar", true);
     VehicleController* mine = Ship(1, 0, {0, 0, 0});
     mine->transform()->SetEulerAngles({0, 90, 0});
     OwnShipAppears(mine);
@@ -219,31 +227,82 @@ TEST_F(ShipsTest, TheRadarShowsOthersAroundTheOwnShipHeadingUpAndDropsThemPastIt
     EXPECT_FALSE(friendly->gameObject()->activeSelf());
 }
 
+TEST_F(ShipsTest, ARadarPingShowsOverTheRoomsSenderWhateverThePayloadNames) {
+    using engine::rooms::Array;
+    using engine::rooms::Value;
+    RadarController* radar = MakeRadar("Radar", true, true);
+    OwnShipAppears(Ship(1, 0, {0, 0, 0}));
+    Ship(2, 0, {0, 0, 100});
+    Ship(3, 0, {0, 0, -100});
+    Joins(2);
+    Joins(3);
+    const auto pinged = [&](int id) {
+        const RadarPoint* point = radar->GetItem(id);
+        return point != nullptr && point->chatMessageWrapper->activeSelf();
+    };
+    const auto send = [](int actor, Array payload) {
+        battle::testing::FromActor(actor, EventId::BattleChatCommand,
+                                   std::make_shared<EventInfo_U>(std::move(payload)));
+    };
+    send(2, Array{Value(3), Value(-1)});
+    send(2, Array{Value(3)});
+    EXPECT_FALSE(pinged(2) || pinged(3)) << "no command of the six";
+    send(2, Array{Value(3), Value(5)});
+    EXPECT_TRUE(pinged(2));
+    EXPECT_FALSE(pinged(3)) << "the payload's sender is no proof";
+    EXPECT_EQ(radar->GetItem(2)->ChatMessageData()->MessageId(), BattleChatCommands::CommandId::Thanks);
+}
+
+TEST_F(ShipsTest, ASecondaryWeaponUsedOnOrByTheOwnShipMakesTheOtherSidesMarksTheMainOnes) {
+    RadarController* radar = MakeRadar("Radar", true);
+    EnemyPointers* pointers = MakePointers();
+    OwnShipAppears(Ship(1, 0, {0, 0, 0}));
+    for (int id : {3, 4, 5}) {
+        Ship(id, 1, {0, 0, 100.0F * static_cast<float>(id)});
+        Joins(id);
+    }
+    const auto mains = [&] {
+        std::vector<int> radarMains;
+        std::vector<int> pointerMains;
+        for (const auto& [id, point] : radar->Points())
+            if (point->IsMain())
+                radarMains.push_back(id);
+        for (const auto& [id, arrow] : pointers->Pointers())
+            if (arrow->IsMain())
+                pointerMains.push_back(id);
+        EXPECT_EQ(radarMains, pointerMains) << "the radar and the arrows agree";
+        return radarMains;
+    };
+    struct Case {
+        const char* what;
+        int user;
+        int target;
+        std::vector<int> mains;
+    };
+    const Case cases[] = {
+        {"the own ship fires on 3", 1, 3, {3}}, {"4 fires on the own ship", 4, 1, {4}},
+        {"between others", 5, 3, {4}},          {"on an unknown player", 1, 9, {4}},
+        {"the own ship fires on 5", 1, 5, {5}},
+    };
+    for (const Case& c : cases) {
+        EventInfo_IIIV used(c.user, 0, c.target, {});
+        Dispatcher::Send<EventId::SecondaryWeaponUsed>(used);
+        EXPECT_EQ(mains(), c.mains) << c.what;
+    }
+}
+
 class RadarTest : public ::testing::Test {
 protected:
-    RadarController* Make(const char* name) {
-        GameObject* root = GameObject::Create(name);
-        root->SetActive(false);
-        auto* radar = root->AddComponent<RadarController>();
-        auto* disc = Child(root, "Disc")->AddComponent<engine::ui::SlicedSprite>();
-        disc->SetDimensions({120, 120});
-        radar->sprRadarScreen = disc;
-        radar->sizeOffset = 10;
-        radar->maxVisibleDistance = 500;
-        root->SetActive(true);
-        return radar;
-    }
-
     engine::testing::TestEngine engine;
     engine::testing::LogCapture log;
 };
 
 TEST_F(RadarTest, TheRimStandsForTheVisibleDistanceAndASecondRadarSwitchesItselfOff) {
-    RadarController* radar = Make("Radar");
+    RadarController* radar = MakeRadar("Radar");
     EXPECT_FLOAT_EQ(RadarController::MaxPointDistance(), 50);
     EXPECT_FLOAT_EQ(RadarController::DisplayRatio(), 0.1F);
     EXPECT_FLOAT_EQ(RadarController::MaxVisibleDistance(), 500);
-    RadarController* second = Make("Radar 2");
+    RadarController* second = MakeRadar("Radar 2");
     EXPECT_TRUE(log.Contains("There is more than one RadarController on the scene. Disabling.")) << log.Text();
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_EQ(RadarController::Instance(), radar);
@@ -258,7 +317,7 @@ protected:
         engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene("scnb_dr_map_01"));
     }
     RadarController* MakeWithMap() {
-        RadarController* radar = Make("Radar");
+        RadarController* radar = MakeRadar("Radar");
         // Apart from the radar, so that it outlives it.
         GameObject* map = GameObject::Create("MinimapPlane");
         map->AddComponent<engine::MeshRenderer>();

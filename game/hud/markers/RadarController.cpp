@@ -7,13 +7,13 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
-#include "engine/object/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
@@ -21,6 +21,8 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudPeers.h"
+#include "game/hud/markers/MarkMap.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(RadarPoint, "RadarPoint");
@@ -36,7 +38,6 @@ namespace {
 const bool stateRegistered = engine::RegisterClientState<RadarController::State>();
 
 constexpr int EVENT_PRIORITY = 3;
-constexpr int MAX_CHAT_COMMAND_ID = 5;
 constexpr const char* MAIN_TEXTURE = "_MainTex";
 // Texture scale in x and y, offset in z and w.
 constexpr const char* MAIN_TEXTURE_ST = "_MainTex_ST";
@@ -47,13 +48,7 @@ RadarController::State& Live() {
     return engine::Live<RadarController::State>();
 }
 
-VehicleController* ShipOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found != vehicles->end() ? found->second.get() : nullptr;
-}
+using hud::ShipOf;
 
 bool FlyingTitle() {
     return GameData::IsGame(Game::SkyLancer) || GameData::IsGame(Game::HoverLance) ||
@@ -158,7 +153,7 @@ void RadarPoint::SetIsMain(bool value) {
         ScaleTo(sprite.get(), scale);
 }
 
-void RadarPoint::SetupChatMessage(const MinimapChatPing& data) {
+void RadarPoint::SetupChatMessage(const BattleChatPanelItemData& data) {
     if (!target)
         return;
     chatMessageData = data;
@@ -197,8 +192,7 @@ bool RadarController::IsWithMinimap() {
 }
 
 RadarPoint* RadarController::GetItem(int playerId) const {
-    const auto found = radarPoints.find(playerId);
-    return found != radarPoints.end() ? found->second.get() : nullptr;
+    return hud::FindMark(radarPoints, playerId);
 }
 
 void RadarController::Awake() {
@@ -330,29 +324,16 @@ void RadarController::OnTankAvailabilityChanged(EventInfo_II& info) {
 }
 
 void RadarController::OnSecondaryWeaponUsed(EventInfo_IIIV& info) {
-    const int me = BattleController::MyPlayerId();
-    if (info.int1 != me && info.int3 != me)
-        return;
-    RadarPoint* chosen = GetItem(info.int1);
-    if (chosen == nullptr)
-        chosen = GetItem(info.int3);
-    if (chosen == nullptr)
-        return;
-    for (const auto& [id, point] : radarPoints)
-        if (point)
-            point->SetIsMain(false);
-    chosen->SetIsMain(true);
+    hud::ChooseMainMark(radarPoints, info.int1, info.int3);
 }
 
 void RadarController::OnBattleChatCommand(EventInfo_U& info) {
-    if (info.objects.size() < 2 || !info[1].IsInt() || info[1].AsInt() < 0 || info[1].AsInt() > MAX_CHAT_COMMAND_ID)
+    const std::optional<hud::ChatCommand> command = hud::ReadChatCommand(info);
+    if (!command)
         return;
-    // The room's sender, never a number inside the payload.
-    chatMessagePlayerId = Dispatcher::Sender();
-    chatMessageId = info[1].AsInt();
-    RadarPoint* point = GetItem(chatMessagePlayerId);
-    if (point != nullptr && point->gameObject()->activeInHierarchy())
-        point->SetupChatMessage({chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()});
+    chatMessagePlayerId = command->senderId;
+    chatMessageId = command->commandId;
+    hud::PingChatMark(radarPoints, *command);
 }
 
 void RadarController::Fields(engine::FieldVisitor& f) {

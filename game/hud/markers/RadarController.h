@@ -36,8 +36,8 @@ public:
     void SetTarget(VehicleController* vehicle);
     bool IsMain() const { return isMain; }
     void SetIsMain(bool value);
-    void SetupChatMessage(const MinimapChatPing& data);
-    const std::optional<MinimapChatPing>& ChatMessageData() const { return chatMessageData; }
+    void SetupChatMessage(const BattleChatPanelItemData& data);
+    const std::optional<BattleChatPanelItemData>& ChatMessageData() const { return chatMessageData; }
 
     void Awake() override;
     void Update() override;
@@ -53,7 +53,7 @@ private:
     bool isMain = false;
     float sqrMaxPointDistance = 0;
     engine::Vector3 regularScale = engine::Vector3::one();
-    std::optional<MinimapChatPing> chatMessageData;
+    std::optional<BattleChatPanelItemData> chatMessageData;
 };
 
 // A round radar around the own vehicle, its heading up, with the map picture turning under the dots and a

@@ -113,14 +113,6 @@ bool UsedConsumableData::IsLive() const {
            showingTime + static_cast<float>(GameDataOptions::tankIndicatorUsedConsumableShowingTime);
 }
 
-bool IndicatorChatMessage::IsLive() const {
-    return engine::Time::realtimeSinceStartup() < time + GameDataOptions::battleChatPanelItemLiveTime;
-}
-
-std::string IndicatorChatMessage::ChatMessage() const {
-    return Localizer::GetText("battleChatCommand_" + std::to_string(commandId));
-}
-
 VehicleController* TankIndicator::Vehicle() const {
     return vehicle.get();
 }
@@ -350,11 +342,10 @@ engine::Routine TankIndicator::PopupRoutine(int damage) {
     }
 }
 
-void TankIndicator::SetupChatMessage(const IndicatorChatMessage* data) {
+void TankIndicator::SetupChatMessage(const BattleChatPanelItemData* data) {
     if (!data)
         return;
     chatMessageData = *data;
-    hasChatMessage = true;
     if (engine::ui::Label* label = chatMessage.get())
         label->SetText(data->ChatMessage());
     SetShown(chatMessageWrapper.get(), true);
@@ -381,7 +372,7 @@ void TankIndicator::LateUpdate() {
         return;
     if (const engine::Camera* camera = cachedCamera.get())
         Place(*camera, *mine, *shown);
-    if (hasChatMessage && Shown(chatMessageWrapper.get()) && !chatMessageData.IsLive())
+    if (chatMessageData && Shown(chatMessageWrapper.get()) && !chatMessageData->IsLive())
         SetShown(chatMessageWrapper.get(), false);
     if (hasUsedConsumable && Shown(usedConsumableWrapper.get()) && !usedConsumableData.IsLive())
         SetShown(usedConsumableWrapper.get(), false);
@@ -633,7 +624,9 @@ void TankIndicators::OnBattleChatCommand(EventInfo_U& info) {
     const VehicleController* sender = indicator ? indicator->Vehicle() : nullptr;
     if (!sender || sender->IsBot() || indicator->Hidden())
         return;
-    const IndicatorChatMessage data{chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()};
+    const BattleChatPanelItemData data(chatMessagePlayerId,
+                                       static_cast<BattleChatCommands::CommandId>(chatMessageId),
+                                       engine::Time::realtimeSinceStartup());
     indicator->SetupChatMessage(&data);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/hud/BattleChatPanelItemData.h"
 
 class ActivationScript;
 class IAligner;
@@ -27,15 +29,6 @@ struct UsedConsumableData {
     int32_t consumableId = 0;
     float showingTime = 0;
     bool IsLive() const;
-};
-
-// A quick-chat command shown over its sender while it is live.
-struct IndicatorChatMessage {
-    int32_t playerId = 0;
-    int32_t commandId = 0;
-    float time = 0;
-    bool IsLive() const;
-    std::string ChatMessage() const;
 };
 
 // The marker over another vehicle: name, clan and flag, a health bar in friend or enemy colours, the damage
@@ -97,7 +90,7 @@ public:
     virtual void AnimateLblPopupDamage(int damage, engine::Vector3 hitPoint);
     // The bar's fill is the armor over the record's maximum; a record without one shows an empty bar.
     virtual void RedrawHealthBar(int newArmor);
-    virtual void SetupChatMessage(const IndicatorChatMessage* data);
+    virtual void SetupChatMessage(const BattleChatPanelItemData* data);
     void SetupUsedConsumable(const UsedConsumableData& data);
     virtual void UpdateElements();
     virtual void AlignGroupPlayerNameOfCenter();
@@ -129,8 +122,7 @@ protected:
     float lblPopupDamageStartScale = 1;
     engine::Coroutine popupLabelAnimationRoutine;
     std::vector<engine::Ref<engine::Script>> uniAligners;
-    IndicatorChatMessage chatMessageData;
-    bool hasChatMessage = false;
+    std::optional<BattleChatPanelItemData> chatMessageData;
     UsedConsumableData usedConsumableData;
     bool hasUsedConsumable = false;
 };

@@ -20,6 +20,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameDataOptions.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/ui/ProgressBar.h"
 
 namespace {
@@ -27,23 +28,14 @@ namespace {
 using engine::GameObject;
 using engine::rooms::Array;
 using engine::rooms::Value;
-
-constexpr int ME = 1;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
+using hud::testing::ME;
 
 class TankIndicatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameDataOptions::maxPlayers = 2;
-        mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
-        mine->data = battle::testing::Record("Me");
-        mine->data->playerId = ME;
-        battle::testing::MakeMainVehicle(mine);
+        mine = hud::testing::OwnShip();
 
         GameObject* hud = GameObject::Create("TankIndicators");
         hud->SetActive(false);

@@ -31,10 +31,6 @@ public:
         Thanks = 5,
         Killing = 6
     };
-    // The commands a player may send.
-    static constexpr bool IsSendable(int32_t id) {
-        return id >= static_cast<int32_t>(CommandId::Attack) && id <= static_cast<int32_t>(CommandId::Thanks);
-    }
 
     static BattleChatCommands* Instance();
     static bool OnScreen();

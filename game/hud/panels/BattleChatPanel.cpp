@@ -1,5 +1,6 @@
 #include "game/hud/panels/BattleChatPanel.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/base/ClientState.h"
@@ -21,6 +22,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/hud/BattleChatPanelItemData.h"
+#include "game/hud/HudPeers.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleSettings.h"
 #include "game/hud/panels/StatTable.h"
@@ -45,13 +47,7 @@ BattleChatPanel::State& Live() {
     return engine::Live<BattleChatPanel::State>();
 }
 
-const VehicleController* ShipOf(int32_t playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found == vehicles->end() ? nullptr : found->second.get();
-}
+using hud::ShipOf;
 
 void SetLabel(engine::ui::Label* label, const std::string& text, engine::Color color) {
     if (!label)
@@ -214,15 +210,15 @@ void BattleChatPanel::UpdateVisibility() {
 }
 
 void BattleChatPanel::OnBattleChatCommand(EventInfo_U& info) {
-    // The room names the sender; the payload's own id is no proof of who spoke.
-    const int32_t sender = Dispatcher::Sender();
-    const engine::rooms::Array& objects = info.objects;
-    if (objects.size() < 2 || !objects[1].IsInt() || !BattleChatCommands::IsSendable(objects[1].AsInt(-1))) {
-        engine::Debug::LogWarning(core::Format(
-            "[BattleChatPanel] Dropped a quick-chat command of actor {0}: it names no command.", sender));
+    const std::optional<hud::ChatCommand> command = hud::ReadChatCommand(info);
+    if (!command) {
+        engine::Debug::LogWarning(
+            core::Format("[BattleChatPanel] Dropped a quick-chat command of actor {0}: it names no command.",
+                         Dispatcher::Sender()));
         return;
     }
-    if (!objects[0].IsInt() || objects[0].AsInt() != sender)
+    const int32_t sender = command->senderId;
+    if (const std::optional<int32_t> named = hud::IntItem(info, 0); named != sender)
         engine::Debug::LogWarning(
             core::Format("[BattleChatPanel] A quick-chat command of actor {0} names another sender; it is "
                          "shown under its own.",
@@ -232,9 +228,9 @@ void BattleChatPanel::OnBattleChatCommand(EventInfo_U& info) {
             core::Format("BattleChatPanel. Cant find player {0} in BattleController.allVehicles", sender));
         return;
     }
-    const auto command = static_cast<BattleChatCommands::CommandId>(objects[1].AsInt());
-    auto record =
-        std::make_shared<BattleChatPanelItemData>(sender, command, engine::Time::realtimeSinceStartup());
+    auto record = std::make_shared<BattleChatPanelItemData>(
+        sender, static_cast<BattleChatCommands::CommandId>(command->commandId),
+        engine::Time::realtimeSinceStartup());
     engine::Debug::Log(core::Format("[BattleChatPanel] {0}: {1}", WithoutColorCodes(record->PlayerNickname()),
                                     record->ChatMessage()));
     AddItem(std::move(record));

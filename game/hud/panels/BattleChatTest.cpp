@@ -17,6 +17,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
 #include "game/hud/BattleChatPanelItemData.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleChatPanel.h"
 #include "game/ui/StateNotifiers.h"
@@ -27,12 +28,7 @@ using battle::testing::AddController;
 using battle::testing::FromActor;
 using battle::testing::OfflineVehicle;
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 std::shared_ptr<EventInfo_U> Payload(engine::rooms::Value sender, engine::rooms::Value command) {
     return std::make_shared<EventInfo_U>(engine::rooms::Array{std::move(sender), std::move(command)});

@@ -19,18 +19,14 @@
 #include "game/core/tools/HookSwap.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/ui/Settings.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::PlayerPrefs;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 // What the window's announcements and its volume changes were.
 struct Heard {

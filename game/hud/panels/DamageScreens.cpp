@@ -55,13 +55,7 @@ std::optional<OwnHit> ReadOwnHit(const EventInfo_U& info) {
     return OwnHit{*damage, *attacker, hud::IntItem(info, 3).value_or(0), hud::Vector3Item(info, 4)};
 }
 
-VehicleController* Registered(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (!vehicles)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found == vehicles->end() ? nullptr : found->second.get();
-}
+using hud::ShipOf;
 
 void Activate(engine::Component* component, bool active) {
     if (component && component->gameObject()->activeSelf() != active)
@@ -112,7 +106,7 @@ void DamageEffectScreen::OnTankDamageApplied(EventInfo_U& info) {
     if (!hit)
         return;
     Activate(sprDamageEffectScreen.get(), true);
-    const VehicleController* attacker = Registered(hit->attackerId);
+    const VehicleController* attacker = ShipOf(hit->attackerId);
     if (!attacker || !attacker->data)
         return;
     float normaliser = static_cast<float>(
@@ -165,88 +159,89 @@ void DamageEffectScreen::Update() {
         sprite->gameObject()->SetActive(false);
 }
 
-void DamageEffectScreenAlt::Fields(engine::FieldVisitor& f) {
+void DamageTintScreen::Fields(engine::FieldVisitor& f) {
     f("sprDamageEffectScreen", sprDamageEffectScreen);
     f("startColor", startColor);
     f("endColor", endColor);
+}
+
+void DamageTintScreen::Awake() {
+    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageTintScreen::OnTankDamageApplied>(this,
+                                                                                              EVENT_PRIORITY);
+}
+
+void DamageTintScreen::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::TankDamageApplied, &DamageTintScreen::OnTankDamageApplied>(this);
+}
+
+void DamageTintScreen::OnTankDamageApplied(EventInfo_U& info) {
+    const std::optional<OwnHit> hit = ReadOwnHit(info);
+    if (!hit || !Gather(hit->damage))
+        return;
+    Activate(sprDamageEffectScreen.get(), true);
+    isFading = true;
+}
+
+void DamageTintScreen::Update() {
+    if (!isFading)
+        return;
+    const std::optional<float> strength = FadeStep();
+    if (!strength) {
+        isFading = false;
+        Activate(sprDamageEffectScreen.get(), false);
+        return;
+    }
+    if (engine::ui::SlicedSprite* sprite = sprDamageEffectScreen.get())
+        sprite->SetColor(engine::Color::Lerp(startColor, endColor, *strength));
+}
+
+void DamageEffectScreenAlt::Fields(engine::FieldVisitor& f) {
+    DamageTintScreen::Fields(f);
     f("maxDamageToArmorRatio", maxDamageToArmorRatio);
     f("damageDecreasingSpeed", damageDecreasingSpeed);
 }
 
-void DamageEffectScreenAlt::Awake() {
-    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageEffectScreenAlt::OnTankDamageApplied>(
-        this, EVENT_PRIORITY);
-}
-
-void DamageEffectScreenAlt::OnDestroy() {
-    Dispatcher::Unsubscribe<EventId::TankDamageApplied, &DamageEffectScreenAlt::OnTankDamageApplied>(this);
-}
-
-void DamageEffectScreenAlt::OnTankDamageApplied(EventInfo_U& info) {
-    const std::optional<OwnHit> hit = ReadOwnHit(info);
+bool DamageEffectScreenAlt::Gather(int damage) {
     const VehicleController* mine = BattleController::MyVehicle();
-    if (!hit || !mine || !mine->data)
-        return;
-    Activate(sprDamageEffectScreen.get(), true);
-    isFading = true;
+    if (!mine || !mine->data)
+        return false;
     maxAccumulatedDamage = maxDamageToArmorRatio * static_cast<float>(mine->data->maxArmor);
-    accumulatedDamage += static_cast<float>(hit->damage);
+    accumulatedDamage += static_cast<float>(damage);
+    return true;
 }
 
-void DamageEffectScreenAlt::Update() {
-    if (!isFading)
-        return;
+std::optional<float> DamageEffectScreenAlt::FadeStep() {
     if (accumulatedDamage <= 0) {
-        isFading = false;
         accumulatedDamage = 0;
-        Activate(sprDamageEffectScreen.get(), false);
-        return;
+        return std::nullopt;
     }
     accumulatedDamage -= damageDecreasingSpeed * engine::Time::deltaTime();
     // A vehicle without a maximum armour shows every hit at full strength.
-    const float ratio = maxAccumulatedDamage > 0 ? accumulatedDamage / maxAccumulatedDamage : 1.0F;
-    if (engine::ui::SlicedSprite* sprite = sprDamageEffectScreen.get())
-        sprite->SetColor(engine::Color::Lerp(startColor, endColor, ratio));
+    return maxAccumulatedDamage > 0 ? accumulatedDamage / maxAccumulatedDamage : 1.0F;
 }
 
 void DamageEffectScreenAltFixed::Fields(engine::FieldVisitor& f) {
-    f("sprDamageEffectScreen", sprDamageEffectScreen);
-    f("startColor", startColor);
-    f("endColor", endColor);
+    DamageTintScreen::Fields(f);
     f("duration", duration);
 }
 
 void DamageEffectScreenAltFixed::Awake() {
     Activate(sprDamageEffectScreen.get(), false);
-    Dispatcher::Subscribe<EventId::TankDamageApplied, &DamageEffectScreenAltFixed::OnTankDamageApplied>(
-        this, EVENT_PRIORITY);
+    DamageTintScreen::Awake();
 }
 
-void DamageEffectScreenAltFixed::OnDestroy() {
-    Dispatcher::Unsubscribe<EventId::TankDamageApplied, &DamageEffectScreenAltFixed::OnTankDamageApplied>(
-        this);
-}
-
-void DamageEffectScreenAltFixed::OnTankDamageApplied(EventInfo_U& info) {
-    if (!ReadOwnHit(info))
-        return;
-    Activate(sprDamageEffectScreen.get(), true);
-    isFading = true;
+bool DamageEffectScreenAltFixed::Gather(int) {
     accumulatedDamageRatio = 1;
+    return true;
 }
 
-void DamageEffectScreenAltFixed::Update() {
-    if (!isFading)
-        return;
-    if (accumulatedDamageRatio > 0) {
-        accumulatedDamageRatio -= duration > 0 ? engine::Time::deltaTime() / duration : 1.0F;
-        if (engine::ui::SlicedSprite* sprite = sprDamageEffectScreen.get())
-            sprite->SetColor(engine::Color::Lerp(startColor, endColor, accumulatedDamageRatio));
-        return;
+std::optional<float> DamageEffectScreenAltFixed::FadeStep() {
+    if (accumulatedDamageRatio <= 0) {
+        accumulatedDamageRatio = 0;
+        return std::nullopt;
     }
-    isFading = false;
-    accumulatedDamageRatio = 0;
-    Activate(sprDamageEffectScreen.get(), false);
+    accumulatedDamageRatio -= duration > 0 ? engine::Time::deltaTime() / duration : 1.0F;
+    return accumulatedDamageRatio;
 }
 
 void AttackDirectionIndicator::Fields(engine::FieldVisitor& f) {
@@ -268,7 +263,7 @@ void AttackDirectionIndicator::OnDestroy() {
 
 void AttackDirectionIndicator::OnTankDamageApplied(EventInfo_U& info) {
     const std::optional<OwnHit> hit = ReadOwnHit(info);
-    VehicleController* from = hit ? Registered(hit->attackerId) : nullptr;
+    VehicleController* from = hit ? ShipOf(hit->attackerId) : nullptr;
     const BattleCamera* camera = BattleCamera::Instance();
     if (!from || !BattleController::MyVehicle() || !camera)
         return;
@@ -409,7 +404,7 @@ void AttackDirectionIndicatorMultiManager::OnTankDamageApplied(EventInfo_U& info
     if (!BattleController::MyVehicle())
         return;
     const std::optional<OwnHit> hit = ReadOwnHit(info);
-    VehicleController* from = hit ? Registered(hit->attackerId) : nullptr;
+    VehicleController* from = hit ? ShipOf(hit->attackerId) : nullptr;
     if (!from)
         return;
     const bool drone = hit->shellType == static_cast<int>(GunShellInfo::ShellType::Drone);

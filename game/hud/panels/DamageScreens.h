@@ -49,51 +49,68 @@ private:
     engine::Color endColor;
 };
 
-// A tint that follows the damage gathered against a share of the own vehicle's maximum armour.
-class DamageEffectScreenAlt : public engine::Script {
+// The base of the tints that fade from the end colour back to the start one after hits on the own vehicle:
+// the sprite shows with a hit and hides once faded.
+class DamageTintScreen : public engine::Script {
 public:
     engine::Ref<engine::ui::SlicedSprite> sprDamageEffectScreen;
     engine::Color startColor;
     engine::Color endColor;
-    float maxDamageToArmorRatio = 0.5F;
-    float damageDecreasingSpeed = 100;
 
     bool IsFading() const { return isFading; }
-    float AccumulatedDamage() const { return accumulatedDamage; }
 
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    // A hit of `damage` on the own vehicle; false leaves the tint as it was.
+    virtual bool Gather(int damage) = 0;
+    // One frame of fading: the tint's strength from the start colour (0) to the end colour (1); none once
+    // it has faded.
+    virtual std::optional<float> FadeStep() = 0;
+
 private:
     void OnTankDamageApplied(EventInfo_U& info);
 
     bool isFading = false;
+};
+
+// A tint that follows the damage gathered against a share of the own vehicle's maximum armour.
+class DamageEffectScreenAlt : public DamageTintScreen {
+public:
+    float maxDamageToArmorRatio = 0.5F;
+    float damageDecreasingSpeed = 100;
+
+    float AccumulatedDamage() const { return accumulatedDamage; }
+
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    bool Gather(int damage) override;
+    std::optional<float> FadeStep() override;
+
+private:
     float maxAccumulatedDamage = 0;
     float accumulatedDamage = 0;
 };
 
 // A tint that every hit restarts at full strength and that fades over a fixed time.
-class DamageEffectScreenAltFixed : public engine::Script {
+class DamageEffectScreenAltFixed : public DamageTintScreen {
 public:
-    engine::Ref<engine::ui::SlicedSprite> sprDamageEffectScreen;
-    engine::Color startColor;
-    engine::Color endColor;
     float duration = 2;
 
-    bool IsFading() const { return isFading; }
     float AccumulatedDamageRatio() const { return accumulatedDamageRatio; }
 
     void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
-private:
-    void OnTankDamageApplied(EventInfo_U& info);
+protected:
+    bool Gather(int damage) override;
+    std::optional<float> FadeStep() override;
 
-    bool isFading = false;
+private:
     float accumulatedDamageRatio = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "game/battle/BattleValues.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
@@ -22,24 +23,16 @@ using engine::GameObject;
 using engine::Vector3;
 using engine::rooms::Array;
 using engine::rooms::Value;
-
-constexpr int ME = 1;
+using hud::testing::ME;
 const Color minEnd{1, 0, 0, 0.2F};
 const Color maxEnd{1, 0, 0, 0.6F};
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class DamageScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mine = GameObject::Create("Mine")->AddComponent<VehicleController>();
-        mine->data = battle::testing::Record("Me");
-        mine->data->playerId = ME;
-        battle::testing::MakeMainVehicle(mine);
+        mine = hud::testing::OwnShip();
         BattleController::AllVehicles()->insert_or_assign(ME, engine::Ref<VehicleController>(mine));
         attacker = battle::testing::OfflineVehicle(2, false, {0, 0, 100});
         attacker->data->rocketAttack = 100;
@@ -113,6 +106,46 @@ TEST_F(DamageScreensTest, AnOwnVehicleWithoutMaximumArmourStillFadesItsTint) {
     EXPECT_EQ(tint->sprDamageEffectScreen->color(), maxEnd);
     engine.TickSeconds(1);
     EXPECT_FALSE(tint->IsFading());
+}
+
+TEST_F(DamageScreensTest, BothTintsShowOnlyForAnOwnHitFromTheEndColourAndHideOnceFaded) {
+    mine->data->maxArmor = 100;
+    struct Case {
+        const char* what;
+        DamageTintScreen* (*make)(GameObject*);
+    };
+    const Case cases[] = {
+        {"gathered damage",
+         [](GameObject* o) -> DamageTintScreen* { return o->AddComponent<DamageEffectScreenAlt>(); }},
+        {"fixed time",
+         [](GameObject* o) -> DamageTintScreen* { return o->AddComponent<DamageEffectScreenAltFixed>(); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* object = GameObject::Create(std::string("Tint ") + c.what);
+        object->SetActive(false);
+        DamageTintScreen* tint = c.make(object);
+        tint->sprDamageEffectScreen = Child(object, "Sprite")->AddComponent<engine::ui::SlicedSprite>();
+        tint->sprDamageEffectScreen->gameObject()->SetActive(false);
+        tint->startColor = minEnd;
+        tint->endColor = maxEnd;
+        object->SetActive(true);
+        Hit(5, 50, 2);
+        engine.Tick();
+        EXPECT_FALSE(tint->IsFading()) << c.what << ": another vehicle's hit";
+        EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf()) << c.what;
+        Hit(ME, 50, 2);
+        EXPECT_TRUE(tint->IsFading()) << c.what;
+        EXPECT_TRUE(tint->sprDamageEffectScreen->gameObject()->activeSelf()) << c.what;
+        engine.Tick();
+        const Color shown = tint->sprDamageEffectScreen->color();
+        EXPECT_GT(shown.a, minEnd.a) << c.what << ": towards the end colour";
+        EXPECT_LE(shown.a, maxEnd.a + 1e-5F) << c.what;
+        engine.TickSeconds(3);
+        EXPECT_FALSE(tint->IsFading()) << c.what;
+        EXPECT_FALSE(tint->sprDamageEffectScreen->gameObject()->activeSelf()) << c.what;
+        engine::Object::Destroy(object);
+        engine.Tick();
+    }
 }
 
 class ArrowsTest : public DamageScreensTest {

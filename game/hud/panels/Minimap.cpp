@@ -10,18 +10,18 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
-#include "engine/object/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/stats/PlayerStat.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -30,6 +30,8 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/hud/HudPeers.h"
+#include "game/hud/markers/MarkMap.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(MinimapTankIcon, "MinimapTankIcon");
@@ -50,8 +52,6 @@ const bool stateRegistered = engine::RegisterClientState<Minimap::State>();
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float RAD_TO_DEG = 57.29578F;
-// The quick-chat commands there are.
-constexpr int MAX_CHAT_COMMAND_ID = 5;
 constexpr const char* SPRITE_ME = "minimap_me";
 constexpr const char* SPRITE_FRIEND = "minimap_friend";
 constexpr const char* SPRITE_ENEMY = "minimap_enemy";
@@ -60,13 +60,7 @@ Minimap::State& Live() {
     return engine::Live<Minimap::State>();
 }
 
-VehicleController* ShipOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (vehicles == nullptr)
-        return nullptr;
-    const auto found = vehicles->find(playerId);
-    return found != vehicles->end() ? found->second.get() : nullptr;
-}
+using hud::ShipOf;
 
 std::string PlayerName(int playerId) {
     if (const BattleController::GameStatRegistry* stats = BattleController::GameStat()) {
@@ -82,16 +76,7 @@ void SetActive(engine::GameObject* object, bool active) {
         object->SetActive(active);
 }
 
-// Who sent a room event: the room's sender, never a number inside the payload.
-int ChatSender() {
-    return Dispatcher::Sender();
-}
-
 }  // namespace
-
-bool MinimapChatPing::IsLive() const {
-    return engine::Time::realtimeSinceStartup() - madeAt < GameDataOptions::battleChatPanelItemLiveTime;
-}
 
 void MinimapTankIcon::Setup(int playerId) {
     SetActive(chatMessageWrapper.get(), false);
@@ -118,7 +103,7 @@ VehicleController* MinimapTankIcon::Player() const {
     return player.get();
 }
 
-void MinimapTankIcon::SetupChatMessage(const MinimapChatPing& record) {
+void MinimapTankIcon::SetupChatMessage(const BattleChatPanelItemData& record) {
     if (!player)
         return;
     chatMessageData = record;
@@ -216,8 +201,7 @@ float Minimap::HeadingDegrees(engine::Vector3 direction) {
 }
 
 MinimapTankIcon* Minimap::GetItem(int playerId) const {
-    const auto found = items.find(playerId);
-    return found != items.end() ? found->second.get() : nullptr;
+    return hud::FindMark(items, playerId);
 }
 
 void Minimap::ShowIcon(int playerId) {
@@ -403,14 +387,12 @@ void Minimap::OnTeamScoreChanged(EventInfo_SimpleEvent&) {
 }
 
 void Minimap::OnBattleChatCommand(EventInfo_U& info) {
-    if (info.objects.size() < 2 || !info[1].IsInt() || info[1].AsInt() < 0 ||
-        info[1].AsInt() > MAX_CHAT_COMMAND_ID)
+    const std::optional<hud::ChatCommand> command = hud::ReadChatCommand(info);
+    if (!command)
         return;
-    chatMessagePlayerId = ChatSender();
-    chatMessageId = info[1].AsInt();
-    MinimapTankIcon* icon = GetItem(chatMessagePlayerId);
-    if (icon != nullptr && icon->gameObject()->activeInHierarchy())
-        icon->SetupChatMessage({chatMessagePlayerId, chatMessageId, engine::Time::realtimeSinceStartup()});
+    chatMessagePlayerId = command->senderId;
+    chatMessageId = command->commandId;
+    hud::PingChatMark(items, *command);
 }
 
 void Minimap::Fields(engine::FieldVisitor& f) {

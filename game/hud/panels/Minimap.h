@@ -9,6 +9,7 @@
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/hud/BattleChatPanelItemData.h"
 
 class EventInfo_B;
 class EventInfo_I;
@@ -16,15 +17,6 @@ class EventInfo_III;
 class EventInfo_SimpleEvent;
 class EventInfo_U;
 class VehicleController;
-
-// A quick-chat command shown as a ping over a ship's mark while it is fresh.
-struct MinimapChatPing {
-    int playerId = 0;
-    int commandId = 0;
-    float madeAt = 0;
-
-    bool IsLive() const;
-};
 
 // One ship's mark on the minimap: placed from the top-right corner of the map, turned with the own ship's
 // heading, and with the radar cone of the own ship's turret.
@@ -44,16 +36,16 @@ public:
     engine::Vector3 targetlocalForward;
 
     void Setup(int playerId);
-    void SetupChatMessage(const MinimapChatPing& record);
+    void SetupChatMessage(const BattleChatPanelItemData& record);
     VehicleController* Player() const;
-    const std::optional<MinimapChatPing>& ChatMessageData() const { return chatMessageData; }
+    const std::optional<BattleChatPanelItemData>& ChatMessageData() const { return chatMessageData; }
 
     void Update() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     engine::Ref<VehicleController> player;
-    std::optional<MinimapChatPing> chatMessageData;
+    std::optional<BattleChatPanelItemData> chatMessageData;
 };
 
 // Marks for the two corner objects of a map scene while it is edited; the game never reads them.

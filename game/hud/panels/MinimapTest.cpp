@@ -2,29 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/rooms/Value.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 TEST(MinimapPlaceTest, AShipSitsLeftAndBelowTheTopRightCornerAndNeverOutsideTheMap) {
     struct Case {
@@ -55,8 +56,9 @@ TEST(MinimapPlaceTest, TheOwnMarkTurnsWithTheHeadingInTheMapsFrame) {
 
 class MinimapTest : public ::testing::Test {
 protected:
-    // A minimap as the battle screen carries it, over a map whose corners are `far` apart.
-    Minimap* Make() {
+    // A minimap as the battle screen carries it, over a map whose corners are `far` apart; with `marks`, a
+    // ship mark template that carries a quick-chat ping.
+    Minimap* Make(bool marks = false) {
         GameObject* root = GameObject::Create("Minimap");
         root->SetActive(false);
         auto* minimap = root->AddComponent<Minimap>();
@@ -69,6 +71,14 @@ protected:
         minimap->battleCountGO = scores;
         minimap->ourTeamCount = Child(scores, "Ours")->AddComponent<engine::ui::Label>();
         minimap->enemyTeamCount = Child(scores, "Theirs")->AddComponent<engine::ui::Label>();
+        if (marks) {
+            GameObject* prefab = Child(root, "MarkTemplate");
+            prefab->SetActive(false);
+            auto* icon = prefab->AddComponent<MinimapTankIcon>();
+            icon->image = Child(prefab, "Image")->AddComponent<engine::ui::Sprite>();
+            icon->chatMessageWrapper = Child(prefab, "Ping");
+            minimap->itemPrefab = prefab;
+        }
         root->SetActive(true);
         return minimap;
     }
@@ -139,6 +149,39 @@ TEST_F(MinimapTest, NoIconForAPlayerWithoutAShip) {
     minimap->ShowIcon(7);
     EXPECT_TRUE(minimap->Items().empty());
     EXPECT_TRUE(log.Contains("CreateIcon. Player 7 was not found in BattleController.allVehicles!")) << log.Text();
+}
+
+TEST_F(MinimapTest, AQuickChatPingShowsOverTheRoomsSenderAndTheOwnOverTheOwnMark) {
+    using battle::testing::FromActor;
+    using engine::rooms::Array;
+    using engine::rooms::Value;
+    battle::testing::PastTheTutorial();
+    battle::testing::AddController();
+    VehicleController* mine = battle::testing::OfflineVehicle(1, true, {100, 0, 100});
+    battle::testing::OfflineVehicle(2, false, {200, 0, 100});
+    battle::testing::OfflineVehicle(3, false, {300, 0, 100});
+    battle::testing::MakeMainVehicle(mine);
+    Corners({400, 0, 200});
+    Minimap* minimap = Make(true);
+    engine.Tick();
+    for (int id : {1, 2, 3})
+        minimap->ShowIcon(id);
+    const auto pinged = [&](int id) {
+        const MinimapTankIcon* icon = minimap->GetItem(id);
+        return icon != nullptr && icon->chatMessageWrapper->activeSelf();
+    };
+    FromActor(2, EventId::BattleChatCommand, std::make_shared<EventInfo_U>(Array{Value(3), Value(6)}));
+    FromActor(2, EventId::BattleChatCommand, std::make_shared<EventInfo_U>(Array{Value(3), Value("1")}));
+    EXPECT_FALSE(pinged(2) || pinged(3)) << "no command of the six";
+    FromActor(2, EventId::BattleChatCommand, std::make_shared<EventInfo_U>(Array{Value(3), Value(4)}));
+    EXPECT_TRUE(pinged(2)) << "the room's sender";
+    EXPECT_FALSE(pinged(3)) << "not the one the payload names";
+    ASSERT_TRUE(minimap->GetItem(2)->ChatMessageData());
+    EXPECT_EQ(minimap->GetItem(2)->ChatMessageData()->MessageId(), BattleChatCommands::CommandId::Negative);
+    EXPECT_FALSE(pinged(1));
+    EventInfo_U own(Array{Value(1), Value(0)});
+    Dispatcher::Send<EventId::BattleChatCommand>(own);
+    EXPECT_TRUE(pinged(1)) << "a local send is the own player's";
 }
 
 }  // namespace

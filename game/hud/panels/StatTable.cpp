@@ -100,6 +100,24 @@ void BindClick(engine::Component* control, engine::Delegate<void(engine::GameObj
         button->clicked().Remove(handler);
 }
 
+// Score and kills downwards, deaths upwards, team by team first with `byTeam`; ties keep their order.
+std::vector<PlayerStat*> Ordered(const StatTable::Statistics& statistics, bool byTeam) {
+    std::vector<PlayerStat*> ordered;
+    for (const auto& [id, stat] : statistics)
+        if (stat)
+            ordered.push_back(stat.get());
+    std::stable_sort(ordered.begin(), ordered.end(), [byTeam](const PlayerStat* a, const PlayerStat* b) {
+        if (byTeam && a->teamId != b->teamId)
+            return a->teamId < b->teamId;
+        if (a->score != b->score)
+            return a->score > b->score;
+        if (a->kills != b->kills)
+            return a->kills > b->kills;
+        return a->deaths < b->deaths;
+    });
+    return ordered;
+}
+
 }  // namespace
 
 void StatTableBonusBuyingInfo::SetPrice(int32_t value) {
@@ -555,35 +573,11 @@ void StatTable::StopRespawnCounter() {
 }
 
 std::vector<PlayerStat*> StatTable::OrderTeam(const Statistics& statistics) {
-    std::vector<PlayerStat*> ordered;
-    for (const auto& [id, stat] : statistics)
-        if (stat)
-            ordered.push_back(stat.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](PlayerStat* a, PlayerStat* b) {
-        if (a->teamId != b->teamId)
-            return a->teamId < b->teamId;
-        if (a->score != b->score)
-            return a->score > b->score;
-        if (a->kills != b->kills)
-            return a->kills > b->kills;
-        return a->deaths < b->deaths;
-    });
-    return ordered;
+    return Ordered(statistics, true);
 }
 
 std::vector<PlayerStat*> StatTable::OrderDeathmatch(const Statistics& statistics) {
-    std::vector<PlayerStat*> ordered;
-    for (const auto& [id, stat] : statistics)
-        if (stat)
-            ordered.push_back(stat.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](PlayerStat* a, PlayerStat* b) {
-        if (a->score != b->score)
-            return a->score > b->score;
-        if (a->kills != b->kills)
-            return a->kills > b->kills;
-        return a->deaths < b->deaths;
-    });
-    return ordered;
+    return Ordered(statistics, false);
 }
 
 std::vector<StatTableRowPick> StatTable::PickRows(const std::vector<PlayerStat*>& ordered, int32_t team,

@@ -20,18 +20,14 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/Counter.h"
+#include "game/hud/HudTestSupport.h"
 #include "game/hud/panels/StatTableRow.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
 
 using engine::GameObject;
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 engine::ui::Label* LabelChild(GameObject* parent, const std::string& name) {
     return Child(parent, name)->AddComponent<engine::ui::Label>();

@@ -17,6 +17,7 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hud/HudTestSupport.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ using engine::GameObject;
 
 const Color normal{0.9F, 0.9F, 0.9F, 1};
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* child = GameObject::Create(name);
-    child->transform()->SetParent(parent->transform(), false);
-    return child;
-}
+using hud::testing::Child;
 
 class TopPanelValuesTest : public ::testing::Test {
 protected:

@@ -54,6 +54,7 @@ void ShipBotController::ReplaceBrain(std::unique_ptr<ShipBotAI> brain) {
 }
 
 engine::Routine ShipBotController::SpawnRoutine() {
+    brainRunsHere = IsMine();
     co_yield ShipController::SpawnRoutine();
     if (IsDestroyed())
         co_return;
@@ -79,6 +80,7 @@ engine::Routine ShipBotController::SpawnRoutine() {
 }
 
 void ShipBotController::ReanimateBot() {
+    brainRunsHere = true;
     ReplaceBrain(MakeBrain());
     engine::Rigidbody* body = CachedRigidbody();
     const float mass = body ? body->mass() : 0;
@@ -89,6 +91,7 @@ void ShipBotController::ReanimateBot() {
 
 void ShipBotController::OnSwitchMasterFromMe(EventInfo_SimpleEvent& info) {
     ShipController::OnSwitchMasterFromMe(info);
+    brainRunsHere = false;
     FreezMoveClone = FREEZE_AFTER_HAND_OVER;
 }
 
@@ -96,7 +99,7 @@ void ShipBotController::OnDestroy() {
     BotSpawnEvent::RaiseRemoval(*this);
     if (shipBotAI)
         shipBotAI->OnBotDestroy();
-    else
+    else if (brainRunsHere)
         engine::Debug::LogError("<color=yellow>[ShipBotController]  shipBotAI is null</color>");
     ReplaceBrain(nullptr);
     ShipController::OnDestroy();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/navigation/NavMesh.h"
@@ -80,11 +82,10 @@ protected:
         object->AddComponent<engine::BoxCollider>()->SetSize(size);
     }
 
-    // The master announces a bot ship of that personality at the channel's south end, facing north; it
-    // waits until both clients hold it in play.
-    ::testing::AssertionResult SpawnBot(BotBehaviours behaviour) {
+    // The master announces a bot ship of that personality at the channel's south end, facing north.
+    void RaiseBot(BotBehaviours behaviour, int view = BOT_VIEW, float x = 0) {
         auto record = battle::testing::Record("Bot", 1);
-        record->playerId = BOT_ID;
+        record->playerId = view + 900;
         record->speed = 30;
         record->attack = 100;
         record->rof = 30;
@@ -95,14 +96,19 @@ protected:
                        static_cast<std::int32_t>(behaviour),
                        1e12,
                        std::int32_t{1},
-                       BattleValues::FromVector3(Vector3(0, 0, 0)),
+                       BattleValues::FromVector3(Vector3(x, 0, 0)),
                        BattleValues::FromQuaternion(engine::Quaternion::identity())};
-            EXPECT_TRUE(BotSpawnEvent::Raise(BOT_VIEW, data));
+            EXPECT_TRUE(BotSpawnEvent::Raise(view, data));
         });
+    }
+    // Waits until both clients hold the bot in play.
+    ::testing::AssertionResult SpawnBot(BotBehaviours behaviour, int view = BOT_VIEW, float x = 0) {
+        RaiseBot(behaviour, view, x);
+        const int id = view + 900;
         const bool inPlay = clients.TickUntil(
             [&] {
                 for (std::size_t i = 0; i < 2; ++i) {
-                    ShipBotController* bot = Bot(i);
+                    ShipBotController* bot = Bot(i, id);
                     if (bot == nullptr || !bot->IsAvailable() || bot->ShipBot() == nullptr)
                         return false;
                 }
@@ -113,11 +119,13 @@ protected:
             return ::testing::AssertionFailure() << log.Text();
         // The test's sea carries nothing: the bot floats where it sails.
         for (std::size_t i = 0; i < 2; ++i)
-            clients.As(i, [&] { Bot(i)->CachedRigidbody()->SetUseGravity(false); });
+            clients.As(i, [&] { Bot(i, id)->CachedRigidbody()->SetUseGravity(false); });
         return ::testing::AssertionSuccess();
     }
 
-    ShipBotController* Bot(std::size_t i) { return dynamic_cast<ShipBotController*>(Vehicle(i, BOT_ID)); }
+    ShipBotController* Bot(std::size_t i, int id = BOT_ID) {
+        return dynamic_cast<ShipBotController*>(Vehicle(i, id));
+    }
     Vector3 Position(std::size_t i, VehicleController& vehicle) {
         return clients.As(i, [&] { return vehicle.transform()->position(); });
     }
@@ -239,6 +247,29 @@ TEST_F(ShipBotTest, AHandOverMovesTheBrainToTheNewMasterAndStopsTheOldOne) {
     EXPECT_GT((after - before).magnitude(), 20) << "the new master sails it";
     EXPECT_LT((Position(0, *Bot(0)) - after).magnitude(), 20) << "the old master's copy follows";
     EXPECT_TRUE(AllRoutines(*old, CoroutineState::Finished));
+}
+
+// A bot that goes while it spawns, before its brain is made: only the master's copy was due a brain, so
+// only its loss is an error.
+TEST_F(ShipBotTest, OnlyTheMastersCopyOfABotGoneBeforeItsBrainReportsTheMissingBrain) {
+    const auto missing = [&] {
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
+            return line.type == engine::LogType::Error &&
+                   line.message.find("shipBotAI is null") != std::string::npos;
+        });
+    };
+    RaiseBot(BotBehaviours::Target);
+    ASSERT_TRUE(clients.TickUntil([&] { return Bot(0) != nullptr && Bot(1) != nullptr; }, 60));
+    ASSERT_EQ(Bot(1)->ShipBot(), nullptr) << "its spawn is under way";
+    clients.As(1, [&] { engine::Object::Destroy(Bot(1)->gameObject()); });
+    ASSERT_TRUE(clients.Tick(2));
+    EXPECT_EQ(missing(), 0) << "the other client's copy";
+
+    ASSERT_EQ(Bot(0)->ShipBot(), nullptr);
+    clients.As(0, [&] { engine::Object::Destroy(Bot(0)->gameObject()); });
+    ASSERT_TRUE(clients.Tick(2));
+    EXPECT_EQ(missing(), 1) << "the master's copy";
+    log.Clear();
 }
 
 }  // namespace

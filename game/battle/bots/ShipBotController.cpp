@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/ship/ShipTuning.h"
@@ -87,6 +88,7 @@ void ShipBotController::ReanimateBot() {
     VehicleController::ReanimateBot();
     if (body != nullptr)
         body->SetMass(mass);
+    BotDispatcher::RegisterBotAI(shipBotAI.get());
 }
 
 void ShipBotController::OnSwitchMasterFromMe(EventInfo_SimpleEvent& info) {

@@ -126,6 +126,15 @@ protected:
     ShipBotController* Bot(std::size_t i, int id = BOT_ID) {
         return dynamic_cast<ShipBotController*>(Vehicle(i, id));
     }
+    void HandOverToBob() {
+        clients.As(0, [&] {
+            ASSERT_TRUE(Room(0).SetMasterClient(2));
+            Dispatcher::Send<EventId::SwitchMasterFromMe>();
+        });
+        ASSERT_TRUE(
+            clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+        ASSERT_TRUE(clients.Tick());
+    }
     Vector3 Position(std::size_t i, VehicleController& vehicle) {
         return clients.As(i, [&] { return vehicle.transform()->position(); });
     }
@@ -247,6 +256,30 @@ TEST_F(ShipBotTest, AHandOverMovesTheBrainToTheNewMasterAndStopsTheOldOne) {
     EXPECT_GT((after - before).magnitude(), 20) << "the new master sails it";
     EXPECT_LT((Position(0, *Bot(0)) - after).magnitude(), 20) << "the old master's copy follows";
     EXPECT_TRUE(AllRoutines(*old, CoroutineState::Finished));
+}
+
+// Three bots in mid-battle when the master hands over: on the new master every one has a running brain of
+// its own and sails on, and each stays in play on both clients.
+TEST_F(ShipBotTest, AHandOverMidBattleKeepsEveryBotAliveAndSailing) {
+    const std::vector<int> views{BOT_VIEW, BOT_VIEW + 1, BOT_VIEW + 2};
+    for (std::size_t k = 0; k < views.size(); ++k)
+        ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor, views[k], -100.0F + 100.0F * static_cast<float>(k)));
+    ASSERT_TRUE(TickSeconds(3));
+    ASSERT_NO_FATAL_FAILURE(HandOverToBob());
+    std::vector<Vector3> before;
+    for (int view : views) {
+        ShipBotController* bot = Bot(1, view + 900);
+        ASSERT_NE(bot, nullptr);
+        ASSERT_NE(bot->ShipBot(), nullptr);
+        EXPECT_TRUE(AllRoutines(*bot->ShipBot(), CoroutineState::Running)) << "bot " << view + 900;
+        before.push_back(Position(1, *bot));
+    }
+    ASSERT_TRUE(TickSeconds(8));
+    for (std::size_t k = 0; k < views.size(); ++k) {
+        const int id = views[k] + 900;
+        EXPECT_TRUE(Bot(0, id)->IsAvailable() && Bot(1, id)->IsAvailable()) << "bot " << id;
+        EXPECT_GT((Position(1, *Bot(1, id)) - before[k]).magnitude(), 20) << "bot " << id << " sails on";
+    }
 }
 
 // A bot that goes while it spawns, before its brain is made: only the master's copy was due a brain, so

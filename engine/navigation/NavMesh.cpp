@@ -99,10 +99,13 @@ NavMeshBuildReport NavMesh::Build(Scene& scene, const NavMeshBuildSettings& sett
             "no surface is left where an agent of radius " + std::to_string(settings.agentRadius) + " fits";
         Debug::LogError("[NavMesh] The navigation mesh of " + scene.name() +
                         " could not be built: " + report.error + ".");
-        return NavMeshBuildReport{false, report.error, report.milliseconds, 0, 0};
+        return NavMeshBuildReport{false, false, report.error, report.milliseconds, 0, 0};
     }
     report.built = true;
-    Debug::Log("[NavMesh] Built the navigation mesh of " + scene.name() + " in " +
+    report.shared = data->shared;
+    const std::string how = report.shared ? "Copied the navigation mesh that another client built of "
+                                          : "Built the navigation mesh of ";
+    Debug::Log("[NavMesh] " + how + scene.name() + " in " +
                std::to_string(std::llround(report.milliseconds)) + " ms: " + std::to_string(report.tiles) +
                " tiles, " + std::to_string(report.polygons) + " polygons.");
     world.SetMesh(std::move(data));

@@ -85,10 +85,14 @@ struct NavMeshBuildSettings {
     float obstacleMoveThreshold = 1;
     float obstacleTurnThreshold = 5;
     float obstacleInterval = 0.25F;
+
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 struct NavMeshBuildReport {
     bool built = false;
+    // Copied from the mesh another client of the process built of the same geometry with the same settings.
+    bool shared = false;
     std::string error;
     double milliseconds = 0;
     int tiles = 0;
@@ -103,7 +107,9 @@ public:
 
     // Replaces the current engine's mesh with one made from the active colliders of `scene`; the mesh goes
     // when the scene is unloaded. Logs "[NavMesh] Built the navigation mesh of <scene> in N ms: ..." or, on
-    // failure, an error; a failed build leaves no mesh.
+    // failure, an error; a failed build leaves no mesh. The clients of a process rasterise a map once: while
+    // one holds a mesh of the same colliders and settings, another's build copies it, with a cache of its own
+    // for its obstacles, and logs "[NavMesh] Copied the navigation mesh that another client built of ...".
     static NavMeshBuildReport Build(Scene& scene, const NavMeshBuildSettings& settings);
     static void RemoveAllNavMeshData();
     static bool HasData();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/navigation/NavMeshData.h"
@@ -63,6 +65,10 @@ struct Triangles {
                                  std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})});
     }
     std::size_t Count() const { return areas.size(); }
+    bool Matches(const std::vector<float>& otherVertices,
+                 const std::vector<unsigned char>& otherAreas) const {
+        return vertices == otherVertices && areas == otherAreas;
+    }
     bool Meets(std::size_t i, const float* bmin, const float* bmax) const {
         const float* box = &flat[i * 4];
         return box[0] <= bmax[0] && box[2] >= bmin[0] && box[1] <= bmax[2] && box[3] >= bmin[2];
@@ -157,9 +163,9 @@ Heightfield MakeHeightfield(rcContext& context, const rcConfig& config) {
 class TileBuilder {
 public:
     TileBuilder(const NavMeshBuildSettings& settings, const Triangles& walkable, const Triangles& obstacles,
-                const float* bmin, const float* bmax, MeshData& data)
-        : walkable_(walkable), obstacles_(obstacles), data_(data) {
-        const float cs = data.settings.cellSize;
+                const float* bmin, const float* bmax, std::vector<MeshBlueprint::Bytes>& layers)
+        : walkable_(walkable), obstacles_(obstacles), layers_(layers) {
+        const float cs = settings.cellSize;
         config_.cs = cs;
         config_.ch = settings.cellHeight;
         config_.walkableSlopeAngle = settings.agentSlope;
@@ -243,16 +249,16 @@ public:
             header.hmax = static_cast<unsigned short>(layer.hmax);
             unsigned char* bytes = nullptr;
             int size = 0;
-            if (dtStatusFailed(dtBuildTileCacheLayer(&data_.compressor, &header, layer.heights, layer.areas,
+            if (dtStatusFailed(dtBuildTileCacheLayer(&compressor_, &header, layer.heights, layer.areas,
                                                      layer.cons, &bytes, &size))) {
                 error = "a tile layer could not be stored";
                 return false;
             }
-            if (dtStatusFailed(data_.cache->addTile(bytes, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                dtFree(bytes);
-                error = "the tile cache is full";
-                return false;
-            }
+            MeshBlueprint::Bytes kept{std::make_unique<unsigned char[]>(static_cast<std::size_t>(size)),
+                                      size};
+            std::memcpy(kept.data.get(), bytes, static_cast<std::size_t>(size));
+            dtFree(bytes);
+            layers_.push_back(std::move(kept));
         }
         return true;
     }
@@ -296,7 +302,8 @@ private:
     rcConfig config_{};
     const Triangles& walkable_;
     const Triangles& obstacles_;
-    MeshData& data_;
+    std::vector<MeshBlueprint::Bytes>& layers_;
+    PlainCompressor compressor_;
 };
 
 int Log2Ceil(int value) {
@@ -306,29 +313,67 @@ int Log2Ceil(int value) {
     return bits;
 }
 
-}  // namespace
+// The blueprints that some client's mesh holds; each goes with the last mesh copied from it.
+struct Shelf {
+    std::mutex lock;
+    std::vector<std::weak_ptr<const MeshBlueprint>> blueprints;
+};
 
-std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& settings, std::string& error) {
-    if (!(settings.agentRadius > 0) || !(settings.agentHeight > 0) || !(settings.cellHeight > 0) ||
-        !(settings.agentClimb >= 0) || settings.tileSize < 8 || settings.walkableArea < 0 ||
-        settings.walkableArea >= kAreaCount || settings.maxObstacles < 0 || settings.maxObstacles > 0xFFFF) {
-        error = "the settings are out of range";
-        return nullptr;
-    }
-    auto data = std::make_unique<MeshData>();
-    data->settings = settings;
-    if (!(data->settings.cellSize > 0))
-        data->settings.cellSize = settings.agentRadius / 4;
-    const float cs = data->settings.cellSize;
+Shelf& Blueprints() {
+    static Shelf shelf;
+    return shelf;
+}
 
-    Triangles walkable, obstacles;
-    Gather(scene, settings, walkable, obstacles);
-    if (walkable.Count() == 0) {
-        error = "no collider lies on the walkable layers";
-        return nullptr;
+std::shared_ptr<const MeshBlueprint> FindBlueprint(const NavMeshBuildSettings& settings,
+                                                   const Triangles& walkable, const Triangles& obstacles) {
+    Shelf& shelf = Blueprints();
+    const std::lock_guard guard(shelf.lock);
+    std::erase_if(shelf.blueprints, [](const auto& kept) { return kept.expired(); });
+    for (const auto& kept : shelf.blueprints)
+        if (auto blueprint = kept.lock();
+            blueprint && blueprint->settings == settings &&
+            walkable.Matches(blueprint->walkableVertices, blueprint->walkableAreas) &&
+            obstacles.vertices == blueprint->obstacleVertices)
+            return blueprint;
+    return nullptr;
+}
+
+void KeepBlueprint(const std::shared_ptr<const MeshBlueprint>& blueprint) {
+    Shelf& shelf = Blueprints();
+    const std::lock_guard guard(shelf.lock);
+    shelf.blueprints.push_back(blueprint);
+}
+
+// A cache over the blueprint's layers, and an empty mesh of the blueprint's size.
+bool MakeCacheAndMesh(const MeshBlueprint& blueprint, MeshData& data, std::string& error) {
+    data.cache.reset(dtAllocTileCache());
+    if (!data.cache || dtStatusFailed(data.cache->init(&blueprint.cacheParams, &data.alloc, &data.compressor,
+                                                       &data.process))) {
+        error = "the tile cache could not be made";
+        return false;
     }
-    float bmin[3] = {walkable.vertices[0], walkable.vertices[1], walkable.vertices[2]};
-    float bmax[3] = {bmin[0], bmin[1], bmin[2]};
+    for (const MeshBlueprint::Bytes& layer : blueprint.layers)
+        if (dtStatusFailed(data.cache->addTile(layer.data.get(), layer.size, 0, nullptr))) {
+            error = "the tile cache is full";
+            return false;
+        }
+    data.mesh.reset(dtAllocNavMesh());
+    if (!data.mesh || dtStatusFailed(data.mesh->init(&blueprint.meshParams))) {
+        error = "the mesh could not be made";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const MeshBlueprint> MakeBlueprint(const NavMeshBuildSettings& settings, Triangles& walkable,
+                                                   Triangles& obstacles, std::string& error) {
+    auto blueprint = std::make_shared<MeshBlueprint>();
+    blueprint->settings = settings;
+    const float cs = settings.cellSize;
+    float* bmin = blueprint->boundsMin;
+    float* bmax = blueprint->boundsMax;
+    dtVcopy(bmin, &walkable.vertices[0]);
+    dtVcopy(bmax, &walkable.vertices[0]);
     for (const Triangles* set : {&walkable, &obstacles})
         for (std::size_t i = 0; i < set->vertices.size(); i += 3) {
             dtVmin(bmin, &set->vertices[i]);
@@ -344,13 +389,13 @@ std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& se
         error = "the world is too large for its cells";
         return nullptr;
     }
-    TileBuilder builder(settings, walkable, obstacles, bmin, bmax, *data);
+    TileBuilder builder(settings, walkable, obstacles, bmin, bmax, blueprint->layers);
     if (builder.LayerWidth() > 255) {
         error = "a tile is wider than 255 cells with its border";
         return nullptr;
     }
 
-    dtTileCacheParams cacheParams{};
+    dtTileCacheParams& cacheParams = blueprint->cacheParams;
     dtVcopy(cacheParams.orig, bmin);
     cacheParams.cs = cs;
     cacheParams.ch = settings.cellHeight;
@@ -362,42 +407,106 @@ std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& se
     cacheParams.maxSimplificationError = kEdgeMaxError;
     cacheParams.maxTiles = 1 << tileBits;
     cacheParams.maxObstacles = std::max(1, settings.maxObstacles);
-    data->cache.reset(dtAllocTileCache());
-    if (!data->cache ||
-        dtStatusFailed(data->cache->init(&cacheParams, &data->alloc, &data->compressor, &data->process))) {
-        error = "the tile cache could not be made";
-        return nullptr;
-    }
-    dtNavMeshParams meshParams{};
+    dtNavMeshParams& meshParams = blueprint->meshParams;
     dtVcopy(meshParams.orig, bmin);
     meshParams.tileWidth = static_cast<float>(ts) * cs;
     meshParams.tileHeight = static_cast<float>(ts) * cs;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << (22 - tileBits);
-    data->mesh.reset(dtAllocNavMesh());
-    if (!data->mesh || dtStatusFailed(data->mesh->init(&meshParams))) {
-        error = "the mesh could not be made";
-        return nullptr;
-    }
     for (int ty = 0; ty < tilesY; ++ty)
         for (int tx = 0; tx < tilesX; ++tx)
             if (!builder.Build(tx, ty, error))
                 return nullptr;
+
+    // The mesh's tiles, built once from the layers and kept in the mesh's own order: a copy added in that
+    // order takes the same places, so its polygons keep their references.
+    MeshData built;
+    if (!MakeCacheAndMesh(*blueprint, built, error))
+        return nullptr;
     for (int ty = 0; ty < tilesY; ++ty)
         for (int tx = 0; tx < tilesX; ++tx)
-            if (dtStatusFailed(data->cache->buildNavMeshTilesAt(tx, ty, data->mesh.get()))) {
+            if (dtStatusFailed(built.cache->buildNavMeshTilesAt(tx, ty, built.mesh.get()))) {
                 error = "a tile of the mesh could not be built";
                 return nullptr;
             }
+    const dtNavMesh& mesh = *built.mesh;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile == nullptr || tile->header == nullptr)
+            continue;
+        MeshBlueprint::Bytes kept{std::make_unique<unsigned char[]>(static_cast<std::size_t>(tile->dataSize)),
+                                  tile->dataSize};
+        std::memcpy(kept.data.get(), tile->data, static_cast<std::size_t>(tile->dataSize));
+        blueprint->tiles.push_back(std::move(kept));
+    }
+    blueprint->walkableVertices = std::move(walkable.vertices);
+    blueprint->walkableAreas = std::move(walkable.areas);
+    blueprint->obstacleVertices = std::move(obstacles.vertices);
+    return blueprint;
+}
+
+// A client's own mesh from the blueprint: its tiles copied, a cache of its own for its obstacles.
+std::unique_ptr<MeshData> CopyOf(std::shared_ptr<const MeshBlueprint> blueprint, std::string& error) {
+    auto data = std::make_unique<MeshData>();
+    data->blueprint = std::move(blueprint);
+    const MeshBlueprint& from = *data->blueprint;
+    if (!MakeCacheAndMesh(from, *data, error))
+        return nullptr;
+    for (const MeshBlueprint::Bytes& tile : from.tiles) {
+        auto* bytes = static_cast<unsigned char*>(dtAlloc(tile.size, DT_ALLOC_PERM));
+        if (bytes == nullptr) {
+            error = "no memory for a tile of the mesh";
+            return nullptr;
+        }
+        std::memcpy(bytes, tile.data.get(), static_cast<std::size_t>(tile.size));
+        if (dtStatusFailed(data->mesh->addTile(bytes, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(bytes);
+            error = "a tile of the mesh could not be built";
+            return nullptr;
+        }
+    }
     data->query.reset(dtAllocNavMeshQuery());
     if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), kMaxNodes))) {
         error = "the query could not be made";
         return nullptr;
     }
-    dtVcopy(data->boundsMin, bmin);
-    dtVcopy(data->boundsMax, bmax);
-    data->endpointExtents[0] = data->endpointExtents[2] = settings.agentRadius * 2;
-    data->endpointExtents[1] = settings.agentHeight;
+    data->settings = from.settings;
+    dtVcopy(data->boundsMin, from.boundsMin);
+    dtVcopy(data->boundsMax, from.boundsMax);
+    data->endpointExtents[0] = data->endpointExtents[2] = from.settings.agentRadius * 2;
+    data->endpointExtents[1] = from.settings.agentHeight;
+    return data;
+}
+
+}  // namespace
+
+std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& requested, std::string& error) {
+    if (!(requested.agentRadius > 0) || !(requested.agentHeight > 0) || !(requested.cellHeight > 0) ||
+        !(requested.agentClimb >= 0) || requested.tileSize < 8 || requested.walkableArea < 0 ||
+        requested.walkableArea >= kAreaCount || requested.maxObstacles < 0 ||
+        requested.maxObstacles > 0xFFFF) {
+        error = "the settings are out of range";
+        return nullptr;
+    }
+    NavMeshBuildSettings settings = requested;
+    if (!(settings.cellSize > 0))
+        settings.cellSize = settings.agentRadius / 4;
+    Triangles walkable, obstacles;
+    Gather(scene, settings, walkable, obstacles);
+    if (walkable.Count() == 0) {
+        error = "no collider lies on the walkable layers";
+        return nullptr;
+    }
+    std::shared_ptr<const MeshBlueprint> blueprint = FindBlueprint(settings, walkable, obstacles);
+    const bool shared = blueprint != nullptr;
+    if (!shared && !(blueprint = MakeBlueprint(settings, walkable, obstacles, error)))
+        return nullptr;
+    std::unique_ptr<MeshData> data = CopyOf(blueprint, error);
+    if (!data)
+        return nullptr;
+    if (!shared)
+        KeepBlueprint(blueprint);
+    data->shared = shared;
     data->sceneHandle = scene.handle();
     data->sceneName = scene.name();
     return data;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/navigation/NavMesh.h"
 
@@ -50,13 +51,39 @@ struct FreeQuery {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 };
 
-// A built mesh: the cache of tile layers that obstacles are carved into, the mesh rebuilt from it, and the
-// one query object that serves every query of the engine. Members go in reverse order: the query before the
-// mesh, the cache before what it calls.
+// What the rasterising of a map makes, the same for every client of the process that loads the same geometry
+// with the same settings, so that it is made once: the tile layers that obstacles are carved from, and the
+// mesh's tiles as they came out of them, in the mesh's tile order. Never changed once made; a client's mesh
+// is a copy of its tiles over a cache of its own that reads the layers in place.
+struct MeshBlueprint {
+    NavMeshBuildSettings settings;
+    // What it was made from: only the same faces on the same layers take it.
+    std::vector<float> walkableVertices;
+    std::vector<unsigned char> walkableAreas;
+    std::vector<float> obstacleVertices;
+    float boundsMin[3] = {};
+    float boundsMax[3] = {};
+    dtTileCacheParams cacheParams{};
+    dtNavMeshParams meshParams{};
+    struct Bytes {
+        // Read only: the cache reads a layer where it lies and never writes it.
+        std::unique_ptr<unsigned char[]> data;
+        int size = 0;
+    };
+    std::vector<Bytes> layers;
+    std::vector<Bytes> tiles;
+};
+
+// A client's mesh: the cache of tile layers that its obstacles are carved into, the mesh rebuilt from it,
+// and the one query object that serves every query of the engine. Members go in reverse order: the query
+// before the mesh, the cache before what it calls and before the layers it reads.
 struct MeshData {
+    std::shared_ptr<const MeshBlueprint> blueprint;
     NavMeshBuildSettings settings;
     int sceneHandle = 0;
     std::string sceneName;
+    // Copied from a blueprint that another mesh of the process made.
+    bool shared = false;
     // The box of the world the mesh covers; no search reaches past it.
     float boundsMin[3] = {};
     float boundsMax[3] = {};
@@ -69,8 +96,8 @@ struct MeshData {
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
 };
 
-// Rasterises the scene's colliders tile by tile into the cache and the mesh; null with `error` set on
-// failure.
+// The scene's colliders as a mesh: rasterised tile by tile, or copied from the blueprint of a mesh of the
+// same geometry and settings that another client of the process holds; null with `error` set on failure.
 std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& settings, std::string& error);
 
 }  // namespace engine::navigation

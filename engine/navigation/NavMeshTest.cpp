@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/testing/Lockstep.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 
@@ -351,6 +352,67 @@ TEST_F(NavMeshTest, AFailedBuildIsLoggedAndLeavesNoMesh) {
         << "no room for such an agent";
     EXPECT_FALSE(NavMesh::HasData());
     log.Clear();
+}
+
+// Clients of one process that load the same map rasterise it once: the others copy the mesh, answer as the
+// first does, and each carves only its own obstacles. Other geometry, or a build after every copy went, is
+// rasterised anew.
+TEST_F(NavMeshTest, ClientsOfOneMapRasteriseItOnceAndEachCarvesItsOwnObstacles) {
+    testing::Lockstep clients;
+    auto seaAndIsland = [](float islandX) {
+        Box("Sea", kWater, Vector3(0, -0.5F, 0), Vector3(200, 1, 200));
+        Box("Island", kTerrain, Vector3(islandX, 5, 0), Vector3(40, 30, 40));
+    };
+    std::vector<NavMeshBuildReport> reports;
+    for (std::size_t i = 0; i < 3; ++i) {
+        clients.Add();
+        reports.push_back(clients.As(i, [&] {
+            seaAndIsland(i < 2 ? 0.0F : 30.0F);
+            return Build();
+        }));
+        ASSERT_TRUE(reports.back().built) << reports.back().error;
+    }
+    EXPECT_FALSE(reports[0].shared);
+    EXPECT_TRUE(reports[1].shared) << "the same map of another client";
+    EXPECT_FALSE(reports[2].shared) << "an island elsewhere is another map";
+    EXPECT_EQ(reports[1].tiles, reports[0].tiles);
+    EXPECT_EQ(reports[1].polygons, reports[0].polygons);
+    EXPECT_TRUE(
+        log.Contains(LogType::Log, "[NavMesh] Copied the navigation mesh that another client built of "))
+        << log.Text();
+
+    const Vector3 from(-60, 0, 0), to(60, 0, 0);
+    auto answers = [&](std::size_t i) {
+        return clients.As(i, [&] {
+            std::mt19937 engine(3);
+            auto random01 = [&] { return static_cast<float>(engine() >> 8) / static_cast<float>(1 << 24); };
+            std::vector<Vector3> found = PathOf(from, to).corners();
+            for (int k = 0; k < 20; ++k) {
+                Vector3 p;
+                EXPECT_TRUE(NavMesh::RandomPoint(walkable, random01, p));
+                found.push_back(p);
+            }
+            return found;
+        });
+    };
+    EXPECT_EQ(answers(1), answers(0)) << "a copy answers as the mesh it was copied from";
+
+    const Vector3 north(-60, 0, 60), farNorth(60, 0, 60);
+    clients.As(1, [&] {
+        auto* obstacle = GameObject::Create("Wall")->AddComponent<NavMeshObstacle>();
+        obstacle->transform()->SetPosition(Vector3(0, 0, 60));
+        obstacle->SetSize(Vector3(4, 4, 60));
+        obstacle->SetCarving(true);
+        EXPECT_GT(PathOf(north, farNorth).corners().size(), 2u) << "its own wall turns its path aside";
+    });
+    clients.As(0, [&] { EXPECT_EQ(PathOf(north, farNorth).corners().size(), 2u) << "not the others'"; });
+
+    for (std::size_t i = 0; i < 3; ++i)
+        clients.As(i, [] { NavMesh::RemoveAllNavMeshData(); });
+    const NavMeshBuildReport again = clients.As(1, [] { return Build(); });
+    EXPECT_TRUE(again.built);
+    EXPECT_FALSE(again.shared) << "no copy is left to copy from";
+    clients.As(1, [] { NavMesh::RemoveAllNavMeshData(); });
 }
 
 TEST_F(NavMeshTest, TheMeshGoesWithItsScene) {

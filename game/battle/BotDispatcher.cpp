@@ -277,8 +277,7 @@ void BotDispatcher::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     if (!IsMaster() || !Localizer::Loaded())
         return;
     StartPopulation();
-    if (GameData::IsTeamMode() && !GameData::IsGame(Game::BeastQuarrels))
-        StartTimed(FindTeamsEpicenters());
+    StartEpicenters();
 }
 
 void BotDispatcher::AfterLocalizationLoaded(EventInfo_SimpleEvent&) {
@@ -305,9 +304,7 @@ void BotDispatcher::OnNewVehConnected(EventInfo_I& info) {
     if (!IsMaster())
         return;
     botGenerationDelayed = false;
-    if (vehicle->IsBot())
-        Register(*vehicle);
-    else if (!vehicle->IsMine())
+    if (!vehicle->IsBot() && !vehicle->IsMine())
         StartCoroutine(CheckIfBotsRequired(true));
 }
 
@@ -326,15 +323,14 @@ void BotDispatcher::OnRoomBusyListTrimmed(EventInfo_SimpleEvent&) {
 void BotDispatcher::OnIamMaster(EventInfo_B& info) {
     if (info.bool1)
         return;
-    // The new master runs every bot from now on; counted before the check reads the count.
-    for (const auto& [id, bot] : allBots)
-        if (VehicleController* vehicle = bot.get())
-            Register(*vehicle);
+    // Each bot registers its new brain with this master itself (ShipBotController::ReanimateBot).
     if (Localizer::Loaded())
         TutorialBotNames() = BotNames::GetDummyNames();
     StartCoroutine(CheckIfBotsRequired(false));
     StartBotEnterLoop();
     StartTimed(RespawnAllCauseMaster());
+    // Else a master that never computed them would send its team battle's bots round the world's origin.
+    StartEpicenters();
 }
 
 void BotDispatcher::OnReconnect(EventInfo_SimpleEvent&) {
@@ -356,17 +352,17 @@ void BotDispatcher::OnSwitchMasterFromMe(EventInfo_SimpleEvent&) {
     botDict.clear();
 }
 
-void BotDispatcher::StartTimed(engine::Routine routine) {
+engine::Coroutine BotDispatcher::StartTimed(engine::Routine routine) {
     std::erase_if(timedRoutines, [](const engine::Coroutine& each) { return !each.IsRunning(); });
-    if (engine::Coroutine started = StartCoroutine(std::move(routine)); started.IsRunning())
+    engine::Coroutine started = StartCoroutine(std::move(routine));
+    if (started.IsRunning())
         timedRoutines.push_back(started);
+    return started;
 }
 
-void BotDispatcher::Register(VehicleController& bot) {
-    if (!bot.data || botDict.contains(bot.data->playerId))
-        return;
-    botDict.emplace(bot.data->playerId, engine::Ref<VehicleController>(&bot));
-    RefreshBotCounter();
+void BotDispatcher::StartEpicenters() {
+    if (GameData::IsTeamMode() && !GameData::IsGame(Game::BeastQuarrels) && !epicenters.IsRunning())
+        epicenters = StartTimed(FindTeamsEpicenters());
 }
 
 void BotDispatcher::RegisterBotAI(BotAI* ai) {

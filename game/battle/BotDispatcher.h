@@ -136,9 +136,9 @@ private:
     void OnReconnect(EventInfo_SimpleEvent& info);
     void OnNewPlayerConnected(EventInfo_I& info);
     void OnSwitchMasterFromMe(EventInfo_SimpleEvent& info);
-    // The bot the master runs, brain or not: its brain is its controller's.
-    void Register(VehicleController& bot);
-    void StartTimed(engine::Routine routine);
+    engine::Coroutine StartTimed(engine::Routine routine);
+    // The epicentre routine of a team battle, one at a time.
+    void StartEpicenters();
     int BotsInRoom() const;
     engine::Routine EnterBot();
 
@@ -150,6 +150,7 @@ private:
     bool botGenerationDelayed = false;
     bool subscribed = false;
     engine::Coroutine enterLoop;
+    engine::Coroutine epicenters;
     engine::Vector3 enemiesEpicenter;
     engine::Vector3 friendsEpicenter;
     // The epicentres and respawns, which a reconnect stops.

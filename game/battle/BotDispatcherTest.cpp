@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,29 +35,6 @@ using engine::rooms::Value;
 
 constexpr int FPS = 60;
 
-// Until the bot templates come with their controller, a bot is the player's ship template announced as a
-// bot; the bot controller's arrival notice is given here when the vehicle's spawn is done.
-class BotArrivals : public engine::Script {
-public:
-    void Update() override {
-        const auto* vehicles = BattleController::AllVehicles();
-        if (vehicles == nullptr)
-            return;
-        std::vector<int> arrived;
-        for (const auto& [id, vehicle] : *vehicles)
-            if (vehicle && vehicle->IsBot() && vehicle->IsInitialized() && !announced.contains(id))
-                arrived.push_back(id);
-        for (int id : arrived) {
-            announced.insert(id);
-            EventInfo_I joined(id);
-            Dispatcher::Send<EventId::TankJoinedBattle>(joined);
-        }
-    }
-
-private:
-    std::set<int> announced;
-};
-
 engine::Routine AnnounceTestBot(int& created, std::vector<double>& times) {
     engine::rooms::RoomViews* views = engine::rooms::RoomViews::Current();
     const int viewId = views ? views->AllocateRoomViewId() : 0;
@@ -68,7 +44,7 @@ engine::Routine AnnounceTestBot(int& created, std::vector<double>& times) {
     record->playerId = viewId + BotDispatcher::DEFAULT_BOT_ID;
     record->profileId = -record->playerId;
     const float x = 60.0F * static_cast<float>(created % 8);
-    Array data{std::string("06_DR_battle"),
+    Array data{std::string("06_DR_bot"),
                Value::Custom(TankData::TYPE_CODE, *record),
                static_cast<std::int32_t>(BotBehaviours::Fighter),
                100000.0,
@@ -122,7 +98,6 @@ protected:
         root->AddComponent<SpawnPoints>();
         root->SetActive(true);
         engine::GameObject::Create("BotDispatcher")->AddComponent<BotDispatcher>();
-        engine::GameObject::Create("BotArrivals")->AddComponent<BotArrivals>();
     }
 
     // Starts the clients with the tunables as set and puts the master's own ship into the battle.
@@ -324,6 +299,44 @@ TEST_F(BotDispatcherTest, TheNewMasterKeepsTheBotsRespawnsTheDeadAtOnceAndItsEnt
         << "the new master's loop lets another bot in" << log.Text();
     clients.Tick(3);
     EXPECT_EQ(BotCountProperty(1), 3);
+}
+
+// The bots of a team battle steer for the teams' epicentres: a new master, which never computed them
+// before, computes them from the battle as it finds it.
+TEST_F(BotDispatcherTest, ANewMasterOfATeamBattleComputesTheTeamsEpicentres) {
+    tunables.minBots = 1;
+    tunables.maxBots = 1;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const engine::Vector3 own(300, 0, 200);
+    clients.As(1, [&] {
+        VehicleSpawnCall call =
+            battle::testing::SpawnCall(devices[1].room->views->AllocateViewId(), "Second");
+        call.spawnPosition = own;
+        EXPECT_TRUE(devices[1].controller->PhotonView()->RPC(
+            VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
+    });
+    ASSERT_TRUE(clients.TickUntil([&] {
+        return clients.As(1, [] {
+            const VehicleController* mine = BattleController::MyVehicle();
+            return mine != nullptr && mine->IsAvailable();
+        });
+    })) << log.Text();
+    ASSERT_TRUE(clients.TickUntil([&] { return KnownBots(1) == 1; }, 10 * FPS)) << log.Text();
+    for (std::size_t i = 0; i < 2; ++i)
+        clients.As(i, [] {
+            GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
+            GameData::SetMode(GameData::GameMode::Team);
+            ASSERT_TRUE(GameData::IsTeamMode());
+        });
+    EXPECT_EQ(clients.As(1, [] { return BotDispatcher::FriendsEpicenter(); }), engine::Vector3::zero());
+
+    clients.As(0, [&] { Room(0).LeaveRoom(); });
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+    clients.Tick(5);
+    const engine::Vector3 friends = clients.As(1, [] { return BotDispatcher::FriendsEpicenter(); });
+    EXPECT_NE(friends, engine::Vector3::zero()) << "the mean of the new master's ship and its friends";
+    EXPECT_GT(friends.x, 0);
+    EXPECT_GT(friends.z, 0);
 }
 
 TEST_F(BotDispatcherTest, NoBotEntersWhenTheOptionsSwitchThemOff) {

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleParameters.h"
@@ -82,26 +83,6 @@ void ShipBotAI::SetState(BotState* newState, bool) {
     EnterState(newState);
 }
 
-Vector3 ShipBotAI::TeamEpicenter(bool enemies) {
-    const VehicleController* mine = BattleController::MyVehicle();
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (mine == nullptr || vehicles == nullptr)
-        return Vector3::zero();
-    Vector3 sum;
-    int count = 0;
-    for (const auto& [id, entry] : *vehicles) {
-        const VehicleController* vehicle = entry.get();
-        if (vehicle == nullptr || !vehicle->IsAvailable())
-            continue;
-        const bool friendly = vehicle == mine || VehicleController::AreFriends(mine, vehicle);
-        if (friendly == enemies)
-            continue;
-        sum += vehicle->transform()->position();
-        ++count;
-    }
-    return count == 0 ? Vector3::zero() : sum / static_cast<float>(count);
-}
-
 Vector3 ShipBotAI::FindRandomPointNearPosition(Vector3 position, int radius) {
     const engine::Transform* own = thisVehicleTransform.get();
     if (own != nullptr && radius > 0) {
@@ -158,7 +139,8 @@ void ShipBotAI::FindPositionToMove() {
         else if (!GameData::IsTeamMode())
             radius = DEATHMATCH_RADIUS;
         else
-            centre = TeamEpicenter(vehicle->IsMainsFriend());
+            centre = vehicle->IsMainsFriend() ? BotDispatcher::EnemiesEpicenter()
+                                              : BotDispatcher::FriendsEpicenter();
         positionToMove = FindRandomPointNearPosition(centre, radius);
         FindPath();
         return;

@@ -56,10 +56,6 @@ public:
     engine::Routine StuckStateUpdating() override;
     engine::Routine TakingBonusStateUpdating() override;
 
-    // The mean position of the vehicles in play that are enemies (or, with `enemies` false, friends) of
-    // the local player's vehicle, that vehicle counted among its friends; zero without any.
-    static engine::Vector3 TeamEpicenter(bool enemies);
-
 private:
     ShipController* Ship() const;
     // The body bounds, in the ship's own frame.

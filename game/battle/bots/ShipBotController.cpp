@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/BotDispatcher.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/ship/ShipTuning.h"
@@ -54,6 +55,7 @@ void ShipBotController::ReplaceBrain(std::unique_ptr<ShipBotAI> brain) {
 }
 
 engine::Routine ShipBotController::SpawnRoutine() {
+    brainRunsHere = IsMine();
     co_yield ShipController::SpawnRoutine();
     if (IsDestroyed())
         co_return;
@@ -79,16 +81,19 @@ engine::Routine ShipBotController::SpawnRoutine() {
 }
 
 void ShipBotController::ReanimateBot() {
+    brainRunsHere = true;
     ReplaceBrain(MakeBrain());
     engine::Rigidbody* body = CachedRigidbody();
     const float mass = body ? body->mass() : 0;
     VehicleController::ReanimateBot();
     if (body != nullptr)
         body->SetMass(mass);
+    BotDispatcher::RegisterBotAI(shipBotAI.get());
 }
 
 void ShipBotController::OnSwitchMasterFromMe(EventInfo_SimpleEvent& info) {
     ShipController::OnSwitchMasterFromMe(info);
+    brainRunsHere = false;
     FreezMoveClone = FREEZE_AFTER_HAND_OVER;
 }
 
@@ -96,7 +101,7 @@ void ShipBotController::OnDestroy() {
     BotSpawnEvent::RaiseRemoval(*this);
     if (shipBotAI)
         shipBotAI->OnBotDestroy();
-    else
+    else if (brainRunsHere)
         engine::Debug::LogError("<color=yellow>[ShipBotController]  shipBotAI is null</color>");
     ReplaceBrain(nullptr);
     ShipController::OnDestroy();

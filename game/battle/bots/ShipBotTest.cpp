@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math/Bounds.h"
 #include "engine/navigation/NavMesh.h"
@@ -80,11 +82,10 @@ protected:
         object->AddComponent<engine::BoxCollider>()->SetSize(size);
     }
 
-    // The master announces a bot ship of that personality at the channel's south end, facing north; it
-    // waits until both clients hold it in play.
-    ::testing::AssertionResult SpawnBot(BotBehaviours behaviour) {
+    // The master announces a bot ship of that personality at the channel's south end, facing north.
+    void RaiseBot(BotBehaviours behaviour, int view = BOT_VIEW, float x = 0) {
         auto record = battle::testing::Record("Bot", 1);
-        record->playerId = BOT_ID;
+        record->playerId = view + 900;
         record->speed = 30;
         record->attack = 100;
         record->rof = 30;
@@ -95,14 +96,19 @@ protected:
                        static_cast<std::int32_t>(behaviour),
                        1e12,
                        std::int32_t{1},
-                       BattleValues::FromVector3(Vector3(0, 0, 0)),
+                       BattleValues::FromVector3(Vector3(x, 0, 0)),
                        BattleValues::FromQuaternion(engine::Quaternion::identity())};
-            EXPECT_TRUE(BotSpawnEvent::Raise(BOT_VIEW, data));
+            EXPECT_TRUE(BotSpawnEvent::Raise(view, data));
         });
+    }
+    // Waits until both clients hold the bot in play.
+    ::testing::AssertionResult SpawnBot(BotBehaviours behaviour, int view = BOT_VIEW, float x = 0) {
+        RaiseBot(behaviour, view, x);
+        const int id = view + 900;
         const bool inPlay = clients.TickUntil(
             [&] {
                 for (std::size_t i = 0; i < 2; ++i) {
-                    ShipBotController* bot = Bot(i);
+                    ShipBotController* bot = Bot(i, id);
                     if (bot == nullptr || !bot->IsAvailable() || bot->ShipBot() == nullptr)
                         return false;
                 }
@@ -113,11 +119,22 @@ protected:
             return ::testing::AssertionFailure() << log.Text();
         // The test's sea carries nothing: the bot floats where it sails.
         for (std::size_t i = 0; i < 2; ++i)
-            clients.As(i, [&] { Bot(i)->CachedRigidbody()->SetUseGravity(false); });
+            clients.As(i, [&] { Bot(i, id)->CachedRigidbody()->SetUseGravity(false); });
         return ::testing::AssertionSuccess();
     }
 
-    ShipBotController* Bot(std::size_t i) { return dynamic_cast<ShipBotController*>(Vehicle(i, BOT_ID)); }
+    ShipBotController* Bot(std::size_t i, int id = BOT_ID) {
+        return dynamic_cast<ShipBotController*>(Vehicle(i, id));
+    }
+    void HandOverToBob() {
+        clients.As(0, [&] {
+            ASSERT_TRUE(Room(0).SetMasterClient(2));
+            Dispatcher::Send<EventId::SwitchMasterFromMe>();
+        });
+        ASSERT_TRUE(
+            clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+        ASSERT_TRUE(clients.Tick());
+    }
     Vector3 Position(std::size_t i, VehicleController& vehicle) {
         return clients.As(i, [&] { return vehicle.transform()->position(); });
     }
@@ -239,6 +256,53 @@ TEST_F(ShipBotTest, AHandOverMovesTheBrainToTheNewMasterAndStopsTheOldOne) {
     EXPECT_GT((after - before).magnitude(), 20) << "the new master sails it";
     EXPECT_LT((Position(0, *Bot(0)) - after).magnitude(), 20) << "the old master's copy follows";
     EXPECT_TRUE(AllRoutines(*old, CoroutineState::Finished));
+}
+
+// Three bots in mid-battle when the master hands over: on the new master every one has a running brain of
+// its own and sails on, and each stays in play on both clients.
+TEST_F(ShipBotTest, AHandOverMidBattleKeepsEveryBotAliveAndSailing) {
+    const std::vector<int> views{BOT_VIEW, BOT_VIEW + 1, BOT_VIEW + 2};
+    for (std::size_t k = 0; k < views.size(); ++k)
+        ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor, views[k], -100.0F + 100.0F * static_cast<float>(k)));
+    ASSERT_TRUE(TickSeconds(3));
+    ASSERT_NO_FATAL_FAILURE(HandOverToBob());
+    std::vector<Vector3> before;
+    for (int view : views) {
+        ShipBotController* bot = Bot(1, view + 900);
+        ASSERT_NE(bot, nullptr);
+        ASSERT_NE(bot->ShipBot(), nullptr);
+        EXPECT_TRUE(AllRoutines(*bot->ShipBot(), CoroutineState::Running)) << "bot " << view + 900;
+        before.push_back(Position(1, *bot));
+    }
+    ASSERT_TRUE(TickSeconds(8));
+    for (std::size_t k = 0; k < views.size(); ++k) {
+        const int id = views[k] + 900;
+        EXPECT_TRUE(Bot(0, id)->IsAvailable() && Bot(1, id)->IsAvailable()) << "bot " << id;
+        EXPECT_GT((Position(1, *Bot(1, id)) - before[k]).magnitude(), 20) << "bot " << id << " sails on";
+    }
+}
+
+// A bot that goes while it spawns, before its brain is made: only the master's copy was due a brain, so
+// only its loss is an error.
+TEST_F(ShipBotTest, OnlyTheMastersCopyOfABotGoneBeforeItsBrainReportsTheMissingBrain) {
+    const auto missing = [&] {
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
+            return line.type == engine::LogType::Error &&
+                   line.message.find("shipBotAI is null") != std::string::npos;
+        });
+    };
+    RaiseBot(BotBehaviours::Target);
+    ASSERT_TRUE(clients.TickUntil([&] { return Bot(0) != nullptr && Bot(1) != nullptr; }, 60));
+    ASSERT_EQ(Bot(1)->ShipBot(), nullptr) << "its spawn is under way";
+    clients.As(1, [&] { engine::Object::Destroy(Bot(1)->gameObject()); });
+    ASSERT_TRUE(clients.Tick(2));
+    EXPECT_EQ(missing(), 0) << "the other client's copy";
+
+    ASSERT_EQ(Bot(0)->ShipBot(), nullptr);
+    clients.As(0, [&] { engine::Object::Destroy(Bot(0)->gameObject()); });
+    ASSERT_TRUE(clients.Tick(2));
+    EXPECT_EQ(missing(), 1) << "the master's copy";
+    log.Clear();
 }
 
 }  // namespace

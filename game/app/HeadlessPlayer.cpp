@@ -744,13 +744,21 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
-        engine::Debug::Log("The hangar asks the player for a nickname; the player keeps the name '" +
-                           ProfileInfo::PlayerName() + "' for now.");
-        if (engine::ui::Button* later = engine::FindObjectOfType<EnterNickName>()->btnLater.get())
-            later->Click();
+        const std::string name = core::Format("Captain{0}", ProfileInfo::profileId.live());
+        engine::Debug::Log("The hangar asks the player for a nickname; the player enters the name '" + name +
+                           "'.");
+        EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
+        if (engine::ui::TextInput* input = page->thisUiItem.get())
+            input->SetText(name);
+        if (engine::ui::Button* submit = page->btnSubmit.get())
+            submit->Click();
         const double answered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_PATIENCE_SECONDS;
         co_yield engine::WaitUntil(
             [&] { return mainMenuOpen() || engine::Time::realtimeSinceStartupAsDouble() >= answered; });
+        if (ProfileInfo::nickEntered && ProfileInfo::PlayerName() == name)
+            engine::Debug::Log("The server takes the name '" + name + "'.");
+        else
+            engine::Debug::LogWarning("The name '" + name + "' is not taken: " + ShownMessage());
     }
     if (mainMenuOpen())
         LogMainMenu();

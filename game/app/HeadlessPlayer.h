@@ -59,7 +59,7 @@ private:
     engine::Routine PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key);
     // Logs the ship the podium shows.
     engine::Routine LookAtPodium();
-    // Waits for the page the hangar's start opens; answers the nickname page by keeping the given name.
+    // Waits for the page the hangar's start opens; answers the nickname page with a name of its own.
     engine::Routine AtFirstPage();
     // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
     engine::Routine ReadAfterBattle();

@@ -91,8 +91,9 @@ TEST(MainMenuContent, TheNicknamePageAndTheMainMenuAreLaidOutOnTheGridWithLocali
 
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
             << log.Text();
-        EXPECT_TRUE(log.Contains("The hangar asks the player for a nickname; the player keeps the name"))
+        EXPECT_TRUE(log.Contains("The hangar asks the player for a nickname; the player enters the name"))
             << log.Text();
+        EXPECT_TRUE(log.Contains("The server takes the name 'Captain")) << log.Text();
         ASSERT_EQ(GUIPager::ActivePageName(), "MainMenu");
         ExpectReadable(*GameObject::Find("MainMenu"), *camera);
         battleCaptions.insert(

@@ -58,6 +58,7 @@
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/tutorials/hangar/TutorialsController.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -672,6 +673,22 @@ void ConnectQualityAndNotifications() {
     };
 }
 
+// The hangar tutorials' steps and the purchases they teach: until a step family is built, its tutorial's
+// group stays without steps and its purchase reads as not made; there is no leaderboard panel to close.
+void ConnectHangarTutorials() {
+    TutorialsController::makeSteps = [](Tutorials, const engine::Template&, engine::GameObject&) {};
+    TutorialsController::hasUpgradedModule = [] { return false; };
+    TutorialsController::hasCamouflage = [] { return false; };
+    TutorialsController::hasSuperWeaponBought = [] { return false; };
+    TutorialsController::camouflageStepsExist = [] { return false; };
+    TutorialsController::sceneSuperWeaponStep = []() -> engine::GameObject* { return nullptr; };
+    TutorialsController::superWeaponStepExists = [] { return false; };
+    TutorialsController::enoughMoneyForSuperWeapon = [] { return false; };
+    TutorialsController::hasUpgradedCrew = [] { return false; };
+    TutorialsController::hasConsumable = [] { return false; };
+    TutorialsController::closeLeaderboard = [] {};
+}
+
 }  // namespace
 
 void ConnectHooks() {
@@ -682,6 +699,7 @@ void ConnectHooks() {
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
     ConnectBattleMarkersAndTopPanel();
+    ConnectHangarTutorials();
 }
 
 }  // namespace deepreign

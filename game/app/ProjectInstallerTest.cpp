@@ -37,7 +37,7 @@
 #include "game/services/CrashlyticsInit.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/social/FriendsManager.h"
-#include "game/tutorials/TutorialsController.h"
+#include "game/tutorials/hangar/TutorialsController.h"
 #include "game/ui/Localizer.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <typeindex>
+#include <utility>
 
 #include "engine/base/Object.h"
 #include "game/core/bus/fwd.h"
@@ -13,6 +14,12 @@ class Value;
 // What a ChangeElementStateRequest asks: the interface elements of the recipient types shall be shown
 // (state true) or hidden on behalf of the sender. It travels only on this client's bus.
 struct ChangeElementStateRequestInfo {
+    ChangeElementStateRequestInfo() = default;
+    ChangeElementStateRequestInfo(engine::ObjectId sender, std::set<std::type_index> recipients, bool state)
+        : sender(sender), recipients(std::move(recipients)), state(state) {}
+    ChangeElementStateRequestInfo(engine::ObjectId sender, std::type_index recipient, bool state)
+        : sender(sender), recipients{recipient}, state(state) {}
+
     engine::ObjectId sender;
     std::set<std::type_index> recipients;
     bool state = false;

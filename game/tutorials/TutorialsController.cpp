@@ -1,5 +1,0 @@
-#include "game/tutorials/TutorialsController.h"
-
-#include "engine/scene/ComponentRegistry.h"
-
-ENGINE_REGISTER_COMPONENT(TutorialsController, "TutorialsController");

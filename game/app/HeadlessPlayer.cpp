@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -77,6 +78,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
 #include "game/services/Loading.h"
@@ -241,6 +243,15 @@ engine::Ref<ModuleShopItemCell> ModuleCell(ModuleType type) {
     if (found == shop->Selectors()->end() || !found->second || !found->second->Toggle())
         return nullptr;
     return found->second;
+}
+
+// The hangar tutorial's step of exactly that class while it shows.
+template <class Step>
+const Step* ShownStep() {
+    for (const Step* step : engine::FindObjectsOfType<Step>())
+        if (typeid(*step) == typeid(Step) && step->IsActive())
+            return step;
+    return nullptr;
 }
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
@@ -672,6 +683,31 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     co_yield LookAtPodium();
 }
 
+engine::Routine HeadlessPlayer::FollowModuleUpgradeSteps() {
+    // The steps come with the hangar's start and make their parts from the bundle over a few frames.
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoToModuleShopTutorial>(); ++frame)
+        co_yield nullptr;
+    if (!ShownStep<GoToModuleShopTutorial>())
+        co_return;
+    engine::Debug::Log("The tutorial points at the Armory; the player follows it.");
+    co_yield UpgradeModule(ModuleType::Cannon);
+    whereabouts_ = "in the module shop";
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
+        co_yield nullptr;
+    if (!ShownStep<GoBackTutorial>()) {
+        engine::Debug::Log("The tutorial points at no way back: no upgrade has arrived.");
+        co_return;
+    }
+    engine::Debug::Log("The tutorial points at the Back button; the player goes back.");
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr)
+        back->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoToBattleAfterModuleUpgradeTutorial>(); ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
+        engine::Debug::Log("The tutorial points at the battle button.");
+}
+
 engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                                engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
     const std::string name = engine::EnumName(type);
@@ -765,6 +801,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     else
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
+    co_yield FollowModuleUpgradeSteps();
 }
 
 engine::Routine HeadlessPlayer::ReadAfterBattle() {

@@ -684,6 +684,8 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
 }
 
 engine::Routine HeadlessPlayer::FollowModuleUpgradeSteps() {
+    if (ProfileInfo::TutorialIndex() != static_cast<int32_t>(Tutorials::vehicleUpgrade))
+        co_return;
     // The steps come with the hangar's start and make their parts from the bundle over a few frames.
     for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoToModuleShopTutorial>(); ++frame)
         co_yield nullptr;

@@ -11,6 +11,7 @@
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Anchor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "game/app/MinimapPicture.h"
@@ -25,6 +26,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/Tutorial.h"
 
 namespace deepreign {
 namespace {
@@ -38,6 +40,20 @@ std::string UtcStamp() {
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
+}
+
+// A hangar tutorial step shows its parts: they come from their bundle a few frames after its page opens.
+bool TutorialStepShown() {
+    for (const Tutorial* step : engine::FindObjectsOfType<Tutorial>()) {
+        const TutorialHolder* holder = step->Holder();
+        const engine::GameObject* wrapper = holder ? holder->Wrapper() : nullptr;
+        if (!wrapper || !wrapper->activeInHierarchy())
+            continue;
+        for (const auto& anchor : holder->Anchors())
+            if (anchor && anchor->gameObject()->activeInHierarchy() && anchor->transform()->childCount() > 0)
+                return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -66,6 +82,7 @@ void RunPictures::Update() {
     const bool listed = keys && keys->isActiveAndEnabled();
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
+    OnShown(tutorialStepShown_, TutorialStepShown());
     if (nextMinimapAt_ && BattleController::Instance() == nullptr)
         nextMinimapAt_.reset();
     if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {

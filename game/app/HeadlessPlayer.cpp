@@ -407,6 +407,14 @@ void HeadlessPlayer::Update() {
         StartCoroutine(HangarRoad());
         return;
     }
+    // The tutorials send a new player into the training battle before the hangar: the player follows.
+    if (!inBattle_ && (BattleController::Instance() || engine::EnumParse<MapId>(Loading::SceneToLoad()))) {
+        shopping_ = true;
+        trainingFirst_ = true;
+        engine::Debug::Log("The tutorials take the new player into the training battle.");
+        StartCoroutine(InBattle());
+        return;
+    }
     if (EULAInfoPage* page = engine::FindObjectOfType<EULAInfoPage>(); page && page->IsWindowActive()) {
         if (answeredPage_.get() != page)
             AnswerEula(*page);
@@ -493,10 +501,14 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         co_yield EditHudLayout(control);
     }
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
-    if (ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty()) {
+    // Only the tutorials take a player into the training battle.
+    const bool battleAsked = ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty();
+    if (battleAsked && !ProfileInfo::IsBattleTutorial()) {
         co_yield GoToBattle(ClientRoot::Script().map);
         co_return;
     }
+    if (battleAsked)
+        engine::Debug::Log("The training battle is not done yet; the player goes into no other battle.");
     LogSummary();
     End("in the hangar");
 }
@@ -1011,12 +1023,19 @@ engine::Routine HeadlessPlayer::InBattle() {
     }
     engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
     co_yield ReadAfterBattle();
-    co_yield AtFirstPage();
     // Without the server's verdict the battle counts for nothing: the road was not done.
     if (const std::string failure = BattleServerFailure(); !failure.empty()) {
+        co_yield AtFirstPage();
         Fail("The battle's result was not taken" + failure);
         co_return;
     }
+    // After the training battle the road goes on in the hangar as for any player.
+    if (std::exchange(trainingFirst_, false)) {
+        inBattle_ = false;
+        shopping_ = false;
+        co_return;
+    }
+    co_yield AtFirstPage();
     LogSummary();
     End("back in the hangar");
 }

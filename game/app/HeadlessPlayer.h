@@ -88,6 +88,8 @@ private:
     bool shopping_ = false;
     bool inBattle_ = false;
     bool leaveNow_ = false;
+    // The battle the tutorials took the player into before the hangar.
+    bool trainingFirst_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";

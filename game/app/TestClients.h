@@ -23,6 +23,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
@@ -35,8 +36,10 @@ inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
+        // The second is the battle's note that the map selection's connection already had the room list.
         const bool expected =
-            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
+            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos ||
+            line.message.find("Обновление списка комнат получено в ангаре.") != std::string::npos;
         if (failure && !expected)
             ++errors;
     }
@@ -59,13 +62,16 @@ inline std::vector<std::string> BattleEndCauses(const gameserver::GameServer& se
 class TestClients {
 public:
     // `startProfile`, when given, is the JSON object whose members the server's new players start with.
-    explicit TestClients(const std::string& startProfile = {}) {
+    // Their players are past the training battle, which the tutorials would take them into first, unless
+    // the profile says otherwise or `newPlayers` is set.
+    explicit TestClients(const std::string& startProfile = {}, bool newPlayers = false) {
         std::string error;
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
         std::filesystem::path dataDir;
-        if (!startProfile.empty()) {
+        if (const std::string profile = newPlayers ? startProfile : PastTrainingBattle(startProfile);
+            !profile.empty()) {
             serverFolder_.emplace("deepreign-server");
-            serverFolder_->Write(gameserver::GameServer::startProfileFileName, startProfile);
+            serverFolder_->Write(gameserver::GameServer::startProfileFileName, profile);
             dataDir = serverFolder_->path();
         }
         if (!server_.Start({.optionsFile = optionsFile, .dataDir = dataDir}, error))
@@ -133,6 +139,16 @@ public:
     }
 
 private:
+    static std::string PastTrainingBattle(const std::string& startProfile) {
+        core::JsonNode profile = core::JsonNode::object();
+        std::string error;
+        if (!startProfile.empty() && !core::ParseJson(startProfile, profile, error))
+            return startProfile;
+        if (profile.is_object() && !profile.contains("CompletedTutorials"))
+            profile["CompletedTutorials"] = {{"battleTutorial", true}};
+        return core::WriteJson(profile);
+    }
+
     struct Device {
         std::unique_ptr<engine::testing::TempFolder> folder;
         std::unique_ptr<engine::rooms::RoomClient> room;

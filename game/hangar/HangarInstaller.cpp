@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/hangar/MainMenuButtons.h"
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItemPool.h"
 
@@ -12,6 +13,7 @@ namespace HV::DI {
 
 void HangarInstaller::InstallBindings() {
     BindComponentFromScene<MapSelection>(false);
+    BindComponentFromScene<MainMenuButtons>(false);
     container().BindSingle<MapSelectorItemPool>(
         {}, [settings = mapSelectorItemPoolSettings](engine::di::Container& c) {
             return std::make_unique<MapSelectorItemPool>(c, settings);

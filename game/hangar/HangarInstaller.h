@@ -5,7 +5,7 @@
 
 namespace HV::DI {
 
-// The hangar scene's own bindings: the map selection page and the pool of its cards.
+// The hangar scene's own bindings: the map selection page, the pool of its cards and the main menu's buttons.
 class HangarInstaller : public engine::di::Installer {
 public:
     void InstallBindings() override;

@@ -144,6 +144,9 @@ std::string Tutorial::StepName() const {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
+    // The class's own name, without its namespaces.
+    if (const std::size_t colons = name.rfind("::"); colons != std::string::npos)
+        name.erase(0, colons + 2);
     return name;
 }
 

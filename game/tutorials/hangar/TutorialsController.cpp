@@ -91,8 +91,9 @@ TutorialsController* TutorialsController::Instance() {
 
 std::shared_ptr<engine::di::Container> TutorialsController::SceneDiContainer() {
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
-    for (engine::di::SceneContext* context : engine::FindObjectsOfType<engine::di::SceneContext>(true))
-        if (context->started() && context->gameObject()->scene() == active)
+    for (engine::di::Context* context : engine::FindObjectsOfType<engine::di::Context>(true))
+        if (context->started() && !dynamic_cast<engine::di::ProjectContext*>(context) &&
+            context->gameObject()->scene() == active)
             return context->sharedContainer();
     if (engine::di::ProjectContext::HasInstance())
         return engine::di::ProjectContext::Instance().sharedContainer();
@@ -129,6 +130,7 @@ void TutorialsController::Awake() {
         return;
     }
     instance() = this;
+    Subscribe(true);
 }
 
 void TutorialsController::OnDestroy() {
@@ -256,6 +258,9 @@ engine::Routine TutorialsController::EnterBattleTutorial(Pass& outcome) {
     if (!HangarController::FirstEnter || !isFirstBattle)
         co_return;
     co_yield engine::WaitUntil([] { return ProfileInfo::EULA.live(); });
+    // Runs that overlap all wait here; the first one through takes the player in.
+    if (!isFirstBattle)
+        co_return;
     if (GameData::IsGame(Game::SkyLancer)) {
         core::JsonNode record;
         std::string error;

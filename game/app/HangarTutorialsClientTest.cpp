@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/ClientOptions.h"
+#include "game/app/ClientRoot.h"
+#include "game/app/TestClients.h"
+#include "game/data/GameData.h"
+#include "game/data/MapId.h"
+#include "game/tutorials/hangar/TutorialsController.h"
+
+namespace {
+
+using engine::testing::LogCapture;
+
+constexpr int kRoadFrames = 3000;
+
+int Occurrences(const std::string& text, std::string_view line) {
+    int count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+// A new player's first start: the profile load runs the chooser at the battle tutorial, which waits for the
+// licence and takes the player onto the tutorial map itself; the headless player only follows it there and,
+// back in the hangar, presses no battle button to get into the training battle again.
+TEST(HangarTutorialsClientTest, TheTutorialsAloneTakeANewPlayerIntoTheTrainingBattle) {
+    LogCapture log;
+    deepreign::testing::TestClients clients({}, true);
+    deepreign::ClientOptions options;
+    options.script.goToBattle = true;
+    options.script.battleSeconds = 1;
+    clients.Add(options);
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        << log.Text();
+    const std::string tutorialMap = lockstep.As(
+        0, [] { return std::string(engine::EnumName(static_cast<MapId>(GameData::GetTutorialMapId()))); });
+
+    const std::string text = log.Text();
+    EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+    const std::size_t chooser = text.find(
+        "TutorialsController.InitEventHandler: Starting Init coroutine on ProfileInfoLoadedFromServer event");
+    const std::size_t accepted = text.find("The player accepts the licence agreement.");
+    const std::size_t sent = text.find("TutorialsController: a new player goes into the training battle.");
+    ASSERT_NE(chooser, std::string::npos) << text;
+    ASSERT_NE(sent, std::string::npos) << text;
+    EXPECT_LT(chooser, accepted);
+    EXPECT_LT(accepted, sent) << "the chooser waits for the licence";
+    EXPECT_TRUE(log.Contains("TutorialsController.Init currentTutorial: battleTutorial"));
+    EXPECT_EQ(Occurrences(text, "a new player goes into the training battle"), 1);
+    const std::size_t followed = text.find("The tutorials take the new player into the training battle.");
+    const std::size_t inBattle =
+        text.find("The player's ship Vehicle_1001 is in the battle on '" + tutorialMap + "'.");
+    const std::size_t inHangar = text.find("The player is in the hangar 'scnh_dr_standart'.");
+    EXPECT_LT(sent, followed);
+    EXPECT_LT(followed, inBattle);
+    EXPECT_LT(inBattle, inHangar) << "the training battle comes before the hangar";
+    EXPECT_EQ(text.find("The player goes into battle on"),
+              text.find("The player goes into battle on", inHangar))
+        << "the player pressed no battle button on the way";
+    EXPECT_NE(
+        text.find("TutorialsController.InitEventHandler: Starting Init coroutine on AfterHangarInit event",
+                  sent),
+        std::string::npos)
+        << "the hangar's start runs the chooser again";
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << text;
+}
+
+}  // namespace

@@ -78,6 +78,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
@@ -254,6 +255,15 @@ const Step* ShownStep() {
     return nullptr;
 }
 
+// The step shows, and its arrow, the last of its parts to come from the bundle, is in.
+template <class Step>
+bool StepPoints() {
+    const Step* step = ShownStep<Step>();
+    const engine::Transform* arrow =
+        step ? TransformExtensions::FindInHierarchy(*step->transform(), "ArrowPointerWrapper") : nullptr;
+    return arrow && arrow->gameObject()->activeInHierarchy();
+}
+
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 // Real seconds the battle may take to show the player's ship, and the way back to show the hangar (the end's
 // report is retried for about 40 s before the hangar loads without it).
@@ -270,6 +280,8 @@ constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 
 // The hangar's start opens its first page half a second after it has filled the hangar.
 constexpr double FIRST_PAGE_LIMIT = 10;
+constexpr int TUTORIAL_STEP_FRAMES = 120;
+constexpr int STEP_LOOK_FRAMES = 8;
 
 // The text on the button, read from its label.
 std::string ButtonText(const engine::ui::Button* button) {
@@ -695,12 +707,28 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     co_yield LookAtPodium();
 }
 
-engine::Routine HeadlessPlayer::FollowModuleUpgradeSteps() {
-    if (ProfileInfo::TutorialIndex() != static_cast<int32_t>(Tutorials::vehicleUpgrade))
-        co_return;
-    // The steps come with the hangar's start and make their parts from the bundle over a few frames.
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoToModuleShopTutorial>(); ++frame)
+// A person reads the step's message before doing what it asks.
+engine::Routine HeadlessPlayer::LookAtStep() {
+    for (int frame = 0; frame < STEP_LOOK_FRAMES; ++frame)
         co_yield nullptr;
+}
+
+engine::Routine HeadlessPlayer::FollowHangarTutorial() {
+    const auto tutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
+    // A step comes with a run of the tutorials' chooser, which loads its template first.
+    if (tutorial == Tutorials::goToBattle) {
+        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToBattleTutorial>(); ++frame)
+            co_yield nullptr;
+        if (StepPoints<GoToBattleTutorial>())
+            engine::Debug::Log("The tutorial points at the battle button.");
+        co_yield LookAtStep();
+        co_return;
+    }
+    if (tutorial != Tutorials::vehicleUpgrade)
+        co_return;
+    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorial>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
     if (!ShownStep<GoToModuleShopTutorial>())
         co_return;
     engine::Debug::Log("The tutorial points at the Armory; the player follows it.");
@@ -815,7 +843,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     else
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
-    co_yield FollowModuleUpgradeSteps();
+    co_yield FollowHangarTutorial();
 }
 
 engine::Routine HeadlessPlayer::ReadAfterBattle() {

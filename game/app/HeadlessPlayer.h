@@ -49,9 +49,11 @@ private:
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for
     // gold when the player answers yes; another module on its way arrives first, hastened on the same yes.
     engine::Routine UpgradeModule(ModuleType type);
-    // Follows the module-upgrade steps while they show: into the module shop, a cannon upgrade bought when
-    // the player can pay, and back once it has arrived.
-    engine::Routine FollowModuleUpgradeSteps();
+    // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;
+    // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
+    // back once it has arrived.
+    engine::Routine FollowHangarTutorial();
+    engine::Routine LookAtStep();
     // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);

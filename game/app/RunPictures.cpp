@@ -42,18 +42,20 @@ std::string UtcStamp() {
     return text;
 }
 
-// A hangar tutorial step shows its parts: they come from their bundle a few frames after its page opens.
-bool TutorialStepShown() {
+// The parts the shown hangar tutorial steps show: they come from their bundle one after another, a few frames
+// after the step's page opens.
+int TutorialPartsShown() {
+    int parts = 0;
     for (const Tutorial* step : engine::FindObjectsOfType<Tutorial>()) {
         const TutorialHolder* holder = step->Holder();
         const engine::GameObject* wrapper = holder ? holder->Wrapper() : nullptr;
         if (!wrapper || !wrapper->activeInHierarchy())
             continue;
         for (const auto& anchor : holder->Anchors())
-            if (anchor && anchor->gameObject()->activeInHierarchy() && anchor->transform()->childCount() > 0)
-                return true;
+            if (anchor && anchor->gameObject()->activeInHierarchy())
+                parts += static_cast<int>(anchor->GetComponentsInChildren<engine::Transform>().size()) - 1;
     }
-    return false;
+    return parts;
 }
 
 }  // namespace
@@ -82,7 +84,15 @@ void RunPictures::Update() {
     const bool listed = keys && keys->isActiveAndEnabled();
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
-    OnShown(tutorialStepShown_, TutorialStepShown());
+    // One picture once a step's parts have stopped coming for a few frames.
+    const int parts = TutorialPartsShown();
+    if (parts > tutorialParts_)
+        tutorialPartsSettling_ = TUTORIAL_PARTS_SETTLE_FRAMES;
+    else if (parts < tutorialParts_)
+        tutorialPartsSettling_ = 0;
+    else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
+        Take();
+    tutorialParts_ = parts;
     if (nextMinimapAt_ && BattleController::Instance() == nullptr)
         nextMinimapAt_.reset();
     if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {

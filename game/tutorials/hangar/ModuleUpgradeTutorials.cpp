@@ -47,8 +47,9 @@ void ModuleRefresh(bool on, Tutorial* step) {
     Subscription(on, EventId::ModuleReceived, refresh, PRIORITY);
 }
 
+// A step shows on no page before its start names its own.
 bool OnPage(const std::string& page) {
-    return GUIPager::ActivePageName() == page;
+    return !page.empty() && GUIPager::ActivePageName() == page;
 }
 
 }  // namespace

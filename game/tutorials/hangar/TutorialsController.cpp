@@ -120,7 +120,7 @@ void TutorialsController::Fields(engine::FieldVisitor& f) {
 }
 
 void TutorialsController::Inject(engine::di::Container& container) {
-    logger = container.TryResolve<HV::ILogger>("tutorials");
+    logger = container.TryResolve<HV::ILogger>("tutor");
 }
 
 void TutorialsController::Awake() {

@@ -229,6 +229,32 @@ TEST_F(TutorialsControllerTest, PurchasesMarkTheirTutorialsAndSave) {
     EXPECT_EQ(saves, 2);
 }
 
+// A super weapon bought while no super-weapon step lives marks its tutorial; while the step lives it is the
+// step's, and money changes show the step exactly while the player can pay.
+TEST_F(TutorialsControllerTest, SuperWeaponPurchasesAndMoneyChangesGoToTheStepWhileItLives) {
+    DoneUpTo(Tutorials::buySuperWeapons);
+    engine::GameObject* superWeaponStep = engine::GameObject::Create("GoToSuperWeaponTutorial");
+    TutorialsController::sceneSuperWeaponStep = [&] { return superWeaponStep; };
+    MakeController();
+    HangarStarts();
+    answers["hasSuperWeaponBought"] = true;
+    answers["superWeaponStepExists"] = true;
+    EventInfo_I bought(2);
+    Dispatcher::Send<EventId::ConsumableBought>(bought);
+    EXPECT_FALSE(ProfileInfo::accomplishedTutorials->at(Tutorials::buySuperWeapons));
+    EventInfo_II money(0, 100);
+    Dispatcher::Send<EventId::ProfileMoneyChange>(money);
+    EXPECT_FALSE(superWeaponStep->activeSelf()) << "the player cannot pay";
+    answers["enoughMoneyForSuperWeapon"] = true;
+    Dispatcher::Send<EventId::ProfileMoneyChange>(money);
+    EXPECT_TRUE(superWeaponStep->activeSelf());
+
+    answers["superWeaponStepExists"] = false;
+    Dispatcher::Send<EventId::ConsumableBought>(bought);
+    EXPECT_TRUE(ProfileInfo::accomplishedTutorials->at(Tutorials::buySuperWeapons));
+    EXPECT_EQ(saves, 1);
+}
+
 // At buyVehicle the next departure to battle counts as the purchase; the run at buySuperWeapons takes that
 // back.
 TEST_F(TutorialsControllerTest, AtBuyVehicleTheNextDepartureToBattleMarksItOnce) {

@@ -736,15 +736,15 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     whereabouts_ = "in the module shop";
     for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
         co_yield nullptr;
-    if (!ShownStep<GoBackTutorial>()) {
-        engine::Debug::Log("The tutorial points at no way back: no upgrade has arrived.");
-        co_return;
-    }
-    engine::Debug::Log("The tutorial points at the Back button; the player goes back.");
+    if (ShownStep<GoBackTutorial>())
+        engine::Debug::Log("The tutorial points at the Back button; the player goes back.");
+    else
+        engine::Debug::Log("The tutorial points at no way back: no upgrade has arrived; the player goes back.");
     HangarController* hangar = HangarController::Instance();
-    if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr)
+    if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
+        back && back->gameObject()->activeInHierarchy())
         back->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoToBattleAfterModuleUpgradeTutorial>(); ++frame)
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
         co_yield nullptr;
     if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
         engine::Debug::Log("The tutorial points at the battle button.");

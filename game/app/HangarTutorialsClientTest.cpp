@@ -6,19 +6,47 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
+#include "engine/di/Context.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/Label.h"
 #include "game/app/ClientOptions.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/TestClients.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
+#include "game/hangar/MainMenuButtons.h"
+#include "game/tutorials/hangar/Tutorial.h"
 #include "game/tutorials/hangar/TutorialsController.h"
+#include "game/ui/Localizer.h"
 
 namespace {
 
 using engine::testing::LogCapture;
 
 constexpr int kRoadFrames = 3000;
+
+// A main-menu step of the go-to-battle tutorial with the character and the message under it.
+class MenuProbeStep : public Tutorial {
+public:
+    engine::Ref<engine::GameObject> character;
+    engine::Ref<engine::GameObject> message;
+
+    void Init(EventId id, EventInfo* info) override {
+        Tutorial::Init(id, info);
+        SetParams("MainMenu", static_cast<int32_t>(Tutorials::goToBattle));
+        Refresh(id, info);
+    }
+    void InstantiateTutorialParts() override {
+        InstantiateCharacter([this](engine::GameObject* made) {
+            character = made;
+            InstantiateMessage(made, "tutorialMessage_1",
+                               [this](engine::GameObject* part) { message = part; });
+        });
+    }
+};
 
 int Occurrences(const std::string& text, std::string_view line) {
     int count = 0;
@@ -71,6 +99,45 @@ TEST(HangarTutorialsClientTest, TheTutorialsAloneTakeANewPlayerIntoTheTrainingBa
         std::string::npos)
         << "the hangar's start runs the chooser again";
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << text;
+}
+
+// In the real hangar a step made by the chooser through the hangar's container gets the main menu's buttons,
+// stands its character over the vehicle shop's button and shows the localised message while its page is open.
+TEST(HangarTutorialsClientTest, AStepInTheHangarPlacesItsCharacterAndMessageOverTheMainMenu) {
+    LogCapture log;
+    engine::Ref<MenuProbeStep> step;
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    auto& lockstep = clients.Clients();
+    // Connected once the project context has connected the root's own.
+    ASSERT_TRUE(lockstep.TickUntil(
+        [&] { return lockstep.As(0, [] { return engine::di::ProjectContext::HasInstance(); }); },
+        kRoadFrames));
+    const auto saved = TutorialsController::makeSteps.Get();
+    TutorialsController::makeSteps = [&](Tutorials tutorial, const engine::Template& holder,
+                                         engine::GameObject& group) {
+        if (tutorial == Tutorials::goToBattle)
+            step = TutorialsController::InstantiateTutorial<MenuProbeStep>(holder, &group);
+    };
+    const bool done = lockstep.TickUntil([&] { return step && step->message; }, kRoadFrames);
+    lockstep.Tick(5);
+    TutorialsController::makeSteps = saved;
+    ASSERT_TRUE(done) << log.Text();
+    ASSERT_TRUE(step) << log.Text();
+    lockstep.As(0, [&] {
+        ASSERT_NE(step->MenuButtons(), nullptr) << "injected from the hangar's container";
+        ASSERT_TRUE(step->character && step->message) << log.Text();
+        EXPECT_EQ(step->gameObject()->name(), "MenuProbeStep");
+        EXPECT_EQ(step->transform()->parent()->gameObject()->name(), "goToBattle");
+        EXPECT_NEAR(step->character->transform()->position().x,
+                    step->MenuButtons()->VehicleShopBtn()->localPosition().x, 0.01);
+        const auto* label = step->message->GetComponent<engine::ui::Label>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), Localizer::GetText("tutorialMessage_1"));
+        EXPECT_TRUE(step->IsActive());
+        EXPECT_TRUE(step->Holder()->Wrapper()->activeSelf());
+    });
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
 }
 
 }  // namespace

@@ -214,6 +214,9 @@ private:
         // Every client of the battle calls from the one loopback address, all on the same frame.
         serverOptions.limits.connectionsPerPeer = serverOptions.limits.workers;
         std::filesystem::create_directories(serverOptions.dataDir);
+        // The players are past the training battle, into which the tutorials would take new players first.
+        std::ofstream(serverOptions.dataDir / gameserver::GameServer::startProfileFileName)
+            << R"({"CompletedTutorials": {"battleTutorial": true}})";
         server_ = std::make_unique<gameserver::GameServer>(std::move(serverOptions));
         if (!server_->Start(error))
             return Fail("the game server did not start: " + error);

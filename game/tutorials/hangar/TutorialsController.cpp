@@ -205,29 +205,31 @@ void TutorialsController::InitEventHandler(EventId id, EventInfo*) {
 engine::Routine TutorialsController::Init() {
     for (;;) {
         Pass outcome = Pass::End;
-        co_yield ChooserPass(outcome);
+        Tutorials current{};
+        co_yield ChooserPass(outcome, current);
         if (outcome == Pass::Finish)
-            FinishRun();
+            FinishRun(current);
         if (outcome != Pass::TestAgain || !instance())
             co_return;
     }
 }
 
-engine::Routine TutorialsController::ChooserPass(Pass& outcome) {
+// Overlapping runs each keep the index their pass read, whatever a later run reads meanwhile.
+engine::Routine TutorialsController::ChooserPass(Pass& outcome, Tutorials& current) {
     outcome = Pass::End;
     closeLeaderboard();
-    currentTutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
+    current = currentTutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
     if (logger)
         logger->Verbose("TutorialsController.Init scene: " + ActiveSceneName());
-    engine::Debug::Log(core::Format("{0}.{1} {2}: {3}", std::string(ClassName), "Init", "currentTutorial",
-                                    NameOf(currentTutorial)));
+    engine::Debug::Log(
+        core::Format("{0}.{1} {2}: {3}", std::string(ClassName), "Init", "currentTutorial", NameOf(current)));
     if (ProfileInfo::AllTutorialsCompleted()) {
         engine::Debug::Log(
             "TutorialsController.Init AllTutorialsCompleted: destroying TutorialsController and quitting.");
         Destroy(gameObject());
         co_return;
     }
-    if (currentTutorial != Tutorials::battleTutorial && !GameData::IsHangarScene())
+    if (current != Tutorials::battleTutorial && !GameData::IsHangarScene())
         co_return;
     const std::string holderName = engine::EnumName(Tutorial::TutorPrefab::TutorialHolder);
     auto operation = AssetBundles::AssetBundleManager::LoadAssetAsync(
@@ -237,20 +239,20 @@ engine::Routine TutorialsController::ChooserPass(Pass& outcome) {
         co_return;
     }
     co_yield operation->Wait();
-    if (currentTutorial == Tutorials::battleTutorial) {
+    if (current == Tutorials::battleTutorial) {
         co_yield EnterBattleTutorial(outcome);
         co_return;
     }
     const engine::Template* holder = operation->template GetAsset<engine::Template>();
     if (!holder)
         co_return;
-    if (currentTutorial == Tutorials::buySuperWeapons && camouflageStepsExist()) {
+    if (current == Tutorials::buySuperWeapons && camouflageStepsExist()) {
         // Polled once a frame until the camouflage steps are gone.
         co_yield engine::WaitWhile([] { return camouflageStepsExist(); });
         outcome = Pass::TestAgain;
         co_return;
     }
-    outcome = ChooseSteps(*holder);
+    outcome = ChooseSteps(current, *holder);
 }
 
 engine::Routine TutorialsController::EnterBattleTutorial(Pass& outcome) {
@@ -288,8 +290,9 @@ engine::Routine TutorialsController::EnterBattleTutorial(Pass& outcome) {
     GameManager::BattleEntering(GameData::GetTutorialMapId(), ExtraBindings());
 }
 
-TutorialsController::Pass TutorialsController::ChooseSteps(const engine::Template& holder) {
-    switch (currentTutorial) {
+TutorialsController::Pass TutorialsController::ChooseSteps(Tutorials current,
+                                                           const engine::Template& holder) {
+    switch (current) {
         case Tutorials::enterName:
             if (ProfileInfo::nickEntered || ProfileInfo::nickRejected) {
                 MarkDone(Tutorials::enterName, false);
@@ -308,17 +311,17 @@ TutorialsController::Pass TutorialsController::ChooseSteps(const engine::Templat
         case Tutorials::buyCamouflage:
         case Tutorials::crewUpgrade:
         case Tutorials::buyConsumable: {
-            if (GroupExists(currentTutorial))
+            if (GroupExists(current))
                 return Pass::End;
-            const core::Hook<bool()>& had = currentTutorial == Tutorials::vehicleUpgrade  ? hasUpgradedModule
-                                            : currentTutorial == Tutorials::buyCamouflage ? hasCamouflage
-                                            : currentTutorial == Tutorials::crewUpgrade   ? hasUpgradedCrew
-                                                                                          : hasConsumable;
+            const core::Hook<bool()>& had = current == Tutorials::vehicleUpgrade  ? hasUpgradedModule
+                                            : current == Tutorials::buyCamouflage ? hasCamouflage
+                                            : current == Tutorials::crewUpgrade   ? hasUpgradedCrew
+                                                                                  : hasConsumable;
             if (had()) {
-                MarkDone(currentTutorial, true);
+                MarkDone(current, true);
                 return Pass::TestAgain;
             }
-            MakeGroup(currentTutorial, holder);
+            MakeGroup(current, holder);
             return Pass::Finish;
         }
         case Tutorials::buyVehicle: {
@@ -365,12 +368,12 @@ void TutorialsController::MarkDone(Tutorials tutorial, bool sendCompleted) {
         SendTutorialEvent(EventId::TutorialCompleted, tutorial);
 }
 
-void TutorialsController::FinishRun() {
+void TutorialsController::FinishRun(Tutorials current) {
     for (const auto& [tutorial, group] : tutorialGroups)
         if (engine::GameObject* object = group.get())
             object->transform()->SetParent(transform(), false);
     Dispatcher::Send<EventId::TutorialsInitialized>();
-    SendTutorialEvent(EventId::TutorialStarted, currentTutorial);
+    SendTutorialEvent(EventId::TutorialStarted, current);
 }
 
 engine::Routine TutorialsController::GoToFirstMap() {

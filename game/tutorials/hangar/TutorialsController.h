@@ -111,13 +111,13 @@ private:
     // What one pass of the chooser decided.
     enum class Pass { End, Finish, TestAgain };
 
-    engine::Routine ChooserPass(Pass& outcome);
+    engine::Routine ChooserPass(Pass& outcome, Tutorials& current);
     engine::Routine EnterBattleTutorial(Pass& outcome);
-    Pass ChooseSteps(const engine::Template& holder);
+    Pass ChooseSteps(Tutorials current, const engine::Template& holder);
     bool GroupExists(Tutorials tutorial) const;
     void MakeGroup(Tutorials tutorial, const engine::Template& holder);
     void MarkDone(Tutorials tutorial, bool sendCompleted);
-    void FinishRun();
+    void FinishRun(Tutorials current);
     // The copy stays inactive until its step is added and injected, so the step wakes with its fields set.
     static engine::GameObject* MakeStepCopy(engine::di::Container& container, const engine::Template& prefab);
     static void PlaceStepCopy(engine::GameObject& copy, engine::GameObject* parent);

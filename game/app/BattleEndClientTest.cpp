@@ -143,13 +143,16 @@ TEST(BattleReportClientTest, ARunWhoseBattleTheGameServerDidNotTakeFails) {
         options.script.battleSeconds = 1;
         clients.Add(options);
         const auto logged = [&](const char* text) { return log.Text().find(text) != std::string::npos; };
-        // Past the tutorial, whose battle is played offline.
+        // Past the tutorial, whose battle is played offline, and the hangar's steps that save the profile on
+        // the way into battle or shop after it.
         auto& lockstep = clients.Clients();
         ASSERT_TRUE(lockstep.TickUntil(
             [&] { return lockstep.As(0, [] { return HangarController::Instance() != nullptr; }); }, kRoadFrames));
         lockstep.As(0, [] {
             ProfileInfo::SetExperience(1000);
-            ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+            for (Tutorials done : {Tutorials::battleTutorial, Tutorials::enterName, Tutorials::goToBattle,
+                                   Tutorials::vehicleUpgrade})
+                ProfileInfo::accomplishedTutorials[done] = true;
         });
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return logged(c.faultFrom); }, kRoadFrames)) << log.Text();
         clients.Server().SetFault(c.fault);

@@ -58,6 +58,8 @@
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/tutorials/hangar/HangarTutorialSteps.h"
+#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
@@ -680,8 +682,8 @@ void ConnectQualityAndNotifications() {
 // The hangar tutorials' steps and the purchases they teach: until a step family is built, its tutorial's
 // group stays without steps and its purchase reads as not made; there is no leaderboard panel to close.
 void ConnectHangarTutorials() {
-    TutorialsController::makeSteps = [](Tutorials, const engine::Template&, engine::GameObject&) {};
-    TutorialsController::hasUpgradedModule = [] { return false; };
+    TutorialsController::makeSteps = MakeHangarTutorialSteps;
+    TutorialsController::hasUpgradedModule = GoToModuleShopTutorial::HasUpgradedModule;
     TutorialsController::hasCamouflage = [] { return false; };
     TutorialsController::hasSuperWeaponBought = [] { return false; };
     TutorialsController::camouflageStepsExist = [] { return false; };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -77,6 +78,8 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/GoToBattleTutorial.h"
+#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
 #include "game/services/Loading.h"
@@ -244,6 +247,24 @@ engine::Ref<ModuleShopItemCell> ModuleCell(ModuleType type) {
     return found->second;
 }
 
+// The hangar tutorial's step of exactly that class while it shows.
+template <class Step>
+const Step* ShownStep() {
+    for (const Step* step : engine::FindObjectsOfType<Step>())
+        if (typeid(*step) == typeid(Step) && step->IsActive())
+            return step;
+    return nullptr;
+}
+
+// The step shows, and its arrow, the last of its parts to come from the bundle, is in.
+template <class Step>
+bool StepPoints() {
+    const Step* step = ShownStep<Step>();
+    const engine::Transform* arrow =
+        step ? TransformExtensions::FindInHierarchy(*step->transform(), "ArrowPointerWrapper") : nullptr;
+    return arrow && arrow->gameObject()->activeInHierarchy();
+}
+
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 // Real seconds the battle may take to show the player's ship, and the way back to show the hangar (the end's
 // report is retried for about 40 s before the hangar loads without it).
@@ -260,6 +281,8 @@ constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 
 // The hangar's start opens its first page half a second after it has filled the hangar.
 constexpr double FIRST_PAGE_LIMIT = 10;
+constexpr int TUTORIAL_STEP_FRAMES = 120;
+constexpr int STEP_LOOK_FRAMES = 8;
 
 // The text on the button, read from its label.
 std::string ButtonText(const engine::ui::Button* button) {
@@ -685,6 +708,49 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     co_yield LookAtPodium();
 }
 
+// A person reads the step's message before doing what it asks.
+engine::Routine HeadlessPlayer::LookAtStep() {
+    for (int frame = 0; frame < STEP_LOOK_FRAMES; ++frame)
+        co_yield nullptr;
+}
+
+engine::Routine HeadlessPlayer::FollowHangarTutorial() {
+    const auto tutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
+    // A step comes with a run of the tutorials' chooser, which loads its template first.
+    if (tutorial == Tutorials::goToBattle) {
+        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToBattleTutorial>(); ++frame)
+            co_yield nullptr;
+        if (StepPoints<GoToBattleTutorial>())
+            engine::Debug::Log("The tutorial points at the battle button.");
+        co_yield LookAtStep();
+        co_return;
+    }
+    if (tutorial != Tutorials::vehicleUpgrade)
+        co_return;
+    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorial>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    if (!ShownStep<GoToModuleShopTutorial>())
+        co_return;
+    engine::Debug::Log("The tutorial points at the Armory; the player follows it.");
+    co_yield UpgradeModule(ModuleType::Cannon);
+    whereabouts_ = "in the module shop";
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoBackTutorial>())
+        engine::Debug::Log("The tutorial points at the Back button; the player goes back.");
+    else
+        engine::Debug::Log("The tutorial points at no way back: no upgrade has arrived; the player goes back.");
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
+        back && back->gameObject()->activeInHierarchy())
+        back->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
+        engine::Debug::Log("The tutorial points at the battle button.");
+}
+
 engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                                engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
     const std::string name = engine::EnumName(type);
@@ -757,19 +823,28 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
-        engine::Debug::Log("The hangar asks the player for a nickname; the player keeps the name '" +
-                           ProfileInfo::PlayerName() + "' for now.");
-        if (engine::ui::Button* later = engine::FindObjectOfType<EnterNickName>()->btnLater.get())
-            later->Click();
+        const std::string name = core::Format("Captain{0}", ProfileInfo::profileId.live());
+        engine::Debug::Log("The hangar asks the player for a nickname; the player enters the name '" + name +
+                           "'.");
+        EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
+        if (engine::ui::TextInput* input = page->thisUiItem.get())
+            input->SetText(name);
+        if (engine::ui::Button* submit = page->btnSubmit.get())
+            submit->Click();
         const double answered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_PATIENCE_SECONDS;
         co_yield engine::WaitUntil(
             [&] { return mainMenuOpen() || engine::Time::realtimeSinceStartupAsDouble() >= answered; });
+        if (ProfileInfo::nickEntered && ProfileInfo::PlayerName() == name)
+            engine::Debug::Log("The server takes the name '" + name + "'.");
+        else
+            engine::Debug::LogWarning("The name '" + name + "' is not taken: " + ShownMessage());
     }
     if (mainMenuOpen())
         LogMainMenu();
     else
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
+    co_yield FollowHangarTutorial();
 }
 
 engine::Routine HeadlessPlayer::ReadAfterBattle() {

@@ -49,6 +49,11 @@ private:
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for
     // gold when the player answers yes; another module on its way arrives first, hastened on the same yes.
     engine::Routine UpgradeModule(ModuleType type);
+    // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;
+    // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
+    // back once it has arrived.
+    engine::Routine FollowHangarTutorial();
+    engine::Routine LookAtStep();
     // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
@@ -59,7 +64,7 @@ private:
     engine::Routine PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key);
     // Logs the ship the podium shows.
     engine::Routine LookAtPodium();
-    // Waits for the page the hangar's start opens; answers the nickname page by keeping the given name.
+    // Waits for the page the hangar's start opens; answers the nickname page with a name of its own.
     engine::Routine AtFirstPage();
     // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
     engine::Routine ReadAfterBattle();

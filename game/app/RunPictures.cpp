@@ -11,6 +11,7 @@
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Anchor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "game/app/MinimapPicture.h"
@@ -25,6 +26,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/Tutorial.h"
 
 namespace deepreign {
 namespace {
@@ -38,6 +40,22 @@ std::string UtcStamp() {
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                   utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
+}
+
+// The parts the shown hangar tutorial steps show: they come from their bundle one after another, a few frames
+// after the step's page opens.
+int TutorialPartsShown() {
+    int parts = 0;
+    for (const Tutorial* step : engine::FindObjectsOfType<Tutorial>()) {
+        const TutorialHolder* holder = step->Holder();
+        const engine::GameObject* wrapper = holder ? holder->Wrapper() : nullptr;
+        if (!wrapper || !wrapper->activeInHierarchy())
+            continue;
+        for (const auto& anchor : holder->Anchors())
+            if (anchor && anchor->gameObject()->activeInHierarchy())
+                parts += static_cast<int>(anchor->GetComponentsInChildren<engine::Transform>().size()) - 1;
+    }
+    return parts;
 }
 
 }  // namespace
@@ -66,6 +84,15 @@ void RunPictures::Update() {
     const bool listed = keys && keys->isActiveAndEnabled();
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
+    // One picture once a step's parts have stopped coming for a few frames.
+    const int parts = TutorialPartsShown();
+    if (parts > tutorialParts_)
+        tutorialPartsSettling_ = TUTORIAL_PARTS_SETTLE_FRAMES;
+    else if (parts < tutorialParts_)
+        tutorialPartsSettling_ = 0;
+    else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
+        Take();
+    tutorialParts_ = parts;
     if (nextMinimapAt_ && BattleController::Instance() == nullptr)
         nextMinimapAt_.reset();
     if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {

@@ -15,12 +15,14 @@ namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
-// waiting for a key come up, in battle when the player's ship appears, at each zoom change, when the score
-// table opens and every ten seconds while the ship sails, and one as the application quits; and the battle
-// from above every ten seconds of battle.
+// waiting for a key come up, when a hangar tutorial step has shown its parts, in battle when the player's ship
+// appears, at each zoom change, when the score table opens and every ten seconds while the ship sails, and
+// one as the application quits; and the battle from above every ten seconds of battle.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
+    // A step's parts come one after another, each when its template is loaded.
+    static constexpr int TUTORIAL_PARTS_SETTLE_FRAMES = 5;
 
     void Awake() override;
     void Update() override;
@@ -47,6 +49,9 @@ private:
     bool regionPingsShown_ = false;
     bool keyListShown_ = false;
     bool keyWaitShown_ = false;
+    int tutorialParts_ = 0;
+    // Frames left until the picture of the step's parts; 0 when none is due.
+    int tutorialPartsSettling_ = 0;
     // When the next battle picture is due; none while the player has no ship in battle.
     std::optional<float> nextBattlePictureAt_;
     std::optional<float> nextMinimapAt_;

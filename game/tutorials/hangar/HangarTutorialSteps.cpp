@@ -1,0 +1,34 @@
+#include "game/tutorials/hangar/HangarTutorialSteps.h"
+
+#include <string>
+
+#include "engine/base/EnumNames.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/tutorials/hangar/EnterNameTutorial.h"
+#include "game/tutorials/hangar/GoToBattleTutorial.h"
+#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
+#include "game/tutorials/hangar/TutorialsController.h"
+
+void MakeHangarTutorialSteps(Tutorials tutorial, const engine::Template& holder, engine::GameObject& group) {
+    // The animal title's steps are its own classes, not in this build.
+    if (GameData::IsGame(Game::BeastQuarrels))
+        return;
+    switch (tutorial) {
+        case Tutorials::enterName:
+            TutorialsController::InstantiateTutorial<EnterNameTutorial>(holder, &group);
+            break;
+        case Tutorials::goToBattle:
+            TutorialsController::InstantiateTutorial<GoToBattleTutorial>(holder, &group);
+            break;
+        case Tutorials::vehicleUpgrade:
+            TutorialsController::InstantiateTutorial<GoToModuleShopTutorial>(holder, &group);
+            TutorialsController::InstantiateTutorial<BuyModuleUpgradeTutorial>(holder, &group);
+            if (GoBackTutorial* back = TutorialsController::InstantiateTutorial<GoBackTutorial>(holder, &group))
+                back->SetParams(engine::EnumName(TutorialPages::Armory), static_cast<int32_t>(tutorial));
+            TutorialsController::InstantiateTutorial<GoToBattleAfterModuleUpgradeTutorial>(holder, &group);
+            break;
+        default:
+            break;
+    }
+}

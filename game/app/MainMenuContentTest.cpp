@@ -98,10 +98,9 @@ TEST(MainMenuContent, TheNicknamePageAndTheMainMenuAreLaidOutOnTheGridWithLocali
         ExpectReadable(*GameObject::Find("MainMenu"), *camera);
         battleCaptions.insert(
             HangarController::Instance()->btnToBattle->GetComponentInChildren<engine::ui::Label>()->text());
-        // The page sends its report and the name at once; the stand-in server refuses whichever of the two
-        // arrives second with the lower request number, and the client logs that refusal as an error.
-        const int refusedReports = log.Contains("/player/log failed!") ? 1 : 0;
-        EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), refusedReports) << log.Text();
+        // The page sends its report and the name at once: the server takes both in whichever order they come.
+        EXPECT_FALSE(log.Contains("/player/log failed!")) << log.Text();
+        EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
     }
     EXPECT_EQ(battleCaptions.size(), 2u) << "each language has its own texts";
 }

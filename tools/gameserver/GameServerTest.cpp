@@ -541,21 +541,29 @@ TEST(RateLimitTest, AdmitsABurstAndThenOnePerInterval) {
     EXPECT_EQ(admitted, 3) << "a long pause allows no more than the burst";
 }
 
-TEST(SessionsTest, ATokenTakesEachNumberOnceAndInOrder) {
+TEST(SessionsTest, ATokenTakesEachNumberOnceInAnyOrderWithinItsWindow) {
     gameserver::Sessions sessions(2);
     using Verdict = gameserver::Sessions::Verdict;
     sessions.Open("a", 4);
     EXPECT_EQ(sessions.See("a", 4), Verdict::Replayed) << "the number that opened it";
     EXPECT_EQ(sessions.See("a", 6), Verdict::Fresh) << "numbers may skip: other requests went elsewhere";
     EXPECT_EQ(sessions.See("a", 6), Verdict::Replayed);
+    EXPECT_EQ(sessions.See("a", 5), Verdict::Fresh) << "sent beside 6, it arrived after it";
     EXPECT_EQ(sessions.See("a", 5), Verdict::Replayed);
+    EXPECT_EQ(sessions.See("a", 3), Verdict::Replayed) << "below the number that opened it";
+    EXPECT_EQ(sessions.See("a", 6 + gameserver::Sessions::window), Verdict::Fresh);
+    EXPECT_EQ(sessions.See("a", 6), Verdict::Replayed) << "seen, and now at the window's bottom";
+    EXPECT_EQ(sessions.See("a", 7), Verdict::Fresh) << "within the window, not seen";
+    EXPECT_EQ(sessions.See("a", 200), Verdict::Fresh);
+    EXPECT_EQ(sessions.See("a", 199), Verdict::Fresh) << "a jump past the window forgets what was below";
+    EXPECT_EQ(sessions.See("a", 200 - gameserver::Sessions::window - 1), Verdict::Replayed) << "past the window";
     EXPECT_EQ(sessions.See("b", 1), Verdict::Unknown);
 
     sessions.Open("b", 1);
     sessions.Open("a", 0);
-    EXPECT_EQ(sessions.See("a", 6), Verdict::Replayed) << "opening a known token again changes nothing";
+    EXPECT_EQ(sessions.See("a", 200), Verdict::Replayed) << "opening a known token again changes nothing";
     sessions.Open("c", 1);
-    EXPECT_EQ(sessions.See("a", 7), Verdict::Unknown) << "the oldest gives way";
+    EXPECT_EQ(sessions.See("a", 201), Verdict::Unknown) << "the oldest gives way";
     EXPECT_EQ(sessions.See("b", 2), Verdict::Fresh);
     EXPECT_EQ(sessions.See("c", 2), Verdict::Fresh);
 }

@@ -8,8 +8,9 @@
 
 namespace gameserver {
 
-// The sessions the server opened. Each token remembers the highest request number it has seen, so a signed
-// request sent again, or one older than the last, is told apart from a new one.
+// The sessions the server opened. Each token remembers the highest request number it has seen and which of the
+// `window` numbers below it came, so a signed request sent again is told apart from a new one while requests the
+// client sent side by side may arrive in any order. A number at or below the window's bottom counts as sent again.
 class Sessions {
 public:
     enum class Verdict { Fresh, Replayed, Unknown };
@@ -18,12 +19,19 @@ public:
     explicit Sessions(std::size_t capacity);
 
     void Open(const std::string& token, std::int64_t requestNum);
-    // Fresh, and then the token's highest number, when the number is above the highest seen.
+    static constexpr std::int64_t window = 64;
+
+    // Fresh, and then remembered, when the number is within the window and not seen before.
     Verdict See(const std::string& token, std::int64_t requestNum);
 
 private:
+    struct Seen {
+        std::int64_t highest = 0;
+        // Bit n: the number highest - 1 - n came.
+        std::uint64_t below = 0;
+    };
     std::size_t capacity_;
-    std::unordered_map<std::string, std::int64_t> highest_;
+    std::unordered_map<std::string, Seen> highest_;
     std::deque<std::string> opened_;
 };
 

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/ClientState.h"
+#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleValues.h"
@@ -25,7 +28,27 @@
 
 ENGINE_REGISTER_COMPONENT(ShellTB, "ShellTB");
 
+struct ShellTB::State {
+    // In the order they joined the frame update, with holes where shells left, closed between passes.
+    std::vector<engine::Ref<ShellTB>> flying;
+    std::size_t holes = 0;
+    bool inPass = false;
+};
+
 namespace {
+
+const bool stateRegistered = engine::RegisterClientState<ShellTB::State>();
+ShellTB::State& state() {
+    return engine::Live<ShellTB::State>();
+}
+
+// Closes the holes the shells that left have made, keeping the order.
+void Close(ShellTB::State& flight) {
+    if (flight.holes == 0 || flight.inPass)
+        return;
+    std::erase_if(flight.flying, [](const engine::Ref<ShellTB>& shell) { return shell.get() == nullptr; });
+    flight.holes = 0;
+}
 
 constexpr int SPREAD_POINTS = 5;
 // Metres of spread at the full aim distance.
@@ -140,13 +163,95 @@ float ShellTB::AngleTravelled() const {
     return engine::Vector3::Angle(cachedTransform->position() - centerArc, startPos - centerArc);
 }
 
+// A shell joins the list as it joins the frame update: when it starts, and when it comes back started.
+void ShellTB::Start() {
+    Enlist();
+}
+
+void ShellTB::OnEnable() {
+    Shell::OnEnable();
+    if (started())
+        Enlist();
+}
+
+void ShellTB::OnDisable() {
+    Unlist();
+    Shell::OnDisable();
+}
+
+void ShellTB::OnDestroy() {
+    Unlist();
+    Shell::OnDestroy();
+}
+
+void ShellTB::Enlist() {
+    if (enlisted)
+        return;
+    State& flight = state();
+    Close(flight);
+    enlisted = true;
+    flight.flying.emplace_back(this);
+}
+
+void ShellTB::Unlist() {
+    if (!enlisted)
+        return;
+    State& flight = state();
+    for (engine::Ref<ShellTB>& shell : flight.flying) {
+        if (shell.Id() == Id()) {
+            shell = nullptr;
+            ++flight.holes;
+        }
+    }
+    enlisted = false;
+}
+
 void ShellTB::Update() {
-    if (flightDistance > flightRange) {
-        Disactivate();
+    const int frame = engine::Time::frameCount();
+    if (flownInFrame == frame)
+        return;
+    const float deltaTime = engine::Time::deltaTime();
+    engine::SweepPass bodies = engine::Physics::BeginSweeps();
+    engine::Engine& loop = engine::Engine::Current();
+    State& flight = state();
+    if (flight.inPass || !loop.UpdateDue(*this)) {
+        flownInFrame = frame;
+        Fly(deltaTime, bodies);
         return;
     }
-    deltaPos = (ownerSpeed + flightSpeed) * engine::Time::deltaTime();
-    if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
+    flight.inPass = true;
+    const struct PassEnd {
+        State& flight;
+        ~PassEnd() {
+            flight.inPass = false;
+            Close(flight);
+        }
+    } passEnd{flight};
+    const std::size_t count = flight.flying.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ShellTB* shell = flight.flying[i].get();
+        if (shell == nullptr || shell->flownInFrame == frame || !loop.UpdateDue(*shell))
+            continue;
+        shell->flownInFrame = frame;
+        if (shell->Fly(deltaTime, bodies))
+            bodies.Refresh();
+    }
+}
+
+bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
+    if (flightDistance > flightRange) {
+        Disactivate();
+        return true;
+    }
+    deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
+    castHeading = ShellTB::Heading();
+    const engine::Vector3 from = cachedTransform->position();
+    bool met = false;
+    if (bodies.PassesClear(from, from + castHeading * deltaPos, SHELL_RADIUS))
+        hit = engine::RaycastHit{};
+    else
+        met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
+    if (met && CheckHit(hitMask, hit)) {
         if (CollisionBase* prop = hit.collider->GetComponent<CollisionBase>())
             prop->CollisionAction(true);
         VehicleController* victim = nullptr;
@@ -161,7 +266,7 @@ void ShellTB::Update() {
                 drone->TakesDamage(ownerId, damage);
         }
         Explosion(victim != nullptr, victim);
-        return;
+        return true;
     }
     // The cast above did not move the shell: its heading still holds.
     if (isDirectShot)
@@ -169,6 +274,7 @@ void ShellTB::Update() {
     else
         FlyArc();
     flightDistance += deltaPos;
+    return false;
 }
 
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's

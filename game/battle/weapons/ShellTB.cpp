@@ -42,13 +42,6 @@ ShellTB::State& state() {
     return engine::Live<ShellTB::State>();
 }
 
-// Closes the holes the shells that left have made, keeping the order.
-void Close(ShellTB::State& flight) {
-    if (flight.holes == 0 || flight.inPass)
-        return;
-    std::erase_if(flight.flying, [](const engine::Ref<ShellTB>& shell) { return shell.get() == nullptr; });
-    flight.holes = 0;
-}
 
 constexpr int SPREAD_POINTS = 5;
 // Metres of spread at the full aim distance.
@@ -163,6 +156,15 @@ float ShellTB::AngleTravelled() const {
     return engine::Vector3::Angle(cachedTransform->position() - centerArc, startPos - centerArc);
 }
 
+void ShellTB::Close(State& flight) {
+    if (flight.inPass || flight.holes * 2 <= flight.flying.size())
+        return;
+    std::erase_if(flight.flying, [](const engine::Ref<ShellTB>& shell) { return shell.get() == nullptr; });
+    flight.holes = 0;
+    for (std::size_t i = 0; i < flight.flying.size(); ++i)
+        flight.flying[i].get()->flightSlot = static_cast<int>(i);
+}
+
 // A shell joins the list as it joins the frame update: when it starts, and when it comes back started.
 void ShellTB::Start() {
     Enlist();
@@ -185,40 +187,48 @@ void ShellTB::OnDestroy() {
 }
 
 void ShellTB::Enlist() {
-    if (enlisted)
+    if (flightSlot >= 0)
         return;
     State& flight = state();
     Close(flight);
-    enlisted = true;
+    flightSlot = static_cast<int>(flight.flying.size());
     flight.flying.emplace_back(this);
 }
 
 void ShellTB::Unlist() {
-    if (!enlisted)
+    if (flightSlot < 0)
         return;
     State& flight = state();
+    const auto slot = static_cast<std::size_t>(flightSlot);
+    flightSlot = -1;
+    if (slot < flight.flying.size() && flight.flying[slot].Id() == Id()) {
+        flight.flying[slot] = nullptr;
+        ++flight.holes;
+        return;
+    }
+    // Another client's list, or one the shell was left in.
     for (engine::Ref<ShellTB>& shell : flight.flying) {
         if (shell.Id() == Id()) {
             shell = nullptr;
             ++flight.holes;
         }
     }
-    enlisted = false;
 }
 
+// A call from outside the frame update's run (or from within a pass) flies the shell alone, at once.
 void ShellTB::Update() {
-    const int frame = engine::Time::frameCount();
-    if (flownInFrame == frame)
-        return;
-    const float deltaTime = engine::Time::deltaTime();
-    engine::SweepPass bodies = engine::Physics::BeginSweeps();
     engine::Engine& loop = engine::Engine::Current();
+    const bool due = loop.UpdateDue(*this);
+    const int frame = loop.TimeNow().frameCount;
+    if (due && flownInFrame == frame)
+        return;
     State& flight = state();
-    if (flight.inPass || !loop.UpdateDue(*this)) {
-        flownInFrame = frame;
-        Fly(deltaTime, bodies);
+    if (!due || flight.inPass) {
+        Fly(engine::Time::deltaTime(), engine::Physics::BeginSweeps());
         return;
     }
+    const float deltaTime = engine::Time::deltaTime();
+    engine::SweepPass bodies = engine::Physics::BeginSweeps();
     flight.inPass = true;
     const struct PassEnd {
         State& flight;
@@ -247,7 +257,8 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
     castHeading = ShellTB::Heading();
     const engine::Vector3 from = cachedTransform->position();
     bool met = false;
-    if (bodies.PassesClear(from, from + castHeading * deltaPos, SHELL_RADIUS))
+    const engine::Vector3 to = from + castHeading * deltaPos;
+    if (bodies.PassesClear(from, to, SHELL_RADIUS))
         hit = engine::RaycastHit{};
     else
         met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
@@ -272,7 +283,7 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
     if (isDirectShot)
         cachedTransform->Translate(castHeading * deltaPos, false);
     else
-        FlyArc();
+        FlyArc(to);
     flightDistance += deltaPos;
     return false;
 }
@@ -280,8 +291,8 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's
 // turn. Both halves of the pitch come from the chord and its sum (|u - u0| = 2 sin(a/2), |u + u0| =
 // 2 cos(a/2) for unit u, u0), which needs no trigonometry and stays exact for small angles.
-void ShellTB::FlyArc() {
-    engine::Vector3 fromCenter = cachedTransform->position() + castHeading * deltaPos - centerArc;
+void ShellTB::FlyArc(engine::Vector3 to) {
+    engine::Vector3 fromCenter = to - centerArc;
     const float distance = fromCenter.magnitude();
     const engine::Vector3 u = distance > 0 ? fromCenter / distance : startFromCenter;
     if (distance > radius)

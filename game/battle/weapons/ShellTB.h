@@ -55,11 +55,13 @@ private:
     bool Fly(float deltaTime, const engine::SweepPass& bodies);
     void Enlist();
     void Unlist();
+    // Closes the holes the shells that left have made, keeping the order, once they are half the list.
+    static void Close(State& flight);
     void SetUpFlight(ShipController& owner, float initDistance);
     // Degrees around the arc's centre from the start.
     float AngleTravelled() const;
-    // One step along the arc from the heading of this frame's cast.
-    void FlyArc();
+    // One step along the arc from the end of this frame's cast.
+    void FlyArc(engine::Vector3 to);
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
 
     float delatAngel = 0;
@@ -83,7 +85,7 @@ private:
     bool isDirectShot = false;
     int32_t ord = 0;
     int32_t shotId = 0;
-    // In the client's list of shells in flight; the frame it last flew in.
-    bool enlisted = false;
+    // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
+    int flightSlot = -1;
     int flownInFrame = -1;
 };

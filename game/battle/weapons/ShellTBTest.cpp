@@ -322,6 +322,9 @@ TEST_F(ShellTBTest, AShellFiredDuringTheFrameUpdateFliesFromTheNextFrameWhileThe
     t.Tick();
     EXPECT_GT(again->transform()->position().z, 0) << "on its way";
     EXPECT_LT(again->transform()->position().z, flying->transform()->position().z) << "behind the other";
+    const float flown = flying->transform()->position().z;
+    flying->Update();
+    EXPECT_GT(flying->transform()->position().z, flown) << "asked outside the frame update, it flies at once";
 }
 
 }  // namespace

@@ -289,16 +289,29 @@ template <class Call>
 void Engine::RunList(int which, Call call) {
     auto& list = lists_[which];
     const size_t count = list.items.size();
+    const bool update = which == 0;
+    if (update) {
+        updating_ = true;
+        updateEnd_ = count;
+    }
     for (size_t i = 0; i < count; ++i) {
         Script* s = list.items[i];
         if (!s) continue;
+        if (update) updateAt_ = i;
         try {
             call(s);
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
     }
+    if (update) updating_ = false;
     if (list.holes) Compact(which);
+}
+
+bool Engine::UpdateDue(const Script& script) const {
+    const int index = script.listIndex_[0];
+    return updating_ && index >= 0 && static_cast<size_t>(index) >= updateAt_ &&
+           static_cast<size_t>(index) < updateEnd_ && lists_[0].items[static_cast<size_t>(index)] == &script;
 }
 
 void Engine::Compact(int which) {

@@ -66,6 +66,10 @@ public:
 
     CoroutineRunner& Routines() override { return routines_; }
 
+    // While the scripts' Update runs: whether this script's Update is the one running or still to come in
+    // it. A pass that does the work of many scripts at the first one's turn does it for these alone.
+    bool UpdateDue(const Script& script) const;
+
     // The asset cache: loaded assets live until unloaded or the engine ends.
     Object* FindAsset(const std::string& key) const;
     Object* KeepAsset(const std::string& key, std::unique_ptr<Object> asset);
@@ -162,6 +166,10 @@ private:
     CoroutineRunner routines_{clock_};
     std::unique_ptr<Scenes> scenes_;
     ScriptList lists_[3];
+    // The Update list's run under way: whether one runs, the place it has reached and where it ends.
+    bool updating_ = false;
+    size_t updateAt_ = 0;
+    size_t updateEnd_ = 0;
     std::vector<Script*> pendingStarts_;
     std::vector<Invocation> invocations_;
     struct PendingDestroy {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectWorld.h"
@@ -94,6 +95,38 @@ TEST(EngineSystems, EachKindIsMadeOncePerEngineHoweverTheAsksInterleave) {
     EXPECT_EQ(&first.GetSystem<Lighthouse>(), &lighthouse)
         << "the other engine's asks leave this one's alone";
     EXPECT_EQ(&first.GetSystem<Harbour>(), &harbour);
+}
+
+// Asks, at its own turn, which of the others' Update is still to come.
+struct Asker : Script {
+    std::vector<Script*> others;
+    std::vector<bool> due;
+    GameObject* wake = nullptr;
+    void Update() override {
+        if (wake != nullptr)
+            wake->SetActive(true);
+        due.clear();
+        for (Script* other : others)
+            due.push_back(Engine::Current().UpdateDue(*other));
+        due.push_back(Engine::Current().UpdateDue(*this));
+    }
+};
+
+TEST(EngineUpdate, AScriptsUpdateIsDueFromItsTurnToTheEndOfTheRunItWasListedFor) {
+    Engine engine;
+    Counts counts;
+    Counter* before = MakeCounter("Before", counts);
+    auto* asker = GameObject::Create("Asker")->AddComponent<Asker>();
+    Counter* after = MakeCounter("After", counts);
+    Counter* late = MakeCounter("Late", counts);
+    late->gameObject()->SetActive(false);
+    engine.Frame(0.02);
+    asker->wake = late->gameObject();
+    asker->others = {before, after, late};
+    engine.Frame(0.02);
+    EXPECT_EQ(asker->due, (std::vector<bool>{false, true, false, true}))
+        << "the one before is done, the one after to come, one woken in the run waits for the next";
+    EXPECT_FALSE(engine.UpdateDue(*after)) << "outside the run";
 }
 
 }  // namespace

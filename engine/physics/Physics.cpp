@@ -367,22 +367,22 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
 }
 
 bool Physics::SweepPassesClear(Vector3 from, Vector3 to, float radius) {
+    return BeginSweeps().PassesClear(from, to, radius);
+}
+
+SweepPass Physics::BeginSweeps() {
+    SweepPass pass;
+    pass.Refresh();
+    return pass;
+}
+
+void SweepPass::Refresh() {
     PhysicsWorlds::Impl& impl = PhysicsWorlds::Current().ForQuery();
     if (!impl.boundsKnown)
         KnowBounds(impl);
-    if (!impl.anyBody)
-        return true;
-    // Wide enough for the rounding of the cast's own end, which it takes from its normalised direction.
-    const float span = std::fabs(from.x) + std::fabs(from.y) + std::fabs(from.z) + std::fabs(to.x) +
-                       std::fabs(to.y) + std::fabs(to.z);
-    const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
-    const Vector3& lo = impl.boundsMin;
-    const Vector3& hi = impl.boundsMax;
-    // Written so that a coordinate that is not a number never counts as clear. Height first: most sweeps
-    // that pass clear pass over everything.
-    return std::min(from.y, to.y) - pad > hi.y || std::max(from.y, to.y) + pad < lo.y ||
-           std::min(from.x, to.x) - pad > hi.x || std::max(from.x, to.x) + pad < lo.x ||
-           std::min(from.z, to.z) - pad > hi.z || std::max(from.z, to.z) + pad < lo.z;
+    anyBody = impl.anyBody;
+    lo = impl.boundsMin;
+    hi = impl.boundsMax;
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -15,6 +17,32 @@ class Ray;
 
 // Whether a query finds triggers: as Physics::queriesHitTriggers says, never, or always.
 enum class QueryTriggerInteraction : int32_t { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
+// SweepPassesClear for a run of many sweeps (the shells of a frame), with the box around the bodies read
+// once for the run. It holds as long as no body came, went or was brought up to date by a query since; after
+// anything that may have changed them (a hit handled), Refresh reads it again.
+class SweepPass {
+public:
+    void Refresh();
+    bool PassesClear(Vector3 from, Vector3 to, float radius) const {
+        if (!anyBody)
+            return true;
+        // Wide enough for the rounding of the cast's own end, which it takes from its normalised direction.
+        const float span = std::fabs(from.x) + std::fabs(from.y) + std::fabs(from.z) + std::fabs(to.x) +
+                           std::fabs(to.y) + std::fabs(to.z);
+        const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
+        // Written so that a coordinate that is not a number never counts as clear. Height first: most
+        // sweeps that pass clear pass over everything.
+        return std::min(from.y, to.y) - pad > hi.y || std::max(from.y, to.y) + pad < lo.y ||
+               std::min(from.x, to.x) - pad > hi.x || std::max(from.x, to.x) + pad < lo.x ||
+               std::min(from.z, to.z) - pad > hi.z || std::max(from.z, to.z) + pad < lo.z;
+    }
+
+private:
+    bool anyBody = false;
+    Vector3 lo;
+    Vector3 hi;
+};
 
 struct RaycastHit {
     Vector3 point;
@@ -51,6 +79,8 @@ public:
     // query would look at now: a cast along it then meets nothing, whatever its mask, and need not be
     // made. Cheap, for a pass over many short casts of which few come near anything.
     static bool SweepPassesClear(Vector3 from, Vector3 to, float radius);
+    // The same box for many sweeps in a row, read once (see SweepPass).
+    static SweepPass BeginSweeps();
     // Every collider the capsule between the two cap centres meets as it moves, nearest first, written
     // into `results`; the count written, never more than the buffer holds.
     static int CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,

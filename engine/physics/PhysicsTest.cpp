@@ -270,6 +270,18 @@ TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollo
     EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
 }
 
+TEST_F(PhysicsTest, ARunOfSweepsReadsTheBoxOnceAndAgainOnlyWhenRefreshed) {
+    SweepPass pass = Physics::BeginSweeps();
+    for (const auto& [from, to] : {std::pair(Vector3(0, 10, 0), Vector3(0, 9, 0)),
+                                   std::pair(Vector3(10, 5, 0), Vector3(10, 3, 0)),
+                                   std::pair(Vector3(-300, 4, 0), Vector3(-300, 2, 0))})
+        EXPECT_EQ(pass.PassesClear(from, to, 0.05F), Physics::SweepPassesClear(from, to, 0.05F)) << from.x;
+    Box("Far", Vector3(-300, 3, 0), Vector3(1, 1, 1));
+    EXPECT_TRUE(pass.PassesClear(Vector3(-300, 4, 0), Vector3(-300, 2, 0), 0.05F)) << "as the run began";
+    pass.Refresh();
+    EXPECT_FALSE(pass.PassesClear(Vector3(-300, 4, 0), Vector3(-300, 2, 0), 0.05F)) << "the body that came";
+}
+
 TEST_F(PhysicsTest, ACapsuleCastFindsEveryColliderOnItsPathNearestFirstWithinTheBuffer) {
     // A row of posts along x; the capsule stands upright and sweeps along the row.
     std::vector<BoxCollider*> posts;

@@ -51,6 +51,30 @@ float ScriptedControls::GetAxis(std::string_view action) const {
     return it == axes_.end() ? 0.0F : it->second;
 }
 
+VehicleControls::Action ScriptedControls::FindAction(std::string_view action) {
+    if (Find(action) == nullptr)
+        buttons_.push_back(Button{std::string(action)});
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i].action == action)
+            return {std::string(action), static_cast<int>(i)};
+    }
+    return {std::string(action), -1};
+}
+
+bool ScriptedControls::GetButtonOf(const Action& action) const {
+    if (action.slot < 0 || static_cast<std::size_t>(action.slot) >= buttons_.size())
+        return GetButton(action.name);
+    const Button& button = buttons_[static_cast<std::size_t>(action.slot)];
+    return button.held && engine::Time::frameCount() >= button.seenFrom;
+}
+
+bool ScriptedControls::GetButtonDownOf(const Action& action) const {
+    if (action.slot < 0 || static_cast<std::size_t>(action.slot) >= buttons_.size())
+        return GetButtonDown(action.name);
+    const Button& button = buttons_[static_cast<std::size_t>(action.slot)];
+    return button.held && engine::Time::frameCount() == button.seenFrom;
+}
+
 bool InputFacadeControls::GetButton(std::string_view action) const {
     return Halvo::Input::GetButton(action);
 }

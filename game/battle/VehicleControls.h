@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,13 +10,33 @@
 // The input actions a vehicle reads by name: a person's controls, or a script standing in for them.
 class VehicleControls {
 public:
+    // An action found once in the controls, then read without a search by its name.
+    struct Action {
+        std::string name;
+        int slot = -1;
+    };
+
+    VehicleControls() = default;
+    VehicleControls(const VehicleControls&) {}
+    VehicleControls& operator=(const VehicleControls&) { return *this; }
     virtual ~VehicleControls() = default;
+    // Distinct for every controls object of the process, so that an action found in one is never read in
+    // another made later at the same place.
+    uint64_t Serial() const { return serial_; }
+    // By default the action keeps only its name, and reads as the name does.
+    virtual Action FindAction(std::string_view action) { return {std::string(action), -1}; }
+    virtual bool GetButtonOf(const Action& action) const { return GetButton(action.name); }
+    virtual bool GetButtonDownOf(const Action& action) const { return GetButtonDown(action.name); }
     // The action is held.
     virtual bool GetButton(std::string_view action) const = 0;
     // The action was pressed in this frame.
     virtual bool GetButtonDown(std::string_view action) const = 0;
     // The action's axis, -1..1.
     virtual float GetAxis(std::string_view action) const = 0;
+
+private:
+    static inline std::atomic<uint64_t> made_{0};
+    uint64_t serial_ = ++made_;
 };
 
 // Controls driven by calls in place of a person's hands. As with a person's input, what is done during a
@@ -30,6 +52,10 @@ public:
     bool GetButton(std::string_view action) const override;
     bool GetButtonDown(std::string_view action) const override;
     float GetAxis(std::string_view action) const override;
+    // The action's slot, made unpressed when it has none yet: slots stay while the controls live.
+    Action FindAction(std::string_view action) override;
+    bool GetButtonOf(const Action& action) const override;
+    bool GetButtonDownOf(const Action& action) const override;
 
 private:
     struct Button {

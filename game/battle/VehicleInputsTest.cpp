@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -252,6 +253,30 @@ TEST(ScriptedControlsTest, APressIsSeenFromTheNextFrameAndReadsAsPressedForThatF
     EXPECT_FALSE(hands.GetButton("Upshift"));
     EXPECT_FALSE(hands.GetButton("Downshift"));
     EXPECT_EQ(hands.GetAxis("Turn Left/Right"), 0);
+}
+
+TEST(ScriptedControlsTest, AnActionFoundOnceReadsAsItsNameWhetherFoundBeforeOrAfterItsPress) {
+    engine::testing::TestEngine t;
+    ScriptedControls hands;
+    const VehicleControls::Action early = hands.FindAction("Upshift");
+    hands.Press("Downshift");
+    const VehicleControls::Action later = hands.FindAction("Downshift");
+    hands.Press("Upshift");
+    const auto same = [&hands](const VehicleControls::Action& action, const char* when) {
+        EXPECT_EQ(hands.GetButtonOf(action), hands.GetButton(action.name)) << action.name << " " << when;
+        EXPECT_EQ(hands.GetButtonDownOf(action), hands.GetButtonDown(action.name)) << action.name << " " << when;
+    };
+    for (const char* when : {"pressed", "seen", "held", "released"}) {
+        same(early, when);
+        same(later, when);
+        if (std::string_view(when) == "seen") {
+            EXPECT_TRUE(hands.GetButtonDownOf(early));
+        }
+        if (std::string_view(when) == "held")
+            hands.Release("Upshift");
+        t.Tick();
+    }
+    EXPECT_NE(ScriptedControls().Serial(), hands.Serial()) << "each controls object is told apart";
 }
 
 }  // namespace

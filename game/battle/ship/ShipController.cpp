@@ -59,9 +59,13 @@ bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
     return BitEqual(a.x, b.x) && BitEqual(a.y, b.y) && BitEqual(a.z, b.z) && BitEqual(a.w, b.w);
 }
 
-// Held is asked first: a held action answers with one look-up, and most steps hold what they hold.
-bool Pressed(const VehicleControls* input, std::string_view action) {
-    return input && (input->GetButton(action) || input->GetButtonDown(action));
+// Held is asked first: most steps hold what they hold.
+bool Pressed(const VehicleControls* input, const VehicleControls::Action& action) {
+    return input && (input->GetButtonOf(action) || input->GetButtonDownOf(action));
+}
+
+bool Held(const VehicleControls* input, const VehicleControls::Action& action) {
+    return input && input->GetButtonOf(action);
 }
 
 // Whether the angle between the two is wider than the one of `cosine`, read from the cosine rather than
@@ -98,11 +102,35 @@ engine::Rigidbody* ShipController::Hull() {
     return hull.get();
 }
 
+const ship_tuning::StepTuning& ShipController::StepTuned() const {
+    if (!inMovementStep)
+        stepTuning.Follow(VariablesCD());
+    return stepTuning;
+}
+
+const ShipHelmActions& ShipController::HelmActions(VehicleControls& input) {
+    if (helmActions.of != &input || helmActions.serial != input.Serial()) {
+        helmActions.of = &input;
+        helmActions.serial = input.Serial();
+        helmActions.upshift = input.FindAction("Upshift");
+        helmActions.downshift = input.FindAction("Downshift");
+        helmActions.left = input.FindAction("Steering Left");
+        helmActions.right = input.FindAction("Steering Right");
+    }
+    return helmActions;
+}
+
 void ShipController::MovePlayer() {
     engine::Rigidbody* rigidbody = Hull();
     if (!IsMine() || !IsAvailable() || rigidbody == nullptr)
         return;
-    rigidbody->SetCenterOfMass(Tuning(VariablesCD(), VariablesCollectionVector3Enum::CenterOfMass));
+    stepTuning.Follow(VariablesCD());
+    inMovementStep = true;
+    const struct StepEnd {
+        bool& inStep;
+        ~StepEnd() { inStep = false; }
+    } stepEnd{inMovementStep};
+    rigidbody->SetCenterOfMass(stepTuning.CenterOfMass());
     GearSwicthed();
     CalcYAxisAcceleration();
     CalcXAxisAcceleration();
@@ -139,7 +167,7 @@ void ShipController::MovePlayer() {
 
 void ShipController::GearSwicthed() {
     const int32_t old = currentGear;
-    const Range gears = Tuning(VariablesCD(), VariablesCollectionRangeEnum::CountGear);
+    const Range gears = StepTuned().CountGear();
     currentGear =
         static_cast<int32_t>(gears.Clamp(static_cast<float>(old + static_cast<int32_t>(YAxisControl()))));
     if (currentGear == old || !IsMain())
@@ -162,28 +190,36 @@ void ShipController::GearSwicthed() {
 }
 
 float ShipController::YAxisControl() {
-    const VehicleControls* input = controls();
+    VehicleControls* input = controls();
+    if (input == nullptr) {
+        yAxisControl = 0;
+        return 0;
+    }
+    const ShipHelmActions& helm = HelmActions(*input);
     if (yAxisControl == 0) {
-        if (Pressed(input, "Upshift")) {
+        if (Pressed(input, helm.upshift)) {
             yAxisControl = 1;
             return 1;
         }
-        if (Pressed(input, "Downshift")) {
+        if (Pressed(input, helm.downshift)) {
             yAxisControl = -1;
             return -1;
         }
-    } else if ((yAxisControl == 1 && !(input && input->GetButton("Upshift"))) ||
-               (yAxisControl == -1 && !(input && input->GetButton("Downshift")))) {
+    } else if ((yAxisControl == 1 && !Held(input, helm.upshift)) ||
+               (yAxisControl == -1 && !Held(input, helm.downshift))) {
         yAxisControl = 0;
     }
     return 0;
 }
 
 float ShipController::XAxisControl() {
-    const VehicleControls* input = controls();
-    if (Pressed(input, "Steering Left"))
+    VehicleControls* input = controls();
+    if (input == nullptr)
+        return 0;
+    const ShipHelmActions& helm = HelmActions(*input);
+    if (Pressed(input, helm.left))
         return -1;
-    if (Pressed(input, "Steering Right"))
+    if (Pressed(input, helm.right))
         return 1;
     return 0;
 }
@@ -191,16 +227,16 @@ float ShipController::XAxisControl() {
 float ShipController::ThrottleTarget() const {
     if (currentGear == 0)
         return 0;
-    const VariablesCollectionData* tuning = VariablesCD();
-    const Range gears = Tuning(tuning, VariablesCollectionRangeEnum::CountGear);
-    const Range limit = Tuning(tuning, VariablesCollectionRangeEnum::RatioLimitSpeed);
+    const ship_tuning::StepTuning& tuning = StepTuned();
+    const Range gears = tuning.CountGear();
+    const Range limit = tuning.RatioLimitSpeed();
     const float gearCount = std::abs(currentGear > 0 ? gears.max : gears.min);
     const float topThrottle = std::abs(currentGear > 0 ? limit.max : limit.min);
     return static_cast<float>(currentGear) / gearCount * topThrottle;
 }
 
 float ShipController::CalcYAxisAcceleration() {
-    float step = Tuning(VariablesCD(), VariablesCollectionFloatEnum::StepAccelY) * engine::Time::deltaTime();
+    float step = StepTuned().StepAccelY() * engine::Time::deltaTime();
     const float target = ThrottleTarget();
     // Close enough counts as there; the throttle then holds the target itself, so the speed is the gear's.
     if (std::abs(accelerationY - target) < THROTTLE_TOLERANCE) {
@@ -218,8 +254,7 @@ float ShipController::CalcYAxisAcceleration() {
 }
 
 float ShipController::CalcXAxisAcceleration() {
-    const float step =
-        Tuning(VariablesCD(), VariablesCollectionFloatEnum::StepAccelX) * engine::Time::deltaTime();
+    const float step = StepTuned().StepAccelX() * engine::Time::deltaTime();
     const float helm = XAxisControl();
     float change = 0;
     if (helm == 0) {
@@ -240,8 +275,7 @@ float ShipController::CalcXAxisAcceleration() {
 }
 
 float ShipController::RotationSpeed() {
-    return MaxSpeed() * Tuning(VariablesCD(), VariablesCollectionFloatEnum::RotationSpeedQualifier) *
-           accelerationX;
+    return MaxSpeed() * StepTuned().RotationSpeedQualifier() * accelerationX;
 }
 
 float ShipController::ZoomRotationSpeed() {
@@ -252,8 +286,8 @@ void ShipController::MotionAnimation() {
     engine::Transform* tilted = Body();
     if (tilted == nullptr)
         return;
-    const VariablesCollectionData* tuning = VariablesCD();
-    const Range pitch = Tuning(tuning, VariablesCollectionRangeEnum::MaxTiltAngleX);
+    const ship_tuning::StepTuning& tuning = StepTuned();
+    const Range pitch = tuning.MaxTiltAngleX();
     const engine::Quaternion turn = tilted->localRotation();
     if (!tilt.readKnown || !BitEqual(turn, tilt.read)) {
         tilt.readKnown = true;
@@ -261,7 +295,7 @@ void ShipController::MotionAnimation() {
         tilt.readAngles = tilted->localEulerAngles();
     }
     engine::Vector3 angles = tilt.readAngles;
-    angles.z = accelerationX * Tuning(tuning, VariablesCollectionFloatEnum::MaxTiltAngleZ);
+    angles.z = accelerationX * tuning.MaxTiltAngleZ();
     angles.x = accelerationY >= 0 ? -(accelerationY * pitch.max) : accelerationY * pitch.min;
     if (tilt.setKnown && BitEqual(angles, tilt.set)) {
         tilted->SetLocalRotation(tilt.setRotation);

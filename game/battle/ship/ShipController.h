@@ -7,9 +7,21 @@
 #include "engine/physics/fwd.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleControls.h"
+#include "game/battle/ship/ShipTuning.h"
 #include "game/core/tools/Hook.h"
 
 class ShellControllerTB;
+
+// The gear and helm actions of the controls that found them.
+struct ShipHelmActions {
+    const VehicleControls* of = nullptr;
+    uint64_t serial = 0;
+    VehicleControls::Action upshift;
+    VehicleControls::Action downshift;
+    VehicleControls::Action left;
+    VehicleControls::Action right;
+};
 
 // The naval title's vehicle: the player's ship, the other players' ships and the bots. The player shifts
 // gears with two buttons and steers with two more; at each physics step the owner's copy moves its throttle
@@ -192,6 +204,10 @@ private:
     float ThrottleTarget() const;
     // The Rigidbody the fixed steps drive, looked up again only while there is none.
     engine::Rigidbody* Hull();
+    // The hull's step values, followed to the current collection; within a movement step, as it began.
+    const ship_tuning::StepTuning& StepTuned() const;
+    // The helm actions of these controls, found again only when the controls are others.
+    const ShipHelmActions& HelmActions(VehicleControls& input);
 
     float curSpeed = 0;
     float curMaxRotationSpeed = 0;
@@ -203,6 +219,9 @@ private:
     float accelerationY = 0;
     float accelerationX = 0;
     engine::Ref<engine::Rigidbody> hull;
+    mutable ship_tuning::StepTuning stepTuning;
+    bool inMovementStep = false;
+    ShipHelmActions helmActions;
     // The visible body's turn as last read and as last set, as angles and as a rotation: while the tilt
     // holds, each step reads and sets it again without the trigonometry.
     struct TiltMemo {

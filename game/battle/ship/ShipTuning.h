@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/math/Vector.h"
 #include "game/data/VariablesCollectionData.h"
 
@@ -36,5 +39,68 @@ inline Halvo::Range::Range Tuning(const VariablesCollectionData* data, Variables
 }
 
 }  // namespace optional
+
+}  // namespace ship_tuning
+
+namespace ship_tuning {
+
+// The hull's values a ship reads at every step, found once in its collection and then read through the
+// items that hold them, so that a step costs no search. They are found again when the collection, its
+// fallback or where their arrays stand changes; a value the collection lacks is searched for at each read,
+// so that it still reads as nothing with the collection's error.
+class StepTuning {
+public:
+    // The collection to read; cheap while nothing about it changed.
+    void Follow(const VariablesCollectionData* data);
+
+    float StepAccelY() const { return Read(stepAccelY, VariablesCollectionFloatEnum::StepAccelY); }
+    float StepAccelX() const { return Read(stepAccelX, VariablesCollectionFloatEnum::StepAccelX); }
+    float RotationSpeedQualifier() const {
+        return Read(rotationSpeedQualifier, VariablesCollectionFloatEnum::RotationSpeedQualifier);
+    }
+    float MaxTiltAngleZ() const { return Read(maxTiltAngleZ, VariablesCollectionFloatEnum::MaxTiltAngleZ); }
+    Halvo::Range::Range CountGear() const { return Read(countGear, VariablesCollectionRangeEnum::CountGear); }
+    Halvo::Range::Range RatioLimitSpeed() const {
+        return Read(ratioLimitSpeed, VariablesCollectionRangeEnum::RatioLimitSpeed);
+    }
+    Halvo::Range::Range MaxTiltAngleX() const {
+        return Read(maxTiltAngleX, VariablesCollectionRangeEnum::MaxTiltAngleX);
+    }
+    engine::Vector3 CenterOfMass() const {
+        return centerOfMass && centerOfMass->vector3Type == VariablesCollectionVector3Enum::CenterOfMass
+                   ? centerOfMass->vector3Value
+                   : Tuning(data, VariablesCollectionVector3Enum::CenterOfMass);
+    }
+
+private:
+    // Where a collection's arrays stand: a change of any moves or may move the items found in them.
+    struct Layout {
+        const VariablesCollectionData* data = nullptr;
+        const VariablesCollectionData* fallback = nullptr;
+        std::array<const void*, 8> arrays{};
+        std::array<std::size_t, 8> sizes{};
+        bool operator==(const Layout&) const = default;
+    };
+    static Layout LayoutOf(const VariablesCollectionData* data);
+
+    float Read(const VariablesCollectionFloatItem* item, VariablesCollectionFloatEnum key) const {
+        return item && item->floatType == key ? item->floatValue : Tuning(data, key);
+    }
+    Halvo::Range::Range Read(const VariablesCollectionRangeItem* item, VariablesCollectionRangeEnum key) const {
+        return item && item->rangeType == key ? item->rangeValue : Tuning(data, key);
+    }
+
+    bool known = false;
+    Layout layout;
+    const VariablesCollectionData* data = nullptr;
+    const VariablesCollectionFloatItem* stepAccelY = nullptr;
+    const VariablesCollectionFloatItem* stepAccelX = nullptr;
+    const VariablesCollectionFloatItem* rotationSpeedQualifier = nullptr;
+    const VariablesCollectionFloatItem* maxTiltAngleZ = nullptr;
+    const VariablesCollectionRangeItem* countGear = nullptr;
+    const VariablesCollectionRangeItem* ratioLimitSpeed = nullptr;
+    const VariablesCollectionRangeItem* maxTiltAngleX = nullptr;
+    const VariablesCollectionVector3Item* centerOfMass = nullptr;
+};
 
 }  // namespace ship_tuning

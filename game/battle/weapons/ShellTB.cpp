@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/ClientState.h"
+#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleValues.h"
@@ -25,7 +28,20 @@
 
 ENGINE_REGISTER_COMPONENT(ShellTB, "ShellTB");
 
+struct ShellTB::State {
+    // In the order they joined the frame update, with holes where shells left, closed between passes.
+    std::vector<engine::Ref<ShellTB>> flying;
+    std::size_t holes = 0;
+    bool inPass = false;
+};
+
 namespace {
+
+const bool stateRegistered = engine::RegisterClientState<ShellTB::State>();
+ShellTB::State& state() {
+    return engine::Live<ShellTB::State>();
+}
+
 
 constexpr int SPREAD_POINTS = 5;
 // Metres of spread at the full aim distance.
@@ -140,13 +156,113 @@ float ShellTB::AngleTravelled() const {
     return engine::Vector3::Angle(cachedTransform->position() - centerArc, startPos - centerArc);
 }
 
-void ShellTB::Update() {
-    if (flightDistance > flightRange) {
-        Disactivate();
+void ShellTB::Close(State& flight) {
+    if (flight.inPass || flight.holes * 2 <= flight.flying.size())
+        return;
+    std::erase_if(flight.flying, [](const engine::Ref<ShellTB>& shell) { return shell.get() == nullptr; });
+    flight.holes = 0;
+    for (std::size_t i = 0; i < flight.flying.size(); ++i)
+        flight.flying[i].get()->flightSlot = static_cast<int>(i);
+}
+
+// A shell joins the list as it joins the frame update: when it starts, and when it comes back started.
+void ShellTB::Start() {
+    Enlist();
+}
+
+void ShellTB::OnEnable() {
+    Shell::OnEnable();
+    if (started())
+        Enlist();
+}
+
+void ShellTB::OnDisable() {
+    Unlist();
+    Shell::OnDisable();
+}
+
+void ShellTB::OnDestroy() {
+    Unlist();
+    Shell::OnDestroy();
+}
+
+void ShellTB::Enlist() {
+    if (flightSlot >= 0)
+        return;
+    State& flight = state();
+    Close(flight);
+    flightSlot = static_cast<int>(flight.flying.size());
+    flight.flying.emplace_back(this);
+}
+
+void ShellTB::Unlist() {
+    if (flightSlot < 0)
+        return;
+    State& flight = state();
+    const auto slot = static_cast<std::size_t>(flightSlot);
+    flightSlot = -1;
+    if (slot < flight.flying.size() && flight.flying[slot].Id() == Id()) {
+        flight.flying[slot] = nullptr;
+        ++flight.holes;
         return;
     }
-    deltaPos = (ownerSpeed + flightSpeed) * engine::Time::deltaTime();
-    if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
+    // Another client's list, or one the shell was left in.
+    for (engine::Ref<ShellTB>& shell : flight.flying) {
+        if (shell.Id() == Id()) {
+            shell = nullptr;
+            ++flight.holes;
+        }
+    }
+}
+
+// A call from outside the frame update's run (or from within a pass) flies the shell alone, at once.
+void ShellTB::Update() {
+    engine::Engine& loop = engine::Engine::Current();
+    const bool due = loop.UpdateDue(*this);
+    const int frame = loop.TimeNow().frameCount;
+    if (due && flownInFrame == frame)
+        return;
+    State& flight = state();
+    if (!due || flight.inPass) {
+        Fly(engine::Time::deltaTime(), engine::Physics::BeginSweeps());
+        return;
+    }
+    const float deltaTime = engine::Time::deltaTime();
+    engine::SweepPass bodies = engine::Physics::BeginSweeps();
+    flight.inPass = true;
+    const struct PassEnd {
+        State& flight;
+        ~PassEnd() {
+            flight.inPass = false;
+            Close(flight);
+        }
+    } passEnd{flight};
+    const std::size_t count = flight.flying.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ShellTB* shell = flight.flying[i].get();
+        if (shell == nullptr || shell->flownInFrame == frame || !loop.UpdateDue(*shell))
+            continue;
+        shell->flownInFrame = frame;
+        if (shell->Fly(deltaTime, bodies))
+            bodies.Refresh();
+    }
+}
+
+bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
+    if (flightDistance > flightRange) {
+        Disactivate();
+        return true;
+    }
+    deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
+    castHeading = ShellTB::Heading();
+    const engine::Vector3 from = cachedTransform->position();
+    bool met = false;
+    const engine::Vector3 to = from + castHeading * deltaPos;
+    if (bodies.PassesClear(from, to, SHELL_RADIUS))
+        hit = engine::RaycastHit{};
+    else
+        met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
+    if (met && CheckHit(hitMask, hit)) {
         if (CollisionBase* prop = hit.collider->GetComponent<CollisionBase>())
             prop->CollisionAction(true);
         VehicleController* victim = nullptr;
@@ -161,21 +277,22 @@ void ShellTB::Update() {
                 drone->TakesDamage(ownerId, damage);
         }
         Explosion(victim != nullptr, victim);
-        return;
+        return true;
     }
     // The cast above did not move the shell: its heading still holds.
     if (isDirectShot)
         cachedTransform->Translate(castHeading * deltaPos, false);
     else
-        FlyArc();
+        FlyArc(to);
     flightDistance += deltaPos;
+    return false;
 }
 
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's
 // turn. Both halves of the pitch come from the chord and its sum (|u - u0| = 2 sin(a/2), |u + u0| =
 // 2 cos(a/2) for unit u, u0), which needs no trigonometry and stays exact for small angles.
-void ShellTB::FlyArc() {
-    engine::Vector3 fromCenter = cachedTransform->position() + castHeading * deltaPos - centerArc;
+void ShellTB::FlyArc(engine::Vector3 to) {
+    engine::Vector3 fromCenter = to - centerArc;
     const float distance = fromCenter.magnitude();
     const engine::Vector3 u = distance > 0 ? fromCenter / distance : startFromCenter;
     if (distance > radius)

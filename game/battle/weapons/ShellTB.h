@@ -7,14 +7,23 @@
 #include "engine/math/Vector.h"
 #include "game/battle/weapons/Shell.h"
 
+namespace engine {
+class SweepPass;
+}
 class ShipController;
 class VariablesCollectionData;
 
 // The ship's shell: it flies straight at its target point, or beyond the ship's direct-shot distance along
 // a circle through the muzzle and the target that rises over the line between them. The shells of one salvo
 // share its shot id, and each deals the shot's damage shared among the salvo's shells.
+// The shells in flight fly in one pass a frame, at the turn of the first of them, each in its turn and only
+// those whose own frame update is due: the box around the bodies is read once for the pass, rather than at
+// each shell, and again after a shell that did more than fly on.
 class ShellTB : public Shell {
 public:
+    // This client's shells in flight, in the order the frame updates them.
+    struct State;
+
     // Template-set: ShellSpeed and ShellMaxDistance; without them the shell's own speed and range.
     engine::Ref<VariablesCollectionData> variablesCD;
 
@@ -34,15 +43,25 @@ public:
     int32_t ShotId() const { return shotId; }
 
     engine::Vector3 Heading() const override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // This frame's step: true when it did more than fly on (withdrawn, hit), which may change the bodies.
+    bool Fly(float deltaTime, const engine::SweepPass& bodies);
+    void Enlist();
+    void Unlist();
+    // Closes the holes the shells that left have made, keeping the order, once they are half the list.
+    static void Close(State& flight);
     void SetUpFlight(ShipController& owner, float initDistance);
     // Degrees around the arc's centre from the start.
     float AngleTravelled() const;
-    // One step along the arc from the heading of this frame's cast.
-    void FlyArc();
+    // One step along the arc from the end of this frame's cast.
+    void FlyArc(engine::Vector3 to);
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
 
     float delatAngel = 0;
@@ -66,4 +85,7 @@ private:
     bool isDirectShot = false;
     int32_t ord = 0;
     int32_t shotId = 0;
+    // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
+    int flightSlot = -1;
+    int flownInFrame = -1;
 };

@@ -56,6 +56,20 @@ public:
     void CollisionAction(bool isEnter) override { actions.push_back(isEnter); }
 };
 
+// Fires a shell from its frame update, as a ship's gun does.
+class Gun : public engine::Script {
+public:
+    ShellTB* load = nullptr;
+    ShipController* owner = nullptr;
+    void Update() override {
+        if (load == nullptr)
+            return;
+        load->SetPositionAndRotation(Vector3(), engine::Quaternion::identity());
+        load->Activate(*owner, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+        load = nullptr;
+    }
+};
+
 class ShellTBTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.02};
@@ -267,6 +281,50 @@ TEST_F(ShellTBTest, AShellThatHitsAMapPropTellsItsCollisionBase) {
     EXPECT_EQ(prop->actions, std::vector<bool>{true});
     EXPECT_EQ(ShellHitDispatcher::Batched(shooter->PlayerId(), 2, Type::Usual), nullptr)
         << "the prop took it";
+}
+
+TEST_F(ShellTBTest, ShellsThatMeetInOneFrameHitInTheOrderTheFrameUpdateTakesThem) {
+    SetTuning(1);
+    shooter->SetTargetAimPoint(Vector3(0, 0, 100));
+    std::vector<ShellTB*> shells = {MakeShell(Vector3()), MakeShell(Vector3()), MakeShell(Vector3())};
+    const auto salvo = [&](const std::vector<int>& order) {
+        previews.clear();
+        for (int i : order) {
+            shells[i]->SetPositionAndRotation(Vector3(), engine::Quaternion::identity());
+            shells[i]->Activate(*shooter, 100 * (i + 1), BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+        }
+        EXPECT_TRUE(t.TickUntil([&] { return !shells[order.back()]->gameObject()->activeSelf(); }, 30));
+        std::vector<int> dealt;
+        for (const engine::rooms::Array& preview : previews)
+            dealt.push_back(preview[1].AsInt());
+        return dealt;
+    };
+    EXPECT_EQ(salvo({0, 1, 2}), (std::vector<int>{100, 200, 300})) << "first flights, in the order fired";
+    EXPECT_EQ(salvo({2, 0, 1}), (std::vector<int>{300, 100, 200})) << "fired again in another order";
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST_F(ShellTBTest, AShellFiredDuringTheFrameUpdateFliesFromTheNextFrameWhileTheOthersFlyOn) {
+    auto* gun = engine::GameObject::Create("Gun")->AddComponent<Gun>();
+    gun->owner = shooter;
+    shooter->SetTargetAimPoint(Vector3(0, 0, 100));
+    ShellTB* again = MakeShell(Vector3());
+    again->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+    ASSERT_TRUE(t.TickUntil([&] { return !again->gameObject()->activeSelf(); }, 30));
+    ShellTB* flying = MakeShell(Vector3());
+    flying->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+    t.Tick();
+    const float before = flying->transform()->position().z;
+    gun->load = again;
+    t.Tick();
+    EXPECT_GT(flying->transform()->position().z, before) << "in flight";
+    EXPECT_EQ(again->transform()->position(), Vector3()) << "fired after its turn in this frame";
+    t.Tick();
+    EXPECT_GT(again->transform()->position().z, 0) << "on its way";
+    EXPECT_LT(again->transform()->position().z, flying->transform()->position().z) << "behind the other";
+    const float flown = flying->transform()->position().z;
+    flying->Update();
+    EXPECT_GT(flying->transform()->position().z, flown) << "asked outside the frame update, it flies at once";
 }
 
 }  // namespace

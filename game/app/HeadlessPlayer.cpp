@@ -51,6 +51,7 @@
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
+#include "game/tutorials/BattleTutorial.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -908,6 +909,8 @@ ScriptedControls& HeadlessPlayer::Controls() {
 engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "loading the battle";
     inBattle_ = true;
+    // The training battle is played through its lessons to its own end, however long they take.
+    training_ = ProfileInfo::IsBattleTutorial();
     counts_ = gameObject()->AddComponent<BattleCounts>();
     const auto deadline = [](double seconds) {
         return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
@@ -931,10 +934,19 @@ engine::Routine HeadlessPlayer::InBattle() {
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
-    const auto stayOver = deadline(ClientRoot::Script().battleSeconds);
+    const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
+    const auto stayOver = [&] { return !training_ && battleOver(); };
     co_yield engine::WaitUntil(
         [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
-    if (!leaveNow_ && !stayOver()) {
+    if (training_ && !leaveNow_) {
+        if (!BattleTutorial::IsCompleted() || inHangar()) {
+            Fail("The training battle ended before its lessons were done" + BattleServerFailure());
+            co_return;
+        }
+        engine::Debug::Log("The training battle ends with its lessons done; the player goes back to the hangar.");
+        whereabouts_ = "leaving the training battle";
+        co_yield ReadEndTable();
+    } else if (!leaveNow_ && !stayOver()) {
         // The battle ended first: by its clock the road still goes on to the hangar; anything else sent the
         // player away.
         if (!BattleController::BattleAccomplished()) {
@@ -1009,9 +1021,10 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
         table->OnEndClick();
 }
 
+// Leaving the training battle would mark its lessons done without the player having played them.
 bool HeadlessPlayer::LeaveBattleNow() {
-    leaveNow_ = inBattle_;
-    return inBattle_;
+    leaveNow_ = inBattle_ && !training_;
+    return leaveNow_;
 }
 
 void HeadlessPlayer::Fail(const std::string& reason) {

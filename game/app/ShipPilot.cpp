@@ -21,11 +21,13 @@
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/ship/ShipController.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/panels/BattleChatCommands.h"
+#include "game/tutorials/BattleTutorial.h"
 #include "game/ui/Localizer.h"
 
 namespace deepreign {
@@ -46,6 +48,11 @@ constexpr float PITCH_FULL_STICK = 2;
 
 engine::Vector3 Flat(engine::Vector3 v) {
     return {v.x, 0, v.z};
+}
+
+bool InLesson(BattleTutorial::BattleLessons lesson) {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    return tutorial != nullptr && tutorial->CurrentBattleLesson() == lesson;
 }
 
 }  // namespace
@@ -80,7 +87,7 @@ void ShipPilot::Update() {
     }
     if (!alive_)
         StartLife(*ship);
-    ShiftGears(hands);
+    ShiftGears(hands, *ship);
     const VehicleController* enemy = NearestEnemy(*ship);
     Steer(hands, *ship, enemy);
     Aim(hands, *ship, enemy);
@@ -187,7 +194,13 @@ void ShipPilot::StartLife(const VehicleController& ship) {
                      upshiftsLeft_));
 }
 
-void ShipPilot::ShiftGears(PilotHands& hands) {
+void ShipPilot::ShiftGears(PilotHands& hands, const VehicleController& ship) {
+    // The training battle lets the gears go only from its move lesson on: until the ship makes way, the
+    // player shifts up again.
+    const auto* hull = dynamic_cast<const ShipController*>(&ship);
+    if (upshiftsLeft_ == 0 && BattleTutorial::Instance() && hull && hull->CurrentGear() <= 0 &&
+        !hands.GetButton(UPSHIFT))
+        upshiftsLeft_ = ClientRoot::Script().upshifts;
     if (upshiftsLeft_ == 0 || engine::Time::time() < nextTapAt_)
         return;
     nextTapAt_ = engine::Time::time() + TAP_SECONDS;
@@ -268,7 +281,8 @@ void ShipPilot::Aim(PilotHands& hands, VehicleController& ship, const VehicleCon
     engine::Transform* camera = ship.ForCam();
     engine::Transform* look = ship.LookPoint();
     if (!enemy || !camera || !look) {
-        hands.SetAxis(VIEW_YAW, 0);
+        // The turret lesson asks for a swipe, and the player swipes the view round.
+        hands.SetAxis(VIEW_YAW, InLesson(BattleTutorial::BattleLessons::turret) ? 1.0F : 0.0F);
         hands.SetAxis(VIEW_PITCH, 0);
         return;
     }

@@ -70,7 +70,7 @@ public:
 private:
     PilotHands& Hands();
     void StartLife(const VehicleController& ship);
-    void ShiftGears(PilotHands& hands);
+    void ShiftGears(PilotHands& hands, const VehicleController& ship);
     void Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading);
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(engine::Animation, "Animation");
@@ -103,14 +105,21 @@ bool Animation::PlayQueued(const std::string& name) {
 void Animation::Begin(const AnimationClip& played) {
     current_ = &played;
     playing_ = true;
-    time_ = 0;
+    time_ = speed_ < 0 ? played.length : 0;
     Sample();
 }
 
 void Animation::Update() {
     if (!playing_)
         return;
-    time_ += Time::deltaTime();
+    time_ += Time::deltaTime() * speed_;
+    if (speed_ < 0 && time_ <= 0) {
+        time_ = current_->loop ? std::fmod(time_, current_->length) + current_->length : 0;
+        Sample();
+        if (!current_->loop)
+            playing_ = false;
+        return;
+    }
     if (time_ >= current_->length) {
         if (current_->loop) {
             time_ = std::fmod(time_, current_->length);
@@ -135,7 +144,21 @@ void Animation::Sample() {
 }
 
 void SampleClip(const AnimationClip& clip, float time, const Component& on) {
+    static constexpr std::string_view positionPrefix = "localPosition.";
     for (const AnimationCurve& curve : clip.curves) {
+        if (curve.property.starts_with(positionPrefix) && curve.property.size() == positionPrefix.size() + 1) {
+            Transform* transform = on.transform();
+            Vector3 position = transform->localPosition();
+            const float value = curve.Evaluate(time);
+            switch (curve.property.back()) {
+            case 'x': position.x = value; break;
+            case 'y': position.y = value; break;
+            case 'z': position.z = value; break;
+            default: continue;
+            }
+            transform->SetLocalPosition(position);
+            continue;
+        }
         FloatFieldWriter writer(curve.property, curve.Evaluate(time));
         for (Component* component : on.GetComponents<Component>())
             component->Fields(writer);

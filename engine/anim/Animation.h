@@ -18,7 +18,8 @@ struct Keyframe {
     }
 };
 
-// One animated property: a float field, by its document name, of the components of the animated object.
+// One animated property: a float field, by its document name, of the components of the animated object, or
+// one axis of the object's local position ("localPosition.x", ".y", ".z").
 struct AnimationCurve {
     std::string property;
     // By ascending time; linear between keys, held before the first and after the last.
@@ -67,6 +68,11 @@ public:
     bool PlayQueued(const std::string& name);
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }
+    // Where the playing clip stands; a clip started at a negative speed starts from its end.
+    void SetTime(float time) { time_ = time; }
+    // 1 plays forwards, -1 backwards to the clip's start.
+    float speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
     // The clip playing, or the last one played; null before any.
     const AnimationClip* current() const { return current_; }
 
@@ -82,6 +88,7 @@ private:
 
     bool playing_ = false;
     float time_ = 0;
+    float speed_ = 1;
     // Into `clip` or `clips`, which a document fills before anything plays.
     const AnimationClip* current_ = nullptr;
     std::vector<const AnimationClip*> queue_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -93,6 +94,27 @@ TEST_F(AnimationTest, QueuedClipsPlayByNameEachAfterTheOnesBeforeHaveEnded) {
     animation->Stop();
     frames.Tick(4);
     EXPECT_FALSE(animation->isPlaying()) << "stopping forgets the queue";
+}
+
+TEST_F(AnimationTest, AtANegativeSpeedAClipPlaysFromItsEndBackToItsStart) {
+    animation->clip = {"slide", 1, false, {{"alpha", {{0, 0}, {1, 1}}}, {"localPosition.y", {{0, -100}, {1, 0}}}}};
+    object->transform()->SetLocalPosition({5, 7, 9});
+    animation->SetSpeed(-1);
+    ASSERT_TRUE(animation->Play());
+    EXPECT_FLOAT_EQ(glow->alpha, 1) << "starts at the clip's end";
+    EXPECT_EQ(object->transform()->localPosition(), Vector3(5, 0, 9)) << "only the curve's axis moves";
+    frames.Tick();
+    EXPECT_FLOAT_EQ(glow->alpha, 0.75F);
+    EXPECT_FLOAT_EQ(object->transform()->localPosition().y, -25);
+    frames.Tick(4);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FLOAT_EQ(glow->alpha, 0) << "ends on the start's value";
+    EXPECT_FLOAT_EQ(object->transform()->localPosition().y, -100);
+
+    animation->SetSpeed(1);
+    ASSERT_TRUE(animation->Play());
+    frames.Tick(5);
+    EXPECT_FLOAT_EQ(object->transform()->localPosition().y, 0) << "and forwards again";
 }
 
 }  // namespace

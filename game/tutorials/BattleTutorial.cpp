@@ -1,6 +1,8 @@
 #include "game/tutorials/BattleTutorial.h"
 
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
@@ -39,6 +41,7 @@ BattleTutorial::BattleLessons BattleTutorial::CurrentBattleLesson() const {
 
 void BattleTutorial::SetCurrentBattleLesson(BattleLessons value) {
     state().currentBattleLesson = value;
+    engine::Debug::Log("[BattleTutorial] Lesson " + engine::EnumName(value) + " begins.");
     EventInfo_I info(static_cast<int32_t>(value));
     Dispatcher::Send<EventId::BattleLessonStarted>(info);
 }

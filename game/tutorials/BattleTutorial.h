@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Connection.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
@@ -179,6 +180,8 @@ protected:
     engine::Routine Skipping();
     // Stops the routines of the tutorial's object and of its keyboard-and-mouse part.
     void StopLessons();
+    // Logs the lesson's end and sends BattleLessonAccomplished with it.
+    static void LessonAccomplished(BattleLessons lesson);
 
     float goalDistanceMoveLesson = 0;
     int32_t goalShoots = 0;
@@ -216,6 +219,7 @@ private:
     static void ResetCurrentBattleLesson();
     static void SetInstance(BattleTutorial* tutorial);
 
+    engine::ScopedConnection skipClicked;
     bool isInstance = false;
     bool initSubscribed = false;
     bool pickUpSubscribed = false;

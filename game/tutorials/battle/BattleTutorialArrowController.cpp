@@ -1,0 +1,76 @@
+#include "game/tutorials/battle/BattleTutorialArrowController.h"
+
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/hud/BattleGUI.h"
+
+ENGINE_REGISTER_COMPONENT(BattleTutorialArrowController, "BattleTutorialArrowController");
+
+struct BattleTutorialArrowController::State {
+    BattleTutorialArrowController* instance = nullptr;
+};
+
+namespace {
+constexpr int EVENT_PRIORITY = 3;
+const bool stateRegistered = engine::RegisterClientState<BattleTutorialArrowController::State>();
+BattleTutorialArrowController*& instance() {
+    return engine::Live<BattleTutorialArrowController::State>().instance;
+}
+}  // namespace
+
+BattleTutorialArrowController* BattleTutorialArrowController::Instance() {
+    return instance();
+}
+
+void BattleTutorialArrowController::Fields(engine::FieldVisitor& f) {
+    f("arrowPointer", arrowPointer);
+    f("moveLessonPoitnerWrapper", moveLessonPoitnerWrapper);
+    f("throttleLessonWrapper", throttleLessonWrapper);
+    f("fireLessonWrapper", fireLessonWrapper);
+    f("warmTrapLessonWrapperTouchIface", warmTrapLessonWrapperTouchIface);
+    f("warmTrapLessonWrapperPCIface", warmTrapLessonWrapperPCIface);
+}
+
+void BattleTutorialArrowController::Awake() {
+    if (instance() != nullptr && instance() != this) {
+        engine::Debug::LogError("BattleTutorialArrowController: a second instance destroys itself.");
+        Destroy(this);
+        return;
+    }
+    instance() = this;
+    isInstance = true;
+    Dispatcher::Subscribe<EventId::BattleTutorialSkipping, &BattleTutorialArrowController::OnSkipTutorial>(
+        this, EVENT_PRIORITY);
+}
+
+void BattleTutorialArrowController::OnDestroy() {
+    if (!isInstance)
+        return;
+    Dispatcher::Unsubscribe<EventId::BattleTutorialSkipping, &BattleTutorialArrowController::OnSkipTutorial>(this);
+    if (instance() == this)
+        instance() = nullptr;
+}
+
+engine::GameObject* BattleTutorialArrowController::WarmTrapLessonWrapper() const {
+    return BattleGUI::IsTargetPlatformForShowingJoysticks() ? warmTrapLessonWrapperTouchIface.get()
+                                                            : warmTrapLessonWrapperPCIface.get();
+}
+
+void BattleTutorialArrowController::SetActiveArrow(engine::GameObject* anchor, bool active) {
+    engine::GameObject* pointer = arrowPointer.get();
+    if (!pointer)
+        return;
+    if (active && anchor)
+        pointer->transform()->SetParent(anchor->transform(), false);
+    pointer->SetActive(active);
+}
+
+void BattleTutorialArrowController::OnSkipTutorial(EventInfo_SimpleEvent&) {
+    if (engine::GameObject* pointer = arrowPointer.get())
+        pointer->SetActive(false);
+}

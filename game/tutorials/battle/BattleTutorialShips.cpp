@@ -25,11 +25,6 @@ constexpr int32_t VOICE_KILL_ENEMIES_LESSON = 25;
 constexpr float BOT_CREATION_PAUSE = 2;
 constexpr float SUPER_WEAPON_DONE_ALPHA = 0.5F;
 constexpr std::size_t SHELL_TYPE_ITEM = 3;
-
-void SendAccomplished(BattleTutorial::BattleLessons lesson) {
-    EventInfo_I info(static_cast<int32_t>(lesson));
-    Dispatcher::Send<EventId::BattleLessonAccomplished>(info);
-}
 }  // namespace
 
 SwipeLessonAnimation* BattleTutorialShips::SwipeAnimation() const {
@@ -120,7 +115,7 @@ engine::Routine BattleTutorialShips::CheckIfTurretLessonIsDone() {
             break;
         co_yield nullptr;
     }
-    SendAccomplished(BattleLessons::turret);
+    LessonAccomplished(BattleLessons::turret);
 }
 
 void BattleTutorialShips::PointAtClosestEnemy() {
@@ -144,7 +139,7 @@ engine::Routine BattleTutorialShips::FireOnTargetLesson() {
         PointAtClosestEnemy();
         co_yield engine::WaitForFixedUpdate{};
     }
-    SendAccomplished(BattleLessons::fireOnTarget);
+    LessonAccomplished(BattleLessons::fireOnTarget);
     co_yield HideTutorMessage();
 }
 
@@ -163,7 +158,7 @@ engine::Routine BattleTutorialShips::UseSuperWeaponLesson() {
     StopBlinkingRoutines();
     GUIControlSpriteGroups::SetAlphaSpriteGroups(GUIControlSpriteGroups::SuperWeaponSprites(),
                                                  SUPER_WEAPON_DONE_ALPHA);
-    SendAccomplished(BattleLessons::useSuperWeapon);
+    LessonAccomplished(BattleLessons::useSuperWeapon);
     co_yield HideTutorMessage();
 }
 
@@ -185,6 +180,6 @@ engine::Routine BattleTutorialShips::KillEnemiesLesson() {
     SetArrowActive(false);
     if (const engine::Coroutine& search = EnemyFindingRoutine())
         StopCoroutine(search);
-    SendAccomplished(BattleLessons::killEnemies);
+    LessonAccomplished(BattleLessons::killEnemies);
     co_yield HideTutorMessage();
 }

@@ -16,6 +16,9 @@ public:
     bool isFirstHit = false;
     bool isSecondHit = false;
 
+    // The keyboard-and-mouse lessons end theirs as the tutorial's own do.
+    using BattleTutorial::LessonAccomplished;
+
     engine::Routine Lessons() override;
     engine::Routine KillEnemiesLesson() override;
     engine::Routine GreetingsCommander() override;

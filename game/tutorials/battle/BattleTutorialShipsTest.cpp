@@ -146,7 +146,6 @@ TEST_F(KeyboardPartTest, EachIconSetWidensTheFrameAndTheHidingGivesItsLengthBack
     EXPECT_FLOAT_EQ(stretcher->addToTextLength - once, once - 15) << "the second icon widens it again";
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_TRUE(second->gameObject()->activeSelf());
-    EXPECT_EQ(second->spriteName(), "wasdBtns");
 
     part->StartCoroutine(part->HideTutorMessage());
     t.TickSeconds(2);

@@ -28,10 +28,6 @@ constexpr int32_t VOICE_KILL_ENEMIES_LESSON = 25;
 constexpr float MOUSE_ICON_SCALE = 0.7F;
 constexpr float ICON_RAISE = 30;
 
-void SendAccomplished(Lessons lesson) {
-    EventInfo_I info(static_cast<int32_t>(lesson));
-    Dispatcher::Send<EventId::BattleLessonAccomplished>(info);
-}
 
 void TurnOnFirstStick() {
     if (JoystickManager* sticks = JoystickManager::Instance(); sticks && !sticks->joysticks.empty())
@@ -109,7 +105,7 @@ engine::Routine BattleTutorialShips_PC::CheckIfMoveLessonIsDone() {
     tutorial->StopBlinkingRoutines();
     if (const auto* sprites = GUIControlSpriteGroups::UpDownJoystickSprites())
         MiscTools::SetSpritesAlpha(*sprites, 1);
-    SendAccomplished(Lessons::move);
+    BattleTutorialShips::LessonAccomplished(Lessons::move);
 }
 
 engine::Routine BattleTutorialShips_PC::RotateTurretLesson() {
@@ -146,7 +142,7 @@ engine::Routine BattleTutorialShips_PC::FireLesson() {
         co_yield nullptr;
     if (!tutorial)
         co_return;
-    SendAccomplished(Lessons::fire);
+    BattleTutorialShips::LessonAccomplished(Lessons::fire);
     tutorial->StopBlinkingRoutines();
     GUIControlSpriteGroups::SetAlphaSpriteGroups(GUIControlSpriteGroups::PrimaryFireBtnSprites(), 1);
     co_yield HideTutorMessage();
@@ -177,7 +173,7 @@ engine::Routine BattleTutorialShips_PC::FireOnTargetLesson() {
     }
     if (!tutorial)
         co_return;
-    SendAccomplished(Lessons::fireOnTarget);
+    BattleTutorialShips::LessonAccomplished(Lessons::fireOnTarget);
     co_yield HideTutorMessage();
 }
 
@@ -201,6 +197,6 @@ engine::Routine BattleTutorialShips_PC::UseSuperWeaponLesson() {
         co_return;
     tutorial->StopBlinkingRoutines();
     GUIControlSpriteGroups::SetActiveSpriteGroups(GUIControlSpriteGroups::ConsumableButtonsForPCInterface(), true);
-    SendAccomplished(Lessons::useSuperWeapon);
+    BattleTutorialShips::LessonAccomplished(Lessons::useSuperWeapon);
     co_yield HideTutorMessage();
 }

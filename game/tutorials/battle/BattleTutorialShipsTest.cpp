@@ -119,8 +119,10 @@ protected:
         GameObject* panel = GameObject::Create("TutorPanel");
         label = panel->AddComponent<engine::ui::Label>();
         label->SetText("Sail with the arrows");
+        GameObject* frame = GameObject::Create("sprFrame");
+        frame->transform()->SetParent(panel->transform(), false);
+        frame->AddComponent<engine::ui::SlicedSprite>();
         stretcher = panel->AddComponent<StretchImageByText>();
-        stretcher->textMesh = label;
         stretcher->addToTextLength = 15;
         first = Icon("spr");
         second = Icon("sprAlt");
@@ -129,7 +131,9 @@ protected:
     engine::ui::Sprite* Icon(const char* name) {
         GameObject* icon = GameObject::Create(name);
         icon->SetActive(false);
-        return icon->AddComponent<engine::ui::Sprite>();
+        auto* sprite = icon->AddComponent<engine::ui::Sprite>();
+        sprite->SetCollection("DeepReign/Textures/TutorialKeys");
+        return sprite;
     }
 };
 
@@ -146,12 +150,14 @@ TEST_F(KeyboardPartTest, EachIconSetWidensTheFrameAndTheHidingGivesItsLengthBack
     EXPECT_FLOAT_EQ(stretcher->addToTextLength - once, once - 15) << "the second icon widens it again";
     EXPECT_TRUE(first->gameObject()->activeSelf());
     EXPECT_TRUE(second->gameObject()->activeSelf());
+    EXPECT_EQ(second->spriteName(), "wasdBtns");
 
     part->StartCoroutine(part->HideTutorMessage());
     t.TickSeconds(2);
     EXPECT_FALSE(first->gameObject()->activeSelf());
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(stretcher->addToTextLength, 15);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 TEST_F(KeyboardPartTest, WithoutAFrameTheIconsKeepTheirPlacesAndStillHide) {

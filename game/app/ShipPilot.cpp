@@ -55,6 +55,16 @@ bool InLesson(BattleTutorial::BattleLessons lesson) {
     return tutorial != nullptr && tutorial->CurrentBattleLesson() == lesson;
 }
 
+// In the training battle the player keeps the super weapon for the lesson that asks for it.
+bool HoldsSuperWeapon(const ConsumableInfo& info) {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    if (tutorial == nullptr || !info.IsSuperWeapon())
+        return false;
+    using Lessons = BattleTutorial::BattleLessons;
+    const Lessons lesson = tutorial->CurrentBattleLesson();
+    return lesson != Lessons::useSuperWeapon && lesson != Lessons::killEnemies;
+}
+
 }  // namespace
 
 VehicleController* NearestEnemy(const VehicleController& ship) {
@@ -243,7 +253,8 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
-    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), ENGAGE_RANGE)) {
+    const float engage = BattleTutorial::Instance() ? TRAINING_ENGAGE_RANGE : ENGAGE_RANGE;
+    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), engage)) {
         SteerTowards(hands, ship, toEnemy);
         return;
     }
@@ -408,7 +419,8 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
             continue;
         const BattleConsumableButton* button = ConsumableButtonOf(action);
         const ConsumableInfo* info = button ? button->Info() : nullptr;
-        if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active)
+        if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active ||
+            HoldsSuperWeapon(*info))
             continue;
         const std::optional<ConsumableAim> aim = WhenToUse(*info, sight);
         const BattleConsumable* own = ship.GetConsumable(info->id);

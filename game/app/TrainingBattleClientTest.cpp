@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/json/Json.h"
+#include "game/core/tools/HookSwap.h"
+#include "game/hangar/HangarController.h"
+#include "game/hud/BattleGUI.h"
 #include "game/data/ProfileInfo.h"
 #include "game/tutorials/BattleTutorial.h"
 
@@ -21,8 +26,8 @@ namespace {
 using engine::testing::LogCapture;
 using Lesson = BattleTutorial::BattleLessons;
 
-// Whole seconds of battle at 60 frames a second: the lessons, their messages and the three bots sunk.
-constexpr int kTrainingFrames = 60 * 420;
+// Frames, at 60 a second, of the road into the training battle and its lessons up to the kill lesson.
+constexpr int kTrainingFrames = 60 * 240;
 
 // What one client's training battle told: the lessons begun and done, the voice lines asked for, and the
 // bots' hit points when the kill lesson began.
@@ -79,59 +84,59 @@ std::string Names(const std::vector<Lesson>& lessons) {
     return text;
 }
 
-// A new player's first run: the hangar sends it into the training battle, the headless player plays its
-// lessons, and the battle ends itself; the road then goes on in the hangar.
-void PlayTheTrainingBattle(bool touch, Witness& witness, LogCapture& log,
-                           deepreign::testing::TestClients& clients) {
+// A new player's first run: the hangar sends it into the training battle and the headless player plays its
+// lessons until the test has seen the lesson it waits for. The program's own test plays it to its end.
+void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached, Witness& witness,
+                                LogCapture& log, deepreign::testing::TestClients& clients) {
     deepreign::ClientOptions options;
     options.script.goToBattle = true;
-    clients.Add(options, [&] {
-        engine::Application::SetPlatform(touch ? engine::RuntimePlatform::Android
-                                               : engine::RuntimePlatform::WindowsPlayer);
-        witness.Subscribe();
-    });
-    auto& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([] { return engine::Application::IsQuitRequested(); }, kTrainingFrames))
+    clients.Add(options, [&] { witness.Subscribe(); });
+    // A device that reports no touch, as a desktop's keyboard and mouse play; the hook is connected on the
+    // way to the hangar.
+    std::optional<core::HookSwap<decltype(BattleGUI::touchSupported)>> desktop;
+    if (!touch) {
+        ASSERT_TRUE(clients.Clients().TickUntil([] { return HangarController::Instance() != nullptr; },
+                                                kTrainingFrames))
+            << log.Text();
+        desktop.emplace(BattleGUI::touchSupported, [] { return false; });
+    }
+    ASSERT_TRUE(clients.Clients().TickUntil(
+        [&] { return reached() || engine::Application::IsQuitRequested(); }, kTrainingFrames))
         << log.Text();
-    EXPECT_EQ(engine::Application::QuitExitCode(), 0) << log.Text();
-    EXPECT_TRUE(clients.Root(0).RoadCompleted());
+    ASSERT_TRUE(reached()) << log.Text();
 }
 
-TEST(TrainingBattleTest, ANewPlayerLearnsEveryNavalLessonInOrderAndTheServerKeepsItDone) {
+TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsHarmNobody) {
     LogCapture log;
     deepreign::testing::TestClients clients;
     Witness witness;
-    PlayTheTrainingBattle(true, witness, log, clients);
+    PlayTheTrainingBattleUntil(
+        true, [&] { return witness.inKillLesson; }, witness, log, clients);
 
-    EXPECT_EQ(Names(witness.started), Names(NavalOrder()));
-    EXPECT_EQ(Names(witness.accomplished), Names(NavalOrder()));
+    const std::vector<Lesson> order = NavalOrder();
+    EXPECT_EQ(Names(witness.started), Names(order));
+    EXPECT_EQ(Names(witness.accomplished), Names({order.begin(), order.end() - 1}));
     EXPECT_TRUE(witness.Heard(Lesson::move, 54)) << "the touch sequence's move stick line";
     EXPECT_TRUE(witness.Heard(Lesson::turret, 58));
-    EXPECT_NE(log.Text().find("End battle! Cause = FinishedTutorial"), std::string::npos);
-    // The hit lessons harm nobody: the bots enter the kill lesson whole, and none sank before it.
+    // The bots came with the first hit lesson and enter the kill lesson whole: none sank before it.
     EXPECT_EQ(witness.killsBeforeKillLesson, 0);
     ASSERT_EQ(witness.botArmorAtKillLesson.size(), 3U);
     for (const auto& [armor, maxArmor] : witness.botArmorAtKillLesson)
         EXPECT_EQ(armor, maxArmor);
-
-    const std::vector<std::string> devices = clients.Server().StoredDevices();
-    ASSERT_EQ(devices.size(), 1U);
-    core::JsonNode stored;
-    std::string error;
-    ASSERT_TRUE(core::ParseJson(clients.Server().StoredProfile(devices[0])->dump(), stored, error)) << error;
-    EXPECT_TRUE(stored["data"]["CompletedTutorials"].value("battleTutorial", false)) << stored.dump();
+    EXPECT_NE(log.Text().find("[Pilot] Uses guided_missile on"), std::string::npos);
 }
 
-TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInTheSameOrder) {
+TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {
     LogCapture log;
     deepreign::testing::TestClients clients;
     Witness witness;
-    PlayTheTrainingBattle(false, witness, log, clients);
+    const auto moveLine = [&] { return witness.Heard(Lesson::move, 55) || witness.Heard(Lesson::move, 54); };
+    PlayTheTrainingBattleUntil(false, moveLine, witness, log, clients);
 
-    EXPECT_EQ(Names(witness.started), Names(NavalOrder()));
+    EXPECT_EQ(Names(witness.started), "greetings, move");
     EXPECT_TRUE(witness.Heard(Lesson::move, 55)) << "the keyboard sequence's move keys line";
-    EXPECT_FALSE(witness.Heard(Lesson::turret, 58));
-    EXPECT_TRUE(witness.Heard(Lesson::fire, 22));
+    EXPECT_FALSE(witness.Heard(Lesson::move, 54)) << "the touch sequence's move stick line";
+    EXPECT_NE(log.Text().find("The tutor says: Sail with W and S"), std::string::npos) << log.Text();
 }
 
 }  // namespace

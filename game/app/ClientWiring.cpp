@@ -196,6 +196,10 @@ void ConnectBattleScreen() {
     aiming.showGunSightForWorld = &BattleGUI::ShowGunSightForWorld;
     aiming.hideGunSight = &BattleGUI::HideGunSight;
     BattleController::setStatusText = &BattleGUI::SetStatusText;
+    BattleController::battleHudRoot = []() -> engine::Transform* {
+        BattleGUI* hud = BattleGUI::Instance();
+        return hud ? hud->transform() : nullptr;
+    };
     BattleRulesLinks::returnCameraToStart = [] {
         if (BattleCamera* camera = BattleCamera::Instance())
             camera->ReturnToStart();

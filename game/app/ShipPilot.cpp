@@ -23,6 +23,7 @@
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/controls/input/BattleControlsLinks.h"
+#include "game/controls/input/JoystickController.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -213,6 +214,10 @@ void ShipPilot::ShiftGears(PilotHands& hands, const VehicleController& ship) {
         upshiftsLeft_ = ClientRoot::Script().upshifts;
     if (upshiftsLeft_ == 0 || engine::Time::time() < nextTapAt_)
         return;
+    // A training battle hands over the helm only in its move lesson: taps on a stick that is off are lost.
+    if (const JoystickManager* sticks = JoystickManager::Instance(); sticks && !sticks->joysticks.empty())
+        if (const JoystickController* helm = sticks->joysticks.front(); helm && !helm->IsOn())
+            return;
     nextTapAt_ = engine::Time::time() + TAP_SECONDS;
     if (hands.GetButton(UPSHIFT)) {
         hands.Release(UPSHIFT);

@@ -386,8 +386,26 @@ void BattleController::Awake() {
 }
 
 void BattleController::Start() {
-    if (isPrimary)
-        LoadAllVehicles();
+    if (!isPrimary)
+        return;
+    LoadAllVehicles();
+    AddBattleTutorialComponent();
+}
+
+void BattleController::AddBattleTutorialComponent() {
+    if (!ProfileInfo::IsBattleTutorial() || !battleHudRoot)
+        return;
+    AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Template>(
+        "tutorials", "BattleTutorial", this, [](engine::Template* tutorialTemplate) {
+            engine::Transform* hud = battleHudRoot();
+            if (!tutorialTemplate || !hud) {
+                engine::Debug::LogWarning("[BattleController] The training battle has no tutorial: " +
+                                          std::string(tutorialTemplate ? "no battle screen" : "no template"));
+                return;
+            }
+            if (engine::GameObject* tutorial = engine::Instantiate(tutorialTemplate, hud))
+                tutorial->SetName("BattleTutorial");
+        });
 }
 
 void BattleController::LoadAllVehicles() {

@@ -177,6 +177,9 @@ public:
     // runs out, natural or hastened.
     static inline core::Hook<void(std::function<void()> ended)> respawnCountdown{
         "BattleController::respawnCountdown"};
+    // The battle screen's root, under which a training battle places its tutorial; unconnected, no tutorial
+    // is placed.
+    static inline core::Hook<engine::Transform*()> battleHudRoot{"BattleController::battleHudRoot"};
     // The countdown's end: the player's ship comes back while the room link holds.
     void AfterCountdown();
 
@@ -189,6 +192,8 @@ public:
 private:
     void LoadAllVehicles();
     void LoadCrews();
+    // In a training battle, the tutorial's template of the bundle "tutorials" under the battle screen.
+    void AddBattleTutorialComponent();
     // Creates a vehicle from a loaded template; null, with an error, when it cannot.
     VehicleController* CreateVehicle(const std::string& prefabName, engine::Vector3 position,
                                      engine::Quaternion rotation, int viewId);

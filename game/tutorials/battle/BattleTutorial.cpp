@@ -450,11 +450,15 @@ engine::Routine BattleTutorial::CheckIfPickUpBonusLessonIsDone() {
     }
     co_yield engine::WaitUntil([this] { return static_cast<bool>(closestBonus); });
     SetUpArrow();
+    // A taken bonus is gone at once; without the done flag in the wait the lesson would wait for the next
+    // bonus to appear before it noticed.
     while (!bonusLessonIsDone) {
-        while (!closestBonus) {
+        while (!closestBonus && !bonusLessonIsDone) {
             SetArrowActive(false);
             co_yield engine::WaitForFixedUpdate{};
         }
+        if (!closestBonus)
+            break;
         SetArrowActive(true);
         TurnArrow(closestBonus->transform()->position());
         co_yield engine::WaitForFixedUpdate{};
@@ -496,11 +500,14 @@ engine::Routine BattleTutorial::KillEnemiesLesson() {
     SetCurrentBattleLesson(BattleLessons::killEnemies);
     co_yield ShowTutorMessage(KeyKillEnemies(), VOICE_KILL_ENEMIES_LESSON);
     SetUpArrow();
+    // With every enemy sunk the search finds no target; the lesson must still see that it is done.
     while (!allBotsDead) {
-        while (!closestEnemy) {
+        while (!closestEnemy && !allBotsDead) {
             SetArrowActive(false);
             co_yield engine::WaitForFixedUpdate{};
         }
+        if (!closestEnemy)
+            break;
         SetArrowActive(true);
         TurnArrow(closestEnemy->transform()->position());
         co_yield engine::WaitForFixedUpdate{};

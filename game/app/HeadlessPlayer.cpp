@@ -83,7 +83,6 @@
 #include "game/services/Loading.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
-#include "game/tutorials/BattleTutorial.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
@@ -950,15 +949,12 @@ engine::Routine HeadlessPlayer::InBattle() {
     } else if (!leaveNow_ && !stayOver()) {
         // The battle ended first: by its clock the road still goes on to the hangar; anything else sent the
         // player away.
-        // The training battle ends itself once its lessons are done.
-        const bool tutorialDone = BattleTutorial::IsCompleted() && BattleTutorial::Instance();
-        if (!BattleController::BattleAccomplished() && !tutorialDone) {
+        if (!BattleController::BattleAccomplished()) {
             Fail("The battle sent the player back to the hangar before the player left it" +
                  BattleServerFailure());
             co_return;
         }
-        engine::Debug::Log(tutorialDone ? "The training battle is over; the player goes back to the hangar."
-                                        : "The battle's time is up; the player goes back to the hangar.");
+        engine::Debug::Log("The battle's time is up; the player goes back to the hangar.");
         whereabouts_ = "leaving the battle";
         co_yield ReadEndTable();
     } else {

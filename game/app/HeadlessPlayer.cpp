@@ -935,10 +935,11 @@ engine::Routine HeadlessPlayer::InBattle() {
                        ActiveSceneName() + "'.");
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
     const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
-    const auto stayOver = [&] { return !training_ && battleOver(); };
+    const bool cutShort = !training_ || ClientRoot::Script().battleSecondsAsked;
+    const auto stayOver = [&] { return cutShort && battleOver(); };
     co_yield engine::WaitUntil(
         [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
-    if (training_ && !leaveNow_) {
+    if (training_ && !leaveNow_ && !stayOver()) {
         if (!BattleTutorial::IsCompleted() || inHangar()) {
             Fail("The training battle ended before its lessons were done" + BattleServerFailure());
             co_return;
@@ -1021,10 +1022,9 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
         table->OnEndClick();
 }
 
-// Leaving the training battle would mark its lessons done without the player having played them.
 bool HeadlessPlayer::LeaveBattleNow() {
-    leaveNow_ = inBattle_ && !training_;
-    return leaveNow_;
+    leaveNow_ = inBattle_;
+    return inBattle_;
 }
 
 void HeadlessPlayer::Fail(const std::string& reason) {

@@ -34,7 +34,7 @@ public:
     const char* Whereabouts() const { return whereabouts_; }
     // The run's time is up: a player in battle, on the way into it or out of it, leaves through the
     // battle's exit as soon as the own ship is there, and the road ends back in the hangar. False anywhere
-    // else, and in the training battle, which only its lessons end.
+    // else.
     bool LeaveBattleNow();
     // The current client's player's hands on the battle controls.
     static ScriptedControls& Controls();

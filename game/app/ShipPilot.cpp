@@ -268,8 +268,9 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     engine::Vector3 abeam = engine::Vector3::Cross(engine::Vector3::up(), toEnemy);
     if (engine::Vector3::Dot(abeam, Flat(ship.transform()->forward())) < 0)
         abeam = abeam * -1.0F;
+    // A training bot that strays to the map's edge is followed there: the lesson ends only when it sinks.
     const engine::Vector3 out = Flat(from);
-    if (out.magnitude() > MIDDLE_LEASH && engine::Vector3::Dot(abeam, out) > 0)
+    if (!BattleTutorial::Instance() && out.magnitude() > MIDDLE_LEASH && engine::Vector3::Dot(abeam, out) > 0)
         abeam = abeam * -1.0F;
     SteerTowards(hands, ship, abeam);
 }

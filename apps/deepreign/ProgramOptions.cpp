@@ -145,6 +145,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
                 return false;
             script.battleSeconds = seconds;
+            script.battleSecondsAsked = true;
             return true;
         });
     cli::Add(app, "--log", "LEVEL", "level of every log channel: Verbose, Log, Warning or Error",

@@ -97,6 +97,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(script.remapKey->key, engine::KeyCode::Space);
     EXPECT_EQ(script.editHudControl, "Fire");
     EXPECT_DOUBLE_EQ(script.battleSeconds, 4.5);
+    EXPECT_TRUE(script.battleSecondsAsked);
     EXPECT_TRUE(script.goToBattle);
 }
 
@@ -121,6 +122,7 @@ TEST(ProgramOptions, DefaultsLeaveTheClientItsOwnLimitsAndAskForNothing) {
     EXPECT_FALSE(script.remapKey);
     EXPECT_TRUE(script.map.empty()) << "the card the selection offers";
     EXPECT_DOUBLE_EQ(script.battleSeconds, 10);
+    EXPECT_FALSE(script.battleSecondsAsked) << "the training battle is played to its end";
     EXPECT_TRUE(script.goToBattle) << "the program's player goes into battle";
 }
 

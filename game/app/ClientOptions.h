@@ -37,6 +37,8 @@ struct PlayerScript {
     std::string map;
     // Seconds the player stays in battle before leaving for the hangar.
     double battleSeconds = 10;
+    // The training battle ends itself after its lessons: only seconds asked for cut it short.
+    bool battleSecondsAsked = false;
     // Presses of the upshift button the player makes each time the own ship comes into the battle.
     int upshifts = 3;
     // Whether the player goes from the hangar into battle when no map is named; the program does, a test

@@ -206,6 +206,8 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         deepreign::ClientOptions options;
         options.script.map = c.map;
         options.script.battleSeconds = 1;
+        // A second in the new player's training battle too, as on the command line.
+        options.script.battleSecondsAsked = true;
         // Pictures take their time: one run shows the page is pictured.
         const bool pictured = std::string_view(c.map) == "scnb_dr_map_02";
         if (pictured)

@@ -52,6 +52,7 @@
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
+#include "game/tutorials/BattleTutorial.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -85,7 +86,6 @@
 #include "game/services/Loading.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
-#include "game/tutorials/BattleTutorial.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
@@ -996,6 +996,8 @@ ScriptedControls& HeadlessPlayer::Controls() {
 engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "loading the battle";
     inBattle_ = true;
+    // The training battle is played through its lessons to its own end, however long they take.
+    training_ = ProfileInfo::IsBattleTutorial();
     counts_ = gameObject()->AddComponent<BattleCounts>();
     const auto deadline = [](double seconds) {
         return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
@@ -1019,21 +1021,28 @@ engine::Routine HeadlessPlayer::InBattle() {
     engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
                        ActiveSceneName() + "'.");
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
-    const auto stayOver = deadline(ClientRoot::Script().battleSeconds);
+    const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
+    const bool cutShort = !training_ || ClientRoot::Script().battleSecondsAsked;
+    const auto stayOver = [&] { return cutShort && battleOver(); };
     co_yield engine::WaitUntil(
         [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
-    if (!leaveNow_ && !stayOver()) {
+    if (training_ && !leaveNow_ && !stayOver()) {
+        if (!BattleTutorial::IsCompleted() || inHangar()) {
+            Fail("The training battle ended before its lessons were done" + BattleServerFailure());
+            co_return;
+        }
+        engine::Debug::Log("The training battle ends with its lessons done; the player goes back to the hangar.");
+        whereabouts_ = "leaving the training battle";
+        co_yield ReadEndTable();
+    } else if (!leaveNow_ && !stayOver()) {
         // The battle ended first: by its clock the road still goes on to the hangar; anything else sent the
         // player away.
-        // The training battle ends itself once its lessons are done.
-        const bool tutorialDone = BattleTutorial::IsCompleted() && BattleTutorial::Instance();
-        if (!BattleController::BattleAccomplished() && !tutorialDone) {
+        if (!BattleController::BattleAccomplished()) {
             Fail("The battle sent the player back to the hangar before the player left it" +
                  BattleServerFailure());
             co_return;
         }
-        engine::Debug::Log(tutorialDone ? "The training battle is over; the player goes back to the hangar."
-                                        : "The battle's time is up; the player goes back to the hangar.");
+        engine::Debug::Log("The battle's time is up; the player goes back to the hangar.");
         whereabouts_ = "leaving the battle";
         co_yield ReadEndTable();
     } else {

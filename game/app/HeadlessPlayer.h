@@ -92,6 +92,8 @@ private:
     bool leaveNow_ = false;
     // The battle the tutorials took the player into before the hangar.
     bool trainingFirst_ = false;
+    // The battle now is the training battle: it runs to its own end unless a time was asked for.
+    bool training_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";

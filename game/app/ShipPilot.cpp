@@ -21,12 +21,14 @@
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/ship/ShipController.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/panels/BattleChatCommands.h"
+#include "game/tutorials/BattleTutorial.h"
 #include "game/ui/Localizer.h"
 
 namespace deepreign {
@@ -47,6 +49,21 @@ constexpr float PITCH_FULL_STICK = 2;
 
 engine::Vector3 Flat(engine::Vector3 v) {
     return {v.x, 0, v.z};
+}
+
+bool InLesson(BattleTutorial::BattleLessons lesson) {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    return tutorial != nullptr && tutorial->CurrentBattleLesson() == lesson;
+}
+
+// In the training battle the player keeps the super weapon for the lesson that asks for it.
+bool HoldsSuperWeapon(const ConsumableInfo& info) {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    if (tutorial == nullptr || !info.IsSuperWeapon())
+        return false;
+    using Lessons = BattleTutorial::BattleLessons;
+    const Lessons lesson = tutorial->CurrentBattleLesson();
+    return lesson != Lessons::useSuperWeapon && lesson != Lessons::killEnemies;
 }
 
 }  // namespace
@@ -81,7 +98,7 @@ void ShipPilot::Update() {
     }
     if (!alive_)
         StartLife(*ship);
-    ShiftGears(hands);
+    ShiftGears(hands, *ship);
     const VehicleController* enemy = NearestEnemy(*ship);
     Steer(hands, *ship, enemy);
     Aim(hands, *ship, enemy);
@@ -188,7 +205,13 @@ void ShipPilot::StartLife(const VehicleController& ship) {
                      upshiftsLeft_));
 }
 
-void ShipPilot::ShiftGears(PilotHands& hands) {
+void ShipPilot::ShiftGears(PilotHands& hands, const VehicleController& ship) {
+    // The training battle lets the gears go only from its move lesson on: until the ship makes way, the
+    // player shifts up again.
+    const auto* hull = dynamic_cast<const ShipController*>(&ship);
+    if (upshiftsLeft_ == 0 && BattleTutorial::Instance() && hull && hull->CurrentGear() <= 0 &&
+        !hands.GetButton(UPSHIFT))
+        upshiftsLeft_ = ClientRoot::Script().upshifts;
     if (upshiftsLeft_ == 0 || engine::Time::time() < nextTapAt_)
         return;
     // A training battle hands over the helm only in its move lesson: taps on a stick that is off are lost.
@@ -235,7 +258,8 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
-    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), ENGAGE_RANGE)) {
+    const float engage = BattleTutorial::Instance() ? TRAINING_ENGAGE_RANGE : ENGAGE_RANGE;
+    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), engage)) {
         SteerTowards(hands, ship, toEnemy);
         return;
     }
@@ -244,8 +268,9 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     engine::Vector3 abeam = engine::Vector3::Cross(engine::Vector3::up(), toEnemy);
     if (engine::Vector3::Dot(abeam, Flat(ship.transform()->forward())) < 0)
         abeam = abeam * -1.0F;
+    // A training bot that strays to the map's edge is followed there: the lesson ends only when it sinks.
     const engine::Vector3 out = Flat(from);
-    if (out.magnitude() > MIDDLE_LEASH && engine::Vector3::Dot(abeam, out) > 0)
+    if (!BattleTutorial::Instance() && out.magnitude() > MIDDLE_LEASH && engine::Vector3::Dot(abeam, out) > 0)
         abeam = abeam * -1.0F;
     SteerTowards(hands, ship, abeam);
 }
@@ -273,7 +298,8 @@ void ShipPilot::Aim(PilotHands& hands, VehicleController& ship, const VehicleCon
     engine::Transform* camera = ship.ForCam();
     engine::Transform* look = ship.LookPoint();
     if (!enemy || !camera || !look) {
-        hands.SetAxis(VIEW_YAW, 0);
+        // The turret lesson asks for a swipe, and the player swipes the view round.
+        hands.SetAxis(VIEW_YAW, InLesson(BattleTutorial::BattleLessons::turret) ? 1.0F : 0.0F);
         hands.SetAxis(VIEW_PITCH, 0);
         return;
     }
@@ -399,7 +425,8 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
             continue;
         const BattleConsumableButton* button = ConsumableButtonOf(action);
         const ConsumableInfo* info = button ? button->Info() : nullptr;
-        if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active)
+        if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active ||
+            HoldsSuperWeapon(*info))
             continue;
         const std::optional<ConsumableAim> aim = WhenToUse(*info, sight);
         const BattleConsumable* own = ship.GetConsumable(info->id);

@@ -41,6 +41,8 @@ public:
     // Within this range the helm keeps the enemy abeam instead of closing on it: all turrets bear, and the
     // ships do not ram. A super weapon of shorter reach brings the ship closer (DuelRange).
     static constexpr float ENGAGE_RANGE = 160;
+    // The training battle's bots are sunk from closer, where the salvos hit a ship that sails away.
+    static constexpr float TRAINING_ENGAGE_RANGE = 60;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
     // Seconds between the player's reports of the enemy it steers for.
@@ -70,7 +72,7 @@ public:
 private:
     PilotHands& Hands();
     void StartLife(const VehicleController& ship);
-    void ShiftGears(PilotHands& hands);
+    void ShiftGears(PilotHands& hands, const VehicleController& ship);
     void Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading);
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);

@@ -1,0 +1,47 @@
+# A new player's road over two runs on one fresh data folder. The first run plays the training battle
+# through its lessons to its own end, and the server keeps the battle tutorial done; the second run starts
+# past it and plays a battle in a room with bots. Each run must end its road (exit code 0).
+#   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -DSECOND_ARGS="c;d" -P RunNewPlayer.cmake
+file(REMOVE_RECURSE "${DATA}")
+set(lessons greetings move turret pickUpBonus fire fireOnTarget useSuperWeapon killEnemies)
+
+execute_process(COMMAND ${PROGRAM} ${ARGS} --data "${DATA}" RESULT_VARIABLE code OUTPUT_VARIABLE out
+  ERROR_VARIABLE out)
+message("${out}")
+if(NOT code STREQUAL 0)
+  message(FATAL_ERROR "the first run exited with ${code}")
+endif()
+set(rest "${out}")
+foreach(lesson IN LISTS lessons)
+  foreach(line "Lesson ${lesson} begins." "Lesson ${lesson} accomplished.")
+    string(FIND "${rest}" "[BattleTutorial] ${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the training battle did not log, in its order: ${line}")
+    endif()
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+  endforeach()
+endforeach()
+foreach(line "End battle! Cause = FinishedTutorial" "The training battle ends with its lessons done"
+    "The player is back in the hangar" "Summary: ")
+  string(FIND "${rest}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "after the lessons the first run did not log: ${line}")
+  endif()
+endforeach()
+file(STRINGS "${DATA}/gameserver/gameserver.db" done REGEX "\"CompletedTutorials\":{\"battleTutorial\":true")
+if(NOT done)
+  message(FATAL_ERROR "the server did not keep the battle tutorial done")
+endif()
+
+execute_process(COMMAND ${PROGRAM} ${SECOND_ARGS} --data "${DATA}" RESULT_VARIABLE code OUTPUT_VARIABLE out
+  ERROR_VARIABLE out)
+message("${out}")
+if(NOT code STREQUAL 0)
+  message(FATAL_ERROR "the second run exited with ${code}")
+endif()
+if(out MATCHES "\\[BattleTutorial\\]")
+  message(FATAL_ERROR "the second run played the training battle again")
+endif()
+if(NOT out MATCHES "The player goes into battle on [^\n]*\n.*\\[BotDispatcher\\] A bot enters the battle: .*The player is back in the hangar.*Summary: ")
+  message(FATAL_ERROR "the second run played no battle with bots in a room")
+endif()

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/TestClients.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/tools/HookSwap.h"
+#include "game/hangar/HangarController.h"
+#include "game/hud/BattleGUI.h"
+#include "game/data/ProfileInfo.h"
+#include "game/tutorials/BattleTutorial.h"
+
+namespace {
+
+using engine::testing::LogCapture;
+using Lesson = BattleTutorial::BattleLessons;
+
+// Frames, at 60 a second, of the road into the training battle and its lessons up to the kill lesson.
+constexpr int kTrainingFrames = 60 * 240;
+
+// What one client's training battle told: the lessons begun and done, the voice lines asked for, and the
+// bots' hit points when the kill lesson began.
+struct Witness {
+    std::vector<Lesson> started;
+    std::vector<Lesson> accomplished;
+    std::vector<std::pair<Lesson, int32_t>> voices;
+    std::vector<std::pair<int, int>> botArmorAtKillLesson;
+    int killsBeforeKillLesson = 0;
+    bool inKillLesson = false;
+
+    Dispatcher::Handler<EventId::BattleLessonStarted> onStarted{[this](EventInfo_I& info) {
+        const auto lesson = static_cast<Lesson>(info.int1);
+        started.push_back(lesson);
+        if (lesson != Lesson::killEnemies)
+            return;
+        inKillLesson = true;
+        if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
+            for (const auto& [id, ref] : *vehicles)
+                if (const VehicleController* ship = ref.get(); ship && !ship->IsMain())
+                    botArmorAtKillLesson.emplace_back(ship->Armor(), ship->MaxArmor());
+    }};
+    Dispatcher::Handler<EventId::BattleLessonAccomplished> onDone{
+        [this](EventInfo_I& info) { accomplished.push_back(static_cast<Lesson>(info.int1)); }};
+    Dispatcher::Handler<EventId::VoiceRequired> onVoice{[this](EventInfo_I& info) {
+        voices.emplace_back(started.empty() ? Lesson::greetings : started.back(), info.int1);
+    }};
+    Dispatcher::Handler<EventId::TankKilled> onKill{[this](EventInfo_III&) {
+        if (!inKillLesson)
+            ++killsBeforeKillLesson;
+    }};
+
+    void Subscribe() {
+        Dispatcher::Subscribe<EventId::BattleLessonStarted>(onStarted);
+        Dispatcher::Subscribe<EventId::BattleLessonAccomplished>(onDone);
+        Dispatcher::Subscribe<EventId::VoiceRequired>(onVoice);
+        Dispatcher::Subscribe<EventId::TankKilled>(onKill);
+    }
+    bool Heard(Lesson lesson, int32_t voice) const {
+        return std::find(voices.begin(), voices.end(), std::pair{lesson, voice}) != voices.end();
+    }
+};
+
+std::vector<Lesson> NavalOrder() {
+    return {Lesson::greetings,    Lesson::move,         Lesson::turret,
+            Lesson::pickUpBonus,  Lesson::fire,         Lesson::fireOnTarget,
+            Lesson::useSuperWeapon, Lesson::killEnemies};
+}
+
+std::string Names(const std::vector<Lesson>& lessons) {
+    std::string text;
+    for (const Lesson lesson : lessons)
+        text += std::string(text.empty() ? "" : ", ") + std::string(engine::EnumName(lesson));
+    return text;
+}
+
+// A new player's first run: the hangar sends it into the training battle and the headless player plays its
+// lessons until the test has seen the lesson it waits for. The program's own test plays it to its end.
+void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached, Witness& witness,
+                                LogCapture& log, deepreign::testing::TestClients& clients) {
+    deepreign::ClientOptions options;
+    options.script.goToBattle = true;
+    clients.Add(options, [&] { witness.Subscribe(); });
+    // A device that reports no touch, as a desktop's keyboard and mouse play; the hook is connected on the
+    // way to the hangar.
+    std::optional<core::HookSwap<decltype(BattleGUI::touchSupported)>> desktop;
+    if (!touch) {
+        ASSERT_TRUE(clients.Clients().TickUntil([] { return HangarController::Instance() != nullptr; },
+                                                kTrainingFrames))
+            << log.Text();
+        desktop.emplace(BattleGUI::touchSupported, [] { return false; });
+    }
+    ASSERT_TRUE(clients.Clients().TickUntil(
+        [&] { return reached() || engine::Application::IsQuitRequested(); }, kTrainingFrames))
+        << log.Text();
+    ASSERT_TRUE(reached()) << log.Text();
+}
+
+TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsHarmNobody) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    Witness witness;
+    PlayTheTrainingBattleUntil(
+        true, [&] { return witness.inKillLesson; }, witness, log, clients);
+
+    const std::vector<Lesson> order = NavalOrder();
+    EXPECT_EQ(Names(witness.started), Names(order));
+    EXPECT_EQ(Names(witness.accomplished), Names({order.begin(), order.end() - 1}));
+    EXPECT_TRUE(witness.Heard(Lesson::move, 54)) << "the touch sequence's move stick line";
+    EXPECT_TRUE(witness.Heard(Lesson::turret, 58));
+    // The bots came with the first hit lesson and enter the kill lesson whole: none sank before it.
+    EXPECT_EQ(witness.killsBeforeKillLesson, 0);
+    ASSERT_EQ(witness.botArmorAtKillLesson.size(), 3U);
+    for (const auto& [armor, maxArmor] : witness.botArmorAtKillLesson)
+        EXPECT_EQ(armor, maxArmor);
+    EXPECT_NE(log.Text().find("[Pilot] Uses guided_missile on"), std::string::npos);
+}
+
+TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {
+    LogCapture log;
+    deepreign::testing::TestClients clients;
+    Witness witness;
+    const auto moveLine = [&] { return witness.Heard(Lesson::move, 55) || witness.Heard(Lesson::move, 54); };
+    PlayTheTrainingBattleUntil(false, moveLine, witness, log, clients);
+
+    EXPECT_EQ(Names(witness.started), "greetings, move");
+    EXPECT_TRUE(witness.Heard(Lesson::move, 55)) << "the keyboard sequence's move keys line";
+    EXPECT_FALSE(witness.Heard(Lesson::move, 54)) << "the touch sequence's move stick line";
+    EXPECT_NE(log.Text().find("The tutor says: Sail with W and S"), std::string::npos) << log.Text();
+}
+
+}  // namespace

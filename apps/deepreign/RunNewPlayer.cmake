@@ -1,8 +1,12 @@
 # A new player's road over two runs on one fresh data folder. The first run plays the training battle
 # through its lessons to its own end, and the server keeps the battle tutorial done; the second run starts
-# past it and plays a battle in a room with bots. Each run must end its road (exit code 0).
+# past it and plays a battle in a room with bots. Each run must end its road (exit code 0). With
+# -DSTART_PROFILE=file the server's new players start with the members of that file.
 #   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -DSECOND_ARGS="c;d" -P RunNewPlayer.cmake
 file(REMOVE_RECURSE "${DATA}")
+if(DEFINED START_PROFILE)
+  configure_file(${START_PROFILE} ${DATA}/gameserver/start-profile.json COPYONLY)
+endif()
 set(lessons greetings move turret pickUpBonus fire fireOnTarget useSuperWeapon killEnemies)
 
 execute_process(COMMAND ${PROGRAM} ${ARGS} --data "${DATA}" RESULT_VARIABLE code OUTPUT_VARIABLE out
@@ -22,11 +26,12 @@ foreach(lesson IN LISTS lessons)
   endforeach()
 endforeach()
 foreach(line "End battle! Cause = FinishedTutorial" "The training battle ends with its lessons done"
-    "The player is back in the hangar" "Summary: ")
+    "The player is back in the hangar" ${AFTER_LESSONS} "Summary: ")
   string(FIND "${rest}" "${line}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "after the lessons the first run did not log: ${line}")
+    message(FATAL_ERROR "after the lessons the first run did not log, in its order: ${line}")
   endif()
+  string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
 file(STRINGS "${DATA}/gameserver/gameserver.db" done REGEX "\"CompletedTutorials\":{\"battleTutorial\":true")
 if(NOT done)

@@ -64,6 +64,7 @@ TEST(HangarTutorialsClientTest, TheTutorialsAloneTakeANewPlayerIntoTheTrainingBa
     deepreign::ClientOptions options;
     options.script.goToBattle = true;
     options.script.battleSeconds = 1;
+    options.script.battleSecondsAsked = true;
     clients.Add(options);
     auto& lockstep = clients.Clients();
     ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))

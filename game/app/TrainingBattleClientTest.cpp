@@ -11,6 +11,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
+#include "game/tutorials/hangar/TutorialsController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -91,11 +92,11 @@ void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached
     deepreign::ClientOptions options;
     options.script.goToBattle = true;
     clients.Add(options, [&] { witness.Subscribe(); });
-    // A device that reports no touch, as a desktop's keyboard and mouse play; the hook is connected on the
-    // way to the hangar.
+    // A device that reports no touch, as a desktop's keyboard and mouse play; the hook is connected with the
+    // project's installer, which makes the tutorials' controller, before the tutorials take the player in.
     std::optional<core::HookSwap<decltype(BattleGUI::touchSupported)>> desktop;
     if (!touch) {
-        ASSERT_TRUE(clients.Clients().TickUntil([] { return HangarController::Instance() != nullptr; },
+        ASSERT_TRUE(clients.Clients().TickUntil([] { return TutorialsController::Instance() != nullptr; },
                                                 kTrainingFrames))
             << log.Text();
         desktop.emplace(BattleGUI::touchSupported, [] { return false; });
@@ -108,7 +109,7 @@ void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached
 
 TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsHarmNobody) {
     LogCapture log;
-    deepreign::testing::TestClients clients;
+    deepreign::testing::TestClients clients({}, true);
     Witness witness;
     PlayTheTrainingBattleUntil(
         true, [&] { return witness.inKillLesson; }, witness, log, clients);
@@ -128,7 +129,7 @@ TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsH
 
 TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {
     LogCapture log;
-    deepreign::testing::TestClients clients;
+    deepreign::testing::TestClients clients({}, true);
     Witness witness;
     const auto moveLine = [&] { return witness.Heard(Lesson::move, 55) || witness.Heard(Lesson::move, 54); };
     PlayTheTrainingBattleUntil(false, moveLine, witness, log, clients);

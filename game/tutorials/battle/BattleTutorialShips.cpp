@@ -44,6 +44,9 @@ void BattleTutorialShips::OnDestroy() {
     if (damageSubscribed)
         Dispatcher::Unsubscribe<EventId::TankTakesDamage, &BattleTutorialShips::OnVehicleTakesDamage>(this);
     damageSubscribed = false;
+    // The loadout holds only the training battle's own weapons, however the battle was left: the hangar
+    // would look them up in an inventory the tutorials emptied.
+    ClearSuperWeaponLoadout();
     BattleTutorial::OnDestroy();
 }
 

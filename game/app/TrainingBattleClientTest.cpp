@@ -89,6 +89,9 @@ std::string Names(const std::vector<Lesson>& lessons) {
 // lessons until the test has seen the lesson it waits for. The program's own test plays it to its end.
 void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached, Witness& witness,
                                 LogCapture& log, deepreign::testing::TestClients& clients) {
+    // Pick-ups rise on the room's clock: on the frames' clock they come as the lessons expect however fast
+    // the frames run.
+    clients.RunOnFrameClock();
     deepreign::ClientOptions options;
     options.script.goToBattle = true;
     clients.Add(options, [&] { witness.Subscribe(); });

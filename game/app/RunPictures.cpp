@@ -136,7 +136,8 @@ void RunPictures::OnApplicationQuit() {
 }
 
 void RunPictures::OnPageChanged(EventInfo_U&) {
-    Take();
+    // After every handler of the change: the hangar tutorials' steps hide or show with the page.
+    StartCoroutine(TakeAtEndOfFrame());
 }
 
 void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {

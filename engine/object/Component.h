@@ -30,6 +30,11 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    // What the component overrides of a script's calls (Script::Callback), told without a look at its
+    // type; 0 for a component that is not a script.
+    uint8_t scriptCallbacks() const { return scriptCallbacks_; }
+    bool IsDestroyQueued() const { return destroyQueued_; }
+
     // Binds the fields that documents set; see FieldVisitor.
     virtual void Fields(FieldVisitor&) {}
 
@@ -43,6 +48,7 @@ private:
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     bool destroyQueued_ = false;
+    uint8_t scriptCallbacks_ = 0;
 };
 
 // A component that can be switched on and off.

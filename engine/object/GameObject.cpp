@@ -165,7 +165,10 @@ void GameObject::DisableScript(Script* s) {
 Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scriptCallbacks, bool wake) {
     Component* raw = component.get();
     raw->gameObject_ = this;
-    if (auto* s = dynamic_cast<Script*>(raw)) s->callbacks_ = scriptCallbacks;
+    if (auto* s = dynamic_cast<Script*>(raw)) {
+        s->callbacks_ = scriptCallbacks;
+        raw->scriptCallbacks_ = static_cast<uint8_t>(scriptCallbacks | Script::kScript);
+    }
     components_.push_back(std::move(component));
     ForgetFound();
     if (wake && activeInHierarchy_) WakeComponent(raw);

@@ -271,6 +271,15 @@ TEST(Lifecycle, DontDestroyOnLoadKeepsOnlyRoots) {
 TEST(Lifecycle, ScriptsWithoutFrameMethodsAreNotCalledPerFrame) {
     EXPECT_EQ(Script::CallbacksOf<Silent>(), 0);
     EXPECT_EQ(Script::CallbacksOf<Recorder>(), Script::kUpdate | Script::kLateUpdate | Script::kFixedUpdate);
+    // Any one of the three trigger or contact calls makes a script hear that kind.
+    struct Held : Script {
+        void OnTriggerStay(Collider*) override {}
+    };
+    struct Touched : Script {
+        void OnCollisionExit(const Collision&) override {}
+    };
+    EXPECT_EQ(Script::CallbacksOf<Held>(), Script::kTriggerEvents);
+    EXPECT_EQ(Script::CallbacksOf<Touched>(), Script::kCollisionEvents);
 }
 
 TEST(Lifecycle, QuitAndPauseReachActiveScripts) {

@@ -57,14 +57,32 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
-    enum Callback : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
-    // Which per-frame methods a type overrides, so scripts without them cost nothing per frame.
+    // kScript marks every script (Component::scriptCallbacks), whatever else it overrides.
+    enum Callback : uint8_t {
+        kUpdate = 1,
+        kLateUpdate = 2,
+        kFixedUpdate = 4,
+        kTriggerEvents = 8,
+        kCollisionEvents = 16,
+        kScript = 128
+    };
+    // Which per-frame and physics methods a type overrides, so scripts without them cost nothing per
+    // frame or per touching pair.
     template <class T>
     static constexpr uint8_t CallbacksOf() {
+        using Touch = void (Script::*)(const Collision&);
+        using Held = void (Script::*)(Collider*);
         uint8_t mask = 0;
         if (!std::is_same_v<decltype(&T::Update), void (Script::*)()>) mask |= kUpdate;
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Script::*)()>) mask |= kLateUpdate;
         if (!std::is_same_v<decltype(&T::FixedUpdate), void (Script::*)()>) mask |= kFixedUpdate;
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), Held> || !std::is_same_v<decltype(&T::OnTriggerStay), Held> ||
+            !std::is_same_v<decltype(&T::OnTriggerExit), Held>)
+            mask |= kTriggerEvents;
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), Touch> ||
+            !std::is_same_v<decltype(&T::OnCollisionStay), Touch> ||
+            !std::is_same_v<decltype(&T::OnCollisionExit), Touch>)
+            mask |= kCollisionEvents;
         return mask;
     }
 

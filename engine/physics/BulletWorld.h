@@ -118,6 +118,22 @@ private:
     float MaxDepenetration(int solverBody) const;
 };
 
+// A trigger leaf and a leaf it holds after a step's near phase: leaf indexes as the bodies' children.
+struct TriggerTouch {
+    const BodyEntry* a;
+    const BodyEntry* b;
+    int leafA;
+    int leafB;
+};
+
+// A trigger only needs to know what it holds, so its pairs skip Bullet's contact points: the near phase
+// tests their leaves for overlap and lists what overlaps here, in the order of the pair cache.
+class WorldDispatcher final : public btCollisionDispatcher {
+public:
+    explicit WorldDispatcher(btCollisionConfiguration* configuration);
+    std::vector<TriggerTouch> triggerTouches;
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -126,7 +142,7 @@ struct SceneWorld {
 
     int handle;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -175,9 +191,10 @@ struct PhysicsWorlds::Impl {
     Vector3 boundsMin;
     Vector3 boundsMax;
 
+    // Colliders added so far, which numbers each in the order they were made.
+    uint64_t added = 0;
+
     SceneWorld* World(int handle) const;
-    // The place of a collider in the order they were made.
-    size_t IndexOf(const Collider* collider) const;
 };
 
 inline BodyEntry* EntryOf(const btCollisionObject* object) {

@@ -41,12 +41,16 @@ public:
     // colliders stayed as they were without reading them all again.
     uint32_t shapeVersion() const { return shapeVersion_; }
     Shape shape() const { return shape_; }
+    // Its place in the order the world met its colliders, which orders the pairs it tells of.
+    uint64_t order() const { return order_; }
 
 protected:
     void ShapeChanged() { ++shapeVersion_; }
 
 private:
+    friend class PhysicsWorlds;
     PhysicsWorlds* worlds_;
+    uint64_t order_ = 0;
     bool isTrigger_ = false;
     Shape shape_;
     uint32_t shapeVersion_ = 0;

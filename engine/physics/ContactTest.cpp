@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
@@ -104,6 +106,63 @@ TEST(ContactTest, ATriggerLetsABodyThroughAndBothHearEnterStayExit) {
               (std::vector<std::string>{"trigger enter Zone", "trigger stay Zone", "trigger exit Zone"}));
     EXPECT_EQ(zoneListener->Runs(),
               (std::vector<std::string>{"trigger enter Ball", "trigger stay Ball", "trigger exit Ball"}));
+}
+
+// A trigger hears what comes within it, by the shapes themselves and not their boxes: a cube turned on
+// its corner, a ball and a capsule, against boxes, balls and capsules just in and just out of reach.
+TEST(ContactTest, ATriggerHearsABodyJustWithinItsShapeAndNotOneJustOutside) {
+    enum class Kind { Box, Ball, Capsule };
+    const auto add = [](GameObject& object, Kind kind, float size) -> Collider* {
+        if (kind == Kind::Box) {
+            auto* box = object.AddComponent<BoxCollider>();
+            box->SetSize(Vector3(size, size, size));
+            return box;
+        }
+        if (kind == Kind::Ball) {
+            auto* ball = object.AddComponent<SphereCollider>();
+            ball->SetRadius(size / 2);
+            return ball;
+        }
+        auto* capsule = object.AddComponent<CapsuleCollider>();
+        capsule->SetRadius(size / 2);
+        capsule->SetHeight(size * 2);
+        return capsule;
+    };
+    // The trigger's reach along +x: the turned cube of 4 reaches its corner, the others their radius.
+    const float corner = 2 * std::sqrt(2.0F);
+    struct Case {
+        const char* what;
+        Kind trigger;
+        Kind body;
+        float reach;
+        bool moves = true;
+    };
+    for (const Case& c : {Case{"turned cube, box", Kind::Box, Kind::Box, corner},
+                          Case{"turned cube, ball", Kind::Box, Kind::Ball, corner},
+                          Case{"turned cube, capsule", Kind::Box, Kind::Capsule, corner},
+                          Case{"ball, box", Kind::Ball, Kind::Box, 2},
+                          Case{"ball, ball", Kind::Ball, Kind::Ball, 2},
+                          Case{"capsule, box", Kind::Capsule, Kind::Box, 2},
+                          Case{"turned cube, a box that never moves", Kind::Box, Kind::Box, corner, false}}) {
+        for (const float gap : {-0.05F, 0.05F}) {
+            SCOPED_TRACE(std::string(c.what) + (gap < 0 ? " just within" : " just outside"));
+            testing::TestEngine t(0.02);
+            GameObject* zone = GameObject::Create("Zone");
+            if (c.trigger == Kind::Box)
+                zone->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+            add(*zone, c.trigger, 4)->SetIsTrigger(true);
+            GameObject* body = GameObject::Create("Body");
+            // Its near side (half of its size of 1) at the trigger's reach plus the gap.
+            body->transform()->SetPosition(Vector3(c.reach + 0.5F + gap, 0, 0));
+            add(*body, c.body, 1);
+            if (c.moves)
+                body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            auto* listener = body->AddComponent<Listener>();
+            t.Tick(3);
+            const bool heard = !listener->heard.empty() && listener->heard.front() == "trigger enter Zone";
+            EXPECT_EQ(heard, gap < 0 && c.moves);
+        }
+    }
 }
 
 // Destroys the other side as soon as it is touched.

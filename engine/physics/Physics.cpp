@@ -160,6 +160,17 @@ private:
     Query query_;
 };
 
+// Sets a walk of the broadphase tree along the line from `from` to `to`, as Bullet's own walks set theirs.
+void Aim(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& to) {
+    const btVector3 span = to - from;
+    const btVector3 along = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
+    for (int i = 0; i < 3; ++i) {
+        walk.m_rayDirectionInverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0 ? 1 : 0;
+    }
+    walk.m_lambda_max = along.dot(span);
+}
+
 // Bullet's own sweep of a convex shape, less the bounds of a turn during the move: a ball cast without a
 // turn meets the same bodies in the same order.
 class Sweep final : public btBroadphaseRayCallback {
@@ -167,13 +178,7 @@ public:
     Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
           btCollisionWorld::ConvexResultCallback& result)
         : shape_(shape), from_(from), to_(to), result_(result) {
-        const btVector3 span = to.getOrigin() - from.getOrigin();
-        const btVector3 along = span.fuzzyZero() ? btVector3(0, 0, 0) : span.normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
-        }
-        m_lambda_max = along.dot(span);
+        Aim(*this, from.getOrigin(), to.getOrigin());
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result_.m_closestHitFraction == 0)
@@ -190,6 +195,134 @@ private:
     const btTransform& from_;
     const btTransform& to_;
     btCollisionWorld::ConvexResultCallback& result_;
+};
+
+// Where a ray from `from` to `to`, in the box's own space, first meets a box about the origin: the fraction
+// of the way and the face's normal; a ray that starts inside meets it at once.
+bool RayMeetsBox(const btVector3& from, const btVector3& to, const btVector3& extent, btScalar& fraction,
+                 btVector3& normal) {
+    const btVector3 span = to - from;
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(span[i]) < btScalar(1e-12)) {
+            if (std::fabs(from[i]) > extent[i])
+                return false;
+            continue;
+        }
+        const btScalar inverse = 1 / span[i];
+        btScalar near = (-extent[i] - from[i]) * inverse;
+        btScalar far = (extent[i] - from[i]) * inverse;
+        if (near > far)
+            std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            face = i;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return false;
+    }
+    fraction = enter;
+    normal = btVector3(0, 0, 0);
+    if (face >= 0)
+        normal[face] = span[face] > 0 ? -1 : 1;
+    else
+        normal = span.fuzzyZero() ? btVector3(0, 1, 0) : -span.normalized();
+    return true;
+}
+
+bool RayMeetsBall(const btVector3& from, const btVector3& to, const btVector3& centre, btScalar radius,
+                  btScalar& fraction, btVector3& normal) {
+    const btVector3 span = to - from;
+    const btVector3 off = from - centre;
+    const btScalar a = span.length2();
+    const btScalar b = off.dot(span);
+    const btScalar c = off.length2() - radius * radius;
+    if (c <= 0) {
+        fraction = 0;
+        normal = span.fuzzyZero() ? btVector3(0, 1, 0) : -span.normalized();
+        return true;
+    }
+    const btScalar disc = b * b - a * c;
+    if (b > 0 || disc < 0 || a <= 0)
+        return false;
+    const btScalar t = (-b - std::sqrt(disc)) / a;
+    if (t > 1)
+        return false;
+    fraction = t;
+    normal = (off + span * t).normalized();
+    return true;
+}
+
+// Bullet's own ray walk, with the boxes and balls of a body met exactly by their planes and spheres
+// rather than by its general convex cast: most bodies a ray meets are ships built of boxes.
+class RayWalk final : public btBroadphaseRayCallback {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), to_(to), result_(result) {
+        Aim(*this, from, to);
+        fromPose_.setIdentity();
+        fromPose_.setOrigin(from);
+        toPose_.setIdentity();
+        toPose_.setOrigin(to);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == 0)
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (!Simple(shape)) {
+            btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(), result_);
+            return true;
+        }
+        const auto& compound = *static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const btTransform pose = object->getWorldTransform() * compound.getChildTransform(i);
+            const btCollisionShape& child = *compound.getChildShape(i);
+            btScalar fraction = 0;
+            btVector3 normal;
+            bool met = false;
+            if (child.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                met = RayMeetsBox(pose.invXform(from_), pose.invXform(to_),
+                                  static_cast<const btBoxShape&>(child).getHalfExtentsWithMargin(), fraction, normal);
+                normal = pose.getBasis() * normal;
+            } else {
+                met = RayMeetsBall(from_, to_, pose.getOrigin(), static_cast<const btSphereShape&>(child).getRadius(),
+                                   fraction, normal);
+            }
+            if (!met || fraction >= result_.m_closestHitFraction)
+                continue;
+            btCollisionWorld::LocalShapeInfo part;
+            part.m_shapePart = -1;
+            part.m_triangleIndex = i;
+            btCollisionWorld::LocalRayResult hit(object, &part, normal, fraction);
+            result_.addSingleResult(hit, true);
+        }
+        return true;
+    }
+
+private:
+    static bool Simple(const btCollisionShape* shape) {
+        if (!shape->isCompound())
+            return false;
+        const auto& compound = *static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const int kind = compound.getChildShape(i)->getShapeType();
+            if (kind != BOX_SHAPE_PROXYTYPE && kind != SPHERE_SHAPE_PROXYTYPE)
+                return false;
+        }
+        return true;
+    }
+
+    btVector3 from_;
+    btVector3 to_;
+    btTransform fromPose_;
+    btTransform toPose_;
+    btCollisionWorld::RayResultCallback& result_;
 };
 
 struct SweepHit {
@@ -316,7 +449,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
                   const btVector3 from = ToBullet(origin);
                   const btVector3 to = ToBullet(origin + direction * reach);
                   ClosestRay closest(from, to, query);
-                  world.world.rayTest(from, to, closest);
+                  RayWalk walk(from, to, closest);
+                  world.broadphase.rayTest(from, to, walk);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance,

@@ -358,6 +358,64 @@ TEST_F(PhysicsTest, RaysMeetSpheresCapsulesAndMeshes) {
     EXPECT_NEAR(hit.distance, 41, 1e-3F);
 }
 
+// Slanting rays against a turned box, a ball and a body of two boxes: each met on the face it crosses
+// first, at that face's normal, and a ray passing a corner by a hair meets nothing there.
+TEST_F(PhysicsTest, SlantingRaysMeetTurnedBoxesBallsAndBodiesOfBoxesOnTheFaceTheyCrossFirst) {
+    // A cube of 4 turned 45 degrees about y: its corner points along +x at 2 * sqrt(2) from its centre.
+    GameObject* turned = crate->gameObject();
+    turned->transform()->SetPosition(Vector3(0, 20, 0));
+    turned->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    crate->SetSize(Vector3(4, 4, 4));
+    SphereCollider* ball = GameObject::Create("Ball")->AddComponent<SphereCollider>();
+    ball->transform()->SetPosition(Vector3(0, 20, 30));
+    ball->SetRadius(3);
+    // A body of a hull and a raised deckhouse, as a ship is built.
+    GameObject* ship = GameObject::Create("Ship");
+    ship->transform()->SetPosition(Vector3(0, 20, -30));
+    ship->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* hull = GameObject::Create("Hull", ship->transform());
+    hull->AddComponent<BoxCollider>()->SetSize(Vector3(4, 2, 10));
+    GameObject* house = GameObject::Create("House", ship->transform());
+    house->transform()->SetLocalPosition(Vector3(0, 2, -2));
+    house->AddComponent<BoxCollider>()->SetSize(Vector3(2, 2, 2));
+    const float corner = 2 * std::sqrt(2.0F);
+    const Vector3 slant = Vector3(-1, -1, 0).normalized();
+    struct Case {
+        const char* what;
+        Vector3 origin;
+        Vector3 direction;
+        const char* hit;
+        Vector3 point;
+        Vector3 normal;
+    };
+    const float s = std::sqrt(0.5F);
+    for (const Case& c : {
+             Case{"at the turned box's corner face", {10, 20, -1}, {-1, 0, 0}, "Crate", {corner - 1, 20, -1}, {s, 0, -s}},
+             Case{"down onto the turned box", {1, 40, 0}, {0, -1, 0}, "Crate", {1, 22, 0}, {0, 1, 0}},
+             Case{"slanting onto the turned box's top", {11, 31, 0}, slant, "Crate", {2, 22, 0}, {0, 1, 0}},
+             Case{"past the turned corner", {10, 20, 0.01F + corner}, {-1, 0, 0}, "", {}, {}},
+             Case{"onto the ball", {0, 20, 40}, {0, 0, -1}, "Ball", {0, 20, 33}, {0, 0, 1}},
+             Case{"grazing the ball's side", {2, 40, 30}, {0, -1, 0}, "Ball", {2, 20 + std::sqrt(5.0F), 30},
+                  Vector3(2, std::sqrt(5.0F), 0) / 3},
+             Case{"onto the deckhouse", {0, 40, -32}, {0, -1, 0}, "House", {0, 23, -32}, {0, 1, 0}},
+             Case{"onto the hull before the deckhouse", {0, 40, -27}, {0, -1, 0}, "Hull", {0, 21, -27}, {0, 1, 0}},
+             Case{"along the hull into its bow", {0, 20, -50}, {0, 0, 1}, "Hull", {0, 20, -35}, {0, 0, -1}},
+         }) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool met = Physics::Raycast(c.origin, c.direction, hit, 100);
+        if (std::string(c.hit).empty()) {
+            EXPECT_FALSE(met);
+            continue;
+        }
+        ASSERT_TRUE(met);
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.hit);
+        EXPECT_NEAR(Vector3::Distance(hit.point, c.point), 0, 1e-3F);
+        EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-3F);
+        EXPECT_NEAR(hit.distance, Vector3::Distance(c.origin, c.point), 1e-3F);
+    }
+}
+
 // Islands come from documents: the mesh's vertices and triangles are read with the object and copied
 // with it, and a triangle naming a vertex the list lacks is left out.
 TEST_F(PhysicsTest, AMeshReadFromADocumentIsMetWhereItsTrianglesLieInEachCopy) {

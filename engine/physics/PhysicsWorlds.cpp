@@ -4,6 +4,10 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +55,10 @@ public:
             return true;
         if (a->motion == BodyEntry::Motion::Static && b->motion == BodyEntry::Motion::Static)
             return false;
+        // Without a dynamic body or a trigger in it, a pair is never told of and pushes nothing apart.
+        if (a->motion != BodyEntry::Motion::Dynamic && b->motion != BodyEntry::Motion::Dynamic && !a->trigger &&
+            !b->trigger)
+            return false;
         return LayersMeet(worlds_, *a, *b);
     }
 
@@ -66,6 +74,140 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
         return true;
     const auto* entry = static_cast<const BodyEntry*>(a->getUserPointer());
     return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
+}
+
+// Whether two oriented boxes overlap: no separating axis among their faces' normals and the cross
+// products of their edges.
+bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector3& extentB, const btTransform& b) {
+    const btMatrix3x3& ra = a.getBasis();
+    const btMatrix3x3& rb = b.getBasis();
+    // B's axes in A's frame, and B's centre from A's in A's frame.
+    btScalar r[3][3];
+    btScalar abs[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+            abs[i][j] = std::fabs(r[i][j]) + 1e-6F;
+        }
+    }
+    const btVector3 d = b.getOrigin() - a.getOrigin();
+    const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reach = extentA[i] + extentB[0] * abs[i][0] + extentB[1] * abs[i][1] + extentB[2] * abs[i][2];
+        if (std::fabs(t[i]) > reach)
+            return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reach = extentA[0] * abs[0][j] + extentA[1] * abs[1][j] + extentA[2] * abs[2][j] + extentB[j];
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reach)
+            return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const btScalar reach = extentA[i1] * abs[i2][j] + extentA[i2] * abs[i1][j] +
+                                   extentB[j1] * abs[i][j2] + extentB[j2] * abs[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool BallMeetsBox(const btVector3& centre, btScalar radius, const btVector3& extent, const btTransform& box) {
+    const btVector3 local = box.invXform(centre);
+    btVector3 nearest = local;
+    nearest.setMax(-extent);
+    nearest.setMin(extent);
+    return (local - nearest).length2() <= radius * radius;
+}
+
+class Closest final : public btDiscreteCollisionDetectorInterface::Result {
+public:
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0)
+            met = true;
+    }
+    bool met = false;
+};
+
+// Whether two convex leaves overlap, as Bullet's own tests of the pair would find them touching: the
+// boxes and balls exactly, other shapes by the distance of their closest points.
+bool LeavesOverlap(const btCollisionShape& a, const btTransform& at, const btCollisionShape& b, const btTransform& bt) {
+    const int ka = a.getShapeType();
+    const int kb = b.getShapeType();
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return BoxesOverlap(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at,
+                            static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), bt);
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = static_cast<const btSphereShape&>(a).getRadius() +
+                               static_cast<const btSphereShape&>(b).getRadius();
+        return (at.getOrigin() - bt.getOrigin()).length2() <= reach * reach;
+    }
+    if (ka == SPHERE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)
+        return BallMeetsBox(at.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(),
+                            static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), bt);
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
+        return BallMeetsBox(bt.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(),
+                            static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at);
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btGjkPairDetector detector(static_cast<const btConvexShape*>(&a), static_cast<const btConvexShape*>(&b), &simplex,
+                               &depth);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = at;
+    input.m_transformB = bt;
+    Closest result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.met;
+}
+
+// A pair with a trigger in it, between two bodies of convex leaves, is told by the overlap of its leaves;
+// every other pair goes Bullet's own way.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const BodyEntry* x = EntryOf(a);
+    const BodyEntry* y = EntryOf(b);
+    if (x == nullptr || y == nullptr || !(x->trigger || y->trigger) || !a->getCollisionShape()->isCompound() ||
+        !b->getCollisionShape()->isCompound()) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // A pair that went Bullet's way before its body became a trigger keeps no points of then.
+    if (pair.m_algorithm != nullptr) {
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    if (!dispatcher.needsCollision(a, b))
+        return;
+    const auto& first = *static_cast<const btCompoundShape*>(a->getCollisionShape());
+    const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
+    auto& touches = static_cast<WorldDispatcher&>(dispatcher).triggerTouches;
+    for (int i = 0; i < first.getNumChildShapes(); ++i) {
+        const btCollisionShape& leafA = *first.getChildShape(i);
+        const btTransform at = a->getWorldTransform() * first.getChildTransform(i);
+        btVector3 minA;
+        btVector3 maxA;
+        leafA.getAabb(at, minA, maxA);
+        for (int j = 0; j < second.getNumChildShapes(); ++j) {
+            const btCollisionShape& leafB = *second.getChildShape(j);
+            if (!LeavesMeet(&leafA, &leafB))
+                continue;
+            const btTransform bt = b->getWorldTransform() * second.getChildTransform(j);
+            btVector3 minB;
+            btVector3 maxB;
+            leafB.getAabb(bt, minB, maxB);
+            if (TestAabbAgainstAabb2(minA, maxA, minB, maxB) && LeavesOverlap(leafA, at, leafB, bt))
+                touches.push_back({x, y, i, j});
+        }
+    }
 }
 
 // The collider as its own kind, or null: the kind it tells, without a look at its type at every sync.
@@ -484,7 +626,7 @@ void Pull(BodyEntry& entry) {
 std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
     std::vector<BodyPair> touching;
     for (const auto& world : impl.worlds) {
-        btCollisionDispatcher& dispatcher = world->dispatcher;
+        const WorldDispatcher& dispatcher = world->dispatcher;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
             const BodyEntry* a = EntryOf(manifold->getBody0());
@@ -503,7 +645,7 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
                 if (!trigger && a->motion != BodyEntry::Motion::Dynamic &&
                     b->motion != BodyEntry::Motion::Dynamic)
                     continue;
-                const bool swap = impl.IndexOf(y) < impl.IndexOf(x);
+                const bool swap = y->order() < x->order();
                 const ObjectId first = swap ? y->Id() : x->Id();
                 const ObjectId second = swap ? x->Id() : y->Id();
                 const auto same = [&](const BodyPair& t) { return t.first == first && t.second == second; };
@@ -525,34 +667,76 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
                      swap ? -normal : normal, point.getDistance()});
             }
         }
+        for (const TriggerTouch& touch : dispatcher.triggerTouches) {
+            const Collider* x = touch.a->PartAt(touch.leafA);
+            const Collider* y = touch.b->PartAt(touch.leafB);
+            if (x == nullptr || y == nullptr)
+                continue;
+            const bool swap = y->order() < x->order();
+            touching.push_back({swap ? y->Id() : x->Id(),
+                                swap ? x->Id() : y->Id(),
+                                true,
+                                swap ? touch.b->stepVelocity : touch.a->stepVelocity,
+                                swap ? touch.a->stepVelocity : touch.b->stepVelocity,
+                                {}});
+        }
     }
     return touching;
 }
 
 enum class Phase { Enter, Stay, Exit };
 
-void Tell(Collider* self, const std::function<void(Script&)>& call) {
-    std::vector<ObjectId> scripts;
-    for (Script* script : self->gameObject()->GetComponents<Script>())
-        scripts.push_back(script->Id());
-    for (ObjectId id : scripts) {
-        auto* script = static_cast<Script*>(ObjectTable::Find(id));
-        if (script != nullptr && script->awoken())
-            Debug::Guard([&] { call(*script); });
+// The scripts on the collider's object that take the calls (`wanted`, a Script::Callback), by id, as
+// they stand before any is called: a call may add or destroy scripts.
+class Listeners {
+public:
+    Listeners(const Collider& self, uint8_t wanted) {
+        for (const auto& component : self.gameObject()->Components()) {
+            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
+                Add(component->Id());
+        }
     }
-}
+    bool empty() const { return count_ == 0; }
+    template <class Call>
+    void Tell(const Call& call) const {
+        for (size_t i = 0; i < count_; ++i) {
+            auto* script = static_cast<Script*>(ObjectTable::Find(At(i)));
+            if (script != nullptr && script->awoken())
+                Debug::Guard([&] { call(*script); });
+        }
+    }
+
+private:
+    void Add(ObjectId id) {
+        if (count_ < near_.size())
+            near_[count_] = id;
+        else
+            far_.push_back(id);
+        ++count_;
+    }
+    ObjectId At(size_t i) const { return i < near_.size() ? near_[i] : far_[i - near_.size()]; }
+
+    std::array<ObjectId, 8> near_{};
+    std::vector<ObjectId> far_;
+    size_t count_ = 0;
+};
 
 void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
-                   const std::vector<BodyPair::Point>& points, bool flip, Phase phase) {
+                   const std::vector<BodyPair::Point>* points, bool flip, Phase phase) {
+    const Listeners listeners(*self, Script::kCollisionEvents);
+    if (listeners.empty())
+        return;
     Collision collision;
     collision.collider = other;
     collision.rigidbody = other->attachedRigidbody();
     collision.gameObject = other->gameObject();
     collision.transform = other->transform();
     collision.relativeVelocity = relativeVelocity;
-    for (const BodyPair::Point& p : points)
-        collision.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation, self, other});
-    Tell(self, [&collision, phase](Script& script) {
+    if (points != nullptr) {
+        for (const BodyPair::Point& p : *points)
+            collision.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation, self, other});
+    }
+    listeners.Tell([&collision, phase](Script& script) {
         if (phase == Phase::Enter)
             script.OnCollisionEnter(collision);
         else if (phase == Phase::Stay)
@@ -566,7 +750,7 @@ void TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
     auto* other = static_cast<Collider*>(ObjectTable::Find(otherId));
     if (other == nullptr)
         return;
-    Tell(self, [other, phase](Script& script) {
+    Listeners(*self, Script::kTriggerEvents).Tell([other, phase](Script& script) {
         if (phase == Phase::Enter)
             script.OnTriggerEnter(other);
         else if (phase == Phase::Stay)
@@ -594,8 +778,7 @@ void Report(const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
         }
         const Vector3 relative = side == 0 ? touch.secondVelocity - touch.firstVelocity
                                            : touch.firstVelocity - touch.secondVelocity;
-        TellCollision(self, other, relative,
-                      phase == Phase::Exit ? std::vector<BodyPair::Point>{} : touch.points, side == 1, phase);
+        TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase);
     }
 }
 
@@ -651,16 +834,16 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** b
     return result;
 }
 
+WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    setNearCallback(&NearCallback);
+}
+
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
     world.setGravity(btVector3(0, -9.81F, 0));
     world.getPairCache()->setOverlapFilterCallback(filter);
 }
 
 SceneWorld::~SceneWorld() = default;
-
-size_t PhysicsWorlds::Impl::IndexOf(const Collider* collider) const {
-    return static_cast<size_t>(std::find(colliders.begin(), colliders.end(), collider) - colliders.begin());
-}
 
 SceneWorld* PhysicsWorlds::Impl::World(int handle) const {
     for (const auto& world : worlds) {
@@ -690,6 +873,7 @@ PhysicsWorlds& PhysicsWorlds::Ask(Engine& engine) {
 }
 
 void PhysicsWorlds::Add(Collider* collider) {
+    collider->order_ = ++impl_->added;
     impl_->colliders.push_back(collider);
     changed_ = true;
 }
@@ -745,6 +929,7 @@ void PhysicsWorlds::FixedStep() {
             Push(*entry, step);
     }
     for (auto& world : impl.worlds) {
+        world->dispatcher.triggerTouches.clear();
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
     }

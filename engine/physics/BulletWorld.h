@@ -14,6 +14,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/fwd.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorlds.h"
 
 namespace engine {
@@ -190,6 +191,9 @@ struct PhysicsWorlds::Impl {
     bool anyBody = false;
     Vector3 boundsMin;
     Vector3 boundsMax;
+    // The sweeps' boxes, known with the box around the bodies, for sweeps that take triggers or not.
+    SweepPass sweeps;
+    bool sweepsTakeTriggers = false;
 
     // Colliders added so far, which numbers each in the order they were made.
     uint64_t added = 0;

@@ -87,6 +87,60 @@ void KnowReach(SceneWorld& world) {
     }
 }
 
+void KnowBounds(PhysicsWorlds::Impl& impl);
+
+}  // namespace
+
+// Builds the sweeps' boxes from the bodies where the last sync or step left them.
+class SweepPassBuilder {
+public:
+    static void Build(PhysicsWorlds::Impl& impl, bool triggers) {
+        SweepPass& pass = impl.sweeps;
+        pass = SweepPass{};
+        // An empty box until a body that is not held widens it: every sweep clears it.
+        bool solid = false;
+        pass.lo = Vector3(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::infinity());
+        pass.hi = -pass.lo;
+        for (const auto& entry : impl.entries) {
+            if (entry->scene < 0 || entry->body == nullptr || entry->body->getBroadphaseHandle() == nullptr)
+                continue;
+            if (entry->trigger && !triggers)
+                continue;
+            const btBroadphaseProxy& proxy = *entry->body->getBroadphaseHandle();
+            const Vector3 lo = FromBullet(proxy.m_aabbMin);
+            const Vector3 hi = FromBullet(proxy.m_aabbMax);
+            if (!entry->trigger || pass.heldCount == SweepPass::kHeld) {
+                pass.lo = solid ? Vector3::Min(pass.lo, lo) : lo;
+                pass.hi = solid ? Vector3::Max(pass.hi, hi) : hi;
+                solid = true;
+                continue;
+            }
+            SweepPass::Held& held = pass.held[static_cast<size_t>(pass.heldCount++)];
+            held.lo = lo;
+            held.hi = hi;
+            const btCollisionShape* shape = entry->body->getCollisionShape();
+            if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() != 1)
+                continue;
+            const auto& compound = *static_cast<const btCompoundShape*>(shape);
+            const btTransform pose = entry->body->getWorldTransform() * compound.getChildTransform(0);
+            const btCollisionShape& leaf = *compound.getChildShape(0);
+            held.centre = FromBullet(pose.getOrigin());
+            held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
+            if (leaf.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                held.half = FromBullet(static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin());
+            } else if (leaf.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                held.ball = true;
+                held.half = Vector3(static_cast<const btSphereShape&>(leaf).getRadius(), 0, 0);
+            }
+        }
+        pass.anyBody = solid || pass.heldCount > 0;
+        impl.sweepsTakeTriggers = triggers;
+    }
+};
+
+namespace {
+
 void KnowBounds(PhysicsWorlds::Impl& impl) {
     impl.anyBody = false;
     for (auto& world : impl.worlds) {
@@ -100,6 +154,7 @@ void KnowBounds(PhysicsWorlds::Impl& impl) {
         impl.anyBody = true;
     }
     impl.boundsKnown = true;
+    SweepPassBuilder::Build(impl, PhysicsWorlds::Current().queriesHitTriggers());
 }
 
 // How far along any ray from `origin` the bodies of the world can be met at most: a finite end for
@@ -511,12 +566,13 @@ SweepPass Physics::BeginSweeps() {
 }
 
 void SweepPass::Refresh() {
-    PhysicsWorlds::Impl& impl = PhysicsWorlds::Current().ForQuery();
+    PhysicsWorlds& worlds = PhysicsWorlds::Current();
+    PhysicsWorlds::Impl& impl = worlds.ForQuery();
     if (!impl.boundsKnown)
         KnowBounds(impl);
-    anyBody = impl.anyBody;
-    lo = impl.boundsMin;
-    hi = impl.boundsMax;
+    else if (impl.sweepsTakeTriggers != worlds.queriesHitTriggers())
+        SweepPassBuilder::Build(impl, worlds.queriesHitTriggers());
+    *this = impl.sweeps;
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,

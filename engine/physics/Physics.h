@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,6 +22,8 @@ enum class QueryTriggerInteraction : int32_t { UseGlobal = 0, Ignore = 1, Collid
 // SweepPassesClear for a run of many sweeps (the shells of a frame), with the box around the bodies read
 // once for the run. It holds as long as no body came, went or was brought up to date by a query since; after
 // anything that may have changed them (a hit handled), Refresh reads it again.
+// A trigger sweeps take (Physics::queriesHitTriggers) has its own box: a sweep that starts within it never
+// finds it, so the play area's trigger around the whole map does not make every sweep a full cast.
 class SweepPass {
 public:
     void Refresh();
@@ -31,17 +34,53 @@ public:
         const float span = std::fabs(from.x) + std::fabs(from.y) + std::fabs(from.z) + std::fabs(to.x) +
                            std::fabs(to.y) + std::fabs(to.z);
         const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
-        // Written so that a coordinate that is not a number never counts as clear. Height first: most
-        // sweeps that pass clear pass over everything.
+        if (!Clear(lo, hi, from, to, pad))
+            return false;
+        for (int i = 0; i < heldCount; ++i) {
+            if (!Clear(held[i].lo, held[i].hi, from, to, pad) && !held[i].Holds(from))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    friend class SweepPassBuilder;
+    // A trigger's box, and its shape when it is a box or a ball, to tell a start inside it.
+    struct Held {
+        Vector3 lo;
+        Vector3 hi;
+        Vector3 centre;
+        // The shape's turn undone, and its half size each way (a ball: its radius in x, y 0 for a shape
+        // that tells no start inside).
+        Quaternion unturn;
+        Vector3 half;
+        bool ball = false;
+        // Well within, so that a start on its surface, which the cast does not skip, never counts.
+        bool Holds(Vector3 at) const {
+            const Vector3 off = at - centre;
+            if (ball)
+                return half.x > 1e-3F && off.magnitude() < half.x - 1e-3F;
+            const Vector3 local = unturn * off;
+            return std::fabs(local.x) < half.x - 1e-3F && std::fabs(local.y) < half.y - 1e-3F &&
+                   std::fabs(local.z) < half.z - 1e-3F;
+        }
+    };
+    static constexpr int kHeld = 8;
+
+    // Written so that a coordinate that is not a number never counts as clear. Height first: most sweeps
+    // that pass clear pass over everything.
+    static bool Clear(Vector3 lo, Vector3 hi, Vector3 from, Vector3 to, float pad) {
         return std::min(from.y, to.y) - pad > hi.y || std::max(from.y, to.y) + pad < lo.y ||
                std::min(from.x, to.x) - pad > hi.x || std::max(from.x, to.x) + pad < lo.x ||
                std::min(from.z, to.z) - pad > hi.z || std::max(from.z, to.z) + pad < lo.z;
     }
 
-private:
     bool anyBody = false;
+    // Around every body but the triggers held on their own.
     Vector3 lo;
     Vector3 hi;
+    int heldCount = 0;
+    std::array<Held, kHeld> held{};
 };
 
 struct RaycastHit {

@@ -270,6 +270,43 @@ TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollo
     EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
 }
 
+// A play area's trigger around the whole map: a sweep that starts inside it cannot find it, so it still
+// passes clear above the bodies; one that starts outside and comes into it, or into a ball trigger, does
+// not, and neither does any once sweeps no longer take triggers and the box is the bodies' alone.
+TEST_F(PhysicsTest, ASweepFromWithinATriggerPassesClearOfItAndOneFromOutsideDoesNot) {
+    BoxCollider* area = Box("PlayArea", Vector3(0, 50, 0), Vector3(1100, 200, 1100));
+    area->SetIsTrigger(true);
+    area->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    SphereCollider* pickUp = GameObject::Create("PickUp")->AddComponent<SphereCollider>();
+    pickUp->transform()->SetPosition(Vector3(-40, 20, 0));
+    pickUp->SetRadius(2);
+    pickUp->SetIsTrigger(true);
+    struct Case {
+        const char* what;
+        Vector3 from;
+        Vector3 to;
+        bool clear;
+        bool clearWithoutTriggers;
+    };
+    for (const Case& c : {Case{"high over the crate, within the area", {10, 60, 0}, {11, 59, 0}, true, true},
+                          Case{"into the crate", {10, 5, 0}, {10, 3, 0}, false, false},
+                          Case{"from outside the area into it", {0, 170, 0}, {0, 140, 0}, false, true},
+                          Case{"past the pick-up's box", {-40, 30, 0}, {-40, 28, 0}, true, true},
+                          Case{"into the pick-up", {-40, 25, 0}, {-40, 21, 0}, false, true},
+                          Case{"from within the pick-up", {-40, 20.5F, 0}, {-40, 20, 0}, true, true}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, c.to, 0.1F), c.clear);
+        if (c.clear) {
+            RaycastHit hit;
+            const Vector3 along = c.to - c.from;
+            EXPECT_FALSE(Physics::SphereCast(c.from, 0.1F, along, hit, along.magnitude()));
+        }
+        Physics::SetQueriesHitTriggers(false);
+        EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, c.to, 0.1F), c.clearWithoutTriggers);
+        Physics::SetQueriesHitTriggers(true);
+    }
+}
+
 TEST_F(PhysicsTest, ARunOfSweepsReadsTheBoxOnceAndAgainOnlyWhenRefreshed) {
     SweepPass pass = Physics::BeginSweeps();
     for (const auto& [from, to] : {std::pair(Vector3(0, 10, 0), Vector3(0, 9, 0)),

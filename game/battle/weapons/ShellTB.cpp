@@ -196,6 +196,7 @@ void ShellTB::Enlist() {
 }
 
 void ShellTB::Unlist() {
+    turnTaken = false;
     if (flightSlot < 0)
         return;
     State& flight = state();
@@ -217,6 +218,10 @@ void ShellTB::Unlist() {
 
 // A call from outside the frame update's run (or from within a pass) flies the shell alone, at once.
 void ShellTB::Update() {
+    if (turnTaken) {
+        turnTaken = false;
+        return;
+    }
     engine::Engine& loop = engine::Engine::Current();
     const bool due = loop.UpdateDue(*this);
     const int frame = loop.TimeNow().frameCount;
@@ -243,6 +248,7 @@ void ShellTB::Update() {
         if (shell == nullptr || shell->flownInFrame == frame || !loop.UpdateDue(*shell))
             continue;
         shell->flownInFrame = frame;
+        shell->turnTaken = shell != this;
         if (shell->Fly(deltaTime, bodies))
             bodies.Refresh();
     }
@@ -254,7 +260,11 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
         return true;
     }
     deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
-    castHeading = ShellTB::Heading();
+    // The heading the last arc step left, as Heading() reads it, without the call: every shell asks each frame.
+    castHeading = flownKnown && cachedTransform->parent() == nullptr &&
+                          BitEqual(cachedTransform->localRotation(), flownRotation)
+                      ? flownHeading
+                      : Shell::Heading();
     const engine::Vector3 from = cachedTransform->position();
     bool met = false;
     const engine::Vector3 to = from + castHeading * deltaPos;

@@ -88,4 +88,7 @@ private:
     // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
     int flightSlot = -1;
     int flownInFrame = -1;
+    // Flown by this frame's pass at another shell's turn, its own turn still to come in the run: that call
+    // has nothing left to do. A call before it finds it due too, and does nothing either.
+    bool turnTaken = false;
 };

@@ -51,6 +51,8 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // Update's work past a turn taken by the pass, apart so that the many turns taken cost next to nothing.
+    void UpdateFlight();
     // This frame's step: true when it did more than fly on (withdrawn, hit), which may change the bodies.
     bool Fly(float deltaTime, const engine::SweepPass& bodies);
     void Enlist();
@@ -60,6 +62,8 @@ private:
     void SetUpFlight(ShipController& owner, float initDistance);
     // Degrees around the arc's centre from the start.
     float AngleTravelled() const;
+    // The cast of this frame's step from `from`, when it may meet a body; true when it hit (and handled it).
+    bool CastHits(engine::Vector3 from);
     // One step along the arc from the end of this frame's cast.
     void FlyArc(engine::Vector3 to);
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);

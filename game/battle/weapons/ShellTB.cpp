@@ -284,7 +284,7 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
         return true;
     }
     deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
-    // The heading the last arc step left, as Heading() reads it, without the call: every shell asks each frame.
+    // The heading the last arc step left, as Heading() reads it, without the call: asked each frame.
     castHeading = flownKnown && cachedTransform->parent() == nullptr &&
                           BitEqual(cachedTransform->localRotation(), flownRotation)
                       ? flownHeading
@@ -304,7 +304,7 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
     return false;
 }
 
-// Apart from the flight, which most frames of most shells are: the cast near the bodies and what its hit does.
+// Apart from the flight, which most frames of most shells are: the cast near the bodies and its hit.
 bool ShellTB::CastHits(engine::Vector3 from) {
     const bool met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
     if (!met || !CheckHit(hitMask, hit))

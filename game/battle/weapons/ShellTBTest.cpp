@@ -357,7 +357,7 @@ TEST_F(ShellTBTest, AShellFlownAtAnothersTurnThenTakenOutAndBackFliesOnlyWhenAsk
     const float passed = second->transform()->position().z;
     EXPECT_GT(passed, start) << "flown at the first shell's turn";
     second->Update();
-    EXPECT_GT(second->transform()->position().z, passed) << "back in the update past its turn: asked, it flies";
+    EXPECT_GT(second->transform()->position().z, passed) << "back past its turn: asked, it flies";
     const float asked = second->transform()->position().z;
     t.Tick();
     EXPECT_NEAR(second->transform()->position().z - asked, passed - start, 1e-3F) << "then one step a frame";

@@ -316,19 +316,24 @@ void InputPlayer::Evaluate() {
     const std::vector<InputAction>& actions = state.configuration.actions;
     std::vector<float>& strongest = strongest_;
     strongest.assign(actions.size(), 0.0F);
-    // With no key down, no key of a keyboard map needs asking.
+    // With no key or mouse button down, a keyboard or mouse map gives every action nothing and need not be
+    // asked at all: the frame asks it for each element.
     const bool keysHeld = Keyboard::AnyKey();
+    const bool mouseHeld =
+        std::find(state.mouseHeld.begin(), state.mouseHeld.end(), true) != state.mouseHeld.end();
     for (const ControllerMap& map : maps_) {
         if (!map.enabled)
             continue;
-        const bool silent = map.controllerType == ControllerType::Keyboard && !keysHeld;
+        if ((map.controllerType == ControllerType::Keyboard && !keysHeld) ||
+            (map.controllerType == ControllerType::Mouse && !mouseHeld))
+            continue;
         for (const ActionElementMap& elementMap : map.elementMaps) {
             if (!elementMap.enabled)
                 continue;
             auto it = state.actionIndexById.find(elementMap.actionId);
             if (it == state.actionIndexById.end())
                 continue;
-            float value = silent ? 0.0F : ElementValue(map, elementMap);
+            float value = ElementValue(map, elementMap);
             if (elementMap.axisContribution == AxisContribution::Negative)
                 value = -value;
             if (std::abs(value) > std::abs(strongest[it->second]))

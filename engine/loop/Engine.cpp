@@ -305,7 +305,9 @@ void Engine::RunList(int which, Call call) {
         }
     }
     if (update) updating_ = false;
-    if (list.holes) Compact(which);
+    // Holes are skipped at no cost: the list closes them once they are a quarter of it, not after every
+    // frame in which a script left (shells leave most frames).
+    if (list.holes * 4 > list.items.size()) Compact(which);
 }
 
 bool Engine::UpdateDue(const Script& script) const {
@@ -384,10 +386,13 @@ void Engine::QueueDestroy(Object* object, float delay) {
 void Engine::RunDestroyQueue(bool all) {
     // Destroying may queue more (OnDestroy destroying others); those go in the same pass.
     for (int guard = 0; guard < 64 && !destroyQueue_.empty(); ++guard) {
+        const auto due = [&](const PendingDestroy& p) { return all || p.at <= time_.time + 1e-9; };
+        // Most frames only wait on delayed destructions: nothing to split, so no copy of the queue.
+        if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), due)) break;
         std::vector<PendingDestroy> ready;
         std::vector<PendingDestroy> later;
         for (auto& p : destroyQueue_) {
-            (all || p.at <= time_.time + 1e-9 ? ready : later).push_back(p);
+            (due(p) ? ready : later).push_back(p);
         }
         destroyQueue_.swap(later);
         if (ready.empty()) break;

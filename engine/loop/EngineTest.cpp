@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectWorld.h"
 
@@ -127,6 +128,66 @@ TEST(EngineUpdate, AScriptsUpdateIsDueFromItsTurnToTheEndOfTheRunItWasListedFor)
     EXPECT_EQ(asker->due, (std::vector<bool>{false, true, false, true}))
         << "the one before is done, the one after to come, one woken in the run waits for the next";
     EXPECT_FALSE(engine.UpdateDue(*after)) << "outside the run";
+}
+
+// Notes its turn in the frame's order.
+struct Turn : Script {
+    std::vector<int>* order = nullptr;
+    int id = 0;
+    void Update() override { order->push_back(id); }
+};
+
+TEST(EngineUpdate, ScriptsLeavingAndComingBackEveryFrameUpdateOnceAFrameInTheOrderTheyJoined) {
+    Engine engine;
+    std::vector<int> order;
+    std::vector<Turn*> turns;
+    std::vector<int> expected;
+    for (int i = 0; i < 8; ++i) {
+        auto* turn = GameObject::Create("Turn")->AddComponent<Turn>();
+        turn->order = &order;
+        turn->id = i;
+        turns.push_back(turn);
+        expected.push_back(i);
+    }
+    engine.Frame(0.02);
+    for (int frame = 0; frame < 20; ++frame) {
+        // The first in turn leaves and comes back, behind the others; every third frame one more stays out.
+        const int moved = expected.front();
+        expected.erase(expected.begin());
+        turns[static_cast<size_t>(moved)]->gameObject()->SetActive(false);
+        turns[static_cast<size_t>(moved)]->gameObject()->SetActive(true);
+        expected.push_back(moved);
+        if (frame % 3 == 2 && expected.size() > 2) {
+            turns[static_cast<size_t>(expected.front())]->gameObject()->SetActive(false);
+            expected.erase(expected.begin());
+        }
+        order.clear();
+        engine.Frame(0.02);
+        EXPECT_EQ(order, expected) << "frame " << frame;
+    }
+}
+
+TEST(EngineDestroy, EachDelayedDestructionWaitsItsOwnTimeWhateverTheOrderTheyWereAskedIn) {
+    Engine engine;
+    Ref<GameObject> late(GameObject::Create("Late"));
+    Ref<GameObject> soon(GameObject::Create("Soon"));
+    Ref<GameObject> now(GameObject::Create("Now"));
+    Object::Destroy(late.get(), 0.25F);
+    Object::Destroy(soon.get(), 0.05F);
+    Object::Destroy(now.get());
+    engine.Frame(0.02);
+    EXPECT_FALSE(now) << "at the end of the frame";
+    EXPECT_TRUE(soon);
+    EXPECT_TRUE(late);
+    engine.Frame(0.02);
+    engine.Frame(0.02);
+    EXPECT_FALSE(soon) << "at 0.06 s";
+    EXPECT_TRUE(late);
+    for (int i = 0; i < 9; ++i)
+        engine.Frame(0.02);
+    EXPECT_TRUE(late) << "at 0.24 s";
+    engine.Frame(0.02);
+    EXPECT_FALSE(late) << "at 0.26 s";
 }
 
 }  // namespace

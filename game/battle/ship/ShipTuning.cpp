@@ -43,10 +43,30 @@ StepTuning::Layout StepTuning::LayoutOf(const VariablesCollectionData* data) {
     return layout;
 }
 
+bool StepTuning::Layout::Holds(const VariablesCollectionData* at) const {
+    const VariablesCollectionData* back = at ? at->variablesCollectionData.get() : nullptr;
+    if (at != data || back != fallback)
+        return false;
+    std::size_t i = 0;
+    for (const VariablesCollectionData* of : {at, back}) {
+        if (of == nullptr) {
+            i += 4;
+            continue;
+        }
+        if (arrays[i] != of->floatsArray.data() || sizes[i] != of->floatsArray.size() ||
+            arrays[i + 1] != of->boolsArray.data() || sizes[i + 1] != of->boolsArray.size() ||
+            arrays[i + 2] != of->vector3sArray.data() || sizes[i + 2] != of->vector3sArray.size() ||
+            arrays[i + 3] != of->rangesArray.data() || sizes[i + 3] != of->rangesArray.size())
+            return false;
+        i += 4;
+    }
+    return true;
+}
+
 void StepTuning::Follow(const VariablesCollectionData* collection) {
-    Layout now = LayoutOf(collection);
-    if (known && now == layout)
+    if (known && layout.Holds(collection))
         return;
+    Layout now = LayoutOf(collection);
     known = true;
     layout = now;
     data = collection;

@@ -80,6 +80,8 @@ private:
         std::array<const void*, 8> arrays{};
         std::array<std::size_t, 8> sizes{};
         bool operator==(const Layout&) const = default;
+        // Whether the collection stands as this says, read without building a layout: asked every step.
+        bool Holds(const VariablesCollectionData* at) const;
     };
     static Layout LayoutOf(const VariablesCollectionData* data);
 

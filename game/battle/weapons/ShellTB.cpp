@@ -196,6 +196,7 @@ void ShellTB::Enlist() {
 }
 
 void ShellTB::Unlist() {
+    turnTaken = false;
     if (flightSlot < 0)
         return;
     State& flight = state();
@@ -217,6 +218,14 @@ void ShellTB::Unlist() {
 
 // A call from outside the frame update's run (or from within a pass) flies the shell alone, at once.
 void ShellTB::Update() {
+    if (turnTaken) {
+        turnTaken = false;
+        return;
+    }
+    UpdateFlight();
+}
+
+void ShellTB::UpdateFlight() {
     engine::Engine& loop = engine::Engine::Current();
     const bool due = loop.UpdateDue(*this);
     const int frame = loop.TimeNow().frameCount;
@@ -243,55 +252,16 @@ void ShellTB::Update() {
         if (shell == nullptr || shell->flownInFrame == frame || !loop.UpdateDue(*shell))
             continue;
         shell->flownInFrame = frame;
+        shell->turnTaken = shell != this;
         if (shell->Fly(deltaTime, bodies))
             bodies.Refresh();
     }
 }
 
-bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
-    if (flightDistance > flightRange) {
-        Disactivate();
-        return true;
-    }
-    deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
-    castHeading = ShellTB::Heading();
-    const engine::Vector3 from = cachedTransform->position();
-    bool met = false;
-    const engine::Vector3 to = from + castHeading * deltaPos;
-    if (bodies.PassesClear(from, to, SHELL_RADIUS))
-        hit = engine::RaycastHit{};
-    else
-        met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
-    if (met && CheckHit(hitMask, hit)) {
-        if (CollisionBase* prop = hit.collider->GetComponent<CollisionBase>())
-            prop->CollisionAction(true);
-        VehicleController* victim = nullptr;
-        const VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
-        if (shooter != nullptr) {
-            victim = hit.collider->GetComponentInParent<VehicleController>();
-            if (victim != nullptr && !VehicleController::AreFriends(victim, shooter))
-                ApplyHit(*victim, *shooter);
-            Drone::Drone* drone = nullptr;
-            if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) && drone->Owner() != shooter &&
-                !VehicleController::AreFriends(drone->Owner(), shooter))
-                drone->TakesDamage(ownerId, damage);
-        }
-        Explosion(victim != nullptr, victim);
-        return true;
-    }
-    // The cast above did not move the shell: its heading still holds.
-    if (isDirectShot)
-        cachedTransform->Translate(castHeading * deltaPos, false);
-    else
-        FlyArc(to);
-    flightDistance += deltaPos;
-    return false;
-}
-
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's
 // turn. Both halves of the pitch come from the chord and its sum (|u - u0| = 2 sin(a/2), |u + u0| =
 // 2 cos(a/2) for unit u, u0), which needs no trigonometry and stays exact for small angles.
-void ShellTB::FlyArc(engine::Vector3 to) {
+[[gnu::always_inline]] inline void ShellTB::FlyArc(engine::Vector3 to) {
     engine::Vector3 fromCenter = to - centerArc;
     const float distance = fromCenter.magnitude();
     const engine::Vector3 u = distance > 0 ? fromCenter / distance : startFromCenter;
@@ -306,6 +276,54 @@ void ShellTB::FlyArc(engine::Vector3 to) {
     flownKnown = true;
     flownRotation = turn;
     flownHeading = Forward(turn);
+}
+
+bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
+    if (flightDistance > flightRange) {
+        Disactivate();
+        return true;
+    }
+    deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
+    // The heading the last arc step left, as Heading() reads it, without the call: asked each frame.
+    castHeading = flownKnown && cachedTransform->parent() == nullptr &&
+                          BitEqual(cachedTransform->localRotation(), flownRotation)
+                      ? flownHeading
+                      : Shell::Heading();
+    const engine::Vector3 from = cachedTransform->position();
+    const engine::Vector3 to = from + castHeading * deltaPos;
+    if (bodies.PassesClear(from, to, SHELL_RADIUS))
+        hit = engine::RaycastHit{};
+    else if (CastHits(from))
+        return true;
+    // The cast above did not move the shell: its heading still holds.
+    if (isDirectShot)
+        cachedTransform->Translate(castHeading * deltaPos, false);
+    else
+        FlyArc(to);
+    flightDistance += deltaPos;
+    return false;
+}
+
+// Apart from the flight, which most frames of most shells are: the cast near the bodies and its hit.
+bool ShellTB::CastHits(engine::Vector3 from) {
+    const bool met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
+    if (!met || !CheckHit(hitMask, hit))
+        return false;
+    if (CollisionBase* prop = hit.collider->GetComponent<CollisionBase>())
+        prop->CollisionAction(true);
+    VehicleController* victim = nullptr;
+    const VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
+    if (shooter != nullptr) {
+        victim = hit.collider->GetComponentInParent<VehicleController>();
+        if (victim != nullptr && !VehicleController::AreFriends(victim, shooter))
+            ApplyHit(*victim, *shooter);
+        Drone::Drone* drone = nullptr;
+        if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) && drone->Owner() != shooter &&
+            !VehicleController::AreFriends(drone->Owner(), shooter))
+            drone->TakesDamage(ownerId, damage);
+    }
+    Explosion(victim != nullptr, victim);
+    return true;
 }
 
 // The next cast looks along the heading of the last step's turn, the transform's own forward as long as

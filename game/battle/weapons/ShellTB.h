@@ -51,6 +51,8 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // Update's work past a turn taken by the pass, apart so that the many turns taken cost next to nothing.
+    void UpdateFlight();
     // This frame's step: true when it did more than fly on (withdrawn, hit), which may change the bodies.
     bool Fly(float deltaTime, const engine::SweepPass& bodies);
     void Enlist();
@@ -60,6 +62,8 @@ private:
     void SetUpFlight(ShipController& owner, float initDistance);
     // Degrees around the arc's centre from the start.
     float AngleTravelled() const;
+    // The cast of this frame's step from `from`, when it may meet a body; true when it hit (and handled it).
+    bool CastHits(engine::Vector3 from);
     // One step along the arc from the end of this frame's cast.
     void FlyArc(engine::Vector3 to);
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
@@ -88,4 +92,7 @@ private:
     // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
     int flightSlot = -1;
     int flownInFrame = -1;
+    // Flown by this frame's pass at another shell's turn, its own turn still to come in the run: that call
+    // has nothing left to do. A call before it finds it due too, and does nothing either.
+    bool turnTaken = false;
 };

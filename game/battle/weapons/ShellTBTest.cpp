@@ -70,6 +70,19 @@ public:
     }
 };
 
+// Takes a shell out of the frame update and puts it back, from its own frame update.
+class Juggler : public engine::Script {
+public:
+    ShellTB* shell = nullptr;
+    void Update() override {
+        if (shell == nullptr)
+            return;
+        shell->gameObject()->SetActive(false);
+        shell->gameObject()->SetActive(true);
+        shell = nullptr;
+    }
+};
+
 class ShellTBTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.02};
@@ -325,6 +338,30 @@ TEST_F(ShellTBTest, AShellFiredDuringTheFrameUpdateFliesFromTheNextFrameWhileThe
     const float flown = flying->transform()->position().z;
     flying->Update();
     EXPECT_GT(flying->transform()->position().z, flown) << "asked outside the frame update, it flies at once";
+}
+
+TEST_F(ShellTBTest, AShellFlownAtAnothersTurnThenTakenOutAndBackFliesOnlyWhenAskedOutsideTheFrameUpdate) {
+    shooter->SetTargetAimPoint(Vector3(0, 0, 100));
+    ShellTB* first = MakeShell(Vector3());
+    first->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+    t.Tick();
+    // Between the two in the frame update: the second flies at the first's turn, before the juggler's.
+    auto* juggler = engine::GameObject::Create("Juggler")->AddComponent<Juggler>();
+    t.Tick();
+    ShellTB* second = MakeShell(Vector3());
+    second->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
+    t.Tick();
+    const float start = second->transform()->position().z;
+    juggler->shell = second;
+    t.Tick();
+    const float passed = second->transform()->position().z;
+    EXPECT_GT(passed, start) << "flown at the first shell's turn";
+    second->Update();
+    EXPECT_GT(second->transform()->position().z, passed) << "back past its turn: asked, it flies";
+    const float asked = second->transform()->position().z;
+    t.Tick();
+    EXPECT_NEAR(second->transform()->position().z - asked, passed - start, 1e-3F) << "then one step a frame";
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
 }  // namespace

@@ -408,7 +408,7 @@ bool Active(const Collider& collider) {
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
-void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
+void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
@@ -476,14 +476,15 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
     if (rejoin) {
         Enter(impl, entry, scene);
-    } else if (SceneWorld* world = moved ? impl.World(entry.scene) : nullptr) {
+    } else if (SceneWorld* world = moved && !stepNext ? impl.World(entry.scene) : nullptr) {
+        // A step brings every body's box up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
 }
 
 // Gathers the active colliders into bodies, in the order they were made, and brings each body up to
 // date; a body left with no collider goes. Nothing is allocated while the bodies stay as they are.
-void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
+void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     const uint64_t sync = ++impl.syncs;
     std::vector<BodyEntry*>& gathered = impl.gathered;
     gathered.clear();
@@ -533,7 +534,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl) {
             else
                 bodied.push_back(entry->rigidbody);
         }
-        Sync(impl, *entry, motion, follows);
+        Sync(impl, *entry, motion, follows, stepNext);
     }
     std::erase_if(impl.entries, [&](const std::unique_ptr<BodyEntry>& entry) {
         if (entry->gatheredIn == sync)
@@ -896,10 +897,10 @@ void PhysicsWorlds::SyncTransforms() {
     Synced();
 }
 
-PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
+PhysicsWorlds::Impl& PhysicsWorlds::Synced(bool stepNext) {
     changed_ = false;
     syncedFrame_ = engine_.TimeNow().frameCount;
-    Gather(*this, *impl_);
+    Gather(*this, *impl_, stepNext);
     // Asked at every sync: the loaded scenes are read in place rather than listed.
     const Engine::Scenes& scenes = engine_.SceneState();
     const auto loaded = [&scenes](int handle) {
@@ -922,7 +923,7 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced() {
 }
 
 void PhysicsWorlds::FixedStep() {
-    Impl& impl = Synced();
+    Impl& impl = Synced(true);
     const auto step = static_cast<float>(engine_.TimeNow().fixedDeltaTime);
     for (auto& entry : impl.entries) {
         if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)

@@ -46,7 +46,8 @@ public:
 
     struct Impl;
     // Brings the worlds up to date with the objects' transforms, shapes and activity.
-    Impl& Synced();
+    // `stepNext`: a step follows at once, which brings the bodies' boxes up to date itself.
+    Impl& Synced(bool stepNext = false);
     // The worlds for a query: brought up to date once a frame, after colliders come or go, and on
     // request, so that queries cost no more than the casts themselves.
     Impl& ForQuery() {

@@ -134,7 +134,7 @@ int RoomViews::AllocateViewId() {
         Debug::LogWarning("AllocateViewId: not in a room");
         return 0;
     }
-    int base = client_.LocalPlayer().ActorNumber() * IdsPerActor;
+    int base = client_.LocalActorNumber() * IdsPerActor;
     for (int tried = 0; tried < IdsPerActor - 1; ++tried) {
         int id = base + impl_->nextLocalId;
         impl_->nextLocalId = impl_->nextLocalId % (IdsPerActor - 1) + 1;
@@ -213,7 +213,7 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
         }
         ids.push_back(id);
     }
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
+    MessageInfo info{client_.LocalActorNumber(), client_.ServerTimestamp(), nullptr};
     Value event(Array{Value(templateName), Value(VectorValue(position)), Value(RotationValue(rotation)),
                       Value(ids), Value(data), Value(info.Timestamp)});
     RaiseEventOptions options{ReceiverGroup::Others,
@@ -290,7 +290,7 @@ bool RoomViews::SendCall(NetworkView& view, const std::string& method, RpcTarget
         Debug::LogWarning(prefix + "not in a room");
         return false;
     }
-    MessageInfo here{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), &view};
+    MessageInfo here{client_.LocalActorNumber(), client_.ServerTimestamp(), &view};
     if (target == RpcTarget::MasterClient && client_.IsMasterClient())
         return view.RunRpc(method, args, here);
     Value call(Array{Value(view.ViewID()), Value(method), Value(args), Value(here.Timestamp)});
@@ -432,7 +432,7 @@ void RoomViews::Frame() {
 }
 
 void RoomViews::SendStreams() {
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
+    MessageInfo info{client_.LocalActorNumber(), client_.ServerTimestamp(), nullptr};
     std::vector<int> ids;
     for (const auto& [id, view] : ViewsById()) {
         if (!view->Observed().empty() && view->IsMine())

@@ -104,6 +104,28 @@ std::optional<std::vector<uint32_t>> TreePlace(const Widget& widget, const std::
     return place;
 }
 
+// The shown widgets that `keep` takes, back to front: sorting order, then depth, then their place in the
+// trees, as a walk of the scenes that found them in that order and sorted them stably would give.
+template <class Keep>
+std::vector<PlacedWidget> ShownBackToFront(Keep keep) {
+    const std::vector<Scene*> scenes = ObjectWorld::Current().SearchScenes();
+    std::vector<PlacedWidget> shown;
+    for (const Widget* widget : Widget::AllWidgets()) {
+        if (widget->gameObject() == nullptr || !widget->enabled() || !(widget->alpha() > 0) || !keep(*widget))
+            continue;
+        if (std::optional<std::vector<uint32_t>> place = TreePlace(*widget, scenes))
+            shown.push_back({widget, std::move(*place)});
+    }
+    std::sort(shown.begin(), shown.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
+        if (a.widget->sortingOrder() != b.widget->sortingOrder())
+            return a.widget->sortingOrder() < b.widget->sortingOrder();
+        if (a.widget->depth() != b.widget->depth())
+            return a.widget->depth() < b.widget->depth();
+        return a.place < b.place;
+    });
+    return shown;
+}
+
 bool Touchable(const GameObject& object) {
     return object.GetComponent<UIItem>() != nullptr || object.GetComponent<Button>() != nullptr;
 }
@@ -136,21 +158,7 @@ void Lift(const Ref<GameObject>& target, Vector2 at) {
 }  // namespace
 
 std::vector<const Widget*> UICamera::WidgetsBackToFront() {
-    const std::vector<Scene*> scenes = ObjectWorld::Current().SearchScenes();
-    std::vector<PlacedWidget> shown;
-    for (const Widget* widget : Widget::AllWidgets()) {
-        if (!widget->enabled() || !(widget->alpha() > 0))
-            continue;
-        if (std::optional<std::vector<uint32_t>> place = TreePlace(*widget, scenes))
-            shown.push_back({widget, std::move(*place)});
-    }
-    std::sort(shown.begin(), shown.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
-        if (a.widget->sortingOrder() != b.widget->sortingOrder())
-            return a.widget->sortingOrder() < b.widget->sortingOrder();
-        if (a.widget->depth() != b.widget->depth())
-            return a.widget->depth() < b.widget->depth();
-        return a.place < b.place;
-    });
+    const std::vector<PlacedWidget> shown = ShownBackToFront([](const Widget&) { return true; });
     std::vector<const Widget*> widgets;
     widgets.reserve(shown.size());
     for (const PlacedWidget& placed : shown)
@@ -159,19 +167,21 @@ std::vector<const Widget*> UICamera::WidgetsBackToFront() {
 }
 
 GameObject* UICamera::Raycast(Vector2 screen) {
-    const std::vector<const Widget*> widgets = WidgetsBackToFront();
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        const Widget& widget = **it;
+    // Only the widgets under the point need their place in the trees.
+    const std::vector<PlacedWidget> under = ShownBackToFront([screen](const Widget& widget) {
+        if (!widget.gameObject()->activeInHierarchy())
+            return false;
         const UICamera* camera = FindCameraForLayer(widget.gameObject()->layer());
         if (!camera)
-            continue;
+            return false;
         const Bounds world = widget.WorldBounds();
         const Vector3 a = camera->WorldToScreenPoint(world.min());
         const Vector3 b = camera->WorldToScreenPoint(world.max());
-        if (screen.x < std::min(a.x, b.x) || screen.x > std::max(a.x, b.x) || screen.y < std::min(a.y, b.y) ||
-            screen.y > std::max(a.y, b.y))
-            continue;
-        for (GameObject* object = widget.gameObject(); object; object = object->Parent()) {
+        return screen.x >= std::min(a.x, b.x) && screen.x <= std::max(a.x, b.x) &&
+               screen.y >= std::min(a.y, b.y) && screen.y <= std::max(a.y, b.y);
+    });
+    for (auto it = under.rbegin(); it != under.rend(); ++it) {
+        for (GameObject* object = it->widget->gameObject(); object; object = object->Parent()) {
             if (Touchable(*object))
                 return object;
         }

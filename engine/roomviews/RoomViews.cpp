@@ -64,6 +64,15 @@ std::vector<NetworkView*> ViewsOf(const GameObject& object) {
     return object.GetComponentsInChildren<NetworkView>(true);
 }
 
+// Two values moved in: a braced list would copy them, and a view's update is its whole state.
+Array Pair(Value first, Value second) {
+    Array pair;
+    pair.reserve(2);
+    pair.push_back(std::move(first));
+    pair.push_back(std::move(second));
+    return pair;
+}
+
 }  // namespace
 
 struct RoomViews::Impl {
@@ -448,11 +457,11 @@ void RoomViews::SendStreams() {
         info.View = view;
         for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
-        updates.push_back(Value(Array{Value(id), Value(stream.Values())}));
+        updates.push_back(Value(Pair(Value(id), Value(stream.TakeValues()))));
     }
     if (updates.empty())
         return;
-    client_.RaiseEvent(StreamEvent, Value(Array{Value(info.Timestamp), Value(std::move(updates))}), {},
+    client_.RaiseEvent(StreamEvent, Value(Pair(Value(info.Timestamp), Value(std::move(updates)))), {},
                        SendOptions{false});
 }
 

@@ -599,6 +599,10 @@ Player RoomClient::LocalPlayer() const {
     return player;
 }
 
+int RoomClient::LocalActorNumber() const {
+    return InRoom() && room_->GetPlayer(actorNumber_) != nullptr ? actorNumber_ : -1;
+}
+
 std::optional<Player> RoomClient::MasterClient() const {
     if (!InRoom()) {
         return std::nullopt;
@@ -802,7 +806,7 @@ bool RoomClient::SetLocalPlayerProperties(const StringTable& changes) {
 }
 
 bool RoomClient::SetPlayerProperties(int actorNumber, const StringTable& changes) {
-    if (actorNumber != LocalPlayer().ActorNumber()) {
+    if (actorNumber != LocalActorNumber()) {
         Debug::LogWarning("SetPlayerProperties " + std::to_string(actorNumber) +
                           ": a player's properties are written by that player only");
         return false;

@@ -108,6 +108,8 @@ public:
     // Valid until the next Service(), LeaveRoom() or Disconnect(); nullptr outside a room.
     const Room* CurrentRoom() const { return InRoom() ? &*room_ : nullptr; }
     Player LocalPlayer() const;
+    // LocalPlayer().ActorNumber() without copying the player: asked at every step of every view.
+    int LocalActorNumber() const;
     std::optional<Player> MasterClient() const;
     bool IsMasterClient() const;
     // Only the master may hand the role over; everyone is told through OnMasterClientSwitched.

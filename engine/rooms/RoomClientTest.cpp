@@ -477,16 +477,20 @@ TEST_P(RoomsTest, JoinFailuresAreReportedAndLeaveTheClientFreeToJoinElsewhere) {
 
 TEST_P(RoomsTest, LeavingDropsUnservicedEventsAndRejoiningGivesANewActorNumber) {
     JoinAll();
+    EXPECT_EQ(c.client.LocalActorNumber(), 3);
     a.client.RaiseEvent(1, 0);
     ASSERT_TRUE(c.client.LeaveRoom());
     EXPECT_EQ(c.client.CurrentRoom(), nullptr);
     EXPECT_EQ(c.client.LocalPlayer().ActorNumber(), -1);
+    EXPECT_EQ(c.client.LocalActorNumber(), -1);
     Service(c);
     EXPECT_TRUE(c.events.empty());
 
     ASSERT_TRUE(c.client.JoinRoom("arena"));
+    EXPECT_EQ(c.client.LocalActorNumber(), c.client.LocalPlayer().ActorNumber());
     Service(c);
     EXPECT_EQ(c.client.LocalPlayer().ActorNumber(), 4);
+    EXPECT_EQ(c.client.LocalActorNumber(), 4);
     Service(a);
     std::vector<int> actors;
     for (const Player& player : a.client.CurrentRoom()->Players()) {

@@ -90,7 +90,7 @@ bool NetworkView::IsMine() const {
         return OwnerActorNr() == 0;
     if (OwnerActorNr() == 0)
         return views->client_.IsMasterClient();
-    return OwnerActorNr() == views->client_.LocalPlayer().ActorNumber();
+    return OwnerActorNr() == views->client_.LocalActorNumber();
 }
 
 void NetworkView::RegisterRpc(std::string method, RpcMethod handler) {

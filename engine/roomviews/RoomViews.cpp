@@ -64,6 +64,15 @@ std::vector<NetworkView*> ViewsOf(const GameObject& object) {
     return object.GetComponentsInChildren<NetworkView>(true);
 }
 
+// Two values moved in: a braced list would copy them, and a view's update is its whole state.
+Array Pair(Value first, Value second) {
+    Array pair;
+    pair.reserve(2);
+    pair.push_back(std::move(first));
+    pair.push_back(std::move(second));
+    return pair;
+}
+
 }  // namespace
 
 struct RoomViews::Impl {
@@ -134,7 +143,7 @@ int RoomViews::AllocateViewId() {
         Debug::LogWarning("AllocateViewId: not in a room");
         return 0;
     }
-    int base = client_.LocalPlayer().ActorNumber() * IdsPerActor;
+    int base = client_.LocalActorNumber() * IdsPerActor;
     for (int tried = 0; tried < IdsPerActor - 1; ++tried) {
         int id = base + impl_->nextLocalId;
         impl_->nextLocalId = impl_->nextLocalId % (IdsPerActor - 1) + 1;
@@ -213,7 +222,7 @@ GameObject* RoomViews::InstantiateFor(bool roomObject, const std::string& templa
         }
         ids.push_back(id);
     }
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
+    MessageInfo info{client_.LocalActorNumber(), client_.ServerTimestamp(), nullptr};
     Value event(Array{Value(templateName), Value(VectorValue(position)), Value(RotationValue(rotation)),
                       Value(ids), Value(data), Value(info.Timestamp)});
     RaiseEventOptions options{ReceiverGroup::Others,
@@ -290,7 +299,7 @@ bool RoomViews::SendCall(NetworkView& view, const std::string& method, RpcTarget
         Debug::LogWarning(prefix + "not in a room");
         return false;
     }
-    MessageInfo here{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), &view};
+    MessageInfo here{client_.LocalActorNumber(), client_.ServerTimestamp(), &view};
     if (target == RpcTarget::MasterClient && client_.IsMasterClient())
         return view.RunRpc(method, args, here);
     Value call(Array{Value(view.ViewID()), Value(method), Value(args), Value(here.Timestamp)});
@@ -432,7 +441,7 @@ void RoomViews::Frame() {
 }
 
 void RoomViews::SendStreams() {
-    MessageInfo info{client_.LocalPlayer().ActorNumber(), client_.ServerTimestamp(), nullptr};
+    MessageInfo info{client_.LocalActorNumber(), client_.ServerTimestamp(), nullptr};
     std::vector<int> ids;
     for (const auto& [id, view] : ViewsById()) {
         if (!view->Observed().empty() && view->IsMine())
@@ -448,11 +457,11 @@ void RoomViews::SendStreams() {
         info.View = view;
         for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
-        updates.push_back(Value(Array{Value(id), Value(stream.Values())}));
+        updates.push_back(Value(Pair(Value(id), Value(stream.TakeValues()))));
     }
     if (updates.empty())
         return;
-    client_.RaiseEvent(StreamEvent, Value(Array{Value(info.Timestamp), Value(std::move(updates))}), {},
+    client_.RaiseEvent(StreamEvent, Value(Pair(Value(info.Timestamp), Value(std::move(updates)))), {},
                        SendOptions{false});
 }
 

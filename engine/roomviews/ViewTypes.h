@@ -51,6 +51,8 @@ public:
     Value Receive();
     // What has been written.
     const Array& Values() const { return values_; }
+    // What has been written, moved out: the stream is empty after.
+    Array TakeValues() { return std::exchange(values_, {}); }
 
 private:
     bool writing_;

@@ -147,5 +147,53 @@ TEST_F(TouchRoutingTest, AButtonDestroyedByItsOwnReleaseIsNotClicked) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// Where sorting orders and depths tie, touches and pictures take the widgets in the order of the scenes'
+// trees (each object's own widgets before its children's, the kept-across-loads objects last), however the
+// objects were made and moved; hidden, switched-off, see-through and departing widgets are left out.
+TEST_F(TouchRoutingTest, TiedWidgetsFollowTheScenesTreeOrderAndOnlyShownOnesCount) {
+    const auto widget = [](GameObject* object, const std::string& name, int depth = 0) {
+        auto* sprite = object->AddComponent<SlicedSprite>();
+        sprite->SetName(name);
+        sprite->SetDimensions({10, 10});
+        sprite->SetDepth(depth);
+        return sprite;
+    };
+    const auto child = [](GameObject* parent, const std::string& name) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetParent(parent->transform(), false);
+        return object;
+    };
+    GameObject* kept = GameObject::Create("kept");
+    widget(kept, "kept");
+    Object::DontDestroyOnLoad(kept);
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    widget(b, "b1");
+    widget(b, "b2");
+    widget(child(a, "a.second"), "a.second");
+    widget(child(a, "a.first"), "a.first")->gameObject()->transform()->SetAsFirstSibling();
+    widget(a, "a");
+    widget(child(b, "moved"), "moved")->gameObject()->transform()->SetParent(a->transform(), false);
+    widget(a, "a.front", 4);
+    widget(GameObject::Create("back"), "back")->SetSortingOrder(-1);
+
+    child(a, "hidden")->SetActive(false);
+    widget(a->transform()->Find("hidden")->gameObject(), "hidden");
+    widget(a, "off")->SetEnabled(false);
+    widget(a, "clear")->SetAlpha(0);
+    Object::Destroy(widget(b, "leaving"));
+    GameObject* going = GameObject::Create("going");
+    widget(child(going, "under going"), "under going");
+    Object::Destroy(going);
+
+    std::vector<std::string> order;
+    for (const Widget* shown : UICamera::WidgetsBackToFront())
+        order.push_back(shown->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"back", "a", "a.first", "a.second", "moved", "b1", "b2",
+                                               "kept", "a.front"}));
+    t.Tick();
+    EXPECT_EQ(UICamera::WidgetsBackToFront().size(), order.size()) << "what went is gone for good";
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/app/Screen.h"
@@ -10,9 +12,10 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
-#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/ObjectWorld.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -54,6 +57,75 @@ UICamera* FirstEnabled(Accepts accepts) {
     return nullptr;
 }
 
+// A widget and its place in the order a walk of the searched scenes meets it: the scene, the root, the
+// child at each level down, then 0 and its place among its object's widgets, so that an object's widgets
+// come before its children's.
+struct PlacedWidget {
+    const Widget* widget;
+    std::vector<uint32_t> place;
+};
+
+template <class Owned>
+std::optional<uint32_t> IndexOf(const std::vector<std::unique_ptr<Owned>>& list, const Owned* item) {
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [item](const std::unique_ptr<Owned>& at) { return at.get() == item; });
+    return found == list.end() ? std::nullopt
+                               : std::optional<uint32_t>(static_cast<uint32_t>(found - list.begin()));
+}
+
+// None for a widget such a walk passes over: on an inactive object, under one on its way out, out of the
+// searched scenes, or itself on its way out.
+std::optional<std::vector<uint32_t>> TreePlace(const Widget& widget, const std::vector<Scene*>& scenes) {
+    const GameObject* object = widget.gameObject();
+    if (object == nullptr || !object->activeInHierarchy())
+        return std::nullopt;
+    const std::vector<Widget*> own = object->GetComponents<Widget>();
+    const auto mine = std::find(own.begin(), own.end(), &widget);
+    if (mine == own.end())
+        return std::nullopt;
+    std::vector<uint32_t> place{static_cast<uint32_t>(mine - own.begin()), 0};
+    for (const GameObject* parent = object->Parent(); parent != nullptr; parent = parent->Parent()) {
+        const std::optional<uint32_t> index = IndexOf(parent->Children(), object);
+        if (object->IsDestroyQueued() || !index)
+            return std::nullopt;
+        place.push_back(*index + 1);
+        object = parent;
+    }
+    const Scene* scene = object->scene();
+    const auto sceneAt = std::find(scenes.begin(), scenes.end(), scene);
+    if (object->IsDestroyQueued() || scene == nullptr || sceneAt == scenes.end())
+        return std::nullopt;
+    const std::optional<uint32_t> root = IndexOf(scene->Roots(), object);
+    if (!root)
+        return std::nullopt;
+    place.push_back(*root);
+    place.push_back(static_cast<uint32_t>(sceneAt - scenes.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// The shown widgets that `keep` takes, back to front: sorting order, then depth, then their place in the
+// trees, as a walk of the scenes that found them in that order and sorted them stably would give.
+template <class Keep>
+std::vector<PlacedWidget> ShownBackToFront(Keep keep) {
+    const std::vector<Scene*> scenes = ObjectWorld::Current().SearchScenes();
+    std::vector<PlacedWidget> shown;
+    for (const Widget* widget : Widget::AllWidgets()) {
+        if (widget->gameObject() == nullptr || !widget->enabled() || !(widget->alpha() > 0) || !keep(*widget))
+            continue;
+        if (std::optional<std::vector<uint32_t>> place = TreePlace(*widget, scenes))
+            shown.push_back({widget, std::move(*place)});
+    }
+    std::sort(shown.begin(), shown.end(), [](const PlacedWidget& a, const PlacedWidget& b) {
+        if (a.widget->sortingOrder() != b.widget->sortingOrder())
+            return a.widget->sortingOrder() < b.widget->sortingOrder();
+        if (a.widget->depth() != b.widget->depth())
+            return a.widget->depth() < b.widget->depth();
+        return a.place < b.place;
+    });
+    return shown;
+}
+
 bool Touchable(const GameObject& object) {
     return object.GetComponent<UIItem>() != nullptr || object.GetComponent<Button>() != nullptr;
 }
@@ -86,32 +158,30 @@ void Lift(const Ref<GameObject>& target, Vector2 at) {
 }  // namespace
 
 std::vector<const Widget*> UICamera::WidgetsBackToFront() {
+    const std::vector<PlacedWidget> shown = ShownBackToFront([](const Widget&) { return true; });
     std::vector<const Widget*> widgets;
-    for (const Widget* widget : FindObjectsOfType<Widget>())
-        if (widget->enabled() && widget->alpha() > 0)
-            widgets.push_back(widget);
-    std::stable_sort(widgets.begin(), widgets.end(), [](const Widget* a, const Widget* b) {
-        if (a->sortingOrder() != b->sortingOrder())
-            return a->sortingOrder() < b->sortingOrder();
-        return a->depth() < b->depth();
-    });
+    widgets.reserve(shown.size());
+    for (const PlacedWidget& placed : shown)
+        widgets.push_back(placed.widget);
     return widgets;
 }
 
 GameObject* UICamera::Raycast(Vector2 screen) {
-    const std::vector<const Widget*> widgets = WidgetsBackToFront();
-    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        const Widget& widget = **it;
+    // Only the widgets under the point need their place in the trees.
+    const std::vector<PlacedWidget> under = ShownBackToFront([screen](const Widget& widget) {
+        if (!widget.gameObject()->activeInHierarchy())
+            return false;
         const UICamera* camera = FindCameraForLayer(widget.gameObject()->layer());
         if (!camera)
-            continue;
+            return false;
         const Bounds world = widget.WorldBounds();
         const Vector3 a = camera->WorldToScreenPoint(world.min());
         const Vector3 b = camera->WorldToScreenPoint(world.max());
-        if (screen.x < std::min(a.x, b.x) || screen.x > std::max(a.x, b.x) || screen.y < std::min(a.y, b.y) ||
-            screen.y > std::max(a.y, b.y))
-            continue;
-        for (GameObject* object = widget.gameObject(); object; object = object->Parent()) {
+        return screen.x >= std::min(a.x, b.x) && screen.x <= std::max(a.x, b.x) &&
+               screen.y >= std::min(a.y, b.y) && screen.y <= std::max(a.y, b.y);
+    });
+    for (auto it = under.rbegin(); it != under.rend(); ++it) {
+        for (GameObject* object = it->widget->gameObject(); object; object = object->Parent()) {
             if (Touchable(*object))
                 return object;
         }

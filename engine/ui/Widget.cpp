@@ -2,10 +2,45 @@
 
 #include <algorithm>
 
+#include "engine/base/ClientState.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Fields.h"
 
 namespace engine::ui {
+namespace {
+
+struct MadeWidgets {
+    std::vector<Ref<Widget>> widgets;
+    std::size_t sweptTo = 0;
+};
+
+const bool stateRegistered = RegisterClientState<MadeWidgets>();
+
+void Sweep(MadeWidgets& made) {
+    std::erase_if(made.widgets, [](const Ref<Widget>& widget) { return !widget; });
+    made.sweptTo = made.widgets.size();
+}
+
+}  // namespace
+
+Widget::Widget() {
+    MadeWidgets& made = Live<MadeWidgets>();
+    // Destroyed widgets leave empty handles behind; a sweep whenever the list has doubled keeps it within
+    // twice the live ones.
+    if (made.widgets.size() >= 2 * made.sweptTo + 64)
+        Sweep(made);
+    made.widgets.emplace_back(this);
+}
+
+std::vector<Widget*> Widget::AllWidgets() {
+    MadeWidgets& made = Live<MadeWidgets>();
+    Sweep(made);
+    std::vector<Widget*> widgets;
+    widgets.reserve(made.widgets.size());
+    for (const Ref<Widget>& widget : made.widgets)
+        widgets.push_back(widget.get());
+    return widgets;
+}
 
 Vector2 AnchorFraction(AnchorPoint point) {
     const int index = static_cast<int>(point);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/EnumNames.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
@@ -43,6 +45,11 @@ Vector2 AnchorFraction(AnchorPoint point);
 // and a scale of its own (apart from the transform's). Nothing is drawn; the geometry is real.
 class Widget : public Renderer {
 public:
+    Widget();
+    // The current client's widgets that are not destroyed yet, in the order they were made: touches and
+    // pictures look for widgets here rather than cast every component of the scenes.
+    static std::vector<Widget*> AllWidgets();
+
     Color color() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     float alpha() const { return color_.a; }

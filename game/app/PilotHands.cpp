@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/Screen.h"
+#include "engine/base/ClientState.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/UIItem.h"
@@ -88,10 +89,36 @@ std::optional<Control> ControlOf(std::string_view action) {
     return std::nullopt;
 }
 
+// The row found last: the pilot asks for its buttons at every frame, and a scene walk for it costs more
+// than the rest of the pilot's frame.
+struct ConsumableRowState {
+    engine::Ref<Module_ConsumableButtons> row;
+};
+const bool rowStateRegistered = engine::RegisterClientState<ConsumableRowState>();
+
+// What a scene walk would still find: active, and neither it nor a parent on the way out.
+bool Findable(const engine::GameObject& object) {
+    if (!object.activeInHierarchy())
+        return false;
+    for (const engine::GameObject* at = &object; at != nullptr; at = at->Parent())
+        if (at->IsDestroyQueued())
+            return false;
+    return true;
+}
+
+const Module_ConsumableButtons* ConsumableRow() {
+    engine::Ref<Module_ConsumableButtons>& cached = engine::Live<ConsumableRowState>().row;
+    if (Module_ConsumableButtons* row = cached.get(); row != nullptr && Findable(*row->gameObject()))
+        return row;
+    Module_ConsumableButtons* found = engine::FindObjectOfType<Module_ConsumableButtons>();
+    cached = found;
+    return found;
+}
+
 }  // namespace
 
 const BattleConsumableButton* ConsumableButtonOf(std::string_view action) {
-    const Module_ConsumableButtons* row = engine::FindObjectOfType<Module_ConsumableButtons>();
+    const Module_ConsumableButtons* row = ConsumableRow();
     if (row == nullptr)
         return nullptr;
     const bool superWeapon = action == CONSUMABLE_ACTIONS[std::size(CONSUMABLE_ACTIONS) - 1];

@@ -334,7 +334,9 @@ TEST_P(RoomsTest, EventsThatCouldNotBeReplayedCannotBeCached) {
 TEST_P(RoomsTest, WhenTheMasterLeavesTheLowestActorTakesOverAndEveryoneIsTold) {
     JoinAll();
     std::vector<std::string> seenByB, seenByC;
-    for (auto [peer, seen] : {std::pair{&b, &seenByB}, std::pair{&c, &seenByC}}) {
+    for (const auto& pair : {std::pair{&b, &seenByB}, std::pair{&c, &seenByC}}) {
+        auto* peer = pair.first;
+        std::vector<std::string>* seen = pair.second;
         peer->client.OnPlayerLeftRoom().Add(
             [seen](const Player& p) { seen->push_back("left " + std::to_string(p.ActorNumber())); });
         peer->client.OnMasterClientSwitched().Add(

@@ -56,8 +56,9 @@ protected:
     engine::testing::LogCapture log;
     std::unique_ptr<engine::DocumentBuild> build;
     int terrainMask = 0;
-    // Half the side of the map's play area.
+    // Half the side of the map's play area, and its layer.
     float playHalf = 0;
+    int playLayer = -1;
 
     void SetUp() override {
         ASSERT_TRUE(engine::ProjectLayers::Load());
@@ -72,8 +73,10 @@ protected:
                 kept.push_back(object);
             if (name == "Map") {
                 for (const Json& child : object["children"])
-                    if (child.value("name", "") == "PlayArea")
+                    if (child.value("name", "") == "PlayArea") {
                         playHalf = child["components"][0]["fields"]["size"][0].get<float>() / 2;
+                        playLayer = child.value("layer", 0);
+                    }
             }
         }
         ASSERT_GT(playHalf, 0);
@@ -128,6 +131,12 @@ TEST_P(MapTerrainContentTest, TheSeaLiesAtHeightZeroOnTheWaterLayerUnderTheWhole
             << at.x << ", " << at.z;
         EXPECT_NEAR(hit.point.y, 0, 5e-3f);
     }
+}
+
+// The play area is a trigger around the whole map: on a layer that weapons test against ("Default" among
+// them), every grenade's trigger would touch it as it armed and blow up over the thrower.
+TEST_P(MapTerrainContentTest, ThePlayAreaLiesOnTheOutOfMapLayer) {
+    EXPECT_EQ(playLayer, engine::LayerMask::NameToLayer("OutOfMap"));
 }
 
 TEST_P(MapTerrainContentTest, IslandsAndRocksAreMeshesOnTheTerrainLayerThatRaysHit) {

@@ -25,11 +25,11 @@ void Transform::SetLocalEulerAngles(const Vector3& angles) { localRotation_ = Qu
 
 Vector3 Transform::ParentedPosition() const { return parent_->TransformPoint(localPosition_); }
 
-void Transform::SetParentedPosition(const Vector3& world) { localPosition_ = parent_->InverseTransformPoint(world); }
+void Transform::SetParentedPosition(Vector3 world) { localPosition_ = parent_->InverseTransformPoint(world); }
 
 Quaternion Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
 
-void Transform::SetParentedRotation(const Quaternion& world) {
+void Transform::SetParentedRotation(Quaternion world) {
     localRotation_ = Quaternion::Inverse(parent_->rotation()) * world;
 }
 

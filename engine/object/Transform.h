@@ -85,9 +85,10 @@ public:
 
 private:
     Vector3 ParentedPosition() const;
-    void SetParentedPosition(const Vector3& world);
+    // By value, so that a pose computed in registers need not be spilled for the rarer parented branch.
+    void SetParentedPosition(Vector3 world);
     Quaternion ParentedRotation() const;
-    void SetParentedRotation(const Quaternion& world);
+    void SetParentedRotation(Quaternion world);
 
     friend class GameObject;
     friend class Scene;

@@ -330,14 +330,14 @@ void InputPlayer::Evaluate() {
         for (const ActionElementMap& elementMap : map.elementMaps) {
             if (!elementMap.enabled)
                 continue;
-            auto it = state.actionIndexById.find(elementMap.actionId);
-            if (it == state.actionIndexById.end())
+            const int action = state.actionIndexById.Find(elementMap.actionId);
+            if (action < 0)
                 continue;
             float value = ElementValue(map, elementMap);
             if (elementMap.axisContribution == AxisContribution::Negative)
                 value = -value;
-            if (std::abs(value) > std::abs(strongest[it->second]))
-                strongest[it->second] = value;
+            if (std::abs(value) > std::abs(strongest[static_cast<size_t>(action)]))
+                strongest[static_cast<size_t>(action)] = value;
         }
     }
     values_.resize(actions.size());
@@ -355,10 +355,10 @@ void InputPlayer::Evaluate() {
 
 void InputMapping::Configure(InputConfiguration configuration) {
     InputState& state = State();
-    state.actionIndexById.clear();
+    state.actionIndexById.Clear();
     state.actionIndexByName.clear();
     for (size_t i = 0; i < configuration.actions.size(); ++i) {
-        state.actionIndexById.emplace(configuration.actions[i].id, i);
+        state.actionIndexById.Add(configuration.actions[i].id, i);
         state.actionIndexByName.emplace(configuration.actions[i].name, i);
     }
     state.players.clear();
@@ -410,8 +410,8 @@ InputPlayer* InputMapping::GetPlayer(int playerId) {
 
 const InputAction* InputMapping::GetAction(int actionId) {
     const InputState& state = State();
-    auto it = state.actionIndexById.find(actionId);
-    return it == state.actionIndexById.end() ? nullptr : &state.configuration.actions[it->second];
+    const int index = state.actionIndexById.Find(actionId);
+    return index < 0 ? nullptr : &state.configuration.actions[static_cast<size_t>(index)];
 }
 
 const InputAction* InputMapping::GetAction(std::string_view name) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -111,6 +113,45 @@ TEST_F(InputMappingTest, AnActionIsPressedHeldAndReleasedFrameByFrameThroughEnab
     EXPECT_FALSE(player->GetButton("Fire"));
     EXPECT_FALSE(player->GetButton("No Such Action"));
     EXPECT_FLOAT_EQ(player->GetAxis("No Such Action"), 0.0F);
+}
+
+// Ids are looked up through a table of small numbers; a large or negative id is an action all the same.
+TEST(InputMappingIdsTest, ActionsOfAnyIdAreFoundAndBoundAndAnUnknownIdIsNone) {
+    testing::TestEngine engine;
+    InputConfiguration configuration;
+    configuration.actions = {Action(-5, "Low", InputActionType::Button),
+                             Action(100000, "High", InputActionType::Button),
+                             Action(4095, "Edge", InputActionType::Button)};
+    configuration.behaviors = {Behavior(0, "Default")};
+    configuration.mapCategories = {{0, "Default", true}};
+    configuration.layouts = {{0, "Default", ControllerType::Keyboard}};
+    InputPlayerSetup setup;
+    setup.name = "Player0";
+    setup.defaultMaps.push_back(KeyboardMap(0, {{-5, AxisContribution::Positive, KeyCode::Q},
+                                                {100000, AxisContribution::Positive, KeyCode::W},
+                                                {4095, AxisContribution::Positive, KeyCode::E},
+                                                {7, AxisContribution::Positive, KeyCode::R}}));
+    configuration.players.push_back(setup);
+    InputMapping::Configure(configuration);
+    for (const auto& [id, name] :
+         std::vector<std::pair<int, std::string>>{{-5, "Low"}, {100000, "High"}, {4095, "Edge"}}) {
+        const InputAction* action = InputMapping::GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_EQ(action->name, name);
+    }
+    for (int unknown : {7, 4096, -1, 99999})
+        EXPECT_EQ(InputMapping::GetAction(unknown), nullptr) << unknown;
+    InputPlayer* player = InputMapping::GetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    for (KeyCode key : {KeyCode::Q, KeyCode::W, KeyCode::E, KeyCode::R})
+        Keyboard::Press(key);
+    engine.Tick();
+    engine.Tick();
+    EXPECT_TRUE(player->GetButton("Low"));
+    EXPECT_TRUE(player->GetButton("High"));
+    EXPECT_TRUE(player->GetButton("Edge"));
+    for (KeyCode key : {KeyCode::Q, KeyCode::W, KeyCode::E, KeyCode::R})
+        Keyboard::Release(key);
 }
 
 TEST_F(InputMappingTest, MouseButtonsFollowTheAxesInElementIdsAndADisabledBindingGivesNothing) {

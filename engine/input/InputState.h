@@ -34,7 +34,38 @@ public:
 
     InputConfiguration configuration;
     bool configured = false;
-    std::unordered_map<int, size_t> actionIndexById;
+    // Action ids are small numbers, looked up for every element of every map each frame: a table by id,
+    // with a hash for any id beyond it.
+    struct ActionIndex {
+        static constexpr int kTableIds = 4096;
+        std::vector<int> byId;
+        std::unordered_map<int, size_t> beyond;
+
+        void Clear() {
+            byId.clear();
+            beyond.clear();
+        }
+        void Add(int id, size_t index) {
+            if (id >= 0 && id < kTableIds) {
+                if (static_cast<size_t>(id) >= byId.size())
+                    byId.resize(static_cast<size_t>(id) + 1, -1);
+                if (byId[static_cast<size_t>(id)] < 0)
+                    byId[static_cast<size_t>(id)] = static_cast<int>(index);
+            } else {
+                beyond.emplace(id, index);
+            }
+        }
+        // The action's index, or -1.
+        int Find(int id) const {
+            if (id >= 0 && static_cast<size_t>(id) < byId.size())
+                return byId[static_cast<size_t>(id)];
+            if (id >= 0 && id < kTableIds)
+                return -1;
+            auto it = beyond.find(id);
+            return it == beyond.end() ? -1 : static_cast<int>(it->second);
+        }
+    };
+    ActionIndex actionIndexById;
     std::map<std::string, size_t, std::less<>> actionIndexByName;
     std::vector<std::unique_ptr<InputPlayer>> players;
     CallbackList<> sourceUpdates;

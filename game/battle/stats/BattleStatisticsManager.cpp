@@ -189,6 +189,12 @@ std::int32_t Sum(std::int32_t a, std::int64_t b) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// Once the battle has ended here its result is taken: a salvo of the last frame or a shell still in flight
+// would count in the lifetime table but not in the result the server keeps.
+bool Closed() {
+    return BattleController::Instance() != nullptr && BattleController::IsBattleFinished();
+}
+
 void AddTo(const std::string& key, std::int64_t value) {
     std::int32_t& slot = Slot(state().battleStats, key);
     slot = Sum(slot, value);
@@ -394,7 +400,7 @@ void BattleStatisticsManager::Subscribe(bool on) {
 }
 
 void BattleStatisticsManager::OnMyTankShots(EventInfo_I& info) {
-    if (!FromThisClient(Dispatcher::Sender()))
+    if (Closed() || !FromThisClient(Dispatcher::Sender()))
         return;
     if (std::optional<std::string_view> suffix = ShotSuffix(info.int1))
         AddTo("Shoots" + std::string(*suffix), 1);
@@ -412,7 +418,7 @@ bool BattleStatisticsManager::PassesShotCheck(const std::string& counter, std::i
 
 void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
     auto hit = VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
-    if (!hit || hit->attackerId != BattleController::MyPlayerId())
+    if (!hit || hit->attackerId != BattleController::MyPlayerId() || Closed())
         return;
     std::optional<std::string_view> suffix = HitSuffix(hit->shellType);
     if (!suffix)
@@ -425,7 +431,8 @@ void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
 void BattleStatisticsManager::OnTakenDamage(EventInfo_U& info) {
     auto hit = VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
     const VehicleController* mine = BattleController::MyVehicle();
-    if (!hit || hit->victimId != BattleController::MyPlayerId() || mine == nullptr || mine->Armor() < 1)
+    if (!hit || hit->victimId != BattleController::MyPlayerId() || mine == nullptr || mine->Armor() < 1 ||
+        Closed())
         return;
     std::optional<std::string_view> suffix = HitSuffix(hit->shellType);
     if (!suffix)

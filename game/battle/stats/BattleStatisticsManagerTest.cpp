@@ -195,6 +195,29 @@ TEST_F(BattleStatisticsTest, ShotsAndHitsCountByShellKindAndASalvoHitsOnce) {
     EXPECT_EQ(Stats::BattleStat("TakenDamage"), 100) << "a sunk ship takes nothing more";
 }
 
+// The result goes to the server when the battle ends; the lifetime table adds the same counts later, so a
+// last salvo or a shell still in flight must count for neither.
+TEST_F(BattleStatisticsTest, NothingCountsOnceTheBattleHasEnded) {
+    SpawnBoth();
+    ASSERT_FALSE(HasFatalFailure());
+    using enum GunShellInfo::ShellType;
+    EventInfo_I shot(static_cast<std::int32_t>(Usual));
+    Dispatcher::Send<EventId::MyTankShots>(shot);
+    Damage(2, 40, 1, Usual, 1, 7);
+    mine->SetTakenDamageRatio(1);
+    Damage(1, 50, 2, Usual, 1, 3);
+    BattleController::EndBattle(BattleController::EndBattleCause::Timeouted);
+    EventInfo_I late(static_cast<std::int32_t>(Usual));
+    Dispatcher::Send<EventId::MyTankShots>(late);
+    Damage(2, 40, 1, Usual, 1, 8);
+    Damage(1, 50, 2, Usual, 1, 4);
+    EXPECT_EQ(Stats::BattleStat("Shoots"), 1);
+    EXPECT_EQ(Stats::BattleStat("Hits"), 1);
+    EXPECT_EQ(Stats::BattleStat("GivenDamage"), 40);
+    EXPECT_EQ(Stats::BattleStat("TakenDamage"), 50);
+    EXPECT_EQ(Stats::BattleStat("TakenHits"), 1);
+}
+
 TEST_F(BattleStatisticsTest, StreaksAndPickUpsCountForTheLocalPlayerOnly) {
     SpawnBoth();
     ASSERT_FALSE(HasFatalFailure());

@@ -266,6 +266,7 @@ void Engine::AddToLists(Script* script) {
         if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0) continue;
         script->listIndex_[i] = static_cast<int>(lists_[i].items.size());
         lists_[i].items.push_back(script);
+        lists_[i].taken.push_back(0);
     }
 }
 
@@ -295,6 +296,10 @@ void Engine::RunList(int which, Call call) {
         updateEnd_ = count;
     }
     for (size_t i = 0; i < count; ++i) {
+        if (list.taken[i]) {
+            list.taken[i] = 0;
+            continue;
+        }
         Script* s = list.items[i];
         if (!s) continue;
         if (update) updateAt_ = i;
@@ -316,6 +321,13 @@ bool Engine::UpdateDue(const Script& script) const {
            static_cast<size_t>(index) < updateEnd_ && lists_[0].items[static_cast<size_t>(index)] == &script;
 }
 
+bool Engine::TakeUpdate(const Script& script) {
+    if (!UpdateDue(script)) return false;
+    const auto index = static_cast<size_t>(script.listIndex_[0]);
+    if (index > updateAt_) lists_[0].taken[index] = 1;
+    return true;
+}
+
 void Engine::Compact(int which) {
     auto& list = lists_[which];
     size_t out = 0;
@@ -325,6 +337,7 @@ void Engine::Compact(int which) {
         list.items[out++] = s;
     }
     list.items.resize(out);
+    list.taken.assign(out, 0);
     list.holes = 0;
 }
 

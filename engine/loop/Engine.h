@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,9 @@ public:
     // While the scripts' Update runs: whether this script's Update is the one running or still to come in
     // it. A pass that does the work of many scripts at the first one's turn does it for these alone.
     bool UpdateDue(const Script& script) const;
+    // UpdateDue, and when the script's turn is still to come, the run skips it: its Update's work is done
+    // by the caller's pass, and the script is not even touched for it.
+    bool TakeUpdate(const Script& script);
 
     // The asset cache: loaded assets live until unloaded or the engine ends.
     Object* FindAsset(const std::string& key) const;
@@ -155,6 +159,8 @@ private:
 
     struct ScriptList {
         std::vector<Script*> items;
+        // Beside items: the turns of this run that a pass took (TakeUpdate).
+        std::vector<uint8_t> taken;
         size_t holes = 0;
     };
     template <class Call>

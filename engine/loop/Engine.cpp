@@ -315,19 +315,6 @@ void Engine::RunList(int which, Call call) {
     if (list.holes * 4 > list.items.size()) Compact(which);
 }
 
-bool Engine::UpdateDue(const Script& script) const {
-    const int index = script.listIndex_[0];
-    return updating_ && index >= 0 && static_cast<size_t>(index) >= updateAt_ &&
-           static_cast<size_t>(index) < updateEnd_ && lists_[0].items[static_cast<size_t>(index)] == &script;
-}
-
-bool Engine::TakeUpdate(const Script& script) {
-    if (!UpdateDue(script)) return false;
-    const auto index = static_cast<size_t>(script.listIndex_[0]);
-    if (index > updateAt_) lists_[0].taken[index] = 1;
-    return true;
-}
-
 void Engine::Compact(int which) {
     auto& list = lists_[which];
     size_t out = 0;

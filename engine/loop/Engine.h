@@ -15,6 +15,7 @@
 #include "engine/base/Connection.h"
 #include "engine/base/Object.h"
 #include "engine/object/ObjectWorld.h"
+#include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/routine/CoroutineRunner.h"
 
@@ -68,11 +69,23 @@ public:
     CoroutineRunner& Routines() override { return routines_; }
 
     // While the scripts' Update runs: whether this script's Update is the one running or still to come in
-    // it. A pass that does the work of many scripts at the first one's turn does it for these alone.
-    bool UpdateDue(const Script& script) const;
+    // it. A pass that does the work of many scripts at the first one's turn does it for these alone, and
+    // asks for each of them: answered inline.
+    bool UpdateDue(const Script& script) const {
+        const int index = script.listIndex_[0];
+        return updating_ && index >= 0 && static_cast<size_t>(index) >= updateAt_ &&
+               static_cast<size_t>(index) < updateEnd_ && lists_[0].items[static_cast<size_t>(index)] == &script;
+    }
     // UpdateDue, and when the script's turn is still to come, the run skips it: its Update's work is done
     // by the caller's pass, and the script is not even touched for it.
-    bool TakeUpdate(const Script& script);
+    bool TakeUpdate(const Script& script) {
+        if (!UpdateDue(script))
+            return false;
+        const auto index = static_cast<size_t>(script.listIndex_[0]);
+        if (index > updateAt_)
+            lists_[0].taken[index] = 1;
+        return true;
+    }
 
     // The asset cache: loaded assets live until unloaded or the engine ends.
     Object* FindAsset(const std::string& key) const;

@@ -73,8 +73,8 @@ public:
     // asks for each of them: answered inline.
     bool UpdateDue(const Script& script) const {
         const int index = script.listIndex_[0];
-        return updating_ && index >= 0 && static_cast<size_t>(index) >= updateAt_ &&
-               static_cast<size_t>(index) < updateEnd_ && lists_[0].items[static_cast<size_t>(index)] == &script;
+        const auto at = static_cast<size_t>(index);
+        return updating_ && index >= 0 && at >= updateAt_ && at < updateEnd_ && lists_[0].items[at] == &script;
     }
     // UpdateDue, and when the script's turn is still to come, the run skips it: its Update's work is done
     // by the caller's pass, and the script is not even touched for it.

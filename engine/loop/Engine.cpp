@@ -266,6 +266,7 @@ void Engine::AddToLists(Script* script) {
         if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0) continue;
         script->listIndex_[i] = static_cast<int>(lists_[i].items.size());
         lists_[i].items.push_back(script);
+        lists_[i].taken.push_back(0);
     }
 }
 
@@ -295,6 +296,10 @@ void Engine::RunList(int which, Call call) {
         updateEnd_ = count;
     }
     for (size_t i = 0; i < count; ++i) {
+        if (list.taken[i]) {
+            list.taken[i] = 0;
+            continue;
+        }
         Script* s = list.items[i];
         if (!s) continue;
         if (update) updateAt_ = i;
@@ -310,12 +315,6 @@ void Engine::RunList(int which, Call call) {
     if (list.holes * 4 > list.items.size()) Compact(which);
 }
 
-bool Engine::UpdateDue(const Script& script) const {
-    const int index = script.listIndex_[0];
-    return updating_ && index >= 0 && static_cast<size_t>(index) >= updateAt_ &&
-           static_cast<size_t>(index) < updateEnd_ && lists_[0].items[static_cast<size_t>(index)] == &script;
-}
-
 void Engine::Compact(int which) {
     auto& list = lists_[which];
     size_t out = 0;
@@ -325,6 +324,7 @@ void Engine::Compact(int which) {
         list.items[out++] = s;
     }
     list.items.resize(out);
+    list.taken.assign(out, 0);
     list.holes = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "engine/base/Connection.h"
 #include "engine/base/Object.h"
 #include "engine/object/ObjectWorld.h"
+#include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/routine/CoroutineRunner.h"
 
@@ -67,8 +69,23 @@ public:
     CoroutineRunner& Routines() override { return routines_; }
 
     // While the scripts' Update runs: whether this script's Update is the one running or still to come in
-    // it. A pass that does the work of many scripts at the first one's turn does it for these alone.
-    bool UpdateDue(const Script& script) const;
+    // it. A pass that does the work of many scripts at the first one's turn does it for these alone, and
+    // asks for each of them: answered inline.
+    bool UpdateDue(const Script& script) const {
+        const int index = script.listIndex_[0];
+        const auto at = static_cast<size_t>(index);
+        return updating_ && index >= 0 && at >= updateAt_ && at < updateEnd_ && lists_[0].items[at] == &script;
+    }
+    // UpdateDue, and when the script's turn is still to come, the run skips it: its Update's work is done
+    // by the caller's pass, and the script is not even touched for it.
+    bool TakeUpdate(const Script& script) {
+        if (!UpdateDue(script))
+            return false;
+        const auto index = static_cast<size_t>(script.listIndex_[0]);
+        if (index > updateAt_)
+            lists_[0].taken[index] = 1;
+        return true;
+    }
 
     // The asset cache: loaded assets live until unloaded or the engine ends.
     Object* FindAsset(const std::string& key) const;
@@ -155,6 +172,8 @@ private:
 
     struct ScriptList {
         std::vector<Script*> items;
+        // Beside items: the turns of this run that a pass took (TakeUpdate).
+        std::vector<uint8_t> taken;
         size_t holes = 0;
     };
     template <class Call>

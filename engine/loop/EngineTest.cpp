@@ -130,6 +130,44 @@ TEST(EngineUpdate, AScriptsUpdateIsDueFromItsTurnToTheEndOfTheRunItWasListedFor)
     EXPECT_FALSE(engine.UpdateDue(*after)) << "outside the run";
 }
 
+// Takes, at its own turn, the turns of the others (and its own) while `taking`.
+struct Taker : Script {
+    std::vector<Script*> others;
+    std::vector<bool> taken;
+    bool taking = true;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        taken.clear();
+        if (!taking)
+            return;
+        for (Script* other : others)
+            taken.push_back(Engine::Current().TakeUpdate(*other));
+        taken.push_back(Engine::Current().TakeUpdate(*this));
+    }
+};
+
+TEST(EngineUpdate, ATakenTurnIsSkippedInThatRunAloneAndOnlyATurnStillToComeIsTaken) {
+    Engine engine;
+    Counts before;
+    Counts after;
+    Counter* first = MakeCounter("Before", before);
+    auto* taker = GameObject::Create("Taker")->AddComponent<Taker>();
+    Counter* next = MakeCounter("After", after);
+    taker->others = {first, next};
+    engine.Frame(0.02);
+    EXPECT_EQ(taker->taken, (std::vector<bool>{false, true, true}))
+        << "the one before has had its turn; the one after and the taker's own are due";
+    EXPECT_EQ(before.updates, 1);
+    EXPECT_EQ(after.updates, 0) << "its turn was taken";
+    EXPECT_FALSE(engine.TakeUpdate(*next)) << "outside the run";
+    taker->taking = false;
+    engine.Frame(0.02);
+    EXPECT_EQ(taker->updates, 2) << "taking its own running turn leaves its next one";
+    EXPECT_EQ(before.updates, 2);
+    EXPECT_EQ(after.updates, 1) << "a turn is taken for one run";
+}
+
 // Notes its turn in the frame's order.
 struct Turn : Script {
     std::vector<int>* order = nullptr;

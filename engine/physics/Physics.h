@@ -27,12 +27,14 @@ enum class QueryTriggerInteraction : int32_t { UseGlobal = 0, Ignore = 1, Collid
 class SweepPass {
 public:
     void Refresh();
-    bool PassesClear(Vector3 from, Vector3 to, float radius) const {
+    // Inlined into the caller's loop: a call would pass the ends through memory.
+    [[gnu::always_inline]] bool PassesClear(Vector3 from, Vector3 to, float radius) const {
         if (!anyBody)
             return true;
-        // Wide enough for the rounding of the cast's own end, which it takes from its normalised direction.
-        const float span = std::fabs(from.x) + std::fabs(from.y) + std::fabs(from.z) + std::fabs(to.x) +
-                           std::fabs(to.y) + std::fabs(to.z);
+        // Wide enough for the rounding of the cast's own end, which it takes from its normalised direction;
+        // summed in pairs, so that the adds need not wait on one another.
+        const float span = ((std::fabs(from.x) + std::fabs(to.x)) + (std::fabs(from.y) + std::fabs(to.y))) +
+                           (std::fabs(from.z) + std::fabs(to.z));
         const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
         if (!Clear(lo, hi, from, to, pad))
             return false;

@@ -1,8 +1,12 @@
 #include "game/battle/weapons/ShellTB.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/ClientState.h"
 #include "engine/loop/Engine.h"
@@ -42,7 +46,6 @@ ShellTB::State& state() {
     return engine::Live<ShellTB::State>();
 }
 
-
 constexpr int SPREAD_POINTS = 5;
 // Metres of spread at the full aim distance.
 constexpr float SPREAD_AT_MAX_DISTANCE = 30;
@@ -55,8 +58,9 @@ float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum k
 
 // heading * pitch * roll for turns about y, x and z alone (the other parts of each are zero), without the
 // products of those zeros: the same turn, a third of the work.
-engine::Quaternion ArcTurn(const engine::Quaternion& heading, const engine::Quaternion& pitch,
-                           const engine::Quaternion& roll) {
+[[gnu::always_inline]] inline engine::Quaternion ArcTurn(const engine::Quaternion& heading,
+                                                         const engine::Quaternion& pitch,
+                                                         const engine::Quaternion& roll) {
     const float ax = heading.w * pitch.x;
     const float ay = heading.y * pitch.w;
     const float az = -(heading.y * pitch.x);
@@ -66,7 +70,7 @@ engine::Quaternion ArcTurn(const engine::Quaternion& heading, const engine::Quat
 }
 
 // Equal to the bit, signed zeros and all; compared inline, as every shell asks each frame.
-bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
+[[gnu::always_inline]] inline bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
@@ -74,7 +78,7 @@ bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
 }
 
 // The turn's forward, as a transform turned by it reads it.
-engine::Vector3 Forward(const engine::Quaternion& q) {
+[[gnu::always_inline]] inline engine::Vector3 Forward(const engine::Quaternion& q) {
     const float x = q.x * 2.0F;
     const float y = q.y * 2.0F;
     const float z = q.z * 2.0F;
@@ -196,7 +200,6 @@ void ShellTB::Enlist() {
 }
 
 void ShellTB::Unlist() {
-    turnTaken = false;
     if (flightSlot < 0)
         return;
     State& flight = state();
@@ -216,16 +219,9 @@ void ShellTB::Unlist() {
     }
 }
 
-// A call from outside the frame update's run (or from within a pass) flies the shell alone, at once.
+// A call from outside the frame update's run (or from within a pass) flies the shell alone, at once. The
+// pass takes the turns still to come of the shells it flies, so the run does not call them.
 void ShellTB::Update() {
-    if (turnTaken) {
-        turnTaken = false;
-        return;
-    }
-    UpdateFlight();
-}
-
-void ShellTB::UpdateFlight() {
     engine::Engine& loop = engine::Engine::Current();
     const bool due = loop.UpdateDue(*this);
     const int frame = loop.TimeNow().frameCount;
@@ -246,16 +242,52 @@ void ShellTB::UpdateFlight() {
             Close(flight);
         }
     } passEnd{flight};
+    // The steps of the shells that pass clear wait in a short run and are taken together: each is a long
+    // chain of dependent arithmetic, and side by side the chains overlap. Nothing a step does is seen by
+    // the shells after it but their own parented poses, so a shell with a parent, or one that may do more
+    // than fly on, goes after the steps waiting before it.
+    constexpr std::size_t RUN = 16;
+    std::array<Step, RUN> run;
+    std::size_t waiting = 0;
+    const auto advance = [&run, &waiting] {
+        // The arcs go four at a time side by side; their order among themselves is nobody's to see.
+        std::size_t arcs = 0;
+        for (std::size_t i = 0; i < waiting; ++i) {
+            if (run[i].shell->isDirectShot) {
+                run[i].shell->Advance(run[i].to);
+                continue;
+            }
+            run[arcs++] = run[i];
+            if (arcs == ARCS) {
+                FlyArcs(run.data());
+                arcs = 0;
+            }
+        }
+        for (std::size_t i = 0; i < arcs; ++i)
+            run[i].shell->Advance(run[i].to);
+        waiting = 0;
+    };
     const std::size_t count = flight.flying.size();
     for (std::size_t i = 0; i < count; ++i) {
         ShellTB* shell = flight.flying[i].get();
-        if (shell == nullptr || shell->flownInFrame == frame || !loop.UpdateDue(*shell))
+        if (shell == nullptr || shell->flownInFrame == frame || !loop.TakeUpdate(*shell))
             continue;
         shell->flownInFrame = frame;
-        shell->turnTaken = shell != this;
+        engine::Vector3 from;
+        engine::Vector3 to;
+        if (shell->flightDistance <= shell->flightRange && shell->cachedTransform->parent() == nullptr &&
+            shell->Aim(deltaTime, bodies, from, to)) {
+            shell->hit = engine::RaycastHit{};
+            run[waiting++] = {shell, to};
+            if (waiting == RUN)
+                advance();
+            continue;
+        }
+        advance();
         if (shell->Fly(deltaTime, bodies))
             bodies.Refresh();
     }
+    advance();
 }
 
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's
@@ -278,29 +310,129 @@ void ShellTB::UpdateFlight() {
     flownHeading = Forward(turn);
 }
 
-bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
-    if (flightDistance > flightRange) {
-        Disactivate();
-        return true;
-    }
+[[gnu::always_inline]] inline bool ShellTB::Aim(float deltaTime, const engine::SweepPass& bodies,
+                                                engine::Vector3& from, engine::Vector3& to) {
     deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
     // The heading the last arc step left, as Heading() reads it, without the call: asked each frame.
     castHeading = flownKnown && cachedTransform->parent() == nullptr &&
                           BitEqual(cachedTransform->localRotation(), flownRotation)
                       ? flownHeading
                       : Shell::Heading();
-    const engine::Vector3 from = cachedTransform->position();
-    const engine::Vector3 to = from + castHeading * deltaPos;
-    if (bodies.PassesClear(from, to, SHELL_RADIUS))
-        hit = engine::RaycastHit{};
-    else if (CastHits(from))
-        return true;
-    // The cast above did not move the shell: its heading still holds.
+    from = cachedTransform->position();
+    to = from + castHeading * deltaPos;
+    return bodies.PassesClear(from, to, SHELL_RADIUS);
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Four lanes of one float field of four shells.
+template <class Field>
+[[gnu::always_inline]] inline __m128 Lanes(const ShellTB::Step* steps, Field field) {
+    return _mm_setr_ps(field(steps[0]), field(steps[1]), field(steps[2]), field(steps[3]));
+}
+
+[[gnu::always_inline]] inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+}  // namespace
+
+// FlyArc and the flown distance of four shells at once, each operation the one FlyArc makes, in its
+// order: the same poses to the bit.
+void ShellTB::FlyArcs(const Step* steps) {
+    const __m128 cx = Lanes(steps, [](const Step& s) { return s.shell->centerArc.x; });
+    const __m128 cy = Lanes(steps, [](const Step& s) { return s.shell->centerArc.y; });
+    const __m128 cz = Lanes(steps, [](const Step& s) { return s.shell->centerArc.z; });
+    const __m128 sx = Lanes(steps, [](const Step& s) { return s.shell->startFromCenter.x; });
+    const __m128 sy = Lanes(steps, [](const Step& s) { return s.shell->startFromCenter.y; });
+    const __m128 sz = Lanes(steps, [](const Step& s) { return s.shell->startFromCenter.z; });
+    const __m128 radius = Lanes(steps, [](const Step& s) { return s.shell->radius; });
+    __m128 fx = Lanes(steps, [](const Step& s) { return s.to.x; }) - cx;
+    __m128 fy = Lanes(steps, [](const Step& s) { return s.to.y; }) - cy;
+    __m128 fz = Lanes(steps, [](const Step& s) { return s.to.z; }) - cz;
+    const __m128 distance = _mm_sqrt_ps(fx * fx + fy * fy + fz * fz);
+    const __m128 away = _mm_cmpgt_ps(distance, _mm_setzero_ps());
+    const __m128 ux = Select(away, fx / distance, sx);
+    const __m128 uy = Select(away, fy / distance, sy);
+    const __m128 uz = Select(away, fz / distance, sz);
+    const __m128 beyond = _mm_cmpgt_ps(distance, radius);
+    fx = Select(beyond, ux * radius, fx);
+    fy = Select(beyond, uy * radius, fy);
+    fz = Select(beyond, uz * radius, fz);
+    const __m128 half = _mm_set1_ps(0.5F);
+    const __m128 dx = ux - sx;
+    const __m128 dy = uy - sy;
+    const __m128 dz = uz - sz;
+    const __m128 ax = ux + sx;
+    const __m128 ay = uy + sy;
+    const __m128 az = uz + sz;
+    const __m128 sinHalf = _mm_sqrt_ps(dx * dx + dy * dy + dz * dz) * half;
+    const __m128 cosHalf = _mm_sqrt_ps(ax * ax + ay * ay + az * az) * half;
+    const __m128 turnSin = Lanes(steps, [](const Step& s) { return s.shell->halfTurnSin; });
+    const __m128 turnCos = Lanes(steps, [](const Step& s) { return s.shell->halfTurnCos; });
+    const __m128 pitchX = sinHalf * turnCos + cosHalf * turnSin;
+    const __m128 pitchW = cosHalf * turnCos - sinHalf * turnSin;
+    const __m128 headingY = Lanes(steps, [](const Step& s) { return s.shell->arcHeading.y; });
+    const __m128 headingW = Lanes(steps, [](const Step& s) { return s.shell->arcHeading.w; });
+    const __m128 rollZ = Lanes(steps, [](const Step& s) { return s.shell->arcRoll.z; });
+    const __m128 rollW = Lanes(steps, [](const Step& s) { return s.shell->arcRoll.w; });
+    const __m128 px = headingW * pitchX;
+    const __m128 py = headingY * pitchW;
+    const __m128 pz = _mm_xor_ps(headingY * pitchX, _mm_set1_ps(-0.0F));
+    const __m128 pw = headingW * pitchW;
+    const __m128 qx = px * rollW + py * rollZ;
+    const __m128 qy = py * rollW - px * rollZ;
+    const __m128 qz = pw * rollZ + pz * rollW;
+    const __m128 qw = pw * rollW - pz * rollZ;
+    const __m128 two = _mm_set1_ps(2.0F);
+    const __m128 x2 = qx * two;
+    const __m128 y2 = qy * two;
+    const __m128 z2 = qz * two;
+    const __m128 hx = qx * z2 + qw * y2;
+    const __m128 hy = qy * z2 - qw * x2;
+    const __m128 hz = _mm_set1_ps(1.0F) - (qx * x2 + qy * y2);
+    const __m128 px2 = cx + fx;
+    const __m128 py2 = cy + fy;
+    const __m128 pz2 = cz + fz;
+    for (int i = 0; i < 4; ++i) {
+        ShellTB& shell = *steps[i].shell;
+        const engine::Quaternion turn(qx[i], qy[i], qz[i], qw[i]);
+        shell.cachedTransform->SetPositionAndRotation(engine::Vector3(px2[i], py2[i], pz2[i]), turn);
+        shell.flownKnown = true;
+        shell.flownRotation = turn;
+        shell.flownHeading = engine::Vector3(hx[i], hy[i], hz[i]);
+        shell.flightDistance += shell.deltaPos;
+    }
+}
+#else
+void ShellTB::FlyArcs(const Step* steps) {
+    for (int i = 0; i < 4; ++i)
+        steps[i].shell->Advance(steps[i].to);
+}
+#endif
+
+// The cast before it did not move the shell: its heading still holds.
+[[gnu::always_inline]] inline void ShellTB::Advance(engine::Vector3 to) {
     if (isDirectShot)
         cachedTransform->Translate(castHeading * deltaPos, false);
     else
         FlyArc(to);
     flightDistance += deltaPos;
+}
+
+bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
+    if (flightDistance > flightRange) {
+        Disactivate();
+        return true;
+    }
+    engine::Vector3 from;
+    engine::Vector3 to;
+    if (Aim(deltaTime, bodies, from, to))
+        hit = engine::RaycastHit{};
+    else if (CastHits(from))
+        return true;
+    Advance(to);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Object.h"
@@ -23,6 +24,11 @@ class ShellTB : public Shell {
 public:
     // This client's shells in flight, in the order the frame updates them.
     struct State;
+    // A shell's step waiting in the pass, to the end of its cast.
+    struct Step {
+        ShellTB* shell;
+        engine::Vector3 to;
+    };
 
     // Template-set: ShellSpeed and ShellMaxDistance; without them the shell's own speed and range.
     engine::Ref<VariablesCollectionData> variablesCD;
@@ -51,10 +57,15 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    // Update's work past a turn taken by the pass, apart so that the many turns taken cost next to nothing.
-    void UpdateFlight();
     // This frame's step: true when it did more than fly on (withdrawn, hit), which may change the bodies.
     bool Fly(float deltaTime, const engine::SweepPass& bodies);
+    // This frame's cast from where the shell is; true when it passes clear of the bodies.
+    bool Aim(float deltaTime, const engine::SweepPass& bodies, engine::Vector3& from, engine::Vector3& to);
+    // The step to the end of this frame's cast.
+    void Advance(engine::Vector3 to);
+    // The steps of four shells that fly arcs, all at once.
+    static constexpr std::size_t ARCS = 4;
+    static void FlyArcs(const Step* steps);
     void Enlist();
     void Unlist();
     // Closes the holes the shells that left have made, keeping the order, once they are half the list.
@@ -92,7 +103,4 @@ private:
     // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
     int flightSlot = -1;
     int flownInFrame = -1;
-    // Flown by this frame's pass at another shell's turn, its own turn still to come in the run: that call
-    // has nothing left to do. A call before it finds it due too, and does nothing either.
-    bool turnTaken = false;
 };

@@ -47,6 +47,14 @@ private:
     std::vector<ObjectId> more_;
     std::size_t size_;
 };
+
+// Attach marks every script, so activation, which runs for each pooled object taken or put back, tells
+// them without a cast.
+Script* AsScript(Component* component) {
+    return component != nullptr && (component->scriptCallbacks() & Script::kScript) != 0
+               ? static_cast<Script*>(component)
+               : nullptr;
+}
 }  // namespace
 
 GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name)), scene_(scene) {
@@ -120,7 +128,7 @@ void GameObject::Activate() {
 void GameObject::Deactivate() {
     ObjectId self = Id();
     for (ObjectId id : IdSnapshot(components_)) {
-        auto* s = dynamic_cast<Script*>(static_cast<Component*>(ObjectTable::Find(id)));
+        auto* s = AsScript(static_cast<Component*>(ObjectTable::Find(id)));
         if (!s) continue;
         ObjectWorld::Current().Routines().StopAll(s->Id());
         if (s->enableCalled_) DisableScript(s);
@@ -133,7 +141,7 @@ void GameObject::Deactivate() {
 }
 
 void GameObject::WakeComponent(Component* component) {
-    auto* s = dynamic_cast<Script*>(component);
+    auto* s = AsScript(component);
     if (!s || component->destroyQueued_) return;
     ObjectId id = s->Id();
     if (!s->awoken_) {

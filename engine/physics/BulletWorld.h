@@ -71,8 +71,10 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     Vector3 lastPosition;
     Quaternion lastRotation;
-    // The centre of mass in world units from the object's origin, as the body's pose holds it.
+    // The centre of mass in world units from the object's origin, as the body's pose holds it, and the
+    // same in the body's own turn, which holds until a sync places the body anew.
     Vector3 massOffset;
+    Vector3 bodyMassOffset;
     // Its velocity as the step began, for how fast it met what it touched.
     Vector3 stepVelocity;
     // Bullet's damping for the last drag and step, which take a power to turn into it.
@@ -181,6 +183,14 @@ struct PhysicsWorlds::Impl {
     std::vector<BodyPair> touches;
     // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
     std::unordered_map<const Component*, BodyEntry*> byKey;
+    // What the last sync found for each active collider in turn: most syncs find the same again.
+    struct Found {
+        const Collider* collider;
+        const Component* key;
+        BodyEntry* entry;
+    };
+    std::vector<Found> found;
+    std::vector<Found> finding;
     uint64_t syncs = 0;
     std::vector<BodyEntry*> gathered;
     std::vector<const Rigidbody*> bodied;

@@ -458,15 +458,17 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
             entry.lastRotation = Quaternion(0, 0, 0, 0);
         }
         entry.motion = motion;
-        entry.massOffset = transform.TransformVector(centerOfMass);
     }
     const Vector3 position = transform.position();
     const Quaternion rotation = transform.rotation();
     const bool moved = position != entry.lastPosition || rotation != entry.lastRotation;
+    if (rejoin || moved) {
+        entry.massOffset = transform.TransformVector(centerOfMass);
+        entry.bodyMassOffset = Quaternion::Inverse(rotation) * entry.massOffset;
+    }
     if (moved) {
         entry.lastPosition = position;
         entry.lastRotation = rotation;
-        entry.massOffset = transform.TransformVector(centerOfMass);
         const btTransform pose(ToBullet(rotation), ToBullet(position + entry.massOffset));
         if (entry.motion == BodyEntry::Motion::Dynamic)
             entry.body->activate(true);
@@ -489,6 +491,9 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     std::vector<BodyEntry*>& gathered = impl.gathered;
     gathered.clear();
     // Triggers and meshes are bodies of their own; every other collider joins its Rigidbody's.
+    std::vector<PhysicsWorlds::Impl::Found>& found = impl.found;
+    std::vector<PhysicsWorlds::Impl::Found>& finding = impl.finding;
+    finding.clear();
     for (Collider* collider : impl.colliders) {
         if (!Active(*collider))
             continue;
@@ -496,13 +501,22 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         const bool alone =
             rigidbody == nullptr || collider->isTrigger() || As<MeshCollider>(collider) != nullptr;
         const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
-        BodyEntry*& entry = impl.byKey[key];
+        // Every body the last sync found is still there: only a sync lets one go.
+        const std::size_t at = finding.size();
+        BodyEntry* entry = at < found.size() && found[at].collider == collider && found[at].key == key
+                               ? found[at].entry
+                               : nullptr;
         if (entry == nullptr) {
-            impl.entries.push_back(std::make_unique<BodyEntry>());
-            entry = impl.entries.back().get();
-            entry->key = key;
-            entry->worlds = &worlds;
+            BodyEntry*& known = impl.byKey[key];
+            if (known == nullptr) {
+                impl.entries.push_back(std::make_unique<BodyEntry>());
+                known = impl.entries.back().get();
+                known->key = key;
+                known->worlds = &worlds;
+            }
+            entry = known;
         }
+        finding.push_back({collider, key, entry});
         if (entry->gatheredIn != sync) {
             entry->gatheredIn = sync;
             entry->gathering.clear();
@@ -543,6 +557,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         impl.byKey.erase(entry->key);
         return true;
     });
+    found.swap(finding);
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.
@@ -616,7 +631,7 @@ void Pull(BodyEntry& entry) {
     const btTransform& pose = body.getWorldTransform();
     const Quaternion rotation = FromBullet(pose.getRotation());
     Transform& transform = *entry.transform;
-    const Vector3 offset = rotation * (Quaternion::Inverse(entry.lastRotation) * entry.massOffset);
+    const Vector3 offset = rotation * entry.bodyMassOffset;
     transform.SetPositionAndRotation(FromBullet(pose.getOrigin()) - offset, rotation);
     entry.lastPosition = transform.position();
     entry.lastRotation = transform.rotation();

@@ -341,10 +341,20 @@ void InputPlayer::Evaluate() {
         }
     }
     values_.resize(actions.size());
+    // Most actions share a behaviour, and most frames leave most actions at rest.
+    int behaviorId = 0;
+    const InputBehavior* behavior = nullptr;
+    bool behaviorFound = false;
     for (size_t i = 0; i < actions.size(); ++i) {
-        const InputBehavior* behavior = GetInputBehavior(actions[i].behaviorId);
-        const float deadZone = behavior ? behavior->buttonDeadZone : 0.5F;
         ActionValue& value = values_[i];
+        if (strongest[i] == 0 && value.value == 0 && !value.held && !value.up)
+            continue;
+        if (!behaviorFound || actions[i].behaviorId != behaviorId) {
+            behaviorId = actions[i].behaviorId;
+            behavior = GetInputBehavior(behaviorId);
+            behaviorFound = true;
+        }
+        const float deadZone = behavior ? behavior->buttonDeadZone : 0.5F;
         const bool wasHeld = value.held;
         value.value = strongest[i];
         value.held = std::abs(strongest[i]) > deadZone;

@@ -600,9 +600,14 @@ void Push(BodyEntry& entry, float step) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         return;
     }
-    body.setGravity(rigidbody.useGravity() ? btVector3(0, -9.81F, 0) : btVector3(0, 0, 0));
-    body.setDamping(Damping(entry.linearDamping, rigidbody.drag(), step),
-                    Damping(entry.angularDamping, rigidbody.angularDrag(), step));
+    // Set only when they change: most bodies keep them for good.
+    const btVector3 gravity = rigidbody.useGravity() ? btVector3(0, -9.81F, 0) : btVector3(0, 0, 0);
+    if (body.getGravity() != gravity)
+        body.setGravity(gravity);
+    const float linearDamping = Damping(entry.linearDamping, rigidbody.drag(), step);
+    const float angularDamping = Damping(entry.angularDamping, rigidbody.angularDrag(), step);
+    if (body.getLinearDamping() != linearDamping || body.getAngularDamping() != angularDamping)
+        body.setDamping(linearDamping, angularDamping);
     body.setLinearVelocity(ToBullet(rigidbody.velocity()));
     body.setAngularVelocity(ToBullet(rigidbody.angularVelocity()));
     entry.stepVelocity = rigidbody.velocity();

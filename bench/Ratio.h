@@ -11,19 +11,27 @@
 
 // Runs the registered benchmarks and prints, for each pair, the time of the first as a
 // multiple of the second (its reference measured in the same run). A name "BENCHMARK:COUNTER" compares
-// that counter of the runs instead of their times.
+// that counter of the runs instead of their times. With repetitions the pairs compare the medians, which
+// a busy machine moves far less than a single run.
 namespace bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-                for (const auto& [counter, value] : run.counters) {
-                    times_[run.benchmark_name() + ":" + counter] = value.value;
-                }
-            }
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+            const std::string name = median ? run.run_name.str() : run.benchmark_name();
+            if (!median && medians_.count(name) != 0)
+                continue;
+            if (median)
+                medians_[name] = true;
+            times_[name] = run.GetAdjustedRealTime();
+            for (const auto& [counter, value] : run.counters)
+                times_[name + ":" + counter] = value.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -32,6 +40,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, bool> medians_;
 };
 
 // A measured benchmark, its reference and, when above 0, the largest ratio that meets the target.

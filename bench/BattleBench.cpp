@@ -47,6 +47,7 @@ constexpr int kFramesBetweenSalvos = 50;
 constexpr int kShellFrames = 150;
 constexpr float kStep = 0.02F;
 const engine::Vector3 kHull(8, 6, 30);
+const engine::Vector3 kCenterOfMass(0, -1, 0);
 const std::string kShell = "Shell_1";
 
 engine::Vector3 ShipPosition(int i) {
@@ -90,7 +91,7 @@ struct Battle {
                               {VariablesCollectionFloatEnum::StepAccelX, 2},
                               {VariablesCollectionFloatEnum::RotationSpeedQualifier, 1.2F},
                               {VariablesCollectionFloatEnum::MaxTiltAngleZ, 6}};
-        tuning.vector3sArray = {{VariablesCollectionVector3Enum::CenterOfMass, engine::Vector3(0, -1, 0)}};
+        tuning.vector3sArray = {{VariablesCollectionVector3Enum::CenterOfMass, kCenterOfMass}};
         tuning.rangesArray = {{VariablesCollectionRangeEnum::CountGear, Halvo::Range::Range(-1, 3)},
                               {VariablesCollectionRangeEnum::RatioLimitSpeed, Halvo::Range::Range(-0.5F, 1)},
                               {VariablesCollectionRangeEnum::MaxTiltAngleX, Halvo::Range::Range(-2, 4)}};
@@ -188,26 +189,32 @@ void BattleFrame(benchmark::State& state) {
 }
 
 // The reference: the same hulls as bodies of a bare Bullet world, their speed and yaw rate set and the
-// world stepped once a frame at the same fixed step.
+// world stepped once a frame at the same fixed step. A body turns about its centre of mass, which the
+// tuning puts below the hull's middle, so the hull's box sits above the body's origin in a compound, as
+// it does in the game's world.
 struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btBoxShape shape{btVector3(kHull.x / 2, kHull.y / 2, kHull.z / 2)};
+    btBoxShape box{btVector3(kHull.x / 2, kHull.y / 2, kHull.z / 2)};
+    btCompoundShape shape{false, 1};
     std::vector<std::unique_ptr<btDefaultMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
     BareWorld() {
         world.setGravity(btVector3(0, 0, 0));
+        const btVector3 centerOfMass(kCenterOfMass.x, kCenterOfMass.y, kCenterOfMass.z);
+        shape.addChildShape(btTransform(btQuaternion::getIdentity(), -centerOfMass), &box);
         btVector3 inertia;
         shape.calculateLocalInertia(1, inertia);
         for (int i = 0; i < kShips; ++i) {
             const engine::Vector3 p = ShipPosition(i);
             const engine::Quaternion q = ShipRotation(i);
+            const btQuaternion turn(q.x, q.y, q.z, q.w);
             states.push_back(std::make_unique<btDefaultMotionState>(
-                btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z))));
+                btTransform(turn, btVector3(p.x, p.y, p.z) + quatRotate(turn, centerOfMass))));
             bodies.push_back(std::make_unique<btRigidBody>(
                 btRigidBody::btRigidBodyConstructionInfo(1, states.back().get(), &shape, inertia)));
             bodies.back()->setActivationState(DISABLE_DEACTIVATION);

@@ -24,9 +24,11 @@ class ShellTB : public Shell {
 public:
     // This client's shells in flight, in the order the frame updates them.
     struct State;
+    // What the pass reads of a shell in flight that holds for the whole flight.
+    struct Flight;
     // A shell's step waiting in the pass, to the end of its cast.
     struct Step {
-        ShellTB* shell;
+        const Flight* flight;
         engine::Vector3 to;
     };
 
@@ -60,7 +62,8 @@ private:
     // This frame's step: true when it did more than fly on (withdrawn, hit), which may change the bodies.
     bool Fly(float deltaTime, const engine::SweepPass& bodies);
     // This frame's cast from where the shell is; true when it passes clear of the bodies.
-    bool Aim(float deltaTime, const engine::SweepPass& bodies, engine::Vector3& from, engine::Vector3& to);
+    bool Aim(float deltaTime, const engine::SweepPass& bodies, float speed, const engine::Transform& at,
+             engine::Vector3& from, engine::Vector3& to);
     // The step to the end of this frame's cast.
     void Advance(engine::Vector3 to);
     // The steps of four shells that fly arcs, all at once.
@@ -68,6 +71,8 @@ private:
     static void FlyArcs(const Step* steps);
     void Enlist();
     void Unlist();
+    // Copies this flight's lasting values into its place in the list, when it has one.
+    void Record();
     // Closes the holes the shells that left have made, keeping the order, once they are half the list.
     static void Close(State& flight);
     void SetUpFlight(ShipController& owner, float initDistance);

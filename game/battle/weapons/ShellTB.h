@@ -84,6 +84,13 @@ private:
     void FlyArc(engine::Vector3 to);
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
 
+    // The turn the last arc step gave the shell and the heading it makes, while nothing else turned it; and
+    // the frame it last flew in. Every frame's flight reads and writes them: first, together.
+    engine::Quaternion flownRotation;
+    engine::Vector3 flownHeading;
+    int flownInFrame = -1;
+    bool flownKnown = false;
+
     float delatAngel = 0;
     float radius = 0;
     // The arc's plane does not turn: only the pitch changes along it, so heading and roll are kept as the
@@ -93,10 +100,6 @@ private:
     float halfTurnSin = 0;
     float halfTurnCos = 1;
     engine::Vector3 startFromCenter;
-    // The turn the last arc step gave the shell and the heading it makes, while nothing else turned it.
-    bool flownKnown = false;
-    engine::Quaternion flownRotation;
-    engine::Vector3 flownHeading;
     float flightSpeed = 0;
     float flightRange = 0;
     engine::Vector3 centerArc;
@@ -105,7 +108,6 @@ private:
     bool isDirectShot = false;
     int32_t ord = 0;
     int32_t shotId = 0;
-    // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
+    // Its place in the client's list of shells in flight, -1 when out.
     int flightSlot = -1;
-    int flownInFrame = -1;
 };

@@ -307,6 +307,8 @@ void ShellTB::Update() {
     };
     const std::size_t count = flight.flying.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count)
+            Prefetch(flight.flying[i + AHEAD]);
         const Flight& entry = flight.flying[i];
         ShellTB* shell = entry.shell;
         assert(shell == nullptr || entry.handle.get() == shell);
@@ -329,6 +331,22 @@ void ShellTB::Update() {
             bodies.Refresh();
     }
     advance();
+}
+
+// The shells and their transforms lie wherever the heap put them, where no prefetcher sees them coming: the
+// lines the pass reads of a shell are asked for while it flies those before.
+[[gnu::always_inline]] inline void ShellTB::Prefetch(const Flight& entry) {
+    const ShellTB* shell = entry.shell;
+    if (shell == nullptr)
+        return;
+    // The script's place in the update list lies just before the flight's first fields.
+    __builtin_prefetch(reinterpret_cast<const char*>(&shell->deltaPos) - sizeof(int) * 4);
+    __builtin_prefetch(&shell->hit.rigidbody);
+    __builtin_prefetch(&shell->flownRotation);
+    __builtin_prefetch(&shell->flownKnown);
+    const auto* transform = reinterpret_cast<const char*>(entry.transform);
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + sizeof(engine::Transform) - 1);
 }
 
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's

@@ -69,6 +69,9 @@ private:
     // The steps of four shells that fly arcs, all at once.
     static constexpr std::size_t ARCS = 4;
     static void FlyArcs(const Step* steps);
+    // How many shells ahead the pass asks for the lines it will read of a shell.
+    static constexpr std::size_t AHEAD = 4;
+    static void Prefetch(const Flight& entry);
     void Enlist();
     void Unlist();
     // Copies this flight's lasting values into its place in the list, when it has one.

@@ -280,28 +280,19 @@ void ShellTB::Update() {
             Close(flight);
         }
     } passEnd{flight};
-    // The steps of the shells that pass clear wait in a short run and are taken together: each is a long
-    // chain of dependent arithmetic, and side by side the chains overlap. Nothing a step does is seen by
-    // the shells after it but their own parented poses, so a shell with a parent, or one that may do more
-    // than fly on, goes after the steps waiting before it.
+    // The arc steps of the shells that pass clear wait in a short run and are taken together: each is a
+    // long chain of dependent arithmetic, and side by side the chains overlap. Nothing a step does is seen
+    // by the shells after it but their own parented poses, so a straight step is taken at once, and a
+    // shell with a parent, or one that may do more than fly on, goes after the steps waiting before it.
     constexpr std::size_t RUN = 16;
     std::array<Step, RUN> run;
     std::size_t waiting = 0;
     const auto advance = [&run, &waiting] {
-        // The arcs go four at a time side by side; their order among themselves is nobody's to see.
-        std::size_t arcs = 0;
-        for (std::size_t i = 0; i < waiting; ++i) {
-            if (run[i].flight->direct) {
-                run[i].flight->shell->Advance(run[i].to);
-                continue;
-            }
-            run[arcs++] = run[i];
-            if (arcs == ARCS) {
-                FlyArcs(run.data());
-                arcs = 0;
-            }
-        }
-        for (std::size_t i = 0; i < arcs; ++i)
+        // Four at a time side by side; their order among themselves is nobody's to see.
+        std::size_t i = 0;
+        for (; i + ARCS <= waiting; i += ARCS)
+            FlyArcs(run.data() + i);
+        for (; i < waiting; ++i)
             run[i].flight->shell->Advance(run[i].to);
         waiting = 0;
     };
@@ -321,6 +312,10 @@ void ShellTB::Update() {
         if (shell->flightDistance <= entry.range && entry.transform->parent() == nullptr &&
             shell->Aim(deltaTime, bodies, entry.speed, *entry.transform, from, to)) {
             shell->hit = engine::RaycastHit{};
+            if (entry.direct) {
+                shell->Advance(to);
+                continue;
+            }
             run[waiting++] = {&entry, to};
             if (waiting == RUN)
                 advance();

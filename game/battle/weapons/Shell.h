@@ -24,6 +24,16 @@ class VehicleController;
 // copy of every shot; only the copy on the shooter's client (the master's for a bot) decides damage and
 // reports it to the hit batch, the others show the flight and the explosion.
 class Shell : public engine::Script {
+protected:
+    // What every frame's flight reads and writes, first: beside the script's place in the update list,
+    // which the frame asks too, in as few cache lines as they fit.
+    float deltaPos = 0;
+    // The heading the last cast looked along: the shell's, unchanged until it moves on.
+    engine::Vector3 castHeading;
+    float flightDistance = 0;
+    float ownerSpeed = 0;
+    engine::RaycastHit hit;
+
 public:
     // This client's share of the owner registry.
     struct State;
@@ -132,15 +142,9 @@ protected:
     GunShellInfo::ShellType shellType = GunShellInfo::ShellType::Usual;
     int id = 0;
     int victimId = -1;
-    float deltaPos = 0;
-    // The heading the last cast looked along: the shell's, unchanged until it moves on.
-    engine::Vector3 castHeading;
-    float flightDistance = 0;
     engine::Vector3 aimPointLocalToTarget;
-    engine::RaycastHit hit;
     bool isInited = false;
     int damage = 0;
-    float ownerSpeed = 0;
     int ownerId = 0;
     int hitMask = 0;
     bool isExploded = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -32,9 +33,26 @@
 
 ENGINE_REGISTER_COMPONENT(ShellTB, "ShellTB");
 
+// Side by side in the list, in groups of four floats that FlyArcs loads whole, so the pass reads a shell's
+// lasting values without going to the shell.
+struct ShellTB::Flight {
+    // Cleared by Unlist before the shell is disabled or destroyed; the handle only checks that in a debug
+    // build.
+    ShellTB* shell = nullptr;
+    engine::Transform* transform = nullptr;
+    engine::Ref<ShellTB> handle;
+    float speed = 0;
+    float range = 0;
+    alignas(16) std::array<float, 4> centreRadius{};
+    std::array<float, 4> startTurnSin{};
+    std::array<float, 4> turnCosHeadingRollZ{};
+    float rollW = 0;
+    bool direct = false;
+};
+
 struct ShellTB::State {
     // In the order they joined the frame update, with holes where shells left, closed between passes.
-    std::vector<engine::Ref<ShellTB>> flying;
+    std::vector<Flight> flying;
     std::size_t holes = 0;
     bool inPass = false;
 };
@@ -116,6 +134,7 @@ void ShellTB::Activate(ShipController& owner, int damage, int hitMask, int32_t o
     this->shotId = shotId;
     isExploded = false;
     SetUpFlight(owner, initDistance);
+    Record();
     gameObject()->SetActive(true);
 }
 
@@ -163,10 +182,10 @@ float ShellTB::AngleTravelled() const {
 void ShellTB::Close(State& flight) {
     if (flight.inPass || flight.holes * 2 <= flight.flying.size())
         return;
-    std::erase_if(flight.flying, [](const engine::Ref<ShellTB>& shell) { return shell.get() == nullptr; });
+    std::erase_if(flight.flying, [](const Flight& entry) { return entry.shell == nullptr; });
     flight.holes = 0;
     for (std::size_t i = 0; i < flight.flying.size(); ++i)
-        flight.flying[i].get()->flightSlot = static_cast<int>(i);
+        flight.flying[i].shell->flightSlot = static_cast<int>(i);
 }
 
 // A shell joins the list as it joins the frame update: when it starts, and when it comes back started.
@@ -196,7 +215,26 @@ void ShellTB::Enlist() {
     State& flight = state();
     Close(flight);
     flightSlot = static_cast<int>(flight.flying.size());
-    flight.flying.emplace_back(this);
+    flight.flying.push_back(Flight{.shell = this, .handle = this});
+    Record();
+}
+
+void ShellTB::Record() {
+    if (flightSlot < 0)
+        return;
+    State& flight = state();
+    const auto slot = static_cast<std::size_t>(flightSlot);
+    if (slot >= flight.flying.size() || flight.flying[slot].shell != this)
+        return;
+    Flight& entry = flight.flying[slot];
+    entry.transform = cachedTransform;
+    entry.speed = flightSpeed;
+    entry.range = flightRange;
+    entry.centreRadius = {centerArc.x, centerArc.y, centerArc.z, radius};
+    entry.startTurnSin = {startFromCenter.x, startFromCenter.y, startFromCenter.z, halfTurnSin};
+    entry.turnCosHeadingRollZ = {halfTurnCos, arcHeading.y, arcHeading.w, arcRoll.z};
+    entry.rollW = arcRoll.w;
+    entry.direct = isDirectShot;
 }
 
 void ShellTB::Unlist() {
@@ -205,15 +243,15 @@ void ShellTB::Unlist() {
     State& flight = state();
     const auto slot = static_cast<std::size_t>(flightSlot);
     flightSlot = -1;
-    if (slot < flight.flying.size() && flight.flying[slot].Id() == Id()) {
-        flight.flying[slot] = nullptr;
+    if (slot < flight.flying.size() && flight.flying[slot].shell == this) {
+        flight.flying[slot] = Flight{};
         ++flight.holes;
         return;
     }
     // Another client's list, or one the shell was left in.
-    for (engine::Ref<ShellTB>& shell : flight.flying) {
-        if (shell.Id() == Id()) {
-            shell = nullptr;
+    for (Flight& entry : flight.flying) {
+        if (entry.shell == this) {
+            entry = Flight{};
             ++flight.holes;
         }
     }
@@ -242,43 +280,43 @@ void ShellTB::Update() {
             Close(flight);
         }
     } passEnd{flight};
-    // The steps of the shells that pass clear wait in a short run and are taken together: each is a long
-    // chain of dependent arithmetic, and side by side the chains overlap. Nothing a step does is seen by
-    // the shells after it but their own parented poses, so a shell with a parent, or one that may do more
-    // than fly on, goes after the steps waiting before it.
+    // The arc steps of the shells that pass clear wait in a short run and are taken together: each is a
+    // long chain of dependent arithmetic, and side by side the chains overlap. Nothing a step does is seen
+    // by the shells after it but their own parented poses, so a straight step is taken at once, and a
+    // shell with a parent, or one that may do more than fly on, goes after the steps waiting before it.
     constexpr std::size_t RUN = 16;
     std::array<Step, RUN> run;
     std::size_t waiting = 0;
     const auto advance = [&run, &waiting] {
-        // The arcs go four at a time side by side; their order among themselves is nobody's to see.
-        std::size_t arcs = 0;
-        for (std::size_t i = 0; i < waiting; ++i) {
-            if (run[i].shell->isDirectShot) {
-                run[i].shell->Advance(run[i].to);
-                continue;
-            }
-            run[arcs++] = run[i];
-            if (arcs == ARCS) {
-                FlyArcs(run.data());
-                arcs = 0;
-            }
-        }
-        for (std::size_t i = 0; i < arcs; ++i)
-            run[i].shell->Advance(run[i].to);
+        // Four at a time side by side; their order among themselves is nobody's to see.
+        std::size_t i = 0;
+        for (; i + ARCS <= waiting; i += ARCS)
+            FlyArcs(run.data() + i);
+        for (; i < waiting; ++i)
+            run[i].flight->shell->Advance(run[i].to);
         waiting = 0;
     };
     const std::size_t count = flight.flying.size();
     for (std::size_t i = 0; i < count; ++i) {
-        ShellTB* shell = flight.flying[i].get();
+        if (i + AHEAD < count)
+            Prefetch(flight.flying[i + AHEAD]);
+        const Flight& entry = flight.flying[i];
+        ShellTB* shell = entry.shell;
+        assert(shell == nullptr || entry.handle.get() == shell);
         if (shell == nullptr || shell->flownInFrame == frame || !loop.TakeUpdate(*shell))
             continue;
         shell->flownInFrame = frame;
         engine::Vector3 from;
         engine::Vector3 to;
-        if (shell->flightDistance <= shell->flightRange && shell->cachedTransform->parent() == nullptr &&
-            shell->Aim(deltaTime, bodies, from, to)) {
+        // Nothing between the queued steps and their run enlists a shell, so the entry stays where it is.
+        if (shell->flightDistance <= entry.range && entry.transform->parent() == nullptr &&
+            shell->Aim(deltaTime, bodies, entry.speed, *entry.transform, from, to)) {
             shell->hit = engine::RaycastHit{};
-            run[waiting++] = {shell, to};
+            if (entry.direct) {
+                shell->Advance(to);
+                continue;
+            }
+            run[waiting++] = {&entry, to};
             if (waiting == RUN)
                 advance();
             continue;
@@ -288,6 +326,22 @@ void ShellTB::Update() {
             bodies.Refresh();
     }
     advance();
+}
+
+// The shells and their transforms lie wherever the heap put them, where no prefetcher sees them coming: the
+// lines the pass reads of a shell are asked for while it flies those before.
+[[gnu::always_inline]] inline void ShellTB::Prefetch(const Flight& entry) {
+    const ShellTB* shell = entry.shell;
+    if (shell == nullptr)
+        return;
+    // The script's place in the update list lies just before the flight's first fields.
+    __builtin_prefetch(reinterpret_cast<const char*>(&shell->deltaPos) - sizeof(int) * 4);
+    __builtin_prefetch(&shell->hit.rigidbody);
+    __builtin_prefetch(&shell->flownRotation);
+    __builtin_prefetch(&shell->flownKnown);
+    const auto* transform = reinterpret_cast<const char*>(entry.transform);
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + sizeof(engine::Transform) - 1);
 }
 
 // A step along the tangent, brought back onto the circle; the pitch is the angle travelled plus the start's
@@ -310,15 +364,15 @@ void ShellTB::Update() {
     flownHeading = Forward(turn);
 }
 
-[[gnu::always_inline]] inline bool ShellTB::Aim(float deltaTime, const engine::SweepPass& bodies,
-                                                engine::Vector3& from, engine::Vector3& to) {
-    deltaPos = (ownerSpeed + flightSpeed) * deltaTime;
+[[gnu::always_inline]] inline bool ShellTB::Aim(float deltaTime, const engine::SweepPass& bodies, float speed,
+                                                const engine::Transform& at, engine::Vector3& from,
+                                                engine::Vector3& to) {
+    deltaPos = (ownerSpeed + speed) * deltaTime;
     // The heading the last arc step left, as Heading() reads it, without the call: asked each frame.
-    castHeading = flownKnown && cachedTransform->parent() == nullptr &&
-                          BitEqual(cachedTransform->localRotation(), flownRotation)
+    castHeading = flownKnown && at.parent() == nullptr && BitEqual(at.localRotation(), flownRotation)
                       ? flownHeading
-                      : Shell::Heading();
-    from = cachedTransform->position();
+                      : at.forward();
+    from = at.position();
     to = from + castHeading * deltaPos;
     return bodies.PassesClear(from, to, SHELL_RADIUS);
 }
@@ -332,6 +386,17 @@ template <class Field>
     return _mm_setr_ps(field(steps[0]), field(steps[1]), field(steps[2]), field(steps[3]));
 }
 
+// A group of four floats of four shells, turned so that each lane holds one shell's.
+using Group = std::array<float, 4> ShellTB::Flight::*;
+[[gnu::always_inline]] inline void Groups(const ShellTB::Step* steps, Group group, __m128& a, __m128& b,
+                                          __m128& c, __m128& d) {
+    a = _mm_load_ps((steps[0].flight->*group).data());
+    b = _mm_load_ps((steps[1].flight->*group).data());
+    c = _mm_load_ps((steps[2].flight->*group).data());
+    d = _mm_load_ps((steps[3].flight->*group).data());
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+}
+
 [[gnu::always_inline]] inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
@@ -341,13 +406,13 @@ template <class Field>
 // FlyArc and the flown distance of four shells at once, each operation the one FlyArc makes, in its
 // order: the same poses to the bit.
 void ShellTB::FlyArcs(const Step* steps) {
-    const __m128 cx = Lanes(steps, [](const Step& s) { return s.shell->centerArc.x; });
-    const __m128 cy = Lanes(steps, [](const Step& s) { return s.shell->centerArc.y; });
-    const __m128 cz = Lanes(steps, [](const Step& s) { return s.shell->centerArc.z; });
-    const __m128 sx = Lanes(steps, [](const Step& s) { return s.shell->startFromCenter.x; });
-    const __m128 sy = Lanes(steps, [](const Step& s) { return s.shell->startFromCenter.y; });
-    const __m128 sz = Lanes(steps, [](const Step& s) { return s.shell->startFromCenter.z; });
-    const __m128 radius = Lanes(steps, [](const Step& s) { return s.shell->radius; });
+    __m128 cx, cy, cz, radius;
+    Groups(steps, &Flight::centreRadius, cx, cy, cz, radius);
+    __m128 sx, sy, sz, turnSin;
+    Groups(steps, &Flight::startTurnSin, sx, sy, sz, turnSin);
+    __m128 turnCos, headingY, headingW, rollZ;
+    Groups(steps, &Flight::turnCosHeadingRollZ, turnCos, headingY, headingW, rollZ);
+    const __m128 rollW = Lanes(steps, [](const Step& s) { return s.flight->rollW; });
     __m128 fx = Lanes(steps, [](const Step& s) { return s.to.x; }) - cx;
     __m128 fy = Lanes(steps, [](const Step& s) { return s.to.y; }) - cy;
     __m128 fz = Lanes(steps, [](const Step& s) { return s.to.z; }) - cz;
@@ -369,14 +434,8 @@ void ShellTB::FlyArcs(const Step* steps) {
     const __m128 az = uz + sz;
     const __m128 sinHalf = _mm_sqrt_ps(dx * dx + dy * dy + dz * dz) * half;
     const __m128 cosHalf = _mm_sqrt_ps(ax * ax + ay * ay + az * az) * half;
-    const __m128 turnSin = Lanes(steps, [](const Step& s) { return s.shell->halfTurnSin; });
-    const __m128 turnCos = Lanes(steps, [](const Step& s) { return s.shell->halfTurnCos; });
     const __m128 pitchX = sinHalf * turnCos + cosHalf * turnSin;
     const __m128 pitchW = cosHalf * turnCos - sinHalf * turnSin;
-    const __m128 headingY = Lanes(steps, [](const Step& s) { return s.shell->arcHeading.y; });
-    const __m128 headingW = Lanes(steps, [](const Step& s) { return s.shell->arcHeading.w; });
-    const __m128 rollZ = Lanes(steps, [](const Step& s) { return s.shell->arcRoll.z; });
-    const __m128 rollW = Lanes(steps, [](const Step& s) { return s.shell->arcRoll.w; });
     const __m128 px = headingW * pitchX;
     const __m128 py = headingY * pitchW;
     const __m128 pz = _mm_xor_ps(headingY * pitchX, _mm_set1_ps(-0.0F));
@@ -396,9 +455,9 @@ void ShellTB::FlyArcs(const Step* steps) {
     const __m128 py2 = cy + fy;
     const __m128 pz2 = cz + fz;
     for (int i = 0; i < 4; ++i) {
-        ShellTB& shell = *steps[i].shell;
+        ShellTB& shell = *steps[i].flight->shell;
         const engine::Quaternion turn(qx[i], qy[i], qz[i], qw[i]);
-        shell.cachedTransform->SetPositionAndRotation(engine::Vector3(px2[i], py2[i], pz2[i]), turn);
+        steps[i].flight->transform->SetPositionAndRotation(engine::Vector3(px2[i], py2[i], pz2[i]), turn);
         shell.flownKnown = true;
         shell.flownRotation = turn;
         shell.flownHeading = engine::Vector3(hx[i], hy[i], hz[i]);
@@ -408,7 +467,7 @@ void ShellTB::FlyArcs(const Step* steps) {
 #else
 void ShellTB::FlyArcs(const Step* steps) {
     for (int i = 0; i < 4; ++i)
-        steps[i].shell->Advance(steps[i].to);
+        steps[i].flight->shell->Advance(steps[i].to);
 }
 #endif
 
@@ -428,7 +487,7 @@ bool ShellTB::Fly(float deltaTime, const engine::SweepPass& bodies) {
     }
     engine::Vector3 from;
     engine::Vector3 to;
-    if (Aim(deltaTime, bodies, from, to))
+    if (Aim(deltaTime, bodies, flightSpeed, *cachedTransform, from, to))
         hit = engine::RaycastHit{};
     else if (CastHits(from))
         return true;

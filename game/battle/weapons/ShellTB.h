@@ -24,9 +24,11 @@ class ShellTB : public Shell {
 public:
     // This client's shells in flight, in the order the frame updates them.
     struct State;
+    // What the pass reads of a shell in flight that holds for the whole flight.
+    struct Flight;
     // A shell's step waiting in the pass, to the end of its cast.
     struct Step {
-        ShellTB* shell;
+        const Flight* flight;
         engine::Vector3 to;
     };
 
@@ -60,14 +62,20 @@ private:
     // This frame's step: true when it did more than fly on (withdrawn, hit), which may change the bodies.
     bool Fly(float deltaTime, const engine::SweepPass& bodies);
     // This frame's cast from where the shell is; true when it passes clear of the bodies.
-    bool Aim(float deltaTime, const engine::SweepPass& bodies, engine::Vector3& from, engine::Vector3& to);
+    bool Aim(float deltaTime, const engine::SweepPass& bodies, float speed, const engine::Transform& at,
+             engine::Vector3& from, engine::Vector3& to);
     // The step to the end of this frame's cast.
     void Advance(engine::Vector3 to);
     // The steps of four shells that fly arcs, all at once.
     static constexpr std::size_t ARCS = 4;
     static void FlyArcs(const Step* steps);
+    // How many shells ahead the pass asks for the lines it will read of a shell.
+    static constexpr std::size_t AHEAD = 4;
+    static void Prefetch(const Flight& entry);
     void Enlist();
     void Unlist();
+    // Copies this flight's lasting values into its place in the list, when it has one.
+    void Record();
     // Closes the holes the shells that left have made, keeping the order, once they are half the list.
     static void Close(State& flight);
     void SetUpFlight(ShipController& owner, float initDistance);
@@ -79,6 +87,13 @@ private:
     void FlyArc(engine::Vector3 to);
     void ApplyHit(VehicleController& victim, const VehicleController& shooter);
 
+    // The turn the last arc step gave the shell and the heading it makes, while nothing else turned it; and
+    // the frame it last flew in. Every frame's flight reads and writes them: first, together.
+    engine::Quaternion flownRotation;
+    engine::Vector3 flownHeading;
+    int flownInFrame = -1;
+    bool flownKnown = false;
+
     float delatAngel = 0;
     float radius = 0;
     // The arc's plane does not turn: only the pitch changes along it, so heading and roll are kept as the
@@ -88,10 +103,6 @@ private:
     float halfTurnSin = 0;
     float halfTurnCos = 1;
     engine::Vector3 startFromCenter;
-    // The turn the last arc step gave the shell and the heading it makes, while nothing else turned it.
-    bool flownKnown = false;
-    engine::Quaternion flownRotation;
-    engine::Vector3 flownHeading;
     float flightSpeed = 0;
     float flightRange = 0;
     engine::Vector3 centerArc;
@@ -100,7 +111,6 @@ private:
     bool isDirectShot = false;
     int32_t ord = 0;
     int32_t shotId = 0;
-    // Its place in the client's list of shells in flight, -1 when out; the frame it last flew in.
+    // Its place in the client's list of shells in flight, -1 when out.
     int flightSlot = -1;
-    int flownInFrame = -1;
 };

@@ -302,13 +302,15 @@ float InputPlayer::ElementValue(const ControllerMap& map, const ActionElementMap
     return 0.0F;
 }
 
+bool CustomController::AnyActive() const {
+    const auto active = [](const Element& element) { return element.value != 0; };
+    return std::any_of(axes.begin(), axes.end(), active) ||
+           std::any_of(buttons.begin(), buttons.end(), active);
+}
+
 bool InputPlayer::AnyCustomElementActive() const {
-    const auto active = [](const CustomController::Element& element) { return element.value != 0; };
     return std::any_of(customControllers_.begin(), customControllers_.end(),
-                       [&](const CustomController& custom) {
-                           return std::any_of(custom.axes.begin(), custom.axes.end(), active) ||
-                                  std::any_of(custom.buttons.begin(), custom.buttons.end(), active);
-                       });
+                       [](const CustomController& custom) { return custom.AnyActive(); });
 }
 
 void InputPlayer::Evaluate() {
@@ -321,11 +323,17 @@ void InputPlayer::Evaluate() {
     const bool keysHeld = Keyboard::AnyKey();
     const bool mouseHeld =
         std::find(state.mouseHeld.begin(), state.mouseHeld.end(), true) != state.mouseHeld.end();
+    // Likewise a custom controller whose elements all rest.
+    const auto resting = [this](int controllerId) {
+        return std::none_of(customControllers_.begin(), customControllers_.end(),
+                            [&](const CustomController& c) { return c.id == controllerId && c.AnyActive(); });
+    };
     for (const ControllerMap& map : maps_) {
         if (!map.enabled)
             continue;
         if ((map.controllerType == ControllerType::Keyboard && !keysHeld) ||
-            (map.controllerType == ControllerType::Mouse && !mouseHeld))
+            (map.controllerType == ControllerType::Mouse && !mouseHeld) ||
+            (map.controllerType == ControllerType::Custom && resting(map.controllerId)))
             continue;
         for (const ActionElementMap& elementMap : map.elementMaps) {
             if (!elementMap.enabled)

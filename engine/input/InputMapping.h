@@ -139,6 +139,8 @@ public:
     // 0 for an unknown element.
     float GetAxisValue(int index) const;
     bool GetButtonValue(int index) const;
+    // Whether any element holds a value other than 0.
+    bool AnyActive() const;
 };
 
 // The maps of user-assignable categories of one controller, as a player stores them.

@@ -15,7 +15,8 @@ class FieldVisitor;
 class Component : public Object {
 public:
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Defined with the game object, inline: scripts ask for it all the time.
+    inline Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
 

@@ -84,8 +84,6 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return raw;
 }
 
-Scene* GameObject::scene() const { return scene_; }
-
 GameObject* GameObject::Parent() const {
     Transform* p = transform_->parent();
     return p ? p->gameObject() : nullptr;

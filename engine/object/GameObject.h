@@ -23,7 +23,7 @@ public:
     ~GameObject() override;
 
     Transform* transform() const { return transform_; }
-    Scene* scene() const;
+    Scene* scene() const { return scene_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -163,6 +163,9 @@ private:
     bool destroyQueued_ = false;
 };
 
+inline Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

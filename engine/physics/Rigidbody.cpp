@@ -2,6 +2,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/PhysicsWorlds.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/WorldBox.h"
 #include "engine/render/Material.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/ClientState.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Fields.h"
 

@@ -1,5 +1,6 @@
 #include "game/effects/EffectMover.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BonusItem.h"

@@ -1,3 +1,4 @@
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"

@@ -6,6 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/RoomViews.h"

@@ -6,6 +6,7 @@
 #include "game/battle/VehicleController.h"
 
 #include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/InventoryPanels.h"
 #include "game/battle/VehicleControls.h"

@@ -1,5 +1,6 @@
 #include "game/core/debug/EditorGizmos.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 
 namespace Halvo {

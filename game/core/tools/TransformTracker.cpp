@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

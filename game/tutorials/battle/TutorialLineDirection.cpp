@@ -1,5 +1,6 @@
 #include "game/tutorials/battle/TutorialLineDirection.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

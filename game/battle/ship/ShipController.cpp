@@ -132,8 +132,9 @@ void ShipController::FixedUpdate() {
 }
 
 engine::Rigidbody* ShipController::Hull() {
-    if (!hull)
-        hull = GetComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* found = hull.get())
+        return found;
+    hull = GetComponent<engine::Rigidbody>();
     return hull.get();
 }
 

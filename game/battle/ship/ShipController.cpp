@@ -95,6 +95,10 @@ struct TurnMatrix {
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
 
+    // rotation * forward, the third column: it may differ from the full product only in the sign of a
+    // zero, which no angle test sees.
+    engine::Vector3 Forward() const { return {m[0][2], m[1][2], m[2][2]}; }
+
     // Inverse(rotation) * v: the inverse negates x, y and z, which negates exactly the w terms.
     engine::Vector3 Unturn(const engine::Vector3& v) const {
         return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
@@ -157,20 +161,13 @@ const ShipHelmActions& ShipController::HelmActions(VehicleControls& input) {
     return helmActions;
 }
 
-bool ShipController::HelmAtHand() {
-    if (!inMovementStep || !stepReads.helmKnown) {
-        VehicleControls* input = controls();
-        stepReads.helmKnown = inMovementStep;
-        stepReads.input = input;
-        stepReads.helm = input ? &HelmActions(*input) : nullptr;
-        stepReads.keysRead = 0;
-    }
-    return stepReads.input != nullptr;
-}
-
-bool ShipController::ReadHelmButton(ShipHelmKey key, bool down) const {
-    const VehicleControls::Action& action = stepReads.helm->actions[static_cast<std::size_t>(key)];
-    return down ? stepReads.input->GetButtonDownOf(action) : stepReads.input->GetButtonOf(action);
+bool ShipController::FindHelm() {
+    VehicleControls* input = controls();
+    stepReads.helmKnown = inMovementStep;
+    stepReads.input = input;
+    stepReads.helm = input ? &HelmActions(*input) : nullptr;
+    stepReads.keysRead = 0;
+    return input != nullptr;
 }
 
 float ShipController::StepDeltaTime() const {
@@ -214,7 +211,7 @@ void ShipController::MoveHull(engine::Rigidbody& rigidbody) {
     const engine::Vector3 velocity = rigidbody.velocity();
     engine::Vector3 localVelocity = turn.Unturn(velocity);
     localVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
-    if (WiderThan(turn.Turn(engine::Vector3::forward()), velocity, DRIFT_COSINE))
+    if (WiderThan(turn.Forward(), velocity, DRIFT_COSINE))
         localVelocity.x = 0;
     rigidbody.SetVelocity(turn.Turn(localVelocity));
     requiredLocalVelocity = localVelocity;

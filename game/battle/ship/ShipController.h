@@ -212,7 +212,12 @@ private:
     // One movement step of the owner's copy, its hull found and the step allowed.
     void MoveHull(engine::Rigidbody& rigidbody);
     // Whether there are controls to steer by: within a movement step looked up once for the step.
-    bool HelmAtHand();
+    bool HelmAtHand() {
+        if (inMovementStep && stepReads.helmKnown)
+            return stepReads.input != nullptr;
+        return FindHelm();
+    }
+    bool FindHelm();
     // The key as held (or pressed in this frame, with `down`), after HelmAtHand found controls; within a
     // movement step each is read at most once, as the helm asks for the same keys again.
     bool HelmButton(ShipHelmKey key, bool down) {
@@ -226,7 +231,10 @@ private:
         }
         return (stepReads.keysOn & bit) != 0;
     }
-    bool ReadHelmButton(ShipHelmKey key, bool down) const;
+    bool ReadHelmButton(ShipHelmKey key, bool down) const {
+        const VehicleControls::Action& action = stepReads.helm->actions[static_cast<std::size_t>(key)];
+        return down ? stepReads.input->GetButtonDownOf(action) : stepReads.input->GetButtonOf(action);
+    }
     // Held is asked first: most steps hold what they hold.
     bool HelmPressed(ShipHelmKey key) { return HelmButton(key, false) || HelmButton(key, true); }
     // The frame's time step, read once for a movement step.

@@ -199,11 +199,14 @@ void ShipController::MoveHull(engine::Rigidbody& rigidbody) {
     stepReads.maxSpeed = maxSpeed;
     curSpeed = maxSpeed * accelerationY;
     curMaxRotationSpeed = isCameraZoomed() ? ZoomRotationSpeed() : RotationSpeed();
-    // A ship without a top speed has no load rather than a load that is not a number.
-    const float load = maxSpeed == 0 ? 0.0F
-                                     : std::abs(curSpeed / maxSpeed) +
-                                           std::abs(curMaxRotationSpeed / maxSpeed) * HELM_NOISE_RATIO;
-    SetEngineNoise(load);
+    // Without sound sources nothing hears the load, and its divisions are skipped. A ship without a top
+    // speed has no load rather than a load that is not a number.
+    if (!audioSources.empty()) {
+        const float load = maxSpeed == 0 ? 0.0F
+                                         : std::abs(curSpeed / maxSpeed) +
+                                               std::abs(curMaxRotationSpeed / maxSpeed) * HELM_NOISE_RATIO;
+        SetEngineNoise(load);
+    }
     MotionAnimation();
 
     // The hull's turn, read once for the step: nothing below turns it.

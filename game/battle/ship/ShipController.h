@@ -53,7 +53,7 @@ public:
     // A latch of the shift buttons: 1 or -1 once per press, 0 until the button is released and pressed again.
     float YAxisControl() override;
     // The engine and wave sounds for an engine load t.
-    void SetEngineNoise(float t) override;
+    void SetEngineNoise(float t) final;
 
     // One movement step of the owner's copy; nothing on a clone or while unavailable.
     void MovePlayer();

@@ -224,10 +224,10 @@ float VehicleController::CurrentSpeedRatio() const {
 }
 
 engine::Transform* VehicleController::Body() {
-    if (!body) {
-        engine::Transform* found = transform()->Find("Body");
-        body = found ? found : transform()->Find("Mesh");
-    }
+    if (engine::Transform* known = body.get())
+        return known;
+    engine::Transform* found = transform()->Find("Body");
+    body = found ? found : transform()->Find("Mesh");
     return body.get();
 }
 

@@ -411,7 +411,9 @@ void VehicleController::OnDestroy() {
 }
 
 void VehicleController::MarkActivity(std::string_view /*cause*/) {
-    if (IsMain())
+    // Only the main vehicle's clock runs: a clock at zero needs no question, and a steering ship asks
+    // every step.
+    if (inactivityTime != 0 && IsMain())
         inactivityTime = 0;
 }
 

@@ -59,14 +59,52 @@ bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
     return BitEqual(a.x, b.x) && BitEqual(a.y, b.y) && BitEqual(a.z, b.z) && BitEqual(a.w, b.w);
 }
 
-// Held is asked first: most steps hold what they hold.
-bool Pressed(const VehicleControls* input, const VehicleControls::Action& action) {
-    return input && (input->GetButtonOf(action) || input->GetButtonDownOf(action));
-}
+// The hull's turn as its rotation matrix, worked out once for the step's rotations to and from the hull's
+// frame: each entry, product and sum as the engine forms them in turning a vector, so the results are
+// the same to the bit.
+struct TurnMatrix {
+    float m[3][3];
 
-bool Held(const VehicleControls* input, const VehicleControls::Action& action) {
-    return input && input->GetButtonOf(action);
-}
+    explicit TurnMatrix(const engine::Quaternion& rotation) {
+        const float x = rotation.x * 2.0F;
+        const float y = rotation.y * 2.0F;
+        const float z = rotation.z * 2.0F;
+        const float xx = rotation.x * x;
+        const float yy = rotation.y * y;
+        const float zz = rotation.z * z;
+        const float xy = rotation.x * y;
+        const float xz = rotation.x * z;
+        const float yz = rotation.y * z;
+        const float wx = rotation.w * x;
+        const float wy = rotation.w * y;
+        const float wz = rotation.w * z;
+        m[0][0] = 1.0F - (yy + zz);
+        m[0][1] = xy - wz;
+        m[0][2] = xz + wy;
+        m[1][0] = xy + wz;
+        m[1][1] = 1.0F - (xx + zz);
+        m[1][2] = yz - wx;
+        m[2][0] = xz - wy;
+        m[2][1] = yz + wx;
+        m[2][2] = 1.0F - (xx + yy);
+    }
+
+    // rotation * v.
+    engine::Vector3 Turn(const engine::Vector3& v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+
+    // rotation * forward, the third column: it may differ from the full product only in the sign of a
+    // zero, which no angle test sees.
+    engine::Vector3 Forward() const { return {m[0][2], m[1][2], m[2][2]}; }
+
+    // Inverse(rotation) * v: the inverse negates x, y and z, which negates exactly the w terms.
+    engine::Vector3 Unturn(const engine::Vector3& v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
+};
 
 // Whether the angle between the two is wider than the one of `cosine`, read from the cosine rather than
 // the angle: every ship asks each step.
@@ -91,14 +129,16 @@ void ShipController::FixedUpdate() {
     // A bot moves by its brain, never by the local player's controls.
     if (PhotonView() == nullptr || !IsAvailable() || !IsMine() || IsBot())
         return;
-    if (TransformValidate::IsNaNinRigidbody(gameObject(), Hull()))
+    engine::Rigidbody* rigidbody = Hull();
+    if (rigidbody == nullptr || TransformValidate::IsNaNinRigidbody(gameObject(), rigidbody))
         return;
-    MovePlayer();
+    MoveHull(*rigidbody);
 }
 
 engine::Rigidbody* ShipController::Hull() {
-    if (!hull)
-        hull = GetComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* found = hull.get())
+        return found;
+    hull = GetComponent<engine::Rigidbody>();
     return hull.get();
 }
 
@@ -112,56 +152,80 @@ const ShipHelmActions& ShipController::HelmActions(VehicleControls& input) {
     if (helmActions.of != &input || helmActions.serial != input.Serial()) {
         helmActions.of = &input;
         helmActions.serial = input.Serial();
-        helmActions.upshift = input.FindAction("Upshift");
-        helmActions.downshift = input.FindAction("Downshift");
-        helmActions.left = input.FindAction("Steering Left");
-        helmActions.right = input.FindAction("Steering Right");
+        using enum ShipHelmKey;
+        helmActions.actions[static_cast<std::size_t>(Upshift)] = input.FindAction("Upshift");
+        helmActions.actions[static_cast<std::size_t>(Downshift)] = input.FindAction("Downshift");
+        helmActions.actions[static_cast<std::size_t>(Left)] = input.FindAction("Steering Left");
+        helmActions.actions[static_cast<std::size_t>(Right)] = input.FindAction("Steering Right");
     }
     return helmActions;
+}
+
+bool ShipController::FindHelm() {
+    VehicleControls* input = controls();
+    stepReads.helmKnown = inMovementStep;
+    stepReads.input = input;
+    stepReads.helm = input ? &HelmActions(*input) : nullptr;
+    stepReads.keysRead = 0;
+    return input != nullptr;
+}
+
+float ShipController::StepDeltaTime() const {
+    return inMovementStep ? stepReads.deltaTime : engine::Time::deltaTime();
 }
 
 void ShipController::MovePlayer() {
     engine::Rigidbody* rigidbody = Hull();
     if (!IsMine() || !IsAvailable() || rigidbody == nullptr)
         return;
+    MoveHull(*rigidbody);
+}
+
+void ShipController::MoveHull(engine::Rigidbody& rigidbody) {
     stepTuning.Follow(VariablesCD());
+    stepReads = {};
+    stepReads.deltaTime = engine::Time::deltaTime();
     inMovementStep = true;
     const struct StepEnd {
         bool& inStep;
         ~StepEnd() { inStep = false; }
     } stepEnd{inMovementStep};
-    rigidbody->SetCenterOfMass(stepTuning.CenterOfMass());
+    rigidbody.SetCenterOfMass(stepTuning.CenterOfMass());
     GearSwicthed();
     CalcYAxisAcceleration();
     CalcXAxisAcceleration();
     const float maxSpeed = MaxSpeed();
+    stepReads.maxSpeedKnown = true;
+    stepReads.maxSpeed = maxSpeed;
     curSpeed = maxSpeed * accelerationY;
     curMaxRotationSpeed = isCameraZoomed() ? ZoomRotationSpeed() : RotationSpeed();
-    // A ship without a top speed has no load rather than a load that is not a number.
-    const float load = maxSpeed == 0 ? 0.0F
-                                     : std::abs(curSpeed / maxSpeed) +
-                                           std::abs(curMaxRotationSpeed / maxSpeed) * HELM_NOISE_RATIO;
-    SetEngineNoise(load);
+    // Without sound sources nothing hears the load, and its divisions are skipped. A ship without a top
+    // speed has no load rather than a load that is not a number.
+    if (!audioSources.empty()) {
+        const float load = maxSpeed == 0 ? 0.0F
+                                         : std::abs(curSpeed / maxSpeed) +
+                                               std::abs(curMaxRotationSpeed / maxSpeed) * HELM_NOISE_RATIO;
+        SetEngineNoise(load);
+    }
     MotionAnimation();
 
     // The hull's turn, read once for the step: nothing below turns it.
-    const engine::Quaternion turn = transform()->rotation();
-    const engine::Quaternion unturn = engine::Quaternion::Inverse(turn);
-    const engine::Vector3 velocity = rigidbody->velocity();
-    engine::Vector3 localVelocity = unturn * velocity;
+    const TurnMatrix turn(transform()->rotation());
+    const engine::Vector3 velocity = rigidbody.velocity();
+    engine::Vector3 localVelocity = turn.Unturn(velocity);
     localVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
-    if (WiderThan(turn * engine::Vector3::forward(), velocity, DRIFT_COSINE))
+    if (WiderThan(turn.Forward(), velocity, DRIFT_COSINE))
         localVelocity.x = 0;
-    rigidbody->SetVelocity(turn * localVelocity);
+    rigidbody.SetVelocity(turn.Turn(localVelocity));
     requiredLocalVelocity = localVelocity;
 
     float turnDirection = 1;
     if (curSpeed < 0 && std::abs(std::abs(curSpeed) - 0.01F) > 1e-6F)
         turnDirection = ProfileInfo::isInvert ? -1.0F : 1.0F;
-    engine::Vector3 localAngular = unturn * rigidbody->angularVelocity();
+    engine::Vector3 localAngular = turn.Unturn(rigidbody.angularVelocity());
     localAngular.y = turnDirection * curMaxRotationSpeed * YAW_RATE_RATIO;
-    requiredLocalAngularVelocity = turn * localAngular;
-    rigidbody->SetAngularVelocity(requiredLocalAngularVelocity);
+    requiredLocalAngularVelocity = turn.Turn(localAngular);
+    rigidbody.SetAngularVelocity(requiredLocalAngularVelocity);
     StoreVehiclePosition();
 }
 
@@ -190,36 +254,33 @@ void ShipController::GearSwicthed() {
 }
 
 float ShipController::YAxisControl() {
-    VehicleControls* input = controls();
-    if (input == nullptr) {
+    if (!HelmAtHand()) {
         yAxisControl = 0;
         return 0;
     }
-    const ShipHelmActions& helm = HelmActions(*input);
+    using enum ShipHelmKey;
     if (yAxisControl == 0) {
-        if (Pressed(input, helm.upshift)) {
+        if (HelmPressed(Upshift)) {
             yAxisControl = 1;
             return 1;
         }
-        if (Pressed(input, helm.downshift)) {
+        if (HelmPressed(Downshift)) {
             yAxisControl = -1;
             return -1;
         }
-    } else if ((yAxisControl == 1 && !Held(input, helm.upshift)) ||
-               (yAxisControl == -1 && !Held(input, helm.downshift))) {
+    } else if ((yAxisControl == 1 && !HelmButton(Upshift, false)) ||
+               (yAxisControl == -1 && !HelmButton(Downshift, false))) {
         yAxisControl = 0;
     }
     return 0;
 }
 
 float ShipController::XAxisControl() {
-    VehicleControls* input = controls();
-    if (input == nullptr)
+    if (!HelmAtHand())
         return 0;
-    const ShipHelmActions& helm = HelmActions(*input);
-    if (Pressed(input, helm.left))
+    if (HelmPressed(ShipHelmKey::Left))
         return -1;
-    if (Pressed(input, helm.right))
+    if (HelmPressed(ShipHelmKey::Right))
         return 1;
     return 0;
 }
@@ -236,7 +297,7 @@ float ShipController::ThrottleTarget() const {
 }
 
 float ShipController::CalcYAxisAcceleration() {
-    float step = StepTuned().StepAccelY() * engine::Time::deltaTime();
+    float step = StepTuned().StepAccelY() * StepDeltaTime();
     const float target = ThrottleTarget();
     // Close enough counts as there; the throttle then holds the target itself, so the speed is the gear's.
     if (std::abs(accelerationY - target) < THROTTLE_TOLERANCE) {
@@ -254,7 +315,7 @@ float ShipController::CalcYAxisAcceleration() {
 }
 
 float ShipController::CalcXAxisAcceleration() {
-    const float step = StepTuned().StepAccelX() * engine::Time::deltaTime();
+    const float step = StepTuned().StepAccelX() * StepDeltaTime();
     const float helm = XAxisControl();
     float change = 0;
     if (helm == 0) {
@@ -275,7 +336,8 @@ float ShipController::CalcXAxisAcceleration() {
 }
 
 float ShipController::RotationSpeed() {
-    return MaxSpeed() * StepTuned().RotationSpeedQualifier() * accelerationX;
+    const float maxSpeed = inMovementStep && stepReads.maxSpeedKnown ? stepReads.maxSpeed : MaxSpeed();
+    return maxSpeed * StepTuned().RotationSpeedQualifier() * accelerationX;
 }
 
 float ShipController::ZoomRotationSpeed() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -13,14 +14,14 @@
 
 class ShellControllerTB;
 
-// The gear and helm actions of the controls that found them.
+// The ship's two gear buttons and two helm buttons.
+enum class ShipHelmKey : uint8_t { Upshift, Downshift, Left, Right };
+
+// The gear and helm actions of the controls that found them, by ShipHelmKey.
 struct ShipHelmActions {
     const VehicleControls* of = nullptr;
     uint64_t serial = 0;
-    VehicleControls::Action upshift;
-    VehicleControls::Action downshift;
-    VehicleControls::Action left;
-    VehicleControls::Action right;
+    std::array<VehicleControls::Action, 4> actions;
 };
 
 // The naval title's vehicle: the player's ship, the other players' ships and the bots. The player shifts
@@ -52,7 +53,7 @@ public:
     // A latch of the shift buttons: 1 or -1 once per press, 0 until the button is released and pressed again.
     float YAxisControl() override;
     // The engine and wave sounds for an engine load t.
-    void SetEngineNoise(float t) override;
+    void SetEngineNoise(float t) final;
 
     // One movement step of the owner's copy; nothing on a clone or while unavailable.
     void MovePlayer();
@@ -208,6 +209,36 @@ private:
     const ship_tuning::StepTuning& StepTuned() const;
     // The helm actions of these controls, found again only when the controls are others.
     const ShipHelmActions& HelmActions(VehicleControls& input);
+    // One movement step of the owner's copy, its hull found and the step allowed.
+    void MoveHull(engine::Rigidbody& rigidbody);
+    // Whether there are controls to steer by: within a movement step looked up once for the step.
+    bool HelmAtHand() {
+        if (inMovementStep && stepReads.helmKnown)
+            return stepReads.input != nullptr;
+        return FindHelm();
+    }
+    bool FindHelm();
+    // The key as held (or pressed in this frame, with `down`), after HelmAtHand found controls; within a
+    // movement step each is read at most once, as the helm asks for the same keys again.
+    bool HelmButton(ShipHelmKey key, bool down) {
+        const unsigned bit = 1U << (static_cast<unsigned>(key) + (down ? 4U : 0U));
+        if ((stepReads.keysRead & bit) == 0) {
+            stepReads.keysRead |= bit;
+            if (ReadHelmButton(key, down))
+                stepReads.keysOn |= bit;
+            else
+                stepReads.keysOn &= ~bit;
+        }
+        return (stepReads.keysOn & bit) != 0;
+    }
+    bool ReadHelmButton(ShipHelmKey key, bool down) const {
+        const VehicleControls::Action& action = stepReads.helm->actions[static_cast<std::size_t>(key)];
+        return down ? stepReads.input->GetButtonDownOf(action) : stepReads.input->GetButtonOf(action);
+    }
+    // Held is asked first: most steps hold what they hold.
+    bool HelmPressed(ShipHelmKey key) { return HelmButton(key, false) || HelmButton(key, true); }
+    // The frame's time step, read once for a movement step.
+    float StepDeltaTime() const;
 
     float curSpeed = 0;
     float curMaxRotationSpeed = 0;
@@ -222,6 +253,19 @@ private:
     mutable ship_tuning::StepTuning stepTuning;
     bool inMovementStep = false;
     ShipHelmActions helmActions;
+    // What the running movement step has read: the controls with their actions, the helm's keys as far
+    // as read (a bit a key for held, four bits up for down), the time step and, once read, the top speed.
+    struct StepReads {
+        bool helmKnown = false;
+        VehicleControls* input = nullptr;
+        const ShipHelmActions* helm = nullptr;
+        unsigned keysRead = 0;
+        unsigned keysOn = 0;
+        float deltaTime = 0;
+        bool maxSpeedKnown = false;
+        float maxSpeed = 0;
+    };
+    StepReads stepReads;
     // The visible body's turn as last read and as last set, as angles and as a rotation: while the tilt
     // holds, each step reads and sets it again without the trigonometry.
     struct TiltMemo {

@@ -1,5 +1,7 @@
 #include "game/battle/ship/ShipTuning.h"
 
+#include <memory>
+
 namespace ship_tuning {
 
 namespace {
@@ -19,6 +21,16 @@ const Item* Holder(const VariablesCollectionData* data, Key key, Array array, Ke
     return nullptr;
 }
 
+template <class Array>
+const void* Begin(const Array& array) {
+    return std::to_address(array.cbegin());
+}
+
+template <class Array>
+const void* End(const Array& array) {
+    return std::to_address(array.cend());
+}
+
 }  // namespace
 
 StepTuning::Layout StepTuning::LayoutOf(const VariablesCollectionData* data) {
@@ -28,17 +40,15 @@ StepTuning::Layout StepTuning::LayoutOf(const VariablesCollectionData* data) {
     std::size_t i = 0;
     for (const VariablesCollectionData* at : {layout.data, layout.fallback}) {
         if (at == nullptr) {
-            i += 4;
+            i += 6;
             continue;
         }
-        layout.arrays[i] = at->floatsArray.data();
-        layout.sizes[i++] = at->floatsArray.size();
-        layout.arrays[i] = at->boolsArray.data();
-        layout.sizes[i++] = at->boolsArray.size();
-        layout.arrays[i] = at->vector3sArray.data();
-        layout.sizes[i++] = at->vector3sArray.size();
-        layout.arrays[i] = at->rangesArray.data();
-        layout.sizes[i++] = at->rangesArray.size();
+        layout.ends[i++] = Begin(at->floatsArray);
+        layout.ends[i++] = End(at->floatsArray);
+        layout.ends[i++] = Begin(at->vector3sArray);
+        layout.ends[i++] = End(at->vector3sArray);
+        layout.ends[i++] = Begin(at->rangesArray);
+        layout.ends[i++] = End(at->rangesArray);
     }
     return layout;
 }
@@ -49,16 +59,12 @@ bool StepTuning::Layout::Holds(const VariablesCollectionData* at) const {
         return false;
     std::size_t i = 0;
     for (const VariablesCollectionData* of : {at, back}) {
-        if (of == nullptr) {
-            i += 4;
-            continue;
-        }
-        if (arrays[i] != of->floatsArray.data() || sizes[i] != of->floatsArray.size() ||
-            arrays[i + 1] != of->boolsArray.data() || sizes[i + 1] != of->boolsArray.size() ||
-            arrays[i + 2] != of->vector3sArray.data() || sizes[i + 2] != of->vector3sArray.size() ||
-            arrays[i + 3] != of->rangesArray.data() || sizes[i + 3] != of->rangesArray.size())
+        if (of != nullptr &&
+            (ends[i] != Begin(of->floatsArray) || ends[i + 1] != End(of->floatsArray) ||
+             ends[i + 2] != Begin(of->vector3sArray) || ends[i + 3] != End(of->vector3sArray) ||
+             ends[i + 4] != Begin(of->rangesArray) || ends[i + 5] != End(of->rangesArray)))
             return false;
-        i += 4;
+        i += 6;
     }
     return true;
 }

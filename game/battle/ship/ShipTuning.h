@@ -73,12 +73,12 @@ public:
     }
 
 private:
-    // Where a collection's arrays stand: a change of any moves or may move the items found in them.
+    // Where the arrays of the found items stand, by both ends: a change of any moves or may move the
+    // items found in them. Ends compare without working out a size.
     struct Layout {
         const VariablesCollectionData* data = nullptr;
         const VariablesCollectionData* fallback = nullptr;
-        std::array<const void*, 8> arrays{};
-        std::array<std::size_t, 8> sizes{};
+        std::array<const void*, 12> ends{};
         bool operator==(const Layout&) const = default;
         // Whether the collection stands as this says, read without building a layout: asked every step.
         bool Holds(const VariablesCollectionData* at) const;

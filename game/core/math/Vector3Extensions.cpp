@@ -18,10 +18,6 @@ engine::Vector3 Vector3Extensions::RotatePointAroundPivot(engine::Vector3 point,
     return engine::Quaternion::Euler(eulerAngles) * (point - pivot) + pivot;
 }
 
-bool Vector3Extensions::IsNaNAny(engine::Vector3 v) {
-    return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z);
-}
-
 engine::Vector3 Vector3Extensions::SetAxes(engine::Vector3 v, Halvo::Axis axis, float value) {
     switch (axis) {
         case Halvo::Axis::X:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vector.h"
 #include "game/core/math/fwd.h"
 
@@ -11,7 +13,8 @@ public:
     static engine::Vector3 GetVerticalIdentity(engine::Vector3 v);
     static engine::Vector3 RotatePointAroundPivot(engine::Vector3 point, engine::Vector3 pivot,
                                                   engine::Vector3 eulerAngles);
-    static bool IsNaNAny(engine::Vector3 v);
+    // Inline: every moving vehicle asks each step.
+    static bool IsNaNAny(engine::Vector3 v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
 
     static engine::Vector3 SetX(engine::Vector3 v, float x) { return {x, v.y, v.z}; }
     static engine::Vector3 SetY(engine::Vector3 v, float y) { return {v.x, y, v.z}; }

@@ -76,6 +76,8 @@ public:
         const auto at = static_cast<size_t>(index);
         return updating_ && index >= 0 && at >= updateAt_ && at < updateEnd_ && lists_[0].items[at] == &script;
     }
+    // Asks for the memory UpdateDue and TakeUpdate read of the script, ahead of a pass that reaches it.
+    static void PrefetchTurn(const Script& script) { __builtin_prefetch(&script.listIndex_[0]); }
     // UpdateDue, and when the script's turn is still to come, the run skips it: its Update's work is done
     // by the caller's pass, and the script is not even touched for it.
     bool TakeUpdate(const Script& script) {

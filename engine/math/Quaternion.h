@@ -55,22 +55,51 @@ constexpr Quaternion operator*(Quaternion a, Quaternion b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
+// A turn as its rotation matrix: worked out once, it turns many vectors to and from the turned frame, each
+// entry, product and sum as turning one vector forms them, so the results are the same to the bit.
+struct RotationMatrix {
+    float m[3][3];
+
+    explicit constexpr RotationMatrix(Quaternion rotation) : m{} {
+        const float x = rotation.x * 2.0F;
+        const float y = rotation.y * 2.0F;
+        const float z = rotation.z * 2.0F;
+        const float xx = rotation.x * x;
+        const float yy = rotation.y * y;
+        const float zz = rotation.z * z;
+        const float xy = rotation.x * y;
+        const float xz = rotation.x * z;
+        const float yz = rotation.y * z;
+        const float wx = rotation.w * x;
+        const float wy = rotation.w * y;
+        const float wz = rotation.w * z;
+        m[0][0] = 1.0F - (yy + zz);
+        m[0][1] = xy - wz;
+        m[0][2] = xz + wy;
+        m[1][0] = xy + wz;
+        m[1][1] = 1.0F - (xx + zz);
+        m[1][2] = yz - wx;
+        m[2][0] = xz - wy;
+        m[2][1] = yz + wx;
+        m[2][2] = 1.0F - (xx + yy);
+    }
+    // rotation * v.
+    constexpr Vector3 Turn(Vector3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+    // Quaternion::Inverse(rotation) * v: the inverse negates x, y and z, which negates exactly the w terms,
+    // so its matrix is this one's transpose.
+    constexpr Vector3 Unturn(Vector3 v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
+    // rotation * forward, the third column: it may differ from Turn(forward) only in the sign of a zero.
+    constexpr Vector3 Forward() const { return {m[0][2], m[1][2], m[2][2]}; }
+};
+
 constexpr Vector3 operator*(Quaternion rotation, Vector3 point) {
-    float x = rotation.x * 2.0F;
-    float y = rotation.y * 2.0F;
-    float z = rotation.z * 2.0F;
-    float xx = rotation.x * x;
-    float yy = rotation.y * y;
-    float zz = rotation.z * z;
-    float xy = rotation.x * y;
-    float xz = rotation.x * z;
-    float yz = rotation.y * z;
-    float wx = rotation.w * x;
-    float wy = rotation.w * y;
-    float wz = rotation.w * z;
-    return {(1.0F - (yy + zz)) * point.x + (xy - wz) * point.y + (xz + wy) * point.z,
-            (xy + wz) * point.x + (1.0F - (xx + zz)) * point.y + (yz - wx) * point.z,
-            (xz - wy) * point.x + (yz + wx) * point.y + (1.0F - (xx + yy)) * point.z};
+    return RotationMatrix(rotation).Turn(point);
 }
 
 constexpr Quaternion& operator*=(Quaternion& a, Quaternion b) {

@@ -59,53 +59,6 @@ bool BitEqual(const engine::Quaternion& a, const engine::Quaternion& b) {
     return BitEqual(a.x, b.x) && BitEqual(a.y, b.y) && BitEqual(a.z, b.z) && BitEqual(a.w, b.w);
 }
 
-// The hull's turn as its rotation matrix, worked out once for the step's rotations to and from the hull's
-// frame: each entry, product and sum as the engine forms them in turning a vector, so the results are
-// the same to the bit.
-struct TurnMatrix {
-    float m[3][3];
-
-    explicit TurnMatrix(const engine::Quaternion& rotation) {
-        const float x = rotation.x * 2.0F;
-        const float y = rotation.y * 2.0F;
-        const float z = rotation.z * 2.0F;
-        const float xx = rotation.x * x;
-        const float yy = rotation.y * y;
-        const float zz = rotation.z * z;
-        const float xy = rotation.x * y;
-        const float xz = rotation.x * z;
-        const float yz = rotation.y * z;
-        const float wx = rotation.w * x;
-        const float wy = rotation.w * y;
-        const float wz = rotation.w * z;
-        m[0][0] = 1.0F - (yy + zz);
-        m[0][1] = xy - wz;
-        m[0][2] = xz + wy;
-        m[1][0] = xy + wz;
-        m[1][1] = 1.0F - (xx + zz);
-        m[1][2] = yz - wx;
-        m[2][0] = xz - wy;
-        m[2][1] = yz + wx;
-        m[2][2] = 1.0F - (xx + yy);
-    }
-
-    // rotation * v.
-    engine::Vector3 Turn(const engine::Vector3& v) const {
-        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-    }
-
-    // rotation * forward, the third column: it may differ from the full product only in the sign of a
-    // zero, which no angle test sees.
-    engine::Vector3 Forward() const { return {m[0][2], m[1][2], m[2][2]}; }
-
-    // Inverse(rotation) * v: the inverse negates x, y and z, which negates exactly the w terms.
-    engine::Vector3 Unturn(const engine::Vector3& v) const {
-        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
-                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
-    }
-};
-
 // Whether the angle between the two is wider than the one of `cosine`, read from the cosine rather than
 // the angle: every ship asks each step.
 bool WiderThan(engine::Vector3 from, engine::Vector3 to, float cosine) {
@@ -210,7 +163,7 @@ void ShipController::MoveHull(engine::Rigidbody& rigidbody) {
     MotionAnimation();
 
     // The hull's turn, read once for the step: nothing below turns it.
-    const TurnMatrix turn(transform()->rotation());
+    const engine::RotationMatrix turn(transform()->rotation());
     const engine::Vector3 velocity = rigidbody.velocity();
     engine::Vector3 localVelocity = turn.Unturn(velocity);
     localVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;

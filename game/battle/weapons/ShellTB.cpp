@@ -95,14 +95,6 @@ float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum k
            std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
 }
 
-// The turn's forward, as a transform turned by it reads it.
-[[gnu::always_inline]] inline engine::Vector3 Forward(const engine::Quaternion& q) {
-    const float x = q.x * 2.0F;
-    const float y = q.y * 2.0F;
-    const float z = q.z * 2.0F;
-    return {q.x * z + q.w * y, q.y * z - q.w * x, 1.0F - (q.x * x + q.y * y)};
-}
-
 }  // namespace
 
 engine::Vector3 ShellTB::CalculateTargetPos(const ShipController& owner, const VehicleController* victim,
@@ -334,8 +326,8 @@ void ShellTB::Update() {
     const ShellTB* shell = entry.shell;
     if (shell == nullptr)
         return;
-    // The script's place in the update list lies just before the flight's first fields.
-    __builtin_prefetch(reinterpret_cast<const char*>(&shell->deltaPos) - sizeof(int) * 4);
+    engine::Engine::PrefetchTurn(*shell);
+    __builtin_prefetch(&shell->deltaPos);
     __builtin_prefetch(&shell->hit.rigidbody);
     __builtin_prefetch(&shell->flownRotation);
     __builtin_prefetch(&shell->flownKnown);
@@ -361,7 +353,7 @@ void ShellTB::Update() {
     cachedTransform->SetPositionAndRotation(centerArc + fromCenter, turn);
     flownKnown = true;
     flownRotation = turn;
-    flownHeading = Forward(turn);
+    flownHeading = engine::RotationMatrix(turn).Forward();
 }
 
 [[gnu::always_inline]] inline bool ShellTB::Aim(float deltaTime, const engine::SweepPass& bodies, float speed,

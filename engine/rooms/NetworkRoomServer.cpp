@@ -4,16 +4,21 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "engine/rooms/Messages.h"
@@ -66,6 +71,59 @@ constexpr auto WorkerWait = std::chrono::milliseconds(10);
 // A host acts at most this often: what arrives within a tick is handled together, and what it tells a peer
 // leaves in one datagram rather than one for each message, which is most of the cost of a busy server.
 constexpr auto TickInterval = std::chrono::microseconds(1000);
+
+// A socket closed when the server ends.
+struct OwnedSocket {
+    explicit OwnedSocket(int fd = -1) : fd(fd) {}
+    OwnedSocket(OwnedSocket&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    OwnedSocket& operator=(OwnedSocket&& other) noexcept {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~OwnedSocket() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+};
+
+std::string InUse(std::uint16_t port) {
+    return "port " + std::to_string(port) + " is in use";
+}
+
+// Sockets that share a port let any later process of the same user share it too, and split the clients
+// with it. So the port is first bound alone, which fails while anyone holds it, and then a lock named after
+// it is taken for the server's life, so that a second server starting in the moment before the shared
+// sockets are bound is refused too. The port taken (a free one for 0), or none with `error`.
+std::optional<std::uint16_t> TakePortAlone(std::uint16_t port, OwnedSocket& lock, std::string& error) {
+    OwnedSocket alone(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    socklen_t length = sizeof address;
+    if (alone.fd < 0 || ::bind(alone.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        error = errno == EADDRINUSE ? InUse(port) : "cannot listen on UDP port " + std::to_string(port);
+        return std::nullopt;
+    }
+    if (::getsockname(alone.fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        error = "cannot listen on UDP port " + std::to_string(port);
+        return std::nullopt;
+    }
+    const std::uint16_t taken = ntohs(address.sin_port);
+    lock = OwnedSocket(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    // An abstract name: nothing on disk, and gone with the process however it ends.
+    const std::string text = "deepreign-roomserver-udp-" + std::to_string(taken);
+    std::copy(text.begin(), text.end(), name.sun_path + 1);
+    const auto nameLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
+    if (lock.fd < 0 || ::bind(lock.fd, reinterpret_cast<sockaddr*>(&name), nameLength) != 0) {
+        error = InUse(taken);
+        return std::nullopt;
+    }
+    return taken;
+}
 
 ENetPacket* NewPacket(const Bytes& bytes, bool reliable) {
     return enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
@@ -125,6 +183,8 @@ struct NetworkRoomServer::Shared {
     std::unordered_map<int, Host*> hostOf;
     // The hosts that the thread holding the lock has given work, to be woken once it lets go of the lock.
     std::vector<Host*> toWake;
+    // Held while the server lives, when its hosts share the port.
+    OwnedSocket portLock;
 };
 
 class NetworkRoomServer::Host {
@@ -219,6 +279,13 @@ std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& optio
     address.port = options.port;
     // The hosts of one server share its port; one host alone keeps it to itself.
     const int sharePort = options.threads > 1 ? 1 : 0;
+    OwnedSocket portLock;
+    if (sharePort != 0) {
+        const std::optional<std::uint16_t> taken = TakePortAlone(options.port, portLock, error);
+        if (!taken)
+            return nullptr;
+        address.port = *taken;
+    }
     while (hosts.size() < options.threads) {
         ENetHost* host = enet_host_create(nullptr, slots, net::ChannelCount, 0, 0);
         if (host != nullptr)
@@ -227,14 +294,17 @@ std::unique_ptr<NetworkRoomServer> NetworkRoomServer::Start(const Options& optio
             setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &sharePort, sizeof sharePort) != 0 ||
             enet_socket_bind(host->socket, &address) != 0 ||
             enet_socket_get_address(host->socket, &host->address) != 0) {
+            const bool inUse = errno == EADDRINUSE;
             for (ENetHost* made : hosts)
                 enet_host_destroy(made);
-            error = "cannot listen on UDP port " + std::to_string(options.port);
+            error = inUse ? InUse(address.port) : "cannot listen on UDP port " + std::to_string(address.port);
             return nullptr;
         }
         address.port = host->address.port;
     }
-    return std::unique_ptr<NetworkRoomServer>(new NetworkRoomServer(std::move(hosts), options));
+    std::unique_ptr<NetworkRoomServer> server(new NetworkRoomServer(std::move(hosts), options));
+    server->shared_->portLock = std::move(portLock);
+    return server;
 }
 
 NetworkRoomServer::NetworkRoomServer(std::vector<ENetHost*> hosts, const Options& options)

@@ -70,9 +70,24 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
         ->type_name("N");
     app.add_option("--host", line.options.host, "the address to listen on (default 127.0.0.1)")
         ->type_name("ADDR");
-    app.add_option("--content", content, "the folder of the title's content")->type_name("CONTENT");
+    app.add_option_function<std::string>(
+           "--content",
+           [&](const std::string& text) {
+               if (!std::filesystem::is_directory(text))
+                   cli::Refuse("--content", "a folder that exists", text);
+               content = text;
+           },
+           "the folder of the title's content")
+        ->type_name("CONTENT");
     app.add_option("--auth-key-file", line.authKeyFile, "the file of the signing key")->type_name("PATH");
-    app.add_option("--bundles", line.options.bundlesDir, "the bundle store served under /bundles/")
+    app.add_option_function<std::string>(
+           "--bundles",
+           [&](const std::string& text) {
+               if (!std::filesystem::is_directory(text))
+                   cli::Refuse("--bundles", "a folder that exists", text);
+               line.options.bundlesDir = text;
+           },
+           "the bundle store served under /bundles/")
         ->type_name("STORE");
     CLI::Option* fault = app.add_option_function<std::string>(
                                 "--fault",

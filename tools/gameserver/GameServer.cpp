@@ -1071,9 +1071,11 @@ bool GameServer::Start(std::string& error) {
                        res.set_content(std::move(body), "application/octet-stream");
                });
 
-    s.port = s.server.Bind(s.options.host, s.options.port);
+    bool inUse = false;
+    s.port = s.server.Bind(s.options.host, s.options.port, inUse);
     if (s.port <= 0) {
-        error = "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
+        error = inUse ? "port " + std::to_string(s.options.port) + " is in use"
+                      : "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
         s.port = 0;
         return false;
     }

@@ -81,6 +81,61 @@ private:
     int port_ = 0;
 };
 
+struct Finished {
+    // -1 when it was still running after ten seconds (and was killed).
+    int exitCode = -1;
+    std::string errors;
+};
+
+// The program run to its end on a data folder with `args` after it.
+Finished RunToEnd(const std::filesystem::path& data, const std::vector<std::string>& args) {
+    Finished finished;
+    int err[2];
+    if (::pipe(err) != 0)
+        return finished;
+    std::vector<std::string> words{DEEPREIGN_GAMESERVER_PROGRAM, "--data", data.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string keyVariable = std::string("DEEPREIGN_AUTH_KEY=") + key;
+    char* const environment[] = {const_cast<char*>(keyVariable.c_str()), nullptr};
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::execve(argv[0], argv.data(), environment);
+        ::_exit(127);
+    }
+    ::close(quiet);
+    ::close(err[1]);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd readable{err[0], POLLIN, 0};
+        if (::poll(&readable, 1, 100) <= 0)
+            continue;
+        char buffer[256];
+        const ssize_t got = ::read(err[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        finished.errors.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(err[0]);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return finished;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return finished;
+}
+
 // The reply's JSON; null when none came.
 Json Post(int port, const std::string& path, const std::string& body) {
     httplib::Client client("127.0.0.1", port);
@@ -164,6 +219,18 @@ TEST(GameServerProcessTest, AServerKilledAmidSavesRestartsWithEveryProfileWhole)
             EXPECT_EQ(profile["timestamp"], firstStamp + n);
         }
     }
+}
+
+TEST(GameServerProcessTest, ASecondServerOnAPortInUseIsRefusedAndTheFirstKeepsItsPlayers) {
+    engine::testing::TempFolder folder{"gameserver-busy"};
+    ServerProcess first(folder.path() / "first");
+    ASSERT_GT(first.Port(), 0);
+    const std::string port = std::to_string(first.Port());
+    const Finished second = RunToEnd(folder.path() / "second", {"--port", port});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.errors.ends_with("gameserver: port " + port + " is in use\n")) << second.errors;
+    for (int d = 0; d < 8; ++d)
+        EXPECT_TRUE(StoredProfile(first.Port(), "dev-" + std::to_string(d)).is_object()) << d;
 }
 
 }  // namespace

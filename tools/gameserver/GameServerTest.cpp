@@ -967,16 +967,23 @@ TEST(FaultTest, CommandLineFormsNameEachKind) {
 }
 
 TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
+    engine::testing::TempFolder folder{"gameserver-command-line"};
+    const std::string content = (folder.path() / "c").string();
+    const std::string bundles = (folder.path() / "b").string();
+    std::filesystem::create_directories(content);
+    std::filesystem::create_directories(bundles);
+    folder.Write("file", "not a folder");
+    const std::string file = (folder.path() / "file").string();
     gameserver::CommandLine line;
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", "/c", "--bundles",
-                                               "/b", "--fault", "503", "--fault-count", "2"},
+    ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", content,
+                                               "--bundles", bundles, "--fault", "503", "--fault-count", "2"},
                                               line, out, err))
         << err.str();
     EXPECT_EQ(line.options.dataDir, "/tmp/d");
-    EXPECT_EQ(line.options.bundlesDir, "/b");
-    EXPECT_EQ(line.options.optionsFile, std::filesystem::path("/c/server/options.json"));
+    EXPECT_EQ(line.options.bundlesDir, bundles);
+    EXPECT_EQ(line.options.optionsFile, std::filesystem::path(content) / "server" / "options.json");
     EXPECT_EQ(line.options.host, "127.0.0.1");
     ASSERT_TRUE(line.fault);
     EXPECT_EQ(line.fault->kind, Fault::Kind::Unavailable);
@@ -984,7 +991,7 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
 
     const struct {
         std::vector<std::string> args;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {{}, "--data is required"},
         {{"--data"}, "--data"},
@@ -996,6 +1003,10 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--fault", "cut", "--fault-count", "0"}, "--fault-count takes a positive number"},
         {{"--data", "d", "--secret", "x"}, "--secret"},
         {{"--data", "d", "stray"}, "stray"},
+        {{"--data", "d", "--content", content + "/missing"}, "--content takes a folder that exists"},
+        {{"--data", "d", "--content", file}, "--content takes a folder that exists, not '" + file + "'"},
+        {{"--data", "d", "--bundles", file}, "--bundles takes a folder that exists"},
+        {{"--data", "d", "--bundles", bundles + "/missing"}, "--bundles takes a folder that exists"},
     };
     for (const auto& c : cases) {
         gameserver::CommandLine refused;

@@ -195,10 +195,18 @@ public:
         new_task_queue = [this] {
             return new WorkerPool(static_cast<std::size_t>(std::max(1, limits_.workers)));
         };
+        // The library's own options share the port, so that a second server would listen beside this one
+        // and take half its players. Only the reuse of a port whose old connections are closing is kept.
+        set_socket_options([](socket_t socket) {
+            const int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
     }
 
-    int Bind(const std::string& host, int port) {
+    int Bind(const std::string& host, int port, bool& inUse) {
+        errno = 0;
         const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+        inUse = bound <= 0 && errno == EADDRINUSE;
         // The library listens with a backlog of a handful: a burst of connections would wait out SYN
         // retransmissions, seconds each.
         if (bound > 0 && ::listen(svr_sock_, listenBacklog) != 0)
@@ -271,8 +279,8 @@ httplib::Server& GuardedHttpServer::Http() {
     return *server_;
 }
 
-int GuardedHttpServer::Bind(const std::string& host, int port) {
-    return server_->Bind(host, port);
+int GuardedHttpServer::Bind(const std::string& host, int port, bool& inUse) {
+    return server_->Bind(host, port, inUse);
 }
 
 void GuardedHttpServer::Stop() {

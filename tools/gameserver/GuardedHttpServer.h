@@ -37,8 +37,9 @@ public:
 
     // Routes and the accept loop.
     httplib::Server& Http();
-    // Listens on the address (any free port for 0); the port, or -1.
-    int Bind(const std::string& host, int port);
+    // Listens on the address (any free port for 0), which no other server may share; the port, or -1 and
+    // `inUse` set when another socket holds it.
+    int Bind(const std::string& host, int port, bool& inUse);
     void Stop();
 
 private:

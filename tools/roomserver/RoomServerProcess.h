@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -80,6 +81,53 @@ public:
         kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
         return -1;
+    }
+
+    struct Finished {
+        // -1 when it was still running after five seconds (and was killed).
+        int exitCode = -1;
+        std::string errors;
+    };
+
+    // The program run to its end with `args`.
+    static Finished Run(std::vector<std::string> args) {
+        Finished finished;
+        int err[2];
+        if (pipe(err) != 0)
+            return finished;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, err[0]);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        args.insert(args.begin(), ROOMSERVER_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(err[1]);
+        char buffer[256];
+        pollfd readable{err[0], POLLIN, 0};
+        ssize_t got = 0;
+        while (started && poll(&readable, 1, 5000) > 0 && (got = read(err[0], buffer, sizeof buffer)) > 0)
+            finished.errors.append(buffer, static_cast<std::size_t>(got));
+        close(err[0]);
+        int status = 0;
+        if (!started)
+            return finished;
+        for (int i = 0; i < 500; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return finished;
+            }
+            usleep(10'000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return finished;
     }
 
 private:

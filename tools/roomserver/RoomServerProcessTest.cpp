@@ -54,4 +54,25 @@ TEST(RoomServerProgram, ClientsMeetInOneRoomAndSeeWhatEachOtherSpawns) {
     }
 }
 
+TEST(RoomServerProgram, ASecondServerOnAPortInUseIsRefusedWhateverEitherServersThreads) {
+    for (const char* firstThreads : {"1", "4"}) {
+        RoomServerProcess first({"--threads", firstThreads});
+        ASSERT_TRUE(first.Started());
+        const std::string port = std::to_string(first.Port());
+        for (const char* secondThreads : {"1", "4"}) {
+            SCOPED_TRACE(std::string(firstThreads) + " threads, then " + secondThreads);
+            const RoomServerProcess::Finished second =
+                RoomServerProcess::Run({"--port", port, "--threads", secondThreads});
+            EXPECT_EQ(second.exitCode, 1);
+            EXPECT_EQ(second.errors, "roomserver: port " + port + " is in use\n");
+        }
+        RoomClient client;
+        ASSERT_TRUE(client.Connect("app", "1", first.Address()));
+        ASSERT_TRUE(client.JoinOrCreateRoom("battle"));
+        Service(client);
+        EXPECT_TRUE(client.InRoom()) << "the first server still serves its port";
+        EXPECT_EQ(first.Stop(), 0);
+    }
+}
+
 }  // namespace

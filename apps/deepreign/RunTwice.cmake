@@ -1,12 +1,39 @@
 # Runs the program twice on one fresh data folder: both runs end their road, and the second continues the
 # first, as the same device (the server keeps one) with the same profile, its region and its accepted licence.
-#   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -P RunTwice.cmake
+# With -DDAMAGE=ON three bytes in the middle of the stored settings are overwritten between the runs: the
+# second run says so, keeps the damaged file aside and still continues the first.
+#   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" [-DDAMAGE=ON] -P RunTwice.cmake
 file(REMOVE_RECURSE "${DATA}")
 set(players)
+set(prefs "${DATA}/deepreign/prefs.json")
 foreach(run first second)
+  if(DAMAGE AND run STREQUAL second)
+    file(READ "${prefs}" settings)
+    string(LENGTH "${settings}" length)
+    math(EXPR middle "${length} / 2")
+    math(EXPR rest "${middle} + 3")
+    string(SUBSTRING "${settings}" 0 ${middle} head)
+    string(SUBSTRING "${settings}" ${rest} -1 tail)
+    file(WRITE "${prefs}" "${head}\"@!${tail}")
+  endif()
   execute_process(COMMAND ${PROGRAM} ${ARGS} --data "${DATA}" RESULT_VARIABLE code OUTPUT_VARIABLE out
     ERROR_VARIABLE out)
   message("${out}")
+  if(DAMAGE AND run STREQUAL second)
+    if(NOT out MATCHES "prefs\\.json' is damaged \\(not valid JSON\\); it is kept as '")
+      message(FATAL_ERROR "the second run did not report the damaged settings")
+    endif()
+    if(NOT EXISTS "${prefs}.damaged")
+      message(FATAL_ERROR "the damaged settings were not kept")
+    endif()
+    file(READ "${prefs}" repaired)
+    foreach(member "GUID_" "BattleInterfaceData" "controllerMapType=KeyboardMap|categoryId=6")
+      string(FIND "${repaired}" "${member}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "the settings lost ${member}")
+      endif()
+    endforeach()
+  endif()
   if(NOT code STREQUAL 0)
     message(FATAL_ERROR "the ${run} run exited with ${code}")
   endif()

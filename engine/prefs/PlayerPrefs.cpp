@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -37,6 +38,9 @@ struct State {
     std::string path;
     bool loaded = false;
     bool dirty = false;
+    // The file was damaged when it was read; until the next save it is no good copy to keep.
+    bool foundDamaged = false;
+    bool fileDamaged = false;
     Values values;
     PlayerPrefs::SaveHook saveHook;
 };
@@ -178,52 +182,194 @@ std::optional<std::string> ReadAll(const std::string& path, std::string& failure
     return text;
 }
 
-Values ReadFile(const std::string& path) {
+// What a settings file held.
+struct FileRead {
+    Values values;
+    // Why the text is not whole; empty when it is (or there was none).
+    std::string damage;
+};
+
+// The text of the settings file, when there is one that may be read; else nothing, `reported` set when the
+// reason was logged.
+std::optional<std::string> ReadTrusted(const std::string& path, bool& reported) {
+    reported = false;
     if (path.empty())
-        return {};
+        return std::nullopt;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found)
-        return {};
+        return std::nullopt;
+    reported = true;
     if (error) {
         ReportUnreadable(path, error.message());
-        return {};
+        return std::nullopt;
     }
     std::string untrusted = Untrusted(FolderOf(path), true);
     if (untrusted.empty())
         untrusted = Untrusted(path, false);
     if (!untrusted.empty()) {
         ReportUnreadable(path, untrusted);
-        return {};
+        return std::nullopt;
     }
     if (status.type() != fs::file_type::regular) {
         ReportUnreadable(path, "not a regular file");
-        return {};
+        return std::nullopt;
     }
     std::string failure;
-    const std::optional<std::string> read = ReadAll(path, failure);
-    if (!read) {
+    std::optional<std::string> read = ReadAll(path, failure);
+    if (!read)
         ReportUnreadable(path, failure);
-        return {};
+    return read;
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// The end of the JSON string that opens at `at`, just past its closing quote; npos when it is not closed.
+std::size_t StringEnd(std::string_view text, std::size_t at) {
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
     }
-    const std::string& text = *read;
-    const Json document = Json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        ReportUnreadable(path, text.empty() ? "empty file" : "not valid JSON");
-        return {};
-    }
-    if (!document.is_object()) {
-        ReportUnreadable(path, "not a JSON object");
-        return {};
-    }
-    Values values;
-    for (const auto& [key, entry] : document.items()) {
-        if (auto value = Decode(entry)) {
-            values.insert_or_assign(key, std::move(*value));
-        } else {
-            Debug::LogError("PlayerPrefs: skipping key '" + key + "' in '" + path + "': " + entry.dump());
+    return std::string_view::npos;
+}
+
+// The end of the value that starts at `at`: past the bracket that closes it, or else at the first ',' or '}'
+// outside strings.
+std::size_t ValueEnd(std::string_view text, std::size_t at) {
+    int depth = 0;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = StringEnd(text, i);
+            if (i == std::string_view::npos)
+                return i;
+            --i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            if (--depth == 0)
+                return i + 1;
+        } else if ((c == ',' || c == '}') && depth == 0) {
+            return i;
         }
     }
+    return text.size();
+}
+
+// The member "key": value that starts at `at`, and where it ends; nothing when it does not read as one.
+std::optional<std::pair<std::string, Value>> MemberAt(std::string_view text, std::size_t at, std::size_t& end) {
+    const std::size_t keyEnd = StringEnd(text, at);
+    if (keyEnd == std::string_view::npos)
+        return std::nullopt;
+    const Json key = Json::parse(text.substr(at, keyEnd - at), nullptr, false);
+    const std::size_t colon = SkipSpace(text, keyEnd);
+    if (!key.is_string() || colon >= text.size() || text[colon] != ':')
+        return std::nullopt;
+    const std::size_t valueStart = colon + 1;
+    end = ValueEnd(text, valueStart);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const Json entry = Json::parse(text.substr(valueStart, end - valueStart), nullptr, false);
+    std::optional<Value> value = entry.is_discarded() ? std::nullopt : Decode(entry);
+    if (!value)
+        return std::nullopt;
+    return std::make_pair(key.get<std::string>(), std::move(*value));
+}
+
+// The members of a damaged file that still read whole. Any quote may open a member; once one is read the
+// search goes on after it, else at the next quote, so that damage inside one member costs that member
+// alone. Nothing inside a value is taken for a member: a member's value is a typed entry, and the values
+// inside entries are plain numbers or texts.
+Values Recover(std::string_view text) {
+    Values values;
+    std::size_t at = 0;
+    while ((at = text.find('"', at)) != std::string_view::npos) {
+        std::size_t end = 0;
+        if (auto member = MemberAt(text, at, end)) {
+            values.insert_or_assign(std::move(member->first), std::move(member->second));
+            at = end;
+        } else {
+            ++at;
+        }
+    }
+    return values;
+}
+
+FileRead Parse(const std::string& text, const std::string& path) {
+    FileRead read;
+    const Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        read.damage = text.empty() ? "empty file" : "not valid JSON";
+        read.values = Recover(text);
+        return read;
+    }
+    if (!document.is_object()) {
+        read.damage = "not a JSON object";
+        return read;
+    }
+    for (const auto& [key, entry] : document.items()) {
+        if (auto value = Decode(entry)) {
+            read.values.insert_or_assign(key, std::move(*value));
+        } else {
+            Debug::LogError("PlayerPrefs: skipping key '" + key + "' in '" + path + "': " + entry.dump());
+            read.damage = "unreadable settings";
+        }
+    }
+    return read;
+}
+
+std::string LastGoodPath(const std::string& path) {
+    return path + ".last-good";
+}
+
+std::string DamagedPath(const std::string& path) {
+    return path + ".damaged";
+}
+
+// Keeps a copy of the file under `copy`, replacing an older copy; the file itself stays in place, so that
+// a crash before the next save finds it again. What went wrong, or empty.
+std::string KeepCopy(const std::string& path, const std::string& copy) {
+    ::unlink(copy.c_str());
+    if (::link(path.c_str(), copy.c_str()) == 0)
+        return {};
+    return std::string("cannot keep a copy as '") + copy + "': " + std::strerror(errno);
+}
+
+std::size_t CountFound(const Values& in, const Values& found) {
+    std::size_t count = 0;
+    for (const auto& [key, value] : found)
+        count += in.contains(key) ? 1 : 0;
+    return count;
+}
+
+// A damaged file is kept aside for whoever wants to look at it, and replaced at the next save by what could
+// be read of it, over what the last good copy holds.
+Values RecoverDamaged(const std::string& path, FileRead read) {
+    std::string message = "PlayerPrefs: '" + path + "' is damaged (" + read.damage + ")";
+    if (std::string failure = KeepCopy(path, DamagedPath(path)); !failure.empty())
+        message += "; " + failure;
+    else
+        message += "; it is kept as '" + DamagedPath(path) + "'";
+    message += "; " + std::to_string(read.values.size()) + " settings read from it";
+    Values values;
+    bool reported = false;
+    if (std::optional<std::string> text = ReadTrusted(LastGoodPath(path), reported)) {
+        FileRead lastGood = Parse(*text, LastGoodPath(path));
+        if (lastGood.damage.empty()) {
+            values = std::move(lastGood.values);
+            const std::size_t older = values.size() - CountFound(values, read.values);
+            message += ", " + std::to_string(older) + " more from the last good copy '" + LastGoodPath(path) + "'";
+        }
+    }
+    for (auto& [key, value] : read.values)
+        values.insert_or_assign(key, std::move(value));
+    Debug::LogError(message);
     return values;
 }
 
@@ -231,9 +377,23 @@ State& Loaded() {
     State& state = Prefs();
     if (!state.loaded) {
         state.path = PlayerPrefs::FilePath();
-        state.values = ReadFile(state.path);
+        state.values.clear();
         state.loaded = true;
         state.dirty = false;
+        state.foundDamaged = false;
+        state.fileDamaged = false;
+        bool reported = false;
+        if (std::optional<std::string> text = ReadTrusted(state.path, reported)) {
+            FileRead read = Parse(*text, state.path);
+            if (read.damage.empty()) {
+                state.values = std::move(read.values);
+            } else {
+                state.values = RecoverDamaged(state.path, std::move(read));
+                state.foundDamaged = true;
+                state.fileDamaged = true;
+                state.dirty = true;
+            }
+        }
     }
     return state;
 }
@@ -303,7 +463,7 @@ std::string MakePrivateFolder(const fs::path& directory) {
 }
 
 // Returns what went wrong, or an empty text once the new file is in place.
-std::string WriteAtomically(const std::string& path, const std::string& text,
+std::string WriteAtomically(const std::string& path, const std::string& text, bool keepPrevious,
                             const PlayerPrefs::SaveHook& hook) {
     if (path.empty())
         return "there is no folder for the settings";
@@ -329,6 +489,11 @@ std::string WriteAtomically(const std::string& path, const std::string& text,
     }
     if (::close(fd) != 0 && failure.empty())
         failure = ErrnoText("cannot close " + temporary);
+    // A copy that cannot be kept costs only the copy.
+    if (failure.empty() && keepPrevious && ::access(path.c_str(), F_OK) == 0) {
+        if (std::string kept = KeepCopy(path, LastGoodPath(path)); !kept.empty())
+            Debug::LogWarning("PlayerPrefs: " + kept);
+    }
     if (failure.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
         failure = ErrnoText("cannot replace the file");
     }
@@ -401,12 +566,14 @@ bool PlayerPrefs::Save() {
     Json document = Json::object();
     for (const auto& [key, value] : state.values)
         document[key] = Encode(value);
-    const std::string failure = WriteAtomically(state.path, document.dump(2) + "\n", state.saveHook);
+    const std::string failure =
+        WriteAtomically(state.path, document.dump(2) + "\n", !state.fileDamaged, state.saveHook);
     if (!failure.empty()) {
         Debug::LogError("PlayerPrefs: cannot save '" + state.path + "': " + failure);
         return false;
     }
     state.dirty = false;
+    state.fileDamaged = false;
     return true;
 }
 
@@ -435,6 +602,10 @@ void PlayerPrefs::Reload() {
     state.loaded = false;
     state.dirty = false;
     state.values.clear();
+}
+
+bool PlayerPrefs::FoundDamaged() {
+    return Loaded().foundDamaged;
 }
 
 void PlayerPrefs::SetSaveHookForTests(SaveHook hook) {

@@ -25,8 +25,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Replaces the file atomically when something changed. On failure the previous file stays whole,
-    // the error is logged, the changes stay pending and false is returned.
+    // Replaces the file atomically when something changed, keeping the one it replaces as the last good
+    // copy. On failure the previous file stays whole, the error is logged, the changes stay pending and
+    // false is returned.
     static bool Save();
 
     // Saves pending changes to the current file, then switches; the new file is read on next access.
@@ -36,6 +37,10 @@ public:
     static std::string FilePath();
     // Drops unsaved changes; the file is read again on next access.
     static void Reload();
+    // Whether the file was damaged when it was read. Such a file is reported and kept beside itself
+    // (".damaged"); the settings are what could still be read of it, over those of the last good copy
+    // (".last-good", the file as it was before the latest save), and they replace it at the next save.
+    static bool FoundDamaged();
 
     // Called once the temporary file is written and before it replaces the old one;
     // returning false makes the save fail at that point.

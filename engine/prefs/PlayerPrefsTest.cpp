@@ -340,7 +340,9 @@ TEST_F(PlayerPrefsTest, BadEntriesAreReportedAndSkippedWhileGoodOnesLoad) {
     LogCapture log;
     EXPECT_EQ(PlayerPrefs::GetInt("good"), 1);
     EXPECT_EQ(PlayerPrefs::GetString("alsoGood"), "yes");
-    EXPECT_EQ(log.Count(LogType::Error), 9) << log.Text();
+    EXPECT_EQ(log.Count(LogType::Error), 10) << "one a key, and the file reported damaged: " << log.Text();
+    EXPECT_TRUE(PlayerPrefs::FoundDamaged());
+    EXPECT_TRUE(fs::exists(path_ + ".damaged")) << "the unreadable entries are kept in the copy";
     for (const char* key : {"wordForInt", "fractionForInt", "tooBigForInt", "tooBigForFloat", "wordForFloat",
                             "numberForString", "untyped", "twoTypes", "unknownType"}) {
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
@@ -352,6 +354,8 @@ TEST_F(PlayerPrefsTest, BadEntriesAreReportedAndSkippedWhileGoodOnesLoad) {
 struct CorruptFile {
     const char* name;
     std::string content;
+    // Whether "level" (3) is still read from it.
+    bool levelKept;
 };
 
 void PrintTo(const CorruptFile& file, std::ostream* out) {
@@ -360,35 +364,114 @@ void PrintTo(const CorruptFile& file, std::ostream* out) {
 
 class CorruptPrefsTest : public PlayerPrefsTest, public ::testing::WithParamInterface<CorruptFile> {};
 
-TEST_P(CorruptPrefsTest, IsReportedTreatedAsEmptyAndReplacedOnlyBySavingChanges) {
+TEST_P(CorruptPrefsTest, IsReportedKeptAsideAndReplacedByWhatStillReads) {
     WriteText(path_, GetParam().content);
     LogCapture log;
-    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
-    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), -1);
-    EXPECT_TRUE(log.Contains(LogType::Error, path_)) << log.Text();
+    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), GetParam().levelKept ? 3 : -1);
+    EXPECT_TRUE(PlayerPrefs::FoundDamaged());
+    EXPECT_TRUE(log.Contains(LogType::Error, "'" + path_ + "' is damaged")) << log.Text();
+    EXPECT_TRUE(log.Contains(LogType::Error, "kept as '" + path_ + ".damaged'")) << log.Text();
+    EXPECT_EQ(ReadText(path_ + ".damaged"), GetParam().content);
+    EXPECT_EQ(ReadText(path_), GetParam().content) << "the file stays until it is replaced";
 
-    EXPECT_TRUE(PlayerPrefs::Save());
-    EXPECT_EQ(ReadText(path_), GetParam().content);
-
-    PlayerPrefs::SetInt("level", 4);
+    PlayerPrefs::SetInt("volume", 4);
     ASSERT_TRUE(PlayerPrefs::Save());
     log.Clear();
     PlayerPrefs::Reload();
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("volume"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("level", -1), GetParam().levelKept ? 3 : -1);
+    EXPECT_FALSE(PlayerPrefs::FoundDamaged());
     EXPECT_EQ(log.Errors(), 0) << log.Text();
+    EXPECT_EQ(ReadText(path_ + ".damaged"), GetParam().content);
+    EXPECT_FALSE(fs::exists(path_ + ".last-good")) << "a damaged file is no good copy";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, CorruptPrefsTest,
-    ::testing::Values(CorruptFile{"Empty", ""}, CorruptFile{"Whitespace", " \n\t "},
-                      CorruptFile{"Truncated", R"({"level": {"int": 3}, "name": {"stri)"},
-                      CorruptFile{"TopLevelArray", R"([{"level": {"int": 3}}])"},
-                      CorruptFile{"TopLevelNumber", "3"},
-                      CorruptFile{"WrongTypes", R"({"level": {"int": "three"}, "volume": {"float": true}})"},
-                      CorruptFile{"InvalidUtf8", "{\"level\": {\"string\": \"\xff\"}}"},
-                      CorruptFile{"BinaryGarbage", "\x00\xff\xfe\x01PK\x03\x04\x89PNG"s},
-                      CorruptFile{"TrailingGarbage", R"({"level": {"int": 3}} trailing)"}),
+    ::testing::Values(
+        CorruptFile{"Empty", "", false}, CorruptFile{"Whitespace", " \n\t ", false},
+        CorruptFile{"Truncated", R"({"level": {"int": 3}, "name": {"stri)", true},
+        CorruptFile{"TopLevelArray", R"([{"level": {"int": 3}}])", false},
+        CorruptFile{"TopLevelNumber", "3", false},
+        CorruptFile{"WrongTypes", R"({"level": {"int": "three"}, "volume": {"float": true}})", false},
+        CorruptFile{"InvalidUtf8", "{\"name\": {\"string\": \"\xff\"}, \"level\": {\"int\": 3}}", true},
+        CorruptFile{"BinaryGarbage", "\x00\xff\xfe\x01PK\x03\x04\x89PNG"s, false},
+        CorruptFile{"TrailingGarbage", R"({"level": {"int": 3}} trailing)", true},
+        CorruptFile{"CommaLost", R"({"name": {"string": "Ada"} "level": {"int": 3}})", true},
+        CorruptFile{"QuoteLost", R"({"name": {"string": "Ada}, "level": {"int": 3}})", true}),
     [](const ::testing::TestParamInfo<CorruptFile>& info) { return info.param.name; });
+
+// A settings file as the client leaves it: a device id, a key map and a layout among plain numbers.
+void StoreTypicalSettings() {
+    PlayerPrefs::SetString("GUID_Europe", "7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    PlayerPrefs::SetString("DeepReign|playerName=Player0|mapType=Keyboard",
+                           R"({"actions":[{"id":1,"key":"W"},{"id":2,"key":"S"},{"id":3,"key":"Space"}]})");
+    PlayerPrefs::SetString("BattleInterfaceData",
+                           R"([{"id":"7","PositionV2":{"x":120,"y":-40},"Scale":{"x":1.5,"y":1.5,"z":1}}])");
+    PlayerPrefs::SetInt("LaunchesCount", 12);
+    PlayerPrefs::SetFloat("SoundVolume", 0.75f);
+    PlayerPrefs::SetInt("ServerRegion", 1);
+}
+
+TEST_F(PlayerPrefsTest, ThreeBadBytesAnywhereCostAtMostTheMembersTheyTouch) {
+    StoreTypicalSettings();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const std::string whole = ReadText(path_);
+    std::vector<std::pair<std::string, std::size_t>> starts;
+    for (const std::string& key : {"GUID_Europe"s, "DeepReign|playerName=Player0|mapType=Keyboard"s,
+                                   "BattleInterfaceData"s, "LaunchesCount"s, "SoundVolume"s, "ServerRegion"s})
+        starts.emplace_back(key, whole.find("\"" + key + "\""));
+    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+
+    for (std::size_t at = 0; at + 3 <= whole.size(); ++at) {
+        std::string damaged = whole;
+        damaged.replace(at, 3, "\x01\xff\"");
+        WriteText(path_, damaged);
+        PlayerPrefs::Reload();
+        LogCapture log;
+        for (std::size_t m = 0; m < starts.size(); ++m) {
+            // A member reaches from the separator before it to the one after it.
+            const std::size_t begin = starts[m].second - 4;
+            const std::size_t end = m + 1 < starts.size() ? starts[m + 1].second - 3 : whole.size() - 2;
+            if (at + 3 <= begin || at >= end) {
+                EXPECT_TRUE(PlayerPrefs::HasKey(starts[m].first)) << starts[m].first << " lost at " << at;
+            }
+        }
+    }
+}
+
+TEST_F(PlayerPrefsTest, WhatADamagedFileLostComesFromTheLastGoodCopy) {
+    StoreTypicalSettings();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("LaunchesCount", 13);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_NE(ReadText(path_ + ".last-good").find("12"), std::string::npos) << "the file before the save";
+
+    std::string damaged = ReadText(path_);
+    const std::size_t count = damaged.find("\"LaunchesCount\"");
+    damaged.replace(count + 20, 3, "\xff\xfe\xfd");
+    const std::size_t guid = damaged.find("7c9e6679");
+    damaged.replace(guid, 8, "00000000");
+    WriteText(path_, damaged);
+    PlayerPrefs::Reload();
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("LaunchesCount"), 12) << "the older value, rather than none";
+    EXPECT_EQ(PlayerPrefs::GetString("GUID_Europe"), "00000000-7425-40de-944b-e07fc1f90ae7")
+        << "what the damaged file still tells wins over the older copy";
+    EXPECT_EQ(PlayerPrefs::GetFloat("SoundVolume"), 0.75f);
+    EXPECT_TRUE(log.Contains(LogType::Error, "5 settings read from it, 1 more from the last good copy"))
+        << log.Text();
+
+    const std::string lastGood = ReadText(path_ + ".last-good");
+    ASSERT_TRUE(PlayerPrefs::Save()) << "the repaired file is written at once";
+    EXPECT_EQ(ReadText(path_ + ".last-good"), lastGood) << "the damaged file never becomes the good copy";
+    PlayerPrefs::SetInt("LaunchesCount", 14);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::FoundDamaged());
+    EXPECT_EQ(PlayerPrefs::GetInt("LaunchesCount"), 14);
+    EXPECT_NE(ReadText(path_ + ".last-good").find("00000000"), std::string::npos) << "the repaired file";
+}
 
 }  // namespace
 }  // namespace engine

@@ -167,8 +167,14 @@ std::vector<BattleInterfaceRecord> BattleInterfaceAgent::Load() {
         return {};
     JsonNode parsed;
     std::string error;
-    if (!core::ParseJson(engine::PlayerPrefs::GetString(keySaveLoad), parsed, error))
+    if (!core::ParseJson(engine::PlayerPrefs::GetString(keySaveLoad), parsed, error)) {
+        engine::Debug::LogError(std::string("The stored battle interface layout '") + keySaveLoad +
+                                "' cannot be read (" + error + "); the default layout is used");
         return {};
+    }
+    if (!parsed.is_array())
+        engine::Debug::LogError(std::string("The stored battle interface layout '") + keySaveLoad +
+                                "' is not a list; the default layout is used");
     return ConvertToBattleInterfaceAgentsList(parsed);
 }
 

@@ -41,6 +41,7 @@ struct State {
     // The file was damaged when it was read; until the next save it is no good copy to keep.
     bool foundDamaged = false;
     bool fileDamaged = false;
+    bool lastSaveFailed = false;
     Values values;
     PlayerPrefs::SaveHook saveHook;
 };
@@ -490,7 +491,8 @@ std::string WriteAtomically(const std::string& path, const std::string& text, bo
     if (::close(fd) != 0 && failure.empty())
         failure = ErrnoText("cannot close " + temporary);
     // A copy that cannot be kept costs only the copy.
-    if (failure.empty() && keepPrevious && ::access(path.c_str(), F_OK) == 0) {
+    struct stat previous {};
+    if (failure.empty() && keepPrevious && ::lstat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) {
         if (std::string kept = KeepCopy(path, LastGoodPath(path)); !kept.empty())
             Debug::LogWarning("PlayerPrefs: " + kept);
     }
@@ -568,6 +570,7 @@ bool PlayerPrefs::Save() {
         document[key] = Encode(value);
     const std::string failure =
         WriteAtomically(state.path, document.dump(2) + "\n", !state.fileDamaged, state.saveHook);
+    state.lastSaveFailed = !failure.empty();
     if (!failure.empty()) {
         Debug::LogError("PlayerPrefs: cannot save '" + state.path + "': " + failure);
         return false;
@@ -602,6 +605,10 @@ void PlayerPrefs::Reload() {
     state.loaded = false;
     state.dirty = false;
     state.values.clear();
+}
+
+bool PlayerPrefs::LastSaveFailed() {
+    return Prefs().lastSaveFailed;
 }
 
 bool PlayerPrefs::FoundDamaged() {

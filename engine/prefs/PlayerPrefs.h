@@ -29,6 +29,8 @@ public:
     // copy. On failure the previous file stays whole, the error is logged, the changes stay pending and
     // false is returned.
     static bool Save();
+    // Whether the latest save that had changes to write could not write them; they are still pending.
+    static bool LastSaveFailed();
 
     // Saves pending changes to the current file, then switches; the new file is read on next access.
     // Until set, the file is prefs.json under Application::persistentDataPath(); none (nothing is read,

@@ -216,6 +216,7 @@ TEST_F(PlayerPrefsTest, FailedWriteKeepsThePreviousFileWholeAndRemovesTheTempora
     });
     LogCapture log;
     EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::LastSaveFailed());
 
     ASSERT_FALSE(temporary.empty());
     EXPECT_EQ(ReadText(path_), before);
@@ -224,6 +225,7 @@ TEST_F(PlayerPrefsTest, FailedWriteKeepsThePreviousFileWholeAndRemovesTheTempora
 
     PlayerPrefs::SetSaveHookForTests(nullptr);
     ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::LastSaveFailed());
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetString("name"), "second");
 }

@@ -20,6 +20,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -507,11 +508,21 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     if (const std::optional<ModuleType> module = ClientRoot::Script().upgradeModule)
         co_yield UpgradeModule(*module);
-    if (const auto& remap = ClientRoot::Script().remapKey)
+    if (const auto& remap = ClientRoot::Script().remapKey) {
         co_yield RemapKey(remap->action, remap->key);
+        if (engine::PlayerPrefs::LastSaveFailed()) {
+            Fail("--remap-key " + remap->action + "=" + engine::EnumName(remap->key) +
+                 ": the key map could not be stored");
+            co_return;
+        }
+    }
     if (const std::string& control = ClientRoot::Script().editHudControl; !control.empty()) {
         whereabouts_ = "in the battle screen's layout editor";
         co_yield EditHudLayout(control);
+        if (engine::PlayerPrefs::LastSaveFailed()) {
+            Fail("--edit-hud " + control + ": the battle screen's layout could not be stored");
+            co_return;
+        }
     }
     engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.

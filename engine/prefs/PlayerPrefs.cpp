@@ -264,7 +264,8 @@ std::size_t ValueEnd(std::string_view text, std::size_t at) {
 }
 
 // The member "key": value that starts at `at`, and where it ends; nothing when it does not read as one.
-std::optional<std::pair<std::string, Value>> MemberAt(std::string_view text, std::size_t at, std::size_t& end) {
+std::optional<std::pair<std::string, Value>> MemberAt(std::string_view text, std::size_t at,
+                                                      std::size_t& end) {
     const std::size_t keyEnd = StringEnd(text, at);
     if (keyEnd == std::string_view::npos)
         return std::nullopt;
@@ -365,7 +366,8 @@ Values RecoverDamaged(const std::string& path, FileRead read) {
         if (lastGood.damage.empty()) {
             values = std::move(lastGood.values);
             const std::size_t older = values.size() - CountFound(values, read.values);
-            message += ", " + std::to_string(older) + " more from the last good copy '" + LastGoodPath(path) + "'";
+            message +=
+                ", " + std::to_string(older) + " more from the last good copy '" + LastGoodPath(path) + "'";
         }
     }
     for (auto& [key, value] : read.values)
@@ -492,7 +494,8 @@ std::string WriteAtomically(const std::string& path, const std::string& text, bo
         failure = ErrnoText("cannot close " + temporary);
     // A copy that cannot be kept costs only the copy.
     struct stat previous {};
-    if (failure.empty() && keepPrevious && ::lstat(path.c_str(), &previous) == 0 && S_ISREG(previous.st_mode)) {
+    if (failure.empty() && keepPrevious && ::lstat(path.c_str(), &previous) == 0 &&
+        S_ISREG(previous.st_mode)) {
         if (std::string kept = KeepCopy(path, LastGoodPath(path)); !kept.empty())
             Debug::LogWarning("PlayerPrefs: " + kept);
     }

@@ -1,10 +1,10 @@
 #include "engine/rooms/NetworkRoomServer.h"
 
 #include <enet/enet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>

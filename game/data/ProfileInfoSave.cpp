@@ -89,9 +89,10 @@ engine::Routine ProfileInfo::Load(std::shared_ptr<LoadTask> task) {
         if (engine::PlayerPrefs::HasKey(key))
             appGUID = engine::PlayerPrefs::GetString(key);
         else if (engine::PlayerPrefs::FoundDamaged())
-            engine::Debug::LogError("The device id '" + key +
-                                    "' was lost with the damaged settings: the server will make this device a "
-                                    "new player, and the old one is reached only with that id");
+            engine::Debug::LogError(
+                "The device id '" + key +
+                "' was lost with the damaged settings: the server will make this device a "
+                "new player, and the old one is reached only with that id");
         LoadDefaults();
     } catch (...) {
         if (task)

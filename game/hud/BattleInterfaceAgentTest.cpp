@@ -62,19 +62,21 @@ TEST_F(BattleInterfaceAgentTest, ASavedControlIsStoredAsItsSavedStateWithATextId
     EXPECT_EQ(other->PositionV2Server, Vector2(120, -40));
 }
 
-TEST_F(BattleInterfaceAgentTest, NothingStoredOrAStoredTextThatIsNoArrayGivesAnEmptyLayoutAndABadOneIsReported) {
+TEST_F(BattleInterfaceAgentTest,
+       NothingStoredOrAStoredTextThatIsNoArrayGivesAnEmptyLayoutAndABadOneIsReported) {
     EXPECT_TRUE(BattleInterfaceAgent::Load().empty());
     const struct {
         const char* text;
         bool reported;
-    } cases[] = {{"[]", false}, {"{}", true}, {"\"text\"", true}, {"not json", true}, {"", true},
-                 {"[{\"id\":\"7\",\"Posi", true}};
+    } cases[] = {{"[]", false},      {"{}", true}, {"\"text\"", true},
+                 {"not json", true}, {"", true},   {"[{\"id\":\"7\",\"Posi", true}};
     for (const auto& c : cases) {
         engine::testing::LogCapture log;
         PlayerPrefs::SetString(BattleInterfaceAgent::keySaveLoad, c.text);
         EXPECT_TRUE(BattleInterfaceAgent::Load().empty()) << c.text;
-        EXPECT_EQ(log.Contains(engine::LogType::Error, "The stored battle interface layout 'BattleInterfaceData'"),
-                  c.reported)
+        EXPECT_EQ(
+            log.Contains(engine::LogType::Error, "The stored battle interface layout 'BattleInterfaceData'"),
+            c.reported)
             << c.text << ": " << log.Text();
     }
 }

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/gameserver/AccountStore.h"
+#include "tools/gameserver/AddressShares.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/ModuleShop.h"
@@ -46,6 +47,11 @@ constexpr size_t maxDeviceIdBytes = 64;
 constexpr size_t sessionsKept = 10'000;
 constexpr size_t mailsKept = 10'000;
 constexpr std::chrono::seconds newPlayerInterval{3};
+// All addresses together make new players far faster than one may.
+constexpr int newPlayersAtOnceInAll = 1000;
+constexpr std::chrono::milliseconds newPlayerIntervalInAll{50};
+// The addresses whose new players are counted at once.
+constexpr std::size_t signUpAddressesKept = 100'000;
 constexpr size_t reportsKept = 100;
 constexpr size_t reportPairsAllowed = 32;
 constexpr size_t reportNameBytes = 64;
@@ -247,11 +253,15 @@ struct GameServer::State {
     std::map<std::string, std::string> mailbox;
     const std::string unknownPasswordHash = PasswordHash("");
     Sessions sessions{sessionsKept};
-    RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
+    AddressShares shares{database, options.addressShare};
+    KeyedRateLimit newPlayersOfAddress{GameServer::newPlayersAtOnce, newPlayerInterval, signUpAddressesKept};
+    RateLimit newPlayers{newPlayersAtOnceInAll, newPlayerIntervalInAll};
     std::mt19937_64 random{std::random_device{}()};
 
     explicit State(ServerOptions o)
-        : options(std::move(o)), server(options.limits, maxRequestBytes), http(server.Http()) {}
+        : options(std::move(o)),
+          server(options.limits, maxRequestBytes, Refusal(internalServerError).dump()),
+          http(server.Http()) {}
 
     void Log(const std::string& line) const {
         if (options.log)
@@ -300,7 +310,7 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
-               store.Import(options.dataDir / GameServer::profilesFileName, error) &&
+               shares.Prepare(error) && store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
 
@@ -510,8 +520,10 @@ struct GameServer::State {
     }
 
     // The request's device, given a player when it has none yet; null, with the refusal's code, when the
-    // id cannot be taken or the player cannot be made.
-    std::optional<std::string> DeviceOf(const std::string& path, const SignedForm& form, int& refusal) {
+    // id cannot be taken or the player cannot be made, and with how long to wait when the server is busy.
+    std::optional<std::string> DeviceOf(const std::string& path, const SignedForm& form,
+                                        const std::string& address, int& refusal,
+                                        std::optional<std::chrono::seconds>& busy) {
         const std::string* given = form.Find("device");
         std::string device = given ? *given : std::string();
         if (!IsDeviceId(device)) {
@@ -524,13 +536,19 @@ struct GameServer::State {
             device = RandomId();
         if (store.Has(device))
             return device;
-        if (!newPlayers.Admit(RateLimit::Clock::now())) {
-            Log("refused " + path + ": too many new players in a short time");
+        const RateLimit::Clock::time_point now = RateLimit::Clock::now();
+        std::optional<RateLimit::Clock::duration> wait = newPlayersOfAddress.Admit(address, now);
+        if (!wait && !newPlayers.Admit(now))
+            wait = newPlayers.Wait(now);
+        if (wait) {
+            Log("refused " + path + ": too many new players from " + address + " in a short time");
+            busy = std::chrono::ceil<std::chrono::seconds>(*wait);
             refusal = internalServerError;
             return std::nullopt;
         }
         std::string error;
-        if (!store.Ensure(device, UnixNow() - clientClockOffset, error)) {
+        if (!store.Ensure(device, UnixNow() - clientClockOffset, error) ||
+            !shares.Record(device, address, error)) {
             Log("refused " + path + ": " + error);
             refusal = internalServerError;
             return std::nullopt;
@@ -573,9 +591,12 @@ struct GameServer::State {
             return;
         }
         int refusal = 0;
-        const std::optional<std::string> device = DeviceOf(req.path, *form, refusal);
+        std::optional<std::chrono::seconds> busy;
+        const std::optional<std::string> device = DeviceOf(req.path, *form, req.remote_addr, refusal, busy);
         if (!device) {
-            SendSigned(res, 200, Refusal(refusal).dump(), signature);
+            SendSigned(res, busy ? 503 : 200, Refusal(refusal).dump(), signature);
+            if (busy)
+                res.set_header("Retry-After", std::to_string(std::max<std::int64_t>(busy->count(), 1)));
             return;
         }
         // A request is one change: what a handler stores is kept when it succeeds, and a refusal keeps
@@ -854,6 +875,10 @@ struct GameServer::State {
             Log("refused /player/save: " + error);
             return Refusal(invalidParameters);
         }
+        if (!shares.ProfilesFit(device, error)) {
+            Log("refused /player/save: " + error);
+            return Refusal(internalServerError);
+        }
         if (*lastTimestamp < store.Timestamp(device))
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
         const Json stored = store.Envelope(device)["data"];
@@ -892,6 +917,8 @@ struct GameServer::State {
         std::optional<std::int64_t> battleId;
         if (timestamp && IsDecimalNumber(*timestamp) && document)
             battleId = battles.Start(device, *document, error);
+        if (battleId && !shares.ShedBattles(device, error))
+            battleId.reset();
         if (!battleId) {
             Log("refused /battle/start: " + error);
             return Refusal(invalidParameters);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/gameserver/AddressShares.h"
 #include "tools/gameserver/BattleStore.h"
 #include "tools/gameserver/Fault.h"
 #include "tools/gameserver/GuardedHttpServer.h"
@@ -23,6 +24,8 @@ struct ServerOptions {
     std::filesystem::path dataDir;
     // The most the database may grow to; a change that would pass it is refused.
     std::size_t maxStoreBytes = std::size_t{1} << 30;
+    // What the players one address made may keep in it between them.
+    AddressShare addressShare;
     // The options document; a minimal one is served while the file is missing. The server's text overrides
     // are beside it: translations/<stamp>/client.<language code>.json.
     std::filesystem::path optionsFile;

@@ -148,6 +148,18 @@ protected:
         const std::string body = Encode(fields);
         return PostBody(path, body, Sign(body));
     }
+    // The reply's first line, headers and body, to a post from the loopback address `from`.
+    std::string PostFrom(const char* from, const std::string& path, Fields fields) {
+        fields.emplace_back("requestNum", std::to_string(++requestNum));
+        const std::string body = Encode(fields);
+        RawConnection connection(server->Port(), from);
+        connection.Send("POST " + path +
+                        " HTTP/1.1\r\nHost: test\r\nContent-Type: "
+                        "application/x-www-form-urlencoded\r\nX-SIGNATURE: " +
+                        Sign(body) + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                        body);
+        return connection.ReadUntilClosed(clientTimeout).value_or("");
+    }
     // Posts the body as it is, with that X-SIGNATURE (none when null).
     Reply PostBody(const std::string& path, const std::string& body, std::optional<std::string> signature) {
         httplib::Client client("127.0.0.1", server->Port());
@@ -505,7 +517,58 @@ TEST_F(GameServerTest, TheStoreIsNeverOpenedThroughALinkPlantedAtItsName) {
         << "nothing was written through the link";
 }
 
-TEST_F(GameServerTest, NewPlayersComeOnePerRequestAtABoundedRate) {
+TEST_F(GameServerTest, AClientFillingTheStoreWithNewPlayersLeavesAnHonestSaveStored) {
+    gameserver::ServerOptions options = Options();
+    options.maxStoreBytes = 10 << 20;
+    options.addressShare = {3, 2 << 20};
+    server.reset();
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    ASSERT_EQ(
+        Post("/player/save", Save("honest", Json{{"LaunchesCount", 1}}, clientNow, clientNow)).json["status"],
+        1);
+
+    // Every player the attacker may make from its address saves a large profile and reports a battle of
+    // records as large as one may be: together far more than the store holds.
+    const std::string pad(60'000, 'p');
+    int refusedSaves = 0;
+    for (int a = 0; a < 8; ++a) {
+        const std::string device = "attacker-" + std::to_string(a);
+        ASSERT_TRUE(
+            PostFrom("127.0.0.2", "/options/load", {{"device", device}}).starts_with("HTTP/1.1 200 "));
+        Json large = Json::object();
+        for (int m = 0; m < 4; ++m)
+            large["Member" + std::to_string(m)] = std::string(100'000, 'a');
+        refusedSaves +=
+            Post("/player/save", Save(device, large, clientNow + 1, clientNow)).json.value("status", 0) == 0;
+        const Reply start = Post("/battle/start", {{"timestamp", "1"}, {"json", "{}"}, {"device", device}});
+        ASSERT_EQ(start.json.value("status", 0), 1) << start.body;
+        const std::string battleId = std::to_string(start.json["battleId"].get<std::int64_t>());
+        // One record a batch, so that the store is filled to its last record's room.
+        for (int n = 0; n < 32; ++n) {
+            const Json record{{"eventId", n}, {"path", "/battle/kill"}, {"pad", pad}};
+            Post("/battle/events", {{"timestamp", "1"},
+                                    {"battleId", battleId},
+                                    {"events[]", record.dump()},
+                                    {"device", device}});
+        }
+    }
+    EXPECT_GT(refusedSaves, 0) << "the attacker's own saves are refused once its players hold their share";
+    EXPECT_TRUE(logLines.Contains("refused /player/save: the players of the device's address hold"));
+    std::size_t attackerBattles = 0;
+    for (const gameserver::StoredBattle& battle : server->Battles())
+        attackerBattles += battle.device.starts_with("attacker-") ? 1 : 0;
+    EXPECT_EQ(attackerBattles, 3u) << "the address keeps its newest battles";
+
+    const Json honest{{"OverallBattleStatisticsJson", std::string(100'000, 'h')}};
+    EXPECT_EQ(Post("/player/save", Save("honest", honest, clientNow + 1, clientNow)).json,
+              Json::parse(R"({"status":1})"));
+    EXPECT_EQ(StoredDevices()["honest"]["data"]["OverallBattleStatisticsJson"],
+              honest["OverallBattleStatisticsJson"]);
+}
+
+TEST_F(GameServerTest, NewPlayersOfOneAddressComeAtABoundedRateWhileOtherAddressesSignUp) {
     std::vector<std::string> devices;
     for (int i = 0; i < GameServer::newPlayersAtOnce; ++i) {
         Reply reply = Post("/options/load", {{"device", ""}});
@@ -514,12 +577,23 @@ TEST_F(GameServerTest, NewPlayersComeOnePerRequestAtABoundedRate) {
     }
     EXPECT_EQ(StoredDevices().size(), devices.size()) << "one player per request";
 
-    EXPECT_EQ(Post("/options/load", {{"device", ""}}).json, Json::parse(R"({"status":0,"error":1002})"));
-    EXPECT_EQ(Post("/options/load", {{"device", "one-more"}}).json["error"], 1002);
-    EXPECT_TRUE(logLines.Contains("refused /options/load: too many new players in a short time"));
+    for (const char* device : {"", "one-more"}) {
+        const std::string busy = PostFrom("127.0.0.1", "/options/load", {{"device", device}});
+        EXPECT_TRUE(busy.starts_with("HTTP/1.1 503 ")) << busy;
+        EXPECT_NE(busy.find("\r\nRetry-After: 3\r\n"), std::string::npos)
+            << "the wait for the next one: " << busy;
+        EXPECT_TRUE(busy.ends_with("\r\n\r\n{\"status\":0,\"error\":1002}")) << "no message: " << busy;
+    }
+    EXPECT_TRUE(
+        logLines.Contains("refused /options/load: too many new players from 127.0.0.1 in a short time"));
     EXPECT_EQ(Post("/options/load", {{"device", devices.front()}}).json["playerId"], 1)
         << "players already made are served";
-    EXPECT_EQ(StoredDevices().size(), devices.size());
+    for (const char* other : {"127.0.0.2", "127.0.0.3"}) {
+        const std::string reply =
+            PostFrom(other, "/options/load", {{"device", std::string("from-") + other}});
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 ")) << other << " signs up all the same: " << reply;
+    }
+    EXPECT_EQ(StoredDevices().size(), devices.size() + 2);
 }
 
 TEST(RateLimitTest, AdmitsABurstAndThenOnePerInterval) {
@@ -541,6 +615,20 @@ TEST(RateLimitTest, AdmitsABurstAndThenOnePerInterval) {
     EXPECT_EQ(admitted, 3) << "a long pause allows no more than the burst";
 }
 
+TEST(RateLimitTest, EachKeyHasItsOwnLimitAndRestedKeysMakeRoomForNewOnes) {
+    using Clock = gameserver::RateLimit::Clock;
+    gameserver::KeyedRateLimit limit(2, std::chrono::seconds(3), 2);
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(limit.Admit("a", start));
+    EXPECT_FALSE(limit.Admit("a", start));
+    EXPECT_EQ(limit.Admit("a", start), std::chrono::seconds(3)) << "the wait until its next one";
+    EXPECT_FALSE(limit.Admit("b", start)) << "another key is not held back by the first";
+    EXPECT_EQ(limit.Admit("c", start + std::chrono::seconds(1)), std::chrono::seconds(3))
+        << "no room while every key is busy";
+    EXPECT_FALSE(limit.Admit("c", start + std::chrono::seconds(6))) << "a rested key made room";
+    EXPECT_FALSE(limit.Admit("a", start + std::chrono::seconds(6))) << "and a forgotten key starts afresh";
+}
+
 TEST(SessionsTest, ATokenTakesEachNumberOnceInAnyOrderWithinItsWindow) {
     gameserver::Sessions sessions(2);
     using Verdict = gameserver::Sessions::Verdict;
@@ -556,7 +644,8 @@ TEST(SessionsTest, ATokenTakesEachNumberOnceInAnyOrderWithinItsWindow) {
     EXPECT_EQ(sessions.See("a", 7), Verdict::Fresh) << "within the window, not seen";
     EXPECT_EQ(sessions.See("a", 200), Verdict::Fresh);
     EXPECT_EQ(sessions.See("a", 199), Verdict::Fresh) << "a jump past the window forgets what was below";
-    EXPECT_EQ(sessions.See("a", 200 - gameserver::Sessions::window - 1), Verdict::Replayed) << "past the window";
+    EXPECT_EQ(sessions.See("a", 200 - gameserver::Sessions::window - 1), Verdict::Replayed)
+        << "past the window";
     EXPECT_EQ(sessions.See("b", 1), Verdict::Unknown);
 
     sessions.Open("b", 1);
@@ -651,11 +740,19 @@ TEST_F(GameServerTest, SlowPeersCannotKeepAnHonestClientWaiting) {
 
     clientTimeout = milliseconds(2'000);
     EXPECT_EQ(Post("/options/load", {{"device", "d1"}}).json["status"], 1) << "served at once";
-    const auto until = std::chrono::steady_clock::now() + milliseconds(300);
+    const auto until = std::chrono::steady_clock::now() + milliseconds(500);
     for (std::size_t peer = 0; peer < std::size(peers); ++peer) {
         SCOPED_TRACE(peers[peer]);
-        EXPECT_EQ(gameserver::testing::CountClosedBy(slow[peer], until), perPeer - served)
-            << "a peer's connections past its share are closed unread";
+        int busy = 0;
+        for (RawConnection& connection : slow[peer]) {
+            const auto left =
+                std::chrono::duration_cast<milliseconds>(until - std::chrono::steady_clock::now());
+            const std::string answer =
+                connection.ReadUntilClosed(std::max(left, milliseconds(0))).value_or("");
+            busy += answer.starts_with("HTTP/1.1 503 ") &&
+                    answer.find("\r\nRetry-After: 1\r\n") != std::string::npos;
+        }
+        EXPECT_EQ(busy, perPeer - served) << "a peer's connections past its share are told to come back";
     }
 
     const auto stopping = std::chrono::steady_clock::now();
@@ -1027,8 +1124,9 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         std::ostringstream shownErr;
         EXPECT_EQ(gameserver::ParseCommandLine({asked}, shown, shownOut, shownErr), 0) << asked;
         EXPECT_EQ(shownErr.str(), "");
-        EXPECT_NE(shownOut.str().find(asked == std::string("--help") ? "--auth-key-file PATH" : "gameserver "),
-                  std::string::npos)
+        EXPECT_NE(
+            shownOut.str().find(asked == std::string("--help") ? "--auth-key-file PATH" : "gameserver "),
+            std::string::npos)
             << shownOut.str();
     }
 }

@@ -189,9 +189,14 @@ private:
 
 }  // namespace
 
+// How long a connection told the server is busy may go on sending its request, which is read and dropped,
+// so that closing with unread bytes does not reset the connection before the peer reads the answer.
+constexpr milliseconds busyDrainTime{250};
+
 class GuardedHttpServer::Server final : public httplib::Server {
 public:
-    Server(ConnectionLimits limits, std::size_t requestBytes) : limits_(limits), requestBytes_(requestBytes) {
+    Server(ConnectionLimits limits, std::size_t requestBytes, std::string busyBody)
+        : limits_(limits), requestBytes_(requestBytes), busyBody_(std::move(busyBody)) {
         new_task_queue = [this] {
             return new WorkerPool(static_cast<std::size_t>(std::max(1, limits_.workers)));
         };
@@ -229,26 +234,49 @@ private:
         std::string peer;
         int port = 0;
         bool served = false;
-        if (SocketAddress(socket, true, peer, port) && Enter(socket, peer)) {
+        bool busy = false;
+        if (SocketAddress(socket, true, peer, port) && Enter(socket, peer, busy)) {
             GuardedStream stream(socket, limits_, requestBytes_);
             // One request per connection, so a connection holds a worker for one request's time at most.
             bool closedByPeer = false;
             served = process_request(stream, true, closedByPeer, nullptr);
             Leave(socket, peer);
+        } else if (busy) {
+            AnswerBusy(socket);
         }
         ::shutdown(socket, SHUT_RDWR);
         ::close(socket);
         return served;
     }
 
-    bool Enter(int socket, const std::string& peer) {
+    // A crowd behind one address is told to come back, rather than cut off without a word.
+    void AnswerBusy(int socket) const {
+        const std::string answer = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " +
+                                   std::to_string(limits_.busyRetryAfter.count()) +
+                                   "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
+                                   std::to_string(busyBody_.size()) + "\r\nConnection: close\r\n\r\n" +
+                                   busyBody_;
+        ConnectionLimits drain = limits_;
+        drain.connectionTime = busyDrainTime;
+        GuardedStream stream(socket, drain, requestBytes_);
+        if (stream.write(answer.data(), answer.size()) != static_cast<ssize_t>(answer.size()))
+            return;
+        ::shutdown(socket, SHUT_WR);
+        std::array<char, 4096> dropped{};
+        while (stream.read(dropped.data(), dropped.size()) > 0) {
+        }
+    }
+
+    bool Enter(int socket, const std::string& peer, bool& busy) {
         std::lock_guard lock(mutex_);
         if (stopping_)
             return false;
         auto known = perPeer_.find(peer);
         const int serving = known == perPeer_.end() ? 0 : known->second;
-        if (serving >= limits_.connectionsPerPeer)
+        if (serving >= limits_.connectionsPerPeer) {
+            busy = true;
             return false;
+        }
         perPeer_[peer] = serving + 1;
         serving_.insert(socket);
         return true;
@@ -264,14 +292,15 @@ private:
 
     const ConnectionLimits limits_;
     const std::size_t requestBytes_;
+    const std::string busyBody_;
     std::mutex mutex_;
     bool stopping_ = false;
     std::map<std::string, int> perPeer_;
     std::set<int> serving_;
 };
 
-GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::size_t requestBytes)
-    : server_(std::make_unique<Server>(limits, requestBytes)) {}
+GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::size_t requestBytes, std::string busyBody)
+    : server_(std::make_unique<Server>(limits, requestBytes, std::move(busyBody))) {}
 
 GuardedHttpServer::~GuardedHttpServer() = default;
 

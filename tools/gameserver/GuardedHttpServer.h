@@ -20,8 +20,10 @@ struct ConnectionLimits {
     std::chrono::milliseconds connectionTime{30'000};
     // Connections served at once; threads are started as connections come, up to this many.
     int workers = 64;
-    // Connections of one address served at once; more are closed unread.
+    // Connections of one address served at once; more are told the server is busy (503), with
+    // `busyRetryAfter`, and closed.
     int connectionsPerPeer = 8;
+    std::chrono::seconds busyRetryAfter{1};
 };
 
 // An HTTP server that serves one request per connection within those limits, and that ends the
@@ -29,8 +31,8 @@ struct ConnectionLimits {
 class GuardedHttpServer {
 public:
     // A connection that sends more than `requestBytes` in all (request line, headers, body and its framing)
-    // is cut off.
-    GuardedHttpServer(ConnectionLimits limits, std::size_t requestBytes);
+    // is cut off. `busyBody` is the JSON body of the busy answer.
+    GuardedHttpServer(ConnectionLimits limits, std::size_t requestBytes, std::string busyBody);
     ~GuardedHttpServer();
     GuardedHttpServer(const GuardedHttpServer&) = delete;
     GuardedHttpServer& operator=(const GuardedHttpServer&) = delete;

@@ -75,6 +75,22 @@ public:
         return space == std::string::npos ? 0 : std::atoi(head.c_str() + space + 1);
     }
 
+    // Everything the server sent before it ended the connection; null when it has not ended it within
+    // `timeout`.
+    std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        std::string text;
+        for (;;) {
+            if (!Readable(end))
+                return std::nullopt;
+            char buffer[4096];
+            const ssize_t received = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (received <= 0)
+                return text;
+            text.append(buffer, static_cast<std::size_t>(received));
+        }
+    }
+
     // True when the server ends the connection within `timeout`, or has ended it already.
     bool ClosedWithin(std::chrono::milliseconds timeout) { return BytesUntilClosed(timeout).has_value(); }
 

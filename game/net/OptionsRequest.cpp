@@ -1,8 +1,11 @@
 #include "game/net/OptionsRequest.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "engine/app/SystemInfo.h"
 #include "engine/base/ClientState.h"
@@ -142,6 +145,21 @@ bool IsJudged(const engine::web::WebRequest& web, const Response& response) {
     return status == 502 || status == 503;
 }
 
+// The wait a busy server asks for; none for any other reply, a 503 with the server's verdict included.
+std::optional<float> BusyWait(const engine::web::WebRequest& web, const Response& response) {
+    if (response.HttpStatusCode() != 503)
+        return std::nullopt;
+    JsonPrefs body(response.text());
+    if (body.ValueLong("status", -1) == 0 && body.ValueLong("error", -1) > 0 && !body.ValueString("message").empty())
+        return std::nullopt;
+    const std::string header = web.GetResponseHeader("Retry-After");
+    int seconds = 0;
+    const auto [end, failure] = std::from_chars(header.data(), header.data() + header.size(), seconds);
+    if (header.empty() || failure != std::errc() || end != header.data() + header.size() || seconds < 0)
+        return std::nullopt;
+    return std::clamp(static_cast<float>(seconds), 1.0F, OptionsRequest::busyWaitSeconds);
+}
+
 engine::Routine TimerTicks() {
     for (;;) {
         if (GameData* data = GameData::Instance())
@@ -202,6 +220,7 @@ engine::Routine OptionsRequest::Run() {
     }
 
     std::shared_ptr<Request> request;
+    float busyWaited = 0;
     for (;;) {
         engine::Debug::Log("[GameData] /options/load");
         std::shared_ptr<engine::web::WebRequest> web;
@@ -227,6 +246,16 @@ engine::Routine OptionsRequest::Run() {
             if (waited > attemptSeconds)
                 break;
             co_yield nullptr;
+        }
+        if (web->isDone()) {
+            const std::optional<float> wait = BusyWait(*web, request->GetResponse());
+            if (wait && busyWaited + *wait <= busyPatienceSeconds) {
+                busyWaited += *wait;
+                engine::Debug::Log(
+                    core::Format("The game server is busy; the options are asked for again in {0} s.", *wait));
+                co_yield engine::WaitForSecondsRealtime{*wait};
+                continue;
+            }
         }
         if (web->isDone() && IsJudged(*web, request->GetResponse()))
             break;

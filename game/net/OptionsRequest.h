@@ -21,6 +21,10 @@ public:
     struct State;
     // Seconds an attempt may take before the player is asked whether to retry.
     static constexpr float attemptSeconds = 10;
+    // A busy server (503 with "Retry-After" and no message of its own) is asked again after the wait it
+    // names, of at most `busyWaitSeconds`, for at most `busyPatienceSeconds` of waits in all.
+    static constexpr float busyWaitSeconds = 30;
+    static constexpr float busyPatienceSeconds = 60;
 
     // Starts the routine on the request manager and returns at once.
     static void ReceiveServerData();

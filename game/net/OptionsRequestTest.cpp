@@ -228,6 +228,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Server data error"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+TEST_F(OptionsRequestTest, ABusyServerIsAskedAgainAfterTheWaitItNames) {
+    SetFault(Fault::Kind::Busy, {}, 2);
+    ASSERT_TRUE(RunStartUp());
+    EXPECT_TRUE(criticals.empty()) << criticals.front();
+    EXPECT_EQ(received, 1);
+    int asked = 0;
+    for (const auto& entry : log.Lines())
+        asked += entry.message == "The game server is busy; the options are asked for again in 1 s." ? 1 : 0;
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(OptionsRequestTest, AMissingTimeIsLoggedWithoutTheToken) {
     SetFault(Fault::Kind::Body, Envelope({{"token", "secret-session"}}, {"time"}));
     ASSERT_TRUE(RunStartUp());

@@ -44,7 +44,7 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
         "The signing key is read from PATH, or else from the environment variable " +
         std::string(authKeyVariable) +
         ".\n"
-        "KIND replaces the replies (all of them, or the first N): cut, 502, 503, 503-message,\n"
+        "KIND replaces the replies (all of them, or the first N): cut, 502, 503, 503-message, busy,\n"
         "no-signature, wrong-signature, not-json, refuse:CODE, banned.");
     std::filesystem::path content = DEEPREIGN_CONTENT_DIR;
     std::optional<int> faultCount;

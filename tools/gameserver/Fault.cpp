@@ -8,11 +8,12 @@ namespace gameserver {
 
 std::optional<Fault> ParseFault(std::string_view text) {
     using Kind = Fault::Kind;
-    static constexpr std::array<std::pair<std::string_view, Kind>, 8> plain{{
+    static constexpr std::array<std::pair<std::string_view, Kind>, 9> plain{{
         {"cut", Kind::CutTransport},
         {"502", Kind::BadGateway},
         {"503", Kind::Unavailable},
         {"503-message", Kind::UnavailableWithMessage},
+        {"busy", Kind::Busy},
         {"no-signature", Kind::NoSignature},
         {"wrong-signature", Kind::WrongSignature},
         {"not-json", Kind::NotJson},

@@ -18,6 +18,8 @@ struct Fault {
         Unavailable,
         // 503 with a refused body and a message: the server is being deployed.
         UnavailableWithMessage,
+        // 503 with a refused body without a message and "Retry-After: 1": the server is busy.
+        Busy,
         NoSignature,
         WrongSignature,
         NotJson,
@@ -36,8 +38,8 @@ struct Fault {
     int times = -1;
 };
 
-// The command-line forms: "cut", "502", "503", "503-message", "no-signature", "wrong-signature", "not-json",
-// "refuse:CODE", "banned". None for anything else.
+// The command-line forms: "cut", "502", "503", "503-message", "busy", "no-signature", "wrong-signature",
+// "not-json", "refuse:CODE", "banned". None for anything else.
 std::optional<Fault> ParseFault(std::string_view text);
 
 }  // namespace gameserver

@@ -400,6 +400,10 @@ struct GameServer::State {
             case Kind::Unavailable:
                 SendSigned(res, 503, Refusal(deploying).dump(), requestSignature);
                 return;
+            case Kind::Busy:
+                SendSigned(res, 503, Refusal(internalServerError).dump(), requestSignature);
+                res.set_header("Retry-After", "1");
+                return;
             case Kind::UnavailableWithMessage: {
                 Json body = Refusal(deploying);
                 body["message"] = "The server is being updated. Please come back in a few minutes.";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -17,7 +18,9 @@
 
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
@@ -542,6 +545,38 @@ TEST_F(ProfileModelTest, TheDeviceIdIsStoredPerServerRegion) {
     engine::PlayerPrefs::Reload();
     EXPECT_EQ(engine::PlayerPrefs::GetString("GUID_Asia"), "device-42") << "saved to the file";
 
+    engine::PlayerPrefs::ResetForTests();
+}
+
+TEST_F(ProfileModelTest, TheDeviceIdOfDamagedSettingsIsKeptOrItsLossIsReported) {
+    engine::testing::TempFolder folder("profile-damaged");
+    const std::string path = (folder.path() / "prefs.json").string();
+    const struct {
+        const char* text;
+        const char* device;
+    } cases[] = {
+        {R"({"SoundVolume": {"float": 0.5}, "GUID_Europe": {"string": "device-42"}, "Level": {"in)",
+         "device-42"},
+        {R"({"SoundVolume": {"float": 0.5}, "GUID_Europe": {"stri)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProfileInfo::ResetForTests();
+        ProfileInfo::serverRegionName = [] { return std::string("Europe"); };
+        engine::PlayerPrefs::ResetForTests();
+        engine::PlayerPrefs::SetFilePath(path);
+        std::ofstream(path, std::ios::trunc) << c.text;
+        engine::testing::LogCapture log;
+        auto* host = engine::GameObject::Create("Host")->AddComponent<engine::Script>();
+        auto task = std::make_shared<ProfileInfo::LoadTask>();
+        host->StartCoroutine(ProfileInfo::Load(task));
+        ASSERT_TRUE(frames.TickUntil([&] { return task->IsCompleted; }));
+        EXPECT_EQ(ProfileInfo::AppGuid(), c.device);
+        EXPECT_EQ(log.Contains(engine::LogType::Error,
+                               "The device id 'GUID_Europe' was lost with the damaged settings"),
+                  std::string(c.device).empty())
+            << log.Text();
+    }
     engine::PlayerPrefs::ResetForTests();
 }
 

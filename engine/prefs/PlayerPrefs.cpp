@@ -190,17 +190,15 @@ struct FileRead {
     std::string damage;
 };
 
-// The text of the settings file, when there is one that may be read; else nothing, `reported` set when the
-// reason was logged.
-std::optional<std::string> ReadTrusted(const std::string& path, bool& reported) {
-    reported = false;
+// The text of the settings file, when there is one that may be read; else nothing, with the reason logged
+// unless there is no file.
+std::optional<std::string> ReadTrusted(const std::string& path) {
     if (path.empty())
         return std::nullopt;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found)
         return std::nullopt;
-    reported = true;
     if (error) {
         ReportUnreadable(path, error.message());
         return std::nullopt;
@@ -360,8 +358,7 @@ Values RecoverDamaged(const std::string& path, FileRead read) {
         message += "; it is kept as '" + DamagedPath(path) + "'";
     message += "; " + std::to_string(read.values.size()) + " settings read from it";
     Values values;
-    bool reported = false;
-    if (std::optional<std::string> text = ReadTrusted(LastGoodPath(path), reported)) {
+    if (std::optional<std::string> text = ReadTrusted(LastGoodPath(path))) {
         FileRead lastGood = Parse(*text, LastGoodPath(path));
         if (lastGood.damage.empty()) {
             values = std::move(lastGood.values);
@@ -385,8 +382,7 @@ State& Loaded() {
         state.dirty = false;
         state.foundDamaged = false;
         state.fileDamaged = false;
-        bool reported = false;
-        if (std::optional<std::string> text = ReadTrusted(state.path, reported)) {
+        if (std::optional<std::string> text = ReadTrusted(state.path)) {
             FileRead read = Parse(*text, state.path);
             if (read.damage.empty()) {
                 state.values = std::move(read.values);

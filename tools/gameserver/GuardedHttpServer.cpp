@@ -187,11 +187,11 @@ private:
     std::size_t bufferEnd_ = 0;
 };
 
-}  // namespace
-
 // How long a connection told the server is busy may go on sending its request, which is read and dropped,
 // so that closing with unread bytes does not reset the connection before the peer reads the answer.
 constexpr milliseconds busyDrainTime{250};
+
+}  // namespace
 
 class GuardedHttpServer::Server final : public httplib::Server {
 public:

@@ -78,6 +78,10 @@ public:
 
     void FixedUpdate() override;
 
+    // The body rocks under its jiggle animator.
+    std::string_view BodyPath() const override { return "Animator_Jiggle/Body"; }
+    std::string_view BodyMeshPath() const override { return "Animator_Jiggle/Body/Mesh_Body"; }
+
     // Weapons.
     // The view turret, the camera holder and the look point are the registry's.
     engine::Transform* Turret() const override;

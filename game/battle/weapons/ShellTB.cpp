@@ -501,7 +501,7 @@ bool ShellTB::CastHits(engine::Vector3 from) {
         if (victim != nullptr && !VehicleController::AreFriends(victim, shooter))
             ApplyHit(*victim, *shooter);
         Drone::Drone* drone = nullptr;
-        if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) && drone->Owner() != shooter &&
+        if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) &&
             !VehicleController::AreFriends(drone->Owner(), shooter))
             drone->TakesDamage(ownerId, damage);
     }

@@ -174,6 +174,8 @@ public:
     void OnVehicleTakesDamage(EventInfo_U& info) override;
     // None during the battle tutorial's lessons of firing on a target and of the super weapon.
     int CalcDamage(int attack, bool critHit) override;
+    // The two training lessons in which no ship takes damage.
+    static bool InSparingLesson();
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;

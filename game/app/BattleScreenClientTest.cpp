@@ -3,13 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/draw/ScreenCapture.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/ui/Label.h"
@@ -96,6 +99,56 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
     const std::string text = log.Text();
     EXPECT_EQ(text.find("[BattleCamera] Zoomed in."), text.rfind("[BattleCamera] Zoomed in.")) << "one look";
     lockstep.As(client, [&] { EXPECT_FALSE(ShipController::isCameraZoomed()); });
+}
+
+// The own mark on the minimap turns with the hull the ship's template carries, and the turret indicator
+// measures the turret against that hull: both read the body under the hull's jiggle animator.
+TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    const std::size_t client = clients.Add();
+    engine::testing::Lockstep& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, 600)) << log.Text();
+    lockstep.As(client, [] { GameData::isBotsEnabled = false; });
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
+        << log.Text();
+    ASSERT_TRUE(lockstep.Tick(2));
+    struct Heading {
+        float hull = 0;
+        float mark = 0;
+    };
+    const auto read = [&] {
+        return lockstep.As(client, [] {
+            VehicleController* ship = BattleController::MyVehicle();
+            const engine::Transform* mark = engine::GameObject::Find(
+                "BattleGUI/HudCamera/Anchor (UpperRight)/Minimap/Wrapper/Items/" + ship->data->playerName +
+                "/Image")
+                                                ->transform();
+            return Heading{ship->transform()->eulerAngles().y, mark->localEulerAngles().z};
+        });
+    };
+    ScriptedControls helm;
+    std::remove_cvref_t<decltype(VehicleController::controls.Get())> saved;
+    lockstep.As(client, [&] {
+        VehicleController* ship = BattleController::MyVehicle();
+        ASSERT_NE(ship->Body(), nullptr);
+        EXPECT_EQ(ship->Body()->parent()->gameObject()->name(), "Animator_Jiggle");
+        saved = VehicleController::controls.Get();
+        VehicleController::controls = [&] { return &helm; };
+        helm.Press("Upshift");
+        helm.Press("Steering Right");
+    });
+    ASSERT_TRUE(lockstep.Tick(2));
+    const Heading start = read();
+    ASSERT_TRUE(lockstep.TickUntil(
+        [&] { return std::abs(engine::Mathf::DeltaAngle(start.hull, read().hull)) > 30; }, 3000))
+        << log.Text();
+    const Heading turned = read();
+    EXPECT_NEAR(std::abs(engine::Mathf::DeltaAngle(start.mark, turned.mark)),
+                std::abs(engine::Mathf::DeltaAngle(start.hull, turned.hull)), 3)
+        << "the mark turned as far as the hull";
+    lockstep.As(client, [&] { VehicleController::controls = saved; });
 }
 
 std::vector<std::filesystem::path> Pictures(const std::filesystem::path& folder,

@@ -14,6 +14,7 @@
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HookSwap.h"
@@ -27,8 +28,8 @@ namespace {
 using engine::testing::LogCapture;
 using Lesson = BattleTutorial::BattleLessons;
 
-// Frames, at 60 a second, of the road into the training battle and its lessons up to the kill lesson.
-constexpr int kTrainingFrames = 60 * 240;
+// Frames, at 60 a second, of the road into the training battle and its lessons into the kill lesson.
+constexpr int kTrainingFrames = 60 * 360;
 
 // What one client's training battle told: the lessons begun and done, the voice lines asked for, and the
 // bots' hit points when the kill lesson began.
@@ -39,6 +40,9 @@ struct Witness {
     std::vector<std::pair<int, int>> botArmorAtKillLesson;
     int killsBeforeKillLesson = 0;
     bool inKillLesson = false;
+    // The missile damage the ships took, by whether the kill lesson had begun.
+    std::vector<int> missileDamageBefore;
+    std::vector<int> missileDamageInKillLesson;
 
     Dispatcher::Handler<EventId::BattleLessonStarted> onStarted{[this](EventInfo_I& info) {
         const auto lesson = static_cast<Lesson>(info.int1);
@@ -61,7 +65,15 @@ struct Witness {
             ++killsBeforeKillLesson;
     }};
 
+    Dispatcher::Handler<EventId::TankDamageApplied> onDamage{[this](EventInfo_U& info) {
+        if (info.objects.size() < 4 || !info[1].IsInt() || !info[3].IsInt() ||
+            info[3].AsInt() != static_cast<int>(GunShellInfo::ShellType::Missile_ATGW))
+            return;
+        (inKillLesson ? missileDamageInKillLesson : missileDamageBefore).push_back(info[1].AsInt());
+    }};
+
     void Subscribe() {
+        Dispatcher::Subscribe<EventId::TankDamageApplied>(onDamage);
         Dispatcher::Subscribe<EventId::BattleLessonStarted>(onStarted);
         Dispatcher::Subscribe<EventId::BattleLessonAccomplished>(onDone);
         Dispatcher::Subscribe<EventId::VoiceRequired>(onVoice);
@@ -128,6 +140,16 @@ TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsH
     for (const auto& [armor, maxArmor] : witness.botArmorAtKillLesson)
         EXPECT_EQ(armor, maxArmor);
     EXPECT_NE(log.Text().find("[Pilot] Uses guided_missile on"), std::string::npos);
+}
+
+TEST(TrainingBattleTest, TheMissileHurtsOnlyOnceTheKillLessonHasBegun) {
+    LogCapture log;
+    deepreign::testing::TestClients clients({}, true);
+    Witness witness;
+    PlayTheTrainingBattleUntil(
+        true, [&] { return !witness.missileDamageInKillLesson.empty(); }, witness, log, clients);
+    EXPECT_GT(witness.missileDamageInKillLesson.front(), 0);
+    EXPECT_TRUE(witness.missileDamageBefore.empty()) << "the super-weapon lesson spares its target";
 }
 
 TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {

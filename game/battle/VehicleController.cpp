@@ -19,12 +19,14 @@
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/Layer.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleController, "VehicleController");
@@ -226,14 +228,14 @@ float VehicleController::CurrentSpeedRatio() const {
 engine::Transform* VehicleController::Body() {
     if (engine::Transform* known = body.get())
         return known;
-    engine::Transform* found = transform()->Find("Body");
+    engine::Transform* found = transform()->Find(std::string(BodyPath()));
     body = found ? found : transform()->Find("Mesh");
     return body.get();
 }
 
 engine::Transform* VehicleController::BodyMeshTransform() {
     if (!bodyMeshTransform) {
-        engine::Transform* found = transform()->Find("Mesh_Body");
+        engine::Transform* found = transform()->Find(std::string(BodyMeshPath()));
         bodyMeshTransform = found ? found : Body();
     }
     return bodyMeshTransform.get();
@@ -281,23 +283,21 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
     if (!IsMine())
         return false;
     using BonusItem::BonusType;
-    const bool main = IsMain();
-    EventInfo_I credited(amount);
     switch (type) {
-        case BonusType::Health:
-            SetArmor(MaxArmor());
-            break;
         case BonusType::Silver:
-            if (main)
-                Dispatcher::Send<EventId::SilverAcquired>(credited);
+            TakeSilverBonus(amount);
             break;
         case BonusType::Gold:
-            if (main)
-                Dispatcher::Send<EventId::GoldAcquired>(credited);
+            TakeGoldBonus(amount);
             break;
         case BonusType::Experience:
-            if (main)
-                Dispatcher::Send<EventId::ExperienceAcquired>(credited);
+            TakeExperienceBonus(amount);
+            break;
+        case BonusType::Fuel:
+            TakeFuelBonus();
+            break;
+        case BonusType::Health:
+            TakeHealthBonus();
             break;
         case BonusType::GoldRush:
             amount = GoldRush::TotalStake();
@@ -306,12 +306,53 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
         default:
             break;
     }
-    if (!isBot)
-        engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})",
-                                        gameObject()->name(), engine::EnumName(type), amount));
-    if (main && !isBot)
+    if (isBot)
+        return true;
+    engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})", gameObject()->name(),
+                                    engine::EnumName(type), amount));
+    if (IsMain())
         VehicleLinks::showBonusNotice(type, amount);
     return true;
+}
+
+void VehicleController::TakeExperienceBonus(int amount) {
+    if (!IsMine())
+        return;
+    BattleRulesLinks::scoreInto(*this, amount);
+    if (!IsMain())
+        return;
+    EventInfo_I acquired(amount);
+    Dispatcher::Send<EventId::ExperienceAcquired>(acquired);
+}
+
+void VehicleController::TakeGoldBonus(int amount) {
+    if (!IsMain())
+        return;
+    ProfileInfo::ReplenishBalance(ProfileInfo::Price::Gold(amount));
+    EventInfo_I acquired(amount);
+    Dispatcher::Send<EventId::GoldAcquired>(acquired);
+}
+
+void VehicleController::TakeSilverBonus(int amount) {
+    if (!IsMain())
+        return;
+    ProfileInfo::ReplenishBalance(ProfileInfo::Price::Silver(amount));
+    EventInfo_I acquired(amount);
+    Dispatcher::Send<EventId::SilverAcquired>(acquired);
+}
+
+void VehicleController::TakeHealthBonus() {
+    if (!IsMine())
+        return;
+    SetArmor(MaxArmor());
+    SetArmor();
+}
+
+void VehicleController::TakeFuelBonus() {
+    if (!IsMain())
+        return;
+    EventInfo_I acquired(1);
+    Dispatcher::Send<EventId::FuelAcquired>(acquired);
 }
 
 void VehicleController::TakeGoldRushBonus() {

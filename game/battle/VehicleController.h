@@ -121,9 +121,12 @@ public:
     float CurrentSpeed() const;
     float CurrentSpeedRatio() const;
 
-    // Named transforms, found on first use: "Body" (else "Mesh"), and "Mesh_Body" (else the body).
+    // Named transforms, found on first use: the body path (else "Mesh"), and the body mesh path (else the
+    // body). A vehicle kind whose body sits deeper in its template names the paths.
     engine::Transform* Body();
     engine::Transform* BodyMeshTransform();
+    virtual std::string_view BodyPath() const { return "Body"; }
+    virtual std::string_view BodyMeshPath() const { return "Mesh_Body"; }
     virtual engine::Transform* Turret() const { return nullptr; }
     void SetTurret(engine::Ref<engine::Transform> value) { turret = value; }
     virtual engine::Transform* ShotPoint() const { return nullptr; }
@@ -217,6 +220,12 @@ public:
 
     // Acts only on the client that owns the vehicle; true when it did.
     bool TakeBonus(BonusItem::BonusType type, int amount);
+    // Experience counts for bots too; money and fuel only for the local player's own ship.
+    void TakeExperienceBonus(int amount);
+    void TakeGoldBonus(int amount);
+    void TakeSilverBonus(int amount);
+    void TakeHealthBonus();
+    void TakeFuelBonus();
     // The pick-up of the gold-rush pot on the owner's client: the right to the pot, the lead, enough battle
     // time left to use them, and a respawn at a team point with the hit points kept.
     void TakeGoldRushBonus();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@
 #include "game/battle/RoomEvents.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/rules/BattleRulesLinks.h"
+#include "game/battle/rules/BonusItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
@@ -511,6 +515,61 @@ TEST_F(VehicleInBattleTest, DoubleExperienceIsTheOwnVehiclesOnly) {
     EXPECT_FALSE(bot->DoubleExperience());
     ProfileInfo::doubleExpVehicles = {};
     EXPECT_FALSE(mine->DoubleExperience());
+}
+
+TEST_F(VehicleInBattleTest, EachBonusPaysItsOwnWayAndMoneyAndFuelGoOnlyToTheLocalPlayer) {
+    VehicleController* mine = Player(1001);
+    VehicleController* other = Player(2001);
+    VehicleController* bot = Bot(905);
+    ASSERT_TRUE(mine && other && bot) << log.Text();
+    std::vector<std::pair<int, int>> scored;
+    core::HookSwap<decltype(BattleRulesLinks::scoreInto)> score{
+        BattleRulesLinks::scoreInto,
+        [&](VehicleController& vehicle, std::int32_t amount) { scored.emplace_back(vehicle.PlayerId(), amount); }};
+    std::vector<std::string> events;
+    const auto note = [&](const char* name) {
+        return [&events, name](EventInfo_I& info) { events.push_back(name + std::to_string(info.int1)); };
+    };
+    Dispatcher::Subscribe<EventId::SilverAcquired>(Dispatcher::Handler<EventId::SilverAcquired>(note("silver ")));
+    Dispatcher::Subscribe<EventId::GoldAcquired>(Dispatcher::Handler<EventId::GoldAcquired>(note("gold ")));
+    Dispatcher::Subscribe<EventId::ExperienceAcquired>(
+        Dispatcher::Handler<EventId::ExperienceAcquired>(note("experience ")));
+    Dispatcher::Subscribe<EventId::FuelAcquired>(Dispatcher::Handler<EventId::FuelAcquired>(note("fuel ")));
+    ProfileInfo::silver = 1000;
+    ProfileInfo::gold = 10;
+    using Type = BonusItem::BonusType;
+
+    mine->SetArmor(100);
+    bot->SetArmor(100);
+    EXPECT_TRUE(mine->TakeBonus(Type::Health, 0));
+    EXPECT_TRUE(bot->TakeBonus(Type::Health, 0));
+    Service();
+    EXPECT_EQ(mine->Armor(), 900);
+    const engine::rooms::Player own = device->client.LocalPlayer();
+    const Value* published = own.CustomProperties().Find("hl");
+    ASSERT_NE(published, nullptr);
+    EXPECT_EQ(published->AsInt(), 900) << "the other clients learn the healed hit points";
+    EXPECT_EQ(RoomProperties().Find("bthl905")->AsInt(), 900);
+
+    EXPECT_TRUE(mine->TakeBonus(Type::Silver, 640));
+    EXPECT_TRUE(mine->TakeBonus(Type::Gold, 1));
+    EXPECT_TRUE(mine->TakeBonus(Type::Experience, 45));
+    EXPECT_TRUE(mine->TakeBonus(Type::Fuel, 0));
+    EXPECT_EQ(events, (std::vector<std::string>{"silver 640", "gold 1", "experience 45", "fuel 1"}));
+    EXPECT_EQ(ProfileInfo::Silver(), 1640);
+    EXPECT_EQ(ProfileInfo::Gold(), 11);
+    EXPECT_EQ(scored, (std::vector<std::pair<int, int>>{{1, 45}}));
+
+    events.clear();
+    scored.clear();
+    EXPECT_FALSE(other->TakeBonus(Type::Experience, 45)) << "another client's ship is paid there";
+    for (Type type : {Type::Silver, Type::Gold, Type::Fuel, Type::Experience})
+        EXPECT_TRUE(bot->TakeBonus(type, 30));
+    EXPECT_EQ(scored, (std::vector<std::pair<int, int>>{{905, 30}})) << "a bot gains only experience";
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(ProfileInfo::Silver(), 1640);
+    EXPECT_EQ(ProfileInfo::Gold(), 11);
+
 }
 
 }  // namespace

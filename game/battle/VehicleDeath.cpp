@@ -141,8 +141,7 @@ void VehicleController::RegisterRespawnCall() {
 }
 
 void VehicleController::Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
-    // Spawning is not over until the vehicle has its record.
-    if (!data)
+    if (!m_isInitialized || !data)
         return;
     if (restoreLife) {
         SetArmor(MaxArmor());

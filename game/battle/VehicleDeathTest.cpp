@@ -120,6 +120,21 @@ TEST_F(VehicleDeathTest, TheOwnersCopyExplodesOnceDroppingItsEffectsAndReloading
               1);
 }
 
+TEST_F(VehicleDeathTest, ARespawnThatArrivesBeforeTheSpawnIsDoneIsDropped) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(3001, "Cy").ToArgs()));
+    VehicleController* late = Vehicle(3);
+    ASSERT_TRUE(late && late->data) << "the record is there from the first frame";
+    ASSERT_FALSE(late->IsInitialized());
+    health.clear();
+    RespawnFrom(3, *late, Vector3(50, 0, 50), true);
+    EXPECT_TRUE(health.empty());
+    EXPECT_TRUE(respawned.empty());
+
+    ASSERT_TRUE(t.TickUntil([&] { return late->IsInitialized(); }, 600));
+    RespawnFrom(3, *late, Vector3(50, 0, 50), true);
+    EXPECT_EQ(respawned, std::vector<int>{3});
+}
+
 TEST_F(VehicleDeathTest, ADeadCloneIsLockedForASecondOfRealTime) {
     other->Explode();
     EXPECT_FALSE(other->IsAvailable());

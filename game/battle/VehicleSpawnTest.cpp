@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -231,6 +234,49 @@ TEST_F(VehicleSpawnTest, OnlyTheLocalPlayersVehicleCountsActivity) {
     hands.Press("Steering Right");
     t.Tick(3);
     EXPECT_LT(mine->InactivityTime(), 0.1F) << "the helm counts as activity";
+}
+
+TEST_F(VehicleSpawnTest, FiringAndTurningTheTurretEachKeepThePlayerActive) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    VehicleController* mine = Vehicle(1);
+    ASSERT_TRUE(mine && mine->IsAvailable());
+    ScriptedControls hands;
+    VehicleController::controls = [&] { return &hands; };
+    const struct {
+        const char* what;
+        std::function<void()> start, stop;
+    } acts[] = {
+        {"the fire button", [&] { hands.Press("Fire Primary"); }, [&] { hands.Release("Fire Primary"); }},
+        {"the turret", [&] { hands.SetAxis("Turret Rotation", 1); }, [&] { hands.SetAxis("Turret Rotation", 0); }},
+    };
+    for (const auto& act : acts) {
+        t.TickSeconds(1);
+        ASSERT_GT(mine->InactivityTime(), 0.9F) << act.what;
+        act.start();
+        t.Tick(3);
+        EXPECT_LT(mine->InactivityTime(), 0.1F) << act.what << " counts as activity";
+        act.stop();
+    }
+}
+
+TEST_F(VehicleSpawnTest, TheShipsHullIsTheBodyUnderItsJiggleAnimatorAndTiltsAsItIsSteered) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(2001, "Bob").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    for (int id : {1, 2}) {
+        VehicleController* ship = Vehicle(id);
+        ASSERT_TRUE(ship);
+        ASSERT_NE(ship->Body(), nullptr) << id;
+        EXPECT_EQ(ship->Body(), ship->transform()->Find("Animator_Jiggle/Body")) << id;
+        EXPECT_EQ(ship->BodyMeshTransform(), ship->transform()->Find("Animator_Jiggle/Body/Mesh_Body")) << id;
+    }
+    ScriptedControls hands;
+    VehicleController::controls = [&] { return &hands; };
+    hands.Press("Steering Right");
+    t.TickSeconds(1);
+    EXPECT_GT(std::abs(engine::Mathf::DeltaAngle(Vehicle(1)->Body()->localEulerAngles().z, 0)), 0.1F)
+        << "the hull leans into the turn";
 }
 
 TEST_F(VehicleSpawnTest, EveryShipButTheOwnGetsAnIndicatorThatHidesOutOfPlayAndGoesWithTheShip) {

@@ -12,6 +12,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
+#include "game/controls/input/JoystickController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/hud/IGunSight.h"
@@ -35,6 +36,7 @@ const bool stateRegistered = engine::RegisterClientState<BattleGUI::State>();
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* HUD_CAMERA = "HudCamera";
 constexpr const char* GUN_SIGHT_PATH = "HudCamera/GunSight";
+constexpr const char* CONTROLS_PATH = "HudCamera/Anchor (LowerLeft)/Controls";
 constexpr const char* ZOOM_BUTTON_PATH = "HudCamera/Anchor (LowerLeft)/Controls/Zoom/sprZoom";
 constexpr const char* STATUS_BAR_PATH = "HudCamera/Anchor (LowerCenter)/lblStatusBar";
 const engine::Vector3 OFF_SCREEN{10000, 10000, 10000};
@@ -82,10 +84,14 @@ void BattleGUI::Awake() {
                 GUIController::CheckReferentObject<IGunSight>(root, GUN_SIGHT_PATH, nullptr, false))
             iGunSight = dynamic_cast<engine::Component*>(found);
     }
+    joystickManager = GUIController::CheckReferentObject(root, CONTROLS_PATH, joystickManager.get(), true);
     zoomButton = GUIController::CheckReferentObject(root, ZOOM_BUTTON_PATH, zoomButton.get(), true);
     lblStatusBar = GUIController::CheckReferentObject(root, STATUS_BAR_PATH, lblStatusBar.get(), true);
     if (engine::ui::Widget* zoom = zoomButton.get())
         allJoysticksGroup.emplace_back(zoom->gameObject());
+    if (const JoystickManager* sticks = joystickManager.get())
+        for (const engine::Ref<JoystickController>& stick : sticks->joysticks)
+            allJoysticksGroup.emplace_back(stick ? stick->gameObject() : nullptr);
     for (const auto& [shellType, button] : FireButtonsDict())
         allJoysticksGroup.emplace_back(button ? button->gameObject() : nullptr);
     Subscribe(true);
@@ -237,6 +243,7 @@ void BattleGUI::Fields(engine::FieldVisitor& f) {
     f("maxGunsightScale", maxGunsightScale);
     f("objectsToActivateOnAwake", objectsToActivateOnAwake);
     f("objectsToDeactivateOnAwake", objectsToDeactivateOnAwake);
+    f("joystickManager", joystickManager);
     f("zoomButton", zoomButton);
     f("lblStatusBar", lblStatusBar);
 }

@@ -14,6 +14,7 @@
 
 class FireButtonBase;
 class IGunSight;
+class JoystickManager;
 
 // The battle screen's root: finds the HUD's parts under "HudCamera", keeps the status line, shows its
 // object groups once the player's own ship has appeared and tells the battle that the HUD is ready; it
@@ -60,6 +61,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> objectsToDeactivateOnAwake;
     // Set in the scene (or before the root wakes), else found by path when the root wakes.
     engine::Ref<engine::Component> iGunSight;
+    engine::Ref<JoystickManager> joystickManager;
     engine::Ref<engine::ui::Widget> zoomButton;
     engine::Ref<engine::ui::Label> lblStatusBar;
 

@@ -13,6 +13,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UICamera.h"
+#include "game/controls/input/BattleControlsLinks.h"
+#include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/hud/HudTestSupport.h"
@@ -77,6 +79,8 @@ protected:
         if (withGunSight)
             gunSight = Child(camera, "GunSight")->AddComponent<CountingGunSight>();
         fire = Child(controls, "Fire")->AddComponent<FireButtonDR>();
+        stick = Child(controls, "MoveStick");
+        controls->AddComponent<JoystickManager>()->joysticks = {stick->AddComponent<JoystickController>()};
         statTableGroup = Child(camera, "Scores");
         exitGroup = Child(camera, "Exit");
         auto* gui = root->AddComponent<BattleGUI>();
@@ -93,6 +97,8 @@ protected:
     core::HookSwap<decltype(BattleGUI::touchSupported)> touch{BattleGUI::touchSupported,
                                                               [this] { return hasTouch; }};
     core::HookSwap<decltype(BattleGUI::isWebPlatform)> web{BattleGUI::isWebPlatform, [] { return false; }};
+    core::HookSwap<decltype(BattleControlsLinks::isTargetPlatformForShowingJoysticks)> sticks{
+        BattleControlsLinks::isTargetPlatformForShowingJoysticks, [this] { return hasTouch; }};
     core::HookSwap<decltype(BattleGUI::statTableOnScreen)> table{BattleGUI::statTableOnScreen,
                                                                  [this] { return statTableShown; }};
     core::HookSwap<decltype(BattleGUI::battleSettingsOnScreen)> settings{BattleGUI::battleSettingsOnScreen,
@@ -105,6 +111,7 @@ protected:
     GameObject* zoom = nullptr;
     CountingGunSight* gunSight = nullptr;
     FireButtonBase* fire = nullptr;
+    GameObject* stick = nullptr;
     GameObject* statTableGroup = nullptr;
     GameObject* exitGroup = nullptr;
 };
@@ -208,8 +215,9 @@ TEST_F(BattleGUITest, WithoutTouchTheControlsMoveFarOffScreenAndStayActive) {
     for (const Case& c : {Case{true, {0, 0, 0}}, Case{false, {10000, 10000, 10000}}}) {
         hasTouch = c.touch;
         BattleGUI* gui = MakeRoot();
-        EXPECT_EQ(gui->AllJoysticksGroup().size(), 2U);
+        EXPECT_EQ(gui->AllJoysticksGroup().size(), 3U) << "the zoom, the manager's stick and the fire button";
         EXPECT_EQ(zoom->transform()->position(), c.moved);
+        EXPECT_EQ(stick->transform()->position(), c.moved);
         EXPECT_EQ(fire->transform()->position(), c.moved);
         EXPECT_TRUE(zoom->activeSelf());
         engine::Object::DestroyImmediate(root);

@@ -299,6 +299,7 @@ void ShipBotController::UseConsumable(BattleConsumable& consumable) {
     if (!consumable.Use())
         return;
     const ConsumableInfo& info = consumable.Info();
+    engine::Debug::Log(core::Format("[ShipBotController] {0} uses {1}.", gameObject()->name(), info.name));
     if (info.lifetime > 0)
         return;
     auto entry = consumablesDic.find(info.id);

@@ -152,6 +152,9 @@ TEST_F(BonusAcrossClientsTest, TheShipThatSailsThroughAMapBonusIsPaidAndThePickU
     EXPECT_TRUE(clients.TickUntil([&] {
         return clients.As(1, [&] { return Vehicle(1, 2)->Armor() == 900; });
     })) << log.Text();
+    EXPECT_TRUE(clients.TickUntil([&] {
+        return clients.As(0, [&] { return Vehicle(0, 2)->Armor() == 900; });
+    })) << "the taker's healed hit points reach the other client";
     EXPECT_TRUE(log.Contains("took the bonus Health"));
     EXPECT_TRUE(clients.As(0, [&] { return BonusPoints::Instance()->Occupied().empty(); }));
     EXPECT_EQ(clients.As(0, [&] { return Vehicle(0, 1)->Armor(); }), 700) << "nobody else is paid";

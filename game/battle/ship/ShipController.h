@@ -78,6 +78,10 @@ public:
 
     void FixedUpdate() override;
 
+    // The body rocks under its jiggle animator.
+    std::string_view BodyPath() const override { return "Animator_Jiggle/Body"; }
+    std::string_view BodyMeshPath() const override { return "Animator_Jiggle/Body/Mesh_Body"; }
+
     // Weapons.
     // The view turret, the camera holder and the look point are the registry's.
     engine::Transform* Turret() const override;
@@ -170,6 +174,8 @@ public:
     void OnVehicleTakesDamage(EventInfo_U& info) override;
     // None during the battle tutorial's lessons of firing on a target and of the super weapon.
     int CalcDamage(int attack, bool critHit) override;
+    // The two training lessons in which no ship takes damage.
+    static bool InSparingLesson();
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;

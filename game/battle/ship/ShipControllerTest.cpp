@@ -77,7 +77,8 @@ protected:
         object->AddComponent<engine::rooms::NetworkView>()->SetViewID(own ? 1 : 2001);
         object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(8, 6, 30));
         object->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-        engine::GameObject::Create("Body", object->transform());
+        engine::GameObject* jiggle = engine::GameObject::Create("Animator_Jiggle", object->transform());
+        engine::GameObject::Create("Body", jiggle->transform());
         object->AddComponent<VehicleParameters>()->variablesCD = tuning.get();
         auto* ship = object->AddComponent<ShipController>();
         ship->data = std::make_shared<TankData>();
@@ -256,7 +257,7 @@ TEST_F(ShipControllerTest, TheShipReachesItsGearsSpeedAndTurnsAtItsRateOnThePhys
     EXPECT_NEAR(ship->transform()->eulerAngles().y - heading, yawRate * 180 / 3.14159265F, 1.0F);
     EXPECT_NEAR(body->velocity().magnitude(), MAX_SPEED, 0.05F) << "the speed follows the heading";
 
-    engine::Transform* hull = ship->transform()->Find("Body");
+    engine::Transform* hull = ship->transform()->Find("Animator_Jiggle/Body");
     EXPECT_NEAR(Signed(hull->localEulerAngles().z), 6, 1e-3F) << "rolled at full helm";
     EXPECT_NEAR(Signed(hull->localEulerAngles().x), -4, 1e-3F) << "pitched up at full ahead";
 }

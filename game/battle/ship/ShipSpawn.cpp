@@ -259,8 +259,11 @@ void ShipController::OnVehicleTakesDamage(EventInfo_U& info) {
     auto taken = ReadTakenDamage(info, Dispatcher::Sender());
     if (!taken)
         return;
+    // Battle items do not ask the victim's damage rule, so the lessons that spare the ships spare them here.
     const std::int32_t damage =
-        core::TruncateToInt32(static_cast<double>(TakenDamageRatio() * static_cast<float>(taken->damage)));
+        InSparingLesson() ? 0
+                          : core::TruncateToInt32(
+                                static_cast<double>(TakenDamageRatio() * static_cast<float>(taken->damage)));
     info.objects[1] = damage;
     SetArmor(ClampToInt32(std::int64_t{Armor()} - damage));
     if (damage > 0) {
@@ -284,12 +287,14 @@ void ShipController::OnVehicleTakesDamage(EventInfo_U& info) {
 
 int ShipController::CalcDamage(int attack, bool critHit) {
     const int damage = VehicleController::CalcDamage(attack, critHit);
+    return InSparingLesson() ? 0 : damage;
+}
+
+bool ShipController::InSparingLesson() {
     const BattleTutorial* tutorial = ProfileInfo::IsBattleTutorial() ? BattleTutorial::Instance() : nullptr;
-    if (tutorial != nullptr) {
-        const BattleTutorial::BattleLessons lesson = tutorial->CurrentBattleLesson();
-        if (lesson == BattleTutorial::BattleLessons::fireOnTarget ||
-            lesson == BattleTutorial::BattleLessons::useSuperWeapon)
-            return 0;
-    }
-    return damage;
+    if (tutorial == nullptr)
+        return false;
+    const BattleTutorial::BattleLessons lesson = tutorial->CurrentBattleLesson();
+    return lesson == BattleTutorial::BattleLessons::fireOnTarget ||
+           lesson == BattleTutorial::BattleLessons::useSuperWeapon;
 }

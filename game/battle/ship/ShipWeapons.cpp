@@ -154,6 +154,7 @@ bool ShipController::IsRequirePrimaryFire() {
 }
 
 bool ShipController::PrimaryFire() {
+    MarkActivity("PrimaryFire");
     auto weapon = weapons.find(primaryShellInfo.type);
     if (weapon == weapons.end() || !weapon->second.IsReady())
         return false;
@@ -407,6 +408,7 @@ void ShipController::TurretRotation() {
     }
     if (std::abs(y) <= 1e-6F)
         return;
+    MarkActivity("TurretRotation");
     if (TurretCentering() && std::abs(y) >= std::abs(toAhead))
         view->SetLocalEulerAngles(engine::Vector3::zero());
     else

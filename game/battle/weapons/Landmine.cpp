@@ -32,7 +32,6 @@ namespace {
 
 constexpr float TERRAIN_CAST_LIFT = 0.5F;
 constexpr float TERRAIN_CAST_LENGTH = 100;
-constexpr float SEA_LEVEL = 0;
 
 std::string PositionText(engine::Vector3 p) {
     return core::Format("({0:F1}, {1:F1}, {2:F1})", p.x, p.y, p.z);
@@ -92,8 +91,6 @@ void Landmine::PutCorrectly() {
         engine::Vector3 position = self->position();
         if (parameters != nullptr)
             position -= self->forward() * parameters->boundsBody.extents().z;
-        // It floats on the sea, whatever the ship's pitch and heave.
-        position.y = SEA_LEVEL;
         self->SetPosition(position);
         return;
     }

@@ -21,7 +21,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleValues.h"
-#include "game/battle/props/CollisionBase.h"
+#include "game/battle/bots/BotAI.h"
+#include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/ShellControllerTB.h"
@@ -492,16 +493,15 @@ bool ShellTB::CastHits(engine::Vector3 from) {
     const bool met = engine::Physics::SphereCast(from, SHELL_RADIUS, castHeading, hit, deltaPos, hitMask);
     if (!met || !CheckHit(hitMask, hit))
         return false;
-    if (CollisionBase* prop = hit.collider->GetComponent<CollisionBase>())
-        prop->CollisionAction(true);
+    // Unlike other shells, a ship shell leaves a map prop's own reaction alone.
     VehicleController* victim = nullptr;
-    const VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
+    VehicleController* shooter = IsLocal() ? VehicleOf(ownerId) : nullptr;
     if (shooter != nullptr) {
-        victim = hit.collider->GetComponentInParent<VehicleController>();
+        VehicleController::TryGetHitTarget(hit, victim);
         if (victim != nullptr && !VehicleController::AreFriends(victim, shooter))
             ApplyHit(*victim, *shooter);
         Drone::Drone* drone = nullptr;
-        if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) && drone->Owner() != shooter &&
+        if (victim == nullptr && Drone::Drone::TryGetHitTarget(hit, drone) &&
             !VehicleController::AreFriends(drone->Owner(), shooter))
             drone->TakesDamage(ownerId, damage);
     }
@@ -520,12 +520,15 @@ engine::Vector3 ShellTB::Heading() const {
     return Shell::Heading();
 }
 
-void ShellTB::ApplyHit(VehicleController& victim, const VehicleController& shooter) {
+void ShellTB::ApplyHit(VehicleController& victim, VehicleController& shooter) {
     const bool critical = hit.collider->CompareTag(CRIT_ZONE);
     const int full = victim.CalcDamage(damage, critical);
     const int shells = core::TruncateToInt32(
         Tuning(shooter.VariablesCD(), VariablesCollectionFloatEnum::CountShootShell, 0));
     const int dealt = shells == 0 ? 0 : full / shells;
+    if (critical && victim.IsBot())
+        if (::BotAI* brain = victim.BotAI(); brain != nullptr && brain->CurrentBehaviour() != nullptr)
+            brain->CurrentBehaviour()->OnCritHit(&shooter);
     const int victimId = victim.PlayerId();
     ShellHitDispatcher::AccumulateDamage(
         victimId, ownerId, dealt, victim.transform()->InverseTransformPoint(hit.point), shellType, shotId);

@@ -85,7 +85,7 @@ private:
     bool CastHits(engine::Vector3 from);
     // One step along the arc from the end of this frame's cast.
     void FlyArc(engine::Vector3 to);
-    void ApplyHit(VehicleController& victim, const VehicleController& shooter);
+    void ApplyHit(VehicleController& victim, VehicleController& shooter);
 
     // The turn the last arc step gave the shell and the heading it makes, while nothing else turned it; and
     // the frame it last flew in. Every frame's flight reads and writes them: first, together.

@@ -282,7 +282,7 @@ TEST_F(ShellTBTest, AShellHittingAFriendOrFlownForAnotherClientsShipReportsNothi
     }
 }
 
-TEST_F(ShellTBTest, AShellThatHitsAMapPropTellsItsCollisionBase) {
+TEST_F(ShellTBTest, AShellThatHitsAMapPropExplodesThereAndLeavesThePropsOwnReactionAlone) {
     auto* wall = engine::GameObject::Create("Buoy");
     wall->transform()->SetPosition(Vector3(0, 0, 50));
     wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10, 10, 2));
@@ -291,7 +291,8 @@ TEST_F(ShellTBTest, AShellThatHitsAMapPropTellsItsCollisionBase) {
     ShellTB* shell = MakeShell(Vector3());
     shell->Activate(*shooter, 100, BattleController::HitMask(), 0, 0, 100, 2, Type::Usual);
     ASSERT_TRUE(t.TickUntil([&] { return !shell->gameObject()->activeSelf(); }, 30));
-    EXPECT_EQ(prop->actions, std::vector<bool>{true});
+    EXPECT_TRUE(prop->actions.empty());
+    EXPECT_LT(shell->FlightDistance(), 60) << "it ended at the prop";
     EXPECT_EQ(ShellHitDispatcher::Batched(shooter->PlayerId(), 2, Type::Usual), nullptr)
         << "the prop took it";
 }

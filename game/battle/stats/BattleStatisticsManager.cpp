@@ -561,13 +561,14 @@ void BattleStatisticsManager::OnOutOfTimeRow(EventInfo_I& info) {
     outOfTimeVehicles.insert_or_assign(key, vehicle->statistics);
 }
 
+// Both are this client's own word about its player; a peer's copy ranks nobody.
 void BattleStatisticsManager::OnTroubleDisconnect(EventInfo_SimpleEvent&) {
-    if (!SetAccomplishedBattleStats())
+    if (FromThisClient(Dispatcher::Sender()) && !SetAccomplishedBattleStats())
         SetMyVehicleRank(DISCONNECTED_PLACE);
 }
 
 void BattleStatisticsManager::OnPlayerFled(EventInfo_SimpleEvent&) {
-    if (!SetAccomplishedBattleStats())
+    if (FromThisClient(Dispatcher::Sender()) && !SetAccomplishedBattleStats())
         SetMyVehicleRank(LOST_PLACE);
 }
 

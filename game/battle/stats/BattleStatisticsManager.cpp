@@ -424,8 +424,12 @@ void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
     if (!suffix)
         return;
     AddTo("GivenDamage" + std::string(*suffix), hit->damage);
-    if (hit->shellType != ShellType::Usual || PassesShotCheck("Hits", hit->shotId))
+    // A salvo is one hit however many of its shells a batch holds, as its own client's preview counts it
+    // shell by shell: the count means the same whoever owns the ship hit.
+    if (hit->shellType != ShellType::Usual || hit->shotId < 0)
         AddTo("Hits" + std::string(*suffix), hit->hits);
+    else if (PassesShotCheck("Hits", hit->shotId))
+        AddTo("Hits" + std::string(*suffix), 1);
 }
 
 void BattleStatisticsManager::OnTakenDamage(EventInfo_U& info) {

@@ -1,7 +1,8 @@
 # A new player's road over two runs on one fresh data folder. The first run plays the training battle
 # through its lessons to its own end, and the server keeps the battle tutorial done; the second run starts
 # past it and plays a battle in a room with bots. Each run must end its road (exit code 0). With
-# -DSTART_PROFILE=file the server's new players start with the members of that file.
+# -DSTART_PROFILE=file the server's new players start with the members of that file; AFTER_LESSONS and
+# AFTER_SUMMARY list texts the first run must log, in their order, before and after its summary's start.
 #   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -DSECOND_ARGS="c;d" -P RunNewPlayer.cmake
 file(REMOVE_RECURSE "${DATA}")
 if(DEFINED START_PROFILE)
@@ -26,7 +27,7 @@ foreach(lesson IN LISTS lessons)
   endforeach()
 endforeach()
 foreach(line "End battle! Cause = FinishedTutorial" "The training battle ends with its lessons done"
-    "The player is back in the hangar" ${AFTER_LESSONS} "Summary: ")
+    "The player is back in the hangar" ${AFTER_LESSONS} "Summary: " ${AFTER_SUMMARY})
   string(FIND "${rest}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "after the lessons the first run did not log, in its order: ${line}")

@@ -11,9 +11,9 @@
 # must exit 0.
 # With --fight the battle's clock is set to 150 s, long enough for a ship to sink and come back on a loaded
 # machine, and both stay until it runs out: each must end its battle by time, and what its after-battle screen
-# shows must be what its game server stored as the battle's result, with the player's lifetime statistics
-# grown by exactly that one battle. Both take pictures: every picture of the battle from above must draw each
-# ship where that player's log places it, and some must show both ships.
+# shows must be what its game server stored as the battle's result and what its summary tells of the battle,
+# with the player's lifetime statistics grown by exactly that one battle. Both take pictures: every picture of
+# the battle from above must draw each ship where that player's log places it, and some must show both ships.
 # With --chat both stay long enough in battle for the quick chat's cool-down after start-up to pass, so that
 # each player's command reaches the other.
 #   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
@@ -196,6 +196,12 @@ if [ "$fight" -eq 1 ]; then
     stored="$(stored_result "$name")"
     if [ -z "$stored" ] || [ "$shown" != "$stored" ]; then
       echo "player $name: the after-battle screen shows '$shown', the game server stored '$stored'"
+      status=1
+    fi
+    # The run's summary tells the battle in the page's own figures.
+    summary="$(grep -E '^Summary: ' "$data/$name.log" | tail -n 1)"
+    if [ -z "$shown" ] || ! grep -qF ": ${shown%.}; sailed " <<<"$summary"; then
+      echo "player $name: the summary reads '$summary', the after-battle screen shows '$shown'"
       status=1
     fi
     lifetime="$(stored_lifetime "$name")"

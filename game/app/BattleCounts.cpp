@@ -1,19 +1,21 @@
 #include "game/app/BattleCounts.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/Debug.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
+#include "game/hud/panels/StatTable.h"
+#include "game/net/BattleOptions.h"
 
 namespace deepreign {
 
@@ -28,37 +30,66 @@ std::optional<int32_t> IntItem(const EventInfo_U& info, std::size_t index) {
 }  // namespace
 
 void BattleCounts::OnEnable() {
-    Dispatcher::Subscribe<EventId::StartBurstFire, &BattleCounts::OnBurstFire>(this);
     Dispatcher::Subscribe<EventId::TankDamageApplied, &BattleCounts::OnDamageApplied>(this);
     Dispatcher::Subscribe<EventId::TankKilled, &BattleCounts::OnKilled>(this);
 }
 
 void BattleCounts::OnDisable() {
-    Dispatcher::Unsubscribe<EventId::StartBurstFire, &BattleCounts::OnBurstFire>(this);
     Dispatcher::Unsubscribe<EventId::TankDamageApplied, &BattleCounts::OnDamageApplied>(this);
     Dispatcher::Unsubscribe<EventId::TankKilled, &BattleCounts::OnKilled>(this);
 }
 
 void BattleCounts::Update() {
-    VehicleController* ship = BattleController::MyVehicle();
-    if (!ship) {
-        lastPosition_.reset();
-        return;
-    }
-    playerId = ship->PlayerId();
-    if (!ship->IsAvailable()) {
-        lastPosition_.reset();
-        return;
-    }
-    const engine::Vector3 position = ship->transform()->position();
-    if (lastPosition_)
-        sailed += engine::Vector3::Distance(*lastPosition_, position);
-    lastPosition_ = position;
+    if (const VehicleController* ship = BattleController::MyVehicle())
+        playerId = ship->PlayerId();
 }
 
-void BattleCounts::OnBurstFire(EventInfo_II& info) {
-    if (playerId && info.int1 == *playerId)
-        ++salvos;
+void BattleCounts::BattleBegins() {
+    playerId.reset();
+    botKills_ = 0;
+}
+
+void BattleCounts::BattleEnded(const std::string& map, bool training, const Http::BattleResult* verdict) {
+    Battle battle;
+    battle.map = map;
+    battle.training = training;
+    battle.reported = verdict != nullptr;
+    battle.figures = std::make_shared<const Http::BattleResult>(verdict ? *verdict : StatisticsFigures());
+    battle.botKills = std::exchange(botKills_, 0);
+    battles.push_back(std::move(battle));
+}
+
+Http::BattleResult BattleCounts::StatisticsFigures() {
+    const auto stat = [](const char* key) { return BattleStatisticsManager::BattleStat(key); };
+    Http::BattleResult figures;
+    figures.place = StatTable::MyVehicleRank();
+    figures.shoots = stat("Shoots");
+    figures.hits = stat("Hits");
+    figures.givenDamage = stat("GivenDamage");
+    figures.takenDamage = stat("TakenDamage");
+    figures.frags = stat("Frags");
+    figures.deaths = stat("Deaths");
+    figures.mileage = static_cast<float>(stat("Mileage"));
+    return figures;
+}
+
+std::string BattleCounts::Text(const Battle& battle, std::size_t number) {
+    const Http::BattleResult none;
+    const Http::BattleResult& figures = battle.figures ? *battle.figures : none;
+    return core::Format("battle {0} on {1}{2}: {3}; {4}; sailed {5} m, damage taken {6}, bots sunk {7}", number,
+                        battle.map, battle.training ? ", the training battle" : "",
+                        AfterBattleStatistic::FiguresText(figures),
+                        battle.reported ? AfterBattleStatistic::IncomeText(figures)
+                                        : std::string("not counted by the server"),
+                        // Whole metres, as the page's row shows them.
+                        static_cast<int32_t>(figures.mileage), figures.takenDamage, battle.botKills);
+}
+
+std::string BattleCounts::Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < battles.size(); ++i)
+        text += "; " + Text(battles[i], i + 1);
+    return text;
 }
 
 // Sent by the victim's owner: victim, applied damage, attacker, shell type, point.
@@ -68,36 +99,22 @@ void BattleCounts::OnDamageApplied(EventInfo_U& info) {
     const std::optional<int32_t> attacker = IntItem(info, 2);
     if (!playerId || !victim || !damage || !attacker || *damage < 0)
         return;
-    if (*victim == *playerId || *attacker == *playerId) {
-        // A gun's hit is the common case; any other weapon is named, so that a log tells the items apart.
-        const std::optional<int32_t> type = IntItem(info, 3);
-        const std::string_view weapon =
-            type && *type != static_cast<int32_t>(GunShellInfo::ShellType::Usual)
-                ? engine::FindEnumName(static_cast<GunShellInfo::ShellType>(*type))
-                : std::string_view();
-        engine::Debug::Log(weapon.empty() ? core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage.", *attacker,
-                                                         *victim, *damage)
-                                          : core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage with {3}.",
-                                                         *attacker, *victim, *damage, std::string(weapon)));
-    }
-    if (*victim == *playerId) {
-        damageTaken += *damage;
-    } else if (*attacker == *playerId) {
-        ++hits;
-        damageDealt += *damage;
-    }
+    if (*victim != *playerId && *attacker != *playerId)
+        return;
+    // A gun's hit is the common case; any other weapon is named, so that a log tells the items apart.
+    const std::optional<int32_t> type = IntItem(info, 3);
+    const std::string_view weapon = type && *type != static_cast<int32_t>(GunShellInfo::ShellType::Usual)
+                                        ? engine::FindEnumName(static_cast<GunShellInfo::ShellType>(*type))
+                                        : std::string_view();
+    engine::Debug::Log(weapon.empty() ? core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage.", *attacker,
+                                                     *victim, *damage)
+                                      : core::Format("Vehicle_{0} hit Vehicle_{1} for {2} damage with {3}.",
+                                                     *attacker, *victim, *damage, std::string(weapon)));
 }
 
 void BattleCounts::OnKilled(EventInfo_III& info) {
-    if (!playerId)
-        return;
-    if (info.int1 == *playerId)
-        ++deaths;
-    else if (info.int2 == *playerId) {
-        ++kills;
-        if (BotDispatcher::IsBotId(info.int1))
-            ++botKills;
-    }
+    if (playerId && info.int2 == *playerId && info.int1 != *playerId && BotDispatcher::IsBotId(info.int1))
+        ++botKills_;
 }
 
 }  // namespace deepreign

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
 #include "engine/rooms/Value.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/BattleTestSupport.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/hud/panels/StatTable.h"
+#include "game/net/BattleOptions.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ using engine::rooms::Value;
 
 constexpr int ME = 4;
 constexpr int OTHER = 9;
-constexpr int THIRD = 11;
 constexpr int BOT = 903;
 
 class BattleCountsTest : public ::testing::Test {
@@ -37,16 +38,9 @@ protected:
     }
     void TearDown() override { Dispatcher::ResetForTests(); }
 
-    static void Salvo(int shooter) {
-        EventInfo_II info(shooter, 0);
-        Dispatcher::Send<EventId::StartBurstFire>(info);
-    }
     static void Damage(Array items) {
         EventInfo_U info(std::move(items));
         Dispatcher::Send<EventId::TankDamageApplied>(info);
-    }
-    static void Damage(int victim, int damage, int attacker) {
-        Damage(Array{Value(victim), Value(damage), Value(attacker), Value(0), Value(nullptr)});
     }
     static void Kill(int victim, int attacker) {
         EventInfo_III info(victim, attacker, 0);
@@ -54,48 +48,68 @@ protected:
     }
 };
 
-TEST_F(BattleCountsTest, CountsOnlyWhatConcernsThePlayerAndSelfHarmIsNoHitOrKill) {
-    counts->playerId = ME;
-    Salvo(ME);
-    Salvo(OTHER);
-    Salvo(ME);
-    Damage(OTHER, 120, ME);
-    Damage(THIRD, 30, ME);
-    Damage(ME, 75, OTHER);
-    Damage(ME, 5, ME);
-    Damage(THIRD, 40, OTHER);
-    Kill(OTHER, ME);
-    Kill(THIRD, OTHER);
-    Kill(ME, OTHER);
-    Kill(ME, ME);
-    Kill(BOT, ME);
-    Kill(BOT, OTHER);
+// The summary tells a battle the server judged in the page's own words, whatever the battle's statistics
+// counted meanwhile; a battle it never heard of is told from the statistics its end record would carry.
+TEST_F(BattleCountsTest, ABattleIsToldAsItsAfterBattlePageShowsItOrAsItsStatisticsCountedIt) {
+    using Stats = BattleStatisticsManager;
+    Stats::ResetBattleStats();
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, int32_t>>{
+             {"Shoots", 40}, {"Hits", 20}, {"GivenDamage", 1500}, {"TakenDamage", 75}, {"Frags", 3},
+             {"Deaths", 1}, {"Mileage", 2934}})
+        Stats::SetBattleStat(key, value);
+    StatTable::SetMyVehicleRank(1);
+    counts->BattleEnded("scnb_dr_map_01", true, nullptr);
 
-    EXPECT_EQ(counts->salvos, 2);
-    EXPECT_EQ(counts->hits, 2);
-    EXPECT_EQ(counts->damageDealt, 150);
-    EXPECT_EQ(counts->damageTaken, 80);
-    EXPECT_EQ(counts->kills, 2);
-    EXPECT_EQ(counts->botKills, 1) << "the bot the player sank, not the one another sank";
-    EXPECT_EQ(counts->deaths, 2);
+    Http::BattleResult verdict;
+    verdict.place = 99;
+    verdict.shoots = 27;
+    verdict.hits = 21;
+    verdict.givenDamage = 2030;
+    verdict.takenDamage = 111;
+    verdict.frags = 3;
+    verdict.deaths = 0;
+    verdict.mileage = 678.9F;
+    verdict.silverBase = 1465;
+    verdict.silverVIP = 2197;
+    verdict.experienceBase = 323;
+    verdict.experienceVIP = 484;
+    verdict.award = ProfileInfo::Price::Silver(500);
+    counts->BattleEnded("scnb_dr_map_02", false, &verdict);
+    verdict.isBattleAsVip = true;
+    verdict.award = ProfileInfo::Price::Silver(0);
+    counts->BattleEnded("scnb_dr_map_03", false, &verdict);
+
+    ASSERT_EQ(counts->battles.size(), 3u);
+    EXPECT_EQ(BattleCounts::Text(counts->battles[0], 1),
+              "battle 1 on scnb_dr_map_01, the training battle: place 1, kills 3, deaths 1, hits 20 of 40 shots, "
+              "damage 1500; not counted by the server; sailed 2934 m, damage taken 75, bots sunk 0");
+    EXPECT_EQ(BattleCounts::Text(counts->battles[1], 2),
+              "battle 2 on scnb_dr_map_02: " + AfterBattleStatistic::FiguresText(verdict) +
+                  "; earned 1465 silver and 323 experience, award 500; sailed 678 m, damage taken 111, bots sunk 0");
+    EXPECT_NE(counts->Text().find("; battle 3 on scnb_dr_map_03: place 99, kills 3, deaths 0, hits 21 of 27 shots, "
+                                  "damage 2030; earned 2197 silver and 484 experience; sailed"),
+              std::string::npos)
+        << "a VIP battle's income: " << counts->Text();
+    EXPECT_EQ(counts->Text().rfind("; battle 1 on ", 0), 0u) << counts->Text();
 }
 
-TEST_F(BattleCountsTest, ShortMistypedOrNegativeDamageAndEverythingBeforeThePlayerIsKnownCountNothing) {
-    Salvo(ME);
-    Damage(OTHER, 50, ME);
-    Kill(OTHER, ME);
+TEST_F(BattleCountsTest, OnlyTheBotsThePlayerSankAreCountedAndEachBattleAfresh) {
     counts->playerId = ME;
-    Damage(Array{Value(OTHER), Value(50)});
-    Damage(Array{Value(OTHER), Value("50"), Value(ME), Value(0), Value(nullptr)});
-    Damage(Array{Value(OTHER), Value(50), Value(static_cast<int64_t>(ME)), Value(0), Value(nullptr)});
-    Damage(OTHER, -20, ME);
-    Damage(ME, -20, OTHER);
-
-    EXPECT_EQ(counts->salvos, 0);
-    EXPECT_EQ(counts->hits, 0);
-    EXPECT_EQ(counts->damageDealt, 0);
-    EXPECT_EQ(counts->damageTaken, 0);
-    EXPECT_EQ(counts->kills, 0);
+    Kill(OTHER, ME);
+    Kill(BOT, ME);
+    Kill(BOT, OTHER);
+    Kill(ME, ME);
+    Kill(BOT + 1, ME);
+    counts->BattleEnded("map", false, nullptr);
+    counts->BattleBegins();
+    EXPECT_FALSE(counts->playerId.has_value()) << "the next battle's ship tells its player";
+    Kill(BOT, ME);
+    counts->playerId = ME;
+    Kill(BOT, ME);
+    counts->BattleEnded("map", false, nullptr);
+    ASSERT_EQ(counts->battles.size(), 2u);
+    EXPECT_EQ(counts->battles[0].botKills, 2);
+    EXPECT_EQ(counts->battles[1].botKills, 1);
 }
 
 TEST_F(BattleCountsTest, TheDamageLineNamesTheWeaponOfAnItemsHitButNotOfAGunsOrAnUnknownOnes) {
@@ -115,30 +129,6 @@ TEST_F(BattleCountsTest, TheDamageLineNamesTheWeaponOfAnItemsHitButNotOfAGunsOrA
         Damage(Array{Value(ME), Value(75), Value(OTHER), Value(c.type), Value(nullptr)});
         EXPECT_TRUE(log.Contains(c.line)) << c.type << ": " << log.Text();
     }
-}
-
-TEST_F(BattleCountsTest, TheOwnShipsWayIsSailedOnlyWhileItIsInPlay) {
-    auto* ship = engine::GameObject::Create("Ship")->AddComponent<VehicleController>();
-    ship->data = std::make_shared<TankData>();
-    ship->data->playerId = ME;
-    ship->SetIsAvailable(true);
-    battle::testing::MakeMainVehicle(ship);
-    t.Tick();
-    EXPECT_EQ(counts->playerId, ME);
-
-    const auto moveTo = [&](float x, float z) {
-        ship->transform()->SetPosition({x, 0, z});
-        t.Tick();
-    };
-    moveTo(3, 4);
-    moveTo(3, 10);
-    ship->SetIsAvailable(false);
-    moveTo(300, 10);
-    moveTo(500, 500);
-    ship->SetIsAvailable(true);
-    t.Tick();
-    moveTo(500, 508);
-    EXPECT_NEAR(counts->sailed, 5 + 6 + 8, 1e-3);
 }
 
 }  // namespace

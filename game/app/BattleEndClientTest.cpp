@@ -97,6 +97,26 @@ TEST_F(BattleEndClientTest, TheBattleEndsWhenItsClockRunsOutAndThePlayerGoesBack
     EXPECT_EQ(EndCauses(), (std::vector<std::string>{"NormalDisconnectForUserRequest"}));
 }
 
+// Leaving a battle that still runs is a flight: the score table's place goes to the server as the lost place,
+// the one the after-battle page reads. The master alone answers its own leave notice, which it asked for.
+TEST_F(BattleEndClientTest, APlayerWhoLeavesBeforeTheEndFleesAndTheServerGetsTheScoreTablesPlace) {
+    EnterBattle(300);
+    const auto endPlaces = [&] {
+        std::vector<int64_t> places;
+        for (const auto& battle : clients.Server().Battles())
+            for (const auto& record : battle.records)
+                if (record.value("path", "") == "/battle/end")
+                    places.push_back(record.value("place", int64_t{-1}));
+        return places;
+    };
+    lockstep().As(client, [] { BattleController::ExitToHangar(true); });
+    ASSERT_TRUE(lockstep().TickUntil([&] { return !endPlaces().empty(); }, 600)) << log.Text();
+    EXPECT_EQ(endPlaces(), (std::vector<int64_t>{StatTable::NO_RANK}));
+    lockstep().As(client, [] { EXPECT_EQ(StatTable::MyVehicleRank(), StatTable::NO_RANK); });
+    EXPECT_FALSE(Logged("a leave answer from actor")) << log.Text();
+    ASSERT_TRUE(lockstep().TickUntil([&] { return Logged("!!! EXIT BATTLE !!!"); }, 300)) << log.Text();
+}
+
 TEST_F(BattleEndClientTest, APauseOfTwoSecondsEndsTheBattleOnResumeAndAShorterOneDoesNot) {
     EnterBattle(300);
     const auto pause = [&](int frames) {

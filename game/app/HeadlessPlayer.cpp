@@ -1009,7 +1009,9 @@ engine::Routine HeadlessPlayer::InBattle() {
     inBattle_ = true;
     // The training battle is played through its lessons to its own end, however long they take.
     training_ = ProfileInfo::IsBattleTutorial();
-    counts_ = gameObject()->AddComponent<BattleCounts>();
+    if (!counts_)
+        counts_ = gameObject()->AddComponent<BattleCounts>();
+    counts_->BattleBegins();
     const auto deadline = [](double seconds) {
         return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
             return engine::Time::realtimeSinceStartupAsDouble() >= end;
@@ -1029,8 +1031,9 @@ engine::Routine HeadlessPlayer::InBattle() {
         co_return;
     }
     whereabouts_ = "in battle";
-    engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" +
-                       ActiveSceneName() + "'.");
+    const std::string map = ActiveSceneName();
+    engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map +
+                       "'.");
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
     const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
     const bool cutShort = !training_ || ClientRoot::Script().battleSecondsAsked;
@@ -1074,6 +1077,11 @@ engine::Routine HeadlessPlayer::InBattle() {
         co_return;
     }
     engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    if (BattleCounts* counts = counts_.get()) {
+        const Http::BattleServer* server = Http::Manager::BattleServer();
+        const bool reported = server && server->battleId >= 1 && server->ServerFailure().empty();
+        counts->BattleEnded(map, training_, reported ? &server->result : nullptr);
+    }
     co_yield ReadAfterBattle();
     // Without the server's verdict the battle counts for nothing: the road was not done.
     if (const std::string failure = BattleServerFailure(); !failure.empty()) {
@@ -1103,7 +1111,6 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
     StatTable* table = StatTable::Instance();
     if (!table || !endTable())
         co_return;
-    tablePlace_ = StatTable::MyVehicleRank();
     std::string rows;
     const auto readRow = [&rows](const StatTableRow* row) {
         if (row && row->gameObject()->activeSelf() && row->lblRank && row->lblScore)
@@ -1115,7 +1122,8 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
         for (const engine::Ref<StatTableRow>& row : *column)
             readRow(row.get());
     engine::Debug::Log(
-        core::Format("The score table shows the result: the player's place {0} ({1}).", *tablePlace_, rows));
+        core::Format("The score table shows the result: the player's place {0} ({1}).", StatTable::MyVehicleRank(),
+                     rows));
     // A person reads the table before pressing its way back.
     co_yield nullptr;
     table = StatTable::Instance();
@@ -1164,19 +1172,6 @@ void HeadlessPlayer::End(const char* whereabouts) {
     engine::Application::Quit(0);
 }
 
-// The last battle's own tally; nothing when the player was in no battle.
-std::string HeadlessPlayer::BattleCountsText() const {
-    const BattleCounts* counts = counts_.get();
-    if (!counts)
-        return {};
-    return core::Format(
-        "; in battle sailed {0:F0} m, salvos {1}, hits {2}, damage dealt {3}, damage taken {4}, "
-        "kills {5} (bots {7}), deaths {6}{8}",
-        counts->sailed, counts->salvos, counts->hits, counts->damageDealt, counts->damageTaken, counts->kills,
-        counts->deaths, counts->botKills,
-        tablePlace_ ? ", score table place " + std::to_string(*tablePlace_) : std::string());
-}
-
 void HeadlessPlayer::LogSummary() const {
     const std::size_t offers = GameData::bankOffers->size() + GameData::vipOffers->size();
     engine::Debug::Log(
@@ -1185,7 +1180,7 @@ void HeadlessPlayer::LogSummary() const {
         ", modules " + std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
         std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) + ", level " +
         std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
-        ", gold " + std::to_string(ProfileInfo::Gold()) + BattleCountsText());
+        ", gold " + std::to_string(ProfileInfo::Gold()) + (counts_ ? counts_->Text() : std::string()));
 }
 
 }  // namespace deepreign

@@ -84,7 +84,6 @@ private:
     // The road cannot go on: the reason logged as an error, the summary, and a failing exit.
     void Fail(const std::string& reason);
     void LogSummary() const;
-    std::string BattleCountsText() const;
 
     bool completed_ = false;
     bool shopping_ = false;
@@ -97,7 +96,6 @@ private:
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";
-    std::optional<int32_t> tablePlace_;
 };
 
 }  // namespace deepreign

@@ -260,16 +260,21 @@ engine::Routine BattleConnectManager::NormalDisconnect(std::function<void()> aft
     if (client && client->InRoom()) {
         EventInfo_I notice(client->LocalPlayer().ActorNumber());
         const int next = GetNextMasterId();
-        if (IsMasterClient() && next > 0) {
+        const bool handOver = IsMasterClient() && next > 0;
+        if (handOver) {
             noticeTarget = next;
-            Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToSpecific,
-                                                              next);
         } else {
             const std::optional<engine::rooms::Player> master = client->MasterClient();
             noticeTarget = master ? master->ActorNumber() : client->LocalPlayer().ActorNumber();
-            Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToMaster);
         }
+        // A master alone is its own addressee: its answer comes back before the send returns, so the
+        // client waits for it before asking.
         state = CatcherState::WaitingMasterResponse;
+        if (handOver)
+            Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToSpecific,
+                                                              next);
+        else
+            Dispatcher::Send<EventId::NormalDisconnectNotice>(notice, Dispatcher::EventTargetType::ToMaster);
         const float asked = engine::Time::time();
         while (state != CatcherState::ForcedDisconnect &&
                engine::Time::time() - asked < MAX_MASTER_RESPONSE_WAITING)

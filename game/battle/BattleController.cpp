@@ -82,6 +82,8 @@ struct BattleController::State {
     bool normalDisconnect = false;
     // The end of this battle went to the game server already.
     bool endReported = false;
+    // The player left this battle before its end, and the statistics were told.
+    bool fledReported = false;
     float battleDuration = 0;
     bool battleAccomplished = false;
     // The room service's clock as last read while connected; the exit's check runs after the disconnect.
@@ -341,6 +343,7 @@ void BattleController::Awake() {
     s.playerInBattle = false;
     s.normalDisconnect = false;
     s.endReported = false;
+    s.fledReported = false;
     s.battleDuration =
         ProfileInfo::IsBattleTutorial() ? std::numeric_limits<float>::infinity() : GameData::BattleDuration();
     s.afterRespawnBonuses.clear();
@@ -873,6 +876,7 @@ void BattleController::Subscribe(bool on) {
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this, 2);
         Dispatcher::Subscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
+        Dispatcher::Subscribe<EventId::PlayerFled, &BattleController::OnPlayerFled>(this);
         Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleController::OnMainTankAppeared>(
             this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::TankJoinedBattle, &BattleController::OnTankJoinedBattle>(
@@ -891,6 +895,7 @@ void BattleController::Subscribe(bool on) {
             this);
         Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleController::OnItemTaken>(this);
         Dispatcher::Unsubscribe<EventId::TroubleDisconnect, &BattleController::OnTroubleDisconnect>(this);
+        Dispatcher::Unsubscribe<EventId::PlayerFled, &BattleController::OnPlayerFled>(this);
         Dispatcher::Unsubscribe<EventId::MainTankAppeared, &BattleController::OnMainTankAppeared>(this);
         Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &BattleController::OnTankJoinedBattle>(this);
     }
@@ -930,6 +935,11 @@ void BattleController::OnBeforeReconnecting(EventInfo_SimpleEvent&) {
     CancelInvoke();
     s.playerInBattle = false;
     s.myVehicle = nullptr;
+}
+
+void BattleController::OnPlayerFled(EventInfo_SimpleEvent&) {
+    if (FromThisClient(Dispatcher::Sender()))
+        state().fledReported = true;
 }
 
 void BattleController::OnTroubleDisconnect(EventInfo_SimpleEvent&) {
@@ -1247,6 +1257,10 @@ Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
 void BattleController::ExitToHangar(bool normalExit) {
     if (state().instance == nullptr)
         return;
+    // Leaving a battle that still runs is a flight, whichever way the player leaves (the score table's exit
+    // announced it already); the statistics rank the player for it before the end goes to the server.
+    if (normalExit && !state().instance->isBattleFinished && !std::exchange(state().fledReported, true))
+        Dispatcher::Send<EventId::PlayerFled>();
     BattleRulesLinks::setOtherBattleStats();
     EventInfo_I exploded(MyPlayerId());
     Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);

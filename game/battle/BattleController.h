@@ -218,6 +218,7 @@ private:
     // The guard could not keep the battle: the player is told, the end goes to the server as a failure
     // and the player leaves once the server took it.
     void OnTroubleDisconnect(EventInfo_SimpleEvent&);
+    void OnPlayerFled(EventInfo_SimpleEvent&);
     void OnTankLeftTheGame(EventInfo_I& info);
     // Explodes the victim on every client, on the word of the victim's owner.
     void OnTankKilled(EventInfo_III& info);

@@ -7,6 +7,8 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -99,9 +101,11 @@ void ShipBotController::OnSwitchMasterFromMe(EventInfo_SimpleEvent& info) {
 
 void ShipBotController::OnDestroy() {
     BotSpawnEvent::RaiseRemoval(*this);
+    // A spawn that the battle scene's teardown cut short was due no brain yet: the player left the battle.
+    const engine::Scene* scene = gameObject()->scene();
     if (shipBotAI)
         shipBotAI->OnBotDestroy();
-    else if (brainRunsHere)
+    else if (brainRunsHere && scene != nullptr && scene->isLoaded())
         engine::Debug::LogError("<color=yellow>[ShipBotController]  shipBotAI is null</color>");
     ReplaceBrain(nullptr);
     ShipController::OnDestroy();

@@ -211,8 +211,9 @@ engine::Routine ShipController::PrimaryFireRoutine() {
     }
     if (real == 0)
         co_return;
-    Log(core::Format("fired a salvo {0} of {1} shots", shotId, real));
     ++shotId;
+    // The salvo counted from 1, so that the line reads as the ship's salvos so far.
+    Log(core::Format("fired a salvo of {0} shots (salvo {1})", real, shotId));
     if (IsMain()) {
         if (simulateFireButtonReloading)
             simulateFireButtonReloading(primaryShellInfo.type);

@@ -177,7 +177,7 @@ TEST_F(ShipWeaponsTest, ASalvoReleasesItsShotsAtTheDelayAndThenCountsTheSalvo) {
     t.Tick(2);
     EXPECT_EQ(ship->ShotId(), 1) << "1.25 s after the press";
     EXPECT_EQ(salvoShots, 1);
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, "fired a salvo 0 of 5 shots")) << log.Text();
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "fired a salvo of 5 shots (salvo 1)")) << log.Text();
 }
 
 TEST_F(ShipWeaponsTest, ThePlayersShipReportsItsTurretsRemainingTurnAndItsSalvoToTheBattleScreen) {

@@ -259,15 +259,22 @@ void AfterBattleStatistic::Show(const Http::BattleResult& result) {
         if (UniAlignerBase* found = aligner.get())
             found->Align();
     SetActive(btnGetDoubleRewardForAdsViewing, ProfileInfo::IsNeededToShowBtnGetDoubleRewardForAdsViewing());
-    engine::Debug::Log(core::Format(
-        "[AfterBattleStatistic] {0}; place {1}, kills {2}, deaths {3}, hits {4} of {5} shots, damage {6}; "
-        "earned {7} silver and {8} experience{9}.",
-        lblBattleResult ? lblBattleResult->text() : std::string(), result.place, result.frags, result.deaths,
-        result.hits, result.shoots, result.givenDamage,
-        result.isBattleAsVip ? result.silverVIP : result.silverBase,
-        result.isBattleAsVip ? result.experienceVIP : result.experienceBase,
-        result.award.value > 0 ? core::Format(", award {0}", result.award.LocalizedValue()) : std::string()));
+    engine::Debug::Log(core::Format("[AfterBattleStatistic] {0}; {1}; {2}.",
+                                    lblBattleResult ? lblBattleResult->text() : std::string(),
+                                    FiguresText(result), IncomeText(result)));
     GUIPager::SetActivePage("AfterBattleScreen", false, -1);
+}
+
+std::string AfterBattleStatistic::FiguresText(const Http::BattleResult& result) {
+    return core::Format("place {0}, kills {1}, deaths {2}, hits {3} of {4} shots, damage {5}", result.place,
+                        result.frags, result.deaths, result.hits, result.shoots, result.givenDamage);
+}
+
+std::string AfterBattleStatistic::IncomeText(const Http::BattleResult& result) {
+    return core::Format(
+        "earned {0} silver and {1} experience{2}", result.isBattleAsVip ? result.silverVIP : result.silverBase,
+        result.isBattleAsVip ? result.experienceVIP : result.experienceBase,
+        result.award.value > 0 ? core::Format(", award {0}", result.award.LocalizedValue()) : std::string());
 }
 
 void AfterBattleStatistic::FillResultLine(const Http::BattleResult& result) {

@@ -117,6 +117,10 @@ public:
     static inline core::Hook<void()> playCurrencySound{"AfterBattleStatistic::playCurrencySound"};
 
     static AfterBattleStatistic* Instance();
+    // A battle's figures and what it paid, as the page's log line gives them; whoever tells a battle tells
+    // it in these words.
+    static std::string FiguresText(const Http::BattleResult& result);
+    static std::string IncomeText(const Http::BattleResult& result);
 
     engine::Ref<AfterBattleStatisticFrame> battleStatisticFrame;
     engine::Ref<AfterBattleIncomeFrame> commonIncomeFrame;

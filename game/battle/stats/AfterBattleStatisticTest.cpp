@@ -213,7 +213,7 @@ TEST_F(AfterBattleStatisticTest, OnlyCountsAboveZeroGetRowsAndTheBattleCountsOnc
     Result result = Played();
     result.deaths = 0;
     page->Show(result);
-    const std::vector<std::string> rows{"Accuracy, % 75 @0", "Ships sunk 2 @-50",
+    const std::vector<std::string> rows{"Accuracy, % 75 @0", "Enemy ships sunk 2 @-50",
                                         "Hits 30 @-100",     "Sailed, m 812 @-150",
                                         "Salvos 40 @-200",   "Damage dealt 1250 @-250"};
     EXPECT_EQ(Rows(), rows) << "no row for no deaths, and the rows below move up";

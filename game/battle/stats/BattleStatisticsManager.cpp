@@ -424,8 +424,12 @@ void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
     if (!suffix)
         return;
     AddTo("GivenDamage" + std::string(*suffix), hit->damage);
-    if (hit->shellType != ShellType::Usual || PassesShotCheck("Hits", hit->shotId))
+    // A salvo is one hit however many of its shells a batch holds, as its own client's preview counts it
+    // shell by shell: the count means the same whoever owns the ship hit.
+    if (hit->shellType != ShellType::Usual || hit->shotId < 0)
         AddTo("Hits" + std::string(*suffix), hit->hits);
+    else if (PassesShotCheck("Hits", hit->shotId))
+        AddTo("Hits" + std::string(*suffix), 1);
 }
 
 void BattleStatisticsManager::OnTakenDamage(EventInfo_U& info) {
@@ -561,13 +565,14 @@ void BattleStatisticsManager::OnOutOfTimeRow(EventInfo_I& info) {
     outOfTimeVehicles.insert_or_assign(key, vehicle->statistics);
 }
 
+// Both are this client's own word about its player; a peer's copy ranks nobody.
 void BattleStatisticsManager::OnTroubleDisconnect(EventInfo_SimpleEvent&) {
-    if (!SetAccomplishedBattleStats())
+    if (FromThisClient(Dispatcher::Sender()) && !SetAccomplishedBattleStats())
         SetMyVehicleRank(DISCONNECTED_PLACE);
 }
 
 void BattleStatisticsManager::OnPlayerFled(EventInfo_SimpleEvent&) {
-    if (!SetAccomplishedBattleStats())
+    if (FromThisClient(Dispatcher::Sender()) && !SetAccomplishedBattleStats())
         SetMyVehicleRank(LOST_PLACE);
 }
 

@@ -181,8 +181,9 @@ TEST_F(BattleStatisticsTest, ShotsAndHitsCountByShellKindAndASalvoHitsOnce) {
     Damage(2, 30, 1, Usual, 1, 7);
     Damage(2, 20, 1, Usual, 1, 8);
     Damage(2, 15, 1, Landmine, 1, -1);
-    EXPECT_EQ(Stats::BattleStat("GivenDamage"), 90) << "every shell's damage";
-    EXPECT_EQ(Stats::BattleStat("Hits"), 2) << "one hit per salvo";
+    Damage(2, 60, 1, Usual, 3, 9);
+    EXPECT_EQ(Stats::BattleStat("GivenDamage"), 150) << "every shell's damage";
+    EXPECT_EQ(Stats::BattleStat("Hits"), 3) << "one hit per salvo, a batch of its shells too";
     EXPECT_EQ(Stats::BattleStat("Hits_Landmine"), 1);
 
     mine->SetTakenDamageRatio(1);

@@ -21,6 +21,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"
+#include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/controls/input/Input.h"
@@ -48,8 +49,6 @@ struct StatTable::State {
         TableState state = TableState::None;
     };
     std::optional<Request> scheduledShow;
-    int32_t myVehicleRank = NO_RANK;
-    bool isEnoughPlayers = false;
 };
 
 namespace {
@@ -186,20 +185,22 @@ engine::Event<>& StatTable::OnStopRespawnCounter() {
     return Live().onStopRespawnCounter;
 }
 
+// The battle's statistics keep the place and the crowd, so that the rank the table shows is the one the
+// battle's end reports and the page after it reads.
 int32_t StatTable::MyVehicleRank() {
-    return Live().myVehicleRank;
+    return BattleStatisticsManager::MyVehicleRank();
 }
 
 void StatTable::SetMyVehicleRank(int32_t value) {
-    Live().myVehicleRank = value;
+    BattleStatisticsManager::SetMyVehicleRank(value);
 }
 
 bool StatTable::IsEnoughPlayers() {
-    return Live().isEnoughPlayers;
+    return BattleStatisticsManager::IsEnoughPlayers();
 }
 
 void StatTable::SetIsEnoughPlayers(bool value) {
-    Live().isEnoughPlayers = value;
+    BattleStatisticsManager::SetIsEnoughPlayers(value);
 }
 
 bool StatTable::OnScreen() {

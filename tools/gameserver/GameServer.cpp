@@ -249,6 +249,7 @@ struct GameServer::State {
     Sessions sessions{sessionsKept};
     RateLimit newPlayers{GameServer::newPlayersAtOnce, newPlayerInterval};
     std::mt19937_64 random{std::random_device{}()};
+    std::string issuer;
 
     explicit State(ServerOptions o)
         : options(std::move(o)), server(options.limits, maxRequestBytes), http(server.Http()) {}
@@ -300,6 +301,7 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
+               store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -615,6 +617,7 @@ struct GameServer::State {
             {"time", UnixNow()},
             {"location", Json{{"country_code", "DE"}}},
             {"playerId", store.PlayerId(device)},
+            {"issuer", issuer},
             {"playerPrivilege", 0},
             {"token", token},
             {"options", optionsDocument},

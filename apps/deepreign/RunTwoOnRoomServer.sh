@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts a room server on a free port and two players on it, each with a game server of its own whose new player
-# starts from START_PROFILE with the nickname CaptainA or CaptainB; the first stays longer in battle, so that the
-# second finds its room. Both must exit 0 and each log must match every extended regex EXPECT given:
-#   RunTwoOnRoomServer.sh [--vanish|--stall|--fight] ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
+# starts from START_PROFILE with the nickname CaptainA or CaptainB; both are player 1 of their own server, as two
+# users' programs are. The first stays longer in battle, so that the second finds its room. Both must exit 0 and
+# each log must match every extended regex EXPECT given:
+#   RunTwoOnRoomServer.sh [--vanish|--stall|--fight|--duel] ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
 # With --vanish the second player is killed without a word once its ship is in the battle; the first must see
 # it leave the room, still exit 0 and match every EXPECT, and the room server must still be running.
 # With --stall the second player's process is stopped once its ship is in the battle, for 16 s: longer than
@@ -14,6 +15,12 @@
 # shows must be what its game server stored as the battle's result and what its summary tells of the battle,
 # with the player's lifetime statistics grown by exactly that one battle. Both take pictures: every picture of
 # the battle from above must draw each ship where that player's log places it, and some must show both ships.
+# With --duel both players carry one name, Captain, the battle's clock is set to 90 s and both stay until it runs
+# out: each must end its battle by time and reach its after-battle screen.
+#   RunTwoOnRoomServer.sh --shared GAMESERVER ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
+# With --shared both are players of one game server, GAMESERVER started here with a key of its own, and fight as
+# with --duel; then that server must have paid each of the two exactly once: one stored result each, the stored
+# silver the start's and that result's income, and what the player's summary shows.
 # With --chat both stay long enough in battle for the quick chat's cool-down after start-up to pass, so that
 # each player's command reaches the other.
 #   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
@@ -28,7 +35,16 @@ stall=0
 fight=0
 items=0
 chat=0
-if [ "${1:-}" = "--chat" ]; then
+duel=0
+shared=""
+if [ "${1:-}" = "--shared" ]; then
+  shared="$2"
+  duel=1
+  shift 2
+elif [ "${1:-}" = "--duel" ]; then
+  duel=1
+  shift
+elif [ "${1:-}" = "--chat" ]; then
   chat=1
   shift
 elif [ "${1:-}" = "--fight" ]; then
@@ -56,19 +72,17 @@ shift 5
 catalogue="$content/server/options.json"
 source "$(dirname "$0")/StartRoomServer.sh"
 start_room_server "$roomserver"
-# The two game servers stand for one: their players get distinct ids, as one server's players do, so that
-# neither takes the other for a second connection of its own profile.
-next_id=1
 for name in A B; do
   rm -rf "$data/$name"
   mkdir -p "$data/$name/gameserver"
   if [ "$name" = A ]; then own_profile="$profile"; else own_profile="$profile_b"; fi
-  sed "s/@NAME@/Captain$name/" "$own_profile" >"$data/$name/gameserver/start-profile.json"
-  printf '{"devices": {}, "nextPlayerId": %d}\n' "$next_id" >"$data/$name/gameserver/profiles.json"
-  next_id=$((next_id + 1))
+  nickname="Captain$name"
+  [ "$duel" -eq 1 ] && nickname=Captain
+  sed "s/@NAME@/$nickname/" "$own_profile" >"$data/$name/gameserver/start-profile.json"
 done
 battle_duration=150
 [ "$items" -eq 1 ] && battle_duration=120
+[ "$duel" -eq 1 ] && battle_duration=90
 # The title's content with the server's options of these battles (every other part is the shipped one): the
 # two players meet each other alone, since bots would come between them, and a fight has a shorter battle.
 short="$data/content"
@@ -82,19 +96,41 @@ for entry in "$content"/* "$content"/server/*; do
   esac
 done
 duration=()
-if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
+if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ] || [ "$duel" -eq 1 ]; then
   duration=(-e "s/\"battleDuration\": *[0-9.]+/\"battleDuration\": $battle_duration/")
 fi
 sed -E -e 's/"isBotsEnabled": *true/"isBotsEnabled": false/' "${duration[@]}" \
   "$content/server/options.json" \
   >"$short/server/options.json"
 content="$short"
+# One game server for both: its new players start from the profile, and both programs share its key.
+server=()
+if [ -n "$shared" ]; then
+  rm -rf "$data/server"
+  mkdir -p "$data/server"
+  sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
+  head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
+  "$shared" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" \
+    >"$data/server.port" 2>"$data/server.log" &
+  game_server_pid=$!
+  trap 'kill "$room_server_pid" "$game_server_pid" 2>/dev/null; wait 2>/dev/null; rm -f "$room_server_ports"' EXIT
+  for _ in $(seq 50); do
+    [ -s "$data/server.port" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$data/server.port" ]; then
+    echo "the game server printed no port"
+    cat "$data/server.log"
+    exit 1
+  fi
+  server=(--server "http://127.0.0.1:$(head -n 1 "$data/server.port")" --auth-key-file "$data/server.key")
+fi
 # Players who fight leave pictures, among them the battle from above every ten seconds.
 pictures=()
 run() {
   if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
-    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" "${pictures[@]}" \
+    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" "${pictures[@]}" "${server[@]}" \
     >"$data/$1.log" 2>&1
 }
 checked="A B"
@@ -105,7 +141,7 @@ await_ship() {
   done
   return 1
 }
-if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then
+if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ] || [ "$duel" -eq 1 ]; then
   (run A $((battle_duration + 50))) &
   first=$!
   sleep 1
@@ -210,6 +246,41 @@ if [ "$fight" -eq 1 ]; then
       status=1
     fi
   done
+fi
+# Per player of the shared server, one a line: its id, how many battle results it has stored, its stored silver
+# and the silver its start and those results give (a fresh profile's 5000, each result's income and award).
+paid() {
+  sqlite3 -separator ' ' "$data/server/gameserver.db" "SELECT p.playerId, count(r.battle), \
+json_extract(p.data, '\$.Silver'), 5000 + coalesce(sum(CASE WHEN json_extract(r.result, \
+'\$.stats.isBattleAsVip') THEN json_extract(r.result, '\$.stats.silverVIP') ELSE json_extract(r.result, \
+'\$.stats.silverBase') END + coalesce(json_extract(r.result, '\$.result.award.value'), 0)), 0) \
+FROM players p LEFT JOIN battles b ON b.device = p.device LEFT JOIN results r ON r.battle = b.id \
+GROUP BY p.playerId ORDER BY p.playerId"
+}
+if [ -n "$shared" ]; then
+  echo "== game server"
+  cat "$data/server.log"
+  players=0
+  while read -r id results silver expected; do
+    players=$((players + 1))
+    echo "player $id of the shared server: $results results stored, silver $silver, its start and income $expected"
+    if [ "$results" != 1 ] || [ "$silver" != "$expected" ]; then
+      echo "player $id of the shared server must be paid for its one battle exactly once"
+      status=1
+    fi
+    if [ "$(grep -c "^gameserver: battle [0-9]* of player $id ended: " "$data/server.log")" != 1 ]; then
+      echo "player $id of the shared server: its battle did not end on the server exactly once"
+      status=1
+    fi
+    if ! grep -Eq "^Summary: .*, player $id, .*, silver $silver, " "$data/A.log" "$data/B.log"; then
+      echo "player $id of the shared server: no summary shows its stored silver $silver"
+      status=1
+    fi
+  done < <(paid)
+  if [ "$players" != 2 ]; then
+    echo "the shared server holds $players players, not the two"
+    status=1
+  fi
 fi
 # Where a picture of the battle from above draws a ship: "1" when the centre of its mark lies within 3 pixels
 # of the world point (x, z), north up, inside the picture's 24-pixel margin.

@@ -16,10 +16,12 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/PhotonPropertyKey.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 
 namespace {
 
@@ -52,6 +54,28 @@ protected:
                 return nullptr;
             return vehicles->at(playerId).get();
         });
+    }
+
+    // Both players are profile 7 of the issuers named, publish their accounts and spawn, under one name.
+    void MeetAsProfileSeven(const char* issuerA, const char* issuerB) {
+        CreateRoom();
+        clients.As(1, [&] { ASSERT_TRUE(Room(1).JoinRoom("battle")); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Room(1).InRoom(); }));
+        for (std::size_t i : {0u, 1u})
+            clients.As(i, [&] {
+                ProfileInfo::profileId = 7;
+                ProfileInfo::SetProfileIssuer(i == 0 ? issuerA : issuerB);
+                Room(i).SetLocalPlayerProperties(StringTable{
+                    {std::string(Halvo::Constants::PhotonPropertyKey::ACCOUNT), ProfileInfo::Account()}});
+                VehicleSpawnCall call =
+                    battle::testing::SpawnCall(devices[i].room->views->AllocateViewId(), "Captain");
+                call.vehicleData->profileId = 7;
+                EXPECT_TRUE(devices[i].controller->PhotonView()->RPC(
+                    VehicleSpawnCall::METHOD, engine::rooms::RpcTarget::AllBuffered, call.ToArgs()));
+            });
+        ASSERT_TRUE(clients.TickUntil([&] { return Vehicle(0, 1) && Vehicle(1, 2); })) << log.Text();
+        // Past the spawn's settling and a leave's wait for the master's answer.
+        clients.Tick(6 * 60);
     }
 
     template <class Payload>
@@ -175,6 +199,31 @@ TEST_F(BattleSpawnAcrossClientsTest, RefusesASpawnOfAVehicleOfAnotherPlayer) {
     clients.Tick(5);
     EXPECT_EQ(Vehicle(0, 1), nullptr);
     EXPECT_EQ(Vehicle(1, 1), nullptr);
+}
+
+// Game servers number their players alike: profile 7 of two servers are two players, and both play on; the
+// same account twice is sent away by the client that sees the other. Both share one name, which tells no one
+// apart.
+TEST_F(BattleSpawnAcrossClientsTest, OneProfileIdOfTwoServersIsTwoPlayers) {
+    ASSERT_NO_FATAL_FAILURE(MeetAsProfileSeven("north", "south"));
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_TRUE(clients.As(i, [&] { return Room(i).InRoom(); })) << i;
+        for (int player : {1, 2}) {
+            ASSERT_NE(Vehicle(i, player), nullptr) << i << " " << player;
+            EXPECT_TRUE(Vehicle(i, player)->IsInitialized()) << i << " " << player;
+        }
+    }
+    EXPECT_EQ(Vehicle(0, 2)->data->account, "7@south");
+    EXPECT_EQ(Vehicle(1, 1)->data->account, "7@north");
+    EXPECT_EQ(Vehicle(0, 1)->statistics->account, "7@north");
+}
+
+TEST_F(BattleSpawnAcrossClientsTest, OneAccountInTheRoomTwiceIsSentAway) {
+    ASSERT_NO_FATAL_FAILURE(MeetAsProfileSeven("north", "north"));
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_FALSE(clients.As(i, [&] { return Room(i).InRoom(); })) << i;
+        EXPECT_EQ(Vehicle(i, 2 - static_cast<int>(i)), nullptr) << i;
+    }
 }
 
 TEST_F(BattleSpawnAcrossClientsTest, AnothersShipFollowsItsOwnersStreamBehindAndStopsWhereTheOwnerStopped) {

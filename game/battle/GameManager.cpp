@@ -670,6 +670,7 @@ void GameManager::SetPlayerProperties(const TankData& data, const PlayerStat* st
     properties.Set("rg", engine::rooms::Value(data.regeneration));
     properties.Set("sh", engine::rooms::Value(data.shield));
     properties.Set("tdr", engine::rooms::Value(data.takenDamageRatio));
+    properties.Set(std::string(Key::ACCOUNT), engine::rooms::Value(ProfileInfo::Account()));
     client->SetLocalPlayerProperties(properties);
 }
 

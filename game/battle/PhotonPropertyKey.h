@@ -19,5 +19,7 @@ inline constexpr std::string_view PLATOON_MEMBERS_COUNT = "plc";
 inline constexpr std::string_view BOT_COUNT = "bcn";
 inline constexpr std::string_view RESERVED_PLACES_ARRAY = "bs";
 inline constexpr std::string_view RESERVED_PLACES_COUNT = "rp";
+// A player's: its account (ProfileInfo::Account), which its profile id alone does not tell across servers.
+inline constexpr std::string_view ACCOUNT = "acc";
 
 }  // namespace Halvo::Constants::PhotonPropertyKey

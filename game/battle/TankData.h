@@ -50,6 +50,9 @@ public:
     float initRof = 0;
     std::optional<DecorData> decorData;
     std::optional<CrewData> crewData;
+    // Not in the room form: the owner's account (ProfileInfo::Account), from its player property; empty for
+    // a bot or a peer that names none.
+    std::string account;
 
     TankData() = default;
     // The fighting values come from the vehicle's real parameters; each of Armor, Damage, RocketDamage,

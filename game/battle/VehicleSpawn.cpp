@@ -22,6 +22,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/InstantiationData.h"
+#include "game/battle/PhotonPropertyKey.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
@@ -48,6 +49,8 @@ using Halvo::Constants::Layer;
 constexpr const char* MY_ODOMETER = "MyOdometer";
 constexpr float MAX_DEPENETRATION_VELOCITY = 5;
 constexpr float SPAWN_SETTLE_SECONDS = 2;
+// A profile id, "@" and the longest issuer a client takes from its server.
+constexpr std::size_t MAX_ACCOUNT_BYTES = 96;
 
 std::shared_ptr<InstantiationDataPlayer> ParseRecord(const engine::rooms::Array& rawData) {
     if (auto bot = InstantiationDataBase::Parse<InstantiationDataBot>(rawData))
@@ -71,9 +74,25 @@ std::shared_ptr<PlayerStat> MakeStatistics(const TankData& record, bool isBot, b
         kept->playerId = record.playerId;
         return kept;
     }
-    return std::make_shared<PlayerStat>(record.playerId, record.teamId, record.playerLevel, record.playerName,
-                                        record.hideMyFlag ? std::string() : record.country, record.vip,
-                                        record.profileId, record.clanName, isBot);
+    auto row =
+        std::make_shared<PlayerStat>(record.playerId, record.teamId, record.playerLevel, record.playerName,
+                                     record.hideMyFlag ? std::string() : record.country, record.vip,
+                                     record.profileId, record.clanName, isBot);
+    row->account = record.account;
+    return row;
+}
+
+// What the owner of a player's view published as its account; empty when it named none.
+std::string PublishedAccount(int actor) {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    const engine::rooms::Player* owner = room ? room->GetPlayer(actor) : nullptr;
+    if (owner == nullptr)
+        return {};
+    const engine::rooms::Value* value =
+        owner->CustomProperties().Find(std::string(Halvo::Constants::PhotonPropertyKey::ACCOUNT));
+    return value && value->IsString() && value->AsString().size() <= MAX_ACCOUNT_BYTES ? value->AsString()
+                                                                                       : std::string();
 }
 
 }  // namespace
@@ -103,8 +122,10 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     // names no owner actor.
     auto known = isBot ? records->end() : records->find(view->OwnerActorNr());
     data = known != records->end() && known->second ? known->second : instantiationData->VehicleData();
-    if (!isBot)
+    if (!isBot) {
         data->playerId = view->OwnerActorNr();
+        data->account = IsMine() ? ProfileInfo::Account() : PublishedAccount(data->playerId);
+    }
     id = instantiationData->VehicleId();
     if (engine::Rigidbody* body = cachedRigidbody.get()) {
         body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
@@ -118,8 +139,10 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     SetIsAvailable(false);
     SetTarget(nullptr);
 
-    // Bots and records without a profile (0) share no one's profile.
-    if (!IsMine() && !isBot && data->profileId != 0 && data->profileId == ProfileInfo::profileId &&
+    // Bots and records without a profile (0) share no one's profile; another server's player may have the
+    // same profile id.
+    if (!IsMine() && !isBot && data->profileId != 0 &&
+        ProfileInfo::IsOwnAccount(data->account, data->profileId) &&
         !engine::Application::isDevelopmentBuild()) {
         Http::Manager::ReportStats("battle", "playerWithSameIdAlreadyConnected",
                                    {{"tankId", std::to_string(ProfileInfo::currentVehicle)}});

@@ -239,6 +239,7 @@ void ProfileInfo::SendMoneyChange() {
 
 struct ProfileInfo::State {
     int32_t profileId = 0;
+    std::string profileIssuer;
     std::string playerName = "Guest";
     std::string playerEmail;
     std::string countryCode;
@@ -352,6 +353,7 @@ const bool stateRegistered = engine::RegisterClientState<ProfileInfo::State>();
 }  // namespace
 
 decltype(ProfileInfo::profileId) ProfileInfo::profileId{&ProfileInfo::State::profileId};
+decltype(ProfileInfo::profileIssuer) ProfileInfo::profileIssuer{&ProfileInfo::State::profileIssuer};
 decltype(ProfileInfo::playerName) ProfileInfo::playerName{&ProfileInfo::State::playerName};
 decltype(ProfileInfo::playerEmail) ProfileInfo::playerEmail{&ProfileInfo::State::playerEmail};
 decltype(ProfileInfo::countryCode) ProfileInfo::countryCode{&ProfileInfo::State::countryCode};
@@ -504,6 +506,17 @@ decltype(ProfileInfo::m_saveTimestamp) ProfileInfo::m_saveTimestamp{&ProfileInfo
 void ProfileInfo::SetPlayerName(std::string value) {
     playerName = std::move(value);
     Dispatcher::Send<EventId::NickNameChanged>();
+}
+
+std::string ProfileInfo::Account() {
+    return std::to_string(profileId) + "@" + profileIssuer.live();
+}
+
+bool ProfileInfo::SameAccount(const std::string& accountA, int32_t profileA, const std::string& accountB,
+                              int32_t profileB) {
+    if (!accountA.empty() && !accountB.empty())
+        return accountA == accountB;
+    return profileA == profileB;
 }
 
 void ProfileInfo::SetCountryCode(const std::string& value) {

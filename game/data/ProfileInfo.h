@@ -107,6 +107,7 @@ public:
 
     // Identity and account.
     static const engine::LiveField<State, int32_t> profileId;
+    static const engine::LiveField<State, std::string> profileIssuer;
     static const engine::LiveField<State, std::string> playerName;
     static const engine::LiveField<State, std::string> playerEmail;
     static const engine::LiveField<State, std::string> countryCode;
@@ -261,6 +262,18 @@ public:
     // Announces NickNameChanged.
     static void SetPlayerName(std::string value);
     static const std::string& PlayerEmail() { return playerEmail; }
+    // The game server that issued `profileId`: servers number their players alike.
+    static const std::string& ProfileIssuer() { return profileIssuer; }
+    static void SetProfileIssuer(std::string value) { profileIssuer = std::move(value); }
+    // Tells this player from every other, whatever server issued each: "<profile id>@<issuer>".
+    static std::string Account();
+    // Whether two players are one account: by their accounts where both are known, else (a peer that
+    // names none) by their profile ids.
+    static bool SameAccount(const std::string& accountA, int32_t profileA, const std::string& accountB,
+                            int32_t profileB);
+    static bool IsOwnAccount(const std::string& account, int32_t profile) {
+        return SameAccount(account, profile, Account(), profileId);
+    }
     static const std::string& CountryCode() { return countryCode; }
     // Taken only while no code is stored.
     static void SetCountryCode(const std::string& value);

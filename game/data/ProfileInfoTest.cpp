@@ -608,4 +608,23 @@ TEST_F(ProfileModelTest, ResetGivesTheStartValues) {
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
 }
 
+TEST(ProfileAccountTest, AccountsTellPlayersApartAndProfileIdsOnlyWhereAnAccountIsUnknown) {
+    struct Case {
+        const char* a;
+        int32_t profileA;
+        const char* b;
+        int32_t profileB;
+        bool same;
+    };
+    for (const Case& c : {
+             Case{"1@north", 1, "1@south", 1, false},
+             Case{"1@north", 1, "1@north", 1, true},
+             Case{"1@north", 1, "", 1, true},
+             Case{"", 1, "2@north", 2, false},
+             Case{"", -1899, "", -1899, true},
+         })
+        EXPECT_EQ(ProfileInfo::SameAccount(c.a, c.profileA, c.b, c.profileB), c.same)
+            << c.a << " " << c.profileA << " / " << c.b << " " << c.profileB;
+}
+
 }  // namespace

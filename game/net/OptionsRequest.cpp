@@ -30,6 +30,8 @@ namespace Http {
 namespace {
 
 constexpr const char* serverDataError = "Server data error";
+// It travels to every player of a battle with the profile id.
+constexpr std::size_t MAX_ISSUER_BYTES = 64;
 
 // Before the texts are loaded a key stands for its text.
 std::string Text(std::string_view key) {
@@ -92,6 +94,12 @@ Verdict ReadEnvelope(Response& response) {
     if (!Require(*prefs, "playerId", response))
         return Verdict::Stop;
     ProfileInfo::profileId = prefs->ValueInt("playerId");
+    // A server that names no fit issuer is told from others by its address.
+    std::string issuer = prefs->ValueString("issuer");
+    const bool fit =
+        !issuer.empty() && issuer.size() <= MAX_ISSUER_BYTES &&
+        std::all_of(issuer.begin(), issuer.end(), [](unsigned char c) { return std::isgraph(c); });
+    ProfileInfo::SetProfileIssuer(fit ? std::move(issuer) : Manager::CurrentServer());
     ProfileInfo::SetPlayerPrivilege(prefs->ValueInt("playerPrivilege"));
     Manager::SetSessionToken(prefs->ValueString("token"));
     if (!Require(*prefs, "options", response))

@@ -257,6 +257,7 @@ struct GameServer::State {
     KeyedRateLimit newPlayersOfAddress{GameServer::newPlayersAtOnce, newPlayerInterval, signUpAddressesKept};
     RateLimit newPlayers{newPlayersAtOnceInAll, newPlayerIntervalInAll};
     std::mt19937_64 random{std::random_device{}()};
+    std::string issuer;
 
     explicit State(ServerOptions o)
         : options(std::move(o)),
@@ -310,7 +311,8 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
-               shares.Prepare(error) && store.Import(options.dataDir / GameServer::profilesFileName, error) &&
+               shares.Prepare(error) && store.Issuer(random(), issuer, error) &&
+               store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
 
@@ -640,6 +642,7 @@ struct GameServer::State {
             {"time", UnixNow()},
             {"location", Json{{"country_code", "DE"}}},
             {"playerId", store.PlayerId(device)},
+            {"issuer", issuer},
             {"playerPrivilege", 0},
             {"token", token},
             {"options", optionsDocument},

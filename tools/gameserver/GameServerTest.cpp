@@ -267,7 +267,7 @@ TEST_F(GameServerTest, OptionsLoadAnswersTheEnvelopeSignedWithAMinimalDocumentWh
     std::vector<std::string> keys;
     for (const auto& [name, value] : reply.json.items())
         keys.push_back(name);
-    EXPECT_EQ(keys, (std::vector<std::string>{"status", "version", "time", "location", "playerId",
+    EXPECT_EQ(keys, (std::vector<std::string>{"status", "version", "time", "location", "playerId", "issuer",
                                               "playerPrivilege", "token", "options", "device"}));
     EXPECT_EQ(reply.json["status"], 1);
     EXPECT_EQ(reply.json["version"]["version"], "0");
@@ -288,6 +288,26 @@ TEST_F(GameServerTest, OptionsLoadAnswersTheEnvelopeSignedWithAMinimalDocumentWh
     EXPECT_EQ(again.json["playerId"], 1) << "the same device is the same player";
     EXPECT_FALSE(again.json.contains("device"));
     EXPECT_NE(again.json["token"], reply.json["token"]) << "every load opens a new session";
+}
+
+// Every store numbers its players from 1; the issuer, kept with the store, tells their players apart.
+TEST_F(GameServerTest, PlayerIdsComeWithTheIssuerOfTheirStore) {
+    const Json first = Post("/options/load", {{"device", "dev-a"}}).json;
+    ASSERT_TRUE(first["issuer"].is_string()) << first.dump();
+    EXPECT_EQ(first["issuer"].get<std::string>().size(), 16u);
+    StartServer();
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-a"}}).json["issuer"], first["issuer"])
+        << "kept across runs";
+
+    server.reset();
+    gameserver::ServerOptions options = Options();
+    options.dataDir = folder.path() / "another";
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    const Json other = Post("/options/load", {{"device", "dev-a"}}).json;
+    EXPECT_EQ(other["playerId"], first["playerId"]);
+    EXPECT_NE(other["issuer"], first["issuer"]);
 }
 
 TEST_F(GameServerTest, OptionsDocumentComesFromItsFile) {

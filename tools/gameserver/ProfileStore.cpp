@@ -14,6 +14,7 @@ namespace {
 using Json = ProfileStore::Json;
 
 constexpr const char* nextPlayerIdKey = "nextPlayerId";
+constexpr const char* issuerKey = "issuer";
 
 // What the client needs to start a new player: every value its profile load requires.
 Json FreshProfile(std::int64_t playerId, std::int64_t now) {
@@ -104,6 +105,26 @@ bool ProfileStore::Import(const std::filesystem::path& file, std::string& error)
                "1))) ON CONFLICT (name) DO UPDATE SET value = excluded.value",
                {std::string(nextPlayerIdKey), nextPlayerId, std::string(nextPlayerIdKey)}, error) &&
            database_.MarkImported(file, error) && transaction.Commit(error);
+}
+
+bool ProfileStore::Issuer(std::uint64_t fresh, std::string& issuer, std::string& error) {
+    // The meta table keeps signed 64-bit numbers.
+    const auto candidate = static_cast<std::int64_t>(fresh >> 1);
+    std::vector<Database::Row> rows;
+    if (!database_.Run("INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO NOTHING",
+                       {std::string(issuerKey), candidate}, error) ||
+        !database_.Run("SELECT value FROM meta WHERE name = ?", {std::string(issuerKey)}, &rows, error))
+        return false;
+    if (rows.empty()) {
+        error = "the store keeps no issuer";
+        return false;
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    auto bits = static_cast<std::uint64_t>(IntegerOf(rows[0][0]));
+    issuer.assign(16, '0');
+    for (auto digit = issuer.rbegin(); digit != issuer.rend(); ++digit, bits >>= 4)
+        *digit = hex[bits & 0x0F];
+    return true;
 }
 
 bool ProfileStore::Read(const std::string& device, Row& row) const {

@@ -36,6 +36,9 @@ public:
     // again. A missing file is none; an unreadable one is an error, the file is left as it is and nothing
     // is taken. A device already stored keeps its row.
     bool Import(const std::filesystem::path& file, std::string& error);
+    // The name under which this store issues its player ids, kept from the first start on: the ids of two
+    // stores are alike, their players are not. `fresh` becomes the name of a store that has none yet.
+    bool Issuer(std::uint64_t fresh, std::string& issuer, std::string& error);
 
     bool Has(const std::string& device) const;
     // Members written over every fresh profile made from now on (a richer or further player for a test or a

@@ -556,7 +556,8 @@ void BattleStatisticsManager::OnOutOfTimeRow(EventInfo_I& info) {
     if (!vehicle->IsBot()) {
         // A player who came back holds a new room id; the row goes under the id it finished before with.
         for (const auto& [id, row] : outOfTimeVehicles) {
-            if (row && row->profileId == vehicle->statistics->profileId) {
+            if (row && ProfileInfo::SameAccount(row->account, row->profileId, vehicle->statistics->account,
+                                                vehicle->statistics->profileId)) {
                 key = id;
                 break;
             }

@@ -18,6 +18,8 @@ public:
     float inactivityTime = 0;
     bool vip = false;
     std::int32_t profileId = 0;
+    // The record's account, which tells players of two servers apart where the profile id does not.
+    std::string account;
     bool isBot = false;
     bool hideMyFlag = false;
     std::string countryCode;

@@ -687,7 +687,7 @@ void StatTable::InitStatTableRow(StatTableRow& row, PlayerStat& player, int coun
     if (GameData::IsGoldRushEnabled())
         if (engine::ui::SlicedSprite* leader = row.sprGoldRushLeader.get())
             leader->gameObject()->SetActive(GoldRush::Leader() == player.playerId);
-    if (player.profileId != ProfileInfo::profileId)
+    if (!ProfileInfo::IsOwnAccount(player.account, player.profileId))
         row.SetupInterlacedBackgrounds(statTableRowNum);
 }
 

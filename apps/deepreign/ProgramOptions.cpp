@@ -26,6 +26,28 @@ bool IsHostAndPort(const std::string& text) {
            port >= 1 && port <= 65535;
 }
 
+// A name the nickname page keeps as typed: 1 to 14 characters (the page cuts a longer one) of UTF-8 text
+// that a keyboard types, so no control character.
+bool IsEnterableName(const std::string& text) {
+    constexpr std::size_t mostCharacters = 14;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size() || lead < 0x20 || lead == 0x7F)
+            return false;
+        for (std::size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+                return false;
+        at += length;
+    }
+    return characters >= 1 && characters <= mostCharacters;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
@@ -128,6 +150,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                 !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); }))
                 return false;
             script.editHudControl = text;
+            return true;
+        });
+    cli::Add(app, "--name", "NAME",
+        "the name the player enters when the hangar asks a new player for one\n"
+        "(else a free name of its own, Captain and the player's id)",
+        "a name of 1 to 14 characters without control characters", [&](const std::string& text) {
+            if (!IsEnterableName(text))
+                return false;
+            script.name = text;
             return true;
         });
     cli::Add(app, "--map", "NAME",

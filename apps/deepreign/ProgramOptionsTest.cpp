@@ -243,6 +243,28 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
     }
 }
 
+// The nickname page keeps at most 14 characters (code points) of what is typed; a name it would cut, or that
+// no keyboard types, is refused before the run.
+TEST(ProgramOptions, NameTakesWhatTheNicknamePageKeepsAsTyped) {
+    EXPECT_TRUE(Parse({}).options.client.script.name.empty()) << "the player's own name unless asked for";
+    for (const std::string name : {"Sea Wolf", "A", "Fourteen chars", "Морской волк 1", "海狼"}) {
+        const Parsed parsed = Parse({"--name", name});
+        ASSERT_FALSE(parsed.exit) << name << ": " << parsed.err;
+        EXPECT_EQ(parsed.options.client.script.name, name);
+    }
+    const std::vector<std::string> refused = {"",          "Fifteen letters", "Морской волк 12",
+                                              "Sea\tWolf", "Sea\x7fWolf",     "\xff\xfe",
+                                              "Sea\xd0",   "\x1b[2J"};
+    for (const std::string& name : refused) {
+        const Parsed parsed = Parse({"--name", name});
+        EXPECT_EQ(parsed.exit, 2) << name;
+        EXPECT_TRUE(parsed.err.starts_with("deepreign: --name takes a name of 1 to 14 characters"))
+            << parsed.err;
+        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
+    }
+    EXPECT_NE(Parse({"--help"}).out.find("--name NAME"), std::string::npos);
+}
+
 TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {
     for (const char* help : {"--help", "-h"}) {
         const Parsed parsed = Parse({"--frames", "1", help});

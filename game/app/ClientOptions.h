@@ -33,6 +33,9 @@ struct PlayerScript {
     // The battle screen's control ("Fire", "Zoom", ...) the player moves and scales in the hangar's layout
     // editor and saves before its battle; none when empty.
     std::string editHudControl;
+    // The name the player enters when the hangar asks for one; empty, a name of its own ("Captain" and the
+    // player's id), which is free.
+    std::string name;
     // The map card the player takes into battle from the hangar; empty, the card the selection offers.
     std::string map;
     // Seconds the player stays in battle before leaving for the hangar.

@@ -100,7 +100,10 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     std::vector<std::string> paths;
     for (const auto& request : clients.Server().Received())
         paths.push_back(request.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save", "/player/eula/accept"}));
+    // A new player is asked for a name on the way: the page reports the submit, the server takes the name and
+    // the closed step is saved.
+    EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save", "/player/eula/accept",
+                                               "/player/log", "/player/changeNickName", "/player/save"}));
     EXPECT_TRUE(ProfileInfo::EULA);
     EXPECT_EQ(ProfileInfo::launchesCount, 1) << "the launch is counted after the first save";
     ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
@@ -201,7 +204,8 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
         LogCapture log;
-        deepreign::testing::TestClients clients;
+        // The name step is another test's: these players have entered theirs.
+        deepreign::testing::TestClients clients(R"({"NickEntered": true})");
         engine::testing::TempFolder pictures("map-pictures");
         deepreign::ClientOptions options;
         options.script.map = c.map;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/app/Application.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/di/Context.h"
 #include "engine/object/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/app/TestClients.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
+#include "game/data/ProfileInfo.h"
 #include "game/hangar/MainMenuButtons.h"
 #include "game/tutorials/hangar/Tutorial.h"
 #include "game/tutorials/hangar/TutorialsController.h"
@@ -102,12 +104,50 @@ TEST(HangarTutorialsClientTest, TheTutorialsAloneTakeANewPlayerIntoTheTrainingBa
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << text;
 }
 
+// Past the training battle the hangar asks a new player, as the server starts every one, for a name: the
+// player enters the one it was given; a name the server will not take is reported with the page's message
+// and the road stops there.
+TEST(HangarTutorialsClientTest, TheNewPlayerEntersItsGivenNameAndARefusalIsReported) {
+    struct Case {
+        std::string name;
+        bool taken;
+    };
+    for (const Case& c : {Case{"Sea Wolf", true}, Case{"Sea\x01Wolf", false}}) {
+        LogCapture log;
+        deepreign::testing::TestClients clients;
+        deepreign::ClientOptions options;
+        options.script.name = c.name;
+        clients.Add(options);
+        auto& lockstep = clients.Clients();
+        ASSERT_TRUE(lockstep.TickUntil(
+            [&] { return lockstep.As(0, [] { return engine::Application::IsQuitRequested(); }); },
+            kRoadFrames))
+            << log.Text();
+        const std::string shown = engine::Debug::Escape(c.name);
+        EXPECT_TRUE(log.Contains("[Tutorial] EnterNameTutorial shows on the page 'EnterName'."))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("the player enters the name '" + shown + "'.")) << log.Text();
+        lockstep.As(0, [&] {
+            EXPECT_EQ(engine::Application::QuitExitCode(), c.taken ? 0 : 1) << log.Text();
+            EXPECT_EQ(ProfileInfo::PlayerName() == c.name, c.taken);
+            if (c.taken)
+                EXPECT_TRUE(log.Contains("The server takes the name '" + shown + "'.")) << log.Text();
+            else
+                EXPECT_TRUE(
+                    log.Contains(engine::LogType::Error, "The server does not take the name '" + shown +
+                                                             "': " + Localizer::GetText("lblBadNickName")))
+                    << log.Text();
+        });
+    }
+}
+
 // In the real hangar a step made by the chooser through the hangar's container gets the main menu's buttons,
 // stands its character over the vehicle shop's button and shows the localised message while its page is open.
 TEST(HangarTutorialsClientTest, AStepInTheHangarPlacesItsCharacterAndMessageOverTheMainMenu) {
     LogCapture log;
     engine::Ref<MenuProbeStep> step;
-    deepreign::testing::TestClients clients;
+    // Past the name step, so the go-to-battle step is the first one made.
+    deepreign::testing::TestClients clients(R"({"NickEntered": true})");
     clients.Add();
     auto& lockstep = clients.Clients();
     // Connected once the project context has connected the root's own.

@@ -88,6 +88,7 @@
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
 #include "game/ui/GUIPager.h"
+#include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
@@ -834,21 +835,34 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
-        const std::string name = core::Format("Captain{0}", ProfileInfo::profileId.live());
-        engine::Debug::Log("The hangar asks the player for a nickname; the player enters the name '" + name +
+        const std::string& asked = ClientRoot::Script().name;
+        const std::string name =
+            asked.empty() ? core::Format("Captain{0}", ProfileInfo::profileId.live()) : asked;
+        const std::string shown = engine::Debug::Escape(name);
+        engine::Debug::Log("The hangar asks the player for a nickname; the player enters the name '" + shown +
                            "'.");
         EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
         if (engine::ui::TextInput* input = page->thisUiItem.get())
             input->SetText(name);
         if (engine::ui::Button* submit = page->btnSubmit.get())
             submit->Click();
+        const auto taken = [&] { return ProfileInfo::nickEntered && ProfileInfo::PlayerName() == name; };
+        // A refusal keeps the page open and says why in a message box, which may be answered already.
+        const auto refused = [] {
+            const std::string message = ShownMessage();
+            return message == Localizer::GetText("lblBadNickName") ||
+                   message == Localizer::GetText("lblNotEnoughGoldForNick");
+        };
         const double answered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_PATIENCE_SECONDS;
-        co_yield engine::WaitUntil(
-            [&] { return mainMenuOpen() || engine::Time::realtimeSinceStartupAsDouble() >= answered; });
-        if (ProfileInfo::nickEntered && ProfileInfo::PlayerName() == name)
-            engine::Debug::Log("The server takes the name '" + name + "'.");
-        else
-            engine::Debug::LogWarning("The name '" + name + "' is not taken: " + ShownMessage());
+        co_yield engine::WaitUntil([&] {
+            return (taken() && mainMenuOpen()) || refused() ||
+                   engine::Time::realtimeSinceStartupAsDouble() >= answered;
+        });
+        if (!taken()) {
+            Fail("The server does not take the name '" + shown + "': " + ShownMessage());
+            co_return;
+        }
+        engine::Debug::Log("The server takes the name '" + shown + "'.");
     }
     if (mainMenuOpen())
         LogMainMenu();

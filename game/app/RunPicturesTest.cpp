@@ -122,7 +122,8 @@ bool Contains(const nlohmann::json& outer, const nlohmann::json& inner) {
 TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpensAndTheEndOfItsRun) {
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder("run-pictures");
-    deepreign::testing::TestClients clients;
+    // A player who has entered a name: no nickname page on the way.
+    deepreign::testing::TestClients clients(R"({"NickEntered": true})");
     deepreign::ClientOptions options;
     options.screenshots = (folder.path() / "shots").string();
     clients.Add(options);

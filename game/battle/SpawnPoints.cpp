@@ -119,7 +119,7 @@ bool SpawnPoints::IsResting(int teamId, int index) const {
 bool SpawnPoints::FastCheckPointAccessibility(const engine::Transform& point) {
     const engine::Vector3 position = point.position();
     return !AnyVehicle([&](const VehicleController& vehicle) {
-        return engine::Vector3::Distance(position, vehicle.transform()->position()) <
+        return engine::Vector3::Distance(position, vehicle.KnownPosition()) <
                2 * vehicle.boundsBody.size().magnitude();
     });
 }
@@ -151,7 +151,7 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
     if (isOwnerJoin) {
         const float ownRadius = bounds.extents().z + 10;
         return !AnyVehicle([&](const VehicleController& vehicle) {
-            return engine::Vector3::Distance(position, vehicle.transform()->position()) <
+            return engine::Vector3::Distance(position, vehicle.KnownPosition()) <
                    vehicle.boundsBody.extents().z + ownRadius;
         });
     }

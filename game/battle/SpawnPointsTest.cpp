@@ -334,6 +334,42 @@ TEST_F(SpawnPointsByBoundsTest, AShipOutOfPlayLeavesALaterShipsPointFree) {
     EXPECT_FALSE(log.Contains("There are no available spawn points!"));
 }
 
+// On a client that has just joined, the others' ships stay where they appeared until their spawn ends, while
+// their owners' states already say where they sail: a joining ship measures them by those states.
+TEST_F(SpawnPointsByBoundsTest, AJoiningShipMeasuresTheOthersWhereTheirOwnersSayTheyAre) {
+    SpawnPoints* points = Start(Map("SpawnPoints_T", {2, 1}));
+    const engine::Bounds body = *controller->VehicleBounds("06_DR_battle");
+    struct Clone {
+        int viewId;
+        Vector3 appeared;
+        Vector3 sails;
+    };
+    // The first appeared on point 0 and has left it; the second appeared far off and now lies on point 1.
+    const Clone clones[] = {{2001, Vector3(0, 0, 0), Vector3(0, 0, -600)},
+                            {3001, Vector3(0, 0, -3000), Vector3(200, 0, 0)}};
+    for (const Clone& clone : clones) {
+        VehicleSpawnCall call = battle::testing::SpawnCall(clone.viewId, "Ship");
+        call.spawnPosition = clone.appeared;
+        ASSERT_TRUE(controller->VehicleSpawn(call.ToArgs()));
+    }
+    t.Tick();
+    for (const Clone& clone : clones) {
+        VehicleController* ship = BattleController::AllVehicles()->at(clone.viewId / 1000).get();
+        ASSERT_NE(ship, nullptr);
+        engine::rooms::Array state{BattleValues::FromVector3(clone.sails), engine::rooms::Value(0.0F),
+                                   BattleValues::FromVector3(Vector3()), engine::rooms::Value(true),
+                                   BattleValues::FromVector3(Vector3())};
+        engine::rooms::Stream stream(state);
+        ship->OnPhotonSerializeView(stream, {2, 0, ship->PhotonView()});
+        ASSERT_FALSE(ship->IsInitialized()) << "the clone has not followed its owner yet";
+        EXPECT_EQ(ship->transform()->position(), clone.appeared);
+    }
+    Transform* point = points->GetRandomPointByBounds(0, body, true);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->position().x, 0.0f) << "point 0 is free, point 1 taken";
+    EXPECT_FALSE(log.Contains("There are no available spawn points!"));
+}
+
 }  // namespace
 
 namespace {

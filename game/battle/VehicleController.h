@@ -492,6 +492,9 @@ public:
     virtual void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);
     virtual void MoveClone();
     virtual bool IsRespawned() const;
+    // Where the vehicle is as far as this client knows: until a clone has finished its spawn it stays where
+    // it appeared, while its owner's states already tell where it sails.
+    virtual engine::Vector3 KnownPosition() const;
     void ForgetBufferedStates();
     void StoreVehiclePosition();
     float Odometer() const { return odometer; }

@@ -92,6 +92,10 @@ void VehicleController::OnPhotonSerializeView(engine::rooms::Stream& stream,
     Push(m_BufferedState, m_TimestampCount, state);
 }
 
+engine::Vector3 VehicleController::KnownPosition() const {
+    return IsMine() || m_TimestampCount == 0 ? transform()->position() : m_BufferedState[0].pos;
+}
+
 bool VehicleController::IsRespawned() const {
     return m_BufferedState[0].isAvailable && !isAvailable;
 }

@@ -77,19 +77,19 @@ TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(battlesim::ParseOptions(
-                  {"--seed", "4294967295", "--players", "10", "--seconds", "600", "--map", "scnb_dr_map_02"},
+                  {"--seed", "4294967295", "--players", "8", "--seconds", "600", "--map", "scnb_dr_map_02"},
                   options, out, err),
               std::nullopt)
         << err.str();
     EXPECT_EQ(options.seed, 4294967295U);
-    EXPECT_EQ(options.players, 10);
+    EXPECT_EQ(options.players, 8);
     EXPECT_EQ(options.seconds, 600);
     EXPECT_EQ(options.map, "scnb_dr_map_02");
     const std::vector<std::vector<std::string>> refused = {
         {"--seed", "4294967296"}, {"--seed", "1.5"},     {"--players", "0"},
         {"--players", "11"},      {"--seconds", "0.5"},  {"--seconds", "nan"},
         {"--seconds", "3601"},    {"--map", "atlantis"}, {"--map", ""},
-        {"--frames", "10"},
+        {"--frames", "10"},       {"--players", "9"},    {"--map", "scnb_dr_map_02", "--players", "10"},
     };
     for (const auto& args : refused) {
         std::ostringstream refusal;
@@ -97,6 +97,19 @@ TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
         EXPECT_EQ(battlesim::ParseOptions(args, ignored, out, refusal), 2) << args[0] << " " << args[1];
         EXPECT_EQ(refusal.str().rfind("battlesim: ", 0), 0U) << refusal.str();
     }
+}
+
+TEST(BattleSimOptionsTest, PlayersBeyondTheMapsSpawnPointsAreRefusedBeforeAnythingStarts) {
+    SimOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(battlesim::ParseOptions({"--players", "9", "--map", "scnb_dr_map_03"}, options, out, err), 2);
+    EXPECT_EQ(err.str(),
+              "battlesim: --players takes at most 8 on scnb_dr_map_03, one per spawn point of the map, not "
+              "'9' (see --help)\n");
+    std::ostringstream none;
+    EXPECT_EQ(battlesim::ParseOptions({"--map", "LoadingScene"}, options, out, none), 2)
+        << "a scene without spawn points holds no player";
 }
 
 }  // namespace

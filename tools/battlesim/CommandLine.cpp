@@ -1,8 +1,12 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <ostream>
 
+#include "engine/assets/Content.h"
 #include "engine/base/EnumNames.h"
 #include "game/data/MapId.h"
 #include "tools/battlesim/BattleSim.h"
@@ -15,6 +19,47 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
+// The points of the map's deathmatch spawn registry (the battles here are deathmatches, the title's default
+// mode), as the map's scene lists them. A point is handed out again only once its ship has left it, so the
+// players who enter together each need one of their own.
+int SpawnPoints(const std::string& map) {
+    std::string text;
+    if (!engine::Content::ReadFile("bundles/Android/deepreign/" + map + "/" + map + ".scene.json", text))
+        return 0;
+    const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
+    int points = 0;
+    const std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+        if (node.is_array()) {
+            for (const nlohmann::json& item : node)
+                visit(item);
+            return;
+        }
+        if (!node.is_object())
+            return;
+        const nlohmann::json* name = node.contains("name") ? &node["name"] : nullptr;
+        const nlohmann::json* components = node.contains("components") ? &node["components"] : nullptr;
+        const bool registry =
+            name && name->is_string() && name->get_ref<const std::string&>().ends_with("_D") && components &&
+            components->is_array() &&
+            std::any_of(components->begin(), components->end(), [](const nlohmann::json& c) {
+                return c.is_object() && c.value("type", "") == "SpawnPoints";
+            });
+        if (registry && node.contains("children") && node["children"].is_array()) {
+            for (const nlohmann::json& list : node["children"])
+                if (list.is_object() && (list.value("name", "") == "0" || list.value("name", "") == "1") &&
+                    list.contains("children") && list["children"].is_array())
+                    points += static_cast<int>(list["children"].size());
+            return;
+        }
+        for (const auto& [key, value] : node.items())
+            if (value.is_structured())
+                visit(value);
+    };
+    if (!scene.is_discarded())
+        visit(scene);
+    return points;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& out,
@@ -23,7 +68,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
                  "battlesim"};
     cli::Add(app, "--seed", "S", "seed of every client's generators", "a whole number from 0 to 4294967295",
         [&](const std::string& text) { return cli::ParseWhole(text, options.seed); });
-    cli::Add(app, "--players", "N", "whole clients in the battle", "a whole number from 1 to 10",
+    cli::Add(app, "--players", "N", "whole clients in the battle, at most one per spawn point of the map",
+        "a whole number from 1 to 10",
         [&](const std::string& text) {
             long players = 0;
             if (!cli::ParseWhole(text, players) || players < 1 || players > kMostPlayers)
@@ -46,7 +92,14 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
             options.map = text;
             return true;
         });
-    return cli::Read(app, args, out, err);
+    if (std::optional<int> exit = cli::Read(app, args, out, err))
+        return exit;
+    if (const int points = SpawnPoints(options.map); options.players > points) {
+        err << "battlesim: --players takes at most " << points << " on " << options.map
+            << ", one per spawn point of the map, not '" << options.players << "' (see --help)\n";
+        return 2;
+    }
+    return std::nullopt;
 }
 
 }  // namespace battlesim

@@ -155,6 +155,7 @@ public:
                                const engine::rooms::MessageInfo& info) override;
     void MoveClone() override;
     bool IsRespawned() const override;
+    engine::Vector3 KnownPosition() const override;
     void ForgetBufferedStatesShip();
     const StateShip& BufferedStateShip(int index) const {
         return m_BufferedStateShip.at(static_cast<std::size_t>(index));

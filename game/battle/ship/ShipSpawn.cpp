@@ -159,6 +159,10 @@ bool ShipController::IsRespawned() const {
     return m_BufferedStateShip[0].isAvailable && !IsAvailable();
 }
 
+engine::Vector3 ShipController::KnownPosition() const {
+    return IsMine() || TimestampCount() == 0 ? transform()->position() : m_BufferedStateShip[0].pos;
+}
+
 void ShipController::ForgetBufferedStatesShip() {
     std::fill(m_BufferedStateShip.begin() + 1, m_BufferedStateShip.end(), m_BufferedStateShip[0]);
 }

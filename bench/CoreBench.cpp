@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,16 @@
 static std::atomic<long> allocations{0};
 void* operator new(std::size_t size) {
     ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -43,6 +49,35 @@ struct CounterScript : engine::Script {
 
 // Another class of subscriber on the same event, so that no two neighbours share a call.
 struct TallyScript : engine::Script {
+    long tally = 0;
+    void OnEvent(EventInfo_I& info) { tally += info.int1; }
+};
+
+// Two more classes with bodies of their own, for a list whose neighbours differ in their call and their work.
+struct PeakScript : engine::Script {
+    int peak = 0;
+    void OnEvent(EventInfo_I& info) { peak = std::max(peak, info.int1 * 3 - peak); }
+};
+
+struct MeanScript : engine::Script {
+    double mean = 0;
+    long seen = 0;
+    void OnEvent(EventInfo_I& info) { mean += (info.int1 - mean) / static_cast<double>(++seen); }
+};
+
+// The same bodies on plain objects, for the reference loop.
+struct Peak {
+    int peak = 0;
+    void OnEvent(EventInfo_I& info) { peak = std::max(peak, info.int1 * 3 - peak); }
+};
+
+struct Mean {
+    double mean = 0;
+    long seen = 0;
+    void OnEvent(EventInfo_I& info) { mean += (info.int1 - mean) / static_cast<double>(++seen); }
+};
+
+struct Tally {
     long tally = 0;
     void OnEvent(EventInfo_I& info) { tally += info.int1; }
 };
@@ -81,26 +116,70 @@ void BusDelivery(benchmark::State& state) {
         [](Target* c) { Dispatcher::Unsubscribe<EventId::FuelUpdated, &Target::OnEvent>(c); });
 }
 
-// Scripts of two classes, subscribed in turn: each handler is reached through its own call.
+template <class T>
+void SubscribeScript(const char* name) {
+    Dispatcher::Subscribe<EventId::FuelUpdated, &T::OnEvent>(
+        engine::GameObject::Create(name)->AddComponent<T>());
+}
+
+// Scripts of `classes` classes (two or four), subscribed in turn: each handler is reached through its own
+// call.
 void MixedDelivery(benchmark::State& state) {
     engine::testing::TestEngine t;
     engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
-    std::vector<CounterScript*> counters;
-    std::vector<TallyScript*> tallies;
+    const int classes = static_cast<int>(state.range(1));
     for (int i = 0; i < state.range(0); ++i) {
-        auto* object = engine::GameObject::Create("Counter");
-        if (i % 2 == 0) {
-            counters.push_back(object->AddComponent<CounterScript>());
-            Dispatcher::Subscribe<EventId::FuelUpdated, &CounterScript::OnEvent>(counters.back());
-        } else {
-            tallies.push_back(object->AddComponent<TallyScript>());
-            Dispatcher::Subscribe<EventId::FuelUpdated, &TallyScript::OnEvent>(tallies.back());
+        switch (i % classes) {
+            case 0:
+                SubscribeScript<CounterScript>("Counter");
+                break;
+            case 1:
+                SubscribeScript<TallyScript>("Tally");
+                break;
+            case 2:
+                SubscribeScript<PeakScript>("Peak");
+                break;
+            default:
+                SubscribeScript<MeanScript>("Mean");
+                break;
         }
     }
     EventInfo_I info(1);
     for (auto _ : state)
         Dispatcher::Send<EventId::FuelUpdated>(info);
     Dispatcher::ResetForTests();
+}
+
+// The reference of the mixed lists: the same bodies in the same order, each through a function object.
+void MixedFunctionLoop(benchmark::State& state) {
+    const int classes = static_cast<int>(state.range(1));
+    std::deque<Counter> counters;
+    std::deque<Tally> tallies;
+    std::deque<Peak> peaks;
+    std::deque<Mean> means;
+    std::vector<std::function<void(EventInfo_I&)>> calls;
+    for (int i = 0; i < state.range(0); ++i) {
+        switch (i % classes) {
+            case 0:
+                calls.emplace_back([&c = counters.emplace_back()](EventInfo_I& info) { c.OnEvent(info); });
+                break;
+            case 1:
+                calls.emplace_back([&c = tallies.emplace_back()](EventInfo_I& info) { c.OnEvent(info); });
+                break;
+            case 2:
+                calls.emplace_back([&c = peaks.emplace_back()](EventInfo_I& info) { c.OnEvent(info); });
+                break;
+            default:
+                calls.emplace_back([&c = means.emplace_back()](EventInfo_I& info) { c.OnEvent(info); });
+                break;
+        }
+    }
+    EventInfo_I info(1);
+    for (auto _ : state) {
+        for (auto& call : calls)
+            call(info);
+        benchmark::ClobberMemory();
+    }
 }
 
 // The same members subscribed as delegates: each call goes through the delegate's own indirection.
@@ -153,11 +232,12 @@ void JsonDirectReads(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BusDelivery<CounterScript>)->Name("Bus/local_delivery")->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(MixedDelivery)->Name("Bus/local_delivery_to_mixed_scripts")->Arg(10);
+BENCHMARK(MixedDelivery)->Name("Bus/local_delivery_to_mixed_scripts")->Args({10, 2})->Args({10, 4});
 BENCHMARK(BusDelegateDelivery<CounterScript>)->Name("Bus/local_delivery_to_delegates")->Arg(10);
 BENCHMARK(BusDelivery<Counter>)->Name("Bus/local_delivery_to_plain_members")->Arg(10);
 BENCHMARK(BusDelegateDelivery<Counter>)->Name("Bus/local_delivery_to_plain_delegates")->Arg(10);
 BENCHMARK(FunctionLoop)->Name("PlainLoop/std_function_calls")->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(MixedFunctionLoop)->Name("PlainLoop/std_function_calls_mixed")->Args({10, 2})->Args({10, 4});
 BENCHMARK(JsonPathReads)->Name("Json/two_path_reads");
 BENCHMARK(JsonDirectReads)->Name("Json/two_direct_reads");
 
@@ -165,7 +245,9 @@ int main(int argc, char** argv) {
     const std::vector<bench::Ratio> pairs = {
         {"Bus/local_delivery/1", "PlainLoop/std_function_calls/1"},
         {"Bus/local_delivery/10", "PlainLoop/std_function_calls/10", 1.5},
-        {"Bus/local_delivery_to_mixed_scripts/10", "PlainLoop/std_function_calls/10"},
+        {"Bus/local_delivery_to_mixed_scripts/10/2", "PlainLoop/std_function_calls/10"},
+        {"Bus/local_delivery_to_mixed_scripts/10/2", "PlainLoop/std_function_calls_mixed/10/2", 1.5},
+        {"Bus/local_delivery_to_mixed_scripts/10/4", "PlainLoop/std_function_calls_mixed/10/4", 1.5},
         {"Bus/local_delivery_to_delegates/10", "PlainLoop/std_function_calls/10"},
         {"Bus/local_delivery_to_plain_members/10", "PlainLoop/std_function_calls/10"},
         {"Bus/local_delivery_to_plain_delegates/10", "PlainLoop/std_function_calls/10"},

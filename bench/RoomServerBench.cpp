@@ -1,6 +1,9 @@
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -111,7 +116,8 @@ std::optional<Stamp> ReadStamp(std::span<const std::uint8_t> payload) {
 class Protocol {
 public:
     virtual ~Protocol() = default;
-    virtual std::string Address() const = 0;
+    // Where the clients of a room connect; empty when the server did not start.
+    virtual std::string Address(int room) const = 0;
     // Sent once connected: the greeting and the entry to the room.
     virtual std::vector<engine::rooms::Bytes> Enter(int room) const = 0;
     virtual bool Entered(std::span<const std::uint8_t> packet) const = 0;
@@ -136,7 +142,7 @@ public:
             server_ = std::make_unique<engine::rooms::RoomServerThread>(std::move(started));
     }
 
-    std::string Address() const override { return server_ != nullptr ? server_->Address() : ""; }
+    std::string Address(int) const override { return server_ != nullptr ? server_->Address() : ""; }
     std::vector<engine::rooms::Bytes> Enter(int room) const override {
         using namespace engine::rooms;
         return {
@@ -170,27 +176,44 @@ private:
 };
 
 // A relay that forwards each packet to the others of the sender's room, named by the sender's first packet,
-// and does nothing else: the reference.
+// at once, and does nothing else: the reference. The network library holds at most 4,095 peers on a host, so
+// the relay runs as many hosts as the load needs and the server has threads, each with whole rooms, on a
+// thread and a port of its own.
 class BareProtocol : public Protocol {
 public:
     BareProtocol() {
         enet_initialize();
-        ENetAddress address{ENET_HOST_ANY, 0};
-        relay_ = enet_host_create(&address, static_cast<std::size_t>(load.Clients()) + 8, 2, 0, 0);
-        if (relay_ != nullptr)
-            relaying_ = std::jthread([this](std::stop_token stop) { Relay(stop); });
+        const std::size_t peers = static_cast<std::size_t>(load.Clients()) + 8;
+        const std::size_t hosts =
+            std::max<std::size_t>(static_cast<std::size_t>(load.threads),
+                                  (peers + engine::rooms::NetworkRoomServer::MaxPeerSlots - 1) /
+                                      engine::rooms::NetworkRoomServer::MaxPeerSlots);
+        for (std::size_t i = 0; i < hosts; ++i) {
+            ENetAddress address{ENET_HOST_ANY, 0};
+            auto& relay = *relays_.emplace_back(std::make_unique<Relay>());
+            relay.host = enet_host_create(&address, (peers + hosts - 1) / hosts + 8, 2, 0, 0);
+            if (relay.host == nullptr)
+                return;
+        }
+        for (auto& relay : relays_)
+            relay->thread = std::jthread([&relay = *relay](std::stop_token stop) { relay.Run(stop); });
     }
     ~BareProtocol() override {
-        if (relaying_.joinable()) {
-            relaying_.request_stop();
-            relaying_.join();
+        for (auto& relay : relays_) {
+            if (relay->thread.joinable()) {
+                relay->thread.request_stop();
+                relay->thread.join();
+            }
+            if (relay->host != nullptr)
+                enet_host_destroy(relay->host);
         }
-        if (relay_ != nullptr)
-            enet_host_destroy(relay_);
     }
 
-    std::string Address() const override {
-        return relay_ != nullptr ? "127.0.0.1:" + std::to_string(relay_->address.port) : "";
+    std::string Address(int room) const override {
+        const Relay& relay = *relays_[static_cast<std::size_t>(room) % relays_.size()];
+        return relay.host != nullptr && relay.thread.joinable()
+                   ? "127.0.0.1:" + std::to_string(relay.host->address.port)
+                   : "";
     }
     std::vector<engine::rooms::Bytes> Enter(int room) const override {
         engine::rooms::Bytes named(sizeof room);
@@ -202,45 +225,249 @@ public:
     std::optional<engine::rooms::Bytes> Payload(std::span<const std::uint8_t> packet) const override {
         return engine::rooms::Bytes(packet.begin(), packet.end());
     }
-    std::chrono::nanoseconds ServerCpu() override { return std::chrono::nanoseconds(cpu_.load()); }
-
-private:
-    void Relay(const std::stop_token& stop) {
-        std::unordered_map<ENetPeer*, int> roomOf;
-        std::unordered_map<int, std::vector<ENetPeer*>> members;
-        ENetEvent event;
-        while (!stop.stop_requested()) {
-            for (int r = enet_host_service(relay_, &event, 5); r > 0;
-                 r = enet_host_check_events(relay_, &event)) {
-                if (event.type != ENET_EVENT_TYPE_RECEIVE)
-                    continue;
-                auto found = roomOf.find(event.peer);
-                if (found == roomOf.end()) {
-                    int room = 0;
-                    std::memcpy(&room, event.packet->data, std::min(sizeof room, event.packet->dataLength));
-                    roomOf[event.peer] = room;
-                    members[room].push_back(event.peer);
-                    std::uint8_t entered = 1;
-                    enet_peer_send(event.peer, 0, enet_packet_create(&entered, 1, ENET_PACKET_FLAG_RELIABLE));
-                } else {
-                    for (ENetPeer* member : members[found->second]) {
-                        if (member != event.peer)
-                            enet_peer_send(
-                                member, event.channelID,
-                                enet_packet_create(event.packet->data, event.packet->dataLength,
-                                                   event.packet->flags & ENET_PACKET_FLAG_RELIABLE));
-                    }
-                }
-                enet_packet_destroy(event.packet);
-            }
-            enet_host_flush(relay_);
-            cpu_ = ThreadCpu().count();
-        }
+    std::chrono::nanoseconds ServerCpu() override {
+        std::int64_t used = 0;
+        for (const auto& relay : relays_)
+            used += relay->cpu.load();
+        return std::chrono::nanoseconds(used);
     }
 
-    ENetHost* relay_ = nullptr;
-    std::atomic<std::int64_t> cpu_ = 0;
-    std::jthread relaying_;
+private:
+    struct Relay {
+        ENetHost* host = nullptr;
+        std::atomic<std::int64_t> cpu = 0;
+        std::jthread thread;
+
+        // Each packet leaves for the room's others as soon as it is read, not with the rest of its batch.
+        void Run(const std::stop_token& stop) {
+            std::unordered_map<ENetPeer*, int> roomOf;
+            std::unordered_map<int, std::vector<ENetPeer*>> members;
+            ENetEvent event;
+            while (!stop.stop_requested()) {
+                for (int r = enet_host_service(host, &event, 5); r > 0;
+                     r = enet_host_check_events(host, &event)) {
+                    if (event.type != ENET_EVENT_TYPE_RECEIVE)
+                        continue;
+                    auto found = roomOf.find(event.peer);
+                    if (found == roomOf.end()) {
+                        int room = 0;
+                        std::memcpy(&room, event.packet->data,
+                                    std::min(sizeof room, event.packet->dataLength));
+                        roomOf[event.peer] = room;
+                        members[room].push_back(event.peer);
+                        std::uint8_t entered = 1;
+                        enet_peer_send(event.peer, 0,
+                                       enet_packet_create(&entered, 1, ENET_PACKET_FLAG_RELIABLE));
+                    } else {
+                        for (ENetPeer* member : members[found->second]) {
+                            if (member != event.peer)
+                                enet_peer_send(
+                                    member, event.channelID,
+                                    enet_packet_create(event.packet->data, event.packet->dataLength,
+                                                       event.packet->flags & ENET_PACKET_FLAG_RELIABLE));
+                        }
+                    }
+                    enet_packet_destroy(event.packet);
+                    enet_host_flush(host);
+                }
+                enet_host_flush(host);
+                cpu = ThreadCpu().count();
+            }
+        }
+    };
+
+    std::vector<std::unique_ptr<Relay>> relays_;
+};
+
+// A lossy, slow link between the clients and a server: each datagram either way is dropped at a chance, or
+// held for a delay drawn anew for each, so that datagrams sent close together arrive out of order. A few
+// threads each take the clients of every few rooms on a port of their own, with a socket towards the server
+// for each client, so that the server still tells the clients apart by their address.
+class LossyLink {
+public:
+    struct Options {
+        double dropFraction = 0.02;
+        Clock::duration delayFrom = 2ms;
+        Clock::duration delayTo = 8ms;
+    };
+
+    // At least `threads` threads, and as many as the rooms need for each thread's to share one server
+    // address.
+    LossyLink(const Protocol& server, int threads, const Options& options) : options_(options) {
+        const auto shared = [&](int n) {
+            for (int room = n; room < load.rooms; ++room)
+                if (server.Address(room) != server.Address(room % n))
+                    return false;
+            return true;
+        };
+        while (!shared(threads))
+            ++threads;
+        for (int t = 0; t < threads; ++t)
+            hops_.push_back(std::make_unique<Hop>(server, t, options_));
+        for (auto& hop : hops_)
+            if (hop->port == 0)
+                return;
+        for (auto& hop : hops_)
+            hop->thread = std::jthread([&hop = *hop](std::stop_token stop) { hop.Run(stop); });
+    }
+
+    std::string Address(int room) const {
+        const Hop& hop = *hops_[static_cast<std::size_t>(room) % hops_.size()];
+        return hop.thread.joinable() ? "127.0.0.1:" + std::to_string(hop.port) : "";
+    }
+
+private:
+    static sockaddr_in Loopback(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        return address;
+    }
+
+    struct Hop {
+        // A datagram on its way, sent from `socket`.
+        struct Held {
+            Clock::time_point due;
+            int socket;
+            sockaddr_in to;
+            std::vector<std::uint8_t> bytes;
+            bool operator>(const Held& other) const { return due > other.due; }
+        };
+
+        Hop(const Protocol& server, int index, const Options& options)
+            : options(options),
+              random(static_cast<std::uint32_t>(index) + 1),
+              epoll(epoll_create1(EPOLL_CLOEXEC)) {
+            const std::string address = server.Address(index);
+            if (address.empty())
+                return;
+            serverPort = static_cast<std::uint16_t>(std::stoi(address.substr(address.rfind(':') + 1)));
+            listener = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            sockaddr_in any = Loopback(0);
+            socklen_t length = sizeof any;
+            if (bind(listener, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+                getsockname(listener, reinterpret_cast<sockaddr*>(&any), &length) != 0)
+                return;
+            Watch(listener);
+            port = ntohs(any.sin_port);
+        }
+        ~Hop() {
+            if (thread.joinable()) {
+                thread.request_stop();
+                thread.join();
+            }
+            for (const auto& [client, upstream] : upstreams)
+                close(upstream);
+            if (listener >= 0)
+                close(listener);
+            close(epoll);
+        }
+
+        void Watch(int fd) {
+            epoll_event readable{};
+            readable.events = EPOLLIN;
+            readable.data.fd = fd;
+            epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &readable);
+        }
+
+        // Every datagram waiting on `fd`, each dropped or held.
+        void Read(int fd) {
+            std::array<std::uint8_t, 2048> buffer;
+            for (;;) {
+                sockaddr_in from{};
+                socklen_t length = sizeof from;
+                const ssize_t size = recvfrom(fd, buffer.data(), buffer.size(), 0,
+                                              reinterpret_cast<sockaddr*>(&from), &length);
+                if (size < 0)
+                    return;
+                int to = listener;
+                sockaddr_in toAddress{};
+                if (fd == listener) {
+                    const int key = ntohs(from.sin_port);
+                    auto found = upstreams.find(key);
+                    if (found == upstreams.end()) {
+                        const int upstream = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                        found = upstreams.emplace(key, upstream).first;
+                        clients[upstream] = from;
+                        Watch(upstream);
+                    }
+                    to = found->second;
+                    toAddress = Loopback(serverPort);
+                } else {
+                    toAddress = clients.at(fd);
+                }
+                if (std::uniform_real_distribution<double>(0, 1)(random) < options.dropFraction)
+                    continue;
+                const auto delay = std::uniform_int_distribution<Clock::rep>(options.delayFrom.count(),
+                                                                             options.delayTo.count())(random);
+                held.push_back({Clock::now() + Clock::duration(delay), to, toAddress,
+                                std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + size)});
+                std::push_heap(held.begin(), held.end(), std::greater<>());
+            }
+        }
+
+        void Run(const std::stop_token& stop) {
+            std::array<epoll_event, 256> ready;
+            while (!stop.stop_requested()) {
+                const Clock::time_point now = Clock::now();
+                while (!held.empty() && held.front().due <= now) {
+                    std::pop_heap(held.begin(), held.end(), std::greater<>());
+                    const Held& out = held.back();
+                    sendto(out.socket, out.bytes.data(), out.bytes.size(), 0,
+                           reinterpret_cast<const sockaddr*>(&out.to), sizeof out.to);
+                    held.pop_back();
+                }
+                const Clock::duration wait = std::clamp<Clock::duration>(
+                    held.empty() ? Clock::duration(1ms) : held.front().due - Clock::now(),
+                    Clock::duration::zero(), 1ms);
+                timespec timeout{0, std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count()};
+                const int count =
+                    epoll_pwait2(epoll, ready.data(), static_cast<int>(ready.size()), &timeout, nullptr);
+                for (int k = 0; k < count; ++k)
+                    Read(ready[static_cast<std::size_t>(k)].data.fd);
+            }
+        }
+
+        const Options& options;
+        std::mt19937 random;
+        int epoll;
+        int listener = -1;
+        std::uint16_t serverPort = 0;
+        std::uint16_t port = 0;
+        // By the client's port: the socket that speaks for it to the server; and the client of each.
+        std::unordered_map<int, int> upstreams;
+        std::unordered_map<int, sockaddr_in> clients;
+        std::vector<Held> held;
+        std::jthread thread;
+    };
+
+    Options options_;
+    std::vector<std::unique_ptr<Hop>> hops_;
+};
+
+// A server reached through a lossy link.
+template <class P>
+class Lossy : public Protocol {
+public:
+    Lossy() : link_(server_, ClientThreads, {}) {}
+
+    std::string Address(int room) const override {
+        return server_.Address(room).empty() ? "" : link_.Address(room);
+    }
+    std::vector<engine::rooms::Bytes> Enter(int room) const override { return server_.Enter(room); }
+    bool Entered(std::span<const std::uint8_t> packet) const override { return server_.Entered(packet); }
+    engine::rooms::Bytes Update(const engine::rooms::Bytes& payload) const override {
+        return server_.Update(payload);
+    }
+    std::optional<engine::rooms::Bytes> Payload(std::span<const std::uint8_t> packet) const override {
+        return server_.Payload(packet);
+    }
+    std::chrono::nanoseconds ServerCpu() override { return server_.ServerCpu(); }
+
+private:
+    P server_;
+    LossyLink link_;
 };
 
 // The clients of a share of the rooms, serviced on one thread: they enter, then send on schedule and record
@@ -253,9 +480,9 @@ public:
         : protocol_(protocol), first_(first), epoll_(epoll_create1(EPOLL_CLOEXEC)) {
         ENetAddress target{};
         enet_address_set_host(&target, "127.0.0.1");
-        std::string address = protocol.Address();
-        target.port = static_cast<enet_uint16>(std::stoi(address.substr(address.rfind(':') + 1)));
         for (int i = 0; i < count; ++i) {
+            std::string address = protocol.Address((first + i) / load.perRoom);
+            target.port = static_cast<enet_uint16>(std::stoi(address.substr(address.rfind(':') + 1)));
             ENetHost* host = enet_host_create(nullptr, 1, engine::rooms::net::ChannelCount, 0, 0);
             clients_.push_back({host, enet_host_connect(host, &target, engine::rooms::net::ChannelCount, 0)});
             epoll_event readable{};
@@ -301,6 +528,8 @@ public:
                                      .count());
             if (stamp->number % EventEvery != EventEvery - 1)
                 ++unreliableReceived_;
+            else
+                ++reliableReceived_;
         };
         while (Clock::now() < end) {
             const Clock::time_point now = Clock::now();
@@ -316,8 +545,8 @@ public:
                 engine::rooms::Bytes packet = protocol_.Update(
                     Stamped({due.time_since_epoch().count(), static_cast<std::uint32_t>(id), sent[i]}));
                 Put(clients_[i], packet, reliable);
-                if (!reliable && due >= from)
-                    ++unreliableSent_;
+                if (due >= from)
+                    ++(reliable ? reliableSent_ : unreliableSent_);
                 ++sent[i];
                 next = std::min(next, due + period);
             }
@@ -331,6 +560,8 @@ public:
     const std::vector<double>& Latencies() const { return latencies_; }
     std::int64_t UnreliableSent() const { return unreliableSent_; }
     std::int64_t UnreliableReceived() const { return unreliableReceived_; }
+    std::int64_t ReliableSent() const { return reliableSent_; }
+    std::int64_t ReliableReceived() const { return reliableReceived_; }
 
 private:
     struct Client {
@@ -390,6 +621,8 @@ private:
     std::vector<double> latencies_;
     std::int64_t unreliableSent_ = 0;
     std::int64_t unreliableReceived_ = 0;
+    std::int64_t reliableSent_ = 0;
+    std::int64_t reliableReceived_ = 0;
 };
 
 // The run's load on the server: delivery times (p50 and p99) of what was sent in the measured span, the share
@@ -397,7 +630,7 @@ private:
 template <class P>
 void Stream(benchmark::State& state) {
     P protocol;
-    if (protocol.Address().empty()) {
+    if (protocol.Address(0).empty()) {
         state.SkipWithError("the server did not start");
         return;
     }
@@ -445,10 +678,14 @@ void Stream(benchmark::State& state) {
     std::vector<double> latencies;
     std::int64_t sent = 0;
     std::int64_t received = 0;
+    std::int64_t reliableSent = 0;
+    std::int64_t reliableReceived = 0;
     for (const auto& group : groups) {
         latencies.insert(latencies.end(), group->Latencies().begin(), group->Latencies().end());
         sent += group->UnreliableSent();
         received += group->UnreliableReceived();
+        reliableSent += group->ReliableSent();
+        reliableReceived += group->ReliableReceived();
     }
     if (latencies.empty()) {
         state.SkipWithError("nothing was delivered");
@@ -463,6 +700,9 @@ void Stream(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["unreliable_lost_pct"] =
         expected > 0 ? 100.0 * std::max(0.0, 1.0 - static_cast<double>(received) / expected) : 0.0;
+    const double reliableExpected = static_cast<double>(reliableSent) * (load.perRoom - 1);
+    state.counters["reliable_delivered_pct"] =
+        reliableExpected > 0 ? 100.0 * static_cast<double>(reliableReceived) / reliableExpected : 0.0;
     if constexpr (std::is_same_v<P, RoomProtocol>)
         served = Figures{state.counters["p99_ms"], state.counters["server_cpu_pct"],
                          state.counters["unreliable_lost_pct"]};
@@ -489,6 +729,16 @@ BENCHMARK(Stream<RoomProtocol>)
     ->Iterations(1);
 BENCHMARK(Stream<BareProtocol>)
     ->Name("Rooms/bare_relay_stream")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(Stream<Lossy<RoomProtocol>>)
+    ->Name("Rooms/room_server_stream_lossy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(Stream<Lossy<BareProtocol>>)
+    ->Name("Rooms/bare_relay_stream_lossy")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -546,7 +796,9 @@ int main(int argc, char** argv) {
                                       {{"Rooms/room_server_stream/iterations:1/real_time:p99_ms",
                                         "Rooms/bare_relay_stream/iterations:1/real_time:p99_ms"},
                                        {"Rooms/room_server_stream/iterations:1/real_time:server_cpu_pct",
-                                        "Rooms/bare_relay_stream/iterations:1/real_time:server_cpu_pct"}});
+                                        "Rooms/bare_relay_stream/iterations:1/real_time:server_cpu_pct"},
+                                       {"Rooms/room_server_stream_lossy/iterations:1/real_time:p99_ms",
+                                        "Rooms/bare_relay_stream_lossy/iterations:1/real_time:p99_ms"}});
     PrintAgainstTargets();
     return status;
 }

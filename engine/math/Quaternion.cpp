@@ -83,6 +83,24 @@ Vector3 Quaternion::eulerAngles() const {
     return {WrapDegrees(angleX), WrapDegrees(std::atan2(-r20, r00)), 0.0F};
 }
 
+float Quaternion::eulerY() const {
+    double qx = x;
+    double qy = y;
+    double qz = z;
+    double qw = w;
+    double r10 = 2.0 * (qx * qy + qw * qz);
+    double r11 = qw * qw - qx * qx + qy * qy - qz * qz;
+    double cosX = std::sqrt(r10 * r10 + r11 * r11);
+    if (cosX > kGimbalCosine * (qx * qx + qy * qy + qz * qz + qw * qw)) {
+        double r02 = 2.0 * (qx * qz + qw * qy);
+        double r22 = qw * qw - qx * qx - qy * qy + qz * qz;
+        return WrapDegrees(std::atan2(r02, r22));
+    }
+    double r00 = qw * qw + qx * qx - qy * qy - qz * qz;
+    double r20 = 2.0 * (qx * qz - qw * qy);
+    return WrapDegrees(std::atan2(-r20, r00));
+}
+
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     float sqrMagnitude = axis.sqrMagnitude();
     if (sqrMagnitude < Vector3::kEpsilonNormalSqrt) {

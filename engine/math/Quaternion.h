@@ -22,6 +22,8 @@ struct Quaternion {
     static Quaternion Euler(Vector3 euler) { return Euler(euler.x, euler.y, euler.z); }
     // Each angle in [0, 360); at X = +-90 the whole turn about the vertical goes to Y and Z is 0.
     Vector3 eulerAngles() const;
+    // eulerAngles().y to the bit, for the many who want only the heading: one arc tangent rather than three.
+    float eulerY() const;
 
     static Quaternion AngleAxis(float angle, Vector3 axis);
     // angle in [0, 360]; the axis is right() for no rotation.

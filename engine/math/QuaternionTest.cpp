@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace engine {
 namespace {
 
@@ -100,6 +103,24 @@ TEST(QuaternionTest, EulerAnglesRoundTripNearGimbalLock) {
                     Quaternion q = Quaternion::Euler(sign * (90.0F - offset), y, z);
                     SCOPED_TRACE(testing::Message() << sign * (90.0F - offset) << "," << y << "," << z);
                     ExpectSameRotation(Quaternion::Euler(q.eulerAngles()), q, 0.005F);
+                }
+            }
+        }
+    }
+}
+
+// The heading alone stands in for eulerAngles().y in code whose battles are hashed: it must be the same bits,
+// at the gimbal lock, off it, and for quaternions that are not of unit length.
+TEST(QuaternionTest, EulerYIsTheBitsOfEulerAnglesY) {
+    for (float x : {-90.0F, -89.9999F, -45.0F, 0.0F, 30.0F, 89.999F, 90.0F}) {
+        for (float y = -350.0F; y <= 350.0F; y += 35.0F) {
+            for (float z : {-120.0F, 0.0F, 7.5F, 200.0F}) {
+                for (float length : {1.0F, 0.999F, 1.3F}) {
+                    Quaternion q = Quaternion::Euler(x, y, z);
+                    q = {q.x * length, q.y * length, q.z * length, q.w * length};
+                    SCOPED_TRACE(testing::Message() << x << "," << y << "," << z << " x" << length);
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.eulerY()),
+                              std::bit_cast<std::uint32_t>(q.eulerAngles().y));
                 }
             }
         }

@@ -106,9 +106,10 @@ bool NavMeshWorld::Update(Carve& carve, double now) {
     if (carve.ref != 0) {
         const NavMeshBuildSettings& settings = mesh_->settings;
         const Transform& transform = *obstacle.transform();
-        const bool moved = Vector3::Distance(transform.TransformPoint(obstacle.center()), carve.position) >
-                               settings.obstacleMoveThreshold ||
-                           TurnBetween(transform.eulerAngles().y, carve.yaw) > settings.obstacleTurnThreshold;
+        const bool moved =
+            Vector3::Distance(transform.TransformPoint(obstacle.center()), carve.position) >
+                settings.obstacleMoveThreshold ||
+            TurnBetween(transform.rotation().eulerY(), carve.yaw) > settings.obstacleTurnThreshold;
         const bool stale = carve.version != obstacle.changeVersion() ||
                            (moved && now - carve.at >= settings.obstacleInterval);
         if (wanted && !stale)
@@ -127,7 +128,7 @@ bool NavMeshWorld::Cut(Carve& carve, const NavMeshObstacle& obstacle, double now
     const Vector3 scale = transform.lossyScale();
     const Vector3 half(std::fabs(obstacle.size().x * scale.x) / 2, std::fabs(obstacle.size().y * scale.y) / 2,
                        std::fabs(obstacle.size().z * scale.z) / 2);
-    const float yaw = transform.eulerAngles().y;
+    const float yaw = transform.rotation().eulerY();
     if (!Usable(position, kFarthest) || !Usable(half, kLargestHalfSize) || !std::isfinite(yaw))
         return false;
     // Grown by what an agent needs round it: its radius aside, its height under, its step over.

@@ -144,8 +144,9 @@ void CoroutineRunner::Resume(CoroutineRecord::Slot slot) {
     // Routines started while resuming ran their first step already; they wait for a later pass.
     const size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
-        auto record = records_[i];
-        if (record->finished || record->slot != slot) continue;
+        if (records_[i]->finished || records_[i]->slot != slot) continue;
+        // Held while it runs, which may start routines and so move the list; only the records that run are.
+        const std::shared_ptr<CoroutineRecord> record = records_[i];
         if (!ObjectTable::Find(record->host)) {
             Finish(*record);
             continue;

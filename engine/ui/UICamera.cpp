@@ -130,6 +130,15 @@ bool Touchable(const GameObject& object) {
     return object.GetComponent<UIItem>() != nullptr || object.GetComponent<Button>() != nullptr;
 }
 
+// The object, or the nearest of its parents, that a touch stops at.
+GameObject* TouchableAbove(GameObject& from) {
+    for (GameObject* object = &from; object; object = object->Parent()) {
+        if (Touchable(*object))
+            return object;
+    }
+    return nullptr;
+}
+
 void Press(GameObject& object) {
     for (UIItem* item : object.GetComponents<UIItem>())
         item->Press();
@@ -167,9 +176,10 @@ std::vector<const Widget*> UICamera::WidgetsBackToFront() {
 }
 
 GameObject* UICamera::Raycast(Vector2 screen) {
-    // Only the widgets under the point need their place in the trees.
+    // Only the widgets under the point need their place in the trees, and only those with something to touch
+    // on their way up need their bounds: most of an interface is labels and sprites no touch can stop at.
     const std::vector<PlacedWidget> under = ShownBackToFront([screen](const Widget& widget) {
-        if (!widget.gameObject()->activeInHierarchy())
+        if (!widget.gameObject()->activeInHierarchy() || TouchableAbove(*widget.gameObject()) == nullptr)
             return false;
         const UICamera* camera = FindCameraForLayer(widget.gameObject()->layer());
         if (!camera)
@@ -180,13 +190,7 @@ GameObject* UICamera::Raycast(Vector2 screen) {
         return screen.x >= std::min(a.x, b.x) && screen.x <= std::max(a.x, b.x) &&
                screen.y >= std::min(a.y, b.y) && screen.y <= std::max(a.y, b.y);
     });
-    for (auto it = under.rbegin(); it != under.rend(); ++it) {
-        for (GameObject* object = it->widget->gameObject(); object; object = object->Parent()) {
-            if (Touchable(*object))
-                return object;
-        }
-    }
-    return nullptr;
+    return under.empty() ? nullptr : TouchableAbove(*under.back().widget->gameObject());
 }
 
 std::optional<Vector2> UICamera::TouchPositionOf(const GameObject* object) {

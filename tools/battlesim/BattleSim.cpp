@@ -135,15 +135,20 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-// The server's options with the battle's duration asked for, in a folder of their own beside the texts
-// the server serves with them.
-std::filesystem::path OptionsFor(double seconds, const engine::testing::TempFolder& folder) {
+// The server's options with the battle's duration and room asked for, in a folder of their own beside the
+// texts the server serves with them.
+std::filesystem::path OptionsFor(const SimOptions& sim, const engine::testing::TempFolder& folder) {
     const auto server = std::filesystem::path(engine::Content::Root()) / "server";
     std::ifstream in(server / "options.json");
     nlohmann::ordered_json options = nlohmann::ordered_json::parse(in, nullptr, false);
     if (options.is_discarded() || !options.is_object())
         return {};
-    options["GameData"]["battleDuration"] = seconds;
+    options["GameData"]["battleDuration"] = sim.seconds;
+    if (sim.ships > 0) {
+        options["GameData"]["maxPlayers"] = sim.ships;
+        options["BotSettings"]["minBotCount"] = std::max(sim.ships - sim.players, 0);
+        options["BotSettings"]["maxBotCount"] = std::max(sim.ships - sim.players, 0);
+    }
     folder.Write("options.json", options.dump(2));
     std::error_code error;
     std::filesystem::copy(server / "translations", folder.path() / "translations",
@@ -173,6 +178,12 @@ public:
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
+    // For a battle played frame by frame: the road and the entries, then one frame of every client at a time.
+    bool BeginSteps() { return Begin(); }
+    bool Step() { return Ticked(lockstep_.Tick()); }
+    const std::string& Failure() const { return report_.failure; }
+    engine::testing::Lockstep& Clients() { return lockstep_; }
+
     SimReport Play() {
         const auto started = std::chrono::steady_clock::now();
         Run();
@@ -201,60 +212,17 @@ private:
         if (report_.failure.empty())
             report_.failure = why;
     }
+    bool Failed(const std::string& why) {
+        Fail(why);
+        return false;
+    }
 
+    // Plays the road and the entries, then the battle to its end.
     void Run() {
-        const std::filesystem::path optionsFile = OptionsFor(options_.seconds, serverFolder_);
-        std::string error;
-        if (optionsFile.empty())
-            return Fail("the server's options could not be written");
-        gameserver::ServerOptions serverOptions;
-        serverOptions.authKey = key_;
-        serverOptions.dataDir = serverFolder_.path() / "data";
-        serverOptions.optionsFile = optionsFile;
-        // Every client of the battle calls from the one loopback address, all on the same frame.
-        serverOptions.limits.connectionsPerPeer = serverOptions.limits.workers;
-        std::filesystem::create_directories(serverOptions.dataDir);
-        // The players are past the training battle, into which the tutorials would take new players first.
-        std::ofstream(serverOptions.dataDir / gameserver::GameServer::startProfileFileName)
-            << R"({"CompletedTutorials": {"battleTutorial": true}})";
-        server_ = std::make_unique<gameserver::GameServer>(std::move(serverOptions));
-        if (!server_->Start(error))
-            return Fail("the game server did not start: " + error);
-        rooms_.SetClock([this] { return lockstep_.FrameClockMs(); });
-        // One road at a time, so that the server knows the players in the clients' order, by the same names
-        // every run.
-        for (std::size_t i = 0; i < static_cast<std::size_t>(options_.players); ++i) {
-            if (!AddClient(error))
-                return Fail("client " + std::to_string(i) + " did not start: " + error);
-            if (!Await([&] { return devices_[i].root->RoadCompleted(); }, kRoadFrames,
-                       [&] {
-                           return "client " + std::to_string(i) + "'s road to the hangar did not end, " +
-                                  lockstep_.As(i, [&] { return devices_[i].root->Whereabouts(); });
-                       }))
-                return;
-        }
-        const std::optional<MapId> map = engine::EnumParse<MapId>(options_.map);
-        if (!map || !lockstep_.As(0, [&] { return GameData::allMapsDic->contains(*map); }))
-            return Fail("the server's options have no map '" + options_.map + "'");
-        const std::int64_t battleFrom = lockstep_.FrameClockMs();
-        for (std::size_t i = 0; i < devices_.size(); ++i)
-            if (!Enter(i, *map))
-                return;
-        const auto allSeen = [&] {
-            for (std::size_t i = 0; i < devices_.size(); ++i)
-                if (lockstep_.As(i, VehiclesSeen) < devices_.size())
-                    return false;
-            return true;
-        };
-        if (!Await(allSeen, kSpawnFrames, [&] {
-                std::string seen;
-                for (std::size_t i = 0; i < devices_.size(); ++i)
-                    seen += (i ? ", " : "") + std::to_string(lockstep_.As(i, VehiclesSeen));
-                return "the clients did not all see each other's ships (they see " + seen + ")";
-            }))
+        if (!Begin())
             return;
         const auto endBy =
-            battleFrom + static_cast<std::int64_t>((options_.seconds + kEndGraceSeconds) * 1000);
+            battleFrom_ + static_cast<std::int64_t>((options_.seconds + kEndGraceSeconds) * 1000);
         while (!AllFinished()) {
             if (lockstep_.FrameClockMs() >= endBy)
                 return Fail("the battle had no end " + Seconds(kEndGraceSeconds) + " s after its duration");
@@ -267,6 +235,59 @@ private:
             if (device.endCause != cause)
                 return Fail("the clients' battles ended with different causes");
         report_.endCause = cause;
+    }
+
+    // Plays the road and the entries, until every client sees every player's ship.
+    bool Begin() {
+        const std::filesystem::path optionsFile = OptionsFor(options_, serverFolder_);
+        std::string error;
+        if (optionsFile.empty())
+            return Failed("the server's options could not be written");
+        gameserver::ServerOptions serverOptions;
+        serverOptions.authKey = key_;
+        serverOptions.dataDir = serverFolder_.path() / "data";
+        serverOptions.optionsFile = optionsFile;
+        // Every client of the battle calls from the one loopback address, all on the same frame.
+        serverOptions.limits.connectionsPerPeer = serverOptions.limits.workers;
+        std::filesystem::create_directories(serverOptions.dataDir);
+        // The players are past the training battle, into which the tutorials would take new players first.
+        std::ofstream(serverOptions.dataDir / gameserver::GameServer::startProfileFileName)
+            << R"({"CompletedTutorials": {"battleTutorial": true}})";
+        server_ = std::make_unique<gameserver::GameServer>(std::move(serverOptions));
+        if (!server_->Start(error))
+            return Failed("the game server did not start: " + error);
+        rooms_.SetClock([this] { return lockstep_.FrameClockMs(); });
+        // One road at a time, so that the server knows the players in the clients' order, by the same names
+        // every run.
+        for (std::size_t i = 0; i < static_cast<std::size_t>(options_.players); ++i) {
+            if (!AddClient(error))
+                return Failed("client " + std::to_string(i) + " did not start: " + error);
+            if (!Await([&] { return devices_[i].root->RoadCompleted(); }, kRoadFrames,
+                       [&] {
+                           return "client " + std::to_string(i) + "'s road to the hangar did not end, " +
+                                  lockstep_.As(i, [&] { return devices_[i].root->Whereabouts(); });
+                       }))
+                return false;
+        }
+        const std::optional<MapId> map = engine::EnumParse<MapId>(options_.map);
+        if (!map || !lockstep_.As(0, [&] { return GameData::allMapsDic->contains(*map); }))
+            return Failed("the server's options have no map '" + options_.map + "'");
+        battleFrom_ = lockstep_.FrameClockMs();
+        for (std::size_t i = 0; i < devices_.size(); ++i)
+            if (!Enter(i, *map))
+                return false;
+        const auto allSeen = [&] {
+            for (std::size_t i = 0; i < devices_.size(); ++i)
+                if (lockstep_.As(i, VehiclesSeen) < devices_.size())
+                    return false;
+            return true;
+        };
+        return Await(allSeen, kSpawnFrames, [&] {
+            std::string seen;
+            for (std::size_t i = 0; i < devices_.size(); ++i)
+                seen += (i ? ", " : "") + std::to_string(lockstep_.As(i, VehiclesSeen));
+            return "the clients did not all see each other's ships (they see " + seen + ")";
+        });
     }
 
     bool Ticked(bool ticked) {
@@ -440,9 +461,37 @@ private:
     engine::rooms::RoomServer rooms_;
     engine::testing::Lockstep lockstep_{kFrameSeconds};
     std::vector<Device> devices_;
+    std::int64_t battleFrom_ = 0;
 };
 
 }  // namespace
+
+struct SteppedBattle::Impl {
+    Impl(const SimOptions& options, std::ostream& out) : options(options), battle(this->options, out) {}
+    SimOptions options;
+    Battle battle;
+};
+
+SteppedBattle::SteppedBattle(const SimOptions& options, std::ostream& out)
+    : impl_(std::make_unique<Impl>(options, out)) {}
+
+SteppedBattle::~SteppedBattle() = default;
+
+bool SteppedBattle::Begin() {
+    return impl_->battle.BeginSteps();
+}
+
+bool SteppedBattle::Frame() {
+    return impl_->battle.Step();
+}
+
+const std::string& SteppedBattle::Failure() const {
+    return impl_->battle.Failure();
+}
+
+void SteppedBattle::AsClient(std::size_t client, const std::function<void()>& action) {
+    impl_->battle.Clients().As(client, action);
+}
 
 SimReport RunBattle(const SimOptions& options, std::ostream& out, std::ostream& err) {
     SimReport report = Battle(options, out).Play();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@ struct SimOptions {
     // The battle's duration as the server's options give it; the battle ends by its clock then.
     double seconds = 60;
     std::string map = "scnb_dr_map_01";
+    // The ships the room is filled to with bots; 0 leaves the room as the server's options have it.
+    int ships = 0;
 };
 
 struct PlayerScore {
@@ -43,6 +48,27 @@ struct SimReport {
 // line per kill as it happens, and at the end the scores, the end cause, the state hash and the speed; `err`
 // gets one line when the battle did not end properly.
 SimReport RunBattle(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+// The same battle played frame by frame, for a measure of its frames: Begin plays the road and the entries
+// until every client sees every player's ship, Frame one frame of every client. False once the battle has
+// failed, for the reason Failure gives.
+class SteppedBattle {
+public:
+    SteppedBattle(const SimOptions& options, std::ostream& out);
+    ~SteppedBattle();
+    SteppedBattle(const SteppedBattle&) = delete;
+    SteppedBattle& operator=(const SteppedBattle&) = delete;
+
+    bool Begin();
+    bool Frame();
+    const std::string& Failure() const;
+    // Runs `action` with the client current.
+    void AsClient(std::size_t client, const std::function<void()>& action);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Reads the command line (the words after the program's name). Nothing when the program goes on; else the
 // code it exits with, once `out` holds the help or the version, or `err` one line saying what is wrong.

@@ -196,7 +196,7 @@ void ShipBotController::TurretRotation() {
     const engine::Vector3 d = (aim - turret->position()).normalized();
     const float axis = std::clamp(engine::Vector3::Dot(d, turret->right()), -1.0F, 1.0F);
     shipBotAI->SetTurretAxisControl(axis);
-    const float toAhead = engine::Mathf::DeltaAngle(turret->localEulerAngles().y, 0);
+    const float toAhead = engine::Mathf::DeltaAngle(turret->localRotation().eulerY(), 0);
     float input = 0;
     if (std::abs(axis) <= NO_INPUT) {
         if (TurretCentering()) {

@@ -50,8 +50,7 @@ engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kin
 }
 
 void ZeroLocalXZ(engine::Transform& transform) {
-    engine::Vector3 local = transform.localEulerAngles();
-    transform.SetLocalEulerAngles(engine::Vector3(0, local.y, 0));
+    transform.SetLocalEulerAngles(engine::Vector3(0, transform.localRotation().eulerY(), 0));
 }
 
 }  // namespace
@@ -85,10 +84,10 @@ void ShipController::RotationWeaponTurrets() {
             engine::Quaternion::RotateTowards(weaponTurret->rotation(), desired, speed * dt));
         ZeroLocalXZ(*weaponTurret);
         deltaAngleBetweenWeaponAndTarget =
-            engine::Mathf::DeltaAngle(desired.eulerAngles().y, weaponTurret->eulerAngles().y);
+            engine::Mathf::DeltaAngle(desired.eulerY(), weaponTurret->rotation().eulerY());
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
-        const float localYaw = engine::Mathf::Repeat(weaponTurret->localEulerAngles().y, 360);
+        const float localYaw = engine::Mathf::Repeat(weaponTurret->localRotation().eulerY(), 360);
         // A hull without a shot-ban arc may fire all round.
         const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
                             Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(localYaw);

@@ -116,10 +116,11 @@ engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform&
 engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform& transform,
                                                         engine::Vector3 target, Halvo::Axis axis) {
     engine::Vector3 angles = transform.rotation().eulerAngles();
-    const engine::Vector3 look =
-        engine::Quaternion::LookRotation(target - transform.position(), engine::Vector3::up()).eulerAngles();
+    const engine::Quaternion look =
+        engine::Quaternion::LookRotation(target - transform.position(), engine::Vector3::up());
     const int index = static_cast<int>(axis);
-    angles[index] = look[index];
+    // The turrets turn about the vertical every frame: their heading alone is asked for.
+    angles[index] = axis == Halvo::Axis::Y ? look.eulerY() : look.eulerAngles()[index];
     return engine::Quaternion::Euler(angles);
 }
 

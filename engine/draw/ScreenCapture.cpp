@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -53,6 +54,8 @@ struct State {
     std::string folder;
     // The sprites' pictures by path, read once; null for one that could not be read.
     std::map<std::string, Surface> images;
+    // Those of them without a see-through pixel.
+    std::set<std::string> opaque;
 };
 const bool stateRegistered = RegisterClientState<State>();
 
@@ -173,6 +176,24 @@ cairo_status_t ReadPart(void* closure, unsigned char* out, unsigned int length) 
     return CAIRO_STATUS_SUCCESS;
 }
 
+bool Opaque(cairo_surface_t* image) {
+    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, data + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 4,
+                        sizeof pixel);
+            if ((pixel >> 24U) != 0xFFU)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The PNG picture at a resources path (without ".png"); null, with an error line the first time, when
 // there is none.
 cairo_surface_t* Image(const std::string& path) {
@@ -194,8 +215,14 @@ cairo_surface_t* Image(const std::string& path) {
         Debug::LogError("Sprite picture '" + file + "' is no PNG picture.");
         return nullptr;
     }
+    if (cairo_image_surface_get_format(image.get()) == CAIRO_FORMAT_RGB24 || Opaque(image.get()))
+        Live<State>().opaque.insert(path);
     slot = std::move(image);
     return slot.get();
+}
+
+bool IsOpaqueImage(const std::string& path) {
+    return Image(path) != nullptr && Live<State>().opaque.contains(path);
 }
 
 // A texture's pixels as a picture, rows from the top.
@@ -230,6 +257,23 @@ public:
 
     const std::vector<Item>& items() const { return items_; }
     bool truncated() const { return truncated_; }
+
+    // An opaque picture over the whole screen (a loading page) hides what lies behind it.
+    bool CoversScreen(const ui::Widget& widget) const {
+        const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget);
+        const ui::SpriteDefinition* definition = sprite ? sprite->CurrentSprite() : nullptr;
+        const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
+        if (!definition || !definition->art || !camera || !WithinDepth(*camera, widget) || sprite->color().a < 1)
+            return false;
+        const ui::SpriteArt& art = *definition->art;
+        if (art.image.empty() ? art.fill.a < 1 : !IsOpaqueImage(art.image))
+            return false;
+        const Box box = ToPicture(*camera, widget.WorldBounds());
+        const double slack = scale_;
+        return box.x0 <= slack && box.y0 <= slack && box.x1 >= Screen::width() * scale_ - slack &&
+               box.y1 >= Screen::height() * scale_ - slack;
+    }
+    void Cover(const ui::Widget& widget) { covered_.insert(&widget); }
 
     void Widget(const ui::Widget& widget) {
         const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
@@ -580,8 +624,13 @@ private:
             return;
         Box box;
         std::string text;
+        bool hidden = false;
         for (const ui::Widget* widget : object.GetComponentsInChildren<ui::Widget>()) {
             const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget->gameObject()->layer());
+            if (covered_.contains(widget)) {
+                hidden = true;
+                continue;
+            }
             if (!widget->enabled() || widget->alpha() <= 0 || !camera || !WithinDepth(*camera, *widget))
                 continue;
             box.Encapsulate(ToPicture(*camera, widget->WorldBounds()));
@@ -591,6 +640,8 @@ private:
                     text += (text.empty() ? "" : "\n") + plain;
             }
         }
+        if (box.empty() && hidden)
+            return;
         // A control with nothing shown gets a marker where it is, which is no part of the page.
         if (box.empty()) {
             const Vector3 at = own->WorldToScreenPoint(object.transform()->position());
@@ -803,6 +854,7 @@ private:
 
     cairo_t* cr_;
     double scale_;
+    std::set<const ui::Widget*> covered_;
     std::vector<Item> items_;
     bool truncated_ = false;
     bool listed_;
@@ -840,10 +892,21 @@ Drawn Draw(int scale, const std::string& caption, bool listed) {
     cairo_set_source_rgb(cr.get(), kBackground.r, kBackground.g, kBackground.b);
     cairo_paint(cr.get());
     Painter painter(cr.get(), scale, listed);
-    if (const Camera* camera = Camera::main())
+    const std::vector<const ui::Widget*> widgets = ui::UICamera::WidgetsBackToFront();
+    size_t first = 0;
+    for (size_t i = widgets.size(); i-- > 0;) {
+        if (painter.CoversScreen(*widgets[i])) {
+            first = i;
+            break;
+        }
+    }
+    for (size_t i = 0; i < first; ++i)
+        painter.Cover(*widgets[i]);
+    const Camera* camera = Camera::main();
+    if (camera && (first == 0 && (widgets.empty() || !painter.CoversScreen(*widgets[0]))))
         painter.SceneMeshes(*camera);
-    for (const ui::Widget* widget : ui::UICamera::WidgetsBackToFront())
-        painter.Widget(*widget);
+    for (size_t i = first; i < widgets.size(); ++i)
+        painter.Widget(*widgets[i]);
     for (const ui::Button* button : FindObjectsOfType<ui::Button>())
         painter.Button(*button);
     for (const ui::ToggleButton* toggle : FindObjectsOfType<ui::ToggleButton>())

@@ -19,7 +19,7 @@ struct SpriteArt {
     static constexpr size_t kMaxImage = 256;
     Color fill = Color::white();
     std::string mark;
-    std::string image;
+    std::string image{};
 };
 
 // One sprite of a collection; size is its texture's untrimmed size in pixels; art, when the atlas gives

@@ -6,14 +6,18 @@
 #include <ctime>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Delegate.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Find.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Widget.h"
 #include "game/app/MinimapPicture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
@@ -58,6 +62,19 @@ int TutorialPartsShown() {
     return parts;
 }
 
+// A panel of the interface on its way in or out (the tutor's slides from above the screen).
+bool PanelMoving() {
+    for (const engine::Animation* animation : engine::FindObjectsOfType<engine::Animation>())
+        if (animation->isPlaying() && !animation->clip.loop && animation->GetComponent<engine::ui::Widget>())
+            return true;
+    return false;
+}
+
+std::optional<float> FieldOfView() {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera ? std::optional<float>(camera->fieldOfView()) : std::nullopt;
+}
+
 }  // namespace
 
 void RunPictures::Awake() {
@@ -91,7 +108,7 @@ void RunPictures::Update() {
     else if (parts < tutorialParts_)
         tutorialPartsSettling_ = 0;
     else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
-        Take();
+        StartCoroutine(TakeWhenSettled());
     tutorialParts_ = parts;
     if (nextMinimapAt_ && BattleController::Instance() == nullptr)
         nextMinimapAt_.reset();
@@ -108,7 +125,7 @@ void RunPictures::Update() {
     }
     if (engine::Time::time() >= *nextBattlePictureAt_) {
         nextBattlePictureAt_ = *nextBattlePictureAt_ + BATTLE_PICTURE_SECONDS;
-        Take();
+        StartCoroutine(TakeWhenSettled());
     }
 }
 
@@ -128,7 +145,7 @@ void RunPictures::OnDestroy() {
 
 void RunPictures::OnStatTableChangeVisibility(EventInfo_B& info) {
     if (info.bool1)
-        StartCoroutine(TakeAtEndOfFrame());
+        StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::OnApplicationQuit() {
@@ -137,18 +154,19 @@ void RunPictures::OnApplicationQuit() {
 
 void RunPictures::OnPageChanged(EventInfo_U&) {
     // After every handler of the change: the hangar tutorials' steps hide or show with the page.
-    StartCoroutine(TakeAtEndOfFrame());
+    StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     battleStartedAt_ = engine::Time::time();
     nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
-    StartCoroutine(TakeAtEndOfFrame());
+    StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::OnZoomStateChanged(EventInfo_B&) {
-    Take();
+    // The camera's view narrows or widens over the frames after the change.
+    StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::TakeMinimap() {
@@ -158,8 +176,17 @@ void RunPictures::TakeMinimap() {
                          core::Format("Minimap after {0} s of battle", seconds));
 }
 
-engine::Routine RunPictures::TakeAtEndOfFrame() {
-    co_yield engine::WaitForEndOfFrame{};
+engine::Routine RunPictures::TakeWhenSettled() {
+    std::optional<float> view = FieldOfView();
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + SETTLE_LIMIT_SECONDS;
+    while (true) {
+        co_yield engine::WaitForEndOfFrame{};
+        const std::optional<float> now = FieldOfView();
+        const bool zooming = now && view && !engine::Mathf::Approximately(*now, *view);
+        view = now;
+        if ((!zooming && !PanelMoving()) || engine::Time::realtimeSinceStartupAsDouble() >= until)
+            break;
+    }
     Take();
 }
 

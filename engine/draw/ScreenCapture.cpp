@@ -731,7 +731,7 @@ private:
         const Color color = art.fill * sprite.color();
         cairo_save(cr_);
         constexpr double kPi = std::numbers::pi;
-        const double radius = std::min(box.width(), box.height()) * 0.15;
+        const double radius = std::min(std::min(box.width(), box.height()) * 0.15, 16 * scale_);
         cairo_new_sub_path(cr_);
         cairo_arc(cr_, box.x1 - radius, box.y0 + radius, radius, -kPi / 2, 0);
         cairo_arc(cr_, box.x1 - radius, box.y1 - radius, radius, 0, kPi / 2);

@@ -87,7 +87,11 @@ void RunPictures::Awake() {
 }
 
 void RunPictures::Update() {
-    OnShown(splashShown_, HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed());
+    // The page that loaded behind the splash comes into view as the splash goes.
+    const bool splash = HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed();
+    if (splashShown_ && !splash)
+        StartCoroutine(TakeWhenSettled());
+    OnShown(splashShown_, splash);
     OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);
     // The region window opens without a page change, and shows its pings once the first are in.
     const auto* chooser = engine::FindObjectOfType<Halvo::Loading::ServerChooser>();

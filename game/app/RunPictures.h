@@ -14,7 +14,7 @@ class EventInfo_U;
 namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
-// splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
+// splash comes and goes, when the region window (and its pings, once in), the licence agreement, the key list and a row of it
 // waiting for a key come up, when a hangar tutorial step has shown its parts, in battle when the player's ship
 // appears, at each zoom change (once the view has narrowed or widened), when the score table opens and every
 // ten seconds while the ship sails, and one as the application quits; and the battle from above every ten

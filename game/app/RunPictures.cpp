@@ -31,6 +31,7 @@
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/tutorials/hangar/Tutorial.h"
+#include "game/ui/GUIPager.h"
 
 namespace deepreign {
 namespace {
@@ -89,7 +90,7 @@ void RunPictures::Awake() {
 void RunPictures::Update() {
     // The page that loaded behind the splash comes into view as the splash goes.
     const bool splash = HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed();
-    if (splashShown_ && !splash)
+    if (splashShown_ && !splash && !GUIPager::ActivePageName().empty())
         StartCoroutine(TakeWhenSettled());
     OnShown(splashShown_, splash);
     OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);

@@ -64,6 +64,11 @@ bool OverlapOnScreen(const Box& a, const Box& b, double width, double height) {
     return x1 - x0 > kSlack && y1 - y0 > kSlack;
 }
 
+bool Contains(const Box& outer, const Box& inner) {
+    return inner.x0 >= outer.x0 - kSlack && inner.y0 >= outer.y0 - kSlack && inner.x1 <= outer.x1 + kSlack &&
+           inner.y1 <= outer.y1 + kSlack;
+}
+
 std::string Describe(const Box& box) {
     std::ostringstream text;
     text << "[" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << "]";
@@ -223,6 +228,18 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
             faults.push_back("no button " + pattern + " inside the screen" +
                              (outside.empty() ? "" : " (" + outside + ")"));
     }
+    // Two controls over each other are two pages at once or a page laid out wrong; a control within another
+    // (a toggle round its label's button) is one control.
+    std::vector<const Item*> controls;
+    for (const Item& item : items)
+        if ((item.kind == "button" || item.kind == "toggle") && Inside(item.box, width, height))
+            controls.push_back(&item);
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            if (OverlapOnScreen(controls[i]->box, controls[j]->box, width, height) &&
+                !Contains(controls[i]->box, controls[j]->box) && !Contains(controls[j]->box, controls[i]->box))
+                faults.push_back("buttons " + controls[i]->path + " " + Describe(controls[i]->box) + " and " +
+                                 controls[j]->path + " " + Describe(controls[j]->box) + " overlap");
     std::vector<const Item*> labels;
     for (const Item& item : items)
         if (item.kind == "label")

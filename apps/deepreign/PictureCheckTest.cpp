@@ -79,6 +79,14 @@ TEST(PictureCheckTest, APagePassesOnlyWithItsButtonsShownWithTextsInsideTheScree
          {"labels Hangar2D/MainMenu/lblLevel \"7\" [10, 10, 61, 40] and Hangar2D/MainMenu/lblName \"Ann\" "
           "[60, 10, "
           "160, 40] overlap"}},
+        {"a page over another's buttons",
+         List(armory + ", " + cell + ", " + Button("Hangar2D/Settings/btnOK", "OK", "[150, 520, 300, 590]")),
+         {"buttons Hangar2D/MainMenu/btnArmory [20, 500, 200, 580] and Hangar2D/Settings/btnOK [150, 520, 300, "
+          "590] overlap"}},
+        {"buttons side by side, and a toggle round its label's button",
+         List(armory + ", " + cell + ", " + Button("Hangar2D/MainMenu/btnShop", "Ships", "[200, 500, 300, 580]") +
+              ", " + Button("Hangar2D/Eula/btnText", "I accept", "[320, 120, 390, 180]")),
+         {}},
         {"labels that meet only off the screen",
          List(armory + ", " + cell + ", " + Label("a", "x", "[900, 10, 1100, 40]") + ", " +
               Label("b", "y", "[970, 10, 1000, 40]")),

@@ -4,8 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include <cairo.h>
+
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+#include <memory>
+
+#include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
 
 namespace engine {
@@ -19,7 +25,69 @@ float FromByte(uint8_t value) {
     return static_cast<float>(value) / 255.0F;
 }
 
+constexpr size_t kMaxImageBytes = size_t{16} << 20U;
+constexpr size_t kMaxImagePath = 256;
+
+struct PngBytes {
+    const std::string* data;
+    size_t at = 0;
+};
+
+cairo_status_t ReadPart(void* closure, unsigned char* out, unsigned int length) {
+    auto* bytes = static_cast<PngBytes*>(closure);
+    if (bytes->data->size() - bytes->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, bytes->data->data() + bytes->at, length);
+    bytes->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
+
+std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const std::string& path) {
+    const std::string file = "resources/" + path + ".png";
+    std::string data;
+    if (path.empty() || path.size() > kMaxImagePath || !Content::ReadFile(file, data) || data.size() > kMaxImageBytes) {
+        Debug::LogError("Texture2D: no picture " + file + " for " + name);
+        return nullptr;
+    }
+    PngBytes bytes{&data};
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(
+        cairo_image_surface_create_from_png_stream(&ReadPart, &bytes), &cairo_surface_destroy);
+    const int width = cairo_image_surface_get_width(image.get());
+    const int height = cairo_image_surface_get_height(image.get());
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
+        width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxDocumentPixels) {
+        Debug::LogError("Texture2D: " + file + " for " + name + " is no PNG picture");
+        return nullptr;
+    }
+    // Whatever the file's format, the picture reads as premultiplied ARGB32, rows from the top.
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> argb(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), &cairo_surface_destroy);
+    cairo_t* cr = cairo_create(argb.get());
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(argb.get());
+    const unsigned char* pixels = cairo_image_surface_get_data(argb.get());
+    const int stride = cairo_image_surface_get_stride(argb.get());
+    auto texture = Create(width, height, TextureFormat::RGBA32, false);
+    texture->SetName(name);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, pixels + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 4,
+                        sizeof pixel);
+            const float a = static_cast<float>(pixel >> 24U) / 255.0F;
+            const auto channel = [a, pixel](unsigned shift) {
+                return a > 0 ? static_cast<float>((pixel >> shift) & 0xFFU) / 255.0F / a : 0.0F;
+            };
+            texture->SetPixel(x, height - 1 - y, {channel(16), channel(8), channel(0), a});
+        }
+    }
+    return texture;
+}
 
 std::unique_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, bool mipChain) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
@@ -34,6 +102,13 @@ std::unique_ptr<Texture2D> Texture2D::Parse(const std::string& name, const std::
     if (root.is_discarded() || !root.is_object() || !root.contains("texture"))
         return nullptr;
     const auto& doc = root["texture"];
+    if (doc.is_object() && doc.contains("image")) {
+        if (!doc["image"].is_string()) {
+            Debug::LogError("Texture2D: malformed texture document " + name);
+            return nullptr;
+        }
+        return FromImage(name, doc["image"].get<std::string>());
+    }
     const auto side = [&doc](const char* key) {
         return doc.is_object() && doc.contains(key) && doc[key].is_number_integer() ? doc[key].get<int64_t>()
                                                                                     : 0;

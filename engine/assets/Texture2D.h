@@ -55,10 +55,14 @@ public:
     static std::unique_ptr<Texture2D> Create(int width, int height,
                                              TextureFormat format = TextureFormat::RGBA32,
                                              bool mipChain = true);
-    // A texture document of resources and bundles, one colour over the whole picture:
+    // A texture document of resources and bundles, one colour over the whole picture, or the pixels of a PNG
+    // picture in content/resources named by its path without ".png":
     //     {"texture": {"width": 4, "height": 4, "fill": [1, 1, 1, 1]}}
+    //     {"texture": {"image": "DeepReign/Textures/Images/Maps/minimap_scnb_dr_map_01"}}
     // Null when the text is not one (with an error line naming `name` when it is a malformed one).
     static std::unique_ptr<Texture2D> Parse(const std::string& name, const std::string& text);
+    // The pixels of the PNG picture at a resources path; null, with an error line, when there is none.
+    static std::unique_ptr<Texture2D> FromImage(const std::string& name, const std::string& path);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -21,6 +23,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/assets/Content.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -31,21 +34,34 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
+#include "engine/ui/SpriteFromTexture.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
 
 namespace engine::draw {
 namespace {
 
+using Surface = std::shared_ptr<cairo_surface_t>;
+
 struct State {
     std::string folder;
+    // The sprites' pictures by path, read once; null for one that could not be read.
+    std::map<std::string, Surface> images;
+    // Those of them without a see-through pixel.
+    std::set<std::string> opaque;
 };
 const bool stateRegistered = RegisterClientState<State>();
+
+// A picture file larger than these is no sprite's.
+constexpr size_t kMaxImageBytes = size_t{4} << 20U;
+constexpr int kMaxImageSide = 4096;
 
 // Past this a picture would take gigabytes.
 constexpr int kMaxSide = 16384;
@@ -146,6 +162,92 @@ std::string Bounded(const std::string& text) {
     return CutAtCharacter(text, kMaxItemText);
 }
 
+struct PngBytes {
+    const std::string* data;
+    size_t at = 0;
+};
+
+cairo_status_t ReadPart(void* closure, unsigned char* out, unsigned int length) {
+    auto* bytes = static_cast<PngBytes*>(closure);
+    if (bytes->data->size() - bytes->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, bytes->data->data() + bytes->at, length);
+    bytes->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool Opaque(cairo_surface_t* image) {
+    if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, data + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 4,
+                        sizeof pixel);
+            if ((pixel >> 24U) != 0xFFU)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The PNG picture at a resources path (without ".png"); null, with an error line the first time, when
+// there is none.
+cairo_surface_t* Image(const std::string& path) {
+    auto& images = Live<State>().images;
+    if (auto found = images.find(path); found != images.end())
+        return found->second.get();
+    Surface& slot = images[path];
+    std::string data;
+    const std::string file = "resources/" + path + ".png";
+    if (!Content::ReadFile(file, data) || data.size() > kMaxImageBytes) {
+        Debug::LogError("Sprite picture '" + file + "' not read.");
+        return nullptr;
+    }
+    PngBytes bytes{&data};
+    Surface image(cairo_image_surface_create_from_png_stream(&ReadPart, &bytes), &cairo_surface_destroy);
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_width(image.get()) > kMaxImageSide ||
+        cairo_image_surface_get_height(image.get()) > kMaxImageSide) {
+        Debug::LogError("Sprite picture '" + file + "' is no PNG picture.");
+        return nullptr;
+    }
+    if (cairo_image_surface_get_format(image.get()) == CAIRO_FORMAT_RGB24 || Opaque(image.get()))
+        Live<State>().opaque.insert(path);
+    slot = std::move(image);
+    return slot.get();
+}
+
+bool IsOpaqueImage(const std::string& path) {
+    return Image(path) != nullptr && Live<State>().opaque.contains(path);
+}
+
+// A texture's pixels as a picture, rows from the top.
+Surface TexturePicture(const Texture2D& texture) {
+    Surface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, texture.width(), texture.height()),
+                    &cairo_surface_destroy);
+    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    unsigned char* data = cairo_image_surface_get_data(picture.get());
+    const int stride = cairo_image_surface_get_stride(picture.get());
+    for (int y = 0; y < texture.height(); ++y) {
+        for (int x = 0; x < texture.width(); ++x) {
+            const Color c = texture.GetPixel(x, texture.height() - 1 - y);
+            const double a = Clamp01(c.a);
+            const auto channel = [a](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * a * 255)); };
+            const uint32_t pixel = static_cast<uint32_t>(std::lround(a * 255)) << 24U | channel(c.r) << 16U |
+                                   channel(c.g) << 8U | channel(c.b);
+            std::memcpy(data + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 4, &pixel,
+                        sizeof pixel);
+        }
+    }
+    cairo_surface_mark_dirty(picture.get());
+    return picture;
+}
+
 // Each widget is drawn through the interface camera that renders its layer; widgets of layers that no
 // camera renders are not drawn.
 class Painter {
@@ -155,6 +257,23 @@ public:
 
     const std::vector<Item>& items() const { return items_; }
     bool truncated() const { return truncated_; }
+
+    // An opaque picture over the whole screen (a loading page) hides what lies behind it.
+    bool CoversScreen(const ui::Widget& widget) const {
+        const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget);
+        const ui::SpriteDefinition* definition = sprite ? sprite->CurrentSprite() : nullptr;
+        const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
+        if (!definition || !definition->art || !camera || !WithinDepth(*camera, widget) || sprite->color().a < 1)
+            return false;
+        const ui::SpriteArt& art = *definition->art;
+        if (art.image.empty() ? art.fill.a < 1 : !IsOpaqueImage(art.image))
+            return false;
+        const Box box = ToPicture(*camera, widget.WorldBounds());
+        const double slack = scale_;
+        return box.x0 <= slack && box.y0 <= slack && box.x1 >= Screen::width() * scale_ - slack &&
+               box.y1 >= Screen::height() * scale_ - slack;
+    }
+    void Cover(const ui::Widget& widget) { covered_.insert(&widget); }
 
     void Widget(const ui::Widget& widget) {
         const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
@@ -167,6 +286,13 @@ public:
         } else if (box.empty()) {
             return;
         } else if (auto* sprite = dynamic_cast<const ui::Sprite*>(&widget)) {
+            const auto* fromTexture = widget.gameObject()->GetComponent<ui::SpriteFromTexture>();
+            if (const Texture2D* texture = fromTexture ? fromTexture->builtTexture() : nullptr) {
+                if (const Surface picture = TexturePicture(*texture))
+                    Picture(picture.get(), box, sprite->color());
+                Record("sprite", *widget.transform(), {}, box, true, std::nullopt, texture->name());
+                return;
+            }
             const ui::SpriteDefinition* definition = sprite->CurrentSprite();
             const ui::SpriteArt* art = definition && definition->art ? &*definition->art : nullptr;
             const bool frame = !art && dynamic_cast<const ui::SlicedSprite*>(sprite) != nullptr;
@@ -196,7 +322,7 @@ public:
                          [](const Mesh& a, const Mesh& b) { return a.depth > b.depth; });
         for (const Mesh& mesh : meshes) {
             for (const Face& face : mesh.faces)
-                Fill(face, mesh.color, camera.farClipPlane());
+                Fill(face, camera.farClipPlane());
             Record("mesh", *mesh.renderer->transform(), {}, mesh.box, true, mesh.depth);
         }
     }
@@ -219,13 +345,14 @@ public:
 private:
     struct Face {
         std::vector<Vector2> corners;
-        // Along the camera's view, on average, and how much the face looks up.
+        // Along the camera's view, on average, and how much light the face catches (1 at most).
         double depth = 0;
-        double up = 0;
+        double light = 1;
+        Color color;
+        bool edged = true;
     };
     struct Mesh {
         const MeshRenderer* renderer = nullptr;
-        Color color;
         double depth = 0;
         Box box;
         std::vector<Face> faces;
@@ -257,7 +384,101 @@ private:
         return kept;
     }
 
+    // Onto the picture, cut at the near and far planes; false when nothing of it is left.
+    bool Flatten(const Camera& camera, std::vector<Vector3> polygon, Face& face, Mesh& mesh) const {
+        const float nearPlane = camera.nearClipPlane();
+        const float farPlane = camera.farClipPlane();
+        polygon = Cut(polygon, nearPlane, [nearPlane](const Vector3& v) { return v.z >= nearPlane; });
+        polygon = Cut(polygon, farPlane, [farPlane](const Vector3& v) { return v.z <= farPlane; });
+        if (polygon.size() < 3)
+            return false;
+        const double height = Screen::height();
+        for (const Vector3& v : polygon) {
+            const Vector3 screen = camera.WorldToScreenPoint(camera.CameraToWorldPoint(v));
+            const Vector2 at(static_cast<float>(screen.x * scale_), static_cast<float>((height - screen.y) * scale_));
+            face.corners.push_back(at);
+            face.depth += v.z / static_cast<double>(polygon.size());
+            mesh.box = mesh.faces.empty() && face.corners.size() == 1
+                           ? Box{at.x, at.y, at.x, at.y}
+                           : Box{std::min<double>(mesh.box.x0, at.x), std::min<double>(mesh.box.y0, at.y),
+                                 std::max<double>(mesh.box.x1, at.x), std::max<double>(mesh.box.y1, at.y)};
+        }
+        return true;
+    }
+
+    // Keeps a mesh that shows on the picture.
+    void Keep(Mesh&& mesh, std::vector<Mesh>& meshes) const {
+        const Box screen{0, 0, Screen::width() * scale_, Screen::height() * scale_};
+        if (mesh.faces.empty() || mesh.box.x1 < screen.x0 || mesh.box.x0 > screen.x1 || mesh.box.y1 < screen.y0 ||
+            mesh.box.y0 > screen.y1)
+            return;
+        meshes.push_back(std::move(mesh));
+    }
+
+    // A model drawn in its renderer's mesh box (which the rest of the engine takes for the mesh), each triangle
+    // shaded by how it faces the light. Its parts stand on one another, as a ship's do, and a camera above
+    // them sees the lower ones covered by those on top: lower parts first, parts at one height far ones
+    // first; within a convex part only the faces turned to the camera show.
+    void ProjectModel(const Camera& camera, const MeshRenderer& renderer, const engine::Mesh& model,
+                      std::vector<Mesh>& meshes) const {
+        const Bounds& box = renderer.meshBounds();
+        const Vector3 modelSize = model.bounds.size();
+        const auto fit = [](float boxSide, float modelSide) { return modelSide > 0 ? boxSide / modelSide : 1.0F; };
+        const Vector3 stretch(fit(box.size().x, modelSize.x), fit(box.size().y, modelSize.y),
+                              fit(box.size().z, modelSize.z));
+        const Transform& transform = *renderer.transform();
+        const auto place = [&](Vector3 point) {
+            return transform.TransformPoint(box.center() + Vector3::Scale(point - model.bounds.center(), stretch));
+        };
+        const Color tint = MeshColor(renderer, Color::white());
+        const Vector3 light = Vector3(-0.4F, 1.0F, -0.3F).normalized();
+        const Vector3 eye = camera.transform()->position();
+        struct Part {
+            const MeshPart* part;
+            double base;
+            double depth;
+        };
+        std::vector<Part> order;
+        for (const MeshPart& part : model.parts) {
+            const Vector3 centre = camera.WorldToCameraPoint(place(part.bounds.center()));
+            order.push_back({&part, part.bounds.min().y, centre.z});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Part& a, const Part& b) {
+            return a.base != b.base ? a.base < b.base : a.depth > b.depth;
+        });
+        Mesh mesh{&renderer, -Mathf::Infinity, {}, {}};
+        for (const Part& part : order) {
+            for (const MeshTriangle& triangle : part.part->triangles) {
+                Vector3 world[3];
+                std::vector<Vector3> polygon;
+                for (int k = 0; k < 3; ++k) {
+                    world[k] = place(triangle.corners[k]);
+                    polygon.push_back(camera.WorldToCameraPoint(world[k]));
+                    mesh.depth = std::max<double>(mesh.depth, polygon.back().z);
+                }
+                const Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
+                const Vector3 toEye = camera.orthographic() ? camera.transform()->forward() * -1.0F : eye - world[0];
+                if (normal.sqrMagnitude() <= 0 || Vector3::Dot(normal, toEye) <= 0)
+                    continue;
+                Face face;
+                face.light = 0.45 + 0.55 * std::max(0.0F, Vector3::Dot(normal.normalized(), light));
+                face.color = triangle.color * tint;
+                face.edged = false;
+                if (Flatten(camera, std::move(polygon), face, mesh))
+                    mesh.faces.push_back(std::move(face));
+            }
+        }
+        if (std::isfinite(mesh.depth) && mesh.depth > camera.nearClipPlane())
+            Keep(std::move(mesh), meshes);
+    }
+
     void Project(const Camera& camera, const MeshRenderer& renderer, std::vector<Mesh>& meshes) const {
+        if (const auto* filter = renderer.gameObject()->GetComponent<MeshFilter>()) {
+            if (const engine::Mesh* model = filter->sharedMesh()) {
+                ProjectModel(camera, renderer, *model, meshes);
+                return;
+            }
+        }
         const Bounds& bounds = renderer.meshBounds();
         const Vector3 size = bounds.size();
         // A box with no area has nothing to show.
@@ -282,8 +503,8 @@ private:
             nearest >= farPlane)
             return;
         const Vector3 axes[3] = {transform.right(), transform.up(), transform.forward()};
-        Mesh mesh{&renderer, MeshColor(renderer), farthest, {}, {}};
-        const double height = Screen::height();
+        const Color color = MeshColor(renderer, kMeshColor);
+        Mesh mesh{&renderer, farthest, {}, {}};
         for (int f = 0; f < 6; ++f) {
             const bool positive = (f & 1) != 0;
             const Vector3 normal = camera.WorldToCameraPoint(camera.transform()->position() +
@@ -297,36 +518,19 @@ private:
             const float facing = camera.orthographic() ? normal.z : Vector3::Dot(normal, centre);
             if (facing >= 0)
                 continue;
-            polygon = Cut(polygon, nearPlane, [nearPlane](const Vector3& v) { return v.z >= nearPlane; });
-            polygon = Cut(polygon, farPlane, [farPlane](const Vector3& v) { return v.z <= farPlane; });
-            if (polygon.size() < 3)
-                continue;
             Face face;
-            face.up = Vector3::Dot(axes[kFaceAxis[f]] * (positive ? 1.0F : -1.0F), Vector3::up());
-            for (const Vector3& v : polygon) {
-                const Vector3 screen = camera.WorldToScreenPoint(camera.CameraToWorldPoint(v));
-                const Vector2 at(static_cast<float>(screen.x * scale_),
-                                 static_cast<float>((height - screen.y) * scale_));
-                face.corners.push_back(at);
-                face.depth += v.z / static_cast<double>(polygon.size());
-                mesh.box =
-                    mesh.faces.empty() && face.corners.size() == 1
-                        ? Box{at.x, at.y, at.x, at.y}
-                        : Box{std::min<double>(mesh.box.x0, at.x), std::min<double>(mesh.box.y0, at.y),
-                              std::max<double>(mesh.box.x1, at.x), std::max<double>(mesh.box.y1, at.y)};
-            }
-            mesh.faces.push_back(std::move(face));
+            // Faces looking up catch more light.
+            face.light = 0.8 + 0.2 * Vector3::Dot(axes[kFaceAxis[f]] * (positive ? 1.0F : -1.0F), Vector3::up());
+            face.color = color;
+            if (Flatten(camera, std::move(polygon), face, mesh))
+                mesh.faces.push_back(std::move(face));
         }
-        const Box screen{0, 0, Screen::width() * scale_, Screen::height() * scale_};
-        if (mesh.faces.empty() || mesh.box.x1 < screen.x0 || mesh.box.x0 > screen.x1 ||
-            mesh.box.y1 < screen.y0 || mesh.box.y0 > screen.y1)
-            return;
-        meshes.push_back(std::move(mesh));
+        Keep(std::move(mesh), meshes);
     }
 
-    static Color MeshColor(const MeshRenderer& renderer) {
+    static Color MeshColor(const MeshRenderer& renderer, Color none) {
         const Material* material = renderer.material();
-        return material && material->HasProperty(kMainColor) ? material->GetColor(kMainColor) : kMeshColor;
+        return material && material->HasProperty(kMainColor) ? material->GetColor(kMainColor) : none;
     }
 
     // Keeps the part of a polygon on the picture's side of one edge of a frame around it: `axis` 0 cuts at
@@ -348,10 +552,11 @@ private:
         return kept;
     }
 
-    void Fill(const Face& face, Color color, float farPlane) {
-        // Fades with distance, the farthest a quarter as bright; faces looking up catch more light.
+    void Fill(const Face& face, float farPlane) {
+        // Fades with distance, the farthest a quarter as bright.
         const double reach = std::max(1.0F, farPlane) / 3.0;
-        const double shade = (0.25 + 0.75 / (1 + std::max(0.0, face.depth) / reach)) * (0.8 + 0.2 * face.up);
+        const double shade = (0.25 + 0.75 / (1 + std::max(0.0, face.depth) / reach)) * face.light;
+        const Color color = face.color;
         // A face far wider than the picture (the sea seen through a narrow view) is cut to a frame round
         // the picture first: the drawing's fixed-point coordinates wrap a few million pixels out.
         const auto width = static_cast<float>(Screen::width() * scale_);
@@ -371,8 +576,10 @@ private:
         cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade,
                               Clamp01(color.b) * shade, 1);
         cairo_fill_preserve(cr_);
-        cairo_set_source_rgba(cr_, 0, 0, 0, 0.25);
-        cairo_set_line_width(cr_, scale_);
+        // A box's faces are outlined; a model's triangles only close the hairline seams between them.
+        if (face.edged)
+            cairo_set_source_rgba(cr_, 0, 0, 0, 0.25);
+        cairo_set_line_width(cr_, face.edged ? scale_ : 0.5 * scale_);
         cairo_stroke(cr_);
         cairo_restore(cr_);
     }
@@ -417,8 +624,13 @@ private:
             return;
         Box box;
         std::string text;
+        bool hidden = false;
         for (const ui::Widget* widget : object.GetComponentsInChildren<ui::Widget>()) {
             const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget->gameObject()->layer());
+            if (covered_.contains(widget)) {
+                hidden = true;
+                continue;
+            }
             if (!widget->enabled() || widget->alpha() <= 0 || !camera || !WithinDepth(*camera, *widget))
                 continue;
             box.Encapsulate(ToPicture(*camera, widget->WorldBounds()));
@@ -428,6 +640,8 @@ private:
                     text += (text.empty() ? "" : "\n") + plain;
             }
         }
+        if (box.empty() && hidden)
+            return;
         // A control with nothing shown gets a marker where it is, which is no part of the page.
         if (box.empty()) {
             const Vector3 at = own->WorldToScreenPoint(object.transform()->position());
@@ -477,12 +691,47 @@ private:
         cairo_restore(cr_);
     }
 
-    // The atlas's stand-in for the sprite's picture, tinted by the widget's colour as a texture would be.
+    // A picture stretched over the box, tinted by `tint` as a texture is.
+    void Picture(cairo_surface_t* picture, const Box& box, Color tint) {
+        const int width = cairo_image_surface_get_width(picture);
+        const int height = cairo_image_surface_get_height(picture);
+        if (width <= 0 || height <= 0)
+            return;
+        cairo_save(cr_);
+        cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+        cairo_clip(cr_);
+        cairo_translate(cr_, box.x0, box.y0);
+        cairo_scale(cr_, box.width() / width, box.height() / height);
+        cairo_push_group(cr_);
+        cairo_set_source_surface(cr_, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+        cairo_paint(cr_);
+        if (tint.r < 1 || tint.g < 1 || tint.b < 1) {
+            cairo_set_operator(cr_, CAIRO_OPERATOR_MULTIPLY);
+            cairo_set_source_rgb(cr_, Clamp01(tint.r), Clamp01(tint.g), Clamp01(tint.b));
+            cairo_paint(cr_);
+            // The tint keeps the picture's own shape.
+            cairo_set_operator(cr_, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(cr_, picture, 0, 0);
+            cairo_paint(cr_);
+        }
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, Clamp01(tint.a));
+        cairo_restore(cr_);
+    }
+
+    // The atlas's picture of the sprite, or its stand-in, tinted by the widget's colour as a texture would be.
     void Art(const ui::Sprite& sprite, const ui::SpriteArt& art, const Box& box) {
+        if (!art.image.empty()) {
+            if (cairo_surface_t* picture = Image(art.image)) {
+                Picture(picture, box, sprite.color());
+                return;
+            }
+        }
         const Color color = art.fill * sprite.color();
         cairo_save(cr_);
         constexpr double kPi = std::numbers::pi;
-        const double radius = std::min(box.width(), box.height()) * 0.15;
+        const double radius = std::min(std::min(box.width(), box.height()) * 0.15, 16 * scale_);
         cairo_new_sub_path(cr_);
         cairo_arc(cr_, box.x1 - radius, box.y0 + radius, radius, -kPi / 2, 0);
         cairo_arc(cr_, box.x1 - radius, box.y1 - radius, radius, 0, kPi / 2);
@@ -605,6 +854,7 @@ private:
 
     cairo_t* cr_;
     double scale_;
+    std::set<const ui::Widget*> covered_;
     std::vector<Item> items_;
     bool truncated_ = false;
     bool listed_;
@@ -627,10 +877,8 @@ void Caption(cairo_t* cr, double scale, const std::string& caption) {
     cairo_restore(cr);
 }
 
-using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
 struct Drawn {
-    Surface surface{nullptr, &cairo_surface_destroy};
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface{nullptr, &cairo_surface_destroy};
     std::vector<Item> items;
     bool truncated = false;
 };
@@ -644,10 +892,21 @@ Drawn Draw(int scale, const std::string& caption, bool listed) {
     cairo_set_source_rgb(cr.get(), kBackground.r, kBackground.g, kBackground.b);
     cairo_paint(cr.get());
     Painter painter(cr.get(), scale, listed);
-    if (const Camera* camera = Camera::main())
+    const std::vector<const ui::Widget*> widgets = ui::UICamera::WidgetsBackToFront();
+    size_t first = 0;
+    for (size_t i = widgets.size(); i-- > 0;) {
+        if (painter.CoversScreen(*widgets[i])) {
+            first = i;
+            break;
+        }
+    }
+    for (size_t i = 0; i < first; ++i)
+        painter.Cover(*widgets[i]);
+    const Camera* camera = Camera::main();
+    if (camera && (first == 0 && (widgets.empty() || !painter.CoversScreen(*widgets[0]))))
         painter.SceneMeshes(*camera);
-    for (const ui::Widget* widget : ui::UICamera::WidgetsBackToFront())
-        painter.Widget(*widget);
+    for (size_t i = first; i < widgets.size(); ++i)
+        painter.Widget(*widgets[i]);
     for (const ui::Button* button : FindObjectsOfType<ui::Button>())
         painter.Button(*button);
     for (const ui::ToggleButton* toggle : FindObjectsOfType<ui::ToggleButton>())
@@ -724,7 +983,7 @@ void ScreenCapture::ReadPixels(Texture2D& texture) {
     const int width = std::min(texture.width(), Screen::width());
     const int height = std::min(texture.height(), Screen::height());
     const Drawn drawn = Draw(1, {}, false);
-    const Surface& surface = drawn.surface;
+    const auto& surface = drawn.surface;
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         Debug::LogError(std::string("Screen pixels not read: ") +
                         cairo_status_to_string(cairo_surface_status(surface.get())) + ".");

@@ -9,14 +9,16 @@ class Texture2D;
 namespace engine::draw {
 
 // The screen as a PNG picture. When the scene has a main camera, the scene is drawn first as that camera
-// sees it: each enabled mesh renderer of a layer it renders as its mesh box, the faces turned to the camera
-// cut at the near and far planes, far meshes first (by their farthest corner), shaded lighter the nearer
-// they are. Then the interface, each widget as the enabled interface camera that renders its layer sees it:
-// the widgets of the loaded scenes from back to front (sorting order, then depth, then their order in the
-// tree); a sprite whose atlas gives it a stand-in picture as that picture tinted by its colour, other sprites
-// as rectangles in their colour with their sprite name, sliced sprites as frames, labels as their text in
-// their colour and size, buttons outlined with their state. Widgets of a layer that no enabled camera renders
-// are not drawn.
+// sees it: each enabled mesh renderer of a layer it renders as the model its mesh filter names (see Meshes),
+// fitted to the renderer's mesh box, or else as its mesh box, the faces turned to the camera cut at the near
+// and far planes, far meshes first (by their farthest corner), shaded lighter the nearer they are. Then the
+// interface, each widget as the enabled interface camera that renders its layer sees it: the widgets of the
+// loaded scenes from back to front (sorting order, then depth, then their order in the tree); a sprite whose
+// atlas gives it a picture (a PNG file, or a stand-in of a fill and a mark) as that picture tinted by its
+// colour, a sprite built from a texture as the texture's pixels, other sprites as rectangles in their colour
+// with their sprite name, sliced sprites as frames, labels as their text in their colour and size, buttons
+// outlined with their state. Widgets of a layer that no enabled camera renders are not drawn; an opaque
+// picture over the whole screen hides the scene and the widgets behind it, which are neither drawn nor listed.
 class ScreenCapture {
 public:
     ScreenCapture() = delete;

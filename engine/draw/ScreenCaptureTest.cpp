@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "engine/app/Screen.h"
+#include "engine/assets/Content.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
@@ -519,6 +521,115 @@ TEST_F(SceneCaptureTest, OnlyWhatTheMainCameraRendersIsDrawnAndTheInterfaceGoesO
     camera->gameObject()->SetTag("Untagged");
     EXPECT_TRUE(Meshes(ItemsOf(folder_.path() / (Capture("untagged.png"), "untagged.png"))).empty())
         << "without a main camera the scene is not drawn";
+}
+
+
+// A content folder of the test's own, in place of the title's, while it lives.
+class OwnContent {
+public:
+    OwnContent() : saved_(Content::Root()) { Content::SetRoot(folder_.path().string()); }
+    ~OwnContent() { Content::SetRoot(saved_); }
+    std::filesystem::path Path(const std::string& relative) const {
+        const std::filesystem::path path = folder_.path() / relative;
+        std::filesystem::create_directories(path.parent_path());
+        return path;
+    }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::ofstream(Path(relative), std::ios::binary) << text;
+    }
+
+private:
+    std::string saved_;
+    testing::TempFolder folder_{"capture-content"};
+};
+
+// An OBJ box whose faces are wound to point out of it, as the models' parts are.
+std::string ObjBox(const std::string& name, const std::string& material, Vector3 min, Vector3 max, int first) {
+    std::string text = "o " + name + "\nusemtl " + material + "\n";
+    for (int i = 0; i < 8; ++i)
+        text += "v " + std::to_string(i & 1 ? max.x : min.x) + " " + std::to_string(i & 2 ? max.y : min.y) + " " +
+                std::to_string(i & 4 ? max.z : min.z) + "\n";
+    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    const Vector3 centre = (min + max) * 0.5F;
+    for (const auto& face : faces) {
+        const auto corner = [&](int k) {
+            return Vector3(k & 1 ? max.x : min.x, k & 2 ? max.y : min.y, k & 4 ? max.z : min.z);
+        };
+        const Vector3 a = corner(face[0]), b = corner(face[1]), c = corner(face[2]);
+        const bool outward = Vector3::Dot(Vector3::Cross(b - a, c - a), (a + c) * 0.5F - centre) > 0;
+        const int order[4] = {face[0], outward ? face[1] : face[3], face[2], outward ? face[3] : face[1]};
+        text += "f";
+        for (int k : order)
+            text += " " + std::to_string(first + k);
+        text += "\n";
+    }
+    return text;
+}
+
+// A tower at the far end of a deck, seen from above and in front: its face stands nearer than the deck behind
+// it, though its middle lies further off than the deck's.
+TEST_F(SceneCaptureTest, AModelsPartsAreDrawnAsItsShapeEachStandingOnThoseBelow) {
+    OwnContent content;
+    content.Write("resources/Models/Ship.mtl", "newmtl deck\nKd 0 0 1\nnewmtl tower\nKd 1 0 0\n");
+    content.Write("resources/Models/Ship.obj", "mtllib Ship.mtl\n" + ObjBox("deck", "deck", {-5, 0, -5}, {5, 1, 5}, 1) +
+                                                   ObjBox("tower", "tower", {-1, 1, 3}, {1, 3, 5}, 9));
+    camera->transform()->SetPosition({0, 10, -10});
+    camera->transform()->LookAt({0, 0, 2});
+    MeshRenderer* ship = MakeBox("Ship", {0, 0, 0}, {10, 3, 10}, Color(1, 1, 1));
+    ship->SetMeshBounds(Bounds({0, 1.5F, 0}, {10, 3, 10}));
+    ship->gameObject()->AddComponent<MeshFilter>()->SetMesh("Models/Ship");
+
+    const Picture picture = Capture("model.png");
+    ASSERT_TRUE(picture.valid());
+    const Vector3 towerFace = camera->WorldToScreenPoint({0, 2, 3});
+    const Vector3 deckFront = camera->WorldToScreenPoint({0, 1, -3});
+    const Vector3 beside = camera->WorldToScreenPoint({12, 0, 0});
+    EXPECT_TRUE(Reddish(picture.At(static_cast<int>(towerFace.x), 100 - static_cast<int>(towerFace.y))))
+        << "the tower over the deck behind it";
+    EXPECT_TRUE(Bluish(picture.At(static_cast<int>(deckFront.x), 100 - static_cast<int>(deckFront.y))));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(beside.x), 100 - static_cast<int>(beside.y)), kBackground))
+        << "a ship's shape, not its box";
+    const std::vector<nlohmann::json> meshes = Meshes(ItemsOf(folder_.path() / "model.png"));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]["path"], "Ship");
+}
+
+// A loading page's picture over the whole screen: what it covers is neither drawn nor listed.
+TEST_F(SceneCaptureTest, AnOpaquePictureOverTheWholeScreenHidesWhatLiesBehindIt) {
+    OwnContent content;
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> white(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4), &cairo_surface_destroy);
+    cairo_t* cr = cairo_create(white.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(white.get(), content.Path("resources/Pictures/White.png").c_str()),
+              CAIRO_STATUS_SUCCESS);
+    ui::SpriteArt art;
+    art.image = "Pictures/White";
+    ui::SpriteCollections::Register(ui::SpriteCollection("CaptureCover", {{"cover", {200, 100}, art}}));
+    MakeBox("Ship", {0, 0, 10}, {2, 2, 2}, Color(1, 0, 0));
+    MakeSprite("Hud", Vector3(-60, 0, 0), Color(0, 1, 0), 0);
+    ui::Sprite* cover = MakeSprite("Loading", Vector3::zero(), Color(0, 0, 1), 0, 100);
+    cover->SetCollection("CaptureCover");
+    cover->SetSprite("cover");
+    MakeSprite("Spinner", Vector3(60, 0, 0), Color(1, 0, 0), 0, 110);
+
+    const Picture picture = Capture("cover.png");
+    ASSERT_TRUE(picture.valid());
+    EXPECT_TRUE(Near(picture.At(100, 50), kBlue)) << "the white picture tinted by its colour";
+    EXPECT_TRUE(Near(picture.At(40, 50), kBlue)) << "the battle screen is behind the loading page";
+    EXPECT_TRUE(Near(picture.At(160, 50), kRed)) << "the waiting sign over it";
+    const nlohmann::json items = ItemsOf(folder_.path() / "cover.png");
+    std::vector<std::string> paths;
+    for (const nlohmann::json& item : items["items"])
+        paths.push_back(item["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Loading", "Spinner"}));
+
+    cover->SetColor(Color(0, 0, 1, 0.5F));
+    const Picture seeThrough = Capture("see-through.png");
+    EXPECT_FALSE(Near(seeThrough.At(100, 50), kBlue)) << "a see-through page hides nothing";
+    EXPECT_EQ(Meshes(ItemsOf(folder_.path() / "see-through.png")).size(), 1u);
 }
 
 }  // namespace

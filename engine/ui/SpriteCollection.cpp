@@ -40,6 +40,12 @@ bool ReadArt(const nlohmann::ordered_json& entry, SpriteArt& out) {
             return false;
         out.mark = mark->get<std::string>();
     }
+    if (auto image = entry.find("image"); image != entry.end()) {
+        if (!image->is_string() || image->get_ref<const std::string&>().empty() ||
+            image->get_ref<const std::string&>().size() > SpriteArt::kMaxImage)
+            return false;
+        out.image = image->get<std::string>();
+    }
     return true;
 }
 
@@ -115,8 +121,9 @@ const SpriteCollection* SpriteCollections::LoadFromText(const std::string& name,
         if (!ReadSprite((*sprites)[i], definition)) {
             return fail("sprite " + std::to_string(i) +
                         " needs a name and a size [width, height], and an art of a fill of 3 or 4 numbers"
-                        " from 0 to 1 and a mark of at most " +
-                        std::to_string(SpriteArt::kMaxMark) + " bytes when it has one.");
+                        " from 0 to 1, a mark of at most " +
+                        std::to_string(SpriteArt::kMaxMark) + " bytes and an image path of at most " +
+                        std::to_string(SpriteArt::kMaxImage) + " bytes when it has them.");
         }
         definitions.push_back(std::move(definition));
     }

@@ -11,12 +11,15 @@
 
 namespace engine::ui {
 
-// What stands in for a sprite's picture, which the atlases do not carry: its area in `fill` with `mark`
-// (a few letters) in the middle, both tinted by the widget's colour as a texture is.
+// The sprite's picture, which the atlases do not carry: `image`, a PNG file in content/resources named by its
+// path without ".png", or else its area in `fill` with `mark` (a few letters) in the middle; tinted by the
+// widget's colour as a texture is.
 struct SpriteArt {
     static constexpr size_t kMaxMark = 16;
+    static constexpr size_t kMaxImage = 256;
     Color fill = Color::white();
     std::string mark;
+    std::string image{};
 };
 
 // One sprite of a collection; size is its texture's untrimmed size in pixels; art, when the atlas gives
@@ -47,8 +50,10 @@ private:
 
 // The sprite collections sprites name, registered by code or from JSON texts:
 //     {"sprites": [{"name": "btnOk", "size": [128, 64]},
-//                  {"name": "icoRepair", "size": [64, 64], "art": {"fill": [0.2, 0.7, 0.3], "mark": "REP"}}]}
-// A fill is 3 or 4 numbers from 0 to 1 (white when left out); a mark at most SpriteArt::kMaxMark bytes.
+//                  {"name": "icoRepair", "size": [64, 64], "art": {"fill": [0.2, 0.7, 0.3], "mark": "REP"}},
+//                  {"name": "silver", "size": [24, 24], "art": {"image": "DeepReign/Textures/Images/silver"}}]}
+// A fill is 3 or 4 numbers from 0 to 1 (white when left out); a mark at most SpriteArt::kMaxMark bytes, an
+// image's path at most SpriteArt::kMaxImage.
 // A registered collection stays for the run; registering a name again replaces it in place.
 class SpriteCollections {
 public:

@@ -407,12 +407,13 @@ void ConnectBuiltSubsystems() {
     };
     GameData::clearServerChoice = &Halvo::Loading::ServerChooser::ClearChoose;
 
-    // While the player plays a battle the battle screen stands where a page would, until the loading splash
-    // covers it on the way out.
+    // While the player plays a battle the battle screen stands where a page would; the loading splash covers
+    // every page, the one it loads behind it included.
     ScreenShoot::activePageName = [] {
+        if (HalvoSplashScreen::IsShowed())
+            return std::string();
         std::string page = GUIPager::ActivePageName();
-        const bool battle =
-            BattleController::PlayerInBattle() && BattleGUI::IsInitialized() && !HalvoSplashScreen::IsShowed();
+        const bool battle = BattleController::PlayerInBattle() && BattleGUI::IsInitialized();
         return page.empty() && battle ? std::string("Battle") : page;
     };
 

@@ -9,7 +9,9 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFromTexture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
@@ -70,8 +72,12 @@ std::optional<engine::draw::Plan> MinimapPicture::Build(const std::string& capti
     plan.worldMin = {std::min(a.x, b.x), std::min(a.y, b.y)};
     plan.worldMax = {std::max(a.x, b.x), std::max(a.y, b.y)};
     if (const Minimap* minimap = Minimap::Instance())
-        if (const engine::ui::SlicedSprite* map = minimap->sprMap.get(); map && map->gameObject()->activeSelf())
-            plan.mapColor = map->color();
+        if (const engine::ui::SlicedSprite* map = minimap->sprMap.get(); map && map->gameObject()->activeSelf()) {
+            // The sea's colour, at the map picture's corner.
+            const auto* picture = map->GetComponent<engine::ui::SpriteFromTexture>();
+            const engine::Texture2D* texture = picture ? picture->builtTexture() : nullptr;
+            plan.mapColor = texture ? texture->GetPixel(0, 0) * map->color() : map->color();
+        }
     if (const engine::GameObject* islands = engine::GameObject::Find(ISLANDS)) {
         for (const engine::MeshRenderer* renderer : islands->GetComponentsInChildren<engine::MeshRenderer>()) {
             const engine::Bounds bounds = renderer->WorldBounds();

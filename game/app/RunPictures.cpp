@@ -6,14 +6,18 @@
 #include <ctime>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Delegate.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Find.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Widget.h"
 #include "game/app/MinimapPicture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
@@ -27,6 +31,7 @@
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/tutorials/hangar/Tutorial.h"
+#include "game/ui/GUIPager.h"
 
 namespace deepreign {
 namespace {
@@ -58,6 +63,19 @@ int TutorialPartsShown() {
     return parts;
 }
 
+// A panel of the interface on its way in or out (the tutor's slides from above the screen).
+bool PanelMoving() {
+    for (const engine::Animation* animation : engine::FindObjectsOfType<engine::Animation>())
+        if (animation->isPlaying() && !animation->clip.loop && animation->GetComponent<engine::ui::Widget>())
+            return true;
+    return false;
+}
+
+std::optional<float> FieldOfView() {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera ? std::optional<float>(camera->fieldOfView()) : std::nullopt;
+}
+
 }  // namespace
 
 void RunPictures::Awake() {
@@ -70,7 +88,11 @@ void RunPictures::Awake() {
 }
 
 void RunPictures::Update() {
-    OnShown(splashShown_, HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed());
+    // The page that loaded behind the splash comes into view as the splash goes.
+    const bool splash = HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed();
+    if (splashShown_ && !splash && !GUIPager::ActivePageName().empty())
+        StartCoroutine(TakeWhenSettled());
+    OnShown(splashShown_, splash);
     OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);
     // The region window opens without a page change, and shows its pings once the first are in.
     const auto* chooser = engine::FindObjectOfType<Halvo::Loading::ServerChooser>();
@@ -91,7 +113,7 @@ void RunPictures::Update() {
     else if (parts < tutorialParts_)
         tutorialPartsSettling_ = 0;
     else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
-        Take();
+        StartCoroutine(TakeWhenSettled());
     tutorialParts_ = parts;
     if (nextMinimapAt_ && BattleController::Instance() == nullptr)
         nextMinimapAt_.reset();
@@ -108,7 +130,7 @@ void RunPictures::Update() {
     }
     if (engine::Time::time() >= *nextBattlePictureAt_) {
         nextBattlePictureAt_ = *nextBattlePictureAt_ + BATTLE_PICTURE_SECONDS;
-        Take();
+        StartCoroutine(TakeWhenSettled());
     }
 }
 
@@ -128,7 +150,7 @@ void RunPictures::OnDestroy() {
 
 void RunPictures::OnStatTableChangeVisibility(EventInfo_B& info) {
     if (info.bool1)
-        StartCoroutine(TakeAtEndOfFrame());
+        StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::OnApplicationQuit() {
@@ -137,18 +159,19 @@ void RunPictures::OnApplicationQuit() {
 
 void RunPictures::OnPageChanged(EventInfo_U&) {
     // After every handler of the change: the hangar tutorials' steps hide or show with the page.
-    StartCoroutine(TakeAtEndOfFrame());
+    StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     battleStartedAt_ = engine::Time::time();
     nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
-    StartCoroutine(TakeAtEndOfFrame());
+    StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::OnZoomStateChanged(EventInfo_B&) {
-    Take();
+    // The camera's view narrows or widens over the frames after the change.
+    StartCoroutine(TakeWhenSettled());
 }
 
 void RunPictures::TakeMinimap() {
@@ -158,8 +181,17 @@ void RunPictures::TakeMinimap() {
                          core::Format("Minimap after {0} s of battle", seconds));
 }
 
-engine::Routine RunPictures::TakeAtEndOfFrame() {
-    co_yield engine::WaitForEndOfFrame{};
+engine::Routine RunPictures::TakeWhenSettled() {
+    std::optional<float> view = FieldOfView();
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + SETTLE_LIMIT_SECONDS;
+    while (true) {
+        co_yield engine::WaitForEndOfFrame{};
+        const std::optional<float> now = FieldOfView();
+        const bool zooming = now && view && !engine::Mathf::Approximately(*now, *view);
+        view = now;
+        if ((!zooming && !PanelMoving()) || engine::Time::realtimeSinceStartupAsDouble() >= until)
+            break;
+    }
     Take();
 }
 

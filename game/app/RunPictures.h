@@ -14,15 +14,17 @@ class EventInfo_U;
 namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
-// splash, the region window (and its pings, once in), the licence agreement, the key list and a row of it
+// splash comes and goes, when the region window (and its pings, once in), the licence agreement, the key list and a row of it
 // waiting for a key come up, when a hangar tutorial step has shown its parts, in battle when the player's ship
-// appears, at each zoom change, when the score table opens and every ten seconds while the ship sails, and
-// one as the application quits; and the battle from above every ten seconds of battle.
+// appears, at each zoom change (once the view has narrowed or widened), when the score table opens and every
+// ten seconds while the ship sails, and one as the application quits; and the battle from above every ten
+// seconds of battle.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
     // A step's parts come one after another, each when its template is loaded.
     static constexpr int TUTORIAL_PARTS_SETTLE_FRAMES = 5;
+    static constexpr double SETTLE_LIMIT_SECONDS = 3;
 
     void Awake() override;
     void Update() override;
@@ -35,9 +37,11 @@ private:
     void OnZoomStateChanged(EventInfo_B& info);
     void OnStatTableChangeVisibility(EventInfo_B& info);
     static void Take();
-    // After every part of the screen has answered the event that asked for the picture: the battle screen
-    // shows over the new ship, and steps aside for the score table, in its own handlers of that event.
-    engine::Routine TakeAtEndOfFrame();
+    // After every part of the screen has answered the event that asked for the picture (the battle screen
+    // shows over the new ship, and steps aside for the score table, in its own handlers of that event), and
+    // once the screen stands still: the camera done zooming, no panel sliding in or out; SETTLE_LIMIT_SECONDS
+    // at most.
+    engine::Routine TakeWhenSettled();
     // The battle from above, every ten seconds of the battle, the own ship sunk or not.
     void TakeMinimap();
     // Takes one when `shown` turns true.

@@ -153,13 +153,13 @@ TEST(RunPicturesTest, AClientGivenAFolderPicturesTheStartUpScreensEachPageItOpen
     }
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected;
-    for (int i = 1; i <= 11; ++i)
+    for (int i = 1; i <= 12; ++i)
         expected.push_back(tool.FileName(i));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected)
         << "the splash, the region window and its pings, the splash once a region is chosen, the "
-           "licence agreement, the splash again once it is accepted, the hangar's main "
-           "menu, the hangar tutorial's step on it, two page changes and the end";
+           "licence agreement, the splash again once it is accepted, the hangar's main menu under the "
+           "splash and once the splash has gone, the hangar tutorial's step on it, two page changes and the end";
     EXPECT_LT(log.Text().find(tool.FileName(3) + " taken!"), log.Text().find("The player chooses the region"))
         << "the window is pictured with its pings before the player answers it";
     EXPECT_TRUE(log.Contains(tool.FileName(10) + " taken!"));

@@ -177,8 +177,10 @@ void GUIPager::SetActivePage(const std::string& pageName, bool addToHistory, int
 engine::Routine GUIPager::SwitchTo(std::string pageName, bool addToHistory, int32_t voiceEventId,
                                    std::optional<ParamDict> windowData) {
     const std::string formerName = ActivePageName();
-    if (!formerName.empty() && formerName == pageName)
+    if ((!formerName.empty() && formerName == pageName) || (switching && *switching == pageName))
         co_return;
+    const uint64_t switchNumber = ++switches;
+    switching = pageName;
     if (activePage && addToHistory &&
         std::none_of(pagesHistory->begin(), pagesHistory->end(),
                      [&](const HistoryPage& entry) { return entry.PageName == pageName; }))
@@ -189,6 +191,7 @@ engine::Routine GUIPager::SwitchTo(std::string pageName, bool addToHistory, int3
     }
     Page* page = FindPage(pageName);
     if (!page) {
+        switching.reset();
         if (hangarControllerExists()) {
             DT::LogError("There is no page with name {0} in pager. Go to MainMenu", pageName);
             ToMainMenu();
@@ -207,7 +210,11 @@ engine::Routine GUIPager::SwitchTo(std::string pageName, bool addToHistory, int3
         if (std::shared_ptr<engine::AsyncOperation> task =
                 hangarPage->WindowDataChanged.Invoke(windowData.value_or(ParamDict())))
             co_yield task;
+        // A page asked for while this one prepared its data is the one the player goes to.
+        if (switchNumber != switches)
+            co_return;
     }
+    switching.reset();
     const std::string previous = ActivePageName();
     if (!previous.empty())
         prevPageName = previous;
@@ -256,7 +263,8 @@ void GUIPager::Back() {
     while (!pagesHistory->empty()) {
         HistoryPage entry = pagesHistory->back();
         pagesHistory->pop_back();
-        if (entry.PageName != ActivePageName()) {
+        // A page still on its way counts as the one the player is on.
+        if (entry.PageName != ActivePageName() && (!instance || entry.PageName != instance->switching)) {
             SetActivePage(entry.PageName, entry.AddToHistory, entry.VoiceEventId);
             return;
         }

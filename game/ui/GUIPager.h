@@ -135,6 +135,10 @@ private:
     Page* FindPage(const std::string& pageName);
 
     Page* activePage = nullptr;
+    // Counts the switches begun, so that one waiting for its page's data knows when a later one overtook it;
+    // the page the latest one goes to while it waits.
+    uint64_t switches = 0;
+    std::optional<std::string> switching;
     std::string prevPageName;
     bool processingQueues = false;
 

@@ -199,6 +199,41 @@ TEST_F(GUIPagerTest, APageOpensOnceItsWindowDataAreTaken) {
     EXPECT_EQ(std::any_cast<std::string>(GUIPager::ActivePage()->WindowData()->at("tab")), "gold");
 }
 
+// A player who presses Back again while a page still takes its data goes on from that page, and only the
+// page gone to last is shown: the one still waiting does not come up beside it.
+TEST_F(GUIPagerTest, APageStillTakingItsDataIsOvertakenByTheNextSwitch) {
+    GUIPager* pager = MakePager({"MainMenu", "Settings", "Editor"});
+    GameObject* object = GameObject::Create("SettingsPage");
+    GameObject* wrapper = GameObject::Create("Wrapper");
+    wrapper->transform()->SetParent(object->transform());
+    auto* page = object->AddComponent<HangarPage>();
+    auto ready = std::make_shared<engine::AsyncOperation>();
+    ready->Complete();
+    auto pending = std::make_shared<engine::AsyncOperation>();
+    int asked = 0;
+    page->WindowDataChanged.Add(HangarPage::WindowDataHandler([&](const ParamDict&) {
+        return ++asked == 1 ? ready : pending;
+    }));
+    pager->pages[1].hangarPage = page;
+    Open("MainMenu");
+    Open("Settings");
+    engine.Tick();
+    ASSERT_EQ(GUIPager::ActivePageName(), "Settings");
+    Open("Editor");
+    GUIPager::Back();
+    GUIPager::SetActivePage("Settings", false, -1);
+    EXPECT_EQ(asked, 2) << "the page on its way is not asked again";
+    GUIPager::Back();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+    pending->Complete();
+    engine.Tick();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"MainMenu"}));
+    EXPECT_FALSE(page->IsActive());
+}
+
 TEST_F(GUIPagerTest, QueuesServeOneItemAFrameOnTheMainMenuAndStartOnceForRepeatedReadyEvents) {
     GUIPager* pager = MakePager({"MainMenu", "DailyBonus", "Bank"});
     std::vector<std::string> calls;

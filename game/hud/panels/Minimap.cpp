@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFromTexture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
@@ -332,8 +333,13 @@ void Minimap::LoadMapPicture() {
             engine::ui::SlicedSprite* map = sprMap.get();
             if (map == nullptr)
                 return;
-            // The stand-in picture of the map is the texture's colour over the sprite.
-            map->SetColor(texture->GetPixel(texture->width() / 2, texture->height() / 2));
+            auto* picture = map->GetComponent<engine::ui::SpriteFromTexture>();
+            if (picture == nullptr)
+                picture = map->gameObject()->AddComponent<engine::ui::SpriteFromTexture>();
+            picture->SetTexture(texture);
+            picture->ForceBuild();
+            // The texture is the map's picture; the sprite keeps only its see-through.
+            map->SetColor({1, 1, 1, map->color().a});
             map->gameObject()->SetActive(true);
         });
 }

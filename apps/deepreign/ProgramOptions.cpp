@@ -56,6 +56,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     CLI::App app{
         "The headless client: it goes the road from start-up through the hangar into battle and back.",
         "deepreign"};
+    app.footer("Exit codes: 0 once the road ends (back in the hangar, or the licence declined), 1 when it\n"
+               "fails or a step asked for does not happen, 2 for a bad option or value.");
     ClientOptions& client = options.client;
     PlayerScript& script = client.script;
     // The program's player goes into battle even when no map is named.

@@ -1194,7 +1194,7 @@ bool HeadlessPlayer::StepFailed(const std::string& option) {
 
 void HeadlessPlayer::Fail(const std::string& reason) {
     inBattle_ = false;
-    engine::Debug::LogError(reason + ".");
+    engine::Debug::LogError(reason.ends_with('.') ? reason : reason + ".");
     LogSummary();
     engine::Application::Quit(1);
 }

@@ -24,12 +24,18 @@ bool IsMapName(const std::string& text) {
     return map && (*map == MapId::random_map || text.starts_with("scnb_"));
 }
 
-// A folder for files the run writes: one there, or a place where one can be made.
+// A folder for files the run writes: one there, or one that can be made in the nearest folder above it.
 bool IsFolderPlace(const std::string& text) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(text, error);
-    return !text.empty() &&
-           (std::filesystem::is_directory(status) || status.type() == std::filesystem::file_type::not_found);
+    if (text.empty())
+        return false;
+    std::filesystem::path place = std::filesystem::absolute(text);
+    for (;;) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(place, error);
+        if (status.type() != std::filesystem::file_type::not_found || !place.has_relative_path())
+            return std::filesystem::is_directory(std::filesystem::status(place, error));
+        place = place.parent_path();
+    }
 }
 
 // The option's text as it stands, refused when empty: an empty value is a slip, never the default.

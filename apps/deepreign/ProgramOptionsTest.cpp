@@ -228,6 +228,7 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--seconds", "1e300"}, "--seconds takes a number of seconds up to a day, not '1e300'"},
         {{"--seconds", "86401"}, "number of seconds up to a day"},
         {{"--screenshots", "/etc/passwd"}, "--screenshots takes a folder, not '/etc/passwd'"},
+        {{"--screenshots", "/etc/passwd/shots"}, "--screenshots takes a folder, not '/etc/passwd/shots'"},
         {{"--log-file", "/tmp"}, "--log-file takes a file's path, not '/tmp'"},
         {{"--log-file", ""}, "--log-file takes a file's path"},
         {{"--map", "line\nbreak"}, "takes a battle map's scene name"},

@@ -5,18 +5,47 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <ostream>
+#include <system_error>
 
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Keyboard.h"
+#include "game/data/MapId.h"
 #include "tools/cli/CommandLine.h"
 
 namespace deepreign {
 namespace {
-// A card's name as the map selection names its cards; which maps exist the catalogue says in the hangar.
+// A battle map the client knows by its scene name, or the random card; whether the hangar offers it the
+// catalogue says in the hangar.
 bool IsMapName(const std::string& text) {
-    return !text.empty() && text.size() <= 64 &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    const std::optional<MapId> map = engine::EnumParse<MapId>(text);
+    return map && (*map == MapId::random_map || text.starts_with("scnb_"));
+}
+
+// A folder for files the run writes: one there, or one that can be made in the nearest folder above it.
+bool IsFolderPlace(const std::string& text) {
+    if (text.empty())
+        return false;
+    std::filesystem::path place = std::filesystem::absolute(text);
+    for (;;) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(place, error);
+        if (status.type() != std::filesystem::file_type::not_found || !place.has_relative_path())
+            return std::filesystem::is_directory(std::filesystem::status(place, error));
+        place = place.parent_path();
+    }
+}
+
+// The option's text as it stands, refused when empty: an empty value is a slip, never the default.
+std::function<bool(const std::string&)> NotEmpty(std::string& out) {
+    return [&out](const std::string& text) {
+        if (text.empty())
+            return false;
+        out = text;
+        return true;
+    };
 }
 
 bool IsHostAndPort(const std::string& text) {
@@ -55,18 +84,22 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     CLI::App app{
         "The headless client: it goes the road from start-up through the hangar into battle and back.",
         "deepreign"};
+    app.footer("Exit codes: 0 once the road ends (back in the hangar, or the licence declined), 1 when it\n"
+               "fails or a step asked for does not happen, 2 for a bad option or value.");
     ClientOptions& client = options.client;
     PlayerScript& script = client.script;
     // The program's player goes into battle even when no map is named.
     script.goToBattle = true;
-    app.add_option("--server", client.server, "base address of the game server (else an embedded one)")
-        ->type_name("URL");
+    cli::Add(app, "--server", "URL", "base address of the game server (else an embedded one)",
+        "a server's base address", NotEmpty(client.server));
     app.add_option("--content", options.content, "folder of the title's content (scenes, resources, texts)")
         ->type_name("DIR");
-    cli::Add(app, "--seconds", "S", "stop after S seconds; a player in battle then leaves for the hangar first",
-        "a number of seconds", [&](const std::string& text) {
+    cli::Add(app, "--seconds", "S",
+        "stop after S seconds (up to a day): a player in battle then leaves it for the\n"
+        "hangar, and nothing starts after S",
+        "a number of seconds up to a day", [&](const std::string& text) {
             double seconds = 0;
-            if (!cli::ParseFinite(text, seconds) || seconds < 0)
+            if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
                 return false;
             options.seconds = seconds;
             return true;
@@ -79,8 +112,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             options.frames = frames;
             return true;
         });
-    app.add_option("--region", script.region, "the server region, in place of the player's choice")
-        ->type_name("NAME");
+    cli::Add(app, "--region", "NAME", "the server region, in place of the player's choice", "a region's name",
+        NotEmpty(script.region));
     cli::Add(app, "--room-server", "HOST:PORT", "play in the rooms of that room server (else an embedded one)",
         "HOST:PORT", [&](const std::string& text) {
             if (!IsHostAndPort(text))
@@ -164,7 +197,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     cli::Add(app, "--map", "NAME",
         "the map card the player takes into battle from the hangar (a map's scene\n"
         "name such as scnb_dr_map_01, or random_map; else the one the selection offers)",
-        "a map's name of letters, digits and '_' (at most 64)", [&](const std::string& text) {
+        "a battle map's scene name or random_map", [&](const std::string& text) {
             if (!IsMapName(text))
                 return false;
             script.map = text;
@@ -179,7 +212,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.battleSecondsAsked = true;
             return true;
         });
-    cli::Add(app, "--log", "LEVEL", "level of every log channel: Verbose, Log, Warning or Error",
+    cli::Add(app, "--log", "LEVEL",
+        "level of every log channel and of the console: Verbose, Log, Warning or Error\n"
+        "(the console shows the lines of that level and above; without --log it shows\n"
+        "the road, the warnings and the errors)",
         "Verbose, Log, Warning or Error", [&](const std::string& text) {
             const std::optional<HV::Logger::LogLevel> level = engine::EnumParse<HV::Logger::LogLevel>(text);
             if (!level || *level == HV::Logger::LogLevel::Disable)
@@ -187,10 +223,20 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             client.logLevel = level;
             return true;
         });
-    app.add_option("--data", options.dataFolder,
-                   "keep the settings and the embedded server's data there for the next run\n"
-                   "(else a fresh folder, removed at exit)")
-        ->type_name("DIR");
+    cli::Add(app, "--log-file", "PATH",
+        "write the full log to PATH (else deepreign.log in the --data folder, or without\n"
+        "--data deepreign-run-*.log in the temporary folder, kept after the run)",
+        "a file's path", [&](const std::string& text) {
+            std::error_code error;
+            if (text.empty() || std::filesystem::is_directory(text, error))
+                return false;
+            options.logFile = text;
+            return true;
+        });
+    cli::Add(app, "--data", "DIR",
+        "keep the settings and the embedded server's data there for the next run\n"
+        "(else a fresh folder, removed at exit)",
+        "a folder", NotEmpty(options.dataFolder));
     const auto seconds = [](int& out) {
         return [&out](const std::string& text) {
             long seconds = 0;
@@ -211,12 +257,25 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     cli::Add(app, "--screenshots", "DIR",
         "a picture of the screen at each page change and at the end of the run,\nas PNG files in DIR",
         "a folder", [&](const std::string& text) {
-            if (text.empty())
+            if (!IsFolderPlace(text))
                 return false;
             client.screenshots = text;
             return true;
         });
     return cli::Read(app, args, out, err);
+}
+
+std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std::vector<std::string>& actions,
+                                       std::ostream& err) {
+    const std::optional<PlayerScript::KeyRemap>& remap = options.client.script.remapKey;
+    if (!remap || std::find(actions.begin(), actions.end(), remap->action) != actions.end())
+        return std::nullopt;
+    std::string named;
+    for (const std::string& action : actions)
+        named += (named.empty() ? "" : ", ") + action;
+    err << "deepreign: --remap-key takes an action the key list names (" << named << "), not '"
+        << remap->action << "' (see --help)\n";
+    return 2;
 }
 
 }  // namespace deepreign

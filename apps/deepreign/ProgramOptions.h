@@ -18,6 +18,8 @@ struct ProgramOptions {
     // The folder of the client's stored settings and the embedded server's data, kept for the next run;
     // when empty, each run has a fresh one (see RunData).
     std::string dataFolder;
+    // Where the full log goes; when empty, RunLog's default for the data folder.
+    std::string logFile;
     ClientOptions client;
 };
 
@@ -26,5 +28,10 @@ struct ProgramOptions {
 // saying what is wrong.
 std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
                                 std::ostream& out, std::ostream& err);
+
+// Refuses, as a bad option is refused, an action of --remap-key that is none of `actions` (the names the key
+// list gives its rows): the exit code 2 once `err` holds one line saying so, else nothing.
+std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std::vector<std::string>& actions,
+                                       std::ostream& err);
 
 }  // namespace deepreign

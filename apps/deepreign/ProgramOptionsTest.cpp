@@ -144,8 +144,11 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          [](const ProgramOptions& o) { return o.client.script.upgradeModule == ModuleType::Tracks; }},
         {{"--map", "random_map"},
          [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
-        {{"--map", std::string(64, 'm')},
-         [](const ProgramOptions& o) { return o.client.script.map.size() == 64; }},
+        {{"--map", "scnb_mars"}, [](const ProgramOptions& o) { return o.client.script.map == "scnb_mars"; }},
+        {{"--seconds", "86400"}, [](const ProgramOptions& o) { return o.seconds == 86400.0; }},
+        {{"--screenshots", "/tmp/deepreign-no-such-folder/shots"},
+         [](const ProgramOptions& o) { return o.client.screenshots == "/tmp/deepreign-no-such-folder/shots"; }},
+        {{"--log-file", "/tmp/run.log"}, [](const ProgramOptions& o) { return o.logFile == "/tmp/run.log"; }},
         {{"--battle-seconds", "86400"},
          [](const ProgramOptions& o) { return o.client.script.battleSeconds == 86400; }},
         {{"--battle-seconds", "0"},
@@ -159,7 +162,6 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          }},
         {{"--log", "Error"},
          [](const ProgramOptions& o) { return o.client.logLevel == HV::Logger::LogLevel::Error; }},
-        {{"--server", ""}, [](const ProgramOptions& o) { return o.client.server.empty(); }},
     };
     for (const auto& c : cases) {
         const Parsed parsed = Parse(c.args);
@@ -214,12 +216,23 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--battle-seconds", "-1"}, "number of seconds up to a day"},
         {{"--battle-seconds", "soon"}, "number of seconds up to a day"},
         {{"--battle-seconds", "86401"}, "number of seconds up to a day"},
-        {{"--map", ""}, "takes a map's name"},
-        {{"--map", "../scnb_dr_map_01"}, "takes a map's name"},
-        {{"--map", "scnb dr"}, "takes a map's name"},
-        {{"--map", std::string(65, 'm')}, "takes a map's name"},
-        {{"--map", "line\nbreak"}, "takes a map's name"},
-        {{"--region", "x", "--map", "\x1b[2J\r"}, "takes a map's name"},
+        {{"--map", ""}, "takes a battle map's scene name"},
+        {{"--map", "../scnb_dr_map_01"}, "takes a battle map's scene name"},
+        {{"--map", "scnb dr"}, "takes a battle map's scene name"},
+        {{"--map", std::string(65, 'm')}, "takes a battle map's scene name"},
+        {{"--map", "scnb_dr_map_99"}, "takes a battle map's scene name or random_map, not 'scnb_dr_map_99'"},
+        {{"--map", "scnh_dr_standart"}, "takes a battle map's scene name"},
+        {{"--server", ""}, "--server takes a server's base address, not ''"},
+        {{"--data", ""}, "--data takes a folder, not ''"},
+        {{"--region", ""}, "--region takes a region's name, not ''"},
+        {{"--seconds", "1e300"}, "--seconds takes a number of seconds up to a day, not '1e300'"},
+        {{"--seconds", "86401"}, "number of seconds up to a day"},
+        {{"--screenshots", "/etc/passwd"}, "--screenshots takes a folder, not '/etc/passwd'"},
+        {{"--screenshots", "/etc/passwd/shots"}, "--screenshots takes a folder, not '/etc/passwd/shots'"},
+        {{"--log-file", "/tmp"}, "--log-file takes a file's path, not '/tmp'"},
+        {{"--log-file", ""}, "--log-file takes a file's path"},
+        {{"--map", "line\nbreak"}, "takes a battle map's scene name"},
+        {{"--region", "x", "--map", "\x1b[2J\r"}, "takes a battle map's scene name"},
         {{"--remap-key", "Upshift"}, "takes ACTION=KEY"},
         {{"--edit-hud", "Fire/../x"}, "takes a control's name"},
         {{"--edit-hud", ""}, "takes a control's name"},
@@ -265,6 +278,24 @@ TEST(ProgramOptions, NameTakesWhatTheNicknamePageKeepsAsTyped) {
     EXPECT_NE(Parse({"--help"}).out.find("--name NAME"), std::string::npos);
 }
 
+TEST(ProgramOptions, AnActionTheKeyListDoesNotNameIsRefusedBeforeTheRun) {
+    const std::vector<std::string> actions = {"FirePrimary", "Upshift"};
+    const auto refused = [&](const std::vector<std::string>& args) {
+        Parsed parsed = Parse(args);
+        std::ostringstream err;
+        parsed.exit = RefuseUnknownAction(parsed.options, actions, err);
+        parsed.err = err.str();
+        return parsed;
+    };
+    EXPECT_FALSE(refused({}).exit);
+    EXPECT_FALSE(refused({"--remap-key", "Upshift=U"}).exit);
+    const Parsed unknown = refused({"--remap-key", "upshift=U"});
+    EXPECT_EQ(unknown.exit, 2);
+    EXPECT_EQ(unknown.err,
+              "deepreign: --remap-key takes an action the key list names (FirePrimary, Upshift), not 'upshift' "
+              "(see --help)\n");
+}
+
 TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {
     for (const char* help : {"--help", "-h"}) {
         const Parsed parsed = Parse({"--frames", "1", help});
@@ -286,6 +317,7 @@ TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {
                                    "--battle-seconds S",
                                    "--log LEVEL",
                                    "--data DIR",
+                                   "--log-file PATH",
                                    "--timeout S",
                                    "--connect-timeout S",
                                    "--screenshots DIR",

@@ -25,9 +25,14 @@ bool RunData::Open(const std::string& dataFolder, std::string& error) {
         }
         folder = own_ = pattern;
     }
+    folder_ = folder;
     client_ = engine::Application::PersistentDataPathIn(folder.string());
     server_ = folder / SERVER_FOLDER;
     return true;
+}
+
+std::filesystem::path RunData::LogFile() const {
+    return Kept() ? folder_ / "deepreign.log" : std::filesystem::path(own_.string() + ".log");
 }
 
 }  // namespace deepreign

@@ -24,9 +24,13 @@ public:
     const std::string& ClientFolder() const { return client_; }
     const std::filesystem::path& ServerFolder() const { return server_; }
     bool Kept() const { return own_.empty(); }
+    // The run's log file: in the folder when it is kept, else beside the fresh folder, so that it outlives
+    // the folder and no two runs share it.
+    std::filesystem::path LogFile() const;
 
 private:
     std::filesystem::path own_;
+    std::filesystem::path folder_;
     std::string client_;
     std::filesystem::path server_;
 };

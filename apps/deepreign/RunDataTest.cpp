@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "apps/deepreign/RunData.h"
@@ -18,6 +19,7 @@ TEST(RunDataTest, TheUsersFolderHoldsTheClientAndTheServerAndIsKept) {
         EXPECT_TRUE(data.Kept());
         EXPECT_EQ(data.ClientFolder(), engine::Application::PersistentDataPathIn(folder.path().string()));
         EXPECT_EQ(data.ServerFolder(), folder.path() / deepreign::RunData::SERVER_FOLDER);
+        EXPECT_EQ(data.LogFile(), folder.path() / "deepreign.log");
         folder.Write("gameserver/profiles.json", "{}");
     }
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "gameserver" / "profiles.json"));
@@ -25,6 +27,7 @@ TEST(RunDataTest, TheUsersFolderHoldsTheClientAndTheServerAndIsKept) {
 
 TEST(RunDataTest, WithoutAFolderEachRunHasAFreshOneRemovedAtItsEnd) {
     std::filesystem::path first;
+    std::filesystem::path log;
     {
         deepreign::RunData data;
         deepreign::RunData other;
@@ -34,12 +37,18 @@ TEST(RunDataTest, WithoutAFolderEachRunHasAFreshOneRemovedAtItsEnd) {
         EXPECT_FALSE(data.Kept());
         first = data.ServerFolder().parent_path();
         EXPECT_NE(first, other.ServerFolder().parent_path());
+        log = data.LogFile();
+        EXPECT_EQ(log.parent_path(), first.parent_path()) << "beside the folder, not in it";
+        EXPECT_NE(log, other.LogFile());
+        std::ofstream(log) << "kept\n";
         ASSERT_TRUE(std::filesystem::is_directory(first));
         EXPECT_EQ(data.ClientFolder(), engine::Application::PersistentDataPathIn(first.string()));
         std::filesystem::create_directories(data.ServerFolder());
         std::filesystem::create_directories(data.ClientFolder());
     }
     EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(log)) << "the log outlives the run's folder";
+    std::filesystem::remove(log);
 }
 
 }  // namespace

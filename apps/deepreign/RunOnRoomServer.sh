@@ -7,9 +7,14 @@ roomserver="$1" expect="$2" program="$3"
 shift 3
 source "$(dirname "$0")/StartRoomServer.sh"
 start_room_server "$roomserver"
-out="$(timeout 120 "$program" "$@" --room-server "127.0.0.1:$port" 2>&1)"
+# The run's full log, which EXPECT is matched against, and what the program printed.
+log="$(mktemp)"
+out="$(timeout 120 "$program" "$@" --room-server "127.0.0.1:$port" --log-file "$log" 2>&1)"
 code=$?
 echo "$out"
+out="$(cat "$log")
+$out"
+rm -f "$log"
 if [ "$code" -ne 0 ]; then
   echo "exit code $code, expected 0"
   exit 1

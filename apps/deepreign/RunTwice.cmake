@@ -37,6 +37,8 @@ foreach(run first second)
   if(NOT code STREQUAL 0)
     message(FATAL_ERROR "the ${run} run exited with ${code}")
   endif()
+  # The run's full log; the console shows only the road.
+  file(READ "${DATA}/deepreign.log" out)
   if(NOT out MATCHES "Summary: [^\n]*, player ([0-9]+),")
     message(FATAL_ERROR "the ${run} run logged no summary")
   endif()

@@ -131,7 +131,7 @@ run() {
   if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
     --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" "${pictures[@]}" "${server[@]}" \
-    >"$data/$1.log" 2>&1
+    --log-file "$data/$1.log" >"$data/$1.console" 2>&1
 }
 checked="A B"
 await_ship() {
@@ -191,7 +191,7 @@ first=$?
 status=0
 for name in A B; do
   echo "== player $name"
-  cat "$data/$name.log"
+  cat "$data/$name.log" "$data/$name.console"
 done
 [ "$first" -eq 0 ] || { echo "player A: exit code $first, expected 0"; status=1; }
 [ "$second" -eq 0 ] || { echo "player B: exit code $second, expected 0"; status=1; }

@@ -11,6 +11,7 @@
 
 #include "apps/deepreign/ProgramOptions.h"
 #include "apps/deepreign/RunData.h"
+#include "apps/deepreign/RunLog.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
@@ -18,6 +19,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HeadlessPlayer.h"
+#include "game/app/Road.h"
+#include "game/controls/settings/UserRemapKeyboard.h"
 #include "tools/gameserver/LocalServer.h"
 
 namespace {
@@ -38,16 +41,26 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exit =
             deepreign::ParseOptions({argv + 1, argv + argc}, options, std::cout, std::cerr))
         return *exit;
+    if (const std::optional<int> exit = deepreign::RefuseUnknownAction(
+            options, UserRemapKeyboard::DefaultRowNames(UserRemapKeyboard::Category::Ship), std::cerr))
+        return *exit;
     if (!options.content.empty())
         engine::Content::SetRoot(options.content);
-    // Colours only for a person at a terminal who has not asked for none.
-    const char* noColour = std::getenv("NO_COLOR");
-    engine::Debug::AddSink(engine::Debug::Printer(
-        std::cout, isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0')));
     std::string error;
     deepreign::RunData runData;
     if (!runData.Open(options.dataFolder, error)) {
-        engine::Debug::LogError("The client did not start: " + error);
+        std::cerr << "deepreign: the client did not start: " << error << "\n";
+        return 1;
+    }
+    // Colours only for a person at a terminal who has not asked for none.
+    const char* noColour = std::getenv("NO_COLOR");
+    deepreign::RunLog log;
+    const std::filesystem::path logFile =
+        options.logFile.empty() ? runData.LogFile() : std::filesystem::path(options.logFile);
+    if (!log.Open(logFile, std::cout,
+                  isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0'),
+                  options.client.logLevel, error)) {
+        std::cerr << "deepreign: " << error << "\n";
         return 1;
     }
     engine::Application::SetPersistentDataPath(runData.ClientFolder());
@@ -91,8 +104,8 @@ int main(int argc, char** argv) {
             if (options.seconds && !leaveDeadline && elapsed >= *options.seconds) {
                 deepreign::HeadlessPlayer* player = root.Player();
                 if (player && player->LeaveBattleNow()) {
-                    engine::Debug::Log("The run reached --seconds " + SecondsText(*options.seconds) +
-                                       " in battle; the player leaves for the hangar.");
+                    deepreign::Road.Log("The run reached --seconds " + SecondsText(*options.seconds) +
+                                        " in battle; the player leaves for the hangar.");
                     leaveDeadline = elapsed + kBattleLeaveGraceSeconds;
                 } else {
                     timeLimit = "--seconds " + SecondsText(*options.seconds);

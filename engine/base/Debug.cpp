@@ -1,5 +1,7 @@
 #include "engine/base/Debug.h"
 
+#include "engine/base/LogText.h"
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -207,6 +209,12 @@ Debug::Sink Debug::Printer(std::ostream& out, bool colours) {
         out << line << '\n';
         out.flush();
     };
+}
+
+std::string PlainLogText(std::string_view message) {
+    std::string text;
+    AppendMarkedUp(text, message, false);
+    return text;
 }
 
 std::string Debug::Escape(std::string_view text) {

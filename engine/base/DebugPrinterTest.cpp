@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Debug.h"
+#include "engine/base/LogText.h"
 
 namespace engine {
 namespace {
@@ -80,6 +81,18 @@ TEST(DebugPrinter, TheMarkUpOfColoursBecomesTheTerminalsColoursOrIsLeftOut) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Printed(LogType::Log, c.message), c.plain);
         EXPECT_EQ(Printed(LogType::Log, c.message, true), c.coloured);
+    }
+}
+
+// Where a program writes a message itself (a tool's error on its standard error), it is the printer's line
+// without colours: no mark-up, whatever the message held.
+TEST(DebugPrinter, APlainLogTextIsThePrintedLineWithoutColours) {
+    for (const std::string message :
+         {"<color=yellow>[Loading] ERROR! indexes:</color>\n      1", "<color=#ff0000>red</color> <b>bold",
+          "a < b\x1b[2J"}) {
+        const std::string printed = Printed(LogType::Log, message);
+        EXPECT_EQ(PlainLogText(message) + "\n", printed);
+        EXPECT_EQ(printed.find("<color"), std::string::npos) << printed;
     }
 }
 

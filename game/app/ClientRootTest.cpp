@@ -148,15 +148,18 @@ TEST(ClientRootTest, TheRegionWindowTakesTheNamedRegionAndASecondRunWithTheSameS
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
 }
 
-// The fresh player (5000 silver, level 1) has ship 1 installed; ship 2 needs level 4.
+// The fresh player (5000 silver, level 1) has ship 1 installed; ship 2 needs level 4. A ship the player cannot
+// have is a step not done: the road fails, saying why.
 TEST(ClientRootTest, APlayerAskedToBuyAShipGoesToTheShopAndReadsWhatItOffersBeforeTheSummary) {
     const struct {
         int32_t ship;
         const char* seen;
+        int exitCode;
     } cases[] = {
-        {1, "The shop offers ship 1 neither for sale nor to install: Installed"},
-        {2, "The shop offers ship 2 neither for sale nor to install: locked, From level 4"},
-        {99, "The vehicle shop offers no ship 99"},
+        {1, "Ship 1 is installed already", 0},
+        {2, "--buy 2 was not done: the shop offers ship 2 neither for sale nor to install: locked, From level 4.",
+         1},
+        {99, "--buy 99 was not done: the vehicle shop offers no ship 99.", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ship);
@@ -165,25 +168,27 @@ TEST(ClientRootTest, APlayerAskedToBuyAShipGoesToTheShopAndReadsWhatItOffersBefo
         deepreign::ClientOptions options;
         options.script.buyVehicle = c.ship;
         clients.Add(options);
-        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        ASSERT_TRUE(
+            clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
             << log.Text();
+        EXPECT_EQ(clients.Root(0).RoadCompleted(), c.exitCode == 0);
         EXPECT_EQ(GUIPager::ActivePageName(), VehicleShop::PAGE_NAME) << "the shop button opened the shop";
         EXPECT_TRUE(log.Contains(c.seen)) << log.Text();
         EXPECT_LT(log.Text().find(c.seen), log.Text().find("Summary: ")) << "the summary comes last";
         EXPECT_EQ(ProfileInfo::InstalledVehicle(), 1);
         EXPECT_EQ(ProfileInfo::Silver(), 5000) << "nothing was bought";
-        EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+        EXPECT_EQ(engine::Application::QuitExitCode(), c.exitCode);
         std::vector<std::string> paths;
         for (const auto& request : clients.Server().Received())
             paths.push_back(request.path);
         EXPECT_EQ(std::count(paths.begin(), paths.end(), "/shop/buyTank"), 0);
-        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        EXPECT_EQ(UnexpectedErrors(log), c.exitCode == 0 ? 0 : 1) << log.Text();
     }
 }
 
 // The fresh player is at level 1, where the battle button takes the first available map; a player of level 3
 // (as the hangar starts) has maps 1 to 3 open and map 4 from level 5. A battle entered shows the player's
-// ship and the road ends back in the hangar.
+// ship and the road ends back in the hangar; a map the player does not get fails the road, saying why.
 TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
     const struct {
         const char* map;
@@ -191,15 +196,16 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
         const char* seen;
         const char* battle;
     } cases[] = {
-        {"scnb_dr_map_03", false, "At level 1 the battle button takes the player straight into battle",
-         "scnb_dr_map_01"},
+        {"scnb_dr_map_03", false,
+         "--map scnb_dr_map_03 was not done: the battle button takes the player straight into battle on "
+         "'scnb_dr_map_01'.",
+         ""},
         {"scnb_dr_map_02", true,
          "The player chooses the map 'scnb_dr_map_02' (Straits): fuel needed 1, fuel 10.0", "scnb_dr_map_02"},
-        {"scnb_dr_map_04", true, "The map 'scnb_dr_map_04' takes the player nowhere: locked, From level 5",
-         ""},
+        {"scnb_dr_map_04", true,
+         "--map scnb_dr_map_04 was not done: the map takes the player nowhere: locked, From level 5.", ""},
         {"scnb_dr_map_99", true,
-         "The map selection offers no map 'scnb_dr_map_99'; the player takes 'scnb_dr_map_01'",
-         "scnb_dr_map_01"},
+         "--map scnb_dr_map_99 was not done: the map selection offers no map 'scnb_dr_map_99'.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
@@ -224,20 +230,23 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
                 kRoadFrames));
             lockstep.As(0, [] { ProfileInfo::SetExperience(1000); });
         }
-        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        ASSERT_TRUE(
+            clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
             << log.Text();
+        const bool entered = *c.battle != '\0';
+        EXPECT_EQ(clients.Root(0).RoadCompleted(), entered);
         EXPECT_TRUE(log.Contains(c.seen)) << log.Text();
-        const std::string entered = std::string("The player goes into battle on '") + c.battle + "'.";
-        EXPECT_EQ(log.Contains(entered), *c.battle != '\0') << log.Text();
-        if (*c.battle != '\0') {
+        EXPECT_EQ(log.Contains(std::string("The player goes into battle on '") + c.battle + "'."), entered)
+            << log.Text();
+        if (entered) {
             EXPECT_TRUE(log.Contains("The player's ship Vehicle_1001 is in the battle on '" +
                                      std::string(c.battle) + "'."))
                 << log.Text();
             EXPECT_TRUE(log.Contains("The player is back in the hangar 'scnh_dr_standart'.")) << log.Text();
         }
         EXPECT_LT(log.Text().find(c.seen), log.Text().find("Summary: ")) << "the summary comes last";
-        EXPECT_EQ(engine::Application::QuitExitCode(), 0);
-        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        EXPECT_EQ(engine::Application::QuitExitCode(), entered ? 0 : 1);
+        EXPECT_EQ(UnexpectedErrors(log), entered ? 0 : 1) << log.Text();
         if (pictured) {
             const std::string text = log.Text();
             const std::size_t opened = text.find(" taken!", text.find("The player is in the hangar"));

@@ -31,6 +31,7 @@
 #include "game/app/BattleCounts.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/HudLayoutEditing.h"
+#include "game/app/Road.h"
 #include "game/app/ShipPilot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
@@ -208,10 +209,10 @@ void LogBars(const std::string& what) {
             if (bar->IsRealDelta())
                 shown += " (" + TextShown(bar->deltaLabel) + ")";
         }
-        engine::Debug::Log(what + ": " + shown);
+        Road.Log(what + ": " + shown);
         return;
     }
-    engine::Debug::Log(what + ": the page shows no bars");
+    Road.Log(what + ": the page shows no bars");
 }
 
 // The module parts the ship's model shows, and the one it outlines as just arrived.
@@ -320,7 +321,7 @@ std::string MapRefusal(const MapSelectorBase& card) {
     return "the battle did not start";
 }
 
-// The card of that name, else the one the page has selected; logs what the player reads on it.
+// The card of that name, else (with no name) the one the page has selected; logs what the player reads on it.
 MapSelectorBase* ChooseMapCard(const std::string& mapName) {
     MapSelection* page = engine::FindObjectOfType<MapSelection>();
     if (!page)
@@ -330,14 +331,8 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         if (auto* map = dynamic_cast<MapSelectorBase*>(card.get());
             map && map->gameObject()->name() == mapName)
             chosen = map;
-    if (!chosen && mapName.empty()) {
+    if (!chosen && mapName.empty())
         chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
-    } else if (!chosen) {
-        chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
-        engine::Debug::LogWarning(
-            "The map selection offers no map '" + mapName + "'; the player takes " +
-            (chosen ? "'" + chosen->gameObject()->name() + "'" : std::string("nothing")));
-    }
     if (!chosen)
         return nullptr;
     std::string shown = chosen->IsMapAvailableForPlay()
@@ -349,8 +344,8 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         const bool waiting = counted->waitingIndicator && counted->waitingIndicator->activeSelf();
         shown += waiting ? ", players: waiting" : ", players " + TextShown(counted->lblPlayersCount);
     }
-    engine::Debug::Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" +
-                       CardTitle(*chosen) + "): " + shown);
+    Road.Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" + CardTitle(*chosen) +
+             "): " + shown);
     return chosen;
 }
 
@@ -400,8 +395,8 @@ engine::Routine HeadlessPlayer::AnswerRegionWindow() {
             if (!pick && waited > REGION_PATIENCE_SECONDS)
                 pick = entries.front();
             if (pick) {
-                engine::Debug::Log("The player chooses the region " +
-                                   std::string(engine::EnumName(pick->Server().region)));
+                Road.Log("The player chooses the region " +
+                         std::string(engine::EnumName(pick->Server().region)));
                 pick->OnClick();
                 break;
             }
@@ -426,7 +421,7 @@ void HeadlessPlayer::Update() {
     if (!inBattle_ && (BattleController::Instance() || engine::EnumParse<MapId>(Loading::SceneToLoad()))) {
         shopping_ = true;
         trainingFirst_ = true;
-        engine::Debug::Log("The tutorials take the new player into the training battle.");
+        Road.Log("The tutorials take the new player into the training battle.");
         StartCoroutine(InBattle());
         return;
     }
@@ -441,6 +436,7 @@ void HeadlessPlayer::Update() {
 
 engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
     whereabouts_ = "in the vehicle shop";
+    refusal_.clear();
     if (engine::ui::Button* shopButton = HangarController::Instance()->btnVehicleShop.get())
         shopButton->Click();
     co_yield nullptr;
@@ -452,9 +448,9 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
         cell = found == shop->Selectors()->end() ? nullptr : found->second.get();
     }
     if (!shop || !shop->IsInShop() || !box) {
-        engine::Debug::LogWarning("The hangar shows no vehicle shop");
+        refusal_ = "the hangar shows no vehicle shop";
     } else if (!cell || !cell->Toggle()) {
-        engine::Debug::LogWarning(core::Format("The vehicle shop offers no ship {0}", id));
+        refusal_ = core::Format("the vehicle shop offers no ship {0}", id);
     } else {
         cell->Toggle()->SetIsOn(true);
         co_yield nullptr;
@@ -467,35 +463,37 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
         if (offer) {
             const PriceRenderer* price = offer->priceRenderer.get();
             const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
-            engine::Debug::Log(core::Format("The player buys ship {0} for {1}; balance {2}", id,
-                                            shownPrice ? PriceText(*shownPrice) : std::string("nothing"),
-                                            BalanceText()));
+            Road.Log(core::Format("The player buys ship {0} for {1}; balance {2}", id,
+                                  shownPrice ? PriceText(*shownPrice) : std::string("nothing"),
+                                  BalanceText()));
             bool asked = false;
             co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
             const VehicleInfo* vehicle = VehicleOf(id);
             if (!asked && vehicle && !vehicle->VipCondition())
-                engine::Debug::Log(
-                    "The shop asks nothing of the server: the ship is for VIP players, and it asks: " +
-                    ShownMessage());
+                refusal_ = "the ship is for VIP players, and the shop asks: " + ShownMessage();
             else if (!asked)
-                engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
+                refusal_ = "the player cannot pay";
             else if (vehicle && vehicle->IsPurchased())
-                engine::Debug::Log(core::Format("The player owns ship {0}; balance {1}", id, BalanceText()));
+                Road.Log(core::Format("The player owns ship {0}; balance {1}", id, BalanceText()));
             else
-                engine::Debug::Log("The purchase is refused: " + ShownMessage());
+                refusal_ = "the purchase is refused: " + ShownMessage();
             co_yield nullptr;
+            if (!refusal_.empty())
+                co_return;
         }
         if (ActionBoxBase* install = box->installBox.get(); install && install->IsActive()) {
-            engine::Debug::Log(core::Format("The player installs ship {0}", id));
+            Road.Log(core::Format("The player installs ship {0}", id));
             bool asked = false;
             co_yield PressAndAwait(install->GetComponentInChildren<engine::ui::Button>(true), asked);
             if (ProfileInfo::InstalledVehicle() == id)
-                engine::Debug::Log(core::Format("Ship {0} is installed", id));
+                Road.Log(core::Format("Ship {0} is installed", id));
             else
-                engine::Debug::Log("The installation is refused: " + ShownMessage());
+                refusal_ = "the installation is refused: " + ShownMessage();
+        } else if (!offer && ProfileInfo::InstalledVehicle() == id) {
+            Road.Log(core::Format("Ship {0} is installed already", id));
         } else if (!offer) {
-            engine::Debug::Log(core::Format("The shop offers ship {0} neither for sale nor to install: {1}",
-                                            id, ShownState(*box)));
+            refusal_ = core::Format("the shop offers ship {0} neither for sale nor to install: {1}", id,
+                                    ShownState(*box));
         }
     }
 }
@@ -505,12 +503,19 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     co_yield LookAtPodium();
     if (const std::optional<int32_t> id = ClientRoot::Script().buyVehicle) {
         co_yield BuyVehicle(*id);
+        if (StepFailed("--buy " + std::to_string(*id)))
+            co_return;
         co_yield LookAtPodium();
     }
-    if (const std::optional<ModuleType> module = ClientRoot::Script().upgradeModule)
+    if (const std::optional<ModuleType> module = ClientRoot::Script().upgradeModule) {
         co_yield UpgradeModule(*module);
+        if (StepFailed("--upgrade " + std::string(engine::EnumName(*module))))
+            co_return;
+    }
     if (const auto& remap = ClientRoot::Script().remapKey) {
         co_yield RemapKey(remap->action, remap->key);
+        if (StepFailed("--remap-key " + remap->action + "=" + engine::EnumName(remap->key)))
+            co_return;
         if (engine::PlayerPrefs::LastSaveFailed()) {
             Fail("--remap-key " + remap->action + "=" + engine::EnumName(remap->key) +
                  ": the key map could not be stored");
@@ -519,13 +524,16 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     if (const std::string& control = ClientRoot::Script().editHudControl; !control.empty()) {
         whereabouts_ = "in the battle screen's layout editor";
-        co_yield EditHudLayout(control);
+        refusal_.clear();
+        co_yield EditHudLayout(control, refusal_);
+        if (StepFailed("--edit-hud " + control))
+            co_return;
         if (engine::PlayerPrefs::LastSaveFailed()) {
             Fail("--edit-hud " + control + ": the battle screen's layout could not be stored");
             co_return;
         }
     }
-    engine::Debug::Log("The player is in the hangar '" + ActiveSceneName() + "'.");
+    Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
     const bool battleAsked = ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty();
     if (battleAsked && !ProfileInfo::IsBattleTutorial()) {
@@ -533,13 +541,14 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         co_return;
     }
     if (battleAsked)
-        engine::Debug::Log("The training battle is not done yet; the player goes into no other battle.");
+        Road.Log("The training battle is not done yet; the player goes into no other battle.");
     LogSummary();
     End("in the hangar");
 }
 
 engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key) {
     whereabouts_ = "on the control settings page";
+    refusal_.clear();
     // A page switch may take a frame or a few.
     const auto opened = [](std::string name) -> engine::Routine {
         for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
@@ -551,7 +560,7 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
     co_yield opened("Settings");
     Settings* settingsPage = Settings::Instance();
     if (!settingsPage || GUIPager::ActivePageName() != "Settings") {
-        engine::Debug::LogWarning("The hangar's settings button opens no settings page");
+        refusal_ = "the hangar's settings button opens no settings page";
         co_return;
     }
     const auto tap = [](const engine::Ref<engine::ui::ToggleButtonGroup>& group, size_t index) {
@@ -570,7 +579,7 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
     AdvancedSettingsUserInput* page = engine::FindObjectOfType<AdvancedSettingsUserInput>();
     UserRemapKeyboard* panel = page ? page->panelKeyRemap.get() : nullptr;
     if (!panel || GUIPager::ActivePageName() != AdvancedSettingsUserInput::PAGE_NAME) {
-        engine::Debug::LogWarning("The settings page opens no control settings page");
+        refusal_ = "the settings page opens no control settings page";
         co_return;
     }
     tap(page->tabs, static_cast<size_t>(AdvancedSettingsUserInput::Tab::KeyRemap));
@@ -580,17 +589,17 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
     KeyRemapItem* row = found ? found->gameObject()->GetComponent<KeyRemapItem>() : nullptr;
     const char* saveButton = "btnSave";
     if (!row) {
-        engine::Debug::LogWarning("The key list names no action " + action);
+        refusal_ = "the key list names no action " + action;
         saveButton = "btnCancel";
     } else {
         const engine::ui::Label* label = row->lblGeneralText.get();
         const std::string shown = label ? label->text() : std::string();
         const std::string wanted = engine::EnumName(key);
         if (shown == wanted) {
-            engine::Debug::Log("The key list gives " + action + " the key " + wanted + " already.");
+            Road.Log("The key list gives " + action + " the key " + wanted + " already.");
         } else {
-            engine::Debug::Log("The key list gives " + action + " the key " + shown +
-                               "; the player gives it the key " + wanted + " and saves.");
+            Road.Log("The key list gives " + action + " the key " + shown + "; the player gives it the key " +
+                     wanted + " and saves.");
             co_yield PressKeyOnRow(*row, key);
         }
     }
@@ -608,7 +617,7 @@ engine::Routine HeadlessPlayer::PressKeyOnRow(KeyRemapItem& row, engine::KeyCode
     engine::Transform* found = TransformExtensions::FindInHierarchy(*row.transform(), "btnGeneral");
     engine::ui::Button* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
     if (!button || !button->Click() || !row.IsRemapInProcess()) {
-        engine::Debug::LogWarning("The key list's row of " + row.data().Name + " does not wait for a key");
+        refusal_ = "the key list's row of " + row.data().Name + " does not wait for a key";
         co_return;
     }
     co_yield nullptr;
@@ -618,7 +627,7 @@ engine::Routine HeadlessPlayer::PressKeyOnRow(KeyRemapItem& row, engine::KeyCode
     engine::Keyboard::Release(key);
     const engine::ui::Label* label = tapped ? tapped->lblGeneralText.get() : nullptr;
     if (!label || label->text() != engine::EnumName(key))
-        engine::Debug::LogWarning("The key list's row does not show the key " + engine::EnumName(key));
+        refusal_ = "the key list's row does not show the key " + engine::EnumName(key);
 }
 
 engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {
@@ -637,6 +646,7 @@ engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& 
 
 engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     whereabouts_ = "in the module shop";
+    refusal_.clear();
     const std::string name = engine::EnumName(type);
     HangarController* hangar = HangarController::Instance();
     engine::Ref<engine::ui::Button> armoryButton = hangar ? hangar->btnArmory.get() : nullptr;
@@ -651,12 +661,12 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     engine::Ref<HangarModuleWindow> window = HangarModuleWindow::Instance();
     const ModuleShop* shop = ModuleShop::Instance();
     if (!shop || !shop->IsInShop() || !window) {
-        engine::Debug::LogWarning("The hangar shows no module shop");
+        refusal_ = "the hangar shows no module shop";
         co_return;
     }
     engine::Ref<ModuleShopItemCell> cell = ModuleCell(type);
     if (!cell) {
-        engine::Debug::LogWarning("The module shop offers no module " + name);
+        refusal_ = "the module shop offers no module " + name;
         co_return;
     }
     // The shop sells nothing while another module is on its way: that one arrives first.
@@ -664,19 +674,27 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     if (installed && installed->IsWaitingForAnyModule() && installed->awaitedModule != type) {
         const ModuleType awaited = installed->awaitedModule;
         const std::string awaitedName = engine::EnumName(awaited);
-        engine::Debug::Log(core::Format("{0} is on its way, ready in {1}; {2} waits for it", awaitedName,
-                                        installed->GetRemainingTimeString(), name));
+        Road.Log(core::Format("{0} is on its way, ready in {1}; {2} waits for it", awaitedName,
+                              installed->GetRemainingTimeString(), name));
+        const std::string waiting = awaitedName + " is still on its way";
         engine::Ref<ModuleShopItemCell> awaitedCell = ModuleCell(awaited);
-        if (!awaitedCell)
+        if (!awaitedCell) {
+            refusal_ = waiting;
             co_return;
+        }
         awaitedCell->Toggle()->SetIsOn(true);
         co_yield nullptr;
-        if (!window || !awaitedCell)
+        if (!window || !awaitedCell) {
+            refusal_ = waiting;
             co_return;
+        }
         co_yield HastenDelivery(window, awaitedCell, awaited);
         installed = ProfileInfo::InstalledVehicleUpgrades();
-        if (!window || !cell || !installed || installed->IsWaitingForAnyModule())
+        if (!window || !cell || !installed || installed->IsWaitingForAnyModule()) {
+            if (refusal_.empty())
+                refusal_ = waiting;
             co_return;
+        }
     }
     cell->Toggle()->SetIsOn(true);
     co_yield nullptr;
@@ -684,13 +702,13 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
         co_return;
     LogBars("The bars show the next level of " + name);
     if (Shown(window->btnInstalled)) {
-        engine::Debug::Log(core::Format("{0} is at its maximum level {1}", name, LevelShown(*cell)));
+        refusal_ = core::Format("{0} is at its maximum level {1}", name, LevelShown(*cell));
         co_return;
     }
     if (Shown(window->buyingBox)) {
         const std::string offered = OfferedLevel(*window);
-        engine::Debug::Log(core::Format("The player buys level {0} of {1} for {2}; balance {3}", offered,
-                                        name, PriceShown(window->btnBuyPriceRenderer), BalanceText()));
+        Road.Log(core::Format("The player buys level {0} of {1} for {2}; balance {3}", offered, name,
+                              PriceShown(window->btnBuyPriceRenderer), BalanceText()));
         installed = ProfileInfo::InstalledVehicleUpgrades();
         const int32_t before = installed ? installed->GetModuleLevel(type) : 0;
         bool asked = false;
@@ -701,19 +719,18 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
         const bool bought =
             installed && (installed->awaitedModule == type || installed->GetModuleLevel(type) > before);
         if (!asked)
-            engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
+            refusal_ = "the player cannot pay";
         else if (!bought)
-            engine::Debug::Log("The purchase is refused: " + ShownMessage());
+            refusal_ = "the purchase is refused: " + ShownMessage();
         else if (Shown(window->deliverBox))
-            engine::Debug::Log(core::Format("Level {0} of {1} is on its way, ready in {2}; balance {3}",
-                                            offered, name, TextShown(window->btnDeliveryTimeRemaining),
-                                            BalanceText()));
+            Road.Log(core::Format("Level {0} of {1} is on its way, ready in {2}; balance {3}", offered, name,
+                                  TextShown(window->btnDeliveryTimeRemaining), BalanceText()));
         else
-            engine::Debug::Log(
+            Road.Log(
                 core::Format("{0} is at level {1}; balance {2}", name, LevelShown(*cell), BalanceText()));
     } else if (Shown(window->deliverBox)) {
-        engine::Debug::Log(core::Format("Level {0} of {1} is on its way, ready in {2}", OfferedLevel(*window),
-                                        name, TextShown(window->btnDeliveryTimeRemaining)));
+        Road.Log(core::Format("Level {0} of {1} is on its way, ready in {2}", OfferedLevel(*window), name,
+                              TextShown(window->btnDeliveryTimeRemaining)));
     }
     if (Shown(window->deliverBox))
         co_yield HastenDelivery(window, cell, type);
@@ -733,7 +750,7 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
         for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToBattleTutorial>(); ++frame)
             co_yield nullptr;
         if (StepPoints<GoToBattleTutorial>())
-            engine::Debug::Log("The tutorial points at the battle button.");
+            Road.Log("The tutorial points at the battle button.");
         co_yield LookAtStep();
         co_return;
     }
@@ -744,15 +761,15 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     co_yield LookAtStep();
     if (!ShownStep<GoToModuleShopTutorial>())
         co_return;
-    engine::Debug::Log("The tutorial points at the Armory; the player follows it.");
+    Road.Log("The tutorial points at the Armory; the player follows it.");
     co_yield UpgradeModule(ModuleType::Cannon);
     whereabouts_ = "in the module shop";
     for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
         co_yield nullptr;
     if (ShownStep<GoBackTutorial>())
-        engine::Debug::Log("The tutorial points at the Back button; the player goes back.");
+        Road.Log("The tutorial points at the Back button; the player goes back.");
     else
-        engine::Debug::Log("The tutorial points at no way back: no upgrade has arrived; the player goes back.");
+        Road.Log("The tutorial points at no way back: no upgrade has arrived; the player goes back.");
     HangarController* hangar = HangarController::Instance();
     if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
         back && back->gameObject()->activeInHierarchy())
@@ -760,7 +777,7 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
         co_yield nullptr;
     if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
-        engine::Debug::Log("The tutorial points at the battle button.");
+        Road.Log("The tutorial points at the battle button.");
 }
 
 engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
@@ -769,27 +786,27 @@ engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> w
     // The window's hasten button pays for the module it shows, whichever the player meant.
     const ModuleShop* shop = ModuleShop::Instance();
     if (!shop || shop->ModuleInViewType() != type || !Shown(window->deliverBox)) {
-        engine::Debug::LogWarning("The module window shows no delivery of " + name);
+        refusal_ = "the module window shows no delivery of " + name;
         co_return;
     }
     if (!ClientRoot::Script().answerYes) {
-        engine::Debug::Log("The player lets the delivery of " + name + " run");
+        Road.Log("The player lets the delivery of " + name + " run");
         co_return;
     }
-    engine::Debug::Log(core::Format("The player hastens the delivery of {0} for {1}; balance {2}", name,
-                                    PriceShown(window->btnDeliverPriceRenderer), BalanceText()));
+    Road.Log(core::Format("The player hastens the delivery of {0} for {1}; balance {2}", name,
+                          PriceShown(window->btnDeliverPriceRenderer), BalanceText()));
     bool asked = false;
     co_yield PressAndAwait(ButtonOn(window->btnDeliver), asked);
     if (!cell)
         co_return;
     const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
     if (!asked)
-        engine::Debug::Log("The shop asks nothing of the server: the player cannot pay");
+        refusal_ = "the player cannot pay for the hastening";
     else if (installed && installed->awaitedModule != type)
-        engine::Debug::Log(core::Format("{0} has arrived at level {1}; balance {2}", name, LevelShown(*cell),
-                                        BalanceText()));
+        Road.Log(core::Format("{0} has arrived at level {1}; balance {2}", name, LevelShown(*cell),
+                              BalanceText()));
     else
-        engine::Debug::Log("The hastening is refused: " + ShownMessage());
+        refusal_ = "the hastening is refused: " + ShownMessage();
 }
 
 // The ship on the podium, once its model has come from its bundle (or a few frames have passed).
@@ -810,10 +827,10 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
         co_yield nullptr;
     if (const HangarVehicle* vehicle = shown()) {
         engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
-        engine::Debug::Log(core::Format("The podium shows ship {0} ({1}) with {2}, {3}.", vehicle->Id,
-                                        model->name(), PartsShown(*model), CrewShown()));
+        Road.Log(core::Format("The podium shows ship {0} ({1}) with {2}, {3}.", vehicle->Id, model->name(),
+                              PartsShown(*model), CrewShown()));
     } else {
-        engine::Debug::Log("The podium shows no ship.");
+        Road.Log("The podium shows no ship.");
     }
 }
 
@@ -839,8 +856,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         const std::string name =
             asked.empty() ? core::Format("Captain{0}", ProfileInfo::profileId.live()) : asked;
         const std::string shown = engine::Debug::Escape(name);
-        engine::Debug::Log("The hangar asks the player for a nickname; the player enters the name '" + shown +
-                           "'.");
+        Road.Log("The hangar asks the player for a nickname; the player enters the name '" + shown + "'.");
         EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
         if (engine::ui::TextInput* input = page->thisUiItem.get())
             input->SetText(name);
@@ -862,7 +878,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
             Fail("The server does not take the name '" + shown + "': " + ShownMessage());
             co_return;
         }
-        engine::Debug::Log("The server takes the name '" + shown + "'.");
+        Road.Log("The server takes the name '" + shown + "'.");
     }
     if (mainMenuOpen())
         LogMainMenu();
@@ -914,7 +930,7 @@ engine::Routine HeadlessPlayer::ReadAfterBattle() {
         line += std::string(income == page->vipIncomeFrame.get() ? "; as a VIP " : "; earned ") + rows +
                 (dimmed ? " (not this battle's)" : "");
     }
-    engine::Debug::Log(line + ".");
+    Road.Log(line + ".");
     co_yield nullptr;
     engine::Transform* ok = TransformExtensions::FindInHierarchy(*page->transform(), "btnOk");
     if (engine::ui::Button* button = ok ? ok->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
@@ -948,7 +964,7 @@ void HeadlessPlayer::LogMainMenu() const {
         if (shown && shown->sprSaleSticker && shown->sprSaleSticker->activeSelf())
             line += " (sale " + LabelText(shown->lblSaleText) + ")";
     }
-    engine::Debug::Log(line + ".");
+    Road.Log(line + ".");
 }
 
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and
@@ -972,7 +988,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         co_return;
     }
     if (ProfileInfo::Level() < 2)
-        engine::Debug::Log("At level 1 the battle button takes the player straight into battle");
+        Road.Log("At level 1 the battle button takes the player straight into battle");
     battleButton->Click();
     co_yield nullptr;
     // The cards count the players of their maps once the page's connection has its room list.
@@ -982,8 +998,18 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         co_yield nullptr;
     std::string shownMap;
     engine::Ref<MapSelectorBase> chosen;
-    if (GUIPager::ActivePageName() == MAP_SELECTION_PAGE)
+    const bool selection = GUIPager::ActivePageName() == MAP_SELECTION_PAGE;
+    if (selection)
         chosen = ChooseMapCard(mapName);
+    if (!mapName.empty() && !chosen) {
+        Fail("--map " + mapName + " was not done: " +
+             (selection ? "the map selection offers no map '" + mapName + "'"
+              : Loading::SceneToLoad().empty()
+                  ? "the battle button opens no map selection"
+                  : "the battle button takes the player straight into battle on '" + Loading::SceneToLoad() +
+                        "'"));
+        co_return;
+    }
     if (chosen && chosen->UiItem()) {
         shownMap = chosen->gameObject()->name();
         const MapSelection* page = engine::FindObjectOfType<MapSelection>();
@@ -997,7 +1023,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     const std::string battle = Loading::SceneToLoad();
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
     if (battleMap && GameData::allMapsDic->contains(*battleMap)) {
-        engine::Debug::Log("The player goes into battle on '" + battle + "'.");
+        Road.Log("The player goes into battle on '" + battle + "'.");
         co_yield InBattle();
         co_return;
     }
@@ -1005,9 +1031,13 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         Fail("The battle button takes the player nowhere");
         co_return;
     }
-    // The map's own refusal (its level, the fuel) is the game's answer to the player, not a failure of the
-    // road.
-    engine::Debug::Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
+    if (!mapName.empty()) {
+        Fail("--map " + mapName + " was not done: the map takes the player nowhere: " + MapRefusal(*chosen));
+        co_return;
+    }
+    // The map's own refusal (its level, the fuel) of the card the selection offers is the game's answer to
+    // the player, not a failure of the road.
+    Road.Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
     LogSummary();
     End("in the hangar");
 }
@@ -1046,8 +1076,7 @@ engine::Routine HeadlessPlayer::InBattle() {
     }
     whereabouts_ = "in battle";
     const std::string map = ActiveSceneName();
-    engine::Debug::Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map +
-                       "'.");
+    Road.Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map + "'.");
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
     const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
     const bool cutShort = !training_ || ClientRoot::Script().battleSecondsAsked;
@@ -1059,7 +1088,7 @@ engine::Routine HeadlessPlayer::InBattle() {
             Fail("The training battle ended before its lessons were done" + BattleServerFailure());
             co_return;
         }
-        engine::Debug::Log("The training battle ends with its lessons done; the player goes back to the hangar.");
+        Road.Log("The training battle ends with its lessons done; the player goes back to the hangar.");
         whereabouts_ = "leaving the training battle";
         co_yield ReadEndTable();
     } else if (!leaveNow_ && !stayOver()) {
@@ -1070,16 +1099,16 @@ engine::Routine HeadlessPlayer::InBattle() {
                  BattleServerFailure());
             co_return;
         }
-        engine::Debug::Log("The battle's time is up; the player goes back to the hangar.");
+        Road.Log("The battle's time is up; the player goes back to the hangar.");
         whereabouts_ = "leaving the battle";
         co_yield ReadEndTable();
     } else {
         if (const BattleController* controller = BattleController::Instance())
-            engine::Debug::Log(std::isfinite(BattleController::BattleDuration())
-                                   ? "The battle's clock shows " +
-                                         std::to_string(controller->TimeRemaining()) + " seconds left."
-                                   : std::string("The battle has no time limit."));
-        engine::Debug::Log("The player leaves the battle for the hangar.");
+            Road.Log(std::isfinite(BattleController::BattleDuration())
+                         ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
+                               " seconds left."
+                         : std::string("The battle has no time limit."));
+        Road.Log("The player leaves the battle for the hangar.");
         whereabouts_ = "leaving the battle";
         BattleController::ExitToHangar(true);
     }
@@ -1090,13 +1119,17 @@ engine::Routine HeadlessPlayer::InBattle() {
         Fail("The player did not get back to the hangar in time");
         co_return;
     }
-    engine::Debug::Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    Road.Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
     if (BattleCounts* counts = counts_.get()) {
         const Http::BattleServer* server = Http::Manager::BattleServer();
         const bool reported = server && server->battleId >= 1 && server->ServerFailure().empty();
         counts->BattleEnded(map, training_, reported ? &server->result : nullptr);
     }
     co_yield ReadAfterBattle();
+    if (leaveNow_) {
+        EndAtTimeLimit();
+        co_return;
+    }
     // Without the server's verdict the battle counts for nothing: the road was not done.
     if (const std::string failure = BattleServerFailure(); !failure.empty()) {
         co_yield AtFirstPage();
@@ -1135,9 +1168,8 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
     for (const auto* column : {&table->FriendRows(), &table->EnemyRows()})
         for (const engine::Ref<StatTableRow>& row : *column)
             readRow(row.get());
-    engine::Debug::Log(
-        core::Format("The score table shows the result: the player's place {0} ({1}).", StatTable::MyVehicleRank(),
-                     rows));
+    Road.Log(core::Format("The score table shows the result: the player's place {0} ({1}).",
+                          StatTable::MyVehicleRank(), rows));
     // A person reads the table before pressing its way back.
     co_yield nullptr;
     table = StatTable::Instance();
@@ -1149,14 +1181,50 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
         table->OnEndClick();
 }
 
+// The run's time is up once the player is back from its battle: the hangar steps asked for that the battle
+// came before are not done.
+void HeadlessPlayer::EndAtTimeLimit() {
+    const PlayerScript& script = ClientRoot::Script();
+    std::string undone;
+    if (trainingFirst_) {
+        const auto add = [&undone](const std::string& step) {
+            undone += (undone.empty() ? "" : ", ") + step;
+        };
+        if (script.buyVehicle)
+            add("--buy " + std::to_string(*script.buyVehicle));
+        if (script.upgradeModule)
+            add("--upgrade " + std::string(engine::EnumName(*script.upgradeModule)));
+        if (script.remapKey)
+            add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
+        if (!script.editHudControl.empty())
+            add("--edit-hud " + script.editHudControl);
+        if (!script.map.empty())
+            add("--map " + script.map);
+    }
+    if (!undone.empty()) {
+        Fail("The run's time was up before the steps asked for: " + undone);
+        return;
+    }
+    LogSummary();
+    End("back in the hangar");
+}
+
 bool HeadlessPlayer::LeaveBattleNow() {
     leaveNow_ = inBattle_;
     return inBattle_;
 }
 
+bool HeadlessPlayer::StepFailed(const std::string& option) {
+    if (refusal_.empty())
+        return false;
+    Fail(option + " was not done: " + refusal_);
+    refusal_.clear();
+    return true;
+}
+
 void HeadlessPlayer::Fail(const std::string& reason) {
     inBattle_ = false;
-    engine::Debug::LogError(reason + ".");
+    engine::Debug::LogError(reason.ends_with('.') ? reason : reason + ".");
     LogSummary();
     engine::Application::Quit(1);
 }
@@ -1164,13 +1232,13 @@ void HeadlessPlayer::Fail(const std::string& reason) {
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
     answeredPage_ = &page;
     if (!ClientRoot::Script().acceptEula) {
-        engine::Debug::Log("The player declines the licence agreement.");
+        Road.Log("The player declines the licence agreement.");
         if (engine::ui::Button* decline = page.btnDecline.get())
             decline->Click();
         End("declined the licence agreement");
         return;
     }
-    engine::Debug::Log("The player accepts the licence agreement.");
+    Road.Log("The player accepts the licence agreement.");
     whereabouts_ = "accepting the licence agreement";
     if (engine::ui::ToggleButton* agree = page.iAgreeCheckBox.get())
         agree->SetIsOn(true);
@@ -1188,7 +1256,7 @@ void HeadlessPlayer::End(const char* whereabouts) {
 
 void HeadlessPlayer::LogSummary() const {
     const std::size_t offers = GameData::bankOffers->size() + GameData::vipOffers->size();
-    engine::Debug::Log(
+    Road.Log(
         "Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
         std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos->size()) +
         ", modules " + std::to_string(GameData::moduleInfos.live().size()) + ", maps " +

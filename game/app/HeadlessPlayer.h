@@ -33,8 +33,8 @@ public:
     // Where on the road the player is, as a person would say it ("waiting for the server's options").
     const char* Whereabouts() const { return whereabouts_; }
     // The run's time is up: a player in battle, on the way into it or out of it, leaves through the
-    // battle's exit as soon as the own ship is there, and the road ends back in the hangar. False anywhere
-    // else.
+    // battle's exit as soon as the own ship is there, and the road ends back in the hangar, with nothing
+    // started after it (no other battle, no purchase). False anywhere else.
     bool LeaveBattleNow();
     // The current client's player's hands on the battle controls.
     static ScriptedControls& Controls();
@@ -81,8 +81,12 @@ private:
     engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
     void AnswerEula(EULAInfoPage& page);
     void End(const char* whereabouts);
+    // The road's end once the run's time is up and the player is back from its battle.
+    void EndAtTimeLimit();
     // The road cannot go on: the reason logged as an error, the summary, and a failing exit.
     void Fail(const std::string& reason);
+    // The step asked for by `option` ("--buy 2") did not happen: the road fails with its refusal.
+    bool StepFailed(const std::string& option);
     void LogSummary() const;
 
     bool completed_ = false;
@@ -96,6 +100,8 @@ private:
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";
+    // Why the step the player is taking did not happen, as the hangar shows it; empty while it goes well.
+    std::string refusal_;
 };
 
 }  // namespace deepreign

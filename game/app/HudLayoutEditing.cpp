@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/Fingers.h"
+#include "game/app/Road.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/BattleInterfaceRecord.h"
@@ -52,7 +53,7 @@ BattleInterfaceAgent* AgentNamed(const BattleInterfacePrefabHolder& holder, cons
 
 }  // namespace
 
-engine::Routine EditHudLayout(std::string control) {
+engine::Routine EditHudLayout(std::string control, std::string& refusal) {
     HangarController* hangar = HangarController::Instance();
     engine::Ref<engine::ui::Button> settings = hangar ? hangar->btnSettings.get() : nullptr;
     // The settings button is in the main menu: from another page the player goes back first.
@@ -65,7 +66,7 @@ engine::Routine EditHudLayout(std::string control) {
     co_yield Opened("Settings");
     Settings* settingsPage = Settings::Instance();
     if (!settingsPage || GUIPager::ActivePageName() != "Settings") {
-        engine::Debug::LogWarning("The hangar's settings button opens no settings page");
+        refusal = "the hangar's settings button opens no settings page";
         co_return;
     }
     if (engine::ui::ToggleButtonGroup* tabs = settingsPage->tabs.get()) {
@@ -80,19 +81,20 @@ engine::Routine EditHudLayout(std::string control) {
     engine::Ref<BattleInterfaceHangarPage> page = engine::FindObjectOfType<BattleInterfaceHangarPage>();
     BattleInterfacePrefabHolder* holder = page ? page->battleInterfacePrefabHolder.get() : nullptr;
     if (!holder || GUIPager::ActivePageName() != BattleInterfaceHangarPage::PAGE_NAME) {
-        engine::Debug::LogWarning("The settings page opens no layout editor of the battle screen");
+        refusal = "the settings page opens no layout editor of the battle screen";
         co_return;
     }
     engine::Ref<BattleInterfaceAgent> agent = AgentNamed(*holder, control);
     const std::optional<engine::Vector2> start = agent ? Fingers::ScreenPointOf(*agent->gameObject()) : std::nullopt;
     if (!start) {
-        engine::Debug::LogWarning("The layout editor shows no control " + control);
+        refusal = "the layout editor shows no control " + control;
         page->OnBack();
         co_return;
     }
-    engine::Debug::Log("The layout editor shows " + control + " at " + PlaceText(agent->PositionV2(), agent->Scale().x) +
-                       "; the player drags it 60 px left and 40 px up and spreads two fingers to make it 1.3 times"
-                       " its size.");
+    Road.Log("The layout editor shows " + control + " at " +
+             PlaceText(agent->PositionV2(), agent->Scale().x) +
+             "; the player drags it 60 px left and 40 px up and spreads two fingers to make it 1.3 times"
+             " its size.");
     engine::GameObject* hands = engine::GameObject::Create("LayoutEditorFingers");
     engine::Ref<Fingers> fingers = hands->AddComponent<Fingers>();
     // The finger presses the control (which selects it), moves with it and lifts.
@@ -122,15 +124,15 @@ engine::Routine EditHudLayout(std::string control) {
     co_yield nullptr;
     engine::Object::Destroy(hands);
     if (!page || !agent) {
-        engine::Debug::LogWarning("The layout editor went away under the player's fingers");
+        refusal = "the layout editor went away under the player's fingers";
         co_return;
     }
     Click(page->transform(), "btnSave");
     const std::vector<BattleInterfaceRecord> stored = BattleInterfaceAgent::Load();
     for (const BattleInterfaceRecord& record : stored)
         if (record.id == agent->id)
-            engine::Debug::Log("The player saves the layout; the stored settings put " + control + " at " +
-                               PlaceText(record.PositionOr({}), record.ScaleOr({}).x) + ".");
+            Road.Log("The player saves the layout; the stored settings put " + control + " at " +
+                     PlaceText(record.PositionOr({}), record.ScaleOr({}).x) + ".");
     co_yield nullptr;
     Click(page->transform(), "btnOK");
     co_yield nullptr;

@@ -13,6 +13,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/app/Fingers.h"
 #include "game/app/HeadlessPlayer.h"
+#include "game/app/Road.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
@@ -126,8 +127,8 @@ void ShipPilot::QuickChat() {
         engine::ui::Button* button = item->GetComponent<engine::ui::Button>();
         if (item->id != QUICK_CHAT_COMMAND || button == nullptr)
             continue;
-        engine::Debug::Log(core::Format("The player tells the team \"{0}\".",
-                                        Localizer::GetText(core::Format("battleChatCommand_{0}", item->id))));
+        Road.Log(core::Format("The player tells the team \"{0}\".",
+                              Localizer::GetText(core::Format("battleChatCommand_{0}", item->id))));
         saidToTeam_ = button->Click();
         return;
     }
@@ -159,8 +160,8 @@ void ShipPilot::ReportSighting(const VehicleController& ship, const VehicleContr
         moving = core::Format(
             ", moving {0:F0} m/s",
             engine::Vector3::Distance(Flat(at), Flat(lastSighting_->position)) / (now - lastSighting_->at));
-    engine::Debug::Log(core::Format("{0} is {1:F0} m away at ({2:F0}, {3:F0}){4}.",
-                                    enemy.gameObject()->name(), range, at.x, at.z, moving));
+    Road.Log(core::Format("{0} is {1:F0} m away at ({2:F0}, {3:F0}){4}.", enemy.gameObject()->name(), range,
+                          at.x, at.z, moving));
     lastSighting_ = Sighting{enemy.PlayerId(), at, now};
 }
 
@@ -198,8 +199,8 @@ void ShipPilot::StartLife(const VehicleController& ship) {
                                            : start + Flat(ship.transform()->forward()) * OPEN_WATER_DISTANCE;
     droneLaunched_ = false;
     if (++lives_ > 1)
-        engine::Debug::Log("The player's ship comes back into the battle.");
-    engine::Debug::Log(
+        Road.Log("The player's ship comes back into the battle.");
+    Road.Log(
         core::Format("The player shifts up {0} gears and steers towards the nearest enemy ship, firing when "
                      "the guns are ready.",
                      upshiftsLeft_));
@@ -402,7 +403,7 @@ void ShipPilot::ConfirmUse(const VehicleController& ship, std::size_t slot, floa
         return;
     const BattleConsumable* used = ship.GetConsumable(pending->consumableId);
     if (used != nullptr && used->ReadyTime() > pending->readyTimeBefore) {
-        engine::Debug::Log(pending->line);
+        Road.Log(pending->line);
         if (pending->drone)
             droneLaunched_ = true;
         pending.reset();

@@ -105,7 +105,7 @@ Holdings ServerHoldings(const gameserver::GameServer& server) {
 
 // A level-4 player buys ship 2 and its first cannon level through the pages, against the stand-in server that
 // decides every purchase; the client's money and ships then are the server's, whether the server agreed or
-// not.
+// not, and a refused purchase fails the road.
 TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKeeps) {
     const struct Case {
         const char* name;
@@ -116,6 +116,7 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         Holdings expected;
         // The armory button's marker says a module is on its way.
         bool markedAwaited;
+        int exitCode;
     } cases[] = {
         {"hastened",
          true,
@@ -130,21 +131,25 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
           "Cannon has arrived at level 1; balance 55900 silver, 195 gold",
           "The podium shows ship 2 (02_DR_hangar(Clone)) with 1 of 15 module parts, 'part_gun_fore_A' outlined"},
          {55900, 195, 2, {{1, "None:"}, {2, "None: Cannon 1"}}},
-         false},
+         false,
+         0},
         {"left to run",
          false,
          false,
          {"Level 1 of Cannon is on its way, ready in ", "The player lets the delivery of Cannon run",
           "The podium shows ship 2 (02_DR_hangar(Clone)) with 0 of 15 module parts"},
          {55900, 200, 2, {{1, "None:"}, {2, "Cannon:"}}},
-         true},
+         true,
+         0},
         {"refused",
          true,
          true,
          {"The player buys level 1 of Cannon for 2500 silver",
-          "The purchase is refused: Something went wrong (error 3000). Please try again later."},
+          "--upgrade Cannon was not done: the purchase is refused: Something went wrong (error 3000). Please try "
+          "again later.\n"},
          {58400, 200, 2, {{1, "None:"}, {2, "None:"}}},
-         false},
+         false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,8 +170,10 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
             refusal.times = 1;
             clients.Server().SetFault(refusal);
         }
-        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        ASSERT_TRUE(
+            clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kShopFrames))
             << log.Text();
+        EXPECT_EQ(clients.Root(0).RoadCompleted(), c.exitCode == 0);
         std::size_t at = 0;
         for (const char* line : c.seen) {
             at = log.Text().find(line, at);
@@ -185,14 +192,14 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
         EXPECT_EQ(hangar.armoryUpgradeStatusChanger->activeSelf(), c.markedAwaited);
         EXPECT_EQ(ClientHoldings(), c.expected);
         EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
-        EXPECT_EQ(engine::Application::QuitExitCode(), 0);
-        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        EXPECT_EQ(engine::Application::QuitExitCode(), c.exitCode);
+        EXPECT_EQ(UnexpectedErrors(log), c.exitCode) << log.Text();
     }
 }
 
 // A level-4 player whose ship 1 has its armor on the way names the cannon: the armor's delivery is hastened
 // first, when the player answers yes, and the cannon is bought and hastened after it; with no, nothing is
-// paid for either.
+// paid for either, and the cannon asked for is a step not done.
 TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIsPaid) {
     const std::int64_t readyTime =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -208,6 +215,7 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
         std::vector<const char*> seen;
         const char* unseen;
         Holdings expected;
+        int exitCode;
     } cases[] = {
         {"hastened",
          true,
@@ -218,12 +226,15 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
           "The player hastens the delivery of Cannon for 5 gold; balance 97500 silver, 195 gold",
           "Cannon has arrived at level 1; balance 97500 silver, 190 gold"},
          "The shop asks nothing of the server",
-         {97500, 190, 1, {{1, "None: Armor 1 Cannon 1"}}}},
+         {97500, 190, 1, {{1, "None: Armor 1 Cannon 1"}}},
+         0},
         {"left to run",
          false,
-         {"; Cannon waits for it", "The player lets the delivery of Armor run"},
+         {"; Cannon waits for it", "The player lets the delivery of Armor run",
+          "--upgrade Cannon was not done: Armor is still on its way."},
          "The player buys level",
-         {100000, 200, 1, {{1, "Armor:"}}}},
+         {100000, 200, 1, {{1, "Armor:"}}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,8 +244,10 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
         options.script.upgradeModule = ModuleType::Cannon;
         options.script.answerYes = c.answerYes;
         clients.Add(options);
-        ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        ASSERT_TRUE(
+            clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kShopFrames))
             << log.Text();
+        EXPECT_EQ(engine::Application::QuitExitCode(), c.exitCode);
         std::size_t at = 0;
         for (const char* line : c.seen) {
             at = log.Text().find(line, at);
@@ -243,7 +256,7 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
         EXPECT_FALSE(log.Contains(c.unseen)) << log.Text();
         EXPECT_EQ(ClientHoldings(), c.expected);
         EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
-        EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
+        EXPECT_EQ(UnexpectedErrors(log), c.exitCode) << log.Text();
     }
 }
 

@@ -30,16 +30,13 @@
 
 namespace deepreign::testing {
 
-// Only the report of the server's decoration catalogue, which the bundles' decorations are checked against,
-// may be an error line of a healthy run.
+// Error lines that a healthy run should not have.
 inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
-        // The second is the battle's note that the map selection's connection already had the room list.
-        const bool expected =
-            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos ||
-            line.message.find("Обновление списка комнат получено в ангаре.") != std::string::npos;
+        // The battle's note that the map selection's connection already had the room list.
+        const bool expected = line.message.find("Обновление списка комнат получено в ангаре.") != std::string::npos;
         if (failure && !expected)
             ++errors;
     }

@@ -20,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
+#include "engine/base/LogText.h"
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/Find.h"
@@ -410,11 +411,8 @@ private:
 
     void Read(engine::LogType type, const std::string& line) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) {
-            // The bundles' decorations missing from the server's catalogue are the stand-in server's gap.
-            if (line.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos)
-                return;
             if (errors_++ < static_cast<int>(kErrorsShown))
-                firstErrors_ += (firstErrors_.empty() ? "" : "; ") + line;
+                firstErrors_ += (firstErrors_.empty() ? "" : "; ") + engine::PlainLogText(line);
             return;
         }
         const std::optional<std::size_t> client = ClientOfLine();

@@ -57,7 +57,6 @@ void ShipBotController::ReplaceBrain(std::unique_ptr<ShipBotAI> brain) {
 }
 
 engine::Routine ShipBotController::SpawnRoutine() {
-    brainRunsHere = IsMine();
     co_yield ShipController::SpawnRoutine();
     if (IsDestroyed())
         co_return;

@@ -74,8 +74,8 @@ private:
     engine::Routine CoolDown(float seconds);
 
     std::unique_ptr<ShipBotAI> shipBotAI;
-    // This client runs the bot: it spawned here on the master, or this client became master since. Only such
-    // a copy misses a brain it should have; a copy gone before its spawn made one had none to miss.
+    // This client runs the bot's brain: its spawn ended here on the master, or this client became master
+    // since. Only such a copy misses a brain it should have; a copy gone while it spawned had none to miss.
     bool brainRunsHere = false;
     engine::Coroutine cooldownRoutine;
     int consumableAtack = -1;

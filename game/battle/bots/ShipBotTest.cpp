@@ -282,9 +282,9 @@ TEST_F(ShipBotTest, AHandOverMidBattleKeepsEveryBotAliveAndSailing) {
     }
 }
 
-// A bot that goes while it spawns, before its brain is made: only the master's copy was due a brain, so
-// only its loss is an error.
-TEST_F(ShipBotTest, OnlyTheMastersCopyOfABotGoneBeforeItsBrainReportsTheMissingBrain) {
+// A bot that goes while it spawns, as a battle left at once takes its last bots along, goes before its brain is
+// made: no copy of it, the master's included, was due a brain yet, so none reports a missing one.
+TEST_F(ShipBotTest, ABotGoneWhileItSpawnsReportsNoMissingBrain) {
     const auto missing = [&] {
         return std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
             return line.type == engine::LogType::Error &&
@@ -297,12 +297,10 @@ TEST_F(ShipBotTest, OnlyTheMastersCopyOfABotGoneBeforeItsBrainReportsTheMissingB
     clients.As(1, [&] { engine::Object::Destroy(Bot(1)->gameObject()); });
     ASSERT_TRUE(clients.Tick(2));
     EXPECT_EQ(missing(), 0) << "the other client's copy";
-
     ASSERT_EQ(Bot(0)->ShipBot(), nullptr);
     clients.As(0, [&] { engine::Object::Destroy(Bot(0)->gameObject()); });
     ASSERT_TRUE(clients.Tick(2));
-    EXPECT_EQ(missing(), 1) << "the master's copy";
-    log.Clear();
+    EXPECT_EQ(missing(), 0) << "the master's copy";
 }
 
 }  // namespace

@@ -320,15 +320,32 @@ void UserRemapKeyboard::CopyOneCategoryActionsToAnother(Category source, Categor
 }
 
 std::vector<KeyRemapItem::Data> UserRemapKeyboard::Rows() const {
-    std::vector<KeyRemapItem::Data> rows;
     const ControllerMap* map = controllerMap();
-    if (!map)
-        return rows;
-    const ElementMapsByPole grouped = ByActionAndPole(*map);
-    const std::vector<int> ids = ActionIds(*map);
+    return map ? Rows(*map, InputMapping::GetActionsInCategory(0)) : std::vector<KeyRemapItem::Data>{};
+}
+
+std::vector<std::string> UserRemapKeyboard::DefaultRowNames(Category category) {
+    const engine::InputConfiguration configuration = InputConfiguration::Title();
+    std::vector<const engine::InputAction*> actions;
+    for (const engine::InputAction& action : configuration.actions)
+        actions.push_back(&action);
+    std::vector<std::string> names;
+    for (const engine::InputPlayerSetup& player : configuration.players)
+        for (const ControllerMap& map : player.defaultMaps)
+            if (map.controllerType == ControllerType::Keyboard && map.categoryId == static_cast<int>(category))
+                for (const KeyRemapItem::Data& row : Rows(map, actions))
+                    names.push_back(row.Name);
+    return names;
+}
+
+std::vector<KeyRemapItem::Data> UserRemapKeyboard::Rows(const ControllerMap& map,
+                                                        const std::vector<const engine::InputAction*>& actions) {
+    std::vector<KeyRemapItem::Data> rows;
+    const ElementMapsByPole grouped = ByActionAndPole(map);
+    const std::vector<int> ids = ActionIds(map);
     for (size_t p = 0; p < ids.size(); ++p) {
         const engine::InputAction* action = nullptr;
-        for (const engine::InputAction* candidate : InputMapping::GetActionsInCategory(0)) {
+        for (const engine::InputAction* candidate : actions) {
             if (candidate->id == ids[p])
                 action = candidate;
         }

@@ -36,6 +36,12 @@ public:
     void ResetOnDefault();
     // The rows of the key list, in the map's order of actions, the naval title's turret turns left out.
     std::vector<KeyRemapItem::Data> Rows() const;
+    // The rows of that keyboard map over those actions.
+    static std::vector<KeyRemapItem::Data> Rows(const engine::ControllerMap& map,
+                                                const std::vector<const engine::InputAction*>& actions);
+    // The names of the key list's rows on the game's own keyboard map of that category, before any player
+    // changed it: the actions a player can give a key.
+    static std::vector<std::string> DefaultRowNames(Category category);
     // Rebuilds the key list from the map.
     void Initialize(bool force);
     // Gives the row's key of that type; another action holding the key loses it. The list is rebuilt;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/loop/Keyboard.h"
@@ -179,6 +180,17 @@ TEST_F(UserRemapKeyboardTest, TheNavalListLeavesOutTheTurretTurnRowsAndNamesRows
     run.panel->Remap(fire, UserRemapKeyboard::ButtonType::Alternative, KeyCode::Return);
     EXPECT_EQ(Keys(*run.panel->controllerMap(), "Fire Primary"),
               (std::vector<KeyCode>{KeyCode::Space, KeyCode::Return}));
+}
+
+// What a command line may name is known before any engine runs: the rows the fresh list shows.
+TEST_F(UserRemapKeyboardTest, TheDefaultRowNamesAreTheRowsOfAFreshList) {
+    ClientRun run(folder);
+    run.panel->LoadAllMaps();
+    std::vector<std::string> shown;
+    for (const KeyRemapItem::Data& row : run.panel->Rows())
+        shown.push_back(row.Name);
+    EXPECT_EQ(UserRemapKeyboard::DefaultRowNames(UserRemapKeyboard::Category::Ship), shown);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Upshift"), shown.end());
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+# Runs the program as a user would, without naming a log file, and checks what its console shows: at most
+# MAX_LINES lines, each matching SHOWN (the road, the warnings and the errors), none matching HIDDEN, and last
+# the line naming the full log's file; that file outlives the run and holds the lines the console left out,
+# matching LOGGED. Removes the file at the end.
+#   cmake -DPROGRAM=... -DARGS="a;b" -DMAX_LINES=n -DSHOWN=regex -DHIDDEN=regex -DLOGGED=regex -P RunQuietly.cmake
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(NOT code STREQUAL 0)
+  message(FATAL_ERROR "exit code ${code}, expected 0")
+endif()
+if(NOT out MATCHES "\nThe full log is in ([^\n]+)\n$")
+  message(FATAL_ERROR "the console's last line does not say where the full log is")
+endif()
+set(log "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "\nThe full log is in [^\n]+\n$" "" road "${out}")
+string(REPLACE ";" "," road "${road}")
+string(REPLACE "\n" ";" lines "${road}")
+list(LENGTH lines count)
+if(count GREATER MAX_LINES)
+  message(FATAL_ERROR "the console shows ${count} lines, more than ${MAX_LINES}")
+endif()
+foreach(line IN LISTS lines)
+  # A message's further lines are indented under its first.
+  if(NOT line MATCHES "^  " AND NOT line MATCHES "${SHOWN}")
+    message(FATAL_ERROR "the console shows a line that is not of the road, nor a warning or error: ${line}")
+  endif()
+  if(line MATCHES "${HIDDEN}")
+    message(FATAL_ERROR "the console shows a line it should leave to the log file: ${line}")
+  endif()
+endforeach()
+if(NOT EXISTS "${log}")
+  message(FATAL_ERROR "the full log ${log} did not outlive the run")
+endif()
+file(READ "${log}" logged)
+file(REMOVE "${log}")
+if(NOT logged MATCHES "${LOGGED}")
+  message(FATAL_ERROR "the full log ${log} does not match '${LOGGED}'")
+endif()

@@ -176,7 +176,7 @@ private:
 };
 
 // A relay that forwards each packet to the others of the sender's room, named by the sender's first packet,
-// at once, and does nothing else: the reference. The network library holds at most 4,095 peers on a host, so
+// and does nothing else: the reference. The network library holds at most 4,095 peers on a host, so
 // the relay runs as many hosts as the load needs and the server has threads, each with whole rooms, on a
 // thread and a port of its own.
 class BareProtocol : public Protocol {
@@ -238,7 +238,8 @@ private:
         std::atomic<std::int64_t> cpu = 0;
         std::jthread thread;
 
-        // Each packet leaves for the room's others as soon as it is read, not with the rest of its batch.
+        // What one service read leaves in one flush: a flush for each packet sends a datagram for each
+        // forward, which at a thousand clients costs the relay more than it saves the packets' wait.
         void Run(const std::stop_token& stop) {
             std::unordered_map<ENetPeer*, int> roomOf;
             std::unordered_map<int, std::vector<ENetPeer*>> members;
@@ -268,7 +269,6 @@ private:
                         }
                     }
                     enet_packet_destroy(event.packet);
-                    enet_host_flush(host);
                 }
                 enet_host_flush(host);
                 cpu = ThreadCpu().count();

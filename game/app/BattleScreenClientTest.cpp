@@ -121,10 +121,10 @@ TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
     const auto read = [&] {
         return lockstep.As(client, [] {
             VehicleController* ship = BattleController::MyVehicle();
-            const engine::Transform* mark = engine::GameObject::Find(
-                "BattleGUI/HudCamera/Anchor (UpperRight)/Minimap/Wrapper/Items/" + ship->data->playerName +
-                "/Image")
-                                                ->transform();
+            const engine::Transform* mark =
+                engine::GameObject::Find("BattleGUI/HudCamera/Anchor (UpperRight)/Minimap/Wrapper/Items/" +
+                                         ship->data->playerName + "/Image")
+                    ->transform();
             return Heading{ship->transform()->eulerAngles().y, mark->localEulerAngles().z};
         });
     };

@@ -121,10 +121,10 @@ TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
     const auto read = [&] {
         return lockstep.As(client, [] {
             VehicleController* ship = BattleController::MyVehicle();
-            const engine::Transform* mark = engine::GameObject::Find(
-                "BattleGUI/HudCamera/Anchor (UpperRight)/Minimap/Wrapper/Items/" + ship->data->playerName +
-                "/Image")
-                                                ->transform();
+            const engine::Transform* mark =
+                engine::GameObject::Find("BattleGUI/HudCamera/Anchor (UpperRight)/Minimap/Wrapper/Items/" +
+                                         ship->data->playerName + "/Image")
+                    ->transform();
             return Heading{ship->transform()->eulerAngles().y, mark->localEulerAngles().z};
         });
     };
@@ -148,6 +148,45 @@ TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
     EXPECT_NEAR(std::abs(engine::Mathf::DeltaAngle(start.mark, turned.mark)),
                 std::abs(engine::Mathf::DeltaAngle(start.hull, turned.hull)), 3)
         << "the mark turned as far as the hull";
+    lockstep.As(client, [&] { VehicleController::controls = saved; });
+}
+
+// A player who only fires, with the helm left alone, is still playing: the idle limit does not end the
+// battle.
+TEST(BattleScreenClientTest, APlayerWhoOnlyFiresIsNotSentHomeAsIdle) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    const std::size_t client = clients.Add();
+    engine::testing::Lockstep& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, 600)) << log.Text();
+    lockstep.As(client, [] { GameData::isBotsEnabled = false; });
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
+        << log.Text();
+    const auto gunsLaid = [&] {
+        return lockstep.As(client, [] {
+            const auto* ship = dynamic_cast<const ShipController*>(BattleController::MyVehicle());
+            return ship != nullptr && ship->IsReadyShoot();
+        });
+    };
+    ASSERT_TRUE(lockstep.TickUntil(gunsLaid, 600)) << "the guns bear on the aim point";
+    ScriptedControls hands;
+    std::remove_cvref_t<decltype(VehicleController::controls.Get())> saved;
+    lockstep.As(client, [&] {
+        GameData::maxInactivityTime = 3;
+        saved = VehicleController::controls.Get();
+        VehicleController::controls = [&] { return &hands; };
+    });
+    // A tap a second, as a player fires each time the guns have reloaded.
+    for (int second = 0; second < 8; ++second) {
+        lockstep.As(client, [&] { hands.Press("Fire Primary"); });
+        ASSERT_TRUE(lockstep.Tick(30));
+        lockstep.As(client, [&] { hands.Release("Fire Primary"); });
+        ASSERT_TRUE(lockstep.Tick(30));
+    }
+    EXPECT_TRUE(log.Contains("fired a salvo")) << log.Text();
+    EXPECT_FALSE(log.Contains("Cause = Inactivity")) << log.Text();
+    EXPECT_TRUE(lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; }));
     lockstep.As(client, [&] { VehicleController::controls = saved; });
 }
 

@@ -11,17 +11,17 @@
 #include "engine/base/EnumNames.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
-#include "game/tutorials/hangar/TutorialsController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HookSwap.h"
+#include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
 #include "game/hud/BattleGUI.h"
-#include "game/data/ProfileInfo.h"
 #include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/hangar/TutorialsController.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
@@ -524,13 +524,15 @@ TEST_F(VehicleInBattleTest, EachBonusPaysItsOwnWayAndMoneyAndFuelGoOnlyToTheLoca
     ASSERT_TRUE(mine && other && bot) << log.Text();
     std::vector<std::pair<int, int>> scored;
     core::HookSwap<decltype(BattleRulesLinks::scoreInto)> score{
-        BattleRulesLinks::scoreInto,
-        [&](VehicleController& vehicle, std::int32_t amount) { scored.emplace_back(vehicle.PlayerId(), amount); }};
+        BattleRulesLinks::scoreInto, [&](VehicleController& vehicle, std::int32_t amount) {
+            scored.emplace_back(vehicle.PlayerId(), amount);
+        }};
     std::vector<std::string> events;
     const auto note = [&](const char* name) {
         return [&events, name](EventInfo_I& info) { events.push_back(name + std::to_string(info.int1)); };
     };
-    Dispatcher::Subscribe<EventId::SilverAcquired>(Dispatcher::Handler<EventId::SilverAcquired>(note("silver ")));
+    Dispatcher::Subscribe<EventId::SilverAcquired>(
+        Dispatcher::Handler<EventId::SilverAcquired>(note("silver ")));
     Dispatcher::Subscribe<EventId::GoldAcquired>(Dispatcher::Handler<EventId::GoldAcquired>(note("gold ")));
     Dispatcher::Subscribe<EventId::ExperienceAcquired>(
         Dispatcher::Handler<EventId::ExperienceAcquired>(note("experience ")));
@@ -569,7 +571,6 @@ TEST_F(VehicleInBattleTest, EachBonusPaysItsOwnWayAndMoneyAndFuelGoOnlyToTheLoca
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(ProfileInfo::Silver(), 1640);
     EXPECT_EQ(ProfileInfo::Gold(), 11);
-
 }
 
 }  // namespace

@@ -248,7 +248,8 @@ TEST_F(VehicleSpawnTest, FiringAndTurningTheTurretEachKeepThePlayerActive) {
         std::function<void()> start, stop;
     } acts[] = {
         {"the fire button", [&] { hands.Press("Fire Primary"); }, [&] { hands.Release("Fire Primary"); }},
-        {"the turret", [&] { hands.SetAxis("Turret Rotation", 1); }, [&] { hands.SetAxis("Turret Rotation", 0); }},
+        {"the turret", [&] { hands.SetAxis("Turret Rotation", 1); },
+         [&] { hands.SetAxis("Turret Rotation", 0); }},
     };
     for (const auto& act : acts) {
         t.TickSeconds(1);

@@ -162,8 +162,9 @@ void BotBehaviour::OnCritHit(VehicleController* attacker) {
     if (attacker == nullptr)
         return;
     if (const VehicleController* own = botAI.ThisVehicle())
-        engine::Debug::Log(core::Format("[BotBehaviour] {0} takes a critical hit from Vehicle_{1} and goes after it.",
-                                        own->gameObject()->name(), attacker->PlayerId()));
+        engine::Debug::Log(
+            core::Format("[BotBehaviour] {0} takes a critical hit from Vehicle_{1} and goes after it.",
+                         own->gameObject()->name(), attacker->PlayerId()));
     botAI.SetTarget(attacker);
     botAI.SetState(botAI.RevengeState(), false);
     botAI.GetDirectionsToTarget();

@@ -73,7 +73,8 @@ TEST_F(ShieldItemAcrossClientsTest, RidesOnItsUserOnEveryClientAndEndsAfterItsDu
         clients.As(i, [&] {
             ASSERT_NE(user->Body(), nullptr) << i;
             EXPECT_EQ(shield->transform()->parent(), user->Body()) << i;
-            EXPECT_EQ(user->Body()->parent()->gameObject()->name(), "Animator_Jiggle") << "the template's hull, rocking";
+            EXPECT_EQ(user->Body()->parent()->gameObject()->name(), "Animator_Jiggle")
+                << "the template's hull, rocking";
             EXPECT_EQ(shield->transform()->localPosition(), Vector3()) << i;
         });
         EXPECT_FALSE(shield->IsShown()) << "it shows after its 2 s";

@@ -55,6 +55,7 @@
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -275,6 +276,9 @@ constexpr double BATTLE_SPAWN_LIMIT = 60;
 constexpr double BATTLE_RETURN_LIMIT = 90;
 // The end table comes after the end is reported and the room is left.
 constexpr double END_TABLE_LIMIT = 30;
+// Real seconds a training lesson may go without moving on (a new lesson or a sinking) before the player
+// takes the tutorial's way out: its target is out of reach.
+constexpr double LESSON_PATIENCE = 180;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
@@ -1081,9 +1085,46 @@ engine::Routine HeadlessPlayer::InBattle() {
     const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
     const bool cutShort = !training_ || ClientRoot::Script().battleSecondsAsked;
     const auto stayOver = [&] { return cutShort && battleOver(); };
-    co_yield engine::WaitUntil(
-        [&] { return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar(); });
-    if (training_ && !leaveNow_ && !stayOver()) {
+    // The lesson and the sinkings seen last, and since when.
+    std::pair<int, int32_t> progress{-1, 0};
+    double progressAt = engine::Time::realtimeSinceStartupAsDouble();
+    const auto lessonStuck = [&] {
+        const BattleTutorial* tutorial = BattleTutorial::Instance();
+        if (!training_ || !tutorial)
+            return false;
+        const std::pair<int, int32_t> now{static_cast<int>(tutorial->CurrentBattleLesson()), tutorial->BotKills()};
+        if (now != progress) {
+            progress = now;
+            progressAt = engine::Time::realtimeSinceStartupAsDouble();
+        }
+        return engine::Time::realtimeSinceStartupAsDouble() - progressAt >= LESSON_PATIENCE;
+    };
+    co_yield engine::WaitUntil([&] {
+        return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar() || lessonStuck();
+    });
+    bool skipped = false;
+    if (!BattleController::IsBattleFinished() && !inHangar() && lessonStuck()) {
+        const BattleTutorial* tutorial = BattleTutorial::Instance();
+        const SkipLessonButton* skip = tutorial ? tutorial->SkipButton() : nullptr;
+        engine::ui::Button* button = skip ? skip->BtnSkipLesson() : nullptr;
+        engine::Debug::Log(core::Format(
+            "The lesson {0} has not moved on for {1:F0} s; the player {2}.",
+            engine::EnumName(tutorial->CurrentBattleLesson()), LESSON_PATIENCE,
+            button && button->gameObject()->activeInHierarchy() ? "skips the training"
+                                                                 : "leaves the battle"));
+        if (button && button->gameObject()->activeInHierarchy()) {
+            button->Click();
+            const auto skipOver = deadline(END_TABLE_LIMIT);
+            co_yield engine::WaitUntil([&] { return BattleController::IsBattleFinished() || skipOver(); });
+        }
+        skipped = BattleController::IsBattleFinished();
+        if (!skipped)
+            leaveNow_ = true;
+    }
+    if (skipped) {
+        whereabouts_ = "leaving the training battle";
+        co_yield ReadEndTable();
+    } else if (training_ && !leaveNow_ && !stayOver()) {
         if (!BattleTutorial::IsCompleted() || inHangar()) {
             Fail("The training battle ended before its lessons were done" + BattleServerFailure());
             co_return;

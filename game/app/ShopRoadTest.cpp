@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -129,7 +130,8 @@ TEST(ShopRoadTest, PurchasesThroughThePagesLeaveTheClientHoldingWhatTheServerKee
           "Level 1 of Cannon is on its way, ready in ",
           "The player hastens the delivery of Cannon for 5 gold",
           "Cannon has arrived at level 1; balance 55900 silver, 195 gold",
-          "The podium shows ship 2 (02_DR_hangar(Clone)) with 1 of 15 module parts, 'part_gun_fore_A' outlined"},
+          "The podium shows ship 2 (02_DR_hangar(Clone)) with 1 of 15 module parts, 'part_gun_fore_A' "
+          "outlined"},
          {55900, 195, 2, {{1, "None:"}, {2, "None: Cannon 1"}}},
          false,
          0},
@@ -258,6 +260,41 @@ TEST(ShopRoadTest, TheNamedModuleWaitsForTheOneOnItsWayAndOnlyTheShownDeliveryIs
         EXPECT_EQ(ServerHoldings(clients.Server()), c.expected);
         EXPECT_EQ(UnexpectedErrors(log), c.exitCode) << log.Text();
     }
+}
+
+// A delivery that falls due while the player is in battle, where no shop is there to raise the level: the
+// server settles it and the client holds the arrived level when it is back in the hangar, as the server does.
+TEST(ShopRoadTest, ADeliveryThatFallsDueInBattleReachesTheClient) {
+    const auto unixNow = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    std::atomic<std::int64_t> later{0};
+    const std::string cannonOnItsWay =
+        R"({"Silver": 100000, "Gold": 200, "Experience": 1500, "Tanks": {"1": {"awaitedModule": "Cannon",
+           "moduleReadyTime": )" +
+        std::to_string(unixNow() - 31'536'000 + 600) + "}}}";
+    LogCapture log;
+    deepreign::testing::TestClients clients(cannonOnItsWay, false, [&] { return unixNow() + later.load(); });
+    deepreign::ClientOptions options;
+    options.script.map = "scnb_dr_map_02";
+    options.script.battleSeconds = 2;
+    options.script.battleSecondsAsked = true;
+    clients.Add(options);
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(0).Whereabouts() == "in battle"; }, kShopFrames))
+        << log.Text();
+    EXPECT_EQ(ClientHoldings().ships[1], "Cannon:") << "the cannon is on its way when the battle begins";
+    // The ten minutes pass while the player is in battle.
+    later = 700;
+    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kShopFrames))
+        << log.Text();
+    const Holdings arrived{100000, 200, 1, {{1, "None: Cannon 1"}}};
+    EXPECT_EQ(ServerHoldings(clients.Server()), arrived);
+    EXPECT_EQ(ClientHoldings(), arrived);
+    EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+    EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
 }
 
 // A shown text of a page and its rectangle on the interface grid.

@@ -61,7 +61,9 @@ public:
     // `startProfile`, when given, is the JSON object whose members the server's new players start with.
     // Their players are past the training battle, which the tutorials would take them into first, unless
     // the profile says otherwise or `newPlayers` is set.
-    explicit TestClients(const std::string& startProfile = {}, bool newPlayers = false) {
+    // `clock`, when given, is the server's clock (Unix seconds).
+    explicit TestClients(const std::string& startProfile = {}, bool newPlayers = false,
+                         std::function<std::int64_t()> clock = {}) {
         std::string error;
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
         std::filesystem::path dataDir;
@@ -71,7 +73,8 @@ public:
             serverFolder_->Write(gameserver::GameServer::startProfileFileName, profile);
             dataDir = serverFolder_->path();
         }
-        if (!server_.Start({.optionsFile = optionsFile, .dataDir = dataDir}, error))
+        if (!server_.Start({.optionsFile = optionsFile, .dataDir = dataDir, .clock = std::move(clock)},
+                           error))
             throw std::runtime_error("the game server did not start: " + error);
     }
     ~TestClients() {

@@ -152,6 +152,40 @@ TEST(TrainingBattleTest, TheMissileHurtsOnlyOnceTheKillLessonHasBegun) {
     EXPECT_TRUE(witness.missileDamageBefore.empty()) << "the super-weapon lesson spares its target";
 }
 
+// A kill lesson whose bots cannot be sunk (here they are mended as fast as they are hit) has no end of its
+// own: after a while without progress the player takes the tutorial's way out, the skip button, and the
+// road goes on in the hangar with the training battle done.
+TEST(TrainingBattleTest, ALessonThatCannotBeFinishedIsSkippedAndTheRoadGoesOn) {
+    LogCapture log;
+    deepreign::testing::TestClients clients({}, true);
+    Witness witness;
+    PlayTheTrainingBattleUntil(
+        true, [&] { return witness.inKillLesson; }, witness, log, clients);
+    const auto mendBots = [] {
+        if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
+            for (const auto& [id, ref] : *vehicles)
+                if (VehicleController* ship = ref.get(); ship && !ship->IsMain())
+                    ship->SetArmor(ship->MaxArmor());
+    };
+    auto& lockstep = clients.Clients();
+    ASSERT_TRUE(lockstep.TickUntil(
+        [&] {
+            lockstep.As(0, mendBots);
+            return log.Contains("The player is back in the hangar") || engine::Application::IsQuitRequested();
+        },
+        kTrainingFrames))
+        << log.Text();
+    EXPECT_TRUE(
+        log.Contains("The lesson killEnemies has not moved on for 180 s; the player skips the training."))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("End battle! Cause = FinishedTutorial")) << log.Text();
+    EXPECT_EQ(witness.botArmorAtKillLesson.size(), 3U);
+    lockstep.As(0,
+                [] { EXPECT_TRUE(BattleTutorial::IsCompleted()) << "the exit counts the tutorial as done"; });
+    EXPECT_FALSE(
+        log.Contains(engine::LogType::Error, "The training battle ended before its lessons were done"));
+}
+
 TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {
     LogCapture log;
     deepreign::testing::TestClients clients({}, true);

@@ -611,7 +611,17 @@ struct GameServer::State {
         std::string error;
         Json reply;
         if (transaction.Begun(error)) {
-            reply = (this->*route.handler)(*form, *device);
+            const std::optional<Json> settled = SettleDeliveries(*device, error);
+            reply = settled ? (this->*route.handler)(*form, *device) : Json();
+            // The settled vehicles reach the client with whatever it asked, unless the answer's own changes
+            // or profile carry them already.
+            if (settled && !settled->empty() && reply.value("status", 0) != 0 && !reply.contains("profile")) {
+                Json& changes = reply["profileChanges"];
+                if (!changes.is_object())
+                    changes = Json::object();
+                if (!changes.contains("Tanks"))
+                    changes["Tanks"] = (*settled)["Tanks"];
+            }
             if (reply.value("status", 0) == 0)
                 transaction.Rollback();
             else if (!transaction.Commit(error))
@@ -631,6 +641,20 @@ struct GameServer::State {
             }
         }
         SendSigned(res, 200, reply.dump(), signature);
+    }
+
+    // Every due delivery of the player is settled before a request is judged; the vehicles as changed, an
+    // empty object when nothing was due, none when they could not be stored.
+    std::optional<Json> SettleDeliveries(const std::string& device, std::string& error) {
+        if (!store.Has(device))
+            return Json::object();
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        std::optional<Json> settled = module_shop::SettleDue(profile, UnixNow() - clientClockOffset);
+        if (!settled)
+            return Json::object();
+        if (!store.Take(device, *settled, store.Timestamp(device), error))
+            return std::nullopt;
+        return settled;
     }
 
     Json OptionsLoad(const SignedForm& form, const std::string& device) {

@@ -1434,6 +1434,35 @@ TEST_F(GameServerTest, ModuleUpgradesAreStoredAndARefusalStoresNothing) {
     EXPECT_TRUE(logLines.Contains("refused /shop/deliverModule: not enough gold"));
 }
 
+// A delivery that fell due while the client was elsewhere (in battle, where no shop raises the level) is
+// settled and sent with whatever the client asks next, once; one still on its way is left running.
+TEST_F(GameServerTest, ADueDeliveryIsSettledAndRidesOnTheNextAnswer) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {
+        "tanks": [{"id": 1, "cannonUpgrades": [{}, {}, {}]}, {"id": 2, "armorUpgrades": [{}, {}]}],
+        "modules": [{"speedupPrices": [5], "inventionTime": [10],
+                     "cannonInfo": {"priceRatio": 1.0, "prices": [3000, 9000, 12000]}}]}})";
+    StartWith(Json{{"Silver", 20000},
+                   {"Tanks",
+                    {{"1", {{"awaitedModule", "Cannon"}, {"moduleReadyTime", clientNow - 5},
+                            {"moduleLevels", {{"Cannon", 1}}}}},
+                     {"2", {{"awaitedModule", "Armor"}, {"moduleReadyTime", clientNow + 600}}}}}});
+    const Json first = Post("/player/eula/accept", {{"device", "dev-a"}}).json;
+    ASSERT_EQ(first.value("status", 0), 1) << first.dump();
+    const Json& tanks = first["profileChanges"]["Tanks"];
+    EXPECT_EQ(tanks["1"]["moduleLevels"]["Cannon"], 2) << first.dump();
+    EXPECT_EQ(tanks["1"]["awaitedModule"], "None");
+    EXPECT_EQ(tanks["2"]["awaitedModule"], "Armor") << "not due yet";
+    EXPECT_EQ(first["profileChanges"]["EULA"], true) << "the answer's own changes stay";
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Tanks"], tanks);
+
+    const Json second = Post("/player/eula/accept", {{"device", "dev-a"}}).json;
+    EXPECT_FALSE(second["profileChanges"].contains("Tanks")) << "settled once";
+    const Json bought =
+        Post("/shop/buyModule", {{"device", "dev-a"}, {"tankId", "1"}, {"module", "Cannon"}}).json;
+    ASSERT_EQ(bought.value("status", 0), 1) << bought.dump();
+    EXPECT_EQ(bought["profileChanges"]["Silver"], 8000) << "the third level's price";
+}
+
 namespace {
 
 TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {

@@ -289,4 +289,24 @@ ShopOutcome DeliverForVideo(const Json&, const Json& profile, std::int64_t now) 
     return ShopOutcome{0, {}, Json{{"Tanks", std::move(owned->tanks)}}};
 }
 
+std::optional<Json> SettleDue(const Json& profile, std::int64_t now) {
+    const Json& tanks = Member(profile, "Tanks");
+    if (!tanks.is_object())
+        return std::nullopt;
+    Json settled = tanks;
+    bool any = false;
+    for (auto& [key, record] : settled.items()) {
+        const Json& name = Member(record, "awaitedModule");
+        const ModuleKind* awaited =
+            name.is_string() ? FindModule(name.get_ref<const std::string&>()) : nullptr;
+        if (awaited && Number(Member(record, "moduleReadyTime")) <= static_cast<double>(now)) {
+            Complete(record, *awaited);
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return Json{{"Tanks", std::move(settled)}};
+}
+
 }  // namespace gameserver::module_shop

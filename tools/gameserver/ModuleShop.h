@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,11 @@ ShopOutcome Hasten(const nlohmann::ordered_json& options, const nlohmann::ordere
 // ("Ads/deliveryScreen") offer it for the time left.
 ShopOutcome DeliverForVideo(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
                             std::int64_t now);
+
+// The profile's vehicles with every delivery whose time has passed settled, as profile changes ("Tanks");
+// none when no delivery is due. The client raises the level itself only while its hangar waits for the
+// delivery; this brings the raised level to a client that was elsewhere, in battle among others.
+std::optional<nlohmann::ordered_json> SettleDue(const nlohmann::ordered_json& profile, std::int64_t now);
 
 }  // namespace module_shop
 }  // namespace gameserver

@@ -1,0 +1,8 @@
+# Starts a data folder afresh with a server whose new players have ship 1's cannon level on its way, ready
+# DELAY seconds from now on the client's clock (Unix time less a year).
+#   cmake -DDATA=dir -DDELAY=seconds -P WriteDueDelivery.cmake
+string(TIMESTAMP now "%s" UTC)
+math(EXPR ready "${now} - 31536000 + ${DELAY}")
+file(REMOVE_RECURSE "${DATA}")
+file(WRITE "${DATA}/gameserver/start-profile.json"
+  "{\"Silver\": 100000, \"Experience\": 1500, \"Tanks\": {\"1\": {\"awaitedModule\": \"Cannon\", \"moduleReadyTime\": ${ready}}}}\n")

@@ -28,7 +28,7 @@ if [ "$code" -ne 0 ]; then
   echo "exit code $code, expected 0"
   exit 1
 fi
-asked="$(grep -c "The game server is busy; the options are asked for again in 1 s\." <<<"$out")"
+asked="$(grep -c "The game server is busy; the options are asked for again in 1 s\." "$data/client/deepreign.log")"
 if [ "$asked" -ne 2 ]; then
   echo "the program asked again $asked times after the two busy answers"
   exit 1

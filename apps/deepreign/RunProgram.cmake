@@ -5,7 +5,8 @@
 # With -DBLOCKED_PREFS=ON as well, a folder stands where the stored settings go, so that no save can write them.
 # The run's full log goes to a file of its own under run-logs/ in the build folder, and EXPECT is matched
 # against that log followed by what the program printed (the console itself shows only the road), and REJECT,
-# when given, must match neither.
+# when given, must match neither. The tools that use this script print everything they log, so only the
+# client is given a log file.
 if(DEFINED START_PROFILE)
   file(REMOVE_RECURSE ${DATA})
   configure_file(${START_PROFILE} ${DATA}/gameserver/start-profile.json COPYONLY)
@@ -16,7 +17,12 @@ endif()
 string(MD5 run "${ARGS}|${EXPECT}|${DATA}")
 set(log "${CMAKE_CURRENT_BINARY_DIR}/run-logs/${run}.log")
 file(REMOVE "${log}")
-execute_process(COMMAND ${PROGRAM} ${ARGS} --log-file "${log}" RESULT_VARIABLE code OUTPUT_VARIABLE out
+set(log_option "")
+get_filename_component(program_name "${PROGRAM}" NAME)
+if(program_name STREQUAL "deepreign")
+  set(log_option --log-file "${log}")
+endif()
+execute_process(COMMAND ${PROGRAM} ${ARGS} ${log_option} RESULT_VARIABLE code OUTPUT_VARIABLE out
   ERROR_VARIABLE out)
 message("${out}")
 set(logged "")

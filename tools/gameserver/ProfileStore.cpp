@@ -111,9 +111,13 @@ bool ProfileStore::Issuer(std::uint64_t fresh, std::string& issuer, std::string&
     // The meta table keeps signed 64-bit numbers.
     const auto candidate = static_cast<std::int64_t>(fresh >> 1);
     std::vector<Database::Row> rows;
-    if (!database_.Run("INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO NOTHING",
-                       {std::string(issuerKey), candidate}, error) ||
-        !database_.Run("SELECT value FROM meta WHERE name = ?", {std::string(issuerKey)}, &rows, error))
+    const auto read = [&] {
+        return database_.Run("SELECT value FROM meta WHERE name = ?", {std::string(issuerKey)}, &rows, error);
+    };
+    // A store that has its issuer is only read: it may be one that takes no writes.
+    if (!read() || (rows.empty() && (!database_.Run("INSERT INTO meta VALUES (?, ?)",
+                                                    {std::string(issuerKey), candidate}, error) ||
+                                     !read())))
         return false;
     if (rows.empty()) {
         error = "the store keeps no issuer";

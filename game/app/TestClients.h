@@ -36,10 +36,8 @@ inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
-        // The second is the battle's note that the map selection's connection already had the room list.
         const bool expected =
-            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos ||
-            line.message.find("Обновление списка комнат получено в ангаре.") != std::string::npos;
+            line.message.find("FROM BUNDLES are not in 'GameData.decorationInfos'") != std::string::npos;
         if (failure && !expected)
             ++errors;
     }

@@ -188,8 +188,8 @@ void CheckShown(const std::vector<Item>& items, double width, double height, std
                      (seen.empty() ? "" : " (" + seen + ")"));
 }
 
-// "column:HEADER|CELL": some label of path CELL is inside the screen, and every one that is has a label of path
-// HEADER above it whose width spans the cell's middle: a table's headings stand over their own columns.
+// "column:HEADER|CELL": some label of path CELL is inside the screen, and every one that is has a label of
+// path HEADER above it whose width spans the cell's middle: a table's headings stand over their own columns.
 void CheckColumn(const std::vector<Item>& items, double width, double height, std::string_view pattern,
                  std::vector<std::string>& faults) {
     const std::string_view rule = pattern.substr(kColumnPrefix.size());

@@ -145,7 +145,8 @@ TEST(PictureCheckTest, AColumnPatternAsksForAHeadingOverEveryCellOfItsColumn) {
         std::vector<std::string> faults;
     };
     const Case cases[] = {
-        {"each column under its heading", List(left + ", " + right + ", " + leftHeading + ", " + rightHeading),
+        {"each column under its heading",
+         List(left + ", " + right + ", " + leftHeading + ", " + rightHeading),
          {}},
         {"one heading line across the middle of both columns",
          List(left + ", " + right + ", " + Label("StatTable/Header/lblScore", "Score", "[400, 70, 560, 90]")),
@@ -153,8 +154,8 @@ TEST(PictureCheckTest, AColumnPatternAsksForAHeadingOverEveryCellOfItsColumn) {
           "Header*/lblScore above it",
           "label StatTable/Body2/Row(Clone)/lblScore \"80\" [680, 100, 710, 120] has no heading "
           "Header*/lblScore above it"}},
-        {"a heading below its cells", List(left + ", " + Label("StatTable/Body/Header/lblScore", "Score",
-                                                                 "[190, 130, 240, 150]")),
+        {"a heading below its cells",
+         List(left + ", " + Label("StatTable/Body/Header/lblScore", "Score", "[190, 130, 240, 150]")),
          {"label StatTable/Body/Row(Clone)/lblScore \"120\" [200, 100, 230, 120] has no heading "
           "Header*/lblScore above it"}},
         {"no table", List(leftHeading), {"no label Row(Clone)/lblScore inside the screen"}},

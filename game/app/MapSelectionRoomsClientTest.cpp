@@ -100,8 +100,8 @@ TEST(MapSelectionRoomsClientTest, ABattleOfAnotherPlayerIsCountedAndItsRoomKeptF
     });
     ASSERT_FALSE(battleRoom.empty());
 
-    // As in the program, the page opens a connection of its own, in the lobby of the game's version, where the
-    // fighter's battle connection made its room.
+    // As in the program, the page opens a connection of its own, in the lobby of the game's version, where
+    // the fighter's battle connection made its room.
     lockstep.As(watcher, [&] {
         clients.Room(watcher).Disconnect();
         HangarController::Instance()->btnToBattle->Click();

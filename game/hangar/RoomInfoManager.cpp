@@ -61,8 +61,8 @@ void RoomInfoManager::Awake() {
 }
 
 void RoomInfoManager::OnDestroy() {
-    // The hangar goes with the page open, the player off to battle: the page's connection closes with the page,
-    // so the battle starts on a connection and a room list of its own.
+    // The hangar goes with the page open, the player off to battle: the page's connection closes with the
+    // page, so the battle starts on a connection and a room list of its own.
     if (pageConnected) {
         DisconnectFromService();
         isReceivedRoomListUpdate = false;

@@ -157,6 +157,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
 
 constexpr std::string_view kLabelPrefix = "label:";
 constexpr std::string_view kSpritePrefix = "sprite:";
+constexpr std::string_view kColumnPrefix = "column:";
 
 // "label:PATH[~TEXT]": a label of that path inside the screen, with a text (matching TEXT when given);
 // "sprite:PATH": a sprite or frame of that path inside the screen.
@@ -187,6 +188,39 @@ void CheckShown(const std::vector<Item>& items, double width, double height, std
                      (seen.empty() ? "" : " (" + seen + ")"));
 }
 
+// "column:HEADER|CELL": some label of path CELL is inside the screen, and every one that is has a label of
+// path HEADER above it whose width spans the cell's middle: a table's headings stand over their own columns.
+void CheckColumn(const std::vector<Item>& items, double width, double height, std::string_view pattern,
+                 std::vector<std::string>& faults) {
+    const std::string_view rule = pattern.substr(kColumnPrefix.size());
+    const size_t bar = rule.find('|');
+    if (bar == std::string_view::npos) {
+        faults.push_back("malformed column rule " + std::string(pattern));
+        return;
+    }
+    const std::string_view header = rule.substr(0, bar), cell = rule.substr(bar + 1);
+    const auto shown = [&](const Item& item, std::string_view path) {
+        return item.kind == "label" && !item.text.empty() && PathMatches(item.path, path) &&
+               Inside(item.box, width, height);
+    };
+    bool any = false;
+    for (const Item& item : items) {
+        if (!shown(item, cell))
+            continue;
+        any = true;
+        const double middle = (item.box.x0 + item.box.x1) / 2;
+        const bool headed = std::any_of(items.begin(), items.end(), [&](const Item& over) {
+            return shown(over, header) && over.box.y1 <= item.box.y0 + kSlack && over.box.x0 <= middle &&
+                   middle <= over.box.x1;
+        });
+        if (!headed)
+            faults.push_back("label " + item.path + " \"" + item.text + "\" " + Describe(item.box) +
+                             " has no heading " + std::string(header) + " above it");
+    }
+    if (!any)
+        faults.push_back("no label " + std::string(cell) + " inside the screen");
+}
+
 }  // namespace
 
 bool PathMatches(std::string_view path, std::string_view pattern) {
@@ -207,6 +241,10 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
         return {"not a list of drawn items"};
     std::vector<std::string> faults;
     for (const std::string& pattern : buttons) {
+        if (pattern.starts_with(kColumnPrefix)) {
+            CheckColumn(items, width, height, pattern, faults);
+            continue;
+        }
         if (pattern.starts_with(kLabelPrefix) || pattern.starts_with(kSpritePrefix)) {
             CheckShown(items, width, height, pattern, faults);
             continue;

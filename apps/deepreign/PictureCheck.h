@@ -15,7 +15,8 @@ namespace deepreign::pictures {
 // a list, of which some lie outside a scrolled view): at least one of them lies inside the screen, and
 // each that does shows a text. A pattern "label:PATH" asks for a label of that path inside the screen with a
 // text, "label:PATH~TEXT" for one whose text matches TEXT ("*" again any run), "sprite:PATH" for a sprite or
-// frame of that path inside the screen.
+// frame of that path inside the screen, "column:HEADER|CELL" for labels CELL inside the screen, each under a
+// label HEADER whose width spans the cell's middle.
 struct PageRule {
     std::string caption;
     std::vector<std::string> buttons;

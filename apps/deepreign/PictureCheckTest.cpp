@@ -132,6 +132,40 @@ TEST(PictureCheckTest, LabelAndSpritePatternsAskForADrawnItemInsideTheScreenWith
         EXPECT_EQ(CheckPicture(c.list, c.patterns), c.faults) << c.what;
 }
 
+TEST(PictureCheckTest, AColumnPatternAsksForAHeadingOverEveryCellOfItsColumn) {
+    // Two columns of scores, as a team battle's table has them.
+    const std::string left = Label("StatTable/Body/Row(Clone)/lblScore", "120", "[200, 100, 230, 120]");
+    const std::string right = Label("StatTable/Body2/Row(Clone)/lblScore", "80", "[680, 100, 710, 120]");
+    const std::string leftHeading = Label("StatTable/Body/Header/lblScore", "Score", "[190, 70, 240, 90]");
+    const std::string rightHeading = Label("StatTable/Body2/Header2/lblScore", "Score", "[670, 70, 720, 90]");
+    const std::vector<std::string> rule = {"column:Header*/lblScore|Row(Clone)/lblScore"};
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"each column under its heading",
+         List(left + ", " + right + ", " + leftHeading + ", " + rightHeading),
+         {}},
+        {"one heading line across the middle of both columns",
+         List(left + ", " + right + ", " + Label("StatTable/Header/lblScore", "Score", "[400, 70, 560, 90]")),
+         {"label StatTable/Body/Row(Clone)/lblScore \"120\" [200, 100, 230, 120] has no heading "
+          "Header*/lblScore above it",
+          "label StatTable/Body2/Row(Clone)/lblScore \"80\" [680, 100, 710, 120] has no heading "
+          "Header*/lblScore above it"}},
+        {"a heading below its cells",
+         List(left + ", " + Label("StatTable/Body/Header/lblScore", "Score", "[190, 130, 240, 150]")),
+         {"label StatTable/Body/Row(Clone)/lblScore \"120\" [200, 100, 230, 120] has no heading "
+          "Header*/lblScore above it"}},
+        {"no table", List(leftHeading), {"no label Row(Clone)/lblScore inside the screen"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, rule), c.faults) << c.what;
+    EXPECT_EQ(CheckPicture(List(left), {"column:lblScore"}),
+              std::vector<std::string>{"malformed column rule column:lblScore"});
+}
+
 TEST(PictureCheckTest, PatternsMatchTheEndOfAPathAtANamesStart) {
     struct Case {
         const char* path;

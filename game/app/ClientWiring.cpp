@@ -407,12 +407,14 @@ void ConnectBuiltSubsystems() {
     };
     GameData::clearServerChoice = &Halvo::Loading::ServerChooser::ClearChoose;
 
-    // While the player plays a battle the battle screen stands where a page would; the loading splash covers
-    // every page, the one it loads behind it included.
+    // While the player plays a battle the battle screen stands where a page would, and the score table over it
+    // while it is open; the loading splash covers every page, the one it loads behind it included.
     ScreenShoot::activePageName = [] {
         if (HalvoSplashScreen::IsShowed())
             return std::string();
         std::string page = GUIPager::ActivePageName();
+        if (page.empty() && StatTable::OnScreen())
+            return std::string("ScoreTable");
         const bool battle = BattleController::PlayerInBattle() && BattleGUI::IsInitialized();
         return page.empty() && battle ? std::string("Battle") : page;
     };

@@ -100,7 +100,12 @@ TEST(MapSelectionRoomsClientTest, ABattleOfAnotherPlayerIsCountedAndItsRoomKeptF
     });
     ASSERT_FALSE(battleRoom.empty());
 
-    lockstep.As(watcher, [] { HangarController::Instance()->btnToBattle->Click(); });
+    // As in the program, the page opens a connection of its own, in the lobby of the game's version, where
+    // the fighter's battle connection made its room.
+    lockstep.As(watcher, [&] {
+        clients.Room(watcher).Disconnect();
+        HangarController::Instance()->btnToBattle->Click();
+    });
     ASSERT_TRUE(
         lockstep.TickUntil([&] { return lockstep.As(watcher, [] { return FirstMapCount(); }) == "1"; }, 60))
         << lockstep.As(watcher, [] { return FirstMapCount(); });

@@ -35,9 +35,7 @@ inline int UnexpectedErrors(const engine::testing::LogCapture& log) {
     int errors = 0;
     for (const auto& line : log.Lines()) {
         const bool failure = line.type == engine::LogType::Error || line.type == engine::LogType::Exception;
-        // The battle's note that the map selection's connection already had the room list.
-        const bool expected = line.message.find("Обновление списка комнат получено в ангаре.") != std::string::npos;
-        if (failure && !expected)
+        if (failure)
             ++errors;
     }
     return errors;

@@ -61,6 +61,12 @@ void RoomInfoManager::Awake() {
 }
 
 void RoomInfoManager::OnDestroy() {
+    // The hangar goes with the page open, the player off to battle: the page's connection closes with the
+    // page, so the battle starts on a connection and a room list of its own.
+    if (pageConnected) {
+        DisconnectFromService();
+        isReceivedRoomListUpdate = false;
+    }
     Disconnect::BattleConnectManager::RemovePhotonMessageTarget(*this);
     Dispatcher::Unsubscribe<EventId::GameModeChanged, &RoomInfoManager::OnGameModeChanged>(this);
     Dispatcher::Unsubscribe<EventId::VehicleInstalled, &RoomInfoManager::OnVehicleInstalled>(this);
@@ -106,11 +112,13 @@ void RoomInfoManager::OnVehicleInstalled(EventInfo_I&) {
 
 void RoomInfoManager::OnPageChange(std::string previous, std::string current) {
     if (current == MAP_SELECTION_PAGE) {
+        pageConnected = true;
         RefreshInfo();
         GameManager::ConnectToPhoton();
         Invoke(
             TIMEOUT_CALL, [this] { MapSelectTimeout(); }, MapSelectTimeoutDelay(GameData::ServerTime()));
     } else if (previous == MAP_SELECTION_PAGE) {
+        pageConnected = false;
         DisconnectFromService();
         CancelInvoke(TIMEOUT_CALL);
     }

@@ -50,4 +50,7 @@ private:
     void OnPageChange(std::string previous, std::string current);
 
     static const engine::LiveField<State, bool> isReceivedRoomListUpdate;
+
+    // The map selection opened this connection and has not closed it yet.
+    bool pageConnected = false;
 };

@@ -239,14 +239,14 @@ TEST_F(RoomInfoManagerTest, TheTimeOutDisconnectsAndOpensTheMainMenu) {
     EXPECT_FALSE(RoomInfoManager::IsReceivedRoomListUpdate());
 }
 
-TEST_F(RoomInfoManagerTest, AGoneManagerNeitherCountsNorConnectsAndTheNextForgetsAnUnseenDisconnection) {
+// The hangar goes away with the map selection open when the player sets off to battle from it.
+TEST_F(RoomInfoManagerTest, AManagerGoneWithThePageOpenClosesItsConnectionAndNeitherCountsNorConnects) {
     Open(MAP_SELECTION);
     ASSERT_TRUE(InLobbyWithList());
     GameObject::Destroy(manager->gameObject());
     t.Tick();
-    client.Disconnect();
-    t.Tick(2);
-    EXPECT_TRUE(RoomInfoManager::IsReceivedRoomListUpdate()) << "no one heard the disconnection";
+    EXPECT_FALSE(client.IsConnected()) << "the page's connection went with it";
+    EXPECT_FALSE(RoomInfoManager::IsReceivedRoomListUpdate()) << "the battle waits for a list of its own";
     const int asked = matchMaker.asked;
     EventInfo_I installed(2);
     Dispatcher::Send<EventId::VehicleInstalled>(installed);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -215,6 +217,15 @@ public:
         }
         if (!AddObstacleColumns(tile, *solid, error))
             return false;
+        // Open sea makes the same spans tile after tile; what follows reads only the spans, so such a tile
+        // takes the layers of the first one, placed at its own corner.
+        std::vector<uint64_t> spans = SpansOf(*solid);
+        if (const auto same = made_.find(spans); same != made_.end()) {
+            for (std::size_t i = same->second.first; i < same->second.first + same->second.count; ++i)
+                layers_.push_back(Placed(layers_[i], tile, tx, ty));
+            return true;
+        }
+        const std::size_t first = layers_.size();
         rcFilterLowHangingWalkableObstacles(&context_, tile.walkableClimb, *solid);
         rcFilterLedgeSpans(&context_, tile.walkableHeight, tile.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context_, tile.walkableHeight, *solid);
@@ -260,10 +271,46 @@ public:
             dtFree(bytes);
             layers_.push_back(std::move(kept));
         }
+        made_.emplace(std::move(spans), Made{first, layers_.size() - first});
         return true;
     }
 
 private:
+    struct Made {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    // Every span of the field, column by column, each column closed by a zero.
+    static std::vector<uint64_t> SpansOf(const rcHeightfield& field) {
+        std::vector<uint64_t> spans;
+        for (int i = 0; i < field.width * field.height; ++i) {
+            for (const rcSpan* s = field.spans[i]; s != nullptr; s = s->next)
+                spans.push_back(1U | uint64_t{s->smin} << 1 | uint64_t{s->smax} << (1 + RC_SPAN_HEIGHT_BITS) |
+                                uint64_t{s->area} << (1 + 2 * RC_SPAN_HEIGHT_BITS));
+            spans.push_back(0);
+        }
+        return spans;
+    }
+
+    // A copy of `layer` for tile (tx, ty): its box is the tile's without the border, as the layers' builder
+    // sets it, and its height range stays.
+    MeshBlueprint::Bytes Placed(const MeshBlueprint::Bytes& layer, const rcConfig& tile, int tx,
+                                int ty) const {
+        MeshBlueprint::Bytes placed{std::make_unique<unsigned char[]>(static_cast<std::size_t>(layer.size)),
+                                    layer.size};
+        std::memcpy(placed.data.get(), layer.data.get(), static_cast<std::size_t>(layer.size));
+        auto* header = reinterpret_cast<dtTileCacheLayerHeader*>(placed.data.get());
+        header->tx = tx;
+        header->ty = ty;
+        const float border = static_cast<float>(tile.borderSize) * tile.cs;
+        header->bmin[0] = tile.bmin[0] + border;
+        header->bmin[2] = tile.bmin[2] + border;
+        header->bmax[0] = tile.bmax[0] - border;
+        header->bmax[2] = tile.bmax[2] - border;
+        return placed;
+    }
+
     // Islands and rocks are solid: each column they reach is blocked from their top down to the floor, so
     // that no sea is left under an overhang or inside a hollow shell.
     bool AddObstacleColumns(const rcConfig& tile, rcHeightfield& solid, std::string& error) {
@@ -304,6 +351,8 @@ private:
     const Triangles& obstacles_;
     std::vector<MeshBlueprint::Bytes>& layers_;
     PlainCompressor compressor_;
+    // The spans of each tile built so far, and where its layers lie in `layers_`.
+    std::map<std::vector<uint64_t>, Made> made_;
 };
 
 int Log2Ceil(int value) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/NavMeshData.h"
@@ -209,8 +210,13 @@ public:
             if (!walkable_.Meets(i, tile.bmin, tile.bmax))
                 continue;
             const float* v = &walkable_.vertices[i * 9];
-            if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
-                                     tile.walkableClimb)) {
+            if (Covers(v, tile)) {
+                if (!Fill(v, walkable_.areas[i], tile, *solid)) {
+                    error = "no memory for the walkable surface";
+                    return false;
+                }
+            } else if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
+                                            tile.walkableClimb)) {
                 error = "the walkable surface could not be rasterised";
                 return false;
             }
@@ -280,6 +286,48 @@ private:
         std::size_t first = 0;
         std::size_t count = 0;
     };
+
+    // A level triangle around the whole tile and a cell beyond: the rasteriser gives each of the tile's cells
+    // the same span of it.
+    static bool Covers(const float* v, const rcConfig& tile) {
+        if (v[1] != v[4] || v[1] != v[7])
+            return false;
+        const double x0 = tile.bmin[0] - tile.cs, x1 = tile.bmax[0] + tile.cs;
+        const double z0 = tile.bmin[2] - tile.cs, z1 = tile.bmax[2] + tile.cs;
+        auto side = [&](int a, int b, double x, double z) {
+            const double ax = v[a * 3], az = v[a * 3 + 2], bx = v[b * 3], bz = v[b * 3 + 2];
+            return (bx - ax) * (z - az) - (bz - az) * (x - ax);
+        };
+        const double turn = side(0, 1, v[6], v[8]);
+        if (turn == 0)
+            return false;
+        for (const auto& [x, z] : {std::pair{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}})
+            for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}})
+                if (!(side(a, b, x, z) * turn > 0))
+                    return false;
+        return true;
+    }
+
+    // The span the rasteriser would give each cell, found on one cell alone and added to them all.
+    bool Fill(const float* v, unsigned char area, const rcConfig& tile, rcHeightfield& solid) {
+        rcConfig cell = tile;
+        cell.width = cell.height = 1;
+        cell.bmax[0] = cell.bmin[0] + cell.cs;
+        cell.bmax[2] = cell.bmin[2] + cell.cs;
+        Heightfield probe = MakeHeightfield(context_, cell);
+        if (!probe || !rcRasterizeTriangle(&context_, v, v + 3, v + 6, area, *probe, tile.walkableClimb))
+            return false;
+        const rcSpan* span = probe->spans[0];
+        if (span == nullptr)
+            return true;
+        for (int y = 0; y < solid.height; ++y)
+            for (int x = 0; x < solid.width; ++x)
+                if (!rcAddSpan(&context_, solid, x, y, static_cast<unsigned short>(span->smin),
+                               static_cast<unsigned short>(span->smax),
+                               static_cast<unsigned char>(span->area), tile.walkableClimb))
+                    return false;
+        return true;
+    }
 
     // Every span of the field, column by column, each column closed by a zero.
     static std::vector<uint64_t> SpansOf(const rcHeightfield& field) {

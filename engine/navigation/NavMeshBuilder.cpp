@@ -329,16 +329,31 @@ private:
         return true;
     }
 
-    // Every span of the field, column by column, each column closed by a zero.
+    // Every span of the field, column by column, as runs of like columns (how many, how many spans, the
+    // spans): open sea comes to a few numbers.
     static std::vector<uint64_t> SpansOf(const rcHeightfield& field) {
-        std::vector<uint64_t> spans;
+        std::vector<uint64_t> runs, column, last;
+        uint64_t repeats = 0;
+        auto close = [&] {
+            runs.insert(runs.end(), {repeats, last.size()});
+            runs.insert(runs.end(), last.begin(), last.end());
+        };
         for (int i = 0; i < field.width * field.height; ++i) {
+            column.clear();
             for (const rcSpan* s = field.spans[i]; s != nullptr; s = s->next)
-                spans.push_back(1U | uint64_t{s->smin} << 1 | uint64_t{s->smax} << (1 + RC_SPAN_HEIGHT_BITS) |
-                                uint64_t{s->area} << (1 + 2 * RC_SPAN_HEIGHT_BITS));
-            spans.push_back(0);
+                column.push_back(uint64_t{s->smin} | uint64_t{s->smax} << RC_SPAN_HEIGHT_BITS |
+                                 uint64_t{s->area} << (2 * RC_SPAN_HEIGHT_BITS));
+            if (repeats > 0 && column == last) {
+                ++repeats;
+                continue;
+            }
+            if (repeats > 0)
+                close();
+            last.swap(column);
+            repeats = 1;
         }
-        return spans;
+        close();
+        return runs;
     }
 
     // A copy of `layer` for tile (tx, ty): its box is the tile's without the border, as the layers' builder

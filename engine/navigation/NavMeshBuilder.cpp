@@ -3,6 +3,7 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -200,6 +201,11 @@ public:
         tile.bmax[0] = config_.bmin[0] + static_cast<float>(tx + 1) * side + border;
         tile.bmax[2] = config_.bmin[2] + static_cast<float>(ty + 1) * side + border;
 
+        // Open sea makes the same spans tile after tile; what follows reads only the spans, so such a tile
+        // takes the layers of the first one, placed at its own corner.
+        std::vector<uint64_t> spans;
+        if (LevelSeaAlone(tile, spans) && Reuse(spans, tile, tx, ty))
+            return true;
         Heightfield solid = MakeHeightfield(context_, tile);
         if (!solid) {
             error = "no memory for a heightfield";
@@ -223,14 +229,9 @@ public:
         }
         if (!AddObstacleColumns(tile, *solid, error))
             return false;
-        // Open sea makes the same spans tile after tile; what follows reads only the spans, so such a tile
-        // takes the layers of the first one, placed at its own corner.
-        std::vector<uint64_t> spans = SpansOf(*solid);
-        if (const auto same = made_.find(spans); same != made_.end()) {
-            for (std::size_t i = same->second.first; i < same->second.first + same->second.count; ++i)
-                layers_.push_back(Placed(layers_[i], tile, tx, ty));
+        spans = SpansOf(*solid);
+        if (Reuse(spans, tile, tx, ty))
             return true;
-        }
         const std::size_t first = layers_.size();
         rcFilterLowHangingWalkableObstacles(&context_, tile.walkableClimb, *solid);
         rcFilterLedgeSpans(&context_, tile.walkableHeight, tile.walkableClimb, *solid);
@@ -287,34 +288,65 @@ private:
         std::size_t count = 0;
     };
 
+    // Which side of edge a-b of triangle `v` the point (x, z) lies on, as a signed area.
+    static double Side(const float* v, int a, int b, double x, double z) {
+        const double ax = v[a * 3], az = v[a * 3 + 2], bx = v[b * 3], bz = v[b * 3 + 2];
+        return (bx - ax) * (z - az) - (bz - az) * (x - ax);
+    }
+
+    // The tile's corners, a cell beyond its box.
+    static std::array<std::pair<double, double>, 4> Around(const rcConfig& tile) {
+        const double x0 = tile.bmin[0] - tile.cs, x1 = tile.bmax[0] + tile.cs;
+        const double z0 = tile.bmin[2] - tile.cs, z1 = tile.bmax[2] + tile.cs;
+        return {{{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}}};
+    }
+
     // A level triangle around the whole tile and a cell beyond: the rasteriser gives each of the tile's cells
     // the same span of it.
     static bool Covers(const float* v, const rcConfig& tile) {
         if (v[1] != v[4] || v[1] != v[7])
             return false;
-        const double x0 = tile.bmin[0] - tile.cs, x1 = tile.bmax[0] + tile.cs;
-        const double z0 = tile.bmin[2] - tile.cs, z1 = tile.bmax[2] + tile.cs;
-        auto side = [&](int a, int b, double x, double z) {
-            const double ax = v[a * 3], az = v[a * 3 + 2], bx = v[b * 3], bz = v[b * 3 + 2];
-            return (bx - ax) * (z - az) - (bz - az) * (x - ax);
-        };
-        const double turn = side(0, 1, v[6], v[8]);
+        const double turn = Side(v, 0, 1, v[6], v[8]);
         if (turn == 0)
             return false;
-        for (const auto& [x, z] : {std::pair{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}})
+        for (const auto& [x, z] : Around(tile))
             for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}})
-                if (!(side(a, b, x, z) * turn > 0))
+                if (!(Side(v, a, b, x, z) * turn > 0))
                     return false;
         return true;
     }
 
-    // The span the rasteriser would give each cell, found on one cell alone and added to them all.
-    bool Fill(const float* v, unsigned char area, const rcConfig& tile, rcHeightfield& solid) {
+    // A triangle a cell or more clear of the tile: the rasteriser gives none of its cells a span.
+    static bool Clear(const float* v, const rcConfig& tile) {
+        const auto around = Around(tile);
+        const double x0 = around[0].first, z0 = around[0].second, x1 = around[3].first, z1 = around[3].second;
+        if (std::max({v[0], v[3], v[6]}) < x0 || std::min({v[0], v[3], v[6]}) > x1 ||
+            std::max({v[2], v[5], v[8]}) < z0 || std::min({v[2], v[5], v[8]}) > z1)
+            return true;
+        const double turn = Side(v, 0, 1, v[6], v[8]);
+        if (turn == 0)
+            return false;
+        for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}})
+            if (std::all_of(around.begin(), around.end(), [&](const auto& corner) {
+                    return Side(v, a, b, corner.first, corner.second) * turn < 0;
+                }))
+                return true;
+        return false;
+    }
+
+    // One cell of the tile, at its first corner: the rasteriser finds the same cells' edges there.
+    Heightfield OneCell(const rcConfig& tile) {
         rcConfig cell = tile;
         cell.width = cell.height = 1;
         cell.bmax[0] = cell.bmin[0] + cell.cs;
         cell.bmax[2] = cell.bmin[2] + cell.cs;
-        Heightfield probe = MakeHeightfield(context_, cell);
+        return MakeHeightfield(context_, cell);
+    }
+
+    // The span the rasteriser would give each cell of a tile that `v` covers, found on one cell alone and
+    // added to them all.
+    bool Fill(const float* v, unsigned char area, const rcConfig& tile, rcHeightfield& solid) {
+        Heightfield probe = OneCell(tile);
         if (!probe || !rcRasterizeTriangle(&context_, v, v + 3, v + 6, area, *probe, tile.walkableClimb))
             return false;
         const rcSpan* span = probe->spans[0];
@@ -326,6 +358,42 @@ private:
                                static_cast<unsigned short>(span->smax),
                                static_cast<unsigned char>(span->area), tile.walkableClimb))
                     return false;
+        return true;
+    }
+
+    // A tile that no obstacle reaches, each of whose walkable faces covers it or keeps clear, has one
+    // column in every cell: what SpansOf would give its field comes from a field of one cell. False for
+    // any other tile, or when the library fails (the full build then tells why).
+    bool LevelSeaAlone(const rcConfig& tile, std::vector<uint64_t>& spans) {
+        for (std::size_t i = 0; i < obstacles_.Count(); ++i)
+            if (obstacles_.Meets(i, tile.bmin, tile.bmax))
+                return false;
+        Heightfield column = OneCell(tile);
+        if (!column)
+            return false;
+        for (std::size_t i = 0; i < walkable_.Count(); ++i) {
+            if (!walkable_.Meets(i, tile.bmin, tile.bmax))
+                continue;
+            const float* v = &walkable_.vertices[i * 9];
+            if (Covers(v, tile)) {
+                if (!Fill(v, walkable_.areas[i], tile, *column))
+                    return false;
+            } else if (!Clear(v, tile)) {
+                return false;
+            }
+        }
+        spans = SpansOf(*column);
+        spans[0] = static_cast<uint64_t>(tile.width) * static_cast<uint64_t>(tile.height);
+        return true;
+    }
+
+    // The layers of an earlier tile of the same spans, placed at this one; false when there is none.
+    bool Reuse(const std::vector<uint64_t>& spans, const rcConfig& tile, int tx, int ty) {
+        const auto same = made_.find(spans);
+        if (same == made_.end())
+            return false;
+        for (std::size_t i = same->second.first; i < same->second.first + same->second.count; ++i)
+            layers_.push_back(Placed(layers_[i], tile, tx, ty));
         return true;
     }
 

@@ -3,10 +3,14 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/navigation/NavMeshData.h"
@@ -197,6 +201,11 @@ public:
         tile.bmax[0] = config_.bmin[0] + static_cast<float>(tx + 1) * side + border;
         tile.bmax[2] = config_.bmin[2] + static_cast<float>(ty + 1) * side + border;
 
+        // Open sea makes the same spans tile after tile; what follows reads only the spans, so such a tile
+        // takes the layers of the first one, placed at its own corner.
+        std::vector<uint64_t> spans;
+        if (LevelSeaAlone(tile, spans) && Reuse(spans, tile, tx, ty))
+            return true;
         Heightfield solid = MakeHeightfield(context_, tile);
         if (!solid) {
             error = "no memory for a heightfield";
@@ -207,14 +216,23 @@ public:
             if (!walkable_.Meets(i, tile.bmin, tile.bmax))
                 continue;
             const float* v = &walkable_.vertices[i * 9];
-            if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
-                                     tile.walkableClimb)) {
+            if (Covers(v, tile)) {
+                if (!Fill(v, walkable_.areas[i], tile, *solid)) {
+                    error = "no memory for the walkable surface";
+                    return false;
+                }
+            } else if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
+                                            tile.walkableClimb)) {
                 error = "the walkable surface could not be rasterised";
                 return false;
             }
         }
         if (!AddObstacleColumns(tile, *solid, error))
             return false;
+        spans = SpansOf(*solid);
+        if (Reuse(spans, tile, tx, ty))
+            return true;
+        const std::size_t first = layers_.size();
         rcFilterLowHangingWalkableObstacles(&context_, tile.walkableClimb, *solid);
         rcFilterLedgeSpans(&context_, tile.walkableHeight, tile.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context_, tile.walkableHeight, *solid);
@@ -260,10 +278,170 @@ public:
             dtFree(bytes);
             layers_.push_back(std::move(kept));
         }
+        made_.emplace(std::move(spans), Made{first, layers_.size() - first});
         return true;
     }
 
 private:
+    struct Made {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+
+    // Which side of edge a-b of triangle `v` the point (x, z) lies on, as a signed area.
+    static double Side(const float* v, int a, int b, double x, double z) {
+        const double ax = v[a * 3], az = v[a * 3 + 2], bx = v[b * 3], bz = v[b * 3 + 2];
+        return (bx - ax) * (z - az) - (bz - az) * (x - ax);
+    }
+
+    // The tile's corners, a cell beyond its box.
+    static std::array<std::pair<double, double>, 4> Around(const rcConfig& tile) {
+        const double x0 = tile.bmin[0] - tile.cs, x1 = tile.bmax[0] + tile.cs;
+        const double z0 = tile.bmin[2] - tile.cs, z1 = tile.bmax[2] + tile.cs;
+        return {{{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}}};
+    }
+
+    // A level triangle around the whole tile and a cell beyond: the rasteriser gives each of the tile's cells
+    // the same span of it.
+    static bool Covers(const float* v, const rcConfig& tile) {
+        if (v[1] != v[4] || v[1] != v[7])
+            return false;
+        const double turn = Side(v, 0, 1, v[6], v[8]);
+        if (turn == 0)
+            return false;
+        for (const auto& [x, z] : Around(tile))
+            for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}})
+                if (!(Side(v, a, b, x, z) * turn > 0))
+                    return false;
+        return true;
+    }
+
+    // A triangle a cell or more clear of the tile: the rasteriser gives none of its cells a span.
+    static bool Clear(const float* v, const rcConfig& tile) {
+        const auto around = Around(tile);
+        const double x0 = around[0].first, z0 = around[0].second, x1 = around[3].first, z1 = around[3].second;
+        if (std::max({v[0], v[3], v[6]}) < x0 || std::min({v[0], v[3], v[6]}) > x1 ||
+            std::max({v[2], v[5], v[8]}) < z0 || std::min({v[2], v[5], v[8]}) > z1)
+            return true;
+        const double turn = Side(v, 0, 1, v[6], v[8]);
+        if (turn == 0)
+            return false;
+        for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}})
+            if (std::all_of(around.begin(), around.end(), [&](const auto& corner) {
+                    return Side(v, a, b, corner.first, corner.second) * turn < 0;
+                }))
+                return true;
+        return false;
+    }
+
+    // One cell of the tile, at its first corner: the rasteriser finds the same cells' edges there.
+    Heightfield OneCell(const rcConfig& tile) {
+        rcConfig cell = tile;
+        cell.width = cell.height = 1;
+        cell.bmax[0] = cell.bmin[0] + cell.cs;
+        cell.bmax[2] = cell.bmin[2] + cell.cs;
+        return MakeHeightfield(context_, cell);
+    }
+
+    // The span the rasteriser would give each cell of a tile that `v` covers, found on one cell alone and
+    // added to them all.
+    bool Fill(const float* v, unsigned char area, const rcConfig& tile, rcHeightfield& solid) {
+        Heightfield probe = OneCell(tile);
+        if (!probe || !rcRasterizeTriangle(&context_, v, v + 3, v + 6, area, *probe, tile.walkableClimb))
+            return false;
+        const rcSpan* span = probe->spans[0];
+        if (span == nullptr)
+            return true;
+        for (int y = 0; y < solid.height; ++y)
+            for (int x = 0; x < solid.width; ++x)
+                if (!rcAddSpan(&context_, solid, x, y, static_cast<unsigned short>(span->smin),
+                               static_cast<unsigned short>(span->smax),
+                               static_cast<unsigned char>(span->area), tile.walkableClimb))
+                    return false;
+        return true;
+    }
+
+    // A tile that no obstacle reaches, each of whose walkable faces covers it or keeps clear, has one
+    // column in every cell: what SpansOf would give its field comes from a field of one cell. False for
+    // any other tile, or when the library fails (the full build then tells why).
+    bool LevelSeaAlone(const rcConfig& tile, std::vector<uint64_t>& spans) {
+        for (std::size_t i = 0; i < obstacles_.Count(); ++i)
+            if (obstacles_.Meets(i, tile.bmin, tile.bmax))
+                return false;
+        Heightfield column = OneCell(tile);
+        if (!column)
+            return false;
+        for (std::size_t i = 0; i < walkable_.Count(); ++i) {
+            if (!walkable_.Meets(i, tile.bmin, tile.bmax))
+                continue;
+            const float* v = &walkable_.vertices[i * 9];
+            if (Covers(v, tile)) {
+                if (!Fill(v, walkable_.areas[i], tile, *column))
+                    return false;
+            } else if (!Clear(v, tile)) {
+                return false;
+            }
+        }
+        spans = SpansOf(*column);
+        spans[0] = static_cast<uint64_t>(tile.width) * static_cast<uint64_t>(tile.height);
+        return true;
+    }
+
+    // The layers of an earlier tile of the same spans, placed at this one; false when there is none.
+    bool Reuse(const std::vector<uint64_t>& spans, const rcConfig& tile, int tx, int ty) {
+        const auto same = made_.find(spans);
+        if (same == made_.end())
+            return false;
+        for (std::size_t i = same->second.first; i < same->second.first + same->second.count; ++i)
+            layers_.push_back(Placed(layers_[i], tile, tx, ty));
+        return true;
+    }
+
+    // Every span of the field, column by column, as runs of like columns (how many, how many spans, the
+    // spans): open sea comes to a few numbers.
+    static std::vector<uint64_t> SpansOf(const rcHeightfield& field) {
+        std::vector<uint64_t> runs, column, last;
+        uint64_t repeats = 0;
+        auto close = [&] {
+            runs.insert(runs.end(), {repeats, last.size()});
+            runs.insert(runs.end(), last.begin(), last.end());
+        };
+        for (int i = 0; i < field.width * field.height; ++i) {
+            column.clear();
+            for (const rcSpan* s = field.spans[i]; s != nullptr; s = s->next)
+                column.push_back(uint64_t{s->smin} | uint64_t{s->smax} << RC_SPAN_HEIGHT_BITS |
+                                 uint64_t{s->area} << (2 * RC_SPAN_HEIGHT_BITS));
+            if (repeats > 0 && column == last) {
+                ++repeats;
+                continue;
+            }
+            if (repeats > 0)
+                close();
+            last.swap(column);
+            repeats = 1;
+        }
+        close();
+        return runs;
+    }
+
+    // A copy of `layer` for tile (tx, ty): its box is the tile's without the border, as the layers' builder
+    // sets it, and its height range stays.
+    MeshBlueprint::Bytes Placed(const MeshBlueprint::Bytes& layer, const rcConfig& tile, int tx,
+                                int ty) const {
+        MeshBlueprint::Bytes placed{std::make_unique<unsigned char[]>(static_cast<std::size_t>(layer.size)),
+                                    layer.size};
+        std::memcpy(placed.data.get(), layer.data.get(), static_cast<std::size_t>(layer.size));
+        auto* header = reinterpret_cast<dtTileCacheLayerHeader*>(placed.data.get());
+        header->tx = tx;
+        header->ty = ty;
+        const float border = static_cast<float>(tile.borderSize) * tile.cs;
+        header->bmin[0] = tile.bmin[0] + border;
+        header->bmin[2] = tile.bmin[2] + border;
+        header->bmax[0] = tile.bmax[0] - border;
+        header->bmax[2] = tile.bmax[2] - border;
+        return placed;
+    }
+
     // Islands and rocks are solid: each column they reach is blocked from their top down to the floor, so
     // that no sea is left under an overhang or inside a hollow shell.
     bool AddObstacleColumns(const rcConfig& tile, rcHeightfield& solid, std::string& error) {
@@ -304,6 +482,8 @@ private:
     const Triangles& obstacles_;
     std::vector<MeshBlueprint::Bytes>& layers_;
     PlainCompressor compressor_;
+    // The spans of each tile built so far, and where its layers lie in `layers_`.
+    std::map<std::vector<uint64_t>, Made> made_;
 };
 
 int Log2Ceil(int value) {

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMesh.h"
 
 #include <gtest/gtest.h>
+#include <recastnavigation/DetourNavMesh.h>
 
 #include <cmath>
 #include <limits>
@@ -352,6 +353,51 @@ TEST_F(NavMeshTest, AFailedBuildIsLoggedAndLeavesNoMesh) {
         << "no room for such an agent";
     EXPECT_FALSE(NavMesh::HasData());
     log.Clear();
+}
+
+// Tiles of open sea are alike: each lies at its own place, whole, and a tile an island reaches is its own.
+TEST_F(NavMeshTest, EveryTileOfOpenSeaLiesAtItsOwnPlace) {
+    Box("Island", kTerrain, Vector3(36, 5, -51), Vector3(10, 30, 10));
+    NavMeshBuildSettings settings = Settings();
+    settings.tileSize = 32;
+    const NavMeshBuildReport report = NavMesh::Build(*SceneManager::GetActiveScene(), settings);
+    ASSERT_TRUE(report.built) << report.error;
+    ASSERT_GT(report.tiles, 100);
+
+    const dtNavMesh& mesh = *NavMesh::DetourMesh();
+    const float side = mesh.getParams()->tileWidth;
+    const float* origin = mesh.getParams()->orig;
+    int tiles = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile == nullptr || tile->header == nullptr)
+            continue;
+        ++tiles;
+        const dtMeshHeader& header = *tile->header;
+        const float minX = origin[0] + static_cast<float>(header.x) * side;
+        const float minZ = origin[2] + static_cast<float>(header.y) * side;
+        for (int v = 0; v < header.vertCount; ++v) {
+            const float* at = &tile->verts[v * 3];
+            ASSERT_TRUE(at[0] >= minX - 0.01F && at[0] <= minX + side + 0.01F && at[2] >= minZ - 0.01F &&
+                        at[2] <= minZ + side + 0.01F)
+                << "tile " << header.x << ", " << header.y << " has a corner at " << at[0] << ", " << at[2];
+        }
+    }
+    EXPECT_EQ(tiles, report.tiles) << "one mesh tile a place";
+
+    for (float x = -90; x <= 90; x += 12)
+        for (float z = -90; z <= 90; z += 12) {
+            const Vector3 point(x, 0, z);
+            const bool onIsland = std::fabs(x - 36) < 5 + kRadius && std::fabs(z + 51) < 5 + kRadius;
+            NavMeshHit hit;
+            ASSERT_EQ(NavMesh::SamplePosition(point, hit, 0.5F, walkable), !onIsland) << x << ", " << z;
+            if (!onIsland) {
+                EXPECT_LT(Vector3::Distance(hit.position, point), 0.3F) << x << ", " << z;
+            }
+        }
+    const NavMeshPath across = PathOf(Vector3(-90, 0, 80), Vector3(90, 0, 80));
+    EXPECT_EQ(across.status(), NavMeshPathStatus::PathComplete);
+    EXPECT_EQ(across.corners().size(), 2u) << "nothing stands in the way across the open tiles";
 }
 
 // Clients of one process that load the same map rasterise it once: the others copy the mesh, answer as the

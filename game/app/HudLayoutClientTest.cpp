@@ -28,7 +28,8 @@ constexpr const char* LIVE_TURRET = "HudCamera/Anchor (LowerRight)/Controls/Turr
 engine::Rect ScreenRectOf(const engine::Transform& control) {
     float x0 = 1e9F, y0 = 1e9F, x1 = -1e9F, y1 = -1e9F;
     for (const engine::ui::Widget* widget : control.GetComponentsInChildren<engine::ui::Widget>()) {
-        const engine::ui::UICamera* camera = engine::ui::UICamera::FindCameraForLayer(widget->gameObject()->layer());
+        const engine::ui::UICamera* camera =
+            engine::ui::UICamera::FindCameraForLayer(widget->gameObject()->layer());
         if (camera == nullptr || !widget->enabled())
             continue;
         const engine::Vector3 a = camera->WorldToScreenPoint(widget->WorldBounds().min());
@@ -104,8 +105,9 @@ TEST(HudLayoutClientTest, AControlEditedAgainIsDraggedWhereItCoversNoOtherContro
         ASSERT_GT(fireRect.width, 0);
         ASSERT_GT(turretRect.width, 0);
         EXPECT_FALSE(fireRect.Overlaps(turretRect))
-            << fireRect.xMin() << " " << fireRect.yMin() << " " << fireRect.xMax() << " " << fireRect.yMax() << " / "
-            << turretRect.xMin() << " " << turretRect.yMin() << " " << turretRect.xMax() << " " << turretRect.yMax();
+            << fireRect.xMin() << " " << fireRect.yMin() << " " << fireRect.xMax() << " " << fireRect.yMax()
+            << " / " << turretRect.xMin() << " " << turretRect.yMin() << " " << turretRect.xMax() << " "
+            << turretRect.yMax();
         EXPECT_GE(fireRect.xMin(), 0);
         EXPECT_GE(fireRect.yMin(), 0);
         EXPECT_LE(fireRect.xMax(), engine::Screen::width());

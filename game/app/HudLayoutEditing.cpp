@@ -63,20 +63,22 @@ bool Click(engine::Transform* root, const char* name) {
 std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& object) {
     std::optional<engine::Rect> rect;
     for (const engine::ui::Widget* widget : object.GetComponentsInChildren<engine::ui::Widget>()) {
-        const engine::ui::UICamera* camera = widget->enabled()
-                                                 ? engine::ui::UICamera::FindCameraForLayer(widget->gameObject()->layer())
-                                                 : nullptr;
+        const int layer = widget->gameObject()->layer();
+        const engine::ui::UICamera* camera =
+            widget->enabled() ? engine::ui::UICamera::FindCameraForLayer(layer) : nullptr;
         if (camera == nullptr)
             continue;
-        const engine::Bounds bounds = widget->WorldBounds();
-        const engine::Vector3 a = camera->WorldToScreenPoint(bounds.min());
-        const engine::Vector3 b = camera->WorldToScreenPoint(bounds.max());
-        engine::Rect own = engine::Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                                    std::max(a.y, b.y));
-        if (rect)
-            own = engine::Rect::MinMaxRect(std::min(own.xMin(), rect->xMin()), std::min(own.yMin(), rect->yMin()),
-                                           std::max(own.xMax(), rect->xMax()), std::max(own.yMax(), rect->yMax()));
-        rect = own;
+        const engine::Vector3 a = camera->WorldToScreenPoint(widget->WorldBounds().min());
+        const engine::Vector3 b = camera->WorldToScreenPoint(widget->WorldBounds().max());
+        float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        float x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+        if (rect) {
+            x0 = std::min(x0, rect->xMin());
+            y0 = std::min(y0, rect->yMin());
+            x1 = std::max(x1, rect->xMax());
+            y1 = std::max(y1, rect->yMax());
+        }
+        rect = engine::Rect::MinMaxRect(x0, y0, x1, y1);
     }
     return rect;
 }
@@ -84,8 +86,7 @@ std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& object) {
 // The control keeps its middle while a pinch scales it.
 engine::Rect Grown(const engine::Rect& rect, float factor, float margin) {
     const engine::Vector2 half = rect.size() * (0.5F * factor) + engine::Vector2{margin, margin};
-    return engine::Rect::MinMaxRect(rect.center().x - half.x, rect.center().y - half.y, rect.center().x + half.x,
-                                    rect.center().y + half.y);
+    return {rect.center() - half, half * 2.0F};
 }
 
 engine::Vector2 FreeDrag(const BattleInterfacePrefabHolder& holder, const BattleInterfaceAgent& dragged) {
@@ -94,7 +95,8 @@ engine::Vector2 FreeDrag(const BattleInterfacePrefabHolder& holder, const Battle
         return DRAG;
     std::vector<engine::Rect> others;
     for (const engine::Ref<BattleInterfaceAgent>& agent : holder.battleInterfaceAgents)
-        if (const BattleInterfaceAgent* a = agent.get(); a && a != &dragged && a->gameObject()->activeInHierarchy())
+        if (const BattleInterfaceAgent* a = agent.get();
+            a && a != &dragged && a->gameObject()->activeInHierarchy())
             if (const std::optional<engine::Rect> rect = ScreenRectOf(*a->gameObject()))
                 others.push_back(*rect);
     const engine::Rect screen(0, 0, static_cast<float>(engine::Screen::width()),
@@ -128,7 +130,8 @@ std::string DragText(engine::Vector2 drag) {
     if (drag.x != 0)
         text = core::Format("{0:F0} px {1}", std::fabs(drag.x), drag.x < 0 ? "left" : "right");
     if (drag.y != 0)
-        text += (text.empty() ? "" : " and ") + core::Format("{0:F0} px {1}", std::fabs(drag.y), drag.y > 0 ? "up" : "down");
+        text += (text.empty() ? "" : " and ") +
+                core::Format("{0:F0} px {1}", std::fabs(drag.y), drag.y > 0 ? "up" : "down");
     return text;
 }
 

@@ -69,6 +69,20 @@ bool Contains(const Box& outer, const Box& inner) {
            inner.y1 <= outer.y1 + kSlack;
 }
 
+std::string_view ParentOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+// A box beside a label in its group, large enough to hold it, holds it whole: a heading cut by its box's
+// edge is laid out wrong. Smaller pictures beside a label (a flag before a name) are left to the eye.
+bool OnEdgeOf(const Item& label, const Item& box, double width, double height) {
+    return (box.kind == "frame" || box.kind == "sprite") && ParentOf(box.path) == ParentOf(label.path) &&
+           box.box.x1 - box.box.x0 >= label.box.x1 - label.box.x0 &&
+           box.box.y1 - box.box.y0 >= label.box.y1 - label.box.y0 &&
+           OverlapOnScreen(label.box, box.box, width, height) && !Contains(box.box, label.box);
+}
+
 std::string Describe(const Box& box) {
     std::ostringstream text;
     text << "[" << box.x0 << ", " << box.y0 << ", " << box.x1 << ", " << box.y1 << "]";
@@ -288,6 +302,11 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
                 faults.push_back("labels " + labels[i]->path + " \"" + labels[i]->text + "\" " +
                                  Describe(labels[i]->box) + " and " + labels[j]->path + " \"" +
                                  labels[j]->text + "\" " + Describe(labels[j]->box) + " overlap");
+    for (const Item* label : labels)
+        for (const Item& box : items)
+            if (OnEdgeOf(*label, box, width, height))
+                faults.push_back("label " + label->path + " \"" + label->text + "\" " + Describe(label->box) +
+                                 " sits on the edge of " + box.path + " " + Describe(box.box));
     return faults;
 }
 

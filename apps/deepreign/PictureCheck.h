@@ -6,7 +6,8 @@
 
 // Reads the lists of drawn items that a run with --screenshots leaves beside its pictures, as a person
 // would look at the pages: the buttons a page must show are there, with their texts, inside the screen,
-// no two labels cover each other, and no two buttons on the screen do unless one lies within the other.
+// no two labels cover each other, no two buttons on the screen do unless one lies within the other, and
+// no label sits on the edge of a box of its group that could hold it.
 namespace deepreign::pictures {
 
 // The pictures whose caption is `caption`, and the buttons (or toggles) each of them must show: path

@@ -34,6 +34,10 @@ std::string Label(const std::string& path, const std::string& text, const std::s
            R"(, "enabled": true})";
 }
 
+std::string Sprite(const std::string& path, const std::string& box) {
+    return R"({"kind": "sprite", "path": ")" + path + R"(", "box": )" + box + R"(, "enabled": true})";
+}
+
 TEST(PictureCheckTest, APagePassesOnlyWithItsButtonsShownWithTextsInsideTheScreenAndNoLabelOverAnother) {
     const std::vector<std::string> buttons{"MainMenu/btnArmory", "Cells/btnModule_*"};
     const std::string armory = Button("Hangar2D/MainMenu/btnArmory", "Armory", "[20, 500, 200, 580]");
@@ -90,6 +94,18 @@ TEST(PictureCheckTest, APagePassesOnlyWithItsButtonsShownWithTextsInsideTheScree
         {"labels that meet only off the screen",
          List(armory + ", " + cell + ", " + Label("a", "x", "[900, 10, 1100, 40]") + ", " +
               Label("b", "y", "[970, 10, 1000, 40]")),
+         {}},
+        {"a heading on its box's top edge",
+         List(armory + ", " + cell + ", " + Sprite("Hangar2D/Income/Vip/bg", "[600, 100, 900, 400]") + ", " +
+              Label("Hangar2D/Income/Vip/lblTitle", "As a VIP", "[650, 85, 850, 115]")),
+         {"label Hangar2D/Income/Vip/lblTitle \"As a VIP\" [650, 85, 850, 115] sits on the edge of "
+          "Hangar2D/Income/Vip/bg [600, 100, 900, 400]"}},
+        {"a heading inside its box, a name beside its flag, a box of another group",
+         List(armory + ", " + cell + ", " + Sprite("Hangar2D/Income/Vip/bg", "[600, 100, 900, 400]") + ", " +
+              Label("Hangar2D/Income/Vip/lblTitle", "As a VIP", "[650, 105, 850, 135]") + ", " +
+              Sprite("Hud/Marker/Flag", "[100, 300, 130, 330]") + ", " +
+              Label("Hud/Marker/lblName", "Sailor", "[120, 298, 220, 332]") + ", " +
+              Label("Hud/Count/lblCount", "1", "[590, 390, 610, 420]")),
          {}},
         {"no list", "[1, 2]", {"not a list of drawn items"}},
         {"a list cut short, which could hide an overlap",

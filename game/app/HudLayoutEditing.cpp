@@ -1,14 +1,23 @@
 #include "game/app/HudLayoutEditing.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/app/Screen.h"
 #include "engine/base/Debug.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/Widget.h"
 #include "game/app/Fingers.h"
 #include "game/app/Road.h"
 #include "game/core/text/StringFormat.h"
@@ -25,7 +34,14 @@ namespace {
 
 constexpr int PAGE_FRAMES = 30;
 constexpr int DRAG_STEPS = 10;
+// A person drags a control 60 px left and 40 px up, or, when that leaves it, grown by the pinch, over
+// another control or near the screen's edge, to the nearest free place on a grid of such steps.
 const engine::Vector2 DRAG{-60, 40};
+constexpr int GRID_STEPS = 5;
+// The gap a person leaves between two controls, and between a control and the screen's edge, where the
+// battle draws more of a control (the fire button's reload bar) than the editor's copy shows.
+constexpr float CLEARANCE = 8;
+constexpr float EDGE = 40;
 constexpr float PINCH_FROM = 100;
 constexpr float PINCH_TO = 130;
 
@@ -42,6 +58,82 @@ bool Click(engine::Transform* root, const char* name) {
     engine::Transform* found = root ? TransformExtensions::FindInHierarchy(*root, name) : nullptr;
     engine::ui::Button* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
     return button && button->Click();
+}
+
+// The control as the screen shows it: every widget drawn under it, through the camera of its layer.
+std::optional<engine::Rect> ScreenRectOf(const engine::GameObject& object) {
+    std::optional<engine::Rect> rect;
+    for (const engine::ui::Widget* widget : object.GetComponentsInChildren<engine::ui::Widget>()) {
+        const int layer = widget->gameObject()->layer();
+        const engine::ui::UICamera* camera =
+            widget->enabled() ? engine::ui::UICamera::FindCameraForLayer(layer) : nullptr;
+        if (camera == nullptr)
+            continue;
+        const engine::Vector3 a = camera->WorldToScreenPoint(widget->WorldBounds().min());
+        const engine::Vector3 b = camera->WorldToScreenPoint(widget->WorldBounds().max());
+        float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        float x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+        if (rect) {
+            x0 = std::min(x0, rect->xMin());
+            y0 = std::min(y0, rect->yMin());
+            x1 = std::max(x1, rect->xMax());
+            y1 = std::max(y1, rect->yMax());
+        }
+        rect = engine::Rect::MinMaxRect(x0, y0, x1, y1);
+    }
+    return rect;
+}
+
+// The control keeps its middle while a pinch scales it.
+engine::Rect Grown(const engine::Rect& rect, float factor, float margin) {
+    const engine::Vector2 half = rect.size() * (0.5F * factor) + engine::Vector2{margin, margin};
+    return {rect.center() - half, half * 2.0F};
+}
+
+engine::Vector2 FreeDrag(const BattleInterfacePrefabHolder& holder, const BattleInterfaceAgent& dragged) {
+    const std::optional<engine::Rect> own = ScreenRectOf(*dragged.gameObject());
+    if (!own)
+        return DRAG;
+    std::vector<engine::Rect> others;
+    for (const engine::Ref<BattleInterfaceAgent>& agent : holder.battleInterfaceAgents)
+        if (const BattleInterfaceAgent* a = agent.get();
+            a && a != &dragged && a->gameObject()->activeInHierarchy())
+            if (const std::optional<engine::Rect> rect = ScreenRectOf(*a->gameObject()))
+                others.push_back(*rect);
+    const engine::Rect screen(0, 0, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height()));
+    std::vector<engine::Vector2> drags;
+    for (int x = -GRID_STEPS; x <= GRID_STEPS; ++x)
+        for (int y = -GRID_STEPS; y <= GRID_STEPS; ++y)
+            if (x != 0 || y != 0)
+                drags.emplace_back(std::fabs(DRAG.x) * x, std::fabs(DRAG.y) * y);
+    std::stable_sort(drags.begin(), drags.end(), [](engine::Vector2 a, engine::Vector2 b) {
+        return (a - DRAG).sqrMagnitude() < (b - DRAG).sqrMagnitude();
+    });
+    for (const engine::Vector2 drag : drags) {
+        engine::Rect moved = *own;
+        moved.x += drag.x;
+        moved.y += drag.y;
+        const engine::Rect grown = Grown(moved, PINCH_TO / PINCH_FROM, 0);
+        const engine::Rect spaced = Grown(moved, PINCH_TO / PINCH_FROM, CLEARANCE);
+        bool free = grown.xMin() >= screen.xMin() + EDGE && grown.yMin() >= screen.yMin() + EDGE &&
+                    grown.xMax() <= screen.xMax() - EDGE && grown.yMax() <= screen.yMax() - EDGE;
+        for (const engine::Rect& other : others)
+            free = free && !spaced.Overlaps(other);
+        if (free)
+            return drag;
+    }
+    return DRAG;
+}
+
+std::string DragText(engine::Vector2 drag) {
+    std::string text;
+    if (drag.x != 0)
+        text = core::Format("{0:F0} px {1}", std::fabs(drag.x), drag.x < 0 ? "left" : "right");
+    if (drag.y != 0)
+        text += (text.empty() ? "" : " and ") +
+                core::Format("{0:F0} px {1}", std::fabs(drag.y), drag.y > 0 ? "up" : "down");
+    return text;
 }
 
 BattleInterfaceAgent* AgentNamed(const BattleInterfacePrefabHolder& holder, const std::string& name) {
@@ -91,10 +183,9 @@ engine::Routine EditHudLayout(std::string control, std::string& refusal) {
         page->OnBack();
         co_return;
     }
-    Road.Log("The layout editor shows " + control + " at " +
-             PlaceText(agent->PositionV2(), agent->Scale().x) +
-             "; the player drags it 60 px left and 40 px up and spreads two fingers to make it 1.3 times"
-             " its size.");
+    const engine::Vector2 drag = FreeDrag(*holder, *agent);
+    Road.Log("The layout editor shows " + control + " at " + PlaceText(agent->PositionV2(), agent->Scale().x) +
+             "; the player drags it " + DragText(drag) + " and spreads two fingers to make it 1.3 times its size.");
     engine::GameObject* hands = engine::GameObject::Create("LayoutEditorFingers");
     engine::Ref<Fingers> fingers = hands->AddComponent<Fingers>();
     // The finger presses the control (which selects it), moves with it and lifts.
@@ -102,7 +193,7 @@ engine::Routine EditHudLayout(std::string control, std::string& refusal) {
     co_yield nullptr;
     co_yield nullptr;
     for (int step = 1; step <= DRAG_STEPS && fingers; ++step) {
-        fingers->Touch(0, *start + DRAG * (static_cast<float>(step) / DRAG_STEPS));
+        fingers->Touch(0, *start + drag * (static_cast<float>(step) / DRAG_STEPS));
         co_yield nullptr;
     }
     if (fingers)

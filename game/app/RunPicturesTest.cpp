@@ -28,6 +28,7 @@
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/UICamera.h"
 #include "game/app/TestClients.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -293,6 +294,41 @@ TEST(RunPicturesTest, HangarWidgetsArePicturedThroughTheHangarsCameraNotTheSplas
     EXPECT_GE(box[1], 0);
     EXPECT_LE(box[2], engine::Screen::width());
     EXPECT_LE(box[3], engine::Screen::height());
+}
+
+// Each income box of the after-battle page holds its heading whole, the VIP box and the dimmer over the
+// income of the other state alike; their edges once ran through the headings' middle.
+TEST(RunPicturesTest, TheAfterBattleIncomeBoxesHoldTheirHeadings) {
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder("after-battle-picture");
+    deepreign::testing::TestClients clients;
+    clients.Add();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, 600))
+        << log.Text();
+    AfterBattleStatistic* page = AfterBattleStatistic::Instance();
+    ASSERT_NE(page, nullptr);
+    Http::BattleResult result;
+    result.isBattleAsVip = true;
+    result.silverBase = 1200;
+    result.silverVIP = 1800;
+    result.experienceBase = 40;
+    result.experienceVIP = 60;
+    page->Show(result);
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_TRUE(clients.Clients().Tick());
+    const std::filesystem::path picture = folder.path() / "after-battle.png";
+    ASSERT_TRUE(engine::draw::ScreenCapture::CaptureScreenshot(picture.string()));
+    const nlohmann::json items = ItemsOf(picture);
+    const std::string frames = page->transform()->Path() + "/AfterBattleScreen/";
+    for (const char* box : {"VipIncome/vipBackground", "CommonIncome/dimmer"}) {
+        const std::string income = std::string(box).substr(0, std::string(box).find('/'));
+        const nlohmann::json* heading = FindItem(items, frames + income + "/lblEarnedInBattle", "label");
+        const nlohmann::json* frame = FindItem(items, frames + box);
+        ASSERT_NE(heading, nullptr) << income << ": " << items.dump();
+        ASSERT_NE(frame, nullptr) << box << ": " << items.dump();
+        EXPECT_TRUE(Contains((*frame)["box"], (*heading)["box"]))
+            << (*heading)["box"].dump() << " in " << (*frame)["box"].dump();
+    }
 }
 
 }  // namespace

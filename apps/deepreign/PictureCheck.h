@@ -6,7 +6,9 @@
 
 // Reads the lists of drawn items that a run with --screenshots leaves beside its pictures, as a person
 // would look at the pages: the buttons a page must show are there, with their texts, inside the screen,
-// no two labels cover each other, and no two buttons on the screen do unless one lies within the other.
+// no two labels cover each other, no two buttons on the screen do unless one lies within the other, and a
+// tutorial's character and message (items under an object whose name ends in "Tutorial") cover nothing of
+// the page but a backdrop across the whole screen.
 namespace deepreign::pictures {
 
 // The pictures whose caption is `caption`, and the buttons (or toggles) each of them must show: path

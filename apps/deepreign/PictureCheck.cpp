@@ -235,6 +235,42 @@ void CheckColumn(const std::vector<Item>& items, double width, double height, st
         faults.push_back("no label " + std::string(cell) + " inside the screen");
 }
 
+// The path up to its first name that ends in "Tutorial" (a tutorial's own object), or empty.
+std::string_view TutorialRoot(std::string_view path) {
+    constexpr std::string_view kTutorial = "Tutorial";
+    for (size_t end = path.find('/'), start = 0;; start = end + 1, end = path.find('/', start)) {
+        const std::string_view name = path.substr(start, end == std::string_view::npos ? end : end - start);
+        if (name.ends_with(kTutorial))
+            return path.substr(0, start + name.size());
+        if (end == std::string_view::npos)
+            return {};
+    }
+}
+
+// A tutorial's character and message lie in free space: over no control, label or panel of the page
+// (a backdrop across the whole screen and the scene's meshes are free space). Its arrows point at
+// controls, so they may touch them.
+void CheckTutorialsClear(const std::vector<Item>& items, double width, double height,
+                         std::vector<std::string>& faults) {
+    const auto drawn = [](const Item& item) {
+        return item.kind == "label" || item.kind == "button" || item.kind == "toggle" ||
+               item.kind == "frame" || item.kind == "sprite";
+    };
+    const Box screen{0, 0, width, height};
+    for (const Item& part : items) {
+        const std::string_view root = TutorialRoot(part.path);
+        if (root.empty() || !drawn(part) || part.path.find("/ArrowPointer") != std::string::npos)
+            continue;
+        for (const Item& other : items) {
+            if (!drawn(other) || !TutorialRoot(other.path).empty() || Contains(other.box, screen) ||
+                !OverlapOnScreen(part.box, other.box, width, height))
+                continue;
+            faults.push_back("tutorial's " + part.path + " " + Describe(part.box) + " lies over " +
+                             other.kind + " " + other.path + " " + Describe(other.box));
+        }
+    }
+}
+
 }  // namespace
 
 bool PathMatches(std::string_view path, std::string_view pattern) {
@@ -292,6 +328,7 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
                 !Contains(controls[i]->box, controls[j]->box) && !Contains(controls[j]->box, controls[i]->box))
                 faults.push_back("buttons " + controls[i]->path + " " + Describe(controls[i]->box) + " and " +
                                  controls[j]->path + " " + Describe(controls[j]->box) + " overlap");
+    CheckTutorialsClear(items, width, height, faults);
     std::vector<const Item*> labels;
     for (const Item& item : items)
         if (item.kind == "label")

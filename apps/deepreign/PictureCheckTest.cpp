@@ -182,6 +182,58 @@ TEST(PictureCheckTest, AColumnPatternAsksForAHeadingOverEveryCellOfItsColumn) {
               std::vector<std::string>{"malformed column rule column:lblScore"});
 }
 
+TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsArrowsMayPoint) {
+    const std::string step = "TutorialsController/EnterNameTutorial/Wrapper/upperLeft/Character";
+    const auto frame = [](const std::string& path, const std::string& box, const char* kind = "frame") {
+        return std::string(R"({"kind": ")") + kind + R"(", "path": ")" + path + R"(", "box": )" + box + "}";
+    };
+    const std::string page =
+        frame("Hangar2D/EnterName/Wrapper/Panel", "[300, 200, 660, 500]") + ", " +
+        Label("Hangar2D/EnterName/Wrapper/lblTitle", "Choose", "[400, 210, 560, 240]") + ", " +
+        Button("Hangar2D/EnterName/Wrapper/btnSubmit", "OK", "[500, 420, 640, 480]") + ", " +
+        frame("Hangar/Podium/Ship/Mesh_Body", "[350, 120, 600, 400]", "mesh") + ", " +
+        frame(step, "[20, 150, 120, 280]") + ", " +
+        frame("TutorialsController/EnterNameTutorial/Wrapper/lowerLeft/ArrowPointerWrapper/Arrow",
+              "[540, 380, 580, 430]", "sprite");
+    const auto message = [&](const std::string& box) {
+        return frame(step + "/tutorialMessage_0/Background", box) + ", " +
+               Label(step + "/tutorialMessage_0", "Welcome", box);
+    };
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"a message above the page over the podium's ship, an arrow at a button",
+         List(page + ", " + message("[400, 40, 800, 150]")),
+         {}},
+        {"a message over the page's panel and its title",
+         List(page + ", " + message("[450, 100, 850, 220]")),
+         {"tutorial's " + step +
+              "/tutorialMessage_0/Background [450, 100, 850, 220] lies over frame "
+              "Hangar2D/EnterName/Wrapper/Panel [300, 200, 660, 500]",
+          "tutorial's " + step +
+              "/tutorialMessage_0/Background [450, 100, 850, 220] lies over label "
+              "Hangar2D/EnterName/Wrapper/lblTitle [400, 210, 560, 240]",
+          "tutorial's " + step +
+              "/tutorialMessage_0 [450, 100, 850, 220] lies over frame "
+              "Hangar2D/EnterName/Wrapper/Panel [300, 200, 660, 500]",
+          "tutorial's " + step +
+              "/tutorialMessage_0 [450, 100, 850, 220] lies over label "
+              "Hangar2D/EnterName/Wrapper/lblTitle [400, 210, 560, 240]",
+          "labels Hangar2D/EnterName/Wrapper/lblTitle \"Choose\" [400, 210, 560, 240] and " + step +
+              "/tutorialMessage_0 \"Welcome\" [450, 100, 850, 220] overlap"}},
+        {"a character over a button",
+         List(page + ", " + frame("Hangar2D/MainMenu/btnShips", "[10, 260, 200, 320]", "button")),
+         {"tutorial's " + step +
+          " [20, 150, 120, 280] lies over button Hangar2D/MainMenu/btnShips [10, 260, "
+          "200, 320]"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, {}), c.faults) << c.what;
+}
+
 TEST(PictureCheckTest, PatternsMatchTheEndOfAPathAtANamesStart) {
     struct Case {
         const char* path;

@@ -289,7 +289,7 @@ public:
             const auto* fromTexture = widget.gameObject()->GetComponent<ui::SpriteFromTexture>();
             if (const Texture2D* texture = fromTexture ? fromTexture->builtTexture() : nullptr) {
                 if (const Surface picture = TexturePicture(*texture))
-                    Picture(picture.get(), box, sprite->color());
+                    Picture(picture.get(), box, sprite->color(), QuarterTurns(*widget.transform()));
                 Record("sprite", *widget.transform(), {}, box, true, std::nullopt, texture->name());
                 return;
             }
@@ -692,16 +692,30 @@ private:
     }
 
     // A picture stretched over the box, tinted by `tint` as a texture is.
-    void Picture(cairo_surface_t* picture, const Box& box, Color tint) {
+    // The widget's turn in the screen's plane in quarter turns, counter-clockwise: a turned arrow points
+    // where it is turned, not where its picture was drawn.
+    static int QuarterTurns(const Transform& transform) {
+        const Vector3 right = transform.right();
+        const double turns = std::round(std::atan2(right.y, right.x) / (std::numbers::pi / 2));
+        return (static_cast<int>(turns) % 4 + 4) % 4;
+    }
+
+    void Picture(cairo_surface_t* picture, const Box& box, Color tint, int quarterTurns) {
         const int width = cairo_image_surface_get_width(picture);
         const int height = cairo_image_surface_get_height(picture);
         if (width <= 0 || height <= 0)
             return;
+        const bool across = quarterTurns % 2 != 0;
+        const double drawnWidth = across ? box.height() : box.width();
+        const double drawnHeight = across ? box.width() : box.height();
         cairo_save(cr_);
         cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
         cairo_clip(cr_);
-        cairo_translate(cr_, box.x0, box.y0);
-        cairo_scale(cr_, box.width() / width, box.height() / height);
+        cairo_translate(cr_, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+        // The picture's y runs down, so a counter-clockwise turn is a negative angle.
+        cairo_rotate(cr_, -quarterTurns * std::numbers::pi / 2);
+        cairo_translate(cr_, -drawnWidth / 2, -drawnHeight / 2);
+        cairo_scale(cr_, drawnWidth / width, drawnHeight / height);
         cairo_push_group(cr_);
         cairo_set_source_surface(cr_, picture, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
@@ -724,7 +738,7 @@ private:
     void Art(const ui::Sprite& sprite, const ui::SpriteArt& art, const Box& box) {
         if (!art.image.empty()) {
             if (cairo_surface_t* picture = Image(art.image)) {
-                Picture(picture, box, sprite.color());
+                Picture(picture, box, sprite.color(), QuarterTurns(*sprite.transform()));
                 return;
             }
         }

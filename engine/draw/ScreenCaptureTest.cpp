@@ -30,6 +30,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
+#include "engine/ui/SpriteFromTexture.h"
 #include "engine/ui/UICamera.h"
 
 namespace engine::draw {
@@ -334,6 +335,38 @@ TEST_F(ScreenCaptureTest, ASpriteWithArtIsDrawnAsItsPictureTintedByItsColour) {
         ASSERT_EQ(items["items"].size(), 1U) << items.dump();
         EXPECT_EQ(items["items"][0]["kind"], "sprite") << "a picture, not a frame";
         EXPECT_EQ(items["items"][0]["sprite"], "icoRepair");
+    }
+}
+
+TEST_F(ScreenCaptureTest, ATurnedPictureIsDrawnTurnedInItsBox) {
+    // A tall picture, red over blue, turned a quarter counter-clockwise: red to the left, blue to the right.
+    const auto texture = Texture2D::Create(20, 40, TextureFormat::RGBA32, false);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x)
+            texture->SetPixel(x, y, y < 20 ? Color(0, 0, 1) : Color(1, 0, 0));
+    struct Case {
+        const char* name;
+        float degrees;
+        Rgb left, right;
+    };
+    const Case cases[] = {{"left", 90, kRed, kBlue}, {"right", -90, kBlue, kRed}};
+    GameObject* previous = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (previous)
+            previous->SetActive(false);
+        auto* object = GameObject::Create("arrow");
+        previous = object;
+        object->transform()->SetLocalRotation(Quaternion::Euler({0, 0, c.degrees}));
+        auto* sprite = object->AddComponent<ui::SlicedSprite>();
+        sprite->SetDimensions(Vector2(20, 40));
+        auto* picture = object->AddComponent<ui::SpriteFromTexture>();
+        picture->SetTexture(texture.get());
+        picture->ForceBuild();
+        // Turned, the box spans x 80..120, y 40..60.
+        const Picture drawn = Capture(std::string(c.name) + ".png");
+        EXPECT_TRUE(Near(drawn.At(84, 55), c.left));
+        EXPECT_TRUE(Near(drawn.At(116, 45), c.right));
     }
 }
 

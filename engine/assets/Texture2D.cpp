@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/PngReader.h"
 #include "engine/base/Debug.h"
 
 namespace engine {
@@ -28,20 +29,6 @@ float FromByte(uint8_t value) {
 constexpr size_t kMaxImageBytes = size_t{16} << 20U;
 constexpr size_t kMaxImagePath = 256;
 
-struct PngBytes {
-    const std::string* data;
-    size_t at = 0;
-};
-
-cairo_status_t ReadPart(void* closure, unsigned char* out, unsigned int length) {
-    auto* bytes = static_cast<PngBytes*>(closure);
-    if (bytes->data->size() - bytes->at < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, bytes->data->data() + bytes->at, length);
-    bytes->at += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const std::string& path) {
@@ -51,9 +38,8 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const s
         Debug::LogError("Texture2D: no picture " + file + " for " + name);
         return nullptr;
     }
-    PngBytes bytes{&data};
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(
-        cairo_image_surface_create_from_png_stream(&ReadPart, &bytes), &cairo_surface_destroy);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(ReadPng(data),
+                                                                             &cairo_surface_destroy);
     const int width = cairo_image_surface_get_width(image.get());
     const int height = cairo_image_surface_get_height(image.get());
     if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||

@@ -24,6 +24,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
 #include "engine/assets/Content.h"
+#include "engine/assets/PngReader.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -162,20 +163,6 @@ std::string Bounded(const std::string& text) {
     return CutAtCharacter(text, kMaxItemText);
 }
 
-struct PngBytes {
-    const std::string* data;
-    size_t at = 0;
-};
-
-cairo_status_t ReadPart(void* closure, unsigned char* out, unsigned int length) {
-    auto* bytes = static_cast<PngBytes*>(closure);
-    if (bytes->data->size() - bytes->at < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, bytes->data->data() + bytes->at, length);
-    bytes->at += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
 bool Opaque(cairo_surface_t* image) {
     if (cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32)
         return false;
@@ -207,8 +194,7 @@ cairo_surface_t* Image(const std::string& path) {
         Debug::LogError("Sprite picture '" + file + "' not read.");
         return nullptr;
     }
-    PngBytes bytes{&data};
-    Surface image(cairo_image_surface_create_from_png_stream(&ReadPart, &bytes), &cairo_surface_destroy);
+    Surface image(ReadPng(data), &cairo_surface_destroy);
     if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_width(image.get()) > kMaxImageSide ||
         cairo_image_surface_get_height(image.get()) > kMaxImageSide) {

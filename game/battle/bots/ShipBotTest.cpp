@@ -15,23 +15,29 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/MapNavMesh.h"
 #include "game/battle/TankData.h"
+#include "game/battle/VehicleParameters.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/bots/ShipBotAI.h"
 #include "game/battle/bots/ShipBotController.h"
+#include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/weapons/ShellTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/tasks/CoroutineController.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
+#include "game/data/VariablesCollectionData.h"
 
 namespace {
 
@@ -301,6 +307,56 @@ TEST_F(ShipBotTest, ABotGoneWhileItSpawnsReportsNoMissingBrain) {
     clients.As(0, [&] { engine::Object::Destroy(Bot(0)->gameObject()); });
     ASSERT_TRUE(clients.Tick(2));
     EXPECT_EQ(missing(), 0) << "the master's copy";
+}
+
+// The template's crit zone lies inside its hull's box, where a shell meets the hull first: the test gives the
+// bot one like it out past the stern, and Ann's shell comes from astern.
+TEST_F(ShipBotTest, AShipShellsCriticalHitTurnsTheBotOnTheShooter) {
+    ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor));
+    ShipBotController* bot = Bot(0);
+    ShipBotAI* brain = bot->ShipBot();
+    const int shots = clients.As(0, [&] {
+        engine::Transform* zone = bot->transform()->Find("Cols/CritZone");
+        EXPECT_NE(zone, nullptr);
+        if (zone == nullptr)
+            return 0;
+        auto* astern = engine::GameObject::Create("CritZoneAstern", bot->transform());
+        astern->SetLayer(zone->gameObject()->layer());
+        astern->SetTag(zone->gameObject()->tag());
+        astern->transform()->SetLocalPosition(Vector3(0, 1.8F, -30));
+        astern->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 2.4F, 4.5F));
+        const Vector3 at = astern->transform()->position();
+        auto* ship = dynamic_cast<ShipController*>(ann);
+        EXPECT_NE(ship, nullptr);
+        if (ship == nullptr)
+            return 0;
+        // Fired from this close, the gun shoots straight.
+        std::vector<VariablesCollectionFloatItem>& tuning =
+            ship->VehicleParameters()->variablesCD->floatsArray;
+        std::erase_if(tuning, [](const VariablesCollectionFloatItem& item) {
+            return item.floatType == VariablesCollectionFloatEnum::ShellDistanceDirectShot;
+        });
+        tuning.push_back({VariablesCollectionFloatEnum::ShellDistanceDirectShot, 300});
+        ship->SetTargetAimPoint(at);
+        auto* object = engine::GameObject::Create("Shell_1");
+        object->transform()->SetPosition(at - bot->transform()->forward() * 40);
+        auto* shell = object->AddComponent<ShellTB>();
+        shell->speed = 500;
+        object->SetActive(false);
+        shell->Activate(*ship, 100, BattleController::HitMask(), 0, 0, 40, bot->PlayerId(),
+                        GunShellInfo::ShellType::Usual);
+        object->transform()->LookAt(at);
+        return 1;
+    });
+    ASSERT_EQ(shots, 1);
+    EXPECT_NE(brain->Target(), ann) << "the aggressor first goes for the closest enemy";
+    ASSERT_TRUE(clients.TickUntil([&] { return log.Contains("takes a critical hit"); }, 30)) << log.Text();
+    EXPECT_TRUE(log.Contains(
+        core::Format("[BotBehaviour] {0} takes a critical hit from Vehicle_{1} and goes after it.",
+                     bot->gameObject()->name(), ann->PlayerId())))
+        << log.Text();
+    EXPECT_EQ(brain->Target(), ann);
+    EXPECT_EQ(brain->CurrentState(), brain->RevengeState());
 }
 
 }  // namespace

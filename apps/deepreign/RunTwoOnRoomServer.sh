@@ -73,7 +73,8 @@ catalogue="$content/server/options.json"
 source "$(dirname "$0")/StartRoomServer.sh"
 start_room_server "$roomserver"
 for name in A B; do
-  rm -rf "$data/$name"
+  # A log left by an earlier run would tell of a ship before this run's program has written a line.
+  rm -rf "$data/$name" "$data/$name.log" "$data/$name.console"
   mkdir -p "$data/$name/gameserver"
   if [ "$name" = A ]; then own_profile="$profile"; else own_profile="$profile_b"; fi
   nickname="Captain$name"

@@ -326,9 +326,9 @@ private:
         const double turn = Side(v, 0, 1, v[6], v[8]);
         if (turn == 0)
             return false;
-        for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}})
+        for (const std::pair<int, int> edge : {std::pair{0, 1}, {1, 2}, {2, 0}})
             if (std::all_of(around.begin(), around.end(), [&](const auto& corner) {
-                    return Side(v, a, b, corner.first, corner.second) * turn < 0;
+                    return Side(v, edge.first, edge.second, corner.first, corner.second) * turn < 0;
                 }))
                 return true;
         return false;

@@ -326,7 +326,7 @@ private:
         const double turn = Side(v, 0, 1, v[6], v[8]);
         if (turn == 0)
             return false;
-        for (const std::pair<int, int> edge : {std::pair{0, 1}, {1, 2}, {2, 0}})
+        for (const std::pair<int, int>& edge : {std::pair{0, 1}, {1, 2}, {2, 0}})
             if (std::all_of(around.begin(), around.end(), [&](const auto& corner) {
                     return Side(v, edge.first, edge.second, corner.first, corner.second) * turn < 0;
                 }))

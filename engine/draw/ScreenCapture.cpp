@@ -244,21 +244,39 @@ public:
     const std::vector<Item>& items() const { return items_; }
     bool truncated() const { return truncated_; }
 
-    // An opaque picture over the whole screen (a loading page) hides what lies behind it.
-    bool CoversScreen(const ui::Widget& widget) const {
+    // Where an opaque picture lies on the screen, if the widget is one.
+    std::optional<Box> OpaqueBox(const ui::Widget& widget) const {
         const auto* sprite = dynamic_cast<const ui::Sprite*>(&widget);
         const ui::SpriteDefinition* definition = sprite ? sprite->CurrentSprite() : nullptr;
         const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
-        if (!definition || !definition->art || !camera || !WithinDepth(*camera, widget) || sprite->color().a < 1)
-            return false;
+        if (!definition || !definition->art || !camera || !WithinDepth(*camera, widget) ||
+            sprite->color().a < 1 || widget.alpha() < 1)
+            return std::nullopt;
         const ui::SpriteArt& art = *definition->art;
         if (art.image.empty() ? art.fill.a < 1 : !IsOpaqueImage(art.image))
+            return std::nullopt;
+        return ToPicture(*camera, widget.WorldBounds());
+    }
+
+    // An opaque picture over the whole screen (a loading page) hides the scene as well.
+    bool CoversScreen(const ui::Widget& widget) const {
+        const std::optional<Box> box = OpaqueBox(widget);
+        const double slack = scale_;
+        return box && box->x0 <= slack && box->y0 <= slack && box->x1 >= Screen::width() * scale_ - slack &&
+               box->y1 >= Screen::height() * scale_ - slack;
+    }
+
+    // Whether the widget lies wholly within the box, to the picture's pixel.
+    bool Within(const ui::Widget& widget, const Box& cover) const {
+        const ui::UICamera* camera = ui::UICamera::FindCameraForLayer(widget.gameObject()->layer());
+        if (!camera)
             return false;
         const Box box = ToPicture(*camera, widget.WorldBounds());
         const double slack = scale_;
-        return box.x0 <= slack && box.y0 <= slack && box.x1 >= Screen::width() * scale_ - slack &&
-               box.y1 >= Screen::height() * scale_ - slack;
+        return box.x0 >= cover.x0 - slack && box.y0 >= cover.y0 - slack && box.x1 <= cover.x1 + slack &&
+               box.y1 <= cover.y1 + slack;
     }
+    bool Covered(const ui::Widget& widget) const { return covered_.contains(&widget); }
     void Cover(const ui::Widget& widget) { covered_.insert(&widget); }
 
     void Widget(const ui::Widget& widget) {
@@ -893,20 +911,32 @@ Drawn Draw(int scale, const std::string& caption, bool listed) {
     cairo_paint(cr.get());
     Painter painter(cr.get(), scale, listed);
     const std::vector<const ui::Widget*> widgets = ui::UICamera::WidgetsBackToFront();
+    // What lies wholly behind an opaque picture (a panel over the battle screen) is hidden; one over the whole
+    // screen hides the scene as well.
     size_t first = 0;
+    std::vector<Box> covers;
     for (size_t i = widgets.size(); i-- > 0;) {
-        if (painter.CoversScreen(*widgets[i])) {
+        const ui::Widget& widget = *widgets[i];
+        if (std::ranges::any_of(covers, [&](const Box& cover) { return painter.Within(widget, cover); })) {
+            painter.Cover(widget);
+            continue;
+        }
+        if (painter.CoversScreen(widget)) {
             first = i;
             break;
         }
+        if (const std::optional<Box> box = painter.OpaqueBox(widget))
+            covers.push_back(*box);
     }
     for (size_t i = 0; i < first; ++i)
         painter.Cover(*widgets[i]);
     const Camera* camera = Camera::main();
     if (camera && (first == 0 && (widgets.empty() || !painter.CoversScreen(*widgets[0]))))
         painter.SceneMeshes(*camera);
-    for (size_t i = first; i < widgets.size(); ++i)
-        painter.Widget(*widgets[i]);
+    for (size_t i = first; i < widgets.size(); ++i) {
+        if (!painter.Covered(*widgets[i]))
+            painter.Widget(*widgets[i]);
+    }
     for (const ui::Button* button : FindObjectsOfType<ui::Button>())
         painter.Button(*button);
     for (const ui::ToggleButton* toggle : FindObjectsOfType<ui::ToggleButton>())

@@ -17,8 +17,8 @@ namespace engine::draw {
 // atlas gives it a picture (a PNG file, or a stand-in of a fill and a mark) as that picture tinted by its
 // colour, a sprite built from a texture as the texture's pixels, other sprites as rectangles in their colour
 // with their sprite name, sliced sprites as frames, labels as their text in their colour and size, buttons
-// outlined with their state. Widgets of a layer that no enabled camera renders are not drawn; an opaque
-// picture over the whole screen hides the scene and the widgets behind it, which are neither drawn nor listed.
+// outlined with their state. Widgets of a layer that no enabled camera renders are not drawn; widgets that lie
+// wholly behind an opaque picture are neither drawn nor listed, and one over the whole screen hides the scene.
 class ScreenCapture {
 public:
     ScreenCapture() = delete;

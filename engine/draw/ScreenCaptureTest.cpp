@@ -665,5 +665,36 @@ TEST_F(SceneCaptureTest, AnOpaquePictureOverTheWholeScreenHidesWhatLiesBehindIt)
     EXPECT_EQ(Meshes(ItemsOf(folder_.path() / "see-through.png")).size(), 1u);
 }
 
+// A panel over the battle screen (the score table): a widget wholly behind it is neither drawn nor listed,
+// one that reaches out from under it is, and the scene still shows around it.
+TEST_F(SceneCaptureTest, AnOpaquePanelHidesOnlyWhatLiesWhollyBehindIt) {
+    ui::SpriteArt art;
+    art.fill = Color(1, 1, 1);
+    ui::SpriteCollections::Register(ui::SpriteCollection("CapturePanel", {{"panel", {100, 60}, art}}));
+    MakeBox("Ship", {0, 0, 10}, {2, 2, 2}, Color(1, 0, 0));
+    MakeSprite("Arrow", Vector3(0, 10, 0), Color(0, 1, 0), 0);
+    MakeSprite("Edge", Vector3(40, 0, 0), Color(0, 1, 0), 0);
+    ui::Sprite* panel = MakeSprite("Panel", Vector3::zero(), Color(0, 0, 1), 80);
+    panel->SetCollection("CapturePanel");
+    panel->SetSprite("panel");
+    const auto listed = [this](const std::string& name, const std::string& path) {
+        const nlohmann::json items = ItemsOf(folder_.path() / name);
+        return std::ranges::count_if(items["items"], [&](const nlohmann::json& item) {
+            return item.value("path", std::string()) == path;
+        });
+    };
+
+    const Picture picture = Capture("panel.png");
+    ASSERT_TRUE(picture.valid());
+    EXPECT_TRUE(Near(picture.At(100, 40), kBlue)) << "the arrow is behind the panel";
+    EXPECT_EQ(listed("panel.png", "Arrow"), 0);
+    EXPECT_EQ(listed("panel.png", "Edge"), 1) << "half of it shows beside the panel";
+    EXPECT_EQ(Meshes(ItemsOf(folder_.path() / "panel.png")).size(), 1u);
+
+    panel->SetColor(Color(0, 0, 1, 0.5F));
+    Capture("see-through-panel.png");
+    EXPECT_EQ(listed("see-through-panel.png", "Arrow"), 1) << "a see-through panel hides nothing";
+}
+
 }  // namespace
 }  // namespace engine::draw

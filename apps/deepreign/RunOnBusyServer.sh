@@ -8,19 +8,10 @@ gameserver="$1" data="$2" program="$3"
 shift 3
 rm -rf "$data"
 export DEEPREIGN_AUTH_KEY="busy-server-test-key"
-ports="$(mktemp)"
-"$gameserver" --data "$data/gameserver" --fault busy --fault-count 2 >"$ports" 2>/dev/null &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; rm -f "$ports"' EXIT
-for _ in $(seq 50); do
-  [ -s "$ports" ] && break
-  sleep 0.1
-done
-port="$(head -n 1 "$ports")"
-if [ -z "$port" ]; then
-  echo "the game server printed no port"
-  exit 1
-fi
+mkdir -p "$data"
+source "$(dirname "$0")/StartServer.sh"
+start_server "game server" "$data/gameserver.port" "$data/gameserver.log" \
+  "$gameserver" --data "$data/gameserver" --fault busy --fault-count 2
 out="$(timeout 120 "$program" "$@" --data "$data/client" --server "http://127.0.0.1:$port" 2>&1)"
 code=$?
 echo "$out"

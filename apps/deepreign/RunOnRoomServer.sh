@@ -5,7 +5,7 @@
 set -uo pipefail
 roomserver="$1" expect="$2" program="$3"
 shift 3
-source "$(dirname "$0")/StartRoomServer.sh"
+source "$(dirname "$0")/StartServer.sh"
 start_room_server "$roomserver"
 # The run's full log, which EXPECT is matched against, and what the program printed.
 log="$(mktemp)"

@@ -70,8 +70,9 @@ fi
 data="$5"
 shift 5
 catalogue="$content/server/options.json"
-source "$(dirname "$0")/StartRoomServer.sh"
+source "$(dirname "$0")/StartServer.sh"
 start_room_server "$roomserver"
+room_port="$port"
 for name in A B; do
   # A log left by an earlier run would tell of a ship before this run's program has written a line.
   rm -rf "$data/$name" "$data/$name.log" "$data/$name.console"
@@ -111,27 +112,16 @@ if [ -n "$shared" ]; then
   mkdir -p "$data/server"
   sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
   head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
-  "$shared" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" \
-    >"$data/server.port" 2>"$data/server.log" &
-  game_server_pid=$!
-  trap 'kill "$room_server_pid" "$game_server_pid" 2>/dev/null; wait 2>/dev/null; rm -f "$room_server_ports"' EXIT
-  for _ in $(seq 50); do
-    [ -s "$data/server.port" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$data/server.port" ]; then
-    echo "the game server printed no port"
-    cat "$data/server.log"
-    exit 1
-  fi
-  server=(--server "http://127.0.0.1:$(head -n 1 "$data/server.port")" --auth-key-file "$data/server.key")
+  start_server "game server" "$data/server.port" "$data/server.log" \
+    "$shared" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key"
+  server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
 fi
 # Players who fight leave pictures, among them the battle from above every ten seconds.
 pictures=()
 run() {
   if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
-    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$port" "${pictures[@]}" "${server[@]}" \
+    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$room_port" "${pictures[@]}" "${server[@]}" \
     --log-file "$data/$1.log" >"$data/$1.console" 2>&1
 }
 checked="A B"

@@ -51,10 +51,8 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
-    // Alone on the map: the server's options would fill it with bots.
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, 600)) << log.Text();
-    lockstep.As(client, [] { GameData::isBotsEnabled = false; });
-    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
+                                                    deepreign::testing::Company::Alone))
         << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     lockstep.As(client, [&] {
@@ -109,9 +107,8 @@ TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, 600)) << log.Text();
-    lockstep.As(client, [] { GameData::isBotsEnabled = false; });
-    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
+                                                    deepreign::testing::Company::Alone))
         << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     struct Heading {
@@ -159,9 +156,8 @@ TEST(BattleScreenClientTest, APlayerWhoOnlyFiresIsNotSentHomeAsIdle) {
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, 600)) << log.Text();
-    lockstep.As(client, [] { GameData::isBotsEnabled = false; });
-    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker))
+    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
+                                                    deepreign::testing::Company::Alone))
         << log.Text();
     const auto gunsLaid = [&] {
         return lockstep.As(client, [] {

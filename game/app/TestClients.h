@@ -25,6 +25,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
 
@@ -162,16 +163,24 @@ private:
     bool frameClock_ = false;
 };
 
+// Who else the server's options bring into the battle.
+enum class Company { ServerBots, Alone };
+
 // Takes an added client along its road from start-up and, past the battle tutorial, into a battle on `map`
 // until its own ship is there; a failure says which step ran out of frames.
 inline ::testing::AssertionResult OwnShipInBattle(TestClients& clients, std::size_t client, MapId map,
-                                                  Matchmaking::IMatchMaker& matchMaker) {
+                                                  Matchmaking::IMatchMaker& matchMaker,
+                                                  Company company = Company::ServerBots) {
     constexpr int roadFrames = 600;
     constexpr int spawnFrames = 1800;
     engine::testing::Lockstep& lockstep = clients.Clients();
     if (!lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, roadFrames))
         return ::testing::AssertionFailure() << "the road from start-up did not end";
-    lockstep.As(client, [&] { EnterBattle(map, matchMaker); });
+    lockstep.As(client, [&] {
+        if (company == Company::Alone)
+            GameData::isBotsEnabled = false;
+        EnterBattle(map, matchMaker);
+    });
     const auto own = [&] {
         return lockstep.As(client, [] { return BattleController::MyVehicle() != nullptr; });
     };

@@ -78,17 +78,10 @@ public:
     // Everything the server sent before it ended the connection; null when it has not ended it within
     // `timeout`.
     std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
         std::string text;
-        for (;;) {
-            if (!Readable(end))
-                return std::nullopt;
-            char buffer[4096];
-            const ssize_t received = ::recv(socket_, buffer, sizeof buffer, 0);
-            if (received <= 0)
-                return text;
-            text.append(buffer, static_cast<std::size_t>(received));
-        }
+        if (!DrainUntilClosed(timeout, [&](const char* bytes, std::size_t size) { text.append(bytes, size); }))
+            return std::nullopt;
+        return text;
     }
 
     // True when the server ends the connection within `timeout`, or has ended it already.
@@ -97,20 +90,29 @@ public:
     // How many bytes came before the server ended the connection, read and dropped; null when it has not
     // ended it within `timeout`.
     std::optional<std::size_t> BytesUntilClosed(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        std::size_t bytes = 0;
-        for (;;) {
-            if (!Readable(end))
-                return std::nullopt;
-            char buffer[4096];
-            const ssize_t received = ::recv(socket_, buffer, sizeof buffer, 0);
-            if (received <= 0)
-                return bytes;
-            bytes += static_cast<std::size_t>(received);
-        }
+        std::size_t count = 0;
+        if (!DrainUntilClosed(timeout, [&](const char*, std::size_t size) { count += size; }))
+            return std::nullopt;
+        return count;
     }
 
 private:
+    // Hands each piece the server sends to `take` until it ends the connection; false when it has not ended it
+    // within `timeout`.
+    template <class Take>
+    bool DrainUntilClosed(std::chrono::milliseconds timeout, Take take) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (!Readable(end))
+                return false;
+            char buffer[4096];
+            const ssize_t received = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (received <= 0)
+                return true;
+            take(buffer, static_cast<std::size_t>(received));
+        }
+    }
+
     bool Readable(std::chrono::steady_clock::time_point end) const {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());

@@ -381,6 +381,9 @@ public:
                                                              const ConsumableInfo& info) const;
     // Where a battle item this vehicle fires starts: its shot point, else the vehicle itself.
     virtual engine::Transform* GetShotPoint(const BattleItem& item);
+    // A muzzle of the vehicle's own at `path` under it ("Body/Turret/ShotPoint_GUN"); the shot point, with an
+    // error, when the template has none there.
+    engine::Transform* FindShotPoint(std::string_view path);
     // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
     virtual int CalcDamage(int attack, bool critHit);
     // Effects.

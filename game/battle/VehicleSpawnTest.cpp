@@ -132,6 +132,26 @@ TEST_F(VehicleSpawnTest, TheOwnShipComesIntoPlayOnlyWhenItsSpawnIsDoneAndThenBec
     EXPECT_EQ(availability, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
 }
 
+// A vehicle kind finds its item muzzles by path under the vehicle; a template without one fires from the
+// shot point and says which muzzle it lacks.
+TEST_F(VehicleSpawnTest, AMuzzleIsFoundByItsPathAndAMissingOneFallsBackToTheShotPoint) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    VehicleController* mine = Vehicle(1);
+    ASSERT_NE(mine, nullptr);
+    engine::GameObject* mount = engine::GameObject::Create("Mount");
+    mount->transform()->SetParent(mine->transform());
+    engine::GameObject* muzzle = engine::GameObject::Create("ShotPoint_AGS");
+    muzzle->transform()->SetParent(mount->transform());
+    EXPECT_EQ(mine->FindShotPoint("Mount/ShotPoint_AGS"), muzzle->transform());
+    EXPECT_FALSE(log.Contains("Suitable shot point"));
+
+    ASSERT_NE(mine->ShotPoint(), nullptr);
+    EXPECT_EQ(mine->FindShotPoint("Body/Turret/ShotPoint_ptur_L"), mine->ShotPoint());
+    EXPECT_TRUE(log.Contains(
+        "Suitable shot point transform not found at 'Body/Turret/ShotPoint_ptur_L'! Default ShotPoint returned."));
+}
+
 TEST_F(VehicleSpawnTest, TheOwnShipEntersWholeOnTheFirstConnectionAndKeepsItsHealthAfterAReconnect) {
     auto* guard =
         engine::GameObject::Create("BattleConnectManager")->AddComponent<Disconnect::BattleConnectManager>();

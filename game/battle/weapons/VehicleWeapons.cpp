@@ -60,6 +60,14 @@ engine::Transform* VehicleController::GetShotPoint(const BattleItem&) {
     return point != nullptr ? point : transform();
 }
 
+engine::Transform* VehicleController::FindShotPoint(std::string_view path) {
+    if (engine::Transform* point = transform()->Find(std::string(path)))
+        return point;
+    engine::Debug::LogError("Suitable shot point transform not found at '" + std::string(path) +
+                            "'! Default ShotPoint returned.");
+    return ShotPoint();
+}
+
 void VehicleController::InitConsumables(const std::map<int, int>& counts) {
     for (const auto& [consumableId, count] : counts) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);

@@ -49,8 +49,11 @@ engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kin
     return parameters ? (*parameters)[kind] : nullptr;
 }
 
-void ZeroLocalXZ(engine::Transform& transform) {
-    transform.SetLocalEulerAngles(engine::Vector3(0, transform.localRotation().eulerY(), 0));
+// The local heading it keeps, in [0, 360).
+float ZeroLocalXZ(engine::Transform& transform) {
+    const float yaw = transform.localRotation().eulerY();
+    transform.SetLocalEulerAngles(engine::Vector3(0, yaw, 0));
+    return yaw;
 }
 
 }  // namespace
@@ -82,12 +85,11 @@ void ShipController::RotationWeaponTurrets() {
         lastWeaponTurretRotation = desired;
         weaponTurret->SetRotation(
             engine::Quaternion::RotateTowards(weaponTurret->rotation(), desired, speed * dt));
-        ZeroLocalXZ(*weaponTurret);
+        const float localYaw = ZeroLocalXZ(*weaponTurret);
         deltaAngleBetweenWeaponAndTarget =
             engine::Mathf::DeltaAngle(desired.eulerY(), weaponTurret->rotation().eulerY());
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
-        const float localYaw = engine::Mathf::Repeat(weaponTurret->localRotation().eulerY(), 360);
         // A hull without a shot-ban arc may fire all round.
         const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
                             Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(localYaw);

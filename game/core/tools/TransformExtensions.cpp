@@ -1,9 +1,11 @@
 #include "game/core/tools/TransformExtensions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/base/Debug.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCopy.h"
@@ -116,11 +118,17 @@ engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform&
 engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform& transform,
                                                         engine::Vector3 target, Halvo::Axis axis) {
     engine::Vector3 angles = transform.rotation().eulerAngles();
-    const engine::Quaternion look =
-        engine::Quaternion::LookRotation(target - transform.position(), engine::Vector3::up());
+    const engine::Vector3 toward = target - transform.position();
     const int index = static_cast<int>(axis);
-    // The turrets turn about the vertical every frame: their heading alone is asked for.
-    angles[index] = axis == Halvo::Axis::Y ? look.eulerY() : look.eulerAngles()[index];
+    // The turrets turn about the vertical every frame: the heading of a look rotation is the direction's
+    // own, read without one. Straight up or down has none, and the look rotation chooses it.
+    const float across = std::hypot(toward.x, toward.z);
+    if (axis == Halvo::Axis::Y && across >= engine::Vector3::kEpsilon * toward.magnitude() &&
+        toward.magnitude() >= engine::Vector3::kEpsilon) {
+        angles.y = std::atan2(toward.x, toward.z) * engine::Mathf::Rad2Deg;
+    } else {
+        angles[index] = engine::Quaternion::LookRotation(toward, engine::Vector3::up()).eulerAngles()[index];
+    }
     return engine::Quaternion::Euler(angles);
 }
 

@@ -117,18 +117,20 @@ engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform&
 
 engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform& transform,
                                                         engine::Vector3 target, Halvo::Axis axis) {
-    engine::Vector3 angles = transform.rotation().eulerAngles();
+    const engine::Quaternion rotation = transform.rotation();
     const engine::Vector3 toward = target - transform.position();
-    const int index = static_cast<int>(axis);
-    // The turrets turn about the vertical every frame: the heading of a look rotation is the direction's
-    // own, read without one. Straight up or down has none, and the look rotation chooses it.
-    const float across = std::hypot(toward.x, toward.z);
-    if (axis == Halvo::Axis::Y && across >= engine::Vector3::kEpsilon * toward.magnitude() &&
-        toward.magnitude() >= engine::Vector3::kEpsilon) {
-        angles.y = std::atan2(toward.x, toward.z) * engine::Mathf::Rad2Deg;
-    } else {
-        angles[index] = engine::Quaternion::LookRotation(toward, engine::Vector3::up()).eulerAngles()[index];
+    // The turrets turn about the vertical every frame. The Euler angles turn about the vertical last, so
+    // a new heading is a turn about it from the current one, and the heading of a look rotation is the
+    // direction's own: no round trip through the angles. Straight up or down has none.
+    const float length = toward.magnitude();
+    if (axis == Halvo::Axis::Y && length >= engine::Vector3::kEpsilon &&
+        std::hypot(toward.x, toward.z) >= engine::Vector3::kEpsilon * length) {
+        const float heading = std::atan2(toward.x, toward.z) * engine::Mathf::Rad2Deg;
+        return engine::Quaternion::AngleAxis(heading - rotation.eulerY(), engine::Vector3::up()) * rotation;
     }
+    engine::Vector3 angles = rotation.eulerAngles();
+    const int index = static_cast<int>(axis);
+    angles[index] = engine::Quaternion::LookRotation(toward, engine::Vector3::up()).eulerAngles()[index];
     return engine::Quaternion::Euler(angles);
 }
 

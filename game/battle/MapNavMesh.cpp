@@ -15,6 +15,11 @@ engine::NavMeshBuildSettings SettingsFor(const std::map<std::string, engine::Bou
     }
     if (radius > 0)
         settings.agentRadius = radius;
+    // Ships are wide and the sea is open: cells of half a radius keep every strait of the maps, and tiles of
+    // 32 such cells span the same ground as before at a quarter of the cells, which is what each cut of a
+    // moving ship rebuilds; no ship's cut reaches past four tiles.
+    settings.cellSize = settings.agentRadius / 2;
+    settings.tileSize = 32;
     if (height > 0)
         settings.agentHeight = height;
     settings.walkableLayers = engine::LayerMask::GetMask({"Water"});

@@ -15,7 +15,7 @@ class Scene;
 namespace MapNavMesh {
 
 // For ships of these body bounds (the vehicles' templates by name): the largest half-width is the agent
-// radius, the tallest body the agent height.
+// radius, the tallest body the agent height; cells of half the radius, tiles of 32 cells.
 engine::NavMeshBuildSettings SettingsFor(const std::map<std::string, engine::Bounds>& bodies);
 // Builds the map scene's mesh once its ships are known; false, with the failure logged, when none was built.
 bool Build(engine::Scene& map, const std::map<std::string, engine::Bounds>& bodies);

@@ -40,6 +40,8 @@ constexpr float REPLAY_DELAY = 0.1F;
 constexpr float DELAY_CORRECTION = 0.075F;
 constexpr float ROCKET_RAISE_DISTANCE = 200;
 constexpr float ROCKET_BASE_PITCH = -45;
+// Euler(-90, 0, 0): a quarter turn up about the own x axis.
+constexpr engine::Quaternion kPitchUp{-0.70710678F, 0, 0, 0.70710678F};
 constexpr const char* AUTO_AIMING = "AutoAiming";
 
 using ship_tuning::optional::Tuning;
@@ -49,8 +51,11 @@ engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kin
     return parameters ? (*parameters)[kind] : nullptr;
 }
 
-void ZeroLocalXZ(engine::Transform& transform) {
-    transform.SetLocalEulerAngles(engine::Vector3(0, transform.localRotation().eulerY(), 0));
+// The local heading it keeps, in [0, 360).
+float ZeroLocalXZ(engine::Transform& transform) {
+    const float yaw = transform.localRotation().eulerY();
+    transform.SetLocalEulerAngles(engine::Vector3(0, yaw, 0));
+    return yaw;
 }
 
 }  // namespace
@@ -82,12 +87,11 @@ void ShipController::RotationWeaponTurrets() {
         lastWeaponTurretRotation = desired;
         weaponTurret->SetRotation(
             engine::Quaternion::RotateTowards(weaponTurret->rotation(), desired, speed * dt));
-        ZeroLocalXZ(*weaponTurret);
+        const float localYaw = ZeroLocalXZ(*weaponTurret);
         deltaAngleBetweenWeaponAndTarget =
             engine::Mathf::DeltaAngle(desired.eulerY(), weaponTurret->rotation().eulerY());
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
-        const float localYaw = engine::Mathf::Repeat(weaponTurret->localRotation().eulerY(), 360);
         // A hull without a shot-ban arc may fire all round.
         const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
                             Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(localYaw);
@@ -111,10 +115,8 @@ void ShipController::RotationWeaponTurrets() {
             const float k = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly);
             const engine::Vector3 p = from + frame * engine::Vector3::forward() * (0.5F * d) +
                                       frame * engine::Vector3::up() * -(d * k);
-            engine::Vector3 euler =
-                engine::Quaternion::LookRotation(p - transform()->position()).eulerAngles();
-            euler.x -= 90;
-            cannon->SetRotation(engine::Quaternion::Euler(euler));
+            // A look rotation has no roll, so taking 90 off its Euler pitch is a turn about its own x.
+            cannon->SetRotation(engine::Quaternion::LookRotation(p - transform()->position()) * kPitchUp);
         }
         engine::Vector3 local = cannon->localEulerAngles();
         local.y = 0;

@@ -1,9 +1,11 @@
 #include "game/core/tools/TransformExtensions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/base/Debug.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCopy.h"
@@ -115,12 +117,20 @@ engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform&
 
 engine::Quaternion TransformExtensions::GetLookRatation(const engine::Transform& transform,
                                                         engine::Vector3 target, Halvo::Axis axis) {
-    engine::Vector3 angles = transform.rotation().eulerAngles();
-    const engine::Quaternion look =
-        engine::Quaternion::LookRotation(target - transform.position(), engine::Vector3::up());
+    const engine::Quaternion rotation = transform.rotation();
+    const engine::Vector3 toward = target - transform.position();
+    // The turrets turn about the vertical every frame. The Euler angles turn about the vertical last, so
+    // a new heading is a turn about it from the current one, and the heading of a look rotation is the
+    // direction's own: no round trip through the angles. Straight up or down has none.
+    const float length = toward.magnitude();
+    if (axis == Halvo::Axis::Y && length >= engine::Vector3::kEpsilon &&
+        std::hypot(toward.x, toward.z) >= engine::Vector3::kEpsilon * length) {
+        const float heading = std::atan2(toward.x, toward.z) * engine::Mathf::Rad2Deg;
+        return engine::Quaternion::AngleAxis(heading - rotation.eulerY(), engine::Vector3::up()) * rotation;
+    }
+    engine::Vector3 angles = rotation.eulerAngles();
     const int index = static_cast<int>(axis);
-    // The turrets turn about the vertical every frame: their heading alone is asked for.
-    angles[index] = axis == Halvo::Axis::Y ? look.eulerY() : look.eulerAngles()[index];
+    angles[index] = engine::Quaternion::LookRotation(toward, engine::Vector3::up()).eulerAngles()[index];
     return engine::Quaternion::Euler(angles);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -139,14 +140,22 @@ TEST_F(TransformExtensionsTest, SortingOrderShiftsDownTheSubtreeBySwitch) {
 }
 
 TEST_F(TransformExtensionsTest, LookOnOneAxisTurnsOnlyThatAngle) {
-    root->SetRotation(engine::Quaternion::Euler(10, 0, 5));
-    const engine::Vector3 target(10, 0, 0);
-    const engine::Vector3 angles =
-        TransformExtensions::GetLookRatation(*root, target, Halvo::Axis::Y).eulerAngles();
-    EXPECT_NEAR(angles.x, 10, 1e-3);
-    EXPECT_NEAR(angles.y, 90, 1e-3);
-    EXPECT_NEAR(angles.z, 5, 1e-3);
-    EXPECT_NEAR(root->eulerAngles().y, 0, 1e-3);
+    // From any heading, past north either way, the pitch and roll stay.
+    const struct {
+        float heading;
+        engine::Vector3 target;
+        float expected;
+    } cases[] = {
+        {0, {10, 0, 0}, 90}, {300, {10, 0, 10}, 45}, {45, {-10, 0, -1}, 264.2894F}, {170, {0, 0, 5}, 0}};
+    for (const auto& c : cases) {
+        root->SetRotation(engine::Quaternion::Euler(10, c.heading, 5));
+        const engine::Vector3 angles =
+            TransformExtensions::GetLookRatation(*root, c.target, Halvo::Axis::Y).eulerAngles();
+        EXPECT_NEAR(angles.x, 10, 1e-3) << c.heading;
+        EXPECT_NEAR(std::fmod(angles.y - c.expected + 540, 360) - 180, 0, 1e-3) << c.heading;
+        EXPECT_NEAR(angles.z, 5, 1e-3) << c.heading;
+        EXPECT_NEAR(root->eulerAngles().y, c.heading, 1e-3);
+    }
 }
 
 TEST_F(TransformExtensionsTest, SingleCoordinatesAndAnglesChangeAlone) {

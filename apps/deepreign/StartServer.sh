@@ -22,10 +22,11 @@ start_server() {
   fi
 }
 
-# A room server on a free port, its files removed when the script exits.
+# A room server on a free port, its files removed when the script exits; sets $room_server_pid as well.
 start_room_server() {
   local files
   files="$(mktemp -d)"
   started_files+=("$files")
   start_server "room server" "$files/ports" "$files/log" "$1" --port 0
+  room_server_pid="${started_servers[-1]}"
 }

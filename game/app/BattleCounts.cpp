@@ -13,6 +13,7 @@
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/net/BattleOptions.h"
@@ -82,7 +83,7 @@ std::string BattleCounts::Text(const Battle& battle, std::size_t number) {
                         battle.reported ? AfterBattleStatistic::IncomeText(figures)
                                         : std::string("not counted by the server"),
                         // Whole metres, as the page's row shows them.
-                        static_cast<int32_t>(figures.mileage), figures.takenDamage, battle.botKills);
+                        core::TruncateToInt32(figures.mileage), figures.takenDamage, battle.botKills);
 }
 
 std::string BattleCounts::Text() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -91,6 +92,23 @@ TEST_F(BattleCountsTest, ABattleIsToldAsItsAfterBattlePageShowsItOrAsItsStatisti
               std::string::npos)
         << "a VIP battle's income: " << counts->Text();
     EXPECT_EQ(counts->Text().rfind("; battle 1 on ", 0), 0u) << counts->Text();
+}
+
+// The distance comes from the server: one beyond whole metres is told at the nearest end of them.
+TEST_F(BattleCountsTest, ADistanceBeyondWholeMetresIsToldAtTheirEnd) {
+    const struct {
+        float mileage;
+        const char* told;
+    } cases[] = {{1e30F, "sailed 2147483647 m"},
+                 {-1e30F, "sailed -2147483648 m"},
+                 {std::numeric_limits<float>::quiet_NaN(), "sailed 0 m"}};
+    for (const auto& c : cases) {
+        Http::BattleResult verdict;
+        verdict.mileage = c.mileage;
+        counts->BattleEnded("scnb_dr_map_02", false, &verdict);
+        EXPECT_NE(BattleCounts::Text(counts->battles.back(), 1).find(c.told), std::string::npos)
+            << BattleCounts::Text(counts->battles.back(), 1);
+    }
 }
 
 TEST_F(BattleCountsTest, OnlyTheBotsThePlayerSankAreCountedAndEachBattleAfresh) {

@@ -781,6 +781,24 @@ TEST_F(GameServerTest, SlowPeersCannotKeepAnHonestClientWaiting) {
         << "a stop ends the connections it serves";
 }
 
+// A busy answer waits a moment for the rest of the request it leaves unread; a crowd of one address that
+// never sends nor closes must not hold the workers that other addresses are served by.
+TEST_F(GameServerTest, AnAddressToldToComeBackHoldsNoMoreWorkersThanItsShare) {
+    gameserver::ConnectionLimits limits;
+    limits.workers = 8;
+    limits.connectionsPerPeer = 2;
+    StartServer(limits);
+    std::vector<RawConnection> crowd;
+    for (int i = 0; i < 80; ++i) {
+        RawConnection& connection = crowd.emplace_back(server->Port(), "127.0.0.2");
+        ASSERT_TRUE(connection.Connected());
+        if (i < limits.connectionsPerPeer)
+            connection.Send("POST /player/save HTTP/1.1\r\nHost: test\r\nContent-Length: 1000\r\n\r\ndata=");
+    }
+    clientTimeout = milliseconds(1'000);
+    EXPECT_EQ(Post("/options/load", {{"device", "d1"}}).json["status"], 1) << "served at once";
+}
+
 TEST_F(GameServerTest, EachKindOfSlowPeerLetsGoOfTheOneWorkerInTime) {
     gameserver::ConnectionLimits limits;
     limits.readTimeout = milliseconds(200);

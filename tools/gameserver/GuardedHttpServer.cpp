@@ -243,6 +243,7 @@ private:
             Leave(socket, peer);
         } else if (busy) {
             AnswerBusy(socket);
+            LeaveBusy(peer);
         }
         ::shutdown(socket, SHUT_RDWR);
         ::close(socket);
@@ -274,12 +275,23 @@ private:
         auto known = perPeer_.find(peer);
         const int serving = known == perPeer_.end() ? 0 : known->second;
         if (serving >= limits_.connectionsPerPeer) {
-            busy = true;
+            // Each busy answer holds a worker for its drain: past the address's share of them, its
+            // connections are closed unread, so that a flood of one address holds no more workers.
+            const auto answering = answeringBusy_.find(peer);
+            busy = (answering == answeringBusy_.end() ? 0 : answering->second) < limits_.connectionsPerPeer;
+            if (busy)
+                ++answeringBusy_[peer];
             return false;
         }
         perPeer_[peer] = serving + 1;
         serving_.insert(socket);
         return true;
+    }
+
+    void LeaveBusy(const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        if (--answeringBusy_[peer] == 0)
+            answeringBusy_.erase(peer);
     }
 
     // Under the lock, so that a stop never shuts down a socket number that has been closed and reused.
@@ -296,6 +308,8 @@ private:
     std::mutex mutex_;
     bool stopping_ = false;
     std::map<std::string, int> perPeer_;
+    // The busy answers being given to each address.
+    std::map<std::string, int> answeringBusy_;
     std::set<int> serving_;
 };
 

@@ -20,8 +20,8 @@ struct ConnectionLimits {
     std::chrono::milliseconds connectionTime{30'000};
     // Connections served at once; threads are started as connections come, up to this many.
     int workers = 64;
-    // Connections of one address served at once; more are told the server is busy (503), with
-    // `busyRetryAfter`, and closed.
+    // Connections of one address served at once; as many more at once are told the server is busy (503),
+    // with `busyRetryAfter`, and closed; any beyond those are closed unread.
     int connectionsPerPeer = 8;
     std::chrono::seconds busyRetryAfter{1};
 };

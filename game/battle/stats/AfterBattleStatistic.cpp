@@ -17,6 +17,7 @@
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -86,7 +87,7 @@ void AfterBattleStatisticFrame::FillStatisticFrame(const Http::BattleResult& res
     DeathsRow = CreateRow(result.deaths, "lblDeathsInBattle");
     FragsRow = CreateRow(result.frags, "lblFragsInBattle");
     HitsAmountRow = CreateRow(result.hits, "lblHitsInBattle");
-    MileageRow = CreateRow(static_cast<int32_t>(result.mileage), "lblMileageInBattle");
+    MileageRow = CreateRow(core::TruncateToInt32(result.mileage), "lblMileageInBattle");
     ShotsAmountRow = CreateRow(result.shoots, "lblShootsInBattle");
     DamageRow = CreateRow(result.givenDamage, "lblGivenDemage");
     // Once per battle however often it is asked: the hangar may have added it before its save.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,16 @@ TEST_F(AfterBattleStatisticTest, TheResultLineFollowsTheEndAndTheMode) {
         EXPECT_EQ(GUIPager::ActivePageName(), "AfterBattleScreen") << c.name;
     }
     EXPECT_EQ(page->lblWinnerReward->text(), "300");
+}
+
+TEST_F(AfterBattleStatisticTest, ADistanceBeyondWholeMetresShowsTheirEnd) {
+    Result result = Played();
+    result.mileage = 1e30F;
+    page->Show(result);
+    const std::vector<std::string> rows = Rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const std::string& row) {
+        return row.starts_with("Sailed, m 2147483647 @");
+    })) << ::testing::PrintToString(rows);
 }
 
 TEST_F(AfterBattleStatisticTest, OnlyCountsAboveZeroGetRowsAndTheBattleCountsOnceIntoTheLifetime) {

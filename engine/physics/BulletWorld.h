@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -181,6 +182,14 @@ struct PhysicsWorlds::Impl {
     std::unique_ptr<btOverlapFilterCallback> filter;
     // What touched after the last step, to tell enter and stay from exit.
     std::vector<BodyPair> touches;
+    // The touches' pairs as sorted keys, while no touch has been taken out since the step that made them.
+    using PairKey = std::array<uint32_t, 4>;
+    std::vector<PairKey> touchKeys;
+    bool touchKeysKnown = false;
+    // What a step reports from, kept from step to step with the room they have grown.
+    std::vector<BodyPair> stepTouching;
+    std::vector<BodyPair> stepBefore;
+    std::vector<PairKey> beforeKeys;
     // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
     std::unordered_map<const Component*, BodyEntry*> byKey;
     // What the last sync found for each active collider in turn: most syncs find the same again.

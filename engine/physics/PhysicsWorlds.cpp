@@ -644,8 +644,22 @@ void Pull(BodyEntry& entry) {
 }
 
 // The pairs of colliders touching now, in the order the worlds hold them.
-std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
-    std::vector<BodyPair> touching;
+// Fills `touching` with what touches after a step. Its pairs are used again, so that a step in which the
+// same bodies touch allocates nothing.
+void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) {
+    size_t used = 0;
+    const auto add = [&touching, &used](ObjectId first, ObjectId second, bool trigger, Vector3 firstVelocity,
+                                        Vector3 secondVelocity) {
+        if (used == touching.size())
+            touching.emplace_back();
+        BodyPair& pair = touching[used++];
+        pair.first = first;
+        pair.second = second;
+        pair.trigger = trigger;
+        pair.firstVelocity = firstVelocity;
+        pair.secondVelocity = secondVelocity;
+        pair.points.clear();
+    };
     for (const auto& world : impl.worlds) {
         const WorldDispatcher& dispatcher = world->dispatcher;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -655,7 +669,7 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
             if (a == nullptr || b == nullptr)
                 continue;
             // A pair may be held by more than one manifold; the first one speaks for it.
-            const size_t known = touching.size();
+            const size_t known = used;
             for (int i = 0; i < manifold->getNumContacts(); ++i) {
                 const btManifoldPoint& point = manifold->getContactPoint(i);
                 const Collider* x = a->PartAt(point.m_index0);
@@ -670,17 +684,14 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
                 const ObjectId first = swap ? y->Id() : x->Id();
                 const ObjectId second = swap ? x->Id() : y->Id();
                 const auto same = [&](const BodyPair& t) { return t.first == first && t.second == second; };
-                if (std::any_of(touching.begin(), touching.begin() + static_cast<long>(known), same))
+                const auto begin = touching.begin();
+                if (std::any_of(begin, begin + static_cast<long>(known), same))
                     continue;
-                auto it = std::find_if(touching.begin() + static_cast<long>(known), touching.end(), same);
-                if (it == touching.end()) {
-                    touching.push_back({first,
-                                        second,
-                                        trigger,
-                                        swap ? b->stepVelocity : a->stepVelocity,
-                                        swap ? a->stepVelocity : b->stepVelocity,
-                                        {}});
-                    it = touching.end() - 1;
+                auto it = std::find_if(begin + static_cast<long>(known), begin + static_cast<long>(used), same);
+                if (it == begin + static_cast<long>(used)) {
+                    add(first, second, trigger, swap ? b->stepVelocity : a->stepVelocity,
+                        swap ? a->stepVelocity : b->stepVelocity);
+                    it = touching.begin() + static_cast<long>(used) - 1;
                 }
                 const Vector3 normal = FromBullet(point.m_normalWorldOnB);
                 it->points.push_back(
@@ -694,15 +705,12 @@ std::vector<BodyPair> Touching(const PhysicsWorlds::Impl& impl) {
             if (x == nullptr || y == nullptr)
                 continue;
             const bool swap = y->order() < x->order();
-            touching.push_back({swap ? y->Id() : x->Id(),
-                                swap ? x->Id() : y->Id(),
-                                true,
-                                swap ? touch.b->stepVelocity : touch.a->stepVelocity,
-                                swap ? touch.a->stepVelocity : touch.b->stepVelocity,
-                                {}});
+            add(swap ? y->Id() : x->Id(), swap ? x->Id() : y->Id(), true,
+                swap ? touch.b->stepVelocity : touch.a->stepVelocity,
+                swap ? touch.a->stepVelocity : touch.b->stepVelocity);
         }
     }
-    return touching;
+    touching.resize(used);
 }
 
 enum class Phase { Enter, Stay, Exit };
@@ -959,23 +967,33 @@ void PhysicsWorlds::FixedStep() {
         if (entry->scene >= 0 && entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);
     }
-    std::vector<BodyPair> touching = Touching(impl);
-    std::vector<BodyPair> before = std::exchange(impl.touches, touching);
+    // The reports go from copies: a script told of a touch may destroy an object, which takes its touches
+    // out of the list.
+    std::vector<BodyPair>& touching = impl.stepTouching;
+    std::vector<BodyPair>& before = impl.stepBefore;
+    Touching(impl, touching);
+    before.swap(impl.touches);
+    impl.touches = touching;
     // Sorted keys find a pair of the other step in log time; the reports keep the worlds' order.
-    using Key = std::array<uint32_t, 4>;
+    using Key = PhysicsWorlds::Impl::PairKey;
     const auto keyOf = [](const BodyPair& pair) {
         return Key{pair.first.index, pair.first.generation, pair.second.index, pair.second.generation};
     };
-    const auto keys = [&keyOf](const std::vector<BodyPair>& pairs) {
-        std::vector<Key> sorted;
-        sorted.reserve(pairs.size());
+    const auto keys = [&keyOf](const std::vector<BodyPair>& pairs, std::vector<Key>& sorted) {
+        sorted.clear();
         for (const BodyPair& pair : pairs)
             sorted.push_back(keyOf(pair));
         std::sort(sorted.begin(), sorted.end());
-        return sorted;
     };
-    const std::vector<Key> touchingKeys = keys(touching);
-    const std::vector<Key> beforeKeys = keys(before);
+    // The last step's keys serve as this one's before, unless a touch has gone since.
+    std::vector<Key>& beforeKeys = impl.beforeKeys;
+    if (impl.touchKeysKnown)
+        beforeKeys.swap(impl.touchKeys);
+    else
+        keys(before, beforeKeys);
+    std::vector<Key>& touchingKeys = impl.touchKeys;
+    keys(touching, touchingKeys);
+    impl.touchKeysKnown = true;
     const auto in = [&keyOf](const std::vector<Key>& sorted, const BodyPair& pair) {
         return std::binary_search(sorted.begin(), sorted.end(), keyOf(pair));
     };
@@ -994,13 +1012,15 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
         return collider != nullptr && Leaving(*collider, object);
     };
     std::vector<BodyPair> parted;
-    std::erase_if(touches, [&](BodyPair& touch) {
+    const size_t erased = std::erase_if(touches, [&](BodyPair& touch) {
         const bool first = leaving(touch.first);
         const bool second = leaving(touch.second);
         if (first != second)
             parted.push_back(touch);
         return first || second;
     });
+    if (erased > 0)
+        impl_->touchKeysKnown = false;
     for (const BodyPair& touch : parted)
         Report(touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }

@@ -12,12 +12,14 @@ Coroutine CoroutineRunner::Start(ObjectId host, Routine routine) {
     record->root = routine.Id();
     record->stack.push_back(std::move(routine));
     records_.push_back(record);
+    ++inSlot_[static_cast<size_t>(record->slot)];
     Step(*record);
     return Coroutine(record);
 }
 
 void CoroutineRunner::Finish(CoroutineRecord& record) {
     record.finished = true;
+    anyFinished_ = true;
     // A routine that stops itself is still on the stack of the call that runs it;
     // its frames are released once that call returns.
     if (!record.running) {
@@ -91,6 +93,7 @@ void CoroutineRunner::WakeWaitersOf(const CoroutineRecord& done) {
 }
 
 void CoroutineRunner::Park(CoroutineRecord& record) {
+    --inSlot_[static_cast<size_t>(record.slot)];
     record.yieldFrame = clock_.frame;
     record.yieldFixedStep = clock_.fixedSteps;
     record.slot = CoroutineRecord::Slot::Frame;
@@ -104,6 +107,7 @@ void CoroutineRunner::Park(CoroutineRecord& record) {
     } else if (std::holds_alternative<WaitForFixedUpdate>(record.wait)) {
         record.slot = CoroutineRecord::Slot::FixedUpdate;
     }
+    ++inSlot_[static_cast<size_t>(record.slot)];
 }
 
 bool CoroutineRunner::Ready(CoroutineRecord& record) const {
@@ -142,7 +146,7 @@ bool CoroutineRunner::Ready(CoroutineRecord& record) const {
 
 void CoroutineRunner::Resume(CoroutineRecord::Slot slot) {
     // Routines started while resuming ran their first step already; they wait for a later pass.
-    const size_t count = records_.size();
+    const size_t count = inSlot_[static_cast<size_t>(slot)] > 0 ? records_.size() : 0;
     for (size_t i = 0; i < count; ++i) {
         if (records_[i]->finished || records_[i]->slot != slot) continue;
         // Held while it runs, which may start routines and so move the list; only the records that run are.
@@ -161,9 +165,13 @@ void CoroutineRunner::Resume(CoroutineRecord::Slot slot) {
         }
         if (ready) Step(*record);
     }
-    std::erase_if(records_, [](const std::shared_ptr<CoroutineRecord>& r) {
-        if (r->finished) r->stack.clear();
-        return r->finished;
+    if (!anyFinished_) return;
+    anyFinished_ = false;
+    std::erase_if(records_, [this](const std::shared_ptr<CoroutineRecord>& r) {
+        if (!r->finished) return false;
+        r->stack.clear();
+        --inSlot_[static_cast<size_t>(r->slot)];
+        return true;
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -57,11 +58,15 @@ private:
     void Park(CoroutineRecord& record);
     bool Ready(CoroutineRecord& record) const;
     void Resume(CoroutineRecord::Slot slot);
-    static void Finish(CoroutineRecord& record);
+    void Finish(CoroutineRecord& record);
     void WakeWaitersOf(const CoroutineRecord& done);
 
     const Clock& clock_;
     std::vector<std::shared_ptr<CoroutineRecord>> records_;
+    // Records listed by the slot they wait in, finished or not: a pass over a slot that none waits in is
+    // skipped, and the list is swept only once a record has finished.
+    std::array<size_t, 3> inSlot_{};
+    bool anyFinished_ = false;
 };
 
 }  // namespace engine

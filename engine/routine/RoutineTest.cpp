@@ -136,6 +136,33 @@ TEST_F(RoutineTest, StopByHandleAllAndFromInside) {
     EXPECT_EQ(t.engine().Routines().RunningCount(), 0u);
 }
 
+// A pass over a slot is skipped while no routine waits there: a slot emptied by stopped and finished
+// routines still resumes the next routines that come to wait in it.
+TEST_F(RoutineTest, SlotsEmptiedByStoppedRoutinesResumeLaterOnes) {
+    auto waitsIn = [this](std::string name, YieldInstruction wait) -> Routine {
+        co_yield std::move(wait);
+        Mark(name);
+    };
+    Coroutine endOfFrame = host->StartCoroutine(waitsIn("stopped end of frame", WaitForEndOfFrame{}));
+    Coroutine fixed = host->StartCoroutine(waitsIn("stopped fixed", WaitForFixedUpdate{}));
+    host->StopCoroutine(endOfFrame);
+    host->StopCoroutine(fixed);
+    t.Tick(2);
+    auto later = [this]() -> Routine {
+        co_yield nullptr;
+        co_yield WaitForEndOfFrame{};
+        Mark("end of frame");
+        co_yield WaitForFixedUpdate{};
+        Mark("fixed");
+        co_yield WaitForEndOfFrame{};
+        Mark("end of frame again");
+    };
+    host->StartCoroutine(later());
+    t.Tick(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"end of frame@3", "fixed@4", "end of frame again@4"}));
+    EXPECT_EQ(t.engine().Routines().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, HostDeactivationOrDestructionStopsItsRoutines) {
     int n = 0;
     auto counter = [&]() -> Routine {

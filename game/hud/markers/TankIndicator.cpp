@@ -391,8 +391,9 @@ bool TankIndicator::PlaceOverVehicle() {
 float TankIndicator::DistanceToMine() const {
     const VehicleController* shown = vehicle.get();
     const VehicleController* mine = BattleController::MyVehicle();
-    return shown && mine ? engine::Vector3::Distance(mine->transform()->position(), shown->transform()->position())
-                         : 0;
+    return shown && mine
+               ? engine::Vector3::Distance(mine->transform()->position(), shown->transform()->position())
+               : 0;
 }
 
 std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
@@ -400,7 +401,8 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
     if (!marker)
         return std::nullopt;
     std::optional<engine::Bounds> covered;
-    for (const engine::ui::Widget* widget : marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
+    for (const engine::ui::Widget* widget :
+         marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
         if (!widget->enabled() || !(widget->alpha() > 0))
             continue;
         if (covered)
@@ -590,7 +592,8 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto apart = [](const engine::Bounds& a, const engine::Bounds& b) {
-        return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y || b.max().y <= a.min().y;
+        return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
+               b.max().y <= a.min().y;
     };
     std::vector<engine::Bounds> placed;
     for (const auto& [distance, indicator] : byDistance) {
@@ -599,8 +602,9 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             continue;
         // Each rise clears one nearer marker for good, so as many rises as markers below it clear them all.
         for (size_t rises = 0; rises <= placed.size(); ++rises) {
-            const auto over = std::find_if(placed.begin(), placed.end(),
-                                           [&](const engine::Bounds& nearer) { return !apart(*bounds, nearer); });
+            const auto over = std::find_if(placed.begin(), placed.end(), [&](const engine::Bounds& nearer) {
+                return !apart(*bounds, nearer);
+            });
             if (over == placed.end())
                 break;
             const float height = over->max().y - bounds->min().y + MARKER_GAP;

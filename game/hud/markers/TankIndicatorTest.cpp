@@ -129,8 +129,8 @@ TEST_F(TankIndicatorTest, TheMarkerShrinksWithDepthAndLeavesTheScreenWhenItsVehi
     EXPECT_EQ(indicator->wrapperPopupDamage->position(), popup);
 }
 
-// Two ships in one line of sight: the farther one's name would sit over the nearer one's, so it rises above it,
-// whichever was registered first; a marker clear of the others stays over its ship.
+// Two ships in one line of sight: the farther one's name would sit over the nearer one's, so it rises above
+// it, whichever was registered first; a marker clear of the others stays over its ship.
 TEST_F(TankIndicatorTest, AMarkerThatWouldLieOverANearerOneRisesAboveIt) {
     GameObject* eye = GameObject::Create("Camera");
     eye->SetTag("MainCamera");
@@ -161,7 +161,8 @@ TEST_F(TankIndicatorTest, AMarkerThatWouldLieOverANearerOneRisesAboveIt) {
     asideMarker->SetHidden(false);
     nearMarker->SetHidden(true);
     engine.Tick();
-    EXPECT_EQ(asideMarker->wrapperTankIndicator->position(), asideAlone) << "a marker clear of others is not moved";
+    EXPECT_EQ(asideMarker->wrapperTankIndicator->position(), asideAlone)
+        << "a marker clear of others is not moved";
 }
 
 TEST_F(TankIndicatorTest, ASecondIndicatorForOneIdReplacesTheFirstAndANameIsNoPath) {

@@ -84,7 +84,8 @@ TEST_F(BattleTutorialContentTest, TheTemplateCarriesTheTutorWithEveryPartItsLess
     ASSERT_NE(character, nullptr);
     const SpriteFromRes* portrait = character->GetComponent<SpriteFromRes>();
     ASSERT_NE(portrait, nullptr);
-    EXPECT_EQ(portrait->TexName(), "tutorCharacterMan_battle") << "the battle's variant of the hangar's tutor";
+    EXPECT_EQ(portrait->TexName(), "tutorCharacterMan_battle")
+        << "the battle's variant of the hangar's tutor";
     EXPECT_NE(portrait->ResourcesTextureLink(), nullptr) << "its picture is in the title's resources";
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts a room server on a free port and two players on it, each with a game server of its own whose new player
 # starts from START_PROFILE with the nickname CaptainA or CaptainB; both are player 1 of their own server, as two
-# users' programs are. The first stays longer in battle, so that the second finds its room. Both must exit 0 and
-# each log must match every extended regex EXPECT given:
+# users' programs are. The second goes into battle only once the first is in its room, as a friend waits for
+# "I'm in", so that it finds that room on the map selection whichever of the two is quicker; the first stays in
+# battle long enough for the second to come. Both must exit 0 and each log must match every extended regex
+# EXPECT given:
 #   RunTwoOnRoomServer.sh [--vanish|--stall|--fight|--duel] ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
 # With --vanish the second player is killed without a word once its ship is in the battle; the first must see
 # it leave the room, still exit 0 and match every EXPECT, and the room server must still be running.
@@ -132,22 +134,35 @@ await_ship() {
   done
   return 1
 }
+# Two players who reach the battle's room list before either room exists each make a room of their own and never
+# meet; so the second starts once the first has joined its room, or has ended without one.
+await_room() {
+  for _ in $(seq 1200); do
+    grep -q "^\[GameManager\] Joined room " "$data/A.log" 2>/dev/null && return 0
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "player A is in no room; player B goes into battle anyway"
+}
+# Seconds the second may take from its start to the first's room on a loaded machine: the first stays that much
+# longer where it waits for the second.
+arrival=40
 if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ] || [ "$duel" -eq 1 ]; then
   (run A $((battle_duration + 50))) &
   first=$!
-  sleep 1
+  await_room
   (run B $((battle_duration + 50)))
   second=$?
 elif [ "$chat" -eq 1 ]; then
-  (run A 36) &
+  (run A $((30 + arrival))) &
   first=$!
-  sleep 1
+  await_room
   (run B 30)
   second=$?
 elif [ "$stall" -eq 1 ]; then
-  (run A 60) &
+  (run A $((60 + arrival))) &
   first=$!
-  sleep 1
+  await_room
   (run B 45) &
   second_pid=$!
   await_ship B
@@ -159,9 +174,9 @@ elif [ "$stall" -eq 1 ]; then
   second=$?
 elif [ "$vanish" -eq 1 ]; then
   checked="A"
-  (run A 20) &
+  (run A $((20 + arrival))) &
   first=$!
-  sleep 1
+  await_room
   (run B 60) &
   second_pid=$!
   await_ship B
@@ -171,9 +186,9 @@ elif [ "$vanish" -eq 1 ]; then
   second=0
   echo "player B killed in battle"
 else
-  (run A 8) &
+  (run A $((8 + arrival))) &
   first=$!
-  sleep 1
+  await_room
   (run B 4)
   second=$?
 fi

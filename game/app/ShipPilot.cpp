@@ -106,15 +106,15 @@ void ShipPilot::Update() {
     Fire(hands, *ship);
     Zoom(hands, *ship, enemy);
     UseConsumables(hands, *ship, enemy);
-    QuickChat();
+    QuickChat(enemy);
     hands.Step();
     if (enemy)
         ReportSighting(*ship, *enemy);
 }
 
-void ShipPilot::QuickChat() {
+void ShipPilot::QuickChat(const VehicleController* enemy) {
     BattleChatCommands* panel = BattleChatCommands::Instance();
-    if (saidToTeam_ || panel == nullptr)
+    if (saidToTeam_ || panel == nullptr || enemy == nullptr)
         return;
     if (!panel->IsActive()) {
         if (panel->CanSend())

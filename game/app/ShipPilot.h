@@ -80,7 +80,8 @@ private:
     void Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     // Through the consumable row's buttons, each ready slot whose kind's rule fits what the player sees.
     void UseConsumables(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
-    void QuickChat();
+    // Once, when there is an enemy to attack: a command said to an empty sea reaches nobody.
+    void QuickChat(const VehicleController* enemy);
     ConsumableSight Sight(const VehicleController& ship, const VehicleController* enemy);
     // Logs a pressed slot's use once the ship made it; forgets a press the ship did not take.
     void ConfirmUse(const VehicleController& ship, std::size_t slot, float now);

@@ -239,6 +239,22 @@ def icons():
         c.circle(88, 84, 4, rgb(40, 40, 40))
         c.png(os.path.join(ICONS, name + ".png"))
 
+        # The battle's tutor is a head and shoulders on the panel's grey-blue, with a radio headset: it sits
+        # small beside its message over the sea.
+        c = Canvas(120, 140, ss=2)
+        c.polygon(rounded(0, 0, 120, 140, 12), rgb(70, 95, 125))
+        c.polygon([(8, 140), (16, 104), (60, 90), (104, 104), (112, 140)], coat)
+        c.polygon([(46, 94), (60, 122), (74, 94)], rgb(240, 240, 240))
+        c.circle(60, 62, 30, rgb(236, 196, 160))
+        c.polygon([(26, 50), (34, 24), (60, 16), (86, 24), (94, 50), (60, 42)], rgb(25, 35, 60))
+        c.rect(30, 45, 90, 51, rgb(230, 190, 60))
+        c.circle(49, 64, 3.5, rgb(40, 40, 40))
+        c.circle(71, 64, 3.5, rgb(40, 40, 40))
+        c.ring(60, 62, 31, 36, math.pi * 0.95, math.pi * 2.05, rgb(45, 45, 50))
+        c.rect(22, 56, 32, 76, rgb(45, 45, 50))
+        c.polygon([(28, 74), (32, 72), (50, 84), (48, 87)], rgb(45, 45, 50))
+        c.png(os.path.join(ICONS, name + "_battle.png"))
+
     c = Canvas(48, 72)
     c.polygon([(24, 68), (46, 38), (33, 38), (33, 4), (15, 4), (15, 38), (2, 38)], rgb(150, 80, 0))
     c.polygon([(24, 61), (40, 42), (29, 42), (29, 8), (19, 8), (19, 42), (8, 42)], rgb(255, 160, 30))

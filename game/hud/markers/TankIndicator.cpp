@@ -47,6 +47,7 @@ struct TankIndicators::State {
     std::vector<engine::Ref<TankIndicator>> preloadedIndicators;
     int goldRushAward = 0;
     int goldLeaderId = 0;
+    int placedFrame = -1;
 };
 
 namespace {
@@ -55,6 +56,8 @@ const bool stateRegistered = engine::RegisterClientState<TankIndicators::State>(
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float NAME_GAP = 5;
+// HUD units between a marker and the nearer one it rises above.
+constexpr float MARKER_GAP = 2;
 const engine::Vector3 POOL_PLACE{5000, 0, 0};
 
 TankIndicators::State& state() {
@@ -366,16 +369,53 @@ void TankIndicator::SetupUsedConsumable(const UsedConsumableData& data) {
 }
 
 void TankIndicator::LateUpdate() {
-    const VehicleController* shown = vehicle.get();
-    const VehicleController* mine = BattleController::MyVehicle();
-    if (!isInited || hidden || !mine || !shown)
+    if (!isInited || hidden || !BattleController::MyVehicle() || !vehicle)
         return;
-    if (const engine::Camera* camera = cachedCamera.get())
-        Place(*camera, *mine, *shown);
+    TankIndicators::PlaceShown(*this);
     if (chatMessageData && Shown(chatMessageWrapper.get()) && !chatMessageData->IsLive())
         SetShown(chatMessageWrapper.get(), false);
     if (hasUsedConsumable && Shown(usedConsumableWrapper.get()) && !usedConsumableData.IsLive())
         SetShown(usedConsumableWrapper.get(), false);
+}
+
+bool TankIndicator::PlaceOverVehicle() {
+    const VehicleController* shown = vehicle.get();
+    const VehicleController* mine = BattleController::MyVehicle();
+    const engine::Camera* camera = cachedCamera.get();
+    if (!isInited || hidden || !mine || !shown || !camera)
+        return false;
+    Place(*camera, *mine, *shown);
+    return true;
+}
+
+float TankIndicator::DistanceToMine() const {
+    const VehicleController* shown = vehicle.get();
+    const VehicleController* mine = BattleController::MyVehicle();
+    return shown && mine
+               ? engine::Vector3::Distance(mine->transform()->position(), shown->transform()->position())
+               : 0;
+}
+
+std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
+    const engine::Transform* marker = wrapperTankIndicator.get();
+    if (!marker)
+        return std::nullopt;
+    std::optional<engine::Bounds> covered;
+    for (const engine::ui::Widget* widget :
+         marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
+        if (!widget->enabled() || !(widget->alpha() > 0))
+            continue;
+        if (covered)
+            covered->Encapsulate(widget->WorldBounds());
+        else
+            covered = widget->WorldBounds();
+    }
+    return covered;
+}
+
+void TankIndicator::RaiseMarker(float height) {
+    if (engine::Transform* marker = wrapperTankIndicator.get())
+        marker->SetPosition(marker->position() + engine::Vector3::up() * height);
 }
 
 void TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
@@ -534,6 +574,45 @@ TankIndicator* TankIndicators::AddIndicator(VehicleController& vehicle) {
     s.indicators[record->playerId] = indicator;
     indicator->Init();
     return indicator;
+}
+
+void TankIndicators::PlaceShown(TankIndicator& asking) {
+    State& s = state();
+    if (s.placedFrame == engine::Time::frameCount())
+        return;
+    s.placedFrame = engine::Time::frameCount();
+    std::vector<TankIndicator*> shown{&asking};
+    for (const auto& [id, ref] : s.indicators)
+        if (TankIndicator* indicator = ref.get(); indicator && indicator != &asking)
+            shown.push_back(indicator);
+    std::vector<std::pair<float, TankIndicator*>> byDistance;
+    for (TankIndicator* indicator : shown)
+        if (indicator->PlaceOverVehicle())
+            byDistance.emplace_back(indicator->DistanceToMine(), indicator);
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto apart = [](const engine::Bounds& a, const engine::Bounds& b) {
+        return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
+               b.max().y <= a.min().y;
+    };
+    std::vector<engine::Bounds> placed;
+    for (const auto& [distance, indicator] : byDistance) {
+        std::optional<engine::Bounds> bounds = indicator->MarkerBounds();
+        if (!bounds)
+            continue;
+        // Each rise clears one nearer marker for good, so as many rises as markers below it clear them all.
+        for (size_t rises = 0; rises <= placed.size(); ++rises) {
+            const auto over = std::find_if(placed.begin(), placed.end(), [&](const engine::Bounds& nearer) {
+                return !apart(*bounds, nearer);
+            });
+            if (over == placed.end())
+                break;
+            const float height = over->max().y - bounds->min().y + MARKER_GAP;
+            indicator->RaiseMarker(height);
+            bounds->SetCenter(bounds->center() + engine::Vector3::up() * height);
+        }
+        placed.push_back(*bounds);
+    }
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

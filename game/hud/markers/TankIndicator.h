@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
@@ -100,6 +101,13 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+    // Over its vehicle, when it is shown and there is a local vehicle; false when nothing was placed.
+    bool PlaceOverVehicle();
+    float DistanceToMine() const;
+    // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.
+    std::optional<engine::Bounds> MarkerBounds() const;
+    void RaiseMarker(float height);
+
 protected:
     virtual void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnFlagSettingsChanged(EventInfo_I& info);
@@ -145,6 +153,9 @@ public:
     static void SetGoldRushAward(int award);
     static void SetGoldRushLeader(int leaderId);
     static size_t PooledCount();
+    // Places every shown indicator once a frame, the nearest vehicle's first; a marker that would lie over a
+    // nearer one's rises just above it, so that two ships in one line of sight both show their names.
+    static void PlaceShown(TankIndicator& asking);
 
     void Awake() override;
     void OnDestroy() override;

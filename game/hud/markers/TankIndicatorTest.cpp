@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,42 @@ TEST_F(TankIndicatorTest, TheMarkerShrinksWithDepthAndLeavesTheScreenWhenItsVehi
     engine.Tick();
     EXPECT_LT(indicator->wrapperTankIndicator->position().z, -9000);
     EXPECT_EQ(indicator->wrapperPopupDamage->position(), popup);
+}
+
+// Two ships in one line of sight: the farther one's name would sit over the nearer one's, so it rises above
+// it, whichever was registered first; a marker clear of the others stays over its ship.
+TEST_F(TankIndicatorTest, AMarkerThatWouldLieOverANearerOneRisesAboveIt) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    VehicleController* far = Other(2, "Far");
+    far->transform()->SetPosition({0, 0, 90});
+    VehicleController* near = Other(3, "Near");
+    near->transform()->SetPosition({0.5F, 0, 85});
+    VehicleController* aside = Other(4, "Aside");
+    aside->transform()->SetPosition({-40, 0, 90});
+    TankIndicator* farMarker = Shown(far);
+    TankIndicator* nearMarker = Shown(near);
+    TankIndicator* asideMarker = Shown(aside);
+    engine.Tick();
+    const engine::Vector3 nearAlone = nearMarker->wrapperTankIndicator->position();
+    const engine::Vector3 asideAlone = asideMarker->wrapperTankIndicator->position();
+    const std::optional<engine::Bounds> farBox = farMarker->MarkerBounds();
+    const std::optional<engine::Bounds> nearBox = nearMarker->MarkerBounds();
+    ASSERT_TRUE(farBox && nearBox);
+    ASSERT_GT(nearBox->size().y, 0);
+    EXPECT_GE(farBox->min().y, nearBox->max().y);
+    EXPECT_LT(farBox->min().y, nearBox->max().y + 5) << "just above it";
+
+    farMarker->SetHidden(true);
+    asideMarker->SetHidden(true);
+    engine.Tick();
+    EXPECT_EQ(nearMarker->wrapperTankIndicator->position(), nearAlone) << "the nearer marker keeps its place";
+    asideMarker->SetHidden(false);
+    nearMarker->SetHidden(true);
+    engine.Tick();
+    EXPECT_EQ(asideMarker->wrapperTankIndicator->position(), asideAlone)
+        << "a marker clear of others is not moved";
 }
 
 TEST_F(TankIndicatorTest, ASecondIndicatorForOneIdReplacesTheFirstAndANameIsNoPath) {

@@ -19,6 +19,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/CoroutineHelper.h"
+#include "game/net/bundles/SpriteFromRes.h"
 #include "game/tutorials/BattleTutorial.h"
 #include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/tutorials/battle/SwipeLessonAnimation.h"
@@ -79,6 +80,13 @@ TEST_F(BattleTutorialContentTest, TheTemplateCarriesTheTutorWithEveryPartItsLess
     EXPECT_GT(tutorial->GoalDistanceMoveLesson(), 0);
     EXPECT_GT(tutorial->GoalShoots(), 0);
     EXPECT_EQ(tutorial->GoalBotKills(), 3);
+    const engine::GameObject* character = Child("Anchor (UpperCenter)/TutorPanel/Character");
+    ASSERT_NE(character, nullptr);
+    const SpriteFromRes* portrait = character->GetComponent<SpriteFromRes>();
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->TexName(), "tutorCharacterMan_battle")
+        << "the battle's variant of the hangar's tutor";
+    EXPECT_NE(portrait->ResourcesTextureLink(), nullptr) << "its picture is in the title's resources";
 }
 
 TEST_F(BattleTutorialContentTest, TheSkipButtonFadesInFifteenSecondsIntoTheMoveLessonAndOutOnASkip) {

@@ -248,6 +248,7 @@ static std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
 }
 
 void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy) {
+    luring_ = false;
     const engine::Vector3 from = ship.transform()->position();
     // Alone on the map, the ship sails through the nearest pick-up; with an enemy it keeps to the fight,
     // which a healing pick-up on the way would draw out past the battle's time.
@@ -260,7 +261,8 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
-    if (toEnemy.magnitude() <= LURE_RANGE && LuresWithMine(ship, *enemy)) {
+    luring_ = toEnemy.magnitude() <= LURE_RANGE && LuresWithMine(ship, *enemy);
+    if (luring_) {
         SteerTowards(hands, ship, LureHeading(ship, *enemy), LURE_HEADING_TOLERANCE);
         return;
     }
@@ -376,6 +378,8 @@ void ShipPilot::Fire(PilotHands& hands, VehicleController& ship) {
         Tapping(hands, FIRE, firePressedAt_, FIRE_TAP_FRAMES);
         return;
     }
+    if (luring_)
+        return;
     // Reloaded, as the gunsight shows it: asking about overheat would announce it, and the guns ask that
     // themselves before they fire.
     auto weapon = ship.weapons.find(GunShellInfo::ShellType::Usual);
@@ -497,7 +501,8 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
             continue;
         const std::optional<ConsumableAim> aim = WhenToUse(*info, sight);
         const BattleConsumable* own = ship.GetConsumable(info->id);
-        if (!aim || own == nullptr)
+        if (!aim || own == nullptr ||
+            (luring_ && *aim != ConsumableAim::Self && info->Type() != ConsumableType::Landmine))
             continue;
         hands.Press(action);
         if (!hands.GetButton(action))

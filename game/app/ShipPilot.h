@@ -52,9 +52,9 @@ public:
     // course, onto that line, at a point LURE_LOOKAHEAD ahead, so that what it drops astern lies in the
     // chaser's way. Once the mine is down it holds that course until the chaser has come to the mine, for at
     // most LURE_HOLD_SECONDS, and then turns to fight. From that range the chaser follows beyond its duelling
-    // distance, and comes to the mine in about twenty seconds. While it leads, the ship holds its fire and its
-    // weapons, so as not to sink the chaser short of the mine.
-    static constexpr float LURE_RANGE = 260;
+    // distance and beyond a drone's reach, and comes to the mine in about twenty-five seconds. While it
+    // leads, the ship holds its fire and its weapons, so as not to sink the chaser short of the mine.
+    static constexpr float LURE_RANGE = 300;
     static constexpr float LURE_LOOKAHEAD = 40;
     static constexpr float LURE_HOLD_SECONDS = 30;
     // Leading a chaser, the helm holds the bow this close to its goal, so that the track runs straight.

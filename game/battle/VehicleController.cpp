@@ -275,6 +275,7 @@ void VehicleController::Awake() {
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     vehicleParameters = gameObject()->GetComponent<::VehicleParameters>();
     RegisterRespawnCall();
+    RegisterCritHitCall();
     for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
         renderers.emplace_back(renderer);
 }

@@ -428,6 +428,10 @@ public:
     // into the payload for them.
     virtual void OnVehicleTakesDamage(EventInfo_U& info);
     virtual void OurVehicleTakeDamage(int /*attackerId*/) {}
+    // A shell's critical hit on a bot turns its brain on the shooter. The brain drives the bot only on the
+    // client that runs it, the master's; another shooter's client passes the hit on to that client.
+    static constexpr const char* CRIT_HIT_METHOD = "CritHit";
+    void TakeCritHit(VehicleController& attacker);
 
     // Death and respawn.
     static constexpr const char* RESPAWN_METHOD = "Respawn";
@@ -626,6 +630,8 @@ private:
     // This client's own sends (0 outside a room) need no proof of their author.
     static bool FromThisClient(int sender);
     void RegisterRespawnCall();
+    void RegisterCritHitCall();
+    void TellBrainOfCritHit(VehicleController& attacker);
     engine::Routine LockAvailability();
     bool isLockedAvailability = false;
     engine::Coroutine availabilityLock;

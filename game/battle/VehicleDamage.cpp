@@ -9,11 +9,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
+#include "engine/roomviews/NetworkView.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/bots/BotAI.h"
+#include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -243,4 +247,47 @@ void VehicleController::OnVehicleTakesDamage(EventInfo_U& info) {
         Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
     }
     OurVehicleTakeDamage(taken->attackerId);
+}
+
+void VehicleController::TakeCritHit(VehicleController& attacker) {
+    if (!IsBot())
+        return;
+    if (IsMine()) {
+        TellBrainOfCritHit(attacker);
+        return;
+    }
+    if (engine::rooms::NetworkView* view = photonView.get())
+        view->RPC(CRIT_HIT_METHOD, engine::rooms::RpcTarget::MasterClient, {attacker.PlayerId()});
+}
+
+void VehicleController::TellBrainOfCritHit(VehicleController& attacker) {
+    if (::BotAI* brain = BotAI(); brain != nullptr && brain->CurrentBehaviour() != nullptr)
+        brain->CurrentBehaviour()->OnCritHit(&attacker);
+}
+
+void VehicleController::RegisterCritHitCall() {
+    engine::rooms::NetworkView* view = photonView.get();
+    if (view == nullptr)
+        return;
+    engine::Ref<VehicleController> self(this);
+    view->RegisterRpc(
+        CRIT_HIT_METHOD, [self](const engine::rooms::Array& args, const engine::rooms::MessageInfo& info) {
+            VehicleController* bot = self.get();
+            // A hand-over on the way leaves the hit with a client whose brain no longer drives the bot.
+            if (bot == nullptr || !bot->IsBot() || !bot->IsMine())
+                return;
+            const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+            VehicleController* attacker = nullptr;
+            if (vehicles != nullptr && args.size() == 1 && args[0].IsInt())
+                if (auto found = vehicles->find(args[0].AsInt()); found != vehicles->end())
+                    attacker = found->second.get();
+            if (attacker == nullptr || (info.Sender != 0 && info.Sender != attacker->OwnerId())) {
+                engine::Debug::LogWarning(
+                    core::Format("[VehicleController] Dropped a critical hit on bot {0} from actor {1}, who "
+                                 "does not run its shooter.",
+                                 bot->PlayerId(), info.Sender));
+                return;
+            }
+            bot->TellBrainOfCritHit(*attacker);
+        });
 }

@@ -309,27 +309,17 @@ TEST_F(ShipBotTest, ABotGoneWhileItSpawnsReportsNoMissingBrain) {
     EXPECT_EQ(missing(), 0) << "the master's copy";
 }
 
-// The template's crit zone lies inside its hull's box, where a shell meets the hull first: the test gives the
-// bot one like it out past the stern, and Ann's shell comes from astern.
-TEST_F(ShipBotTest, AShipShellsCriticalHitTurnsTheBotOnTheShooter) {
-    ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor));
-    ShipBotController* bot = Bot(0);
-    ShipBotAI* brain = bot->ShipBot();
-    const int shots = clients.As(0, [&] {
-        engine::Transform* zone = bot->transform()->Find("Cols/CritZone");
-        EXPECT_NE(zone, nullptr);
-        if (zone == nullptr)
-            return 0;
-        auto* astern = engine::GameObject::Create("CritZoneAstern", bot->transform());
-        astern->SetLayer(zone->gameObject()->layer());
-        astern->SetTag(zone->gameObject()->tag());
-        astern->transform()->SetLocalPosition(Vector3(0, 1.8F, -30));
-        astern->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 2.4F, 4.5F));
-        const Vector3 at = astern->transform()->position();
-        auto* ship = dynamic_cast<ShipController*>(ann);
-        EXPECT_NE(ship, nullptr);
-        if (ship == nullptr)
-            return 0;
+// One shell of the shooter's, fired on client i from abeam at the bot's crit zone, where the zone reaches out
+// of the hull's side.
+bool FireAtCritZone(engine::testing::Lockstep& clients, std::size_t i, VehicleController* shooter,
+                    ShipBotController* bot) {
+    return clients.As(i, [&] {
+        const engine::Transform* zone = bot->transform()->Find("Cols/CritZone");
+        const auto* box = zone ? zone->gameObject()->GetComponent<engine::BoxCollider>() : nullptr;
+        auto* ship = dynamic_cast<ShipController*>(shooter);
+        if (box == nullptr || ship == nullptr)
+            return false;
+        const Vector3 at = zone->TransformPoint(box->center() + Vector3(box->size().x / 2, 0, 0));
         // Fired from this close, the gun shoots straight.
         std::vector<VariablesCollectionFloatItem>& tuning =
             ship->VehicleParameters()->variablesCD->floatsArray;
@@ -339,24 +329,61 @@ TEST_F(ShipBotTest, AShipShellsCriticalHitTurnsTheBotOnTheShooter) {
         tuning.push_back({VariablesCollectionFloatEnum::ShellDistanceDirectShot, 300});
         ship->SetTargetAimPoint(at);
         auto* object = engine::GameObject::Create("Shell_1");
-        object->transform()->SetPosition(at - bot->transform()->forward() * 40);
+        object->transform()->SetPosition(at + bot->transform()->right() * 40);
         auto* shell = object->AddComponent<ShellTB>();
         shell->speed = 500;
         object->SetActive(false);
         shell->Activate(*ship, 100, BattleController::HitMask(), 0, 0, 40, bot->PlayerId(),
                         GunShellInfo::ShellType::Usual);
         object->transform()->LookAt(at);
-        return 1;
+        return true;
     });
-    ASSERT_EQ(shots, 1);
+}
+
+TEST_F(ShipBotTest, AShipShellsCriticalHitTurnsTheBotOnTheShooter) {
+    ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor));
+    ShipBotAI* brain = Bot(0)->ShipBot();
+    ASSERT_TRUE(FireAtCritZone(clients, 0, ann, Bot(0)));
     EXPECT_NE(brain->Target(), ann) << "the aggressor first goes for the closest enemy";
     ASSERT_TRUE(clients.TickUntil([&] { return log.Contains("takes a critical hit"); }, 30)) << log.Text();
     EXPECT_TRUE(log.Contains(
         core::Format("[BotBehaviour] {0} takes a critical hit from Vehicle_{1} and goes after it.",
-                     bot->gameObject()->name(), ann->PlayerId())))
+                     Bot(0)->gameObject()->name(), ann->PlayerId())))
         << log.Text();
     EXPECT_EQ(brain->Target(), ann);
     EXPECT_EQ(brain->CurrentState(), brain->RevengeState());
+}
+
+// Bob's client decides his shell's hit, but the bot's brain drives it only on the master's client: the
+// critical hit reaches that brain there, and the brain that merely follows on Bob's client is left alone.
+// A claim of a critical hit by a shooter whom the sender does not run is dropped.
+TEST_F(ShipBotTest, ACriticalHitByAPlayerWhoIsNotTheMasterReachesTheMastersBrain) {
+    ASSERT_TRUE(SpawnBot(BotBehaviours::Agressor));
+    ShipBotAI* brain = Bot(0)->ShipBot();
+    ASSERT_NE(brain->CurrentState(), brain->RevengeState());
+
+    clients.As(1, [&] {
+        Bot(1)->PhotonView()->RPC(VehicleController::CRIT_HIT_METHOD, engine::rooms::RpcTarget::MasterClient,
+                                  {ann->PlayerId()});
+    });
+    ASSERT_TRUE(clients.TickUntil([&] { return log.Contains("Dropped a critical hit"); }, 30)) << log.Text();
+    EXPECT_TRUE(log.Contains(core::Format(
+        "[VehicleController] Dropped a critical hit on bot {0} from actor 2, who does not run its shooter.",
+        BOT_ID)))
+        << log.Text();
+    EXPECT_NE(brain->CurrentState(), brain->RevengeState());
+
+    ASSERT_TRUE(FireAtCritZone(clients, 1, bob, Bot(1)));
+    ASSERT_TRUE(clients.TickUntil([&] { return log.Contains("takes a critical hit"); }, 30)) << log.Text();
+    ASSERT_TRUE(TickSeconds(0.5));
+    EXPECT_EQ(
+        LinesWith(core::Format("[BotBehaviour] {0} takes a critical hit from Vehicle_{1} and goes after it.",
+                               Bot(0)->gameObject()->name(), bob->PlayerId())),
+        1)
+        << log.Text();
+    EXPECT_EQ(brain->Target(), Vehicle(0, bob->PlayerId())) << "the master's copy of Bob's ship";
+    EXPECT_EQ(brain->CurrentState(), brain->RevengeState());
+    EXPECT_NE(Bot(1)->ShipBot()->CurrentState(), Bot(1)->ShipBot()->RevengeState());
 }
 
 }  // namespace

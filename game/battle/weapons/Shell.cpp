@@ -167,7 +167,7 @@ void Shell::Update() {
             VehicleController::TryGetHitTarget(hit, victim);
             VehicleController* shooter = VehicleOf(ownerId);
             if (victim != nullptr && shooter != nullptr && !VehicleController::AreFriends(victim, shooter))
-                ApplyHit(*victim);
+                ApplyHit(*victim, *shooter);
         }
         if (victim == nullptr) {
             EventInfo_II missed(ownerId, static_cast<int>(shellType));
@@ -183,9 +183,11 @@ void Shell::Update() {
     flightDistance += deltaPos;
 }
 
-void Shell::ApplyHit(VehicleController& victim) {
+void Shell::ApplyHit(VehicleController& victim, VehicleController& shooter) {
     const bool critical = hit.collider->CompareTag(CRIT_ZONE);
     const int dealt = victim.CalcDamage(damage, critical);
+    if (critical)
+        victim.TakeCritHit(shooter);
     const int victimId = victim.PlayerId();
     ShellHitDispatcher::AccumulateDamage(victimId, ownerId, dealt,
                                          victim.transform()->InverseTransformPoint(hit.point), shellType, -1);

@@ -152,7 +152,7 @@ protected:
 private:
     friend class ShellPool;
 
-    void ApplyHit(VehicleController& victim);
+    void ApplyHit(VehicleController& victim, VehicleController& shooter);
     void Unlist();
 
     // In its pool's queue; a second return of the same shell is not queued again.

@@ -21,8 +21,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleValues.h"
-#include "game/battle/bots/BotAI.h"
-#include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/ShellControllerTB.h"
@@ -526,9 +524,8 @@ void ShellTB::ApplyHit(VehicleController& victim, VehicleController& shooter) {
     const int shells = core::TruncateToInt32(
         Tuning(shooter.VariablesCD(), VariablesCollectionFloatEnum::CountShootShell, 0));
     const int dealt = shells == 0 ? 0 : full / shells;
-    if (critical && victim.IsBot())
-        if (::BotAI* brain = victim.BotAI(); brain != nullptr && brain->CurrentBehaviour() != nullptr)
-            brain->CurrentBehaviour()->OnCritHit(&shooter);
+    if (critical)
+        victim.TakeCritHit(shooter);
     const int victimId = victim.PlayerId();
     ShellHitDispatcher::AccumulateDamage(
         victimId, ownerId, dealt, victim.transform()->InverseTransformPoint(hit.point), shellType, shotId);

@@ -78,8 +78,10 @@ constexpr int ServicesPerTick = 16;
 // How long the server's own threads wait for packets before they see to the network library's timers.
 constexpr auto WorkerWait = std::chrono::milliseconds(10);
 // A host acts at most this often: what arrives within a tick is handled together, and what it tells a peer
-// leaves in one datagram rather than one for each message, which is most of the cost of a busy server.
-constexpr auto TickInterval = std::chrono::microseconds(1000);
+// leaves in one flush. A tick's own cost (its walks over the slots, its sleep) is tens of microseconds with a
+// thousand peers, so serving each datagram as it arrives would take a whole core; this tick keeps a message's
+// wait for the server within half a millisecond for a few percent of one.
+constexpr auto TickInterval = std::chrono::microseconds(500);
 
 // A socket closed when the server ends.
 struct OwnedSocket {

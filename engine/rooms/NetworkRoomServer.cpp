@@ -54,6 +54,15 @@ int ENET_CALLBACK AnswerPing(ENetHost* host, ENetEvent*) {
     return 1;
 }
 
+// The slots that the first datagram read puts back, while a service's walk before its read is kept from them.
+thread_local std::size_t slotsOnArrival = 0;
+
+int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event) {
+    if (slotsOnArrival != 0)
+        host->peerCount = std::exchange(slotsOnArrival, 0);
+    return AnswerPing(host, event);
+}
+
 // Lobbies are told their changed room lists at most this often, whatever the changes in between, and less
 // often when the lists are long.
 constexpr auto RoomListInterval = std::chrono::milliseconds(100);
@@ -69,8 +78,10 @@ constexpr int ServicesPerTick = 16;
 // How long the server's own threads wait for packets before they see to the network library's timers.
 constexpr auto WorkerWait = std::chrono::milliseconds(10);
 // A host acts at most this often: what arrives within a tick is handled together, and what it tells a peer
-// leaves in one datagram rather than one for each message, which is most of the cost of a busy server.
-constexpr auto TickInterval = std::chrono::microseconds(1000);
+// leaves in one flush. A tick's own cost (its walks over the slots, its sleep) is tens of microseconds with a
+// thousand peers, so serving each datagram as it arrives would take a whole core; this tick keeps a message's
+// wait for the server within half a millisecond for a few percent of one.
+constexpr auto TickInterval = std::chrono::microseconds(500);
 
 // A socket closed when the server ends.
 struct OwnedSocket {
@@ -226,6 +237,11 @@ private:
     // slot first, so it is shown the slots up to the highest one in use and enough free ones above for the
     // connections of one service; the host's own bound counts all its slots.
     void FitSlots();
+    // A service of the network library that does not take its walk before the read: since the last flush
+    // nothing new waits to be sent, and the walk after the read sees to the timers. A service that reads
+    // nothing is done again in full, so that the timers still run when nothing arrives, and so is one in which
+    // the library's once-a-second bandwidth pass over the slots is due.
+    int ServiceReceived(ENetEvent& event);
     void Handle(Received& received);
     // Takes the new peer in, unless it is past a bound.
     void Admit(ENetPeer* peer);
@@ -367,7 +383,7 @@ NetworkRoomServer::Host::Host(ENetHost* host, const Options& options, Shared& sh
     // Room snapshots and lists need the packet size; the data a peer may keep waiting stays at one such
     // packet, so a thousand peers cannot hold more than a gigabyte between them.
     host_->maximumWaitingData = Wire::MaxPacket;
-    host_->intercept = AnswerPing;
+    host_->intercept = Intercept;
     // Room for the datagrams of many peers that arrive while a tick's sends go out, so that a burst of them
     // does not drop another's (the system may grant less).
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, SocketBufferBytes);
@@ -415,6 +431,19 @@ void NetworkRoomServer::Host::FitSlots() {
     host_->peerCount = std::min(slots_, used + DatagramsPerService + RefusalSlots);
 }
 
+int NetworkRoomServer::Host::ServiceReceived(ENetEvent& event) {
+    const enet_uint32 sinceBandwidthPass = enet_time_get() - host_->bandwidthThrottleEpoch;
+    if (sinceBandwidthPass + 1 >= ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL)
+        return enet_host_service(host_, &event, 0);
+    slotsOnArrival = host_->peerCount;
+    host_->peerCount = 0;
+    int result = enet_host_service(host_, &event, 0);
+    if (slotsOnArrival == 0)
+        return result;
+    host_->peerCount = std::exchange(slotsOnArrival, 0);
+    return result != 0 ? result : enet_host_service(host_, &event, 0);
+}
+
 void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
     servingRegion = options_.region;
     Await(wait);
@@ -427,7 +456,7 @@ void NetworkRoomServer::Host::Service(std::chrono::milliseconds wait) {
         enet_uint32 read = host_->totalReceivedPackets;
         more = false;
         bool freed = false;
-        for (int result = enet_host_service(host_, &event, 0); result > 0;
+        for (int result = ServiceReceived(event); result > 0;
              result = enet_host_check_events(host_, &event)) {
             Received& received = received_.emplace_back(Received{event, std::nullopt});
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {

@@ -20,8 +20,8 @@ namespace engine::rooms {
 // unreliable sequenced (events sent unreliably, the state streams). A peer that sends anything malformed or
 // stops answering is dropped, and its room is told it left. Requests the room core does not act on (a close
 // of a connection by one who is not the room's master, say) are ignored. A connection past the peer bounds is
-// refused with the reason as the disconnect's data. A host acts at most once a millisecond, in ticks: what a
-// tick told a peer leaves in one flush, and a message for many peers is encoded once.
+// refused with the reason as the disconnect's data. A host acts at most once every half millisecond, in ticks:
+// what a tick told a peer leaves in one flush, and a message for many peers is encoded once.
 //
 // With several threads, as many network hosts share the UDP port, the system handing each client address to
 // one of them; all but the first are serviced on threads of the server's own. The rooms, the peer counts and

@@ -126,8 +126,8 @@ TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsH
     LogCapture log;
     deepreign::testing::TestClients clients({}, true);
     Witness witness;
-    PlayTheTrainingBattleUntil(
-        true, [&] { return witness.inKillLesson; }, witness, log, clients);
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(
+        true, [&] { return witness.inKillLesson; }, witness, log, clients));
 
     const std::vector<Lesson> order = NavalOrder();
     EXPECT_EQ(Names(witness.started), Names(order));
@@ -146,8 +146,8 @@ TEST(TrainingBattleTest, TheMissileHurtsOnlyOnceTheKillLessonHasBegun) {
     LogCapture log;
     deepreign::testing::TestClients clients({}, true);
     Witness witness;
-    PlayTheTrainingBattleUntil(
-        true, [&] { return !witness.missileDamageInKillLesson.empty(); }, witness, log, clients);
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(
+        true, [&] { return !witness.missileDamageInKillLesson.empty(); }, witness, log, clients));
     EXPECT_GT(witness.missileDamageInKillLesson.front(), 0);
     EXPECT_TRUE(witness.missileDamageBefore.empty()) << "the super-weapon lesson spares its target";
 }
@@ -159,8 +159,8 @@ TEST(TrainingBattleTest, ALessonThatCannotBeFinishedIsSkippedAndTheRoadGoesOn) {
     LogCapture log;
     deepreign::testing::TestClients clients({}, true);
     Witness witness;
-    PlayTheTrainingBattleUntil(
-        true, [&] { return witness.inKillLesson; }, witness, log, clients);
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(
+        true, [&] { return witness.inKillLesson; }, witness, log, clients));
     const auto mendBots = [] {
         if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
             for (const auto& [id, ref] : *vehicles)
@@ -191,7 +191,7 @@ TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {
     deepreign::testing::TestClients clients({}, true);
     Witness witness;
     const auto moveLine = [&] { return witness.Heard(Lesson::move, 55) || witness.Heard(Lesson::move, 54); };
-    PlayTheTrainingBattleUntil(false, moveLine, witness, log, clients);
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(false, moveLine, witness, log, clients));
 
     EXPECT_EQ(Names(witness.started), "greetings, move");
     EXPECT_TRUE(witness.Heard(Lesson::move, 55)) << "the keyboard sequence's move keys line";

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <string>
 #include <vector>
 
 #include "engine/navigation/NavMeshData.h"
@@ -212,21 +213,13 @@ public:
             return false;
         }
         // The sea goes in first: a blocking column merged over it keeps its own top and stays blocked.
-        for (std::size_t i = 0; i < walkable_.Count(); ++i) {
-            if (!walkable_.Meets(i, tile.bmin, tile.bmax))
-                continue;
-            const float* v = &walkable_.vertices[i * 9];
-            if (Covers(v, tile)) {
-                if (!Fill(v, walkable_.areas[i], tile, *solid)) {
-                    error = "no memory for the walkable surface";
-                    return false;
-                }
-            } else if (!rcRasterizeTriangle(&context_, v, v + 3, v + 6, walkable_.areas[i], *solid,
-                                            tile.walkableClimb)) {
-                error = "the walkable surface could not be rasterised";
-                return false;
-            }
-        }
+        error = AddWalkable(tile, *solid, [&](const float* v, unsigned char area) {
+            return rcRasterizeTriangle(&context_, v, v + 3, v + 6, area, *solid, tile.walkableClimb)
+                       ? std::string()
+                       : std::string("the walkable surface could not be rasterised");
+        });
+        if (!error.empty())
+            return false;
         if (!AddObstacleColumns(tile, *solid, error))
             return false;
         spans = SpansOf(*solid);
@@ -371,20 +364,32 @@ private:
         Heightfield column = OneCell(tile);
         if (!column)
             return false;
+        const std::string failed = AddWalkable(tile, *column, [&](const float* v, unsigned char) {
+            return Clear(v, tile) ? std::string() : std::string("a face crosses the tile");
+        });
+        if (!failed.empty())
+            return false;
+        spans = SpansOf(*column);
+        spans[0] = static_cast<uint64_t>(tile.width) * static_cast<uint64_t>(tile.height);
+        return true;
+    }
+
+    // Puts the walkable faces that meet the tile into `field`: a face over the whole tile fills its cells, any
+    // other goes to `partial` (the face, its area). What failed, or empty.
+    template <class Partial>
+    std::string AddWalkable(const rcConfig& tile, rcHeightfield& field, Partial partial) {
         for (std::size_t i = 0; i < walkable_.Count(); ++i) {
             if (!walkable_.Meets(i, tile.bmin, tile.bmax))
                 continue;
             const float* v = &walkable_.vertices[i * 9];
             if (Covers(v, tile)) {
-                if (!Fill(v, walkable_.areas[i], tile, *column))
-                    return false;
-            } else if (!Clear(v, tile)) {
-                return false;
+                if (!Fill(v, walkable_.areas[i], tile, field))
+                    return "no memory for the walkable surface";
+            } else if (std::string failed = partial(v, walkable_.areas[i]); !failed.empty()) {
+                return failed;
             }
         }
-        spans = SpansOf(*column);
-        spans[0] = static_cast<uint64_t>(tile.width) * static_cast<uint64_t>(tile.height);
-        return true;
+        return {};
     }
 
     // The layers of an earlier tile of the same spans, placed at this one; false when there is none.

@@ -42,18 +42,26 @@ int LitMarks(const SwitchGear& gear) {
     return lit;
 }
 
-// A whole client's battle scene brings its battle screen, which is shown once the player's ship appears and
-// whose gear marks follow the ship's gear as the pilot shifts; the pilot's fingers drive the ship and the
-// zoom through it.
-TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollowTheShipsGear) {
+// One client past the tutorial, alone on map 2: the server's options would fill it with bots.
+class BattleScreenAloneTest : public ::testing::Test {
+protected:
+    ::testing::AssertionResult Enter() {
+        return deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
+                                                   deepreign::testing::Company::Alone);
+    }
+
     engine::testing::LogCapture log;
     deepreign::testing::TestClients clients;
     deepreign::testing::CreatingMatchMaker matchMaker;
     const std::size_t client = clients.Add();
     engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
-                                                    deepreign::testing::Company::Alone))
-        << log.Text();
+};
+
+// A whole client's battle scene brings its battle screen, which is shown once the player's ship appears and
+// whose gear marks follow the ship's gear as the pilot shifts; the pilot's fingers drive the ship and the
+// zoom through it.
+TEST_F(BattleScreenAloneTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollowTheShipsGear) {
+    ASSERT_TRUE(Enter()) << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     lockstep.As(client, [&] {
         ASSERT_NE(BattleGUI::Instance(), nullptr);
@@ -101,15 +109,8 @@ TEST(BattleScreenClientTest, TheBattleScreenComesWithTheShipAndItsGearMarksFollo
 
 // The own mark on the minimap turns with the hull the ship's template carries, and the turret indicator
 // measures the turret against that hull: both read the body under the hull's jiggle animator.
-TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
-    engine::testing::LogCapture log;
-    deepreign::testing::TestClients clients;
-    deepreign::testing::CreatingMatchMaker matchMaker;
-    const std::size_t client = clients.Add();
-    engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
-                                                    deepreign::testing::Company::Alone))
-        << log.Text();
+TEST_F(BattleScreenAloneTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
+    ASSERT_TRUE(Enter()) << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     struct Heading {
         float hull = 0;
@@ -150,15 +151,8 @@ TEST(BattleScreenClientTest, TheMinimapsOwnMarkTurnsWithTheShipsHull) {
 
 // A player who only fires, with the helm left alone, is still playing: the idle limit does not end the
 // battle.
-TEST(BattleScreenClientTest, APlayerWhoOnlyFiresIsNotSentHomeAsIdle) {
-    engine::testing::LogCapture log;
-    deepreign::testing::TestClients clients;
-    deepreign::testing::CreatingMatchMaker matchMaker;
-    const std::size_t client = clients.Add();
-    engine::testing::Lockstep& lockstep = clients.Clients();
-    ASSERT_TRUE(deepreign::testing::OwnShipInBattle(clients, client, MapId::scnb_dr_map_02, matchMaker,
-                                                    deepreign::testing::Company::Alone))
-        << log.Text();
+TEST_F(BattleScreenAloneTest, APlayerWhoOnlyFiresIsNotSentHomeAsIdle) {
+    ASSERT_TRUE(Enter()) << log.Text();
     const auto gunsLaid = [&] {
         return lockstep.As(client, [] {
             const auto* ship = dynamic_cast<const ShipController*>(BattleController::MyVehicle());

@@ -14,11 +14,9 @@ struct ConsumableSight {
     bool burning = false;
     // It lost hit points a moment ago.
     bool justHit = false;
-    // The nearest enemy ship's distance; none without one.
+    // The nearest enemy ship's distance, and whether it lies astern; none without one.
     std::optional<float> enemyDistance;
-    // While that ship chases this one up its track, bow on: how far off its course the stern lies, where a
-    // mine goes down. None otherwise.
-    std::optional<float> chaserMiss;
+    bool enemyAstern = false;
     // The distance of the enemy ship under the gunsight; none when the gunsight holds none.
     std::optional<float> aimedDistance;
     // How far the guns reach.

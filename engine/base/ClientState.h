@@ -98,7 +98,8 @@ struct IsLiveField : std::false_type {};
 //     struct State {
 //         std::string playerName = "Guest";
 //     };
-//     static constexpr engine::LiveField playerName{&State::playerName};
+//     static constexpr auto playerName = engine::LiveField{&State::playerName};
+// (with `auto`: GCC keeps a member whose template arguments it deduces in writable data).
 // `live()` gives the field itself where the member's type is needed (member access, templates).
 // A field declared against a state defined elsewhere, `static const engine::LiveField<State, T> f;`, cannot
 // make that state: its source file registers the state and defines the field.
@@ -266,6 +267,36 @@ struct IsLiveField<LiveField<State, T, Registers>> : std::true_type {};
 // The form with the state beside the field, which registers the state on first use.
 template <class State, class T>
 LiveField(T State::*) -> LiveField<State, T, true>;
+
+// Where a state's fields cannot all be complete in its header (a field's type includes the header back), the
+// state struct stays in the source file, the header declares `static const engine::LiveField<State, T> f;`,
+// and the source file defines those members and registers the state in one statement:
+//     ENGINE_LIVE_FIELDS(ProfileInfo, State, playerName, gold);
+#define ENGINE_LIVE_FIELDS(Owner, StateName, ...)                     \
+    ENGINE_LIVE_FIELDS_EACH(Owner, StateName, __VA_ARGS__)            \
+    [[maybe_unused]] static const bool Owner##StateName##Registered = \
+        engine::RegisterClientState<Owner::StateName>()
+#define ENGINE_LIVE_FIELDS_EACH(Owner, S, ...) \
+    __VA_OPT__(ENGINE_LIVE_FIELDS_EXPAND(ENGINE_LIVE_FIELDS_ONE(Owner, S, __VA_ARGS__)))
+#define ENGINE_LIVE_FIELDS_ONE(Owner, S, field, ...)       \
+    decltype(Owner::field) Owner::field{&Owner::S::field}; \
+    __VA_OPT__(ENGINE_LIVE_FIELDS_AGAIN ENGINE_LIVE_FIELDS_PARENS(Owner, S, __VA_ARGS__))
+#define ENGINE_LIVE_FIELDS_PARENS ()
+#define ENGINE_LIVE_FIELDS_AGAIN() ENGINE_LIVE_FIELDS_ONE
+// Enough rescans for 256 fields.
+#define ENGINE_LIVE_FIELDS_EXPAND(...) \
+    ENGINE_LIVE_FIELDS_EXPAND3(        \
+        ENGINE_LIVE_FIELDS_EXPAND3(ENGINE_LIVE_FIELDS_EXPAND3(ENGINE_LIVE_FIELDS_EXPAND3(__VA_ARGS__))))
+#define ENGINE_LIVE_FIELDS_EXPAND3(...) \
+    ENGINE_LIVE_FIELDS_EXPAND2(         \
+        ENGINE_LIVE_FIELDS_EXPAND2(ENGINE_LIVE_FIELDS_EXPAND2(ENGINE_LIVE_FIELDS_EXPAND2(__VA_ARGS__))))
+#define ENGINE_LIVE_FIELDS_EXPAND2(...) \
+    ENGINE_LIVE_FIELDS_EXPAND1(         \
+        ENGINE_LIVE_FIELDS_EXPAND1(ENGINE_LIVE_FIELDS_EXPAND1(ENGINE_LIVE_FIELDS_EXPAND1(__VA_ARGS__))))
+#define ENGINE_LIVE_FIELDS_EXPAND1(...) \
+    ENGINE_LIVE_FIELDS_EXPAND0(         \
+        ENGINE_LIVE_FIELDS_EXPAND0(ENGINE_LIVE_FIELDS_EXPAND0(ENGINE_LIVE_FIELDS_EXPAND0(__VA_ARGS__))))
+#define ENGINE_LIVE_FIELDS_EXPAND0(...) __VA_ARGS__
 
 // Makes a context current for a scope and restores the previous one after.
 class ClientStatesScope {

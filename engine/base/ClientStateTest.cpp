@@ -21,9 +21,33 @@ struct Subsystem {
         int count = 4;
         std::string name = "four";
     };
-    static constexpr LiveField count{&State::count};
-    static constexpr LiveField name{&State::name};
+    static constexpr auto count = LiveField{&State::count};
+    static constexpr auto name = LiveField{&State::name};
 };
+
+// Statics whose state is defined apart from their declarations, as a source file defines it.
+struct Apart {
+    struct State;
+    static const LiveField<State, int> count;
+    static const LiveField<State, std::string> name;
+};
+struct Apart::State {
+    int count = 6;
+    std::string name = "six";
+};
+ENGINE_LIVE_FIELDS(Apart, State, count, name);
+
+TEST(ClientStatesTest, FieldsDefinedApartFromTheirStateAreRegisteredAndFollowTheContext) {
+    ClientStates first;
+    ClientStates second;
+    first.MakeCurrent();
+    EXPECT_NE(LiveState<Apart::State>::index, ClientStates::kUnregistered) << "registered at start-up";
+    EXPECT_EQ(Apart::count, 6);
+    Apart::name = "seven";
+    second.MakeCurrent();
+    EXPECT_EQ(Apart::name.live(), "six");
+    EXPECT_EQ(first.Of<Apart::State>().name, "seven");
+}
 
 TEST(ClientStatesTest, AKindIsRegisteredByItsFirstUseInEveryContextMadeBefore) {
     ClientStates first;

@@ -38,27 +38,35 @@ public:
     // an error and `second` says what becomes of the candidate. True when the candidate holds the slot.
     bool Take(T* candidate, SecondInstance second = SecondInstance::Replaces,
               std::string_view refusal = {}) const {
-        T* held = get();
-        if (held && held != candidate) {
-            if (!refusal.empty())
-                engine::Debug::LogError(refusal);
-            switch (second) {
-                case SecondInstance::Replaces:
-                    break;
-                case SecondInstance::Yields:
-                    return false;
-                case SecondInstance::DestroysItself:
-                    engine::Object::Destroy(candidate);
-                    return false;
-                case SecondInstance::DestroysItsObject:
-                    engine::Object::Destroy(candidate->gameObject());
-                    return false;
-                case SecondInstance::Deactivates:
-                    candidate->gameObject()->SetActive(false);
-                    return false;
-            }
-        }
+        if (Refuses(candidate, second, refusal))
+            return false;
         Held() = candidate;
+        return true;
+    }
+
+    // What Take does to a second instance, for a type that takes the slot only at the end of its wake:
+    // true when `candidate` is refused.
+    bool Refuses(T* candidate, SecondInstance second, std::string_view refusal = {}) const {
+        T* held = get();
+        if (!held || held == candidate)
+            return false;
+        if (!refusal.empty())
+            engine::Debug::LogError(refusal);
+        switch (second) {
+            case SecondInstance::Replaces:
+                return false;
+            case SecondInstance::Yields:
+                break;
+            case SecondInstance::DestroysItself:
+                engine::Object::Destroy(candidate);
+                break;
+            case SecondInstance::DestroysItsObject:
+                engine::Object::Destroy(candidate->gameObject());
+                break;
+            case SecondInstance::Deactivates:
+                candidate->gameObject()->SetActive(false);
+                break;
+        }
         return true;
     }
 

@@ -71,8 +71,9 @@ TEST_F(InstanceSlotTest, ASecondInstanceIsRefusedTheWayItsTypeSays) {
         EXPECT_EQ(Radar::instance.get(), c.secondHolds ? second : first);
         EXPECT_EQ(static_cast<bool>(secondRef), c.secondComponentLives);
         EXPECT_EQ(static_cast<bool>(secondObjectRef), c.secondObjectLives);
-        if (c.secondObjectLives)
+        if (c.secondObjectLives) {
             EXPECT_EQ(secondObject->activeSelf(), c.secondObjectActive);
+        }
         if (std::string(c.refusal).empty()) {
             EXPECT_TRUE(capture.Lines().empty());
         } else {
@@ -98,6 +99,18 @@ TEST_F(InstanceSlotTest, TheHolderTakesAgainAndOnlyTheHolderReleases) {
     EXPECT_EQ(Radar::instance.get(), first);
     Radar::instance.Release(first);
     EXPECT_EQ(Radar::instance.get(), nullptr);
+}
+
+TEST_F(InstanceSlotTest, ARefusalAloneTakesNothing) {
+    Radar* first = engine::GameObject::Create("first")->AddComponent<Radar>();
+    Radar::second = SecondInstance::Yields;
+    Radar* second = engine::GameObject::Create("second")->AddComponent<Radar>();
+    EXPECT_FALSE(Radar::instance.Refuses(first, SecondInstance::Deactivates))
+        << "the holder is never refused";
+    EXPECT_FALSE(Radar::instance.Refuses(second, SecondInstance::Replaces));
+    EXPECT_TRUE(Radar::instance.Refuses(second, SecondInstance::Deactivates));
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    EXPECT_EQ(Radar::instance.get(), first);
 }
 
 // Takes the slot and never lets it go.

@@ -71,8 +71,6 @@ struct State {
     Event<> quitting;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client runs as an application of its own device.
 State& App() {
     return Live<State>();

@@ -21,8 +21,6 @@ struct State {
     int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client has a screen of its own.
 State& Display() {
     return Live<State>();

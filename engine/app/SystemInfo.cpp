@@ -23,8 +23,6 @@ struct State {
     float batteryLevel = 1.0f;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client runs on a device of its own.
 State& Info() {
     return Live<State>();

@@ -26,7 +26,6 @@ struct Caching::State {
 };
 
 namespace {
-const bool cachingRegistered = RegisterClientState<Caching::State>();
 Caching::State& C() {
     return Live<Caching::State>();
 }

@@ -19,7 +19,6 @@ namespace {
 struct Record {
     std::deque<AudioEvent> events;
 };
-const bool stateRegistered = RegisterClientState<Record>();
 
 constexpr float kMaxPitch = 3.0F;
 constexpr float kMaxDopplerLevel = 5.0F;

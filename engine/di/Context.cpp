@@ -19,7 +19,6 @@ namespace {
 struct State {
     Ref<ProjectContext> projectInstance;
 };
-const bool stateRegistered = RegisterClientState<State>();
 
 // One project context per client: it lives in that client's engine.
 Ref<ProjectContext>& ProjectInstance() { return Live<State>().projectInstance; }

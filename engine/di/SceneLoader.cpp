@@ -10,10 +10,6 @@ struct SceneLoader::State {
     std::map<std::string, ExtraBindings> pending;
 };
 
-namespace {
-const bool stateRegistered = RegisterClientState<SceneLoader::State>();
-}  // namespace
-
 std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(const std::string& sceneName, LoadSceneMode mode,
                                                             ExtraBindings extraBindings) {
     auto operation = SceneManager::LoadSceneAsync(sceneName, mode);

@@ -58,7 +58,6 @@ struct State {
     // Those of them without a see-through pixel.
     std::set<std::string> opaque;
 };
-const bool stateRegistered = RegisterClientState<State>();
 
 // A picture file larger than these is no sprite's.
 constexpr size_t kMaxImageBytes = size_t{4} << 20U;

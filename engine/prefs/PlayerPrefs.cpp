@@ -46,8 +46,6 @@ struct State {
     PlayerPrefs::SaveHook saveHook;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client is a device of its own, with its own settings file.
 State& Prefs() { return Live<State>(); }
 

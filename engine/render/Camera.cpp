@@ -22,8 +22,6 @@ struct EnabledCameras {
     std::vector<Ref<Camera>> cameras;
 };
 
-const bool stateRegistered = RegisterClientState<EnabledCameras>();
-
 std::vector<Ref<Camera>>& Enabled() {
     auto& cameras = Live<EnabledCameras>().cameras;
     std::erase_if(cameras, [](const Ref<Camera>& camera) { return !camera; });

@@ -18,7 +18,6 @@ struct State {
     // Null for a name that was tried and is no model, so that it is reported once.
     std::map<std::string, std::optional<Mesh>> meshes;
 };
-const bool stateRegistered = RegisterClientState<State>();
 
 constexpr size_t kMaxName = 256;
 constexpr Color kNoMaterial{0.62F, 0.64F, 0.66F, 1.0F};

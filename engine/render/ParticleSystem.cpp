@@ -18,7 +18,6 @@ namespace {
 struct Record {
     std::deque<ParticleEvent> events;
 };
-const bool stateRegistered = RegisterClientState<Record>();
 
 template <class Each>
 void ForChildren(ParticleSystem& system, Each each) {

@@ -11,8 +11,6 @@ struct State {
     int level = 0;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 }  // namespace
 
 int QualitySettings::GetQualityLevel() {

@@ -17,8 +17,6 @@ struct Views {
     std::map<int, NetworkView*> byId;
 };
 
-const bool stateRegistered = RegisterClientState<Views>();
-
 }  // namespace
 
 ENGINE_REGISTER_COMPONENT(NetworkView, "NetworkView");

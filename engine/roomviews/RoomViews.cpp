@@ -24,8 +24,6 @@ struct CurrentViews {
     RoomViews* views = nullptr;
 };
 
-const bool stateRegistered = RegisterClientState<CurrentViews>();
-
 constexpr int IdsPerActor = 1000;
 constexpr int MaxViewId = static_cast<int>(Wire::MaxActors) * IdsPerActor + IdsPerActor - 1;
 // Calls that wait for their view are bounded in number as well as in time.

@@ -20,8 +20,6 @@ struct State {
     std::vector<AndroidBridge::Call> calls;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client's device has a platform of its own.
 State& Bridge() {
     return Live<State>();

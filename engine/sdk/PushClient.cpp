@@ -20,8 +20,6 @@ struct State {
     int clears = 0;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client's device registers on its own.
 State& Client() {
     return Live<State>();

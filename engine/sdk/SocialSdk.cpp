@@ -13,8 +13,6 @@ struct State {
     int appLinkQuestions = 0;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 State& Sdk() {
     return Live<State>();
 }

@@ -15,7 +15,6 @@ namespace {
 struct Seen {
     std::vector<int> answeredAtFrame;
 };
-const bool seenRegistered = RegisterClientState<Seen>();
 
 TEST(LockstepTest, AnAnswerFromAnotherThreadArrivesOnTheNextFrameHoweverLateItIs) {
     Lockstep clients;

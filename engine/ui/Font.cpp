@@ -21,8 +21,6 @@ struct FontTable {
     std::set<std::string, std::less<>> loaded;
 };
 
-const bool stateRegistered = RegisterClientState<FontTable>();
-
 std::map<std::string, FontData, std::less<>>& Table() {
     return Live<FontTable>().fonts;
 }

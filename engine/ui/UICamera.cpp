@@ -40,8 +40,6 @@ struct EnabledCameras {
     bool multiTouch = true;
 };
 
-const bool stateRegistered = RegisterClientState<EnabledCameras>();
-
 std::vector<Ref<UICamera>>& Enabled() {
     return Live<EnabledCameras>().cameras;
 }

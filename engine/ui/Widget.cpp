@@ -15,8 +15,6 @@ struct MadeWidgets {
     std::size_t sweptTo = 0;
 };
 
-const bool stateRegistered = RegisterClientState<MadeWidgets>();
-
 void Sweep(MadeWidgets& made) {
     std::erase_if(made.widgets, [](const Ref<Widget>& widget) { return !widget; });
     made.sweptTo = made.widgets.size();

@@ -31,8 +31,6 @@ struct State {
     WebRequest::Limits limits;
 };
 
-const bool stateRegistered = RegisterClientState<State>();
-
 // Each client sets the limits of its own requests.
 State& Web() {
     return Live<State>();

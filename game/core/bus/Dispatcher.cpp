@@ -15,24 +15,6 @@
 
 ENGINE_REGISTER_COMPONENT(Dispatcher, "Dispatcher");
 
-struct Dispatcher::State {
-    engine::rooms::RoomClient* roomClient = nullptr;
-    engine::ScopedConnection roomEventHandler;
-    std::function<bool()> isMasterClient = [] {
-        auto* client = Dispatcher::RoomClient();
-        return client && client->InRoom() && client->IsMasterClient();
-    };
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<Dispatcher::State>();
-const bool deliveryRegistered = engine::RegisterClientState<Dispatcher::Delivery>();
-}  // namespace
-
-decltype(Dispatcher::roomClient) Dispatcher::roomClient{&Dispatcher::State::roomClient};
-decltype(Dispatcher::roomEventHandler) Dispatcher::roomEventHandler{&Dispatcher::State::roomEventHandler};
-decltype(Dispatcher::isMasterClient) Dispatcher::isMasterClient{&Dispatcher::State::isMasterClient};
-
 struct Dispatcher::NamedClass {
     const std::type_info* type = nullptr;
     const char* name = "";
@@ -111,13 +93,15 @@ void Dispatcher::Fields(engine::FieldVisitor& f) {
     f("showEventSent", showEventSent);
 }
 
+bool Dispatcher::InRoomAsMaster() {
+    auto* client = RoomClient();
+    return client && client->InRoom() && client->IsMasterClient();
+}
+
 void Dispatcher::Awake() {
-    if (instance && instance != this) {
-        engine::Debug::LogError("Dispatcher: a second instance destroys itself.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "Dispatcher: a second instance destroys itself."))
         return;
-    }
-    instance = this;
     if (onWake)
         onWake();
     SetRoomClient(roomClient);
@@ -133,8 +117,7 @@ void Dispatcher::ResetForTests() {
 }
 
 void Dispatcher::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void Dispatcher::SetRoomClient(engine::rooms::RoomClient* client) {

@@ -18,6 +18,7 @@
 #include "engine/object/Script.h"
 #include "game/core/bus/EventId.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 namespace engine::rooms {
 class RoomClient;
@@ -34,8 +35,11 @@ class Value;
 class Dispatcher : public engine::Script {
 public:
     // This client's share of the statics below: what a delivery reads, and the rest.
-    struct Delivery;
-    struct State;
+    struct State {
+        engine::rooms::RoomClient* roomClient = nullptr;
+        engine::ScopedConnection roomEventHandler;
+        std::function<bool()> isMasterClient = &Dispatcher::InRoomAsMaster;
+    };
     enum class EventTargetType : int32_t {
         ToNoone = 0,
         Local = 1,
@@ -124,12 +128,14 @@ public:
     // listens to its events exactly once. Null detaches.
     static void SetRoomClient(engine::rooms::RoomClient* client);
     static engine::rooms::RoomClient* RoomClient() { return roomClient; }
+    // Whether the room client is in a room as its master: what isMasterClient answers until replaced.
+    static bool InRoomAsMaster();
     // Who sent the event being delivered: the actor number the room server stamped on an event from the
     // room, the local player's for a local send; 0 outside a room or a delivery. A payload's own ids
     // are no proof of its author.
     static int Sender();
     // Whether this client is the room's master and connected; the battle layer may replace it.
-    static const engine::LiveField<State, std::function<bool()>> isMasterClient;
+    static constexpr auto isMasterClient = engine::LiveField{&State::isMasterClient};
     // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).
     // A plain pointer: it is set by another library while the program starts, before or after
     // this one's own start-up code runs.
@@ -338,31 +344,24 @@ private:
         }
     }
 
-    static const engine::LiveField<Delivery, Dispatcher*> instance;
-    static const engine::LiveField<State, engine::rooms::RoomClient*> roomClient;
-    static const engine::LiveField<State, engine::ScopedConnection> roomEventHandler;
+    // In the header, so that a send compiled into its caller reaches its state at a fixed place.
+    struct Delivery {
+        int currentSender = NO_SENDER;
+        std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
+        int deliveryDepth = 0;
+        std::vector<Lists*> holed;
+    };
+
+    static constexpr core::InstanceSlot<Dispatcher> instance{};
+    static constexpr auto roomClient = engine::LiveField{&State::roomClient};
+    static constexpr auto roomEventHandler = engine::LiveField{&State::roomEventHandler};
     // The sender of the delivery running: LOCAL_SENDER for a local send, none outside a delivery.
     static constexpr int LOCAL_SENDER = -1;
     static constexpr int NO_SENDER = -2;
-    static const engine::LiveField<Delivery, int> currentSender;
+    static constexpr auto currentSender = engine::LiveField{&Delivery::currentSender};
     // By the position of its id in the list; EVENT_ID_COUNT of them. On the heap, so that a switch of the
     // current client moves the table as a whole, not each of its lists.
-    static const engine::LiveField<Delivery, std::vector<Lists>> handlers;
-    static const engine::LiveField<Delivery, int> deliveryDepth;
-    static const engine::LiveField<Delivery, std::vector<Lists*>> holed;
+    static constexpr auto handlers = engine::LiveField{&Delivery::handlers};
+    static constexpr auto deliveryDepth = engine::LiveField{&Delivery::deliveryDepth};
+    static constexpr auto holed = engine::LiveField{&Delivery::holed};
 };
-
-struct Dispatcher::Delivery {
-    Dispatcher* instance = nullptr;
-    int currentSender = NO_SENDER;
-    std::vector<Lists> handlers = std::vector<Lists>(EVENT_ID_COUNT);
-    int deliveryDepth = 0;
-    std::vector<Lists*> holed;
-};
-
-// Defined here, so that a send compiled into its caller reaches its state at a fixed place.
-inline decltype(Dispatcher::instance) Dispatcher::instance{&Dispatcher::Delivery::instance};
-inline decltype(Dispatcher::currentSender) Dispatcher::currentSender{&Dispatcher::Delivery::currentSender};
-inline decltype(Dispatcher::handlers) Dispatcher::handlers{&Dispatcher::Delivery::handlers};
-inline decltype(Dispatcher::deliveryDepth) Dispatcher::deliveryDepth{&Dispatcher::Delivery::deliveryDepth};
-inline decltype(Dispatcher::holed) Dispatcher::holed{&Dispatcher::Delivery::holed};

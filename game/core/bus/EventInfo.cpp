@@ -15,8 +15,6 @@ struct RoomTypes {
     const engine::rooms::TypeRegistry* types = nullptr;
 };
 
-const bool stateRegistered = engine::RegisterClientState<RoomTypes>();
-
 const engine::rooms::TypeRegistry& CurrentTypes() {
     static const engine::rooms::TypeRegistry none;
     const engine::rooms::TypeRegistry* types = engine::Live<RoomTypes>().types;

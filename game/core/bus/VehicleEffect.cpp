@@ -18,8 +18,6 @@ struct EffectIds {
     int currentId = 0;
 };
 
-const bool stateRegistered = engine::RegisterClientState<EffectIds>();
-
 }  // namespace
 
 core::Hook<std::string(int consumableId)> VehicleEffect::consumableIconLookup{

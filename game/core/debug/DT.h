@@ -23,8 +23,8 @@ public:
         bool useDebugPanelForLogging = false;
     };
     // Per channel 1 to 6; flag 0 switches the filter on (while it is off every channel writes).
-    static constexpr engine::LiveField debugsEnabled{&State::debugsEnabled};
-    static constexpr engine::LiveField useDebugPanelForLogging{&State::useDebugPanelForLogging};
+    static constexpr auto debugsEnabled = engine::LiveField{&State::debugsEnabled};
+    static constexpr auto useDebugPanelForLogging = engine::LiveField{&State::useDebugPanelForLogging};
 
     // Kept on a DT object for whoever set it; the facade does not read it.
     int DebugId() const { return debugId; }

@@ -9,31 +9,19 @@
 
 ENGINE_REGISTER_COMPONENT(DebugPanel, "DebugPanel");
 
-struct DebugPanel::State {
-    DebugPanel* instance = nullptr;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<DebugPanel::State>();
-}  // namespace
-
-decltype(DebugPanel::instance) DebugPanel::instance{&DebugPanel::State::instance};
-
 void DebugPanel::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);
 }
 
 void DebugPanel::Awake() {
-    if (instance)
+    if (!instance.Take(this, core::SecondInstance::Yields))
         return;
-    instance = this;
     if (wrapper)
         wrapper->SetActive(DT::useDebugPanelForLogging);
 }
 
 void DebugPanel::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void DebugPanel::Log(const std::string& message) {

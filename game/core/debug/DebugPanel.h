@@ -7,6 +7,7 @@
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 namespace engine {
 class GameObject;
@@ -16,8 +17,6 @@ class GameObject;
 // and whether `wrapper` is shown; its two buttons are Toggle ("Show/Hide") and Clear ("Clear").
 class DebugPanel : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
     static DebugPanel* Instance() { return instance; }
 
     // Appends to the panel's lines; without a panel, an engine error.
@@ -35,5 +34,5 @@ public:
     std::vector<std::string> listLog;
 
 private:
-    static const engine::LiveField<State, DebugPanel*> instance;
+    static constexpr core::InstanceSlot<DebugPanel> instance{};
 };

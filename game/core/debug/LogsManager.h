@@ -58,8 +58,8 @@ public:
 private:
     std::vector<ChannelOptions> channels;
 
-    static constexpr engine::LiveField live{&State::live};
-    static constexpr engine::LiveField allLevels{&State::allLevels};
+    static constexpr auto live = engine::LiveField{&State::live};
+    static constexpr auto allLevels = engine::LiveField{&State::allLevels};
 };
 
 }  // namespace HV::Logger

@@ -6,28 +6,14 @@
 
 ENGINE_REGISTER_COMPONENT(CoroutineHelper, "CoroutineHelper");
 
-struct CoroutineHelper::State {
-    CoroutineHelper* instance = nullptr;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<CoroutineHelper::State>();
-}  // namespace
-
-decltype(CoroutineHelper::instance) CoroutineHelper::instance{&CoroutineHelper::State::instance};
-
 void CoroutineHelper::Awake() {
-    if (instance && instance != this) {
-        Destroy(gameObject());
+    if (!instance.Take(this, core::SecondInstance::DestroysItsObject))
         return;
-    }
-    instance = this;
     DontDestroyOnLoad(gameObject());
 }
 
 void CoroutineHelper::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 engine::Coroutine CoroutineHelper::Play(engine::Routine routine) {

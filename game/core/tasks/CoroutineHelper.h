@@ -3,12 +3,11 @@
 #include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 // The shared host of routines for code without a component of its own; kept across scene loads.
 class CoroutineHelper : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
     static CoroutineHelper* Instance() { return instance; }
 
     // Starts the routine on the helper; an empty handle when there is no helper.
@@ -21,5 +20,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static const engine::LiveField<State, CoroutineHelper*> instance;
+    static constexpr core::InstanceSlot<CoroutineHelper> instance{};
 };

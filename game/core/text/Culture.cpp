@@ -48,8 +48,6 @@ struct CurrentCulture {
     const Culture* culture = &InvariantCulture;
 };
 
-const bool stateRegistered = engine::RegisterClientState<CurrentCulture>();
-
 std::string Substitute(std::string_view pattern, std::string_view amount, std::string_view symbol) {
     std::string text;
     for (char c : pattern) {

@@ -25,10 +25,10 @@ public:
     static constexpr std::int64_t YEAR_SECONDS = 31536000;
 
     // The unit texts of the last GetTimerString.
-    static constexpr engine::LiveField daysTitle{&State::daysTitle};
-    static constexpr engine::LiveField hoursTitle{&State::hoursTitle};
-    static constexpr engine::LiveField minutesTitle{&State::minutesTitle};
-    static constexpr engine::LiveField secondsTitle{&State::secondsTitle};
+    static constexpr auto daysTitle = engine::LiveField{&State::daysTitle};
+    static constexpr auto hoursTitle = engine::LiveField{&State::hoursTitle};
+    static constexpr auto minutesTitle = engine::LiveField{&State::minutesTitle};
+    static constexpr auto secondsTitle = engine::LiveField{&State::secondsTitle};
 
     // Where the localiser connects: the text of a key. Until it is set the unit texts are empty.
     static core::Hook<std::string(std::string_view key)> getText;

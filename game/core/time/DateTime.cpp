@@ -17,8 +17,6 @@ struct DeviceOffset {
     std::optional<std::int32_t> seconds;
 };
 
-const bool stateRegistered = engine::RegisterClientState<DeviceOffset>();
-
 std::optional<std::int32_t>& FixedOffset() {
     return engine::Live<DeviceOffset>().seconds;
 }

@@ -52,6 +52,6 @@ private:
     static void CleanUp();
 
     static constexpr core::InstanceSlot<HalvoTimer> instance{};
-    static constexpr engine::LiveField handlersByTime{&State::handlersByTime};
-    static constexpr engine::LiveField lastTime{&State::lastTime};
+    static constexpr auto handlersByTime = engine::LiveField{&State::handlersByTime};
+    static constexpr auto lastTime = engine::LiveField{&State::lastTime};
 };

@@ -146,16 +146,6 @@ std::string ToLowerAscii(std::string text) {
 
 }  // namespace
 
-struct HelpTools::State {
-    std::string m_currentGame;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<HelpTools::State>();
-}  // namespace
-
-decltype(HelpTools::m_currentGame) HelpTools::m_currentGame{&HelpTools::State::m_currentGame};
-
 void HelpTools::SetInterfaceNameSource(std::function<std::string()> source) {
     interfaceNameSource = std::move(source);
 }

@@ -31,7 +31,9 @@ class Sprite;
 class HelpTools {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        std::string m_currentGame;
+    };
     // The member name of the build's Interface value ("DeepReign"). Core cannot ask the game data for it,
     // so the client's root hands it over.
     static void SetInterfaceNameSource(std::function<std::string()> source);
@@ -125,7 +127,7 @@ public:
 private:
     static std::string TypeName(const std::type_info& type);
 
-    static const engine::LiveField<State, std::string> m_currentGame;
+    static constexpr auto m_currentGame = engine::LiveField{&State::m_currentGame};
     static inline core::Hook<std::string()> interfaceNameSource{"HelpTools::interfaceNameSource"};
 };
 

@@ -14,17 +14,6 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/DateTime.h"
 
-struct MiscTools::State {
-    core::Random random;
-    const core::Culture* playerCulture = nullptr;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<MiscTools::State>();
-}  // namespace
-
-decltype(MiscTools::random) MiscTools::random{&MiscTools::State::random};
-
 namespace {
 
 const core::DateTime ServerEpoch(1971, 1, 1);

@@ -56,9 +56,12 @@ class DateTime;
 class MiscTools {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        core::Random random;
+        const core::Culture* playerCulture = nullptr;
+    };
     // The one generator of game logic; tests seed it to repeat a run.
-    static const engine::LiveField<State, core::Random> random;
+    static constexpr auto random = engine::LiveField{&State::random};
 
     // True when a uniform draw in [0, 1) is at most the probability.
     static bool Try(float probability);

@@ -20,12 +20,7 @@
 
 ENGINE_REGISTER_COMPONENT(ScreenShoot, "ScreenShoot");
 
-struct ScreenShoot::State {
-    ScreenShoot* instance = nullptr;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<ScreenShoot::State>();
 
 std::string UtcStamp() {
     const auto now = std::chrono::system_clock::now();
@@ -46,18 +41,13 @@ std::string Caption() {
 }
 }  // namespace
 
-decltype(ScreenShoot::instance) ScreenShoot::instance{&ScreenShoot::State::instance};
-
 std::string ScreenShoot::FileName(int32_t shot) const {
     return name + "_" + runStamp + "_" + std::to_string(shot) + ".png";
 }
 
 void ScreenShoot::Awake() {
-    if (instance && instance != this) {
-        engine::Object::Destroy(gameObject());
+    if (!instance.Take(this, core::SecondInstance::DestroysItsObject))
         return;
-    }
-    instance = this;
     runStamp = UtcStamp();
     engine::Object::DontDestroyOnLoad(gameObject());
 }
@@ -75,8 +65,7 @@ void ScreenShoot::Start() {
 void ScreenShoot::OnDestroy() {
     if (subscribed)
         engine::SceneManager::sceneLoaded().Remove(engine::MakeDelegate(this, &ScreenShoot::OnSceneLoaded));
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void ScreenShoot::OnSceneLoaded(engine::Scene*, engine::LoadSceneMode) {

@@ -11,6 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/fwd.h"
 #include "engine/ui/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 
 // The developer's capture tool: numbered pictures of the screen at a key, at a fixed interval or at the
@@ -18,8 +19,6 @@
 // One tool per client; it stays across scene loads.
 class ScreenShoot : public engine::Script {
 public:
-    struct State;
-
     // The page shown, named in the corner of each picture; empty when none is.
     static inline core::Hook<std::string()> activePageName{"ScreenShoot::activePageName"};
 
@@ -63,5 +62,5 @@ private:
     std::string runStamp;
     bool subscribed = false;
 
-    static const engine::LiveField<State, ScreenShoot*> instance;
+    static constexpr core::InstanceSlot<ScreenShoot> instance{};
 };

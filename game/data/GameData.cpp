@@ -127,7 +127,6 @@ struct GameData::State {
     std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
     BonusForPurchaseOptions bonusForPurchaseOptions;
     std::string inputManagerName;
-    GameData* instance = nullptr;
     GameMode gameMode = GameMode::Deathmatch;
     std::string bundleId;
     std::string bundleVersion;
@@ -146,43 +145,12 @@ struct GameData::State {
     bool criticalError = false;
 };
 
-namespace {
-const bool stateRegistered = engine::RegisterClientState<GameData::State>();
-}  // namespace
-
-decltype(GameData::gameModes) GameData::gameModes{&GameData::State::gameModes};
-decltype(GameData::isNewYear) GameData::isNewYear{&GameData::State::isNewYear};
-decltype(GameData::consumableInfos) GameData::consumableInfos{&GameData::State::consumableInfos};
-decltype(GameData::vehicleInfos) GameData::vehicleInfos{&GameData::State::vehicleInfos};
-decltype(GameData::crewInfos) GameData::crewInfos{&GameData::State::crewInfos};
-decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled{
-    &GameData::State::isPriceMultiplierEnabled};
-decltype(GameData::priceMultipliers) GameData::priceMultipliers{&GameData::State::priceMultipliers};
-decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff{&GameData::State::battleCountWithBuff};
-decltype(GameData::socialActivationReward) GameData::socialActivationReward{
-    &GameData::State::socialActivationReward};
-decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions{
-    &GameData::State::bonusForPurchaseOptions};
-decltype(GameData::inputManagerName) GameData::inputManagerName{&GameData::State::inputManagerName};
-decltype(GameData::instance) GameData::instance{&GameData::State::instance};
-decltype(GameData::gameMode) GameData::gameMode{&GameData::State::gameMode};
-decltype(GameData::bundleId) GameData::bundleId{&GameData::State::bundleId};
-decltype(GameData::bundleVersion) GameData::bundleVersion{&GameData::State::bundleVersion};
-decltype(GameData::freeVehicleCamoGain) GameData::freeVehicleCamoGain{&GameData::State::freeVehicleCamoGain};
-decltype(GameData::deltaToRealTimeSinceStartup) GameData::deltaToRealTimeSinceStartup{
-    &GameData::State::deltaToRealTimeSinceStartup};
-decltype(GameData::inited) GameData::inited{&GameData::State::inited};
-decltype(GameData::isTk2dPlatformSet) GameData::isTk2dPlatformSet{&GameData::State::isTk2dPlatformSet};
-decltype(GameData::tk2dPlatform) GameData::tk2dPlatform{&GameData::State::tk2dPlatform};
-decltype(GameData::serverTime) GameData::serverTime{&GameData::State::serverTime};
-decltype(GameData::serverTimeReceiveSinceStart) GameData::serverTimeReceiveSinceStart{
-    &GameData::State::serverTimeReceiveSinceStart};
-decltype(GameData::timeLoaded) GameData::timeLoaded{&GameData::State::timeLoaded};
-decltype(GameData::timeStamp) GameData::timeStamp{&GameData::State::timeStamp};
-decltype(GameData::timeCorrection) GameData::timeCorrection{&GameData::State::timeCorrection};
-decltype(GameData::timeGettingError) GameData::timeGettingError{&GameData::State::timeGettingError};
-decltype(GameData::serverDataReceived) GameData::serverDataReceived{&GameData::State::serverDataReceived};
-decltype(GameData::criticalError) GameData::criticalError{&GameData::State::criticalError};
+ENGINE_LIVE_FIELDS(GameData, State, gameModes, isNewYear, consumableInfos, vehicleInfos, crewInfos,
+                   isPriceMultiplierEnabled, priceMultipliers, battleCountWithBuff, socialActivationReward,
+                   bonusForPurchaseOptions, inputManagerName, gameMode, bundleId, bundleVersion,
+                   freeVehicleCamoGain, deltaToRealTimeSinceStartup, inited, isTk2dPlatformSet, tk2dPlatform,
+                   serverTime, serverTimeReceiveSinceStart, timeLoaded, timeStamp, timeCorrection,
+                   timeGettingError, serverDataReceived, criticalError);
 
 core::Hook<core::DateTime()> GameData::deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 
@@ -419,10 +387,7 @@ std::string GameData::GameModeLocalizationKey() {
 }
 
 void GameData::ResetForTests() {
-    // The live object belongs to its scene and outlives the reset.
-    GameData* live = instance;
     engine::Live<State>() = State{};
-    instance = live;
     receiveServerData = {};
     RoomTypes() = DefaultRoomTypes();
     getText = nullptr;
@@ -530,10 +495,8 @@ void GameData::InitLocale() {
 }
 
 void GameData::Awake() {
-    if (instance) {
-        Destroy(gameObject());
+    if (instance.Refuses(this, core::SecondInstance::DestroysItsObject))
         return;
-    }
     Dispatcher::Subscribe<EventId::AfterHangarInit, &GameData::OnHangarInit>(this);
     HalvoTimer::correctedCurrentTimeStamp = &GameData::CorrectedCurrentTimeStamp;
     gameObject()->AddComponent<HalvoTimer>();
@@ -541,7 +504,7 @@ void GameData::Awake() {
     Init();
     if (engine::rooms::RoomClient* client = Dispatcher::RoomClient())
         RegisterRoomTypes(*client);
-    instance = this;
+    instance.Take(this);
     DontDestroyOnLoad(gameObject());
     if (rewiredInputManager) {
         engine::GameObject* manager = engine::Instantiate(rewiredInputManager.get(), transform());
@@ -564,7 +527,7 @@ void GameData::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::AfterHangarInit, &GameData::OnHangarInit>(this);
     Dispatcher::Unsubscribe<EventId::ProfileServerChoosed, &GameData::StartInit>(this);
     MiscTools::SetPlayerCulture(nullptr);
-    instance = nullptr;
+    instance.Reset();
 }
 
 void GameData::StartInit(EventInfo_SimpleEvent&) {

@@ -14,6 +14,7 @@
 #include "engine/object/Script.h"
 #include "engine/rooms/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/fwd.h"
 #include "game/core/time/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -272,7 +273,7 @@ private:
 
     static std::string ActiveSceneName();
 
-    static const engine::LiveField<State, GameData*> instance;
+    static constexpr core::InstanceSlot<GameData> instance{};
     static const engine::LiveField<State, GameMode> gameMode;
     static const engine::LiveField<State, std::string> bundleId;
     static const engine::LiveField<State, std::string> bundleVersion;

@@ -14,15 +14,23 @@
 class GameDataAppearance {
 public:
     // The current client's share of this class's statics.
-    struct State;
-    static const engine::LiveField<State, OrderedMap<int32_t, DecorationsData>> decorationInfos;
-    static const engine::LiveField<State, OrderedMap<int32_t, PatternEntity>> patternEntities;
-    static const engine::LiveField<State, OrderedMap<int32_t, PatternTextureParams>> patternTextureParams;
-    static const engine::LiveField<State, OrderedMap<int32_t, DecorationEntity>> decorationEntities;
-    static const engine::LiveField<State, OrderedMap<int32_t, DecorationsTextureParams>> decorationTextureParams;
+    struct State {
+        OrderedMap<int32_t, DecorationsData> decorationInfos;
+        OrderedMap<int32_t, PatternEntity> patternEntities;
+        OrderedMap<int32_t, PatternTextureParams> patternTextureParams;
+        OrderedMap<int32_t, DecorationEntity> decorationEntities;
+        OrderedMap<int32_t, DecorationsTextureParams> decorationTextureParams;
+        OrderedMap<std::string, DecorationCollectionData> decorationCollectionData;
+        std::vector<const DecorationsData*> decorationSortedByPosition;
+    };
+    static constexpr auto decorationInfos = engine::LiveField{&State::decorationInfos};
+    static constexpr auto patternEntities = engine::LiveField{&State::patternEntities};
+    static constexpr auto patternTextureParams = engine::LiveField{&State::patternTextureParams};
+    static constexpr auto decorationEntities = engine::LiveField{&State::decorationEntities};
+    static constexpr auto decorationTextureParams = engine::LiveField{&State::decorationTextureParams};
     // By decoration target.
-    static const engine::LiveField<State, OrderedMap<std::string, DecorationCollectionData>> decorationCollectionData;
-    static const engine::LiveField<State, std::vector<const DecorationsData*>> decorationSortedByPosition;
+    static constexpr auto decorationCollectionData = engine::LiveField{&State::decorationCollectionData};
+    static constexpr auto decorationSortedByPosition = engine::LiveField{&State::decorationSortedByPosition};
 
     static void ResetAppearanceForTests();
 };

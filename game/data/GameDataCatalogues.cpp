@@ -53,43 +53,11 @@ struct GameDataCatalogues::State {
     std::set<std::string> matchmakerSpecialCountries;
 };
 
-namespace {
-const bool stateRegistered = engine::RegisterClientState<GameDataCatalogues::State>();
-}  // namespace
-
-decltype(GameDataCatalogues::decalsSortedByPosition) GameDataCatalogues::decalsSortedByPosition{
-    &GameDataCatalogues::State::decalsSortedByPosition};
-decltype(GameDataCatalogues::patternsSortedByPosition) GameDataCatalogues::patternsSortedByPosition{
-    &GameDataCatalogues::State::patternsSortedByPosition};
-decltype(GameDataCatalogues::vehiclesSortedByPosition) GameDataCatalogues::vehiclesSortedByPosition{
-    &GameDataCatalogues::State::vehiclesSortedByPosition};
-decltype(GameDataCatalogues::moduleInfos) GameDataCatalogues::moduleInfos{
-    &GameDataCatalogues::State::moduleInfos};
-decltype(GameDataCatalogues::moduleInventionTimes) GameDataCatalogues::moduleInventionTimes{
-    &GameDataCatalogues::State::moduleInventionTimes};
-decltype(GameDataCatalogues::moduleSpeedupPrices) GameDataCatalogues::moduleSpeedupPrices{
-    &GameDataCatalogues::State::moduleSpeedupPrices};
-decltype(GameDataCatalogues::patternInfos) GameDataCatalogues::patternInfos{
-    &GameDataCatalogues::State::patternInfos};
-decltype(GameDataCatalogues::decalInfos) GameDataCatalogues::decalInfos{
-    &GameDataCatalogues::State::decalInfos};
-decltype(GameDataCatalogues::consumableKitInfos) GameDataCatalogues::consumableKitInfos{
-    &GameDataCatalogues::State::consumableKitInfos};
-decltype(GameDataCatalogues::nonConsumableInfos) GameDataCatalogues::nonConsumableInfos{
-    &GameDataCatalogues::State::nonConsumableInfos};
-decltype(GameDataCatalogues::nonConsumableInfo) GameDataCatalogues::nonConsumableInfo{
-    &GameDataCatalogues::State::nonConsumableInfo};
-decltype(GameDataCatalogues::productCatalog) GameDataCatalogues::productCatalog{
-    &GameDataCatalogues::State::productCatalog};
-decltype(GameDataCatalogues::bankOffers) GameDataCatalogues::bankOffers{
-    &GameDataCatalogues::State::bankOffers};
-decltype(GameDataCatalogues::vipOffers) GameDataCatalogues::vipOffers{&GameDataCatalogues::State::vipOffers};
-decltype(GameDataCatalogues::allMapsDic) GameDataCatalogues::allMapsDic{
-    &GameDataCatalogues::State::allMapsDic};
-decltype(GameDataCatalogues::availableMapsDic) GameDataCatalogues::availableMapsDic{
-    &GameDataCatalogues::State::availableMapsDic};
-decltype(GameDataCatalogues::matchmakerSpecialCountries) GameDataCatalogues::matchmakerSpecialCountries{
-    &GameDataCatalogues::State::matchmakerSpecialCountries};
+ENGINE_LIVE_FIELDS(GameDataCatalogues, State, decalsSortedByPosition, patternsSortedByPosition,
+                   vehiclesSortedByPosition, moduleInfos, moduleInventionTimes, moduleSpeedupPrices,
+                   patternInfos, decalInfos, consumableKitInfos, nonConsumableInfos, nonConsumableInfo,
+                   productCatalog, bankOffers, vipOffers, allMapsDic, availableMapsDic,
+                   matchmakerSpecialCountries);
 
 namespace {
 

@@ -348,160 +348,30 @@ struct ProfileInfo::State {
     int64_t m_saveTimestamp = 0;
 };
 
-namespace {
-const bool stateRegistered = engine::RegisterClientState<ProfileInfo::State>();
-}  // namespace
-
-decltype(ProfileInfo::profileId) ProfileInfo::profileId{&ProfileInfo::State::profileId};
-decltype(ProfileInfo::profileIssuer) ProfileInfo::profileIssuer{&ProfileInfo::State::profileIssuer};
-decltype(ProfileInfo::playerName) ProfileInfo::playerName{&ProfileInfo::State::playerName};
-decltype(ProfileInfo::playerEmail) ProfileInfo::playerEmail{&ProfileInfo::State::playerEmail};
-decltype(ProfileInfo::countryCode) ProfileInfo::countryCode{&ProfileInfo::State::countryCode};
-decltype(ProfileInfo::appGUID) ProfileInfo::appGUID{&ProfileInfo::State::appGUID};
-decltype(ProfileInfo::playerPrivilege) ProfileInfo::playerPrivilege{&ProfileInfo::State::playerPrivilege};
-decltype(ProfileInfo::isCheater) ProfileInfo::isCheater{&ProfileInfo::State::isCheater};
-decltype(ProfileInfo::EULA) ProfileInfo::EULA{&ProfileInfo::State::EULA};
-decltype(ProfileInfo::nickEntered) ProfileInfo::nickEntered{&ProfileInfo::State::nickEntered};
-decltype(ProfileInfo::nickRejected) ProfileInfo::nickRejected{&ProfileInfo::State::nickRejected};
-decltype(ProfileInfo::lastProfileSaveTimestamp) ProfileInfo::lastProfileSaveTimestamp{
-    &ProfileInfo::State::lastProfileSaveTimestamp};
-decltype(ProfileInfo::version) ProfileInfo::version{&ProfileInfo::State::version};
-decltype(ProfileInfo::marketURL) ProfileInfo::marketURL{&ProfileInfo::State::marketURL};
-decltype(ProfileInfo::importantUpdate) ProfileInfo::importantUpdate{&ProfileInfo::State::importantUpdate};
-decltype(ProfileInfo::experience) ProfileInfo::experience{&ProfileInfo::State::experience};
-decltype(ProfileInfo::level) ProfileInfo::level{&ProfileInfo::State::level};
-decltype(ProfileInfo::prevExperience) ProfileInfo::prevExperience{&ProfileInfo::State::prevExperience};
-decltype(ProfileInfo::nextExperience) ProfileInfo::nextExperience{&ProfileInfo::State::nextExperience};
-decltype(ProfileInfo::clanJoinMinLevel) ProfileInfo::clanJoinMinLevel{&ProfileInfo::State::clanJoinMinLevel};
-decltype(ProfileInfo::currentGroupOfPriceMultiplier) ProfileInfo::currentGroupOfPriceMultiplier{
-    &ProfileInfo::State::currentGroupOfPriceMultiplier};
-decltype(ProfileInfo::lastLevelUpAward) ProfileInfo::lastLevelUpAward{&ProfileInfo::State::lastLevelUpAward};
-decltype(ProfileInfo::gold) ProfileInfo::gold{&ProfileInfo::State::gold};
-decltype(ProfileInfo::silver) ProfileInfo::silver{&ProfileInfo::State::silver};
-decltype(ProfileInfo::fuel) ProfileInfo::fuel{&ProfileInfo::State::fuel};
-decltype(ProfileInfo::maxFuel) ProfileInfo::maxFuel{&ProfileInfo::State::maxFuel};
-decltype(ProfileInfo::lastVisit) ProfileInfo::lastVisit{&ProfileInfo::State::lastVisit};
-decltype(ProfileInfo::isPlayerVIP) ProfileInfo::isPlayerVIP{&ProfileInfo::State::isPlayerVIP};
-decltype(ProfileInfo::vipExpirationDate) ProfileInfo::vipExpirationDate{
-    &ProfileInfo::State::vipExpirationDate};
-decltype(ProfileInfo::vipExpRate) ProfileInfo::vipExpRate{&ProfileInfo::State::vipExpRate};
-decltype(ProfileInfo::vipSilverRate) ProfileInfo::vipSilverRate{&ProfileInfo::State::vipSilverRate};
-decltype(ProfileInfo::currentVehicle) ProfileInfo::currentVehicle{&ProfileInfo::State::currentVehicle};
-decltype(ProfileInfo::vehicleUpgrades) ProfileInfo::vehicleUpgrades{&ProfileInfo::State::vehicleUpgrades};
-decltype(ProfileInfo::crewUpgrades) ProfileInfo::crewUpgrades{&ProfileInfo::State::crewUpgrades};
-decltype(ProfileInfo::doubleExpVehicles) ProfileInfo::doubleExpVehicles{
-    &ProfileInfo::State::doubleExpVehicles};
-decltype(ProfileInfo::accomplishedTutorials) ProfileInfo::accomplishedTutorials{
-    &ProfileInfo::State::accomplishedTutorials};
-decltype(ProfileInfo::isInvert) ProfileInfo::isInvert{&ProfileInfo::State::isInvert};
-decltype(ProfileInfo::isSliderControl) ProfileInfo::isSliderControl{&ProfileInfo::State::isSliderControl};
-decltype(ProfileInfo::isFireOnDoubleTap) ProfileInfo::isFireOnDoubleTap{
-    &ProfileInfo::State::isFireOnDoubleTap};
-decltype(ProfileInfo::isHideMyFlag) ProfileInfo::isHideMyFlag{&ProfileInfo::State::isHideMyFlag};
-decltype(ProfileInfo::isPushForDailyBonus) ProfileInfo::isPushForDailyBonus{
-    &ProfileInfo::State::isPushForDailyBonus};
-decltype(ProfileInfo::isPushForUpgrade) ProfileInfo::isPushForUpgrade{&ProfileInfo::State::isPushForUpgrade};
-decltype(ProfileInfo::isPushForFuel) ProfileInfo::isPushForFuel{&ProfileInfo::State::isPushForFuel};
-decltype(ProfileInfo::isVoiceDisabled) ProfileInfo::isVoiceDisabled{&ProfileInfo::State::isVoiceDisabled};
-decltype(ProfileInfo::avatarOption) ProfileInfo::avatarOption{&ProfileInfo::State::avatarOption};
-decltype(ProfileInfo::controlOption) ProfileInfo::controlOption{&ProfileInfo::State::controlOption};
-decltype(ProfileInfo::autoAimingType) ProfileInfo::autoAimingType{&ProfileInfo::State::autoAimingType};
-decltype(ProfileInfo::languageIndex) ProfileInfo::languageIndex{&ProfileInfo::State::languageIndex};
-decltype(ProfileInfo::isAutoShooting) ProfileInfo::isAutoShooting{&ProfileInfo::State::isAutoShooting};
-decltype(ProfileInfo::initialAcceleration) ProfileInfo::initialAcceleration{
-    &ProfileInfo::State::initialAcceleration};
-decltype(ProfileInfo::showFlashSalePage) ProfileInfo::showFlashSalePage{
-    &ProfileInfo::State::showFlashSalePage};
-decltype(ProfileInfo::bankKitsJSONObjectName) ProfileInfo::bankKitsJSONObjectName{
-    &ProfileInfo::State::bankKitsJSONObjectName};
-decltype(ProfileInfo::kitsDict) ProfileInfo::kitsDict{&ProfileInfo::State::kitsDict};
-decltype(ProfileInfo::bankKits) ProfileInfo::bankKits{&ProfileInfo::State::bankKits};
-decltype(ProfileInfo::kitsAwards) ProfileInfo::kitsAwards{&ProfileInfo::State::kitsAwards};
-decltype(ProfileInfo::halvoOffers) ProfileInfo::halvoOffers{&ProfileInfo::State::halvoOffers};
-decltype(ProfileInfo::goldKitAwardIsObtained) ProfileInfo::goldKitAwardIsObtained{
-    &ProfileInfo::State::goldKitAwardIsObtained};
-decltype(ProfileInfo::goldKitAwardVal) ProfileInfo::goldKitAwardVal{&ProfileInfo::State::goldKitAwardVal};
-decltype(ProfileInfo::dailyBonusDay) ProfileInfo::dailyBonusDay{&ProfileInfo::State::dailyBonusDay};
-decltype(ProfileInfo::dailyBonusMissed) ProfileInfo::dailyBonusMissed{&ProfileInfo::State::dailyBonusMissed};
-decltype(ProfileInfo::dailyBonusIsAvailable) ProfileInfo::dailyBonusIsAvailable{
-    &ProfileInfo::State::dailyBonusIsAvailable};
-decltype(ProfileInfo::nextDayServerTime) ProfileInfo::nextDayServerTime{
-    &ProfileInfo::State::nextDayServerTime};
-decltype(ProfileInfo::daysInARow) ProfileInfo::daysInARow{&ProfileInfo::State::daysInARow};
-decltype(ProfileInfo::roulettParams) ProfileInfo::roulettParams{&ProfileInfo::State::roulettParams};
-decltype(ProfileInfo::ratedForBonus) ProfileInfo::ratedForBonus{&ProfileInfo::State::ratedForBonus};
-decltype(ProfileInfo::isGameRated) ProfileInfo::isGameRated{&ProfileInfo::State::isGameRated};
-decltype(ProfileInfo::consumableInventory) ProfileInfo::consumableInventory{
-    &ProfileInfo::State::consumableInventory};
-decltype(ProfileInfo::consumableInventoryPanelItems) ProfileInfo::consumableInventoryPanelItems{
-    &ProfileInfo::State::consumableInventoryPanelItems};
-decltype(ProfileInfo::superWeaponsInventoryPanelItems) ProfileInfo::superWeaponsInventoryPanelItems{
-    &ProfileInfo::State::superWeaponsInventoryPanelItems};
-decltype(ProfileInfo::socialActivity) ProfileInfo::socialActivity{&ProfileInfo::State::socialActivity};
-decltype(ProfileInfo::isSocialActivated) ProfileInfo::isSocialActivated{
-    &ProfileInfo::State::isSocialActivated};
-decltype(ProfileInfo::isFuelForInviteAvailable) ProfileInfo::isFuelForInviteAvailable{
-    &ProfileInfo::State::isFuelForInviteAvailable};
-decltype(ProfileInfo::savedAchievements) ProfileInfo::savedAchievements{
-    &ProfileInfo::State::savedAchievements};
-decltype(ProfileInfo::questsDict) ProfileInfo::questsDict{&ProfileInfo::State::questsDict};
-decltype(ProfileInfo::weeklyAwardsDict) ProfileInfo::weeklyAwardsDict{&ProfileInfo::State::weeklyAwardsDict};
-decltype(ProfileInfo::clanInfoDict) ProfileInfo::clanInfoDict{&ProfileInfo::State::clanInfoDict};
-decltype(ProfileInfo::myPlatoonsObjectList) ProfileInfo::myPlatoonsObjectList{
-    &ProfileInfo::State::myPlatoonsObjectList};
-decltype(ProfileInfo::notificationsJsonObjectName) ProfileInfo::notificationsJsonObjectName{
-    &ProfileInfo::State::notificationsJsonObjectName};
-decltype(ProfileInfo::notificationsList) ProfileInfo::notificationsList{
-    &ProfileInfo::State::notificationsList};
-decltype(ProfileInfo::battleInterfaceAgents) ProfileInfo::battleInterfaceAgents{
-    &ProfileInfo::State::battleInterfaceAgents};
-decltype(ProfileInfo::broadcastMessenger) ProfileInfo::broadcastMessenger{
-    &ProfileInfo::State::broadcastMessenger};
-decltype(ProfileInfo::overallBattleStatisticsJson) ProfileInfo::overallBattleStatisticsJson{
-    &ProfileInfo::State::overallBattleStatisticsJson};
-decltype(ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen)
-    ProfileInfo::mustToShowBtnGetDoubleRewardOnAfterBattleScreen{
-        &ProfileInfo::State::mustToShowBtnGetDoubleRewardOnAfterBattleScreen};
-decltype(ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing)
-    ProfileInfo::mustToShowBtnModuleDeliveryForAdsViewing{
-        &ProfileInfo::State::mustToShowBtnModuleDeliveryForAdsViewing};
-decltype(ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing)
-    ProfileInfo::timeToShowBtnModuleDeliveryForAdsViewing{
-        &ProfileInfo::State::timeToShowBtnModuleDeliveryForAdsViewing};
-decltype(ProfileInfo::adsPlatform) ProfileInfo::adsPlatform{&ProfileInfo::State::adsPlatform};
-decltype(ProfileInfo::adsServicesByPriority) ProfileInfo::adsServicesByPriority{
-    &ProfileInfo::State::adsServicesByPriority};
-decltype(ProfileInfo::launchesCount) ProfileInfo::launchesCount{&ProfileInfo::State::launchesCount};
-decltype(ProfileInfo::lastMapId) ProfileInfo::lastMapId{&ProfileInfo::State::lastMapId};
-decltype(ProfileInfo::unreadMessages) ProfileInfo::unreadMessages{&ProfileInfo::State::unreadMessages};
-decltype(ProfileInfo::isServerLogsEnabled) ProfileInfo::isServerLogsEnabled{
-    &ProfileInfo::State::isServerLogsEnabled};
-decltype(ProfileInfo::fromSpecialCountry) ProfileInfo::fromSpecialCountry{
-    &ProfileInfo::State::fromSpecialCountry};
-decltype(ProfileInfo::league) ProfileInfo::league{&ProfileInfo::State::league};
-decltype(ProfileInfo::lastLeague) ProfileInfo::lastLeague{&ProfileInfo::State::lastLeague};
-decltype(ProfileInfo::fuelRequired) ProfileInfo::fuelRequired{&ProfileInfo::State::fuelRequired};
-decltype(ProfileInfo::lastSessionVipStatus) ProfileInfo::lastSessionVipStatus{
-    &ProfileInfo::State::lastSessionVipStatus};
-decltype(ProfileInfo::isGoldDiscountLimitReached) ProfileInfo::isGoldDiscountLimitReached{
-    &ProfileInfo::State::isGoldDiscountLimitReached};
-decltype(ProfileInfo::isSilverDiscountLimitReached) ProfileInfo::isSilverDiscountLimitReached{
-    &ProfileInfo::State::isSilverDiscountLimitReached};
-decltype(ProfileInfo::isVIPDiscountLimitReached) ProfileInfo::isVIPDiscountLimitReached{
-    &ProfileInfo::State::isVIPDiscountLimitReached};
-decltype(ProfileInfo::clan) ProfileInfo::clan{&ProfileInfo::State::clan};
-decltype(ProfileInfo::currentFlashSale) ProfileInfo::currentFlashSale{&ProfileInfo::State::currentFlashSale};
-decltype(ProfileInfo::installedUserVehicle) ProfileInfo::installedUserVehicle{
-    &ProfileInfo::State::installedUserVehicle};
-decltype(ProfileInfo::m_isSaveToServerActive) ProfileInfo::m_isSaveToServerActive{
-    &ProfileInfo::State::m_isSaveToServerActive};
-decltype(ProfileInfo::m_isSaveToServerRequired) ProfileInfo::m_isSaveToServerRequired{
-    &ProfileInfo::State::m_isSaveToServerRequired};
-decltype(ProfileInfo::m_awaitedSaveCallbacks) ProfileInfo::m_awaitedSaveCallbacks{
-    &ProfileInfo::State::m_awaitedSaveCallbacks};
-decltype(ProfileInfo::m_saveCallback) ProfileInfo::m_saveCallback{&ProfileInfo::State::m_saveCallback};
-decltype(ProfileInfo::m_saveDocument) ProfileInfo::m_saveDocument{&ProfileInfo::State::m_saveDocument};
-decltype(ProfileInfo::m_saveTimestamp) ProfileInfo::m_saveTimestamp{&ProfileInfo::State::m_saveTimestamp};
+ENGINE_LIVE_FIELDS(ProfileInfo, State, profileId, profileIssuer, playerName, playerEmail, countryCode,
+                   appGUID, playerPrivilege, isCheater, EULA, nickEntered, nickRejected,
+                   lastProfileSaveTimestamp, version, marketURL, importantUpdate, experience, level,
+                   prevExperience, nextExperience, clanJoinMinLevel, currentGroupOfPriceMultiplier,
+                   lastLevelUpAward, gold, silver, fuel, maxFuel, lastVisit, isPlayerVIP, vipExpirationDate,
+                   vipExpRate, vipSilverRate, currentVehicle, vehicleUpgrades, crewUpgrades,
+                   doubleExpVehicles, accomplishedTutorials, isInvert, isSliderControl, isFireOnDoubleTap,
+                   isHideMyFlag, isPushForDailyBonus, isPushForUpgrade, isPushForFuel, isVoiceDisabled,
+                   avatarOption, controlOption, autoAimingType, languageIndex, isAutoShooting,
+                   initialAcceleration, showFlashSalePage, bankKitsJSONObjectName, kitsDict, bankKits,
+                   kitsAwards, halvoOffers, goldKitAwardIsObtained, goldKitAwardVal, dailyBonusDay,
+                   dailyBonusMissed, dailyBonusIsAvailable, nextDayServerTime, daysInARow, roulettParams,
+                   ratedForBonus, isGameRated, consumableInventory, consumableInventoryPanelItems,
+                   superWeaponsInventoryPanelItems, socialActivity, isSocialActivated,
+                   isFuelForInviteAvailable, savedAchievements, questsDict, weeklyAwardsDict, clanInfoDict,
+                   myPlatoonsObjectList, notificationsJsonObjectName, notificationsList,
+                   battleInterfaceAgents, broadcastMessenger, overallBattleStatisticsJson,
+                   mustToShowBtnGetDoubleRewardOnAfterBattleScreen, mustToShowBtnModuleDeliveryForAdsViewing,
+                   timeToShowBtnModuleDeliveryForAdsViewing, adsPlatform, adsServicesByPriority,
+                   launchesCount, lastMapId, unreadMessages, isServerLogsEnabled, fromSpecialCountry, league,
+                   lastLeague, fuelRequired, lastSessionVipStatus, isGoldDiscountLimitReached,
+                   isSilverDiscountLimitReached, isVIPDiscountLimitReached, clan, currentFlashSale,
+                   installedUserVehicle, m_isSaveToServerActive, m_isSaveToServerRequired,
+                   m_awaitedSaveCallbacks, m_saveCallback, m_saveDocument, m_saveTimestamp);
 
 void ProfileInfo::SetPlayerName(std::string value) {
     playerName = std::move(value);

@@ -7,16 +7,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(ServiceSettings, "ServiceSettings");
 
-struct ServiceSettings::State {
-    engine::Ref<ServiceSettings> instance;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<ServiceSettings::State>();
+
+constexpr core::InstanceSlot<ServiceSettings> instance{};
 }  // namespace
 
 void ServiceSettings::Field::Fields(engine::FieldVisitor& f) {
@@ -51,7 +49,7 @@ void ServiceSettings::Service::Fields(engine::FieldVisitor& f) {
 }
 
 ServiceSettings* ServiceSettings::Services() {
-    return engine::Live<State>().instance.get();
+    return instance.get();
 }
 
 ServiceSettings::Service* ServiceSettings::Item(ServiceSettingsKeys::Service service) {
@@ -66,12 +64,8 @@ ServiceSettings::Service* ServiceSettings::Item(ServiceSettingsKeys::Service ser
 }
 
 void ServiceSettings::Awake() {
-    engine::Ref<ServiceSettings>& instance = engine::Live<State>().instance;
-    if (instance) {
-        engine::Object::Destroy(gameObject());
+    if (!instance.Take(this, core::SecondInstance::DestroysItsObject))
         return;
-    }
-    instance = this;
     engine::Object::DontDestroyOnLoad(gameObject());
 }
 

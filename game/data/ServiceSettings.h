@@ -41,8 +41,6 @@ constexpr auto EnumNameTable(Field) {
 // The one object, kept across scene loads, that holds the ids the outside services are configured with.
 class ServiceSettings : public engine::Script {
 public:
-    struct State;
-
     struct Field {
         ServiceSettingsKeys::Field name{};
         std::string value;

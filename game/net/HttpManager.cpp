@@ -52,33 +52,6 @@ std::vector<Server> Entries(bool withAsia) {
 
 }  // namespace
 
-struct Manager::State {
-    Manager* instance = nullptr;
-    std::string sessionToken;
-    int requestNum = 0;
-    WorldRegion region = WorldRegion::Europe;
-    std::string protocol;
-    std::string server;
-    std::string photonPostfix;
-    std::string authenticationKey;
-    std::map<WorldRegion, std::string> regionAddresses;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<Manager::State>();
-}  // namespace
-
-decltype(Manager::instance) Manager::instance{&Manager::State::instance};
-decltype(Manager::sessionToken) Manager::sessionToken{&Manager::State::sessionToken};
-decltype(Manager::requestNum) Manager::requestNum{&Manager::State::requestNum};
-decltype(Manager::region) Manager::region{&Manager::State::region};
-decltype(Manager::protocol) Manager::protocol{&Manager::State::protocol};
-decltype(Manager::server) Manager::server{&Manager::State::server};
-decltype(Manager::photonPostfix) Manager::photonPostfix{&Manager::State::photonPostfix};
-decltype(Manager::authenticationKey) Manager::authenticationKey{&Manager::State::authenticationKey};
-
-decltype(Manager::regionAddresses) Manager::regionAddresses{&Manager::State::regionAddresses};
-
 const HV::ILogger& Manager::Logger() {
     if (instance && instance->m_logger)
         return *instance->m_logger;
@@ -324,12 +297,8 @@ void Manager::Inject(engine::di::Container& container) {
 }
 
 void Manager::Awake() {
-    if (instance && instance != this) {
-        engine::Debug::LogError("There is more than one Http.Manager");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself, "There is more than one Http.Manager"))
         return;
-    }
-    instance = this;
     m_battleServer = gameObject()->GetComponent<Http::BattleServer>();
     if (!m_battleServer)
         m_battleServer = gameObject()->AddComponent<Http::BattleServer>();
@@ -340,15 +309,11 @@ Http::BattleServer* Manager::BattleServer() {
 }
 
 void Manager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void Manager::ResetForTests() {
-    // The live object belongs to its scene and outlives the reset.
-    Manager* live = instance;
     engine::Live<State>() = State{};
-    instance = live;
     refreshAnalyticsUser = nullptr;
     platformGameServiceUserId = nullptr;
     socialAuthParams = nullptr;

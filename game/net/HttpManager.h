@@ -15,6 +15,7 @@
 #include "engine/di/Container.h"
 #include "engine/object/Script.h"
 #include "game/core/debug/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/fwd.h"
 #include "game/net/HttpServer.h"
@@ -32,7 +33,16 @@ using ResultCallback = engine::Delegate<void(bool, Response&)>;
 class Manager : public engine::Script, public engine::di::Injectable {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        std::string sessionToken;
+        int requestNum = 0;
+        WorldRegion region = WorldRegion::Europe;
+        std::string protocol;
+        std::string server;
+        std::string photonPostfix;
+        std::string authenticationKey;
+        std::map<WorldRegion, std::string> regionAddresses;
+    };
     static constexpr const char* signatureHeader = "X-SIGNATURE";
     // Where the signing key comes from unless the program names a key file.
     static constexpr const char* authKeyVariable = "DEEPREIGN_AUTH_KEY";
@@ -154,15 +164,15 @@ private:
     // Sends the request with one callback told which way it went.
     static void StartWithResult(std::shared_ptr<Request> request, ResultCallback result);
 
-    static const engine::LiveField<State, Manager*> instance;
-    static const engine::LiveField<State, std::string> sessionToken;
-    static const engine::LiveField<State, int> requestNum;
-    static const engine::LiveField<State, WorldRegion> region;
-    static const engine::LiveField<State, std::string> protocol;
-    static const engine::LiveField<State, std::string> server;
-    static const engine::LiveField<State, std::string> photonPostfix;
-    static const engine::LiveField<State, std::string> authenticationKey;
-    static const engine::LiveField<State, std::map<WorldRegion, std::string>> regionAddresses;
+    static constexpr core::InstanceSlot<Manager> instance{};
+    static constexpr auto sessionToken = engine::LiveField{&State::sessionToken};
+    static constexpr auto requestNum = engine::LiveField{&State::requestNum};
+    static constexpr auto region = engine::LiveField{&State::region};
+    static constexpr auto protocol = engine::LiveField{&State::protocol};
+    static constexpr auto server = engine::LiveField{&State::server};
+    static constexpr auto photonPostfix = engine::LiveField{&State::photonPostfix};
+    static constexpr auto authenticationKey = engine::LiveField{&State::authenticationKey};
+    static constexpr auto regionAddresses = engine::LiveField{&State::regionAddresses};
 
     const HV::ILogger* m_logger = nullptr;
     engine::Ref<Http::BattleServer> m_battleServer;

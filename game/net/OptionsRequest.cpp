@@ -178,16 +178,6 @@ engine::Routine TimerTicks() {
 
 }  // namespace
 
-struct OptionsRequest::State {
-    MessageBox::Answer userAnswer = MessageBox::Answer::Uncertain;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<OptionsRequest::State>();
-}  // namespace
-
-decltype(OptionsRequest::userAnswer) OptionsRequest::userAnswer{&OptionsRequest::State::userAnswer};
-
 void OptionsRequest::ReceiveServerData() {
     if (Manager* manager = Manager::Instance())
         manager->StartCoroutine(Run());

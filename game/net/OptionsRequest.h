@@ -18,7 +18,9 @@ namespace Http {
 class OptionsRequest {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        MessageBox::Answer userAnswer = MessageBox::Answer::Uncertain;
+    };
     // Seconds an attempt may take before the player is asked whether to retry.
     static constexpr float attemptSeconds = 10;
     // A busy server (503 with "Retry-After" and no message of its own) is asked again after the wait it
@@ -43,7 +45,7 @@ public:
     static void ResetForTests();
 
 private:
-    static const engine::LiveField<State, MessageBox::Answer> userAnswer;
+    static constexpr auto userAnswer = engine::LiveField{&State::userAnswer};
 };
 
 }  // namespace Http

@@ -14,13 +14,7 @@ ENGINE_REGISTER_COMPONENT(Http::ThreadedJsonDecoder, "Http.ThreadedJsonDecoder")
 
 namespace Http {
 
-struct ThreadedJsonDecoder::State {
-    ThreadedJsonDecoder* m_instance = nullptr;
-};
-
 namespace {
-
-const bool stateRegistered = engine::RegisterClientState<ThreadedJsonDecoder::State>();
 
 // The worker writes the fields and then `done`; the main thread reads them only after seeing `done`.
 // Destroying a job waits for its worker, so a decoder destroyed mid-parse leaves no thread behind. The
@@ -50,9 +44,6 @@ struct Job {
 
 }  // namespace
 
-decltype(ThreadedJsonDecoder::m_instance) ThreadedJsonDecoder::m_instance{
-    &ThreadedJsonDecoder::State::m_instance};
-
 ThreadedJsonDecoder* ThreadedJsonDecoder::Instance() {
     if (!m_instance)
         engine::GameObject::Create("ThreadedJsonDecoder")->AddComponent<ThreadedJsonDecoder>();
@@ -75,12 +66,11 @@ engine::Routine ThreadedJsonDecoder::Run(std::string json, Callback callback) {
 
 void ThreadedJsonDecoder::Awake() {
     engine::Object::DontDestroyOnLoad(gameObject());
-    m_instance = this;
+    m_instance.Take(this);
 }
 
 void ThreadedJsonDecoder::OnDestroy() {
-    if (m_instance == this)
-        m_instance = nullptr;
+    m_instance.Release(this);
 }
 
 }  // namespace Http

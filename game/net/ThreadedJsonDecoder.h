@@ -8,6 +8,7 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 namespace Http {
 
@@ -15,7 +16,6 @@ namespace Http {
 // scene loads.
 class ThreadedJsonDecoder : public engine::Script {
 public:
-    struct State;
     // `data` is null and `error` the parser's message when the text does not parse.
     using Callback = std::function<void(const core::JsonNode* data, const std::optional<std::string>& error)>;
 
@@ -29,7 +29,7 @@ public:
     void OnDestroy() override;
 
 private:
-    static const engine::LiveField<State, ThreadedJsonDecoder*> m_instance;
+    static constexpr core::InstanceSlot<ThreadedJsonDecoder> m_instance{};
     static engine::Routine Run(std::string json, Callback callback);
 };
 

@@ -15,8 +15,6 @@ struct AppsFlyerImpl::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<AppsFlyerImpl::State>();
-
 AppsFlyerImpl::State& S() {
     return engine::Live<AppsFlyerImpl::State>();
 }

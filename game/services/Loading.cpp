@@ -25,6 +25,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UICamera.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
@@ -46,7 +47,6 @@ ENGINE_REGISTER_COMPONENT(Loading, "Loading");
 using AssetBundles::AssetBundleManager;
 
 struct Loading::State {
-    Loading* instance = nullptr;
     bool m_isAssetsManagerLoaded = false;
     bool IsBundlesLoaded = false;
     std::string m_loadScene;
@@ -56,7 +56,7 @@ struct Loading::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<Loading::State>();
+constexpr core::InstanceSlot<Loading> instance{};
 
 Loading::State& S() {
     return engine::Live<Loading::State>();
@@ -107,7 +107,7 @@ std::string Report(const std::string& prefix, const std::vector<std::string>& en
 }  // namespace
 
 Loading* Loading::Instance() {
-    return S().instance;
+    return instance;
 }
 
 engine::ui::UICamera* Loading::GuiCamera() const {
@@ -188,7 +188,7 @@ void Loading::Inject(engine::di::Container& container) {
 }
 
 void Loading::Awake() {
-    S().instance = this;
+    instance.Take(this);
     guiCamera = GetComponent<engine::ui::UICamera>();
     tk2dGuiCamera = guiCamera;
 }
@@ -198,8 +198,7 @@ void Loading::Start() {
 }
 
 void Loading::OnDestroy() {
-    if (S().instance == this)
-        S().instance = nullptr;
+    instance.Release(this);
 }
 
 void Loading::Fields(engine::FieldVisitor& f) {

@@ -7,15 +7,6 @@
 
 ENGINE_REGISTER_COMPONENT(MusicBox, "MusicBox");
 
-struct MusicBox::State {
-    MusicBox* instance = nullptr;
-};
-
-decltype(MusicBox::instance) MusicBox::instance{&MusicBox::State::instance};
-namespace {
-const bool stateRegistered = engine::RegisterClientState<MusicBox::State>();
-}
-
 void MusicBox::Awake() {
     if (instance && instance != this) {
         engine::Debug::LogError("[MusicBox] There is already a music box; '" + gameObject()->name() +
@@ -23,11 +14,10 @@ void MusicBox::Awake() {
         Destroy(gameObject());
         return;
     }
-    instance = this;
+    instance.Take(this);
     DontDestroyOnLoad(gameObject());
 }
 
 void MusicBox::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
@@ -30,17 +31,16 @@ ENGINE_REGISTER_COMPONENT(PushwooshRequestManager, "PushwooshRequestManager");
 
 namespace {
 
+constexpr core::InstanceSlot<PushNotifications> instance{};
+constexpr core::InstanceSlot<PushwooshRequestManager> requestManager{};
+
 struct State {
-    PushNotifications* instance = nullptr;
-    PushwooshRequestManager* requestManager = nullptr;
     int32_t moduleUpgradeRemain = -1;
     int32_t dailyBonusRemain = -1;
     engine::Ref<AndroidPusher> localPusher;
     bool isPushWooshInitialized = false;
     bool isScheduled = false;
 };
-
-const bool stateRegistered = engine::RegisterClientState<State>();
 
 State& S() {
     return engine::Live<State>();
@@ -69,11 +69,11 @@ std::shared_ptr<engine::web::WebRequest> JsonRequest(const PushwooshRequestManag
 }  // namespace
 
 PushNotifications* PushNotifications::Instance() {
-    return S().instance;
+    return instance;
 }
 
 PushwooshRequestManager* PushNotifications::PwRequestManager() {
-    return S().instance ? S().instance->pwRequestManager.get() : nullptr;
+    return instance ? instance->pwRequestManager.get() : nullptr;
 }
 
 int32_t PushNotifications::ModuleUpgradeRemain() {
@@ -101,8 +101,7 @@ void PushNotifications::Fields(engine::FieldVisitor& f) {
 }
 
 void PushNotifications::Awake() {
-    if (!S().instance)
-        S().instance = this;
+    instance.Take(this, core::SecondInstance::Yields);
 }
 
 void PushNotifications::Start() {
@@ -114,8 +113,7 @@ void PushNotifications::OnDestroy() {
         engine::MakeDelegate(this, &PushNotifications::OnPushwooshInitialized));
     engine::sdk::PushClient::OnFailedToRegister().Remove(
         engine::MakeDelegate(this, &PushNotifications::OnFailedToRegisteredForPushNotifications));
-    if (S().instance == this)
-        S().instance = nullptr;
+    instance.Release(this);
 }
 
 void PushNotifications::PushwooshInit() {
@@ -242,7 +240,7 @@ void AndroidPusher::RemovingOldNotifications() {
 }
 
 PushwooshRequestManager* PushwooshRequestManager::Instance() {
-    return S().requestManager;
+    return requestManager;
 }
 
 void PushwooshRequestManager::Fields(engine::FieldVisitor& f) {
@@ -250,12 +248,11 @@ void PushwooshRequestManager::Fields(engine::FieldVisitor& f) {
 }
 
 void PushwooshRequestManager::Awake() {
-    S().requestManager = this;
+    requestManager.Take(this);
 }
 
 void PushwooshRequestManager::OnDestroy() {
-    if (S().requestManager == this)
-        S().requestManager = nullptr;
+    requestManager.Release(this);
 }
 
 std::string PushwooshRequestManager::SetTagsBody(const std::string& hwid) {

@@ -8,15 +8,7 @@
 
 ENGINE_REGISTER_COMPONENT(GUIController, "GUIController");
 
-struct GUIController::State {
-    GUIController* instance = nullptr;
-    std::optional<std::unordered_map<std::string, std::vector<ClickHandler>>> buttonClicks;
-    std::optional<std::unordered_map<std::string, std::vector<ClickHandlerUIItem>>> buttonClicksUIItem;
-    float halfScreenWidth = 0;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<GUIController::State>();
 
 // A copy, so that a handler may add or remove handlers of its own name.
 template <class Handlers, class... Args>
@@ -43,19 +35,9 @@ void Listen(std::optional<Handlers>& map, const std::string& name, Handler handl
 
 }  // namespace
 
-decltype(GUIController::instance) GUIController::instance{&GUIController::State::instance};
-decltype(GUIController::buttonClicks) GUIController::buttonClicks{&GUIController::State::buttonClicks};
-decltype(GUIController::buttonClicksUIItem) GUIController::buttonClicksUIItem{
-    &GUIController::State::buttonClicksUIItem};
-decltype(GUIController::halfScreenWidth) GUIController::halfScreenWidth{
-    &GUIController::State::halfScreenWidth};
-
 void GUIController::Awake() {
-    if (instance) {
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself))
         return;
-    }
-    instance = this;
     buttonClicks.live().emplace().reserve(10);
     buttonClicksUIItem.live().emplace().reserve(10);
 }
@@ -72,7 +54,7 @@ void GUIController::Start() {
 void GUIController::OnDestroy() {
     if (instance != this)
         return;
-    instance = nullptr;
+    instance.Reset();
     buttonClicks.live().reset();
     buttonClicksUIItem.live().reset();
 }

@@ -16,6 +16,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/HelpTools.h"
 
 // A scroll area as ScrollPanel moves it: a value from 0 (start) to 1 (end).
@@ -29,8 +30,6 @@ concept ScrollableArea = requires(Area& area, float value) {
 // the interface by path that say which part is missing.
 class GUIController : public engine::Script {
 public:
-    struct State;
-
     using ClickHandler = engine::Delegate<void(const std::string& name)>;
     using ClickHandlerUIItem = engine::Delegate<void(const std::string& name, engine::ui::Button* item)>;
 
@@ -65,6 +64,12 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    struct State {
+        std::optional<std::unordered_map<std::string, std::vector<ClickHandler>>> buttonClicks;
+        std::optional<std::unordered_map<std::string, std::vector<ClickHandlerUIItem>>> buttonClicksUIItem;
+        float halfScreenWidth = 0;
+    };
+
 private:
     // The object at the path, or null with the not-found line when `verbose`.
     static engine::GameObject* FindReferent(engine::Transform* parent, const std::string& path, bool verbose);
@@ -75,10 +80,10 @@ private:
         return entry ? entry->name : typeid(T).name();
     }
 
-    static const engine::LiveField<State, GUIController*> instance;
-    static const engine::LiveField<State, std::optional<std::unordered_map<std::string, std::vector<ClickHandler>>>> buttonClicks;
-    static const engine::LiveField<State, std::optional<std::unordered_map<std::string, std::vector<ClickHandlerUIItem>>>> buttonClicksUIItem;
-    static const engine::LiveField<State, float> halfScreenWidth;
+    static constexpr core::InstanceSlot<GUIController> instance{};
+    static constexpr auto buttonClicks = engine::LiveField{&State::buttonClicks};
+    static constexpr auto buttonClicksUIItem = engine::LiveField{&State::buttonClicksUIItem};
+    static constexpr auto halfScreenWidth = engine::LiveField{&State::halfScreenWidth};
 };
 
 template <ScrollableArea Area>

@@ -21,27 +21,6 @@
 
 ENGINE_REGISTER_COMPONENT(GUIPager, "GUIPager");
 
-struct GUIPager::State {
-    GUIPager* instance = nullptr;
-    std::vector<HistoryPage> pagesHistory;
-    std::deque<QueueablePage> pagesQueue;
-    std::deque<std::function<void()>> actionsQueue;
-    std::set<std::string> disabledDynamicPages;
-    engine::Event<std::string, std::string> onPageChange;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<GUIPager::State>();
-}  // namespace
-
-decltype(GUIPager::instance) GUIPager::instance{&GUIPager::State::instance};
-decltype(GUIPager::pagesHistory) GUIPager::pagesHistory{&GUIPager::State::pagesHistory};
-decltype(GUIPager::pagesQueue) GUIPager::pagesQueue{&GUIPager::State::pagesQueue};
-decltype(GUIPager::actionsQueue) GUIPager::actionsQueue{&GUIPager::State::actionsQueue};
-decltype(GUIPager::disabledDynamicPages) GUIPager::disabledDynamicPages{
-    &GUIPager::State::disabledDynamicPages};
-decltype(GUIPager::onPageChange) GUIPager::onPageChange{&GUIPager::State::onPageChange};
-
 void GUIPager::Page::Fields(engine::FieldVisitor& f) {
     f("name", name);
     f("hangarPage", hangarPage);
@@ -103,11 +82,12 @@ GUIPager::Page* GUIPager::FindPage(const std::string& pageName) {
 }
 
 void GUIPager::Awake() {
-    if (pages.empty() || (instance && instance != this)) {
+    if (pages.empty()) {
         gameObject()->SetActive(false);
         return;
     }
-    instance = this;
+    if (!instance.Take(this, core::SecondInstance::Deactivates))
+        return;
     for (Page& page : pages) {
         if (!page.prefab || !page.parentForInstantiating || disabledDynamicPages->contains(page.name))
             continue;
@@ -152,7 +132,7 @@ void GUIPager::OnDestroy() {
         engine::MakeDelegate(this, &GUIPager::OnReadyToStartWindowsQueue));
     activePage = nullptr;
     pages.clear();
-    instance = nullptr;
+    instance.Reset();
 }
 
 void GUIPager::OnReadyToStartWindowsQueue(EventInfo_SimpleEvent&) {

@@ -16,6 +16,7 @@
 #include "engine/routine/fwd.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/collections/ParamDict.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/ui/fwd.h"
 
@@ -44,8 +45,6 @@ struct PageOptions {
 // actions that wait until the player is back on the main menu with no message box open.
 class GUIPager : public engine::Script {
 public:
-    struct State;
-
     class Page {
     public:
         std::string name;
@@ -128,6 +127,14 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+    struct State {
+        std::vector<HistoryPage> pagesHistory;
+        std::deque<QueueablePage> pagesQueue;
+        std::deque<std::function<void()>> actionsQueue;
+        std::set<std::string> disabledDynamicPages;
+        engine::Event<std::string, std::string> onPageChange;
+    };
+
 private:
     engine::Routine SwitchTo(std::string pageName, bool addToHistory, int32_t voiceEventId,
                              std::optional<ParamDict> windowData);
@@ -142,10 +149,10 @@ private:
     std::string prevPageName;
     bool processingQueues = false;
 
-    static const engine::LiveField<State, GUIPager*> instance;
-    static const engine::LiveField<State, std::vector<HistoryPage>> pagesHistory;
-    static const engine::LiveField<State, std::deque<QueueablePage>> pagesQueue;
-    static const engine::LiveField<State, std::deque<std::function<void()>>> actionsQueue;
-    static const engine::LiveField<State, std::set<std::string>> disabledDynamicPages;
-    static const engine::LiveField<State, engine::Event<std::string, std::string>> onPageChange;
+    static constexpr core::InstanceSlot<GUIPager> instance{};
+    static constexpr auto pagesHistory = engine::LiveField{&State::pagesHistory};
+    static constexpr auto pagesQueue = engine::LiveField{&State::pagesQueue};
+    static constexpr auto actionsQueue = engine::LiveField{&State::actionsQueue};
+    static constexpr auto disabledDynamicPages = engine::LiveField{&State::disabledDynamicPages};
+    static constexpr auto onPageChange = engine::LiveField{&State::onPageChange};
 };

@@ -21,32 +21,6 @@
 
 ENGINE_REGISTER_COMPONENT(Localizer, "Localizer");
 
-struct Localizer::State {
-    std::string resourcesFolder = "DeepReign";
-    std::shared_ptr<Dictionary> locDictionary;
-    std::vector<engine::Ref<LabelLocalizationAgent>> agents;
-    std::vector<engine::Ref<LocalizationFontAgent>> fontAgents;
-    std::string loadedFontData;
-    const engine::ui::FontData* currentFontData = nullptr;
-    Localizer* instance = nullptr;
-    bool loaded = false;
-    std::uint64_t loadGeneration = 0;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<Localizer::State>();
-}  // namespace
-
-decltype(Localizer::resourcesFolder) Localizer::resourcesFolder{&Localizer::State::resourcesFolder};
-decltype(Localizer::locDictionary) Localizer::locDictionary{&Localizer::State::locDictionary};
-decltype(Localizer::agents) Localizer::agents{&Localizer::State::agents};
-decltype(Localizer::fontAgents) Localizer::fontAgents{&Localizer::State::fontAgents};
-decltype(Localizer::loadedFontData) Localizer::loadedFontData{&Localizer::State::loadedFontData};
-decltype(Localizer::currentFontData) Localizer::currentFontData{&Localizer::State::currentFontData};
-decltype(Localizer::instance) Localizer::instance{&Localizer::State::instance};
-decltype(Localizer::loaded) Localizer::loaded{&Localizer::State::loaded};
-decltype(Localizer::loadGeneration) Localizer::loadGeneration{&Localizer::State::loadGeneration};
-
 using Language = Localizer::LocalizationLanguage;
 
 namespace {
@@ -354,10 +328,7 @@ void Localizer::InformFontAgents() {
 }
 
 void Localizer::ResetForTests() {
-    // The live object belongs to its scene and outlives the reset.
-    Localizer* live = instance;
     engine::Live<State>() = State{};
-    instance = live;
     serverUrl = nullptr;
     isBundlesLoaded = nullptr;
     deviceLanguageCode = nullptr;
@@ -365,19 +336,15 @@ void Localizer::ResetForTests() {
 }
 
 void Localizer::Awake() {
-    if (instance && instance != this) {
-        engine::Debug::LogError("There is more than one Localizer on the scene");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "There is more than one Localizer on the scene"))
         return;
-    }
     agents->clear();
     agents->reserve(100);
     fontAgents->reserve(100);
-    instance = this;
     SetLanguage(GetDefaultLanguage());
 }
 
 void Localizer::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }

@@ -14,6 +14,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/Hook.h"
 #include "game/ui/fwd.h"
@@ -26,8 +27,6 @@ struct FontData;
 // labels in step with both. One localiser lives for the whole run.
 class Localizer : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
     enum class LocalizationLanguage : int32_t {
         Undefined = 0,
         Russian = 1,
@@ -56,8 +55,21 @@ public:
     static inline core::Hook<bool()> isBundlesLoaded{"Localizer::isBundlesLoaded"};
     static inline core::Hook<std::string()> deviceLanguageCode{"Localizer::deviceLanguageCode"};
     static inline core::Hook<bool()> isRussianSocialNetwork{"Localizer::isRussianSocialNetwork"};
+
+    // This client's share of the statics below.
+    struct State {
+        std::string resourcesFolder = "DeepReign";
+        std::shared_ptr<Dictionary> locDictionary;
+        std::vector<engine::Ref<LabelLocalizationAgent>> agents;
+        std::vector<engine::Ref<LocalizationFontAgent>> fontAgents;
+        std::string loadedFontData;
+        const engine::ui::FontData* currentFontData = nullptr;
+        bool loaded = false;
+        std::uint64_t loadGeneration = 0;
+    };
+
     // The title's resources folder, which holds the shared font.
-    static const engine::LiveField<State, std::string> resourcesFolder;
+    static constexpr auto resourcesFolder = engine::LiveField{&State::resourcesFolder};
 
     static LocalizationLanguage Language();
     // Switches the language: the font at once, the texts when their load ends. Undefined means the
@@ -125,15 +137,15 @@ private:
 
     LocalizationLanguage language = LocalizationLanguage::Undefined;
 
-    static const engine::LiveField<State, std::shared_ptr<Dictionary>> locDictionary;
-    static const engine::LiveField<State, std::vector<engine::Ref<LabelLocalizationAgent>>> agents;
-    static const engine::LiveField<State, std::vector<engine::Ref<LocalizationFontAgent>>> fontAgents;
-    static const engine::LiveField<State, std::string> loadedFontData;
-    static const engine::LiveField<State, Localizer*> instance;
-    static const engine::LiveField<State, const engine::ui::FontData*> currentFontData;
-    static const engine::LiveField<State, bool> loaded;
+    static constexpr auto locDictionary = engine::LiveField{&State::locDictionary};
+    static constexpr auto agents = engine::LiveField{&State::agents};
+    static constexpr auto fontAgents = engine::LiveField{&State::fontAgents};
+    static constexpr auto loadedFontData = engine::LiveField{&State::loadedFontData};
+    static constexpr core::InstanceSlot<Localizer> instance{};
+    static constexpr auto currentFontData = engine::LiveField{&State::currentFontData};
+    static constexpr auto loaded = engine::LiveField{&State::loaded};
     // Counts dictionary loads; only the newest may publish.
-    static const engine::LiveField<State, std::uint64_t> loadGeneration;
+    static constexpr auto loadGeneration = engine::LiveField{&State::loadGeneration};
 };
 
 constexpr auto EnumNameTable(Localizer::LocalizationLanguage) {

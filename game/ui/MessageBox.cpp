@@ -74,21 +74,6 @@ void Guarded(F&& call) {
 
 }  // namespace
 
-struct MessageBox::State {
-    bool duplicateToConsole = false;
-    Answer automaticAnswer = Answer::Uncertain;
-    MessageBox* instance = nullptr;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<MessageBox::State>();
-}  // namespace
-
-decltype(MessageBox::duplicateToConsole) MessageBox::duplicateToConsole{
-    &MessageBox::State::duplicateToConsole};
-decltype(MessageBox::automaticAnswer) MessageBox::automaticAnswer{&MessageBox::State::automaticAnswer};
-decltype(MessageBox::instance) MessageBox::instance{&MessageBox::State::instance};
-
 void MessageBox::Show(Data data) {
     if (!instance) {
         engine::Debug::LogError("Can't show MessageBox! Instance = NULL, _data = Exists");
@@ -197,7 +182,7 @@ engine::GameObject* MessageBox::Shown() const {
 }
 
 void MessageBox::Awake() {
-    instance = this;
+    instance.Take(this);
     SetActive(false);
     engine::ui::UICamera* camera = splashCamera ? splashCamera() : nullptr;
     if (camera) {
@@ -240,8 +225,7 @@ void MessageBox::Update() {
 }
 
 void MessageBox::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void MessageBox::Fields(engine::FieldVisitor& f) {

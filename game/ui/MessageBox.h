@@ -8,6 +8,7 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 
 namespace engine {
@@ -21,8 +22,6 @@ class UICamera;
 // The one modal message window: questions and notices wait in a queue and are shown one at a time.
 class MessageBox : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
     enum class Type : int32_t { Question = 0, Info = 1, Hard = 2, Critical = 3 };
     enum class Answer : int32_t { Uncertain = 0, No = 1, Yes = 2 };
 
@@ -51,12 +50,18 @@ public:
     // The exit code of the application when a Critical message is acknowledged.
     static constexpr int CRITICAL_EXIT_CODE = 1;
 
+    // This client's share of the statics below.
+    struct State {
+        bool duplicateToConsole = false;
+        Answer automaticAnswer = Answer::Uncertain;
+    };
+
     // Also write each message to the log as "Message Box: " + text.
-    static const engine::LiveField<State, bool> duplicateToConsole;
+    static constexpr auto duplicateToConsole = engine::LiveField{&State::duplicateToConsole};
     // Uncertain leaves the messages to the player; Yes or No has the box press, one frame after a message is
     // shown, that answer of a Question and the OK button of an Info or Critical message (runs without a
     // player).
-    static const engine::LiveField<State, Answer> automaticAnswer;
+    static constexpr auto automaticAnswer = engine::LiveField{&State::automaticAnswer};
     // Where the splash screen connects: its interface camera, and hiding it so that it does not cover a
     // message.
     static inline core::Hook<engine::ui::UICamera*()> splashCamera{"MessageBox::splashCamera"};
@@ -107,5 +112,5 @@ private:
     bool answering = false;
     int shownFrame = 0;
 
-    static const engine::LiveField<State, MessageBox*> instance;
+    static constexpr core::InstanceSlot<MessageBox> instance{};
 };

@@ -11,20 +11,13 @@
 
 ENGINE_REGISTER_COMPONENT(PanelBtnsSwitcher, "PanelBtnsSwitcher");
 
-struct PanelBtnsSwitcher::State {
-    PanelBtnsSwitcher* instance = nullptr;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<PanelBtnsSwitcher::State>();
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get())
         o->SetActive(on);
 }
 }  // namespace
-
-decltype(PanelBtnsSwitcher::instance) PanelBtnsSwitcher::instance{&PanelBtnsSwitcher::State::instance};
 
 void PanelBtnsSwitcher::Fields(engine::FieldVisitor& f) {
     f("mainMenuWrapper", mainMenuWrapper);
@@ -34,12 +27,11 @@ void PanelBtnsSwitcher::Fields(engine::FieldVisitor& f) {
 }
 
 void PanelBtnsSwitcher::Awake() {
-    instance = this;
+    instance.Take(this);
 }
 
 void PanelBtnsSwitcher::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void PanelBtnsSwitcher::Start() {

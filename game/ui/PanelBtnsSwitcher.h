@@ -8,15 +8,13 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/ui/UpDownButtons.h"
 
 // Enables, disables and unmasks the hangar's buttons and fields by name.
 class PanelBtnsSwitcher : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     // Where the leaderboard connects: the press of its panel's arrow button switched with the others.
     static inline core::Hook<void(bool on)> setScoresArrowActive{"PanelBtnsSwitcher::setScoresArrowActive"};
 
@@ -44,5 +42,5 @@ private:
     std::vector<std::pair<std::string, engine::Ref<UIButton>>> hangarBtnsDict;
     std::vector<std::pair<std::string, engine::Ref<UIField>>> hangarFieldsDict;
 
-    static const engine::LiveField<State, PanelBtnsSwitcher*> instance;
+    static constexpr core::InstanceSlot<PanelBtnsSwitcher> instance{};
 };

@@ -22,23 +22,7 @@
 
 ENGINE_REGISTER_COMPONENT(Settings, "Settings");
 
-struct Settings::State {
-    Settings* instance = nullptr;
-    float soundVolume = 0.0f;
-    float musicvolume = 0.0f;
-    int32_t graphicsLevel = 0;
-    std::vector<Localizer::LocalizationLanguage> languagesList;
-    int32_t languageIndex = 0;
-    engine::Ref<engine::GameObject> levelObject;
-    bool isCalibrating = false;
-    std::shared_ptr<MaterialsTask> changingObjectMaterialTask;
-    std::shared_ptr<CancellationSource> cts;
-    std::string playerName;
-    engine::Vector3 initialAcceleration;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<Settings::State>();
 
 constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
 constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
@@ -47,20 +31,6 @@ constexpr int LANGUAGES_CAPACITY = 20;
 // The ARM Windows-store player keeps the materials it was built with.
 constexpr auto NO_MATERIAL_SWITCH_PLATFORM = engine::RuntimePlatform::WSAPlayerARM;
 }  // namespace
-
-decltype(Settings::instance) Settings::instance{&Settings::State::instance};
-decltype(Settings::soundVolume) Settings::soundVolume{&Settings::State::soundVolume};
-decltype(Settings::musicvolume) Settings::musicvolume{&Settings::State::musicvolume};
-decltype(Settings::graphicsLevel) Settings::graphicsLevel{&Settings::State::graphicsLevel};
-decltype(Settings::languagesList) Settings::languagesList{&Settings::State::languagesList};
-decltype(Settings::languageIndex) Settings::languageIndex{&Settings::State::languageIndex};
-decltype(Settings::levelObject) Settings::levelObject{&Settings::State::levelObject};
-decltype(Settings::isCalibrating) Settings::isCalibrating{&Settings::State::isCalibrating};
-decltype(Settings::changingObjectMaterialTask) Settings::changingObjectMaterialTask{
-    &Settings::State::changingObjectMaterialTask};
-decltype(Settings::cts) Settings::cts{&Settings::State::cts};
-decltype(Settings::playerName) Settings::playerName{&Settings::State::playerName};
-decltype(Settings::initialAcceleration) Settings::initialAcceleration{&Settings::State::initialAcceleration};
 
 std::shared_ptr<Settings::MaterialsTask> Settings::MaterialsTask::Finished() {
     auto task = std::make_shared<MaterialsTask>();

@@ -16,6 +16,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
@@ -29,9 +30,6 @@ class PriceRenderer;
 // changes the nickname.
 class Settings : public HangarPage {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     // The page's tabs, by index in its tab group.
     enum class Tab : int32_t { Main = 0, Configuration = 1, Notifications = 2, Graphics = 3, Hyroscope = 4 };
     // What a nickname change tells the analytics.
@@ -131,7 +129,22 @@ public:
     static int32_t LanguageIndex() { return languageIndex; }
     static engine::GameObject* LevelObject();
 
-    static const engine::LiveField<State, bool> isCalibrating;
+    // This client's share of the statics below.
+    struct State {
+        float soundVolume = 0.0f;
+        float musicvolume = 0.0f;
+        int32_t graphicsLevel = 0;
+        std::vector<Localizer::LocalizationLanguage> languagesList;
+        int32_t languageIndex = 0;
+        engine::Ref<engine::GameObject> levelObject;
+        bool isCalibrating = false;
+        std::shared_ptr<MaterialsTask> changingObjectMaterialTask;
+        std::shared_ptr<CancellationSource> cts;
+        std::string playerName;
+        engine::Vector3 initialAcceleration;
+    };
+
+    static constexpr auto isCalibrating = engine::LiveField{&State::isCalibrating};
 
     // The hangar's settings button: unavailable while the page is shown.
     engine::Ref<ActivatedUpDownButton> btnSettings;
@@ -226,17 +239,17 @@ private:
     bool serverDataSubscribed = false;
     bool sendingLanguageChange = false;
 
-    static const engine::LiveField<State, Settings*> instance;
-    static const engine::LiveField<State, float> soundVolume;
-    static const engine::LiveField<State, float> musicvolume;
-    static const engine::LiveField<State, int32_t> graphicsLevel;
-    static const engine::LiveField<State, std::vector<Localizer::LocalizationLanguage>> languagesList;
-    static const engine::LiveField<State, int32_t> languageIndex;
-    static const engine::LiveField<State, engine::Ref<engine::GameObject>> levelObject;
-    static const engine::LiveField<State, std::shared_ptr<MaterialsTask>> changingObjectMaterialTask;
-    static const engine::LiveField<State, std::shared_ptr<CancellationSource>> cts;
-    static const engine::LiveField<State, std::string> playerName;
-    static const engine::LiveField<State, engine::Vector3> initialAcceleration;
+    static constexpr core::InstanceSlot<Settings> instance{};
+    static constexpr auto soundVolume = engine::LiveField{&State::soundVolume};
+    static constexpr auto musicvolume = engine::LiveField{&State::musicvolume};
+    static constexpr auto graphicsLevel = engine::LiveField{&State::graphicsLevel};
+    static constexpr auto languagesList = engine::LiveField{&State::languagesList};
+    static constexpr auto languageIndex = engine::LiveField{&State::languageIndex};
+    static constexpr auto levelObject = engine::LiveField{&State::levelObject};
+    static constexpr auto changingObjectMaterialTask = engine::LiveField{&State::changingObjectMaterialTask};
+    static constexpr auto cts = engine::LiveField{&State::cts};
+    static constexpr auto playerName = engine::LiveField{&State::playerName};
+    static constexpr auto initialAcceleration = engine::LiveField{&State::initialAcceleration};
 };
 
 constexpr auto EnumNameTable(Settings::Tab) {

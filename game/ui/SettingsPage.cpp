@@ -112,7 +112,7 @@ void Settings::Fields(engine::FieldVisitor& f) {
 
 void Settings::Create() {
     HangarPage::Create();
-    instance = this;
+    instance.Take(this);
     if (engine::ui::ToggleButtonGroup* group = tabs.get())
         group->onChange().Add(engine::MakeDelegate(this, &Settings::OnTabChanged));
     if (engine::GameObject* next = btnLanguageNext.get())
@@ -161,8 +161,7 @@ void Settings::Destroy() {
         if (engine::ui::ScrollBar* sound = soundVolumeScrollbar.get())
             sound->scrolled().Remove(engine::MakeDelegate(this, &Settings::OnSoundVolumeScroll));
     }
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
     HangarPage::Destroy();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
@@ -36,11 +37,11 @@ struct AssetBundleManager::State {
     // References given back while the bundle was still loading, taken once its load is done.
     std::map<std::string, int> pendingReleases;
     std::vector<Awaiting> awaiting;
-    engine::Ref<AssetBundleManager> instance;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<AssetBundleManager::State>();
+
+constexpr core::InstanceSlot<AssetBundleManager> instance{};
 AssetBundleManager::State& S() {
     return engine::Live<AssetBundleManager::State>();
 }
@@ -485,7 +486,7 @@ void AssetBundleManager::RunAwaits() {
 }
 
 AssetBundleManager* AssetBundleManager::Instance() {
-    return S().instance.get();
+    return instance.get();
 }
 
 void AssetBundleManager::BindLoadLevelOperationFactory(engine::di::Container& container) {
@@ -511,14 +512,10 @@ void AssetBundleManager::Inject(engine::di::Container& container) {
 }
 
 void AssetBundleManager::Awake() {
-    auto& s = S();
-    if (s.instance && s.instance.get() != this) {
-        engine::Debug::LogError("[AssetBundleManager] There is already an instance; the one on '" +
-                                gameObject()->name() + "' is destroyed.");
-        engine::Object::Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "[AssetBundleManager] There is already an instance; the one on '" +
+                           gameObject()->name() + "' is destroyed."))
         return;
-    }
-    s.instance = this;
 }
 
 void AssetBundleManager::Update() {
@@ -539,8 +536,8 @@ void AssetBundleManager::Update() {
 }
 
 void AssetBundleManager::OnDestroy() {
-    if (S().instance.get() == this)
-        S().instance.Reset();
+    if (instance.get() == this)
+        instance.Reset();
 }
 
 std::string Utility::GetPlatformName() {

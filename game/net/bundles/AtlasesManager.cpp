@@ -12,20 +12,15 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/SpriteCollection.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/Entity.h"
 
 ENGINE_REGISTER_COMPONENT(AtlasesManager, "AtlasesManager");
 
-struct AtlasesManager::State {
-    AtlasesManager* instance = nullptr;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<AtlasesManager::State>();
-
-const engine::LiveField<AtlasesManager::State, AtlasesManager*> instance{&AtlasesManager::State::instance};
+constexpr core::InstanceSlot<AtlasesManager> instance{};
 
 constexpr std::string_view CloneSuffix = "(Clone)";
 
@@ -142,11 +137,8 @@ void AtlasesManager::LoadAllLocationsAtlases() {
 }
 
 void AtlasesManager::Awake() {
-    if (instance && instance != this) {
-        Destroy(gameObject());
+    if (!instance.Take(this, core::SecondInstance::DestroysItsObject))
         return;
-    }
-    instance = this;
     DontDestroyOnLoad(gameObject());
     std::string name = gameObject()->name();
     if (name.ends_with(CloneSuffix))
@@ -159,7 +151,7 @@ void AtlasesManager::Awake() {
 void AtlasesManager::OnDestroy() {
     if (instance != this)
         return;
-    instance = nullptr;
+    instance.Reset();
     for (Atlas& atlas : atlasesList)
         atlas.UnloadTexture();
     engine::SceneManager::sceneLoaded().Remove(engine::MakeDelegate(this, &AtlasesManager::OnSceneLoaded));

@@ -46,8 +46,6 @@ constexpr auto EnumNameTable(GameLocation) {
 // textures in memory only while a scene of one of its locations is loaded.
 class AtlasesManager : public engine::Script {
 public:
-    struct State;
-
     struct Atlas {
         AtlasId id = AtlasId::Bank;
         std::vector<GameLocation> locations;

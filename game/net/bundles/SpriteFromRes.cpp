@@ -20,10 +20,7 @@ struct SpriteFromRes::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<SpriteFromRes::State>();
-
-const engine::LiveField<SpriteFromRes::State, engine::Ref<engine::Texture2D>> whiteSquare{
-    &SpriteFromRes::State::whiteSquare};
+constexpr auto whiteSquare = engine::LiveField{&SpriteFromRes::State::whiteSquare};
 
 constexpr Game CharacterTitles = static_cast<Game>(41);
 

@@ -13,16 +13,6 @@
 
 ENGINE_REGISTER_COMPONENT(AdviceManager, "AdviceManager");
 
-struct AdviceManager::State {
-    AdviceManager* instance = nullptr;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<AdviceManager::State>();
-}  // namespace
-
-decltype(AdviceManager::instance) AdviceManager::instance{&AdviceManager::State::instance};
-
 void AdviceManager::Fields(engine::FieldVisitor& f) {
     f("advices", advices);
 }
@@ -41,7 +31,7 @@ std::string AdviceManager::GetRandomAdvice() {
 }
 
 void AdviceManager::Awake() {
-    instance = this;
+    instance.Take(this);
 }
 
 void AdviceManager::Start() {
@@ -50,6 +40,5 @@ void AdviceManager::Start() {
 }
 
 void AdviceManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }

@@ -6,14 +6,12 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 // Picks a random advice of the loading screen from the numbers its template lists. It lives as long as the
 // game data's object, under which it moves on its first frame.
 class AdviceManager : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     std::vector<int32_t> advices;
 
     static AdviceManager* Instance() { return instance; }
@@ -26,5 +24,5 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    static const engine::LiveField<State, AdviceManager*> instance;
+    static constexpr core::InstanceSlot<AdviceManager> instance{};
 };

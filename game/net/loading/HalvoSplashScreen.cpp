@@ -31,14 +31,7 @@
 ENGINE_REGISTER_COMPONENT(HalvoSplashScreen, "HalvoSplashScreen");
 ENGINE_REGISTER_COMPONENT(HalvoSplashScreenBQ, "HalvoSplashScreenBQ");
 
-struct HalvoSplashScreen::State {
-    HalvoSplashScreen* instance = nullptr;
-    int64_t m_budlesFullBytes = 0;
-    int64_t m_budlesDownlodedBytes = 0;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<HalvoSplashScreen::State>();
 
 std::string UpperShortName() {
     std::string name = GameData::InterfaceShortName();
@@ -50,12 +43,6 @@ bool BundlesLoaded() {
     return !Localizer::isBundlesLoaded || Localizer::isBundlesLoaded();
 }
 }  // namespace
-
-decltype(HalvoSplashScreen::instance) HalvoSplashScreen::instance{&HalvoSplashScreen::State::instance};
-decltype(HalvoSplashScreen::m_budlesFullBytes) HalvoSplashScreen::m_budlesFullBytes{
-    &HalvoSplashScreen::State::m_budlesFullBytes};
-decltype(HalvoSplashScreen::m_budlesDownlodedBytes) HalvoSplashScreen::m_budlesDownlodedBytes{
-    &HalvoSplashScreen::State::m_budlesDownlodedBytes};
 
 void HalvoSplashScreen::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);
@@ -177,11 +164,8 @@ void HalvoSplashScreen::SetLabelsVisibility(bool en) {
 }
 
 void HalvoSplashScreen::Awake() {
-    if (instance && instance != this) {
-        Destroy(gameObject());
+    if (!instance.Take(this, core::SecondInstance::DestroysItsObject))
         return;
-    }
-    instance = this;
     DontDestroyOnLoad(gameObject());
     transform()->SetLocalPosition(engine::Vector3());
     std::string name = gameObject()->name();
@@ -208,8 +192,7 @@ void HalvoSplashScreen::Awake() {
 }
 
 void HalvoSplashScreen::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void HalvoSplashScreen::Update() {

@@ -12,6 +12,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/ui/fwd.h"
 
 // The full-screen overlay of start-up, scene changes and server waits: a picture, a caption and an advice, a
@@ -20,7 +21,10 @@
 class HalvoSplashScreen : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        int64_t m_budlesFullBytes = 0;
+        int64_t m_budlesDownlodedBytes = 0;
+    };
 
     static constexpr double BYTES_IN_MB = 1048576.0;
     static constexpr const char* RESOURCES_PATH = "Other";
@@ -80,9 +84,9 @@ private:
     std::string m_progressString;
     bool localizedProgressString = false;
 
-    static const engine::LiveField<State, HalvoSplashScreen*> instance;
-    static const engine::LiveField<State, int64_t> m_budlesFullBytes;
-    static const engine::LiveField<State, int64_t> m_budlesDownlodedBytes;
+    static constexpr core::InstanceSlot<HalvoSplashScreen> instance{};
+    static constexpr auto m_budlesFullBytes = engine::LiveField{&State::m_budlesFullBytes};
+    static constexpr auto m_budlesDownlodedBytes = engine::LiveField{&State::m_budlesDownlodedBytes};
 };
 
 // The BeastQuarrel splash: a clipped sprite fills with the downloaded share.

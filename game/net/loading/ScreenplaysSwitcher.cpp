@@ -11,19 +11,6 @@
 
 ENGINE_REGISTER_COMPONENT(ScreenplaysSwitcher, "ScreenplaysSwitcher");
 
-struct ScreenplaysSwitcher::State {
-    ScreenplaysSwitcher* instance = nullptr;
-    bool slideshowTitle = GameData::IsGame(Game::SkyLancer);
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<ScreenplaysSwitcher::State>();
-}  // namespace
-
-decltype(ScreenplaysSwitcher::instance) ScreenplaysSwitcher::instance{&ScreenplaysSwitcher::State::instance};
-decltype(ScreenplaysSwitcher::slideshowTitle) ScreenplaysSwitcher::slideshowTitle{
-    &ScreenplaysSwitcher::State::slideshowTitle};
-
 void ScreenplaysSwitcher::Fields(engine::FieldVisitor& f) {
     f("Screenplays", Screenplays);
     f("isLoop", isLoop);
@@ -33,17 +20,15 @@ void ScreenplaysSwitcher::Fields(engine::FieldVisitor& f) {
 }
 
 void ScreenplaysSwitcher::Awake() {
-    if (instance && instance != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
+    // One without a title never holds the slot, but still goes when another does.
     if (slideshowTitle)
-        instance = this;
+        instance.Take(this, core::SecondInstance::DestroysItsObject);
+    else if (instance)
+        engine::Object::Destroy(gameObject());
 }
 
 void ScreenplaysSwitcher::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void ScreenplaysSwitcher::Start() {

@@ -8,6 +8,8 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
+#include "game/data/GameData.h"
 #include "game/net/loading/Screenplay.h"
 
 class ScreenplaysAudio;
@@ -17,7 +19,9 @@ class ScreenplaysAudio;
 class ScreenplaysSwitcher : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        bool slideshowTitle = GameData::IsGame(Game::SkyLancer);
+    };
 
     std::vector<Screenplay> Screenplays;
     bool isLoop = false;
@@ -26,7 +30,7 @@ public:
     engine::Ref<engine::AudioMixerGroup> audioMixerGroup;
 
     // Whether the build's title shows the slideshow; only SkyLancer does.
-    static const engine::LiveField<State, bool> slideshowTitle;
+    static constexpr auto slideshowTitle = engine::LiveField{&State::slideshowTitle};
 
     static ScreenplaysSwitcher* Instance() { return instance; }
 
@@ -58,5 +62,5 @@ private:
     int32_t indexCurrentSp = -1;
     engine::Ref<engine::GameObject> screenplaysAudioGO;
 
-    static const engine::LiveField<State, ScreenplaysSwitcher*> instance;
+    static constexpr core::InstanceSlot<ScreenplaysSwitcher> instance{};
 };

@@ -34,12 +34,7 @@ ENGINE_REGISTER_COMPONENT(Halvo::Loading::ServerChooser, "Halvo.Loading.ServerCh
 
 namespace Halvo::Loading {
 
-struct ServerChooser::State {
-    std::optional<Http::Server> currentServer;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<ServerChooser::State>();
 
 constexpr int WEB_PLATFORM_PRIORITY = 1;
 constexpr int RESOLUTION_PRIORITY = 3;
@@ -47,8 +42,6 @@ constexpr const char* NO_SERVER = "No any server available for connecting!";
 // Only to learn the service's regions: no rooms are used under this version.
 constexpr const char* REGIONS_VERSION = "-1";
 }  // namespace
-
-decltype(ServerChooser::currentServer) ServerChooser::currentServer{&ServerChooser::State::currentServer};
 
 void ServerChooser::Fields(engine::FieldVisitor& f) {
     f("wrapper", wrapper);

@@ -29,7 +29,9 @@ class ChooseServerButton;
 class ServerChooser : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        std::optional<Http::Server> currentServer;
+    };
     static constexpr const char* PREFS_KEY = "CurrentServer";
     // Where an old install kept the device id, before it was kept per region.
     static constexpr const char* LEGACY_DEVICE_KEY = "GUID";
@@ -71,7 +73,7 @@ private:
     engine::Routine PingRegions();
     void MarkRecommended();
 
-    static const engine::LiveField<State, std::optional<Http::Server>> currentServer;
+    static constexpr auto currentServer = engine::LiveField{&State::currentServer};
 
     bool subscribed = false;
     bool isWebPlatformDefined = false;

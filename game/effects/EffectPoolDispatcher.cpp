@@ -11,21 +11,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/effects/EffectMover.h"
 
 ENGINE_REGISTER_COMPONENT(EffectPoolDispatcher, "EffectPoolDispatcher");
 
-struct EffectPoolDispatcher::State {
-    engine::Ref<EffectPoolDispatcher> singleton;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<EffectPoolDispatcher::State>();
-EffectPoolDispatcher::State& state() {
-    return engine::Live<EffectPoolDispatcher::State>();
-}
+constexpr core::InstanceSlot<EffectPoolDispatcher> instance{};
 
 bool IsOver(const engine::GameObject& copy) {
     if (!copy.activeSelf())
@@ -39,23 +33,22 @@ bool IsOver(const engine::GameObject& copy) {
 }  // namespace
 
 void EffectPoolDispatcher::Awake() {
-    if (state().singleton && state().singleton.get() != this) {
+    if (instance.Refuses(this, core::SecondInstance::Yields)) {
         engine::Debug::Log("There are more than one EffectPoolDispatcher on the scene");
         SetEnabled(false);
         return;
     }
-    state().singleton = this;
+    instance.Take(this);
 }
 
 void EffectPoolDispatcher::OnDestroy() {
     // A second dispatcher that never served leaves the serving one in place.
-    if (state().singleton.get() == this)
-        state().singleton = nullptr;
+    instance.Release(this);
     effectPoolsDict.clear();
 }
 
 engine::Transform* EffectPoolDispatcher::GetEffectsParent() {
-    EffectPoolDispatcher* dispatcher = state().singleton.get();
+    EffectPoolDispatcher* dispatcher = instance.get();
     return dispatcher != nullptr ? dispatcher->transform() : nullptr;
 }
 
@@ -80,7 +73,7 @@ engine::GameObject* EffectPoolDispatcher::Show(const Original* effect, engine::V
                                                engine::Transform* moverTarget, bool keepRotationOfTarget) {
     if (effect == nullptr)
         return nullptr;
-    EffectPoolDispatcher* dispatcher = state().singleton.get();
+    EffectPoolDispatcher* dispatcher = instance.get();
     if (dispatcher == nullptr) {
         engine::Debug::LogError("Effect " + effect->name() + " was not showing, EffectPool don't ready yet");
         return nullptr;

@@ -15,9 +15,6 @@
 // scene that shows pooled effects holds one; a second one serves nothing.
 class EffectPoolDispatcher : public engine::Script {
 public:
-    // This client's dispatcher.
-    struct State;
-
     static constexpr int MAX_POOL_SIZE = 50;
 
     // A copy of the template at the pose, active and with its particle systems playing: a copy whose

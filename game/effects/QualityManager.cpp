@@ -10,13 +10,7 @@
 
 ENGINE_REGISTER_COMPONENT(QualityManager, "QualityManager");
 
-struct QualityManager::State {
-    QualityManager* instance = nullptr;
-    int32_t currentQualityLevel = 0;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<QualityManager::State>();
 
 constexpr int32_t FIRST_RICH_LEVEL = 2;
 
@@ -38,23 +32,15 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-decltype(QualityManager::instance) QualityManager::instance{&QualityManager::State::instance};
-decltype(QualityManager::currentQualityLevel) QualityManager::currentQualityLevel{
-    &QualityManager::State::currentQualityLevel};
-
 void QualityManager::Awake() {
-    if (instance) {
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself))
         return;
-    }
-    instance = this;
     currentQualityLevel = engine::QualitySettings::GetQualityLevel();
     DontDestroyOnLoad(gameObject());
 }
 
 void QualityManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 std::string_view QualityManager::QualitySuffix() {

@@ -8,6 +8,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/ui/Settings.h"
 
 // The player's graphics setting; its value is also the engine's quality level index.
@@ -36,7 +37,9 @@ enum class MaterialQualityLevel : int32_t { mobile_default = 0, mobile_max = 1, 
 class QualityManager : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        int32_t currentQualityLevel = 0;
+    };
 
     using CancellationSource = Settings::CancellationSource;
     using MaterialsTask = Settings::MaterialsTask;
@@ -72,6 +75,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static const engine::LiveField<State, QualityManager*> instance;
-    static const engine::LiveField<State, int32_t> currentQualityLevel;
+    static constexpr core::InstanceSlot<QualityManager> instance{};
+    static constexpr auto currentQualityLevel = engine::LiveField{&State::currentQualityLevel};
 };

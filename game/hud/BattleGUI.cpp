@@ -12,6 +12,7 @@
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -24,14 +25,14 @@
 ENGINE_REGISTER_COMPONENT(BattleGUI, "BattleGUI");
 
 struct BattleGUI::State {
-    BattleGUI* instance = nullptr;
     bool isInitialized = false;
     // What the table reads as while no root exists.
     FireButtonTable noFireButtons;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BattleGUI::State>();
+
+constexpr core::InstanceSlot<BattleGUI> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* HUD_CAMERA = "HudCamera";
@@ -55,7 +56,7 @@ void ShowSplash(bool show) {
 }  // namespace
 
 BattleGUI* BattleGUI::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 bool BattleGUI::IsInitialized() {
@@ -72,7 +73,7 @@ bool BattleGUI::IsWindowOnScreen() {
 
 void BattleGUI::Awake() {
     Live().isInitialized = false;
-    Live().instance = this;
+    instance.Take(this);
     MiscTools::SetObjectsActivity(objectsToActivateOnAwake, true);
     MiscTools::SetObjectsActivity(objectsToDeactivateOnAwake, false);
     if (engine::Transform* hudCamera = transform()->Find(HUD_CAMERA))
@@ -108,8 +109,7 @@ void BattleGUI::Start() {
 
 void BattleGUI::OnDestroy() {
     Subscribe(false);
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
 }
 
 void BattleGUI::Subscribe(bool on) {

@@ -6,18 +6,19 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/SpriteUtilities.h"
 
 ENGINE_REGISTER_COMPONENT(GUIControlSpriteGroups, "GUIControlSpriteGroups");
 
 struct GUIControlSpriteGroups::State {
-    GUIControlSpriteGroups* instance = nullptr;
     std::vector<Sprites*> everything;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<GUIControlSpriteGroups::State>();
+
+constexpr core::InstanceSlot<GUIControlSpriteGroups> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 
@@ -27,14 +28,14 @@ GUIControlSpriteGroups::State& Live() {
 
 template <class List>
 List* Of(List GUIControlSpriteGroups::*list) {
-    GUIControlSpriteGroups* groups = Live().instance;
+    GUIControlSpriteGroups* groups = instance;
     return groups ? &(groups->*list) : nullptr;
 }
 
 }  // namespace
 
 GUIControlSpriteGroups* GUIControlSpriteGroups::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 auto GUIControlSpriteGroups::MoveJoystickSprites() -> Sprites* {
@@ -104,7 +105,7 @@ void GUIControlSpriteGroups::SetAlphaSpriteGroups(const Sprites* sprites, float 
 }
 
 void GUIControlSpriteGroups::Awake() {
-    Live().instance = this;
+    instance.Take(this);
     Live().everything = {
         &moveJoystickSprites,  &upDownJoystickSprites, &primaryFireBtnSprites, &secondaryFireBntSprites,
         &throttleLevelSprites, &gunSightCircleSprites, &zoomSprites,           &superWeaponSprites};
@@ -118,8 +119,8 @@ void GUIControlSpriteGroups::Start() {
 
 void GUIControlSpriteGroups::OnDestroy() {
     // The lists die with the component, so the group list cannot outlive it.
-    if (Live().instance == this) {
-        Live().instance = nullptr;
+    if (instance == this) {
+        instance.Reset();
         Live().everything.clear();
     }
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &GUIControlSpriteGroups::OnMainTankAppeared>(this);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/ClientState.h"
-#include "engine/base/Delegate.h"
 #include "engine/base/Debug.h"
+#include "engine/base/Delegate.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,6 +14,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/CoroutineHelper.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -21,17 +22,13 @@
 ENGINE_REGISTER_COMPONENT(Module_Alarm, "Module_Alarm");
 ENGINE_REGISTER_COMPONENT(Module_AlarmButtons, "Module_AlarmButtons");
 
-struct Module_Alarm::State {
-    Module_Alarm* instance = nullptr;
-};
-
 struct Module_AlarmButtons::State {
     engine::Event<bool> playAlarmSound;
 };
 
 namespace {
-const bool alarmRegistered = engine::RegisterClientState<Module_Alarm::State>();
-const bool buttonsRegistered = engine::RegisterClientState<Module_AlarmButtons::State>();
+
+constexpr core::InstanceSlot<Module_Alarm> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 // How often a silent alarm looks again for a delay.
@@ -45,7 +42,7 @@ void ShowAlarm(BattleConsumableButton* button, bool show) {
 }  // namespace
 
 Module_Alarm* Module_Alarm::Instance() {
-    return engine::Live<State>().instance;
+    return instance;
 }
 
 void Module_Alarm::Add(engine::Transform& source, engine::Transform& target) {
@@ -121,12 +118,11 @@ engine::Routine Module_Alarm::CustomLoop() {
 }
 
 void Module_Alarm::Awake() {
-    engine::Live<State>().instance = this;
+    instance.Take(this);
 }
 
 void Module_Alarm::OnDestroy() {
-    if (engine::Live<State>().instance == this)
-        engine::Live<State>().instance = nullptr;
+    instance.Release(this);
 }
 
 void Module_Alarm::Fields(engine::FieldVisitor& f) {

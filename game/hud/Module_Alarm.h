@@ -20,8 +20,6 @@ class EventInfo_SimpleEvent;
 // faster it beeps.
 class Module_Alarm : public engine::Script {
 public:
-    struct State;
-
     float defaultDistance = 2000;
     Halvo::Range::Range defaultRange{0.5F, 1.5F};
 

@@ -13,6 +13,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
@@ -20,20 +21,12 @@
 
 ENGINE_REGISTER_COMPONENT(Notifier, "Notifier");
 
-struct Notifier::State {
-    Notifier* instance = nullptr;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<Notifier::State>();
+constexpr core::InstanceSlot<Notifier> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float OUT_OF_MAP_INTERVAL = 2;
-
-Notifier::State& Live() {
-    return engine::Live<Notifier::State>();
-}
 
 const Notifier::BonusData* Entry(const std::map<std::string, Notifier::BonusData>& table,
                                  const std::string& name) {
@@ -79,11 +72,11 @@ void Notifier::Fields(engine::FieldVisitor& f) {
 }
 
 Notifier* Notifier::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 void Notifier::Awake() {
-    Live().instance = this;
+    instance.Take(this);
     for (const BonusData& data : bonusesData)
         bonusesDataDic.insert_or_assign(data.name, data);
     SetBonusVisible(false);
@@ -91,8 +84,7 @@ void Notifier::Awake() {
 }
 
 void Notifier::OnDestroy() {
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
     Subscribe(false);
 }
 

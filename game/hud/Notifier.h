@@ -38,7 +38,6 @@ struct BonusNotify {
 // and the pulsing warning of a flying vehicle that leaves the map.
 class Notifier : public engine::Script {
 public:
-    struct State;
     using BonusData = NotifierBonusData;
 
     static constexpr float SHOWING_SECONDS = 2;

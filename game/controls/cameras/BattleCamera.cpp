@@ -23,7 +23,6 @@ struct BattleCamera::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BattleCamera::State>();
 BattleCamera*& instance() {
     return engine::Live<BattleCamera::State>().instance;
 }

@@ -8,18 +8,6 @@
 
 ENGINE_REGISTER_COMPONENT(InputWrapper, "InputWrapper");
 
-struct InputWrapper::State {
-    InputWrapper* instance = nullptr;
-};
-
-namespace {
-
-const bool stateRegistered = engine::RegisterClientState<InputWrapper::State>();
-
-}  // namespace
-
-decltype(InputWrapper::instance) InputWrapper::instance{&InputWrapper::State::instance};
-
 void InputWrapper::ButtonInteraction::RegisterInteraction() {
     const float now = engine::Time::time();
     if (now - lastInteractedTime <= MULTIPLE_CLICK_RATE)
@@ -49,15 +37,11 @@ InputWrapper::ButtonInteraction& InputWrapper::GetInteraction(std::string_view b
 }
 
 void InputWrapper::Awake() {
-    if (instance) {
-        engine::Debug::LogError("InputWrapper: a second instance destroys itself");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "InputWrapper: a second instance destroys itself"))
         return;
-    }
-    instance = this;
 }
 
 void InputWrapper::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }

@@ -7,13 +7,12 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 // Counts runs of presses of an action: a press within MULTIPLE_CLICK_RATE of the one before continues the
 // run (a double or a triple press), a later one starts a new run.
 class InputWrapper : public engine::Script {
 public:
-    struct State;
-
     static constexpr float MULTIPLE_CLICK_RATE = 0.25F;
 
     class ButtonInteraction {
@@ -44,5 +43,5 @@ public:
     std::map<std::string, ButtonInteraction, std::less<>> buttonInteractions;
 
 private:
-    static const engine::LiveField<State, InputWrapper*> instance;
+    static constexpr core::InstanceSlot<InputWrapper> instance{};
 };

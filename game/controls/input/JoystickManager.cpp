@@ -12,19 +12,17 @@
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ProfileInfo.h"
 
 ENGINE_REGISTER_COMPONENT(JoystickManager, "JoystickManager");
 
 namespace {
 
+constexpr core::InstanceSlot<JoystickManager> instance{};
+
 constexpr int EVENT_PRIORITY = 3;
 constexpr int32_t GYROSCOPE_CONTROL = 1;
-
-struct ManagerState {
-    JoystickManager* instance = nullptr;
-};
-const bool stateRegistered = engine::RegisterClientState<ManagerState>();
 
 }  // namespace
 
@@ -50,17 +48,13 @@ IDeadZone* IDeadZone::ProviderOf(const EventInfo_U& info, bool& on) {
 }
 
 JoystickManager* JoystickManager::Instance() {
-    return engine::Live<ManagerState>().instance;
+    return instance;
 }
 
 void JoystickManager::Awake() {
-    ManagerState& state = engine::Live<ManagerState>();
-    if (state.instance && state.instance != this) {
-        engine::Debug::LogError("JoystickManager: a second instance destroys itself.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "JoystickManager: a second instance destroys itself."))
         return;
-    }
-    state.instance = this;
     Dispatcher::Subscribe<EventId::DeadZoneObjectStateChanged,
                           &JoystickManager::OnDeadZoneObjectStateChanged>(this, EVENT_PRIORITY);
 }
@@ -75,9 +69,7 @@ void JoystickManager::Start() {
 void JoystickManager::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::DeadZoneObjectStateChanged,
                             &JoystickManager::OnDeadZoneObjectStateChanged>(this);
-    ManagerState& state = engine::Live<ManagerState>();
-    if (state.instance == this)
-        state.instance = nullptr;
+    instance.Release(this);
 }
 
 void JoystickManager::OnDeadZoneObjectStateChanged(EventInfo_U& info) {

@@ -9,33 +9,27 @@
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/ui/UpDownButtons.h"
 
 ENGINE_REGISTER_COMPONENT(ZoomButton, "ZoomButton");
 
 namespace {
 
-constexpr int EVENT_PRIORITY = 3;
+constexpr core::InstanceSlot<ZoomButton> instance{};
 
-struct ZoomButtonState {
-    ZoomButton* instance = nullptr;
-};
-const bool stateRegistered = engine::RegisterClientState<ZoomButtonState>();
+constexpr int EVENT_PRIORITY = 3;
 
 }  // namespace
 
 ZoomButton* ZoomButton::Instance() {
-    return engine::Live<ZoomButtonState>().instance;
+    return instance;
 }
 
 void ZoomButton::Awake() {
-    ZoomButtonState& state = engine::Live<ZoomButtonState>();
-    if (state.instance && state.instance != this) {
-        engine::Debug::LogError("ZoomButton: a second instance destroys itself.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "ZoomButton: a second instance destroys itself."))
         return;
-    }
-    state.instance = this;
     Dispatcher::Subscribe<EventId::ZoomStateChanged, &ZoomButton::OnZoomStateChanged>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::TankKilled, &ZoomButton::OnTankKilled>(this, EVENT_PRIORITY);
     if (engine::ui::UIItem* item = sprZoom.get())
@@ -47,10 +41,9 @@ void ZoomButton::Start() {
 }
 
 void ZoomButton::OnDestroy() {
-    ZoomButtonState& state = engine::Live<ZoomButtonState>();
-    if (state.instance != this)
+    if (instance != this)
         return;
-    state.instance = nullptr;
+    instance.Reset();
     Dispatcher::Unsubscribe<EventId::ZoomStateChanged, &ZoomButton::OnZoomStateChanged>(this);
     Dispatcher::Unsubscribe<EventId::TankKilled, &ZoomButton::OnTankKilled>(this);
     if (engine::ui::UIItem* item = sprZoom.get())

@@ -11,17 +11,15 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(IECell, "IECell");
 ENGINE_REGISTER_COMPONENT(IEPanel, "IEPanel");
 
-struct IEPanel::State {
-    IEPanel* instance = nullptr;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<IEPanel::State>();
+
+constexpr core::InstanceSlot<IEPanel> instance{};
 
 constexpr const char* FRAMED_SUFFIX = "_square";
 
@@ -101,16 +99,15 @@ void IECell::Fields(engine::FieldVisitor& f) {
 }
 
 IEPanel* IEPanel::Instance() {
-    return engine::Live<State>().instance;
+    return instance;
 }
 
 void IEPanel::Awake() {
-    engine::Live<State>().instance = this;
+    instance.Take(this);
 }
 
 void IEPanel::OnDestroy() {
-    if (engine::Live<State>().instance == this)
-        engine::Live<State>().instance = nullptr;
+    instance.Release(this);
 }
 
 IECell* IEPanel::AddCell(int32_t uiId, const std::string& iconName) {

@@ -53,8 +53,6 @@ private:
 // The row of effect and item cells on the battle HUD; passive, its callers add, time and remove cells.
 class IEPanel : public engine::Script {
 public:
-    struct State;
-
     engine::Ref<engine::GameObject> ieCellPrefab;
     float cellWidth = 100;
     engine::Ref<engine::Transform> cellsWrapper;

@@ -14,6 +14,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
@@ -25,16 +26,10 @@ ENGINE_REGISTER_COMPONENT(IndicatorGear, "IndicatorGear");
 ENGINE_REGISTER_COMPONENT(SwitchGear, "SwitchGear");
 ENGINE_REGISTER_COMPONENT(SwitchGearPC, "SwitchGearPC");
 
-struct SwitchGear::State {
-    SwitchGear* instance = nullptr;
-};
-struct SwitchGearPC::State {
-    SwitchGearPC* instance = nullptr;
-};
-
 namespace {
-const bool gearRegistered = engine::RegisterClientState<SwitchGear::State>();
-const bool gearPcRegistered = engine::RegisterClientState<SwitchGearPC::State>();
+
+constexpr core::InstanceSlot<SwitchGear> gearInstance{};
+constexpr core::InstanceSlot<SwitchGearPC> gearPcInstance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* ADD_TO_GROUP = "AddToGuiControl";
@@ -105,13 +100,13 @@ void IndicatorGear::Fields(engine::FieldVisitor& f) {
 }
 
 SwitchGear* SwitchGear::Instance() {
-    return engine::Live<State>().instance;
+    return gearInstance;
 }
 
 void SwitchGear::Awake() {
     if (!BattleGUI::IsTargetPlatformForShowingJoysticks())
         return;
-    engine::Live<State>().instance = this;
+    gearInstance.Take(this);
     subscribed = true;
     Dispatcher::Subscribe<EventId::GearSwitched, &SwitchGear::OnGearSwitched>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::BattleGUIIntialized, &SwitchGear::OnBattleGUIIntialized>(this,
@@ -119,8 +114,7 @@ void SwitchGear::Awake() {
 }
 
 void SwitchGear::OnDestroy() {
-    if (engine::Live<State>().instance == this)
-        engine::Live<State>().instance = nullptr;
+    gearInstance.Release(this);
     if (!subscribed)
         return;
     Dispatcher::Unsubscribe<EventId::GearSwitched, &SwitchGear::OnGearSwitched>(this);
@@ -219,7 +213,7 @@ void SwitchGearPC::GearPC::Fields(engine::FieldVisitor& f) {
 }
 
 SwitchGearPC* SwitchGearPC::Instance() {
-    return engine::Live<State>().instance;
+    return gearPcInstance;
 }
 
 void SwitchGearPC::Awake() {
@@ -227,14 +221,13 @@ void SwitchGearPC::Awake() {
         gameObject()->SetActive(false);
         return;
     }
-    engine::Live<State>().instance = this;
+    gearPcInstance.Take(this);
     subscribed = true;
     Dispatcher::Subscribe<EventId::GearSwitched, &SwitchGearPC::OnGearSwitched>(this, EVENT_PRIORITY);
 }
 
 void SwitchGearPC::OnDestroy() {
-    if (engine::Live<State>().instance == this)
-        engine::Live<State>().instance = nullptr;
+    gearPcInstance.Release(this);
     if (subscribed)
         Dispatcher::Unsubscribe<EventId::GearSwitched, &SwitchGearPC::OnGearSwitched>(this);
 }

@@ -38,8 +38,6 @@ private:
 // The touch layout's gear display: a column of marks built for the ship's gear range.
 class SwitchGear : public engine::Script {
 public:
-    struct State;
-
     engine::Ref<engine::GameObject> prefabIndicatorGear;
     engine::Ref<engine::Transform> parentPositive;
     engine::Ref<engine::Transform> parentNegative;
@@ -79,7 +77,6 @@ private:
 // The keyboard-and-mouse layout's gear display: a pointer moved along a fixed scale.
 class SwitchGearPC : public engine::Script {
 public:
-    struct State;
     struct GearPC {
         engine::Ref<engine::Transform> transform;
         int gear = 0;

@@ -27,7 +27,6 @@ struct EnemyPointers::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<EnemyPointers::State>();
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* SELECTION = "SelectEnemies";

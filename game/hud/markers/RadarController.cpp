@@ -20,6 +20,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/GameData.h"
 #include "game/hud/HudPeers.h"
 #include "game/hud/markers/MarkMap.h"
@@ -29,13 +30,13 @@ ENGINE_REGISTER_COMPONENT(RadarPoint, "RadarPoint");
 ENGINE_REGISTER_COMPONENT(RadarController, "RadarController");
 
 struct RadarController::State {
-    RadarController* instance = nullptr;
     float displayRatio = 1;
     float maxPointDistance = 0;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<RadarController::State>();
+
+constexpr core::InstanceSlot<RadarController> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* MAIN_TEXTURE = "_MainTex";
@@ -171,7 +172,7 @@ RadarController::RadarController() = default;
 RadarController::~RadarController() = default;
 
 RadarController* RadarController::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 float RadarController::DisplayRatio() {
@@ -183,7 +184,7 @@ float RadarController::MaxPointDistance() {
 }
 
 float RadarController::MaxVisibleDistance() {
-    const RadarController* radar = Live().instance;
+    const RadarController* radar = instance;
     return radar ? radar->maxVisibleDistance : 0;
 }
 
@@ -196,13 +197,10 @@ RadarPoint* RadarController::GetItem(int playerId) const {
 }
 
 void RadarController::Awake() {
-    if (Live().instance != nullptr && Live().instance != this) {
-        engine::Debug::LogError("There is more than one RadarController on the scene. Disabling.");
-        gameObject()->SetActive(false);
+    if (!instance.Take(this, core::SecondInstance::Deactivates,
+                       "There is more than one RadarController on the scene. Disabling."))
         return;
-    }
     live = true;
-    Live().instance = this;
     Live().maxPointDistance = HalfWidth(sprRadarScreen.get()) - sizeOffset;
     Live().displayRatio = maxVisibleDistance != 0 ? Live().maxPointDistance / maxVisibleDistance : 0;
     Subscribe(true);
@@ -212,8 +210,7 @@ void RadarController::OnDestroy() {
     if (!live)
         return;
     Subscribe(false);
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
     if (engine::GameObject* map = minimapObject.get())
         if (auto* renderer = map->GetComponent<engine::MeshRenderer>(); renderer && minimapMaterial)
             renderer->SetMaterial(nullptr);

@@ -27,6 +27,7 @@
 #include "game/controls/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/IConsumableInfo.h"
@@ -42,7 +43,6 @@ ENGINE_REGISTER_COMPONENT(TankIndicator, "TankIndicator");
 ENGINE_REGISTER_COMPONENT(TankIndicators, "TankIndicators");
 
 struct TankIndicators::State {
-    TankIndicators* instance = nullptr;
     std::map<int, engine::Ref<TankIndicator>> indicators;
     std::vector<engine::Ref<TankIndicator>> preloadedIndicators;
     int goldRushAward = 0;
@@ -52,7 +52,7 @@ struct TankIndicators::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<TankIndicators::State>();
+constexpr core::InstanceSlot<TankIndicators> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float NAME_GAP = 5;
@@ -469,7 +469,7 @@ void TankIndicator::OnDestroy() {
 }
 
 TankIndicators* TankIndicators::Instance() {
-    return state().instance;
+    return instance;
 }
 
 void TankIndicators::Fields(engine::FieldVisitor& f) {
@@ -481,18 +481,18 @@ void TankIndicators::Awake() {
     State& s = state();
     s.indicators.clear();
     s.preloadedIndicators.clear();
-    s.instance = this;
+    instance.Take(this);
     PreloadIndicators();
     Subscribe(true);
 }
 
 void TankIndicators::OnDestroy() {
     State& s = state();
-    if (s.instance == this) {
+    if (instance == this) {
         s.goldRushAward = 0;
         s.goldLeaderId = 0;
         s.indicators.clear();
-        s.instance = nullptr;
+        instance.Reset();
     }
     Subscribe(false);
 }
@@ -543,7 +543,7 @@ size_t TankIndicators::PooledCount() {
 
 TankIndicator* TankIndicators::AddIndicator(VehicleController& vehicle) {
     State& s = state();
-    TankIndicators* manager = s.instance;
+    TankIndicators* manager = instance;
     const TankData* record = vehicle.data.get();
     if (!manager || !record || !manager->tankIndicatorPrefab)
         return nullptr;
@@ -617,7 +617,7 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
 
 void TankIndicators::RemoveIndicator(int playerId) {
     State& s = state();
-    if (!s.instance)
+    if (!instance)
         return;
     const auto found = s.indicators.find(playerId);
     if (found == s.indicators.end())

@@ -15,25 +15,18 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 
 ENGINE_REGISTER_COMPONENT(BattleChatCommandItem, "BattleChatCommandItem");
 ENGINE_REGISTER_COMPONENT(BattleChatCommands, "BattleChatCommands");
 
-struct BattleChatCommands::State {
-    BattleChatCommands* instance = nullptr;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<BattleChatCommands::State>();
+constexpr core::InstanceSlot<BattleChatCommands> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
-
-BattleChatCommands::State& Live() {
-    return engine::Live<BattleChatCommands::State>();
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ void BattleChatCommandItem::Fields(engine::FieldVisitor& f) {
 }
 
 BattleChatCommands* BattleChatCommands::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 bool BattleChatCommands::OnScreen() {
@@ -51,7 +44,7 @@ bool BattleChatCommands::OnScreen() {
 }
 
 void BattleChatCommands::Awake() {
-    Live().instance = this;
+    instance.Take(this);
     InterfaceModuleBase::Awake();
     Subscribe(true);
     BindCommands(true);
@@ -61,8 +54,7 @@ void BattleChatCommands::OnDestroy() {
     InterfaceModuleBase::OnDestroy();
     Subscribe(false);
     BindCommands(false);
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
 }
 
 void BattleChatCommands::BindCommands(bool bind) {

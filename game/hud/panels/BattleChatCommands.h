@@ -19,7 +19,6 @@ public:
 // deathmatch), the sender included, and the panel cannot be opened again for the cool-down.
 class BattleChatCommands : public InterfaceModuleBase {
 public:
-    struct State;
     // The numbers travel in the quick-chat event and select the text; Killing marks the feed's kill lines and
     // is never sent. Named apart from the object's own Id().
     enum class CommandId : int32_t {

@@ -19,6 +19,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/hud/BattleChatPanelItemData.h"
@@ -32,20 +33,12 @@
 ENGINE_REGISTER_COMPONENT(BattleChatPanelItem, "BattleChatPanelItem");
 ENGINE_REGISTER_COMPONENT(BattleChatPanel, "BattleChatPanel");
 
-struct BattleChatPanel::State {
-    BattleChatPanel* instance = nullptr;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<BattleChatPanel::State>();
+constexpr core::InstanceSlot<BattleChatPanel> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* DEFAULT_KILL_ICON = "bonus_kill";
-
-BattleChatPanel::State& Live() {
-    return engine::Live<BattleChatPanel::State>();
-}
 
 using hud::ShipOf;
 
@@ -134,7 +127,7 @@ void BattleChatPanel::Fields(engine::FieldVisitor& f) {
 }
 
 BattleChatPanel* BattleChatPanel::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 bool BattleChatPanel::OnScreen() {
@@ -143,7 +136,7 @@ bool BattleChatPanel::OnScreen() {
 }
 
 void BattleChatPanel::Awake() {
-    Live().instance = this;
+    instance.Take(this);
     InterfaceModuleBase::Awake();
     Subscribe(true);
     if (GameData::IsGame(Game::CinderVale | Game::NovaRidge))
@@ -168,8 +161,7 @@ void BattleChatPanel::Awake() {
 void BattleChatPanel::OnDestroy() {
     InterfaceModuleBase::OnDestroy();
     Subscribe(false);
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
 }
 
 void BattleChatPanel::Subscribe(bool on) {

@@ -52,7 +52,6 @@ private:
 // aside while a window covers the battle and after the battle's end.
 class BattleChatPanel : public InterfaceModuleBase {
 public:
-    struct State;
     using ShellData = BattleChatPanelShellData;
 
     engine::Ref<engine::Transform> itemsParent;

@@ -20,6 +20,7 @@
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -28,13 +29,9 @@
 
 ENGINE_REGISTER_COMPONENT(BattleSettings, "BattleSettings");
 
-struct BattleSettings::State {
-    BattleSettings* instance = nullptr;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<BattleSettings::State>();
+constexpr core::InstanceSlot<BattleSettings> instance{};
 
 using engine::PlayerPrefs;
 using Controls = AdvancedSettingsUserInput;
@@ -44,10 +41,6 @@ constexpr int EVENT_PRIORITY = 3;
 constexpr int MAIN_TANK_PRIORITY = 4;
 constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
 constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
-
-BattleSettings::State& Live() {
-    return engine::Live<BattleSettings::State>();
-}
 
 void ShowObject(engine::GameObject* object, bool shown) {
     if (object)
@@ -67,7 +60,7 @@ bool BeastQuarrels() {
 }  // namespace
 
 BattleSettings* BattleSettings::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 bool BattleSettings::OnScreen() {
@@ -100,12 +93,9 @@ void BattleSettings::Fields(engine::FieldVisitor& f) {
 }
 
 void BattleSettings::Awake() {
-    if (Live().instance && Live().instance != this) {
-        engine::Debug::LogError("BattleSettings: a second window is destroyed");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "BattleSettings: a second window is destroyed"))
         return;
-    }
-    Live().instance = this;
     ShowObject(wrapper.get(), false);
     Subscribe(true);
     BindControls(true);
@@ -145,11 +135,11 @@ void BattleSettings::Awake() {
 }
 
 void BattleSettings::OnDestroy() {
-    if (Live().instance != this)
+    if (instance != this)
         return;
     Subscribe(false);
     BindControls(false);
-    Live().instance = nullptr;
+    instance.Reset();
     if (engine::ui::ScrollBar* distance = camToTankDistanceScrollbar.get(); distance && distanceSubscribed)
         distance->scrolled().Remove(engine::MakeDelegate(this, &BattleSettings::OnCamToTankDistanceChanged));
 }

@@ -12,8 +12,6 @@
 // serves them to the battle's controls and cameras, and stores what it read when it closes.
 class BattleSettings : public engine::Script {
 public:
-    struct State;
-
     static constexpr const char* MUSIC_VOLUME_KEY = "MusicVolume";
     static constexpr const char* SOUND_VOLUME_KEY = "SoundVolume";
     static constexpr const char* CAM_TO_TANK_SCROLL_VALUE_KEY = "CamToTankScrollValue";

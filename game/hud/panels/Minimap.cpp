@@ -27,6 +27,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/DT.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
@@ -40,7 +41,6 @@ ENGINE_REGISTER_COMPONENT(MinimapCornerHighlight, "MinimapCornerHighlight");
 ENGINE_REGISTER_COMPONENT(Minimap, "Minimap");
 
 struct Minimap::State {
-    Minimap* instance = nullptr;
     float scaleKoefX = 1;
     float scaleKoefY = 1;
     // Weak: the corners belong to the map scene, which goes before the next battle's minimap looks.
@@ -49,7 +49,8 @@ struct Minimap::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<Minimap::State>();
+
+constexpr core::InstanceSlot<Minimap> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr float RAD_TO_DEG = 57.29578F;
@@ -170,7 +171,7 @@ void MinimapCornerHighlight::Fields(engine::FieldVisitor& f) {
 }
 
 Minimap* Minimap::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 float Minimap::ScaleKoefX() {
@@ -242,13 +243,12 @@ void Minimap::HideIcon(int playerId, bool removeItem) {
 
 void Minimap::Awake() {
     Subscribe(true);
-    Live().instance = this;
+    instance.Take(this);
 }
 
 void Minimap::OnDestroy() {
     Subscribe(false);
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
 }
 
 void Minimap::Subscribe(bool on) {

@@ -27,6 +27,7 @@
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -42,7 +43,6 @@
 ENGINE_REGISTER_COMPONENT(StatTable, "StatTable");
 
 struct StatTable::State {
-    StatTable* instance = nullptr;
     engine::Event<> onStopRespawnCounter;
     struct Request {
         Statistics statistics;
@@ -53,7 +53,7 @@ struct StatTable::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<StatTable::State>();
+constexpr core::InstanceSlot<StatTable> instance{};
 
 StatTable::State& Live() {
     return engine::Live<StatTable::State>();
@@ -178,7 +178,7 @@ void StatTable::Fields(engine::FieldVisitor& f) {
 }
 
 StatTable* StatTable::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 engine::Event<>& StatTable::OnStopRespawnCounter() {
@@ -218,8 +218,7 @@ bool StatTable::IsFreeSandboxRespawn() {
 }
 
 void StatTable::Awake() {
-    State& s = Live();
-    s.instance = this;
+    instance.Take(this);
     if (!tableBody)
         tableBody = gameObject()->transform()->Find("Body");
     if (!tableBody2)
@@ -236,8 +235,7 @@ void StatTable::Awake() {
 
 void StatTable::OnDestroy() {
     State& s = Live();
-    if (s.instance == this)
-        s.instance = nullptr;
+    instance.Release(this);
     s.onStopRespawnCounter.Clear();
     if (Counter* respawn = counter.get())
         respawn->OnStop.Remove(engine::MakeDelegate(this, &StatTable::StopRespawnCounter));

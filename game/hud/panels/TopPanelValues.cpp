@@ -17,6 +17,7 @@
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -30,7 +31,6 @@
 ENGINE_REGISTER_COMPONENT(TopPanelValues, "TopPanelValues");
 
 struct TopPanelValues::State {
-    TopPanelValues* instance = nullptr;
     engine::Vector3 defNickLocPosition;
     int prevTimeRemaining = 0;
     int minutes = 0;
@@ -40,7 +40,7 @@ struct TopPanelValues::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<TopPanelValues::State>();
+constexpr core::InstanceSlot<TopPanelValues> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr int MAIN_TANK_PRIORITY = 4;
@@ -76,7 +76,7 @@ bool Bq() {
 }  // namespace
 
 TopPanelValues* TopPanelValues::Instance() {
-    return state().instance;
+    return instance;
 }
 
 bool TopPanelValues::CriticalTime() {
@@ -116,7 +116,7 @@ engine::GameObject* TopPanelValues::BtnProlongGame() const {
 void TopPanelValues::Awake() {
     State& s = state();
     SetShown(BtnProlongGame(), false);
-    s.instance = this;
+    instance.Take(this);
     if (engine::ui::Label* clock = timer.get())
         s.normTimerColor = clock->color();
     if (!Bq())
@@ -136,8 +136,7 @@ void TopPanelValues::Awake() {
 }
 
 void TopPanelValues::OnDestroy() {
-    if (state().instance == this)
-        state().instance = nullptr;
+    instance.Release(this);
     BindProlongButton(false);
     using Self = TopPanelValues;
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &Self::OnMainTankAppeared>(this);

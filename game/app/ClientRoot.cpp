@@ -31,7 +31,6 @@ namespace deepreign {
 namespace {
 
 // The root's script, read by the current client's player.
-const bool scriptRegistered = engine::RegisterClientState<PlayerScript>();
 
 }  // namespace
 

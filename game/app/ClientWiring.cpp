@@ -131,7 +131,6 @@ namespace {
 struct ShipInputs {
     InputFacadeControls facade;
 };
-const bool shipInputsRegistered = engine::RegisterClientState<ShipInputs>();
 
 engine::Routine RespawnTimer(std::function<void()> ended) {
     co_yield engine::WaitForSeconds(static_cast<float>(GameData::respawnTime));

@@ -103,7 +103,6 @@ namespace {
 struct PlayerControls {
     ScriptedControls hands;
 };
-const bool controlsRegistered = engine::RegisterClientState<PlayerControls>();
 
 std::string ActiveSceneName() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();

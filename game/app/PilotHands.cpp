@@ -94,7 +94,6 @@ std::optional<Control> ControlOf(std::string_view action) {
 struct ConsumableRowState {
     engine::Ref<Module_ConsumableButtons> row;
 };
-const bool rowStateRegistered = engine::RegisterClientState<ConsumableRowState>();
 
 // What a scene walk would still find: active, and neither it nor a parent on the way out.
 bool Findable(const engine::GameObject& object) {

@@ -20,6 +20,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/net/BattleServer.h"
@@ -34,6 +35,8 @@ namespace Disconnect {
 
 namespace {
 
+constexpr core::InstanceSlot<BattleConnectManager> instance{};
+
 struct Target {
     IPhotonMessageTarget* target = nullptr;
     // Set for an engine object, which may be destroyed while registered.
@@ -43,7 +46,6 @@ struct Target {
 }  // namespace
 
 struct BattleConnectManager::State {
-    BattleConnectManager* instance = nullptr;
     std::optional<std::vector<Target>> targets;
     engine::rooms::RoomClient* targetsClient = nullptr;
     std::vector<engine::ScopedConnection> targetConnections;
@@ -51,7 +53,6 @@ struct BattleConnectManager::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<BattleConnectManager::State>();
 BattleConnectManager::State& S() {
     return engine::Live<BattleConnectManager::State>();
 }
@@ -161,7 +162,7 @@ void ConnectTargets() {
 }  // namespace
 
 BattleConnectManager* BattleConnectManager::Instance() {
-    return S().instance;
+    return instance;
 }
 
 bool BattleConnectManager::IsMasterClient() {
@@ -288,12 +289,9 @@ engine::Routine BattleConnectManager::NormalDisconnect(std::function<void()> aft
 }
 
 void BattleConnectManager::Awake() {
-    if (S().instance && S().instance != this) {
-        engine::Debug::LogError("BattleConnectManager: a second instance destroys itself.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "BattleConnectManager: a second instance destroys itself."))
         return;
-    }
-    S().instance = this;
     respawnAfterReconnect = false;
     firstConnect = true;
     lastRoomName.clear();
@@ -310,9 +308,9 @@ void BattleConnectManager::Awake() {
 
 void BattleConnectManager::OnDestroy() {
     connections.clear();
-    if (S().instance != this)
+    if (instance != this)
         return;
-    S().instance = nullptr;
+    instance.Reset();
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &BattleConnectManager::OnMainTankAppeared>(this);
     Dispatcher::Unsubscribe<EventId::NormalDisconnectNotice, &BattleConnectManager::OnDisconnectRequest>(
         this);

@@ -50,6 +50,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/DT.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
@@ -66,7 +67,6 @@
 ENGINE_REGISTER_COMPONENT(BattleController, "BattleController");
 
 struct BattleController::State {
-    BattleController* instance = nullptr;
     std::optional<VehicleRegistry> allVehicles;
     std::optional<VehicleDataRegistry> vehicleData;
     std::optional<GameStatRegistry> gameStat;
@@ -100,7 +100,8 @@ using engine::rooms::StringTable;
 using engine::rooms::Value;
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BattleController::State>();
+
+constexpr core::InstanceSlot<BattleController> instance{};
 BattleController::State& state() {
     return engine::Live<BattleController::State>();
 }
@@ -261,22 +262,22 @@ const Value* Entry(const StringTable& table, const char* key) {
 }  // namespace
 
 BattleController* BattleController::Instance() {
-    return state().instance;
+    return instance;
 }
 VehicleController* BattleController::MyVehicle() {
-    return state().instance ? state().myVehicle.get() : nullptr;
+    return instance ? state().myVehicle.get() : nullptr;
 }
 int BattleController::MyPlayerId() {
-    return state().instance ? state().myPlayerId : -1;
+    return instance ? state().myPlayerId : -1;
 }
 int BattleController::MyPlayerTeamId() {
-    return state().instance ? state().myPlayerTeamId : 0;
+    return instance ? state().myPlayerTeamId : 0;
 }
 bool BattleController::PlayerInBattle() {
     return state().playerInBattle;
 }
 int BattleController::HitMask() {
-    return state().instance ? state().instance->hitMask : 0;
+    return instance ? instance->hitMask : 0;
 }
 int BattleController::TerrainLayerMask() {
     return state().terrainMask;
@@ -327,12 +328,11 @@ const engine::Template* BattleController::VehicleTemplate(const std::string& pre
 }
 
 void BattleController::Awake() {
-    if (state().instance != nullptr && state().instance != this)
+    if (!instance.Take(this, core::SecondInstance::Yields))
         return;
     isPrimary = true;
     State& s = state();
     isReady = false;
-    s.instance = this;
     battleMode = GameData::Mode();
     hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy", "Friend", "Bot1",
                                           "Bot2", "Bot3", "Bot4", "Bot5", "Bot6", "Bot7", "Bot8", "Bot9",
@@ -1227,7 +1227,7 @@ void BattleController::OnItemTaken(EventInfo_IIII& info) {
 Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
     Http::BattleServer::BattleFacts facts;
     facts.myPlayerId = MyPlayerId();
-    if (const BattleController* controller = state().instance) {
+    if (const BattleController* controller = instance) {
         facts.timeInBattle = controller->timeInBattleUnity;
         facts.timeInBattlePhoton = controller->timeInBattlePhoton;
     }
@@ -1255,11 +1255,11 @@ Http::BattleServer::BattleFacts BattleController::ReportedFacts() {
 }
 
 void BattleController::ExitToHangar(bool normalExit) {
-    if (state().instance == nullptr)
+    if (instance == nullptr)
         return;
     // Leaving a battle that still runs is a flight, whichever way the player leaves (the score table's exit
     // announced it already); the statistics rank the player for it before the end goes to the server.
-    if (normalExit && !state().instance->isBattleFinished && !std::exchange(state().fledReported, true))
+    if (normalExit && !instance->isBattleFinished && !std::exchange(state().fledReported, true))
         Dispatcher::Send<EventId::PlayerFled>();
     BattleRulesLinks::setOtherBattleStats();
     EventInfo_I exploded(MyPlayerId());
@@ -1275,7 +1275,7 @@ void BattleController::ExitToHangar(bool normalExit) {
             reporter->EndBattle(std::string(Disconnect::BattleConnectManager::NORMAL_DISCONNECT_CAUSE));
     }
     auto afterDisconnect = [] {
-        const BattleController* controller = state().instance;
+        const BattleController* controller = instance;
         state().battleAccomplished =
             controller && MyVehicle() && RoomTime() >= controller->battleAccomplishedTime - 0.1;
         GameManager::ReturnToHangar();
@@ -1289,7 +1289,7 @@ void BattleController::ExitToHangar(bool normalExit) {
 }
 
 bool BattleController::IsBattleFinished() {
-    return state().instance == nullptr || state().instance->isBattleFinished;
+    return instance == nullptr || instance->isBattleFinished;
 }
 
 bool BattleController::BattleAccomplished() {
@@ -1378,7 +1378,7 @@ void BattleController::OnTankJoinedBattle(EventInfo_I&) {
 }
 
 void BattleController::EndBattle(EndBattleCause cause) {
-    BattleController* controller = state().instance;
+    BattleController* controller = instance;
     if (controller == nullptr)
         return;
     engine::Debug::Log(
@@ -1467,7 +1467,7 @@ void BattleController::OnDestroy() {
         return;
     engine::Debug::Log("BattleController.OnDestroy. Now MyVehicle is NULL...");
     State& s = state();
-    s.instance = nullptr;
+    instance.Reset();
     s.vehicleData.reset();
     s.allVehicles.reset();
     s.gameStat.reset();

@@ -29,6 +29,7 @@
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -40,17 +41,9 @@ ENGINE_REGISTER_COMPONENT(BotDispatcher, "BotDispatcher");
 core::Hook<engine::Routine()> BotDispatcher::createBot{"BotDispatcher::createBot",
                                                        [] { return CreateBotForCurrentProject(); }};
 
-struct BotDispatcher::State {
-    std::map<BotBehaviours, int> botTypePriorities;
-    std::array<int, 2> reserveForTeams{};
-    BotDispatcher* instance = nullptr;
-};
-
-decltype(BotDispatcher::botTypePriorities) BotDispatcher::botTypePriorities{
-    &BotDispatcher::State::botTypePriorities};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BotDispatcher::State>();
+
+constexpr core::InstanceSlot<BotDispatcher> instance{};
 
 // Team ids come with the peers' records.
 BotDispatcher::State& state() {
@@ -194,7 +187,7 @@ engine::Vector3 MeanOf(const std::vector<engine::Vector3>& points) {
 }  // namespace
 
 BotDispatcher* BotDispatcher::Instance() {
-    return state().instance;
+    return instance;
 }
 
 bool BotDispatcher::IsPlayerBot(int playerId) {
@@ -207,17 +200,14 @@ void BotDispatcher::Awake() {
         engine::Object::Destroy(gameObject());
         return;
     }
-    if (state().instance != nullptr && state().instance != this) {
-        engine::Debug::LogError("[BotDispatcher] A second bot population in the scene; it goes.");
-        engine::Object::Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "[BotDispatcher] A second bot population in the scene; it goes."))
         return;
-    }
-    state().instance = this;
     LoadTankInfo();
 }
 
 void BotDispatcher::Start() {
-    if (state().instance == this)
+    if (instance == this)
         Subscribe(true);
 }
 
@@ -226,8 +216,7 @@ void BotDispatcher::OnDestroy() {
     for (const auto& [id, bot] : botDict)
         if (VehicleController* vehicle = bot.get(); vehicle && vehicle->BotAI())
             BotUnsubscribes(*vehicle->BotAI());
-    if (state().instance == this)
-        state().instance = nullptr;
+    instance.Release(this);
     StopAllCoroutines();
 }
 

@@ -26,7 +26,10 @@ class VehicleController;
 // team and hands out their layers.
 class BotDispatcher : public engine::Script {
 public:
-    struct State;
+    struct State {
+        std::map<BotBehaviours, int> botTypePriorities;
+        std::array<int, 2> reserveForTeams{};
+    };
     using BotBehaviours = ::BotBehaviours;
 
     static constexpr int FIRST_BOT_ID = 900;
@@ -96,7 +99,7 @@ public:
     static int GetCountReserveForTeam(int team);
 
     // The weights of the kinds of the bots the population makes; the room's level sets them.
-    static const engine::LiveField<State, std::map<BotBehaviours, int>> botTypePriorities;
+    static constexpr auto botTypePriorities = engine::LiveField{&State::botTypePriorities};
 
     // Creation, on the master: one bot with the personality rules of the title; a failure releases the
     // reservation and ends normally.

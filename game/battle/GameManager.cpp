@@ -38,6 +38,7 @@
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/Clan.h"
 #include "game/data/CrewInfo.h"
@@ -57,24 +58,9 @@ ENGINE_REGISTER_COMPONENT(GameManager, "GameManager");
 
 namespace Key = Halvo::Constants::PhotonPropertyKey;
 
-struct GameManager::State {
-    GameManager* instance = nullptr;
-    std::string vehiclePrefabName;
-    int32_t mainVehicleId = 0;
-    int32_t vehicleGroup = 0;
-    std::shared_ptr<VehicleUpgrades> vehicleUpgrades;
-    std::map<VehicleInfo::VehicleParameter, float> mainVehicleParameters;
-    int32_t mainVehicleCamouflageId = 0;
-    int32_t mainVehicleDecalId = 0;
-    std::string crewPrefabName;
-    std::shared_ptr<CrewUpgrades> crewUpgrades;
-    // Set once the way back to the hangar has started, so that nothing of the battle is started again.
-    bool returningToHangar = false;
-    engine::ScopedConnection lobbyAfterConnect;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<GameManager::State>();
+
+constexpr core::InstanceSlot<GameManager> instance{};
 GameManager::State& S() {
     return engine::Live<GameManager::State>();
 }
@@ -137,20 +123,6 @@ std::map<int, int> MergedLoadout() {
 
 }  // namespace
 
-decltype(GameManager::vehiclePrefabName) GameManager::vehiclePrefabName{
-    &GameManager::State::vehiclePrefabName};
-decltype(GameManager::mainVehicleId) GameManager::mainVehicleId{&GameManager::State::mainVehicleId};
-decltype(GameManager::vehicleGroup) GameManager::vehicleGroup{&GameManager::State::vehicleGroup};
-decltype(GameManager::vehicleUpgrades) GameManager::vehicleUpgrades{&GameManager::State::vehicleUpgrades};
-decltype(GameManager::mainVehicleParameters) GameManager::mainVehicleParameters{
-    &GameManager::State::mainVehicleParameters};
-decltype(GameManager::mainVehicleCamouflageId) GameManager::mainVehicleCamouflageId{
-    &GameManager::State::mainVehicleCamouflageId};
-decltype(GameManager::mainVehicleDecalId) GameManager::mainVehicleDecalId{
-    &GameManager::State::mainVehicleDecalId};
-decltype(GameManager::crewPrefabName) GameManager::crewPrefabName{&GameManager::State::crewPrefabName};
-decltype(GameManager::crewUpgrades) GameManager::crewUpgrades{&GameManager::State::crewUpgrades};
-
 const std::map<Interface, std::string>& GameManager::photonIds() {
     static const std::map<Interface, std::string> ids = {
         {Interface::CinderVale, "0a0a0a01-b1b1-4c01-9d01-e0e0e0e0e001"},
@@ -171,19 +143,19 @@ const std::map<Interface, std::string>& GameManager::photonIds() {
 }
 
 GameManager* GameManager::Instance() {
-    return S().instance;
+    return instance;
 }
 
 double GameManager::MyJoinRoomTime() {
-    return S().instance ? S().instance->myJoinRoomTime : -1;
+    return instance ? instance->myJoinRoomTime : -1;
 }
 
 int32_t GameManager::MatchedTeam() {
-    return S().instance ? S().instance->matchedTeam : -1;
+    return instance ? instance->matchedTeam : -1;
 }
 
 bool GameManager::BattleOptionsReceived() {
-    return S().instance && S().instance->battleOptionsReceived;
+    return instance && instance->battleOptionsReceived;
 }
 
 std::string GameManager::PhotonRoomVersion() {
@@ -299,7 +271,7 @@ void GameManager::Inject(engine::di::Container& container) {
 void GameManager::Awake() {
     if (ActiveSceneIsLoading())
         return;
-    S().instance = this;
+    instance.Take(this);
     Subscribe();
 }
 
@@ -309,8 +281,7 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     Unsubscribe();
-    if (S().instance == this)
-        S().instance = nullptr;
+    instance.Release(this);
 }
 
 void GameManager::Subscribe() {

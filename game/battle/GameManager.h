@@ -38,7 +38,21 @@ class IMatchMaker;
 class GameManager : public engine::Script, public engine::di::Injectable {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        GameManager* instance = nullptr;
+        std::string vehiclePrefabName;
+        int32_t mainVehicleId = 0;
+        int32_t vehicleGroup = 0;
+        std::shared_ptr<VehicleUpgrades> vehicleUpgrades;
+        std::map<VehicleInfo::VehicleParameter, float> mainVehicleParameters;
+        int32_t mainVehicleCamouflageId = 0;
+        int32_t mainVehicleDecalId = 0;
+        std::string crewPrefabName;
+        std::shared_ptr<CrewUpgrades> crewUpgrades;
+        // Set once the way back to the hangar has started, so that nothing of the battle is started again.
+        bool returningToHangar = false;
+        engine::ScopedConnection lobbyAfterConnect;
+    };
     using MapId = ::MapId;
     using ExtraBindings = engine::di::SceneLoader::ExtraBindings;
 
@@ -65,15 +79,15 @@ public:
     static inline core::Hook<bool()> hangarReceivedRoomList{"GameManager::hangarReceivedRoomList"};
 
     // The vehicle and crew chosen for the battle; they survive the scene change into the battle.
-    static const engine::LiveField<State, std::string> vehiclePrefabName;
-    static const engine::LiveField<State, int32_t> mainVehicleId;
-    static const engine::LiveField<State, int32_t> vehicleGroup;
-    static const engine::LiveField<State, std::shared_ptr<VehicleUpgrades>> vehicleUpgrades;
-    static const engine::LiveField<State, std::map<VehicleInfo::VehicleParameter, float>> mainVehicleParameters;
-    static const engine::LiveField<State, int32_t> mainVehicleCamouflageId;
-    static const engine::LiveField<State, int32_t> mainVehicleDecalId;
-    static const engine::LiveField<State, std::string> crewPrefabName;
-    static const engine::LiveField<State, std::shared_ptr<CrewUpgrades>> crewUpgrades;
+    static constexpr auto vehiclePrefabName = engine::LiveField{&State::vehiclePrefabName};
+    static constexpr auto mainVehicleId = engine::LiveField{&State::mainVehicleId};
+    static constexpr auto vehicleGroup = engine::LiveField{&State::vehicleGroup};
+    static constexpr auto vehicleUpgrades = engine::LiveField{&State::vehicleUpgrades};
+    static constexpr auto mainVehicleParameters = engine::LiveField{&State::mainVehicleParameters};
+    static constexpr auto mainVehicleCamouflageId = engine::LiveField{&State::mainVehicleCamouflageId};
+    static constexpr auto mainVehicleDecalId = engine::LiveField{&State::mainVehicleDecalId};
+    static constexpr auto crewPrefabName = engine::LiveField{&State::crewPrefabName};
+    static constexpr auto crewUpgrades = engine::LiveField{&State::crewUpgrades};
 
     // The component of the active scene; none in a loading scene.
     static GameManager* Instance();

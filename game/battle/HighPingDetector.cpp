@@ -27,7 +27,6 @@ struct HighPingDetector::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<HighPingDetector::State>();
 HighPingDetector::State& S() {
     return engine::Live<HighPingDetector::State>();
 }

@@ -18,7 +18,6 @@ struct InventoryPanelsState {
     std::optional<std::vector<int32_t>> consumables;
     std::optional<std::vector<int32_t>> superWeapons;
 };
-const bool stateRegistered = engine::RegisterClientState<InventoryPanelsState>();
 InventoryPanelsState& state() {
     return engine::Live<InventoryPanelsState>();
 }

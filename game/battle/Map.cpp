@@ -30,7 +30,6 @@ struct Map::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<Map::State>();
 Map*& instance() {
     return engine::Live<Map::State>().instance;
 }

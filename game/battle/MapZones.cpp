@@ -7,23 +7,24 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(MapZones, "MapZones");
 
 struct MapZones::State {
-    MapZones* instance = nullptr;
     bool isInit = false;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<MapZones::State>();
+
+constexpr core::InstanceSlot<MapZones> instance{};
 MapZones::State& state() {
     return engine::Live<MapZones::State>();
 }
 
 const std::vector<MapZone>* Registered() {
-    return state().instance ? &state().instance->Zones() : nullptr;
+    return instance ? &instance->Zones() : nullptr;
 }
 
 bool OfType(const MapZone& zone, MapZoneEnum type) {
@@ -69,14 +70,14 @@ void MapZones::Fields(engine::FieldVisitor& f) {
 }
 
 void MapZones::Awake() {
-    state().instance = this;
+    instance.Take(this);
     state().isInit = true;
 }
 
 void MapZones::OnDestroy() {
-    if (state().instance != this)
+    if (instance != this)
         return;
-    state().instance = nullptr;
+    instance.Reset();
     state().isInit = false;
 }
 

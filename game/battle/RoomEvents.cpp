@@ -13,7 +13,6 @@ struct RoomEvents::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<RoomEvents::State>();
 RoomEvents::State& state() {
     return engine::Live<RoomEvents::State>();
 }

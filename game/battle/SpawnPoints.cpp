@@ -35,7 +35,6 @@ struct SpawnPoints::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<SpawnPoints::State>();
 SpawnPoints*& instance() {
     return engine::Live<SpawnPoints::State>().instance;
 }

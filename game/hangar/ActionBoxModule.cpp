@@ -29,13 +29,7 @@ ENGINE_REGISTER_COMPONENT(ActionBoxModuleDR, "ActionBoxModuleDR");
 ENGINE_REGISTER_COMPONENT(ActionBoxModuleBQ, "ActionBoxModuleBQ");
 ENGINE_REGISTER_COMPONENT(ActionBoxItemBQ, "ActionBoxItemBQ");
 
-struct ActionBoxModule::State {
-    ActionBoxModule* instance = nullptr;
-};
-
-decltype(ActionBoxModule::instance) ActionBoxModule::instance{&ActionBoxModule::State::instance};
 namespace {
-const bool stateRegistered = engine::RegisterClientState<ActionBoxModule::State>();
 
 // The button actions travel only on this client's bus, never over the wire.
 constexpr uint8_t LOCAL_ACTION_CODE = 0;
@@ -101,7 +95,7 @@ ActionBoxBase* ActionBoxModule::Box(ActionBoxType type) const {
 }
 
 void ActionBoxModule::Awake() {
-    instance = this;
+    instance.Take(this);
     SubscribeEvents();
     RegisterCommonBoxes();
 }
@@ -160,8 +154,7 @@ void ActionBoxModule::OnDestroy() {
             for (engine::ui::Button* button :
                  widget->gameObject()->GetComponentsInChildren<engine::ui::Button>(true))
                 button->clicked().Remove(engine::MakeDelegate(this, &ActionBoxModule::OnButtonClicked));
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void ActionBoxModule::Setup(ActionBoxType type, IShopItemData* data) {
@@ -340,7 +333,6 @@ void WrappedActionBoxModule::Fields(engine::FieldVisitor& f) {
 void ActionBoxModuleDR::Awake() {
     ActionBoxModule::Awake();
     Register(ActionBoxType::UnInstall, uninstallBox.get());
-    instance = this;
 }
 
 void ActionBoxModuleDR::Fields(engine::FieldVisitor& f) {
@@ -350,8 +342,7 @@ void ActionBoxModuleDR::Fields(engine::FieldVisitor& f) {
 
 void ActionBoxModuleBQ::Awake() {
     ActionBoxModule::Awake();
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void ActionBoxModuleBQ::OnTimerTick(EventInfo_SimpleEvent&) {

@@ -11,6 +11,7 @@
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/fwd.h"
 #include "game/hangar/ActionBoxType.h"
@@ -28,7 +29,6 @@ class DiscountRenderer;
 // A press on a widget's button is only announced (ActionBoxButtonClicked): the shop whose page is open acts.
 class ActionBoxModule : public engine::Script {
 public:
-    struct State;
     // Carried by the click announcement: the pressed button's lock and unlock, or none.
     using ButtonAction = std::function<void()>;
     // What a click announcement holds.
@@ -97,7 +97,7 @@ protected:
     std::vector<std::pair<ActionBoxType, engine::Ref<ActionBoxBase>>> boxes;
     ActionBoxType curType = ActionBoxType::None;
     IShopItemData* curData = nullptr;
-    static const engine::LiveField<State, ActionBoxModule*> instance;
+    static constexpr core::InstanceSlot<ActionBoxModule> instance{};
 
 private:
     void OnButtonClicked(engine::GameObject* pressed);

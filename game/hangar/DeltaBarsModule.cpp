@@ -26,13 +26,7 @@ ENGINE_REGISTER_COMPONENT(DeltaBarsModule, "DeltaBarsModule");
 ENGINE_REGISTER_COMPONENT(DeltaBarsModuleVehBQ, "DeltaBarsModuleVehBQ");
 ENGINE_REGISTER_COMPONENT(DeltaBarsModuleCrewBQ, "DeltaBarsModuleCrewBQ");
 
-struct DeltaBarsModule::State {
-    DeltaBarsModule* instance = nullptr;
-};
-
-decltype(DeltaBarsModule::instance) DeltaBarsModule::instance{&DeltaBarsModule::State::instance};
 namespace {
-const bool stateRegistered = engine::RegisterClientState<DeltaBarsModule::State>();
 
 using Parameter = DeltaBarsModule::Parameter;
 using Parameters = DeltaBarsModule::Parameters;
@@ -142,7 +136,7 @@ void DeltaBarsModule::Fields(engine::FieldVisitor& f) {
 
 void DeltaBarsModule::Awake() {
     if (isInstance)
-        instance = this;
+        instance.Take(this);
     for (const auto& [parameter, bar] :
          {std::pair{Parameter::Armor, armorBar}, std::pair{Parameter::Damage, attackBar},
           std::pair{Parameter::RocketDamage, rocketAttackBar}, std::pair{Parameter::Speed, speedBar},
@@ -164,8 +158,7 @@ void DeltaBarsModule::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::ModuleSelected, &DeltaBarsModule::OnModuleSelected>(this);
     Dispatcher::Unsubscribe<EventId::VehiclesUpgradesReceived, &DeltaBarsModule::OnVehiclesUpgradesReceived>(
         this);
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void DeltaBarsModule::OnEnable() {

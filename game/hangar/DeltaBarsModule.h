@@ -11,6 +11,7 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/ModuleType.h"
 #include "game/data/ShopItemType.h"
@@ -25,7 +26,6 @@ class UserVehicle;
 // has selected, each bar scaled by the best value a vehicle of the group can reach there.
 class DeltaBarsModule : public engine::Script {
 public:
-    struct State;
     using Parameter = VehicleInfo::VehicleParameter;
     using Parameters = VehicleInfo::Parameters;
     // Vehicle group -> the ids of its vehicles, as the vehicle shop lists them.
@@ -97,7 +97,7 @@ protected:
 private:
     void UpdateKitBars(ShopItemType kind, int32_t installedKitId);
 
-    static const engine::LiveField<State, DeltaBarsModule*> instance;
+    static constexpr core::InstanceSlot<DeltaBarsModule> instance{};
     bool isInstance = true;
     std::vector<std::pair<Parameter, engine::Ref<DeltaProgressBar>>> bars;
     std::map<Parameter, std::map<int32_t, float>> maxParams;

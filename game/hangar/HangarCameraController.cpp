@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/ModuleData.h"
@@ -38,17 +39,10 @@ ENGINE_REGISTER_COMPONENT(HangarCameraController, "HangarCameraController");
 
 namespace {
 
+constexpr core::InstanceSlot<HangarCameraController> instance{};
+
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* CLASS_NAME = "HangarCameraController";
-
-struct HangarCameraState {
-    HangarCameraController* instance = nullptr;
-};
-const bool stateRegistered = engine::RegisterClientState<HangarCameraState>();
-
-HangarCameraState& Live() {
-    return engine::Live<HangarCameraState>();
-}
 
 bool Naval() {
     return GameData::IsGame(Game::DeepReign);
@@ -105,7 +99,7 @@ CamLookTransform::CamLookTransform(ModuleType type) {
 }
 
 HangarCameraController* HangarCameraController::Instance() {
-    return Live().instance;
+    return instance;
 }
 
 void HangarCameraController::Fields(engine::FieldVisitor& f) {
@@ -137,7 +131,7 @@ void HangarCameraController::Fields(engine::FieldVisitor& f) {
 }
 
 void HangarCameraController::Awake() {
-    Live().instance = this;
+    instance.Take(this);
     for (ModuleType type :
          {ModuleType::Cannon, ModuleType::Armor, ModuleType::Tracks, ModuleType::Engine, ModuleType::Reloader})
         camLookTransforms[type] = CamLookTransform();
@@ -172,8 +166,7 @@ void HangarCameraController::OnDestroy() {
     Subscribe(false);
     if (HangarVehicle* vehicle = subscribedVehicle.get())
         vehicle->CamParamsLoaded.Remove(engine::MakeDelegate(this, &HangarCameraController::OnCamParamsLoaded));
-    if (Live().instance == this)
-        Live().instance = nullptr;
+    instance.Release(this);
 }
 
 void HangarCameraController::Subscribe(bool on) {

@@ -55,15 +55,7 @@
 
 ENGINE_REGISTER_COMPONENT(HangarController, "HangarController");
 
-struct HangarController::State {
-    bool firstEnter = true;
-    HangarController* instance = nullptr;
-};
-
-decltype(HangarController::FirstEnter) HangarController::FirstEnter{&HangarController::State::firstEnter};
-decltype(HangarController::instance) HangarController::instance{&HangarController::State::instance};
 namespace {
-const bool stateRegistered = engine::RegisterClientState<HangarController::State>();
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr int32_t BANK_VIP_TAB = 2;
@@ -114,7 +106,7 @@ void HangarController::Awake() {
         return;
     }
     isInitialized = false;
-    instance = this;
+    instance.Take(this);
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     lastTick = GameData::GetCorrectedTime();
     SetActive(doubleExpWrapper, false);
@@ -525,7 +517,7 @@ void HangarController::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::ModuleReceived, &HangarController::OnArmoryChangedU>(this);
     Dispatcher::Unsubscribe<EventId::PageChanged, &HangarController::OnPageChanged>(this);
     Dispatcher::Unsubscribe<EventId::VehiclesUpgradesReceived, &HangarController::OnArmoryChanged>(this);
-    instance = nullptr;
+    instance.Reset();
     SubscribeButtons(false);
 }
 
@@ -557,20 +549,6 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("btnToBattle", btnToBattle);
     f("btnBack", btnBack);
 }
-
-struct HangarController::ShopLockState {
-    bool isWaitingForSaving = false;
-    bool isObjectStillNotLoad = false;
-};
-
-namespace {
-const bool shopLockRegistered = engine::RegisterClientState<HangarController::ShopLockState>();
-}  // namespace
-
-decltype(HangarController::isWaitingForSaving) HangarController::isWaitingForSaving{
-    &HangarController::ShopLockState::isWaitingForSaving};
-decltype(HangarController::isObjectStillNotLoad) HangarController::isObjectStillNotLoad{
-    &HangarController::ShopLockState::isObjectStillNotLoad};
 
 namespace {
 

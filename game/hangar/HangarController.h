@@ -11,6 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/fwd.h"
 #include "game/ui/MessageBox.h"
 
@@ -23,10 +24,12 @@ class SaleSticker;
 class HangarController : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        bool firstEnter = true;
+    };
 
     // True from the start of the process until the first hangar scene is destroyed.
-    static const engine::LiveField<State, bool> FirstEnter;
+    static constexpr auto FirstEnter = engine::LiveField{&State::firstEnter};
 
     static HangarController* Instance() { return instance; }
 
@@ -128,12 +131,15 @@ private:
     engine::Ref<engine::ui::UICamera> tk2dGuiCamera;
 
 private:
-    static const engine::LiveField<State, HangarController*> instance;
+    static constexpr core::InstanceSlot<HangarController> instance{};
 
 public:
-    struct ShopLockState;
+    struct ShopLockState {
+        bool isWaitingForSaving = false;
+        bool isObjectStillNotLoad = false;
+    };
     // A shop request is under way: every other shop action waits for its answer.
-    static const engine::LiveField<ShopLockState, bool> isWaitingForSaving;
+    static constexpr auto isWaitingForSaving = engine::LiveField{&ShopLockState::isWaitingForSaving};
     // Something the hangar shows is still loading: the Back button waits.
-    static const engine::LiveField<ShopLockState, bool> isObjectStillNotLoad;
+    static constexpr auto isObjectStillNotLoad = engine::LiveField{&ShopLockState::isObjectStillNotLoad};
 };

@@ -28,13 +28,7 @@
 
 ENGINE_REGISTER_COMPONENT(HangarModuleWindow, "HangarModuleWindow");
 
-struct HangarModuleWindow::State {
-    HangarModuleWindow* instance = nullptr;
-};
-
-decltype(HangarModuleWindow::instance) HangarModuleWindow::instance{&HangarModuleWindow::State::instance};
 namespace {
-const bool stateRegistered = engine::RegisterClientState<HangarModuleWindow::State>();
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* target = object.get())
@@ -167,7 +161,7 @@ void HangarModuleWindow::SubscribeButtons(bool subscribe) {
 }
 
 void HangarModuleWindow::Awake() {
-    instance = this;
+    instance.Take(this);
     SubscribeButtons(true);
     if (StateActiveChangeNotifier* root = wrapper.get())
         root->OnActiveStateChanged.Add(
@@ -189,8 +183,7 @@ void HangarModuleWindow::OnDestroy() {
                             &HangarModuleWindow::OnVehiclesUpgradesReceived>(this);
     Dispatcher::Unsubscribe<EventId::ModuleSelected, &HangarModuleWindow::OnModuleSelected>(this);
     Dispatcher::Unsubscribe<EventId::ModuleReceived, &HangarModuleWindow::OnModuleReceived>(this);
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void HangarModuleWindow::Fields(engine::FieldVisitor& f) {

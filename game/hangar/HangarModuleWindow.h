@@ -8,6 +8,7 @@
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ModuleType.h"
 #include "game/data/fwd.h"
 #include "game/ui/fwd.h"
@@ -19,8 +20,6 @@ class PriceRenderer;
 // it is at its maximum. Everything is recomputed from the installed vehicle's owned state on each redraw.
 class HangarModuleWindow : public engine::Script {
 public:
-    struct State;
-
     engine::Ref<StateActiveChangeNotifier> wrapper;
     engine::Ref<engine::ui::Sprite> sprPicture;
     engine::Ref<engine::ui::Label> lblTitle;
@@ -66,5 +65,5 @@ private:
     bool IsVisible() const;
     void ShowTexts(ModuleType type, int32_t level);
 
-    static const engine::LiveField<State, HangarModuleWindow*> instance;
+    static constexpr core::InstanceSlot<HangarModuleWindow> instance{};
 };

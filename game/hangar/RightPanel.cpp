@@ -25,23 +25,7 @@
 ENGINE_REGISTER_COMPONENT(RightPanel, "RightPanel");
 ENGINE_REGISTER_COMPONENT(RightPanelController, "RightPanelController");
 
-struct RightPanel::State {
-    RightPanel* instance = nullptr;
-};
-struct RightPanelController::State {
-    RightPanelController* instance = nullptr;
-    engine::Event<> visibleToggled;
-};
-
-decltype(RightPanel::instance) RightPanel::instance{&RightPanel::State::instance};
-decltype(RightPanelController::instance) RightPanelController::instance{
-    &RightPanelController::State::instance};
-decltype(RightPanelController::visibleToggled) RightPanelController::visibleToggled{
-    &RightPanelController::State::visibleToggled};
 namespace {
-const bool panelStateRegistered = engine::RegisterClientState<RightPanel::State>();
-const bool controllerStateRegistered = engine::RegisterClientState<RightPanelController::State>();
-
 // After the ordinary handlers of a page change, so the pages have laid out their buttons.
 constexpr int PAGE_CHANGE_PRIORITY = 4;
 }  // namespace
@@ -51,7 +35,7 @@ void RightPanel::Fields(engine::FieldVisitor& f) {
 }
 
 void RightPanel::Awake() {
-    instance = this;
+    instance.Take(this);
     Dispatcher::Subscribe<EventId::MessageBoxChangeVisibility, &RightPanel::OnMessageBoxChangeVisibility>(
         this);
     Dispatcher::Subscribe<EventId::ChangeElementStateRequest, &RightPanel::OnChangeElementStateRequest>(this);
@@ -62,8 +46,7 @@ void RightPanel::OnDestroy() {
         this);
     Dispatcher::Unsubscribe<EventId::ChangeElementStateRequest, &RightPanel::OnChangeElementStateRequest>(
         this);
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
 }
 
 void RightPanel::UpdateVisibility() {
@@ -102,7 +85,7 @@ void RightPanelController::Fields(engine::FieldVisitor& f) {
 }
 
 void RightPanelController::Awake() {
-    instance = this;
+    instance.Take(this);
     Dispatcher::Subscribe<EventId::PageChanged, &RightPanelController::OnPageChanged>(this,
                                                                                       PAGE_CHANGE_PRIORITY);
     if (engine::Transform* handle = btnPull.get()) {
@@ -127,8 +110,7 @@ void RightPanelController::Awake() {
 void RightPanelController::OnDestroy() {
     if (indicatorCheckRoutine)
         CoroutineHelper::Stop(indicatorCheckRoutine);
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
     Dispatcher::Unsubscribe<EventId::PageChanged, &RightPanelController::OnPageChanged>(this);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 
 class ScrollableVerticalPanel;
@@ -24,9 +25,6 @@ class VerticalPanel;
 // (a tutorial, a page) has asked to hide it and not yet asked to show it again.
 class RightPanel : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     // The scrolling button column; others test its scroll area for a running swipe.
     engine::Ref<ScrollableVerticalPanel> rightPanel;
 
@@ -46,7 +44,7 @@ private:
     bool state = false;
     std::vector<engine::ObjectId> panelHiders;
 
-    static const engine::LiveField<State, RightPanel*> instance;
+    static constexpr core::InstanceSlot<RightPanel> instance{};
 };
 
 // Folds the right panel's button column up by its own height until the player pulls it down by its handle
@@ -55,7 +53,9 @@ private:
 class RightPanelController : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        engine::Event<> visibleToggled;
+    };
 
     static constexpr float MOVE_STEP = 0.05F;
     static constexpr float SHOW_PULL = 200;
@@ -134,6 +134,6 @@ private:
     std::optional<bool> saleShown;
     engine::Coroutine indicatorCheckRoutine;
 
-    static const engine::LiveField<State, RightPanelController*> instance;
-    static const engine::LiveField<State, engine::Event<>> visibleToggled;
+    static constexpr core::InstanceSlot<RightPanelController> instance{};
+    static constexpr auto visibleToggled = engine::LiveField{&State::visibleToggled};
 };

@@ -18,12 +18,7 @@
 
 ENGINE_REGISTER_COMPONENT(RoomInfoManager, "RoomInfoManager");
 
-struct RoomInfoManager::State {
-    bool isReceivedRoomListUpdate = false;
-};
-
 namespace {
-const bool stateRegistered = engine::RegisterClientState<RoomInfoManager::State>();
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
 constexpr const char* TIMEOUT_CALL = "MapSelectTimeout";
@@ -34,9 +29,6 @@ void DisconnectFromService() {
         client->Disconnect();
 }
 }  // namespace
-
-decltype(RoomInfoManager::isReceivedRoomListUpdate) RoomInfoManager::isReceivedRoomListUpdate{
-    &RoomInfoManager::State::isReceivedRoomListUpdate};
 
 bool RoomInfoManager::IsReceivedRoomListUpdate() {
     return isReceivedRoomListUpdate;

@@ -16,7 +16,9 @@ class MapSelection;
 class RoomInfoManager : public engine::Script, public Disconnect::IPhotonMessageTarget {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        bool isReceivedRoomListUpdate = false;
+    };
 
     static constexpr float MAP_SELECT_TIMEOUT = 40.0f;
 
@@ -49,7 +51,7 @@ private:
     void OnVehicleInstalled(EventInfo_I&);
     void OnPageChange(std::string previous, std::string current);
 
-    static const engine::LiveField<State, bool> isReceivedRoomListUpdate;
+    static constexpr auto isReceivedRoomListUpdate = engine::LiveField{&State::isReceivedRoomListUpdate};
 
     // The map selection opened this connection and has not closed it yet.
     bool pageConnected = false;

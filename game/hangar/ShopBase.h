@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/EntityData.h"
 #include "game/data/OrderedMap.h"
 #include "game/ui/ToggleBehaviour.h"
@@ -58,7 +59,7 @@ public:
     // Set by a concrete shop while it handles the selection its page opening causes.
     bool justOpened = false;
 
-    static TShop* Instance() { return InstanceSlot(); }
+    static TShop* Instance() { return instance; }
     // Whether the live shop of this type lists the entry.
     static bool ContainsItem(int32_t itemId) {
         const TShop* shop = Instance();
@@ -182,14 +183,13 @@ public:
     virtual void SendFilledEvent() {}
 
     void Awake() override {
-        InstanceSlot() = static_cast<TShop*>(this);
+        instance.Take(static_cast<TShop*>(this));
         Dispatcher::Subscribe<EventId::PageChanged, &ShopBase::OnPageChanged>(this,
                                                                               Dispatcher::NORMAL_PRIORITY);
     }
     void OnDestroy() override {
         Dispatcher::Unsubscribe<EventId::PageChanged, &ShopBase::OnPageChanged>(this);
-        if (InstanceSlot() == this)
-            InstanceSlot() = nullptr;
+        instance.Release(static_cast<TShop*>(this));
     }
     void Update() override {
         scrollPosition = shop_detail::ScrollFrame(scrollableArea.get(), scrollPosition);
@@ -248,13 +248,6 @@ protected:
     float scrollPosition = -1;
 
 private:
-    struct InstanceState {
-        TShop* instance = nullptr;
-    };
-    static TShop*& InstanceSlot() {
-        static const bool registered = engine::RegisterClientState<InstanceState>();
-        (void)registered;
-        return engine::Live<InstanceState>().instance;
-    }
+    static constexpr core::InstanceSlot<TShop> instance{};
     std::unique_ptr<ToggleBehaviourType> toggleBehaviour;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/IShopItemData.h"
 
 // A scene's store of shop entries of one kind, read through the live store of that kind. The entries are
@@ -13,7 +14,7 @@
 template <class T>
 class ShopItemStorage : public engine::Script {
 public:
-    static ShopItemStorage* Instance() { return InstanceSlot(); }
+    static ShopItemStorage* Instance() { return instance; }
 
     const std::vector<T*>& Items() {
         if (!items)
@@ -28,24 +29,14 @@ public:
         return nullptr;
     }
 
-    void Awake() override { InstanceSlot() = this; }
-    void OnDestroy() override {
-        if (InstanceSlot() == this)
-            InstanceSlot() = nullptr;
-    }
+    void Awake() override { instance.Take(this); }
+    void OnDestroy() override { instance.Release(this); }
 
 protected:
     virtual std::vector<T*> GetItems() = 0;
 
 private:
-    struct InstanceState {
-        ShopItemStorage* instance = nullptr;
-    };
-    static ShopItemStorage*& InstanceSlot() {
-        static const bool registered = engine::RegisterClientState<InstanceState>();
-        (void)registered;
-        return engine::Live<InstanceState>().instance;
-    }
+    static constexpr core::InstanceSlot<ShopItemStorage> instance{};
 
     std::optional<std::vector<T*>> items;
 };

@@ -33,13 +33,7 @@
 ENGINE_REGISTER_COMPONENT(VehicleShopItemCell, "VehicleShopItemCell");
 ENGINE_REGISTER_COMPONENT(VehicleShop, "VehicleShop");
 
-struct VehicleShop::State {
-    Groups vehiclesByGroups;
-};
-
-decltype(VehicleShop::vehiclesByGroups) VehicleShop::vehiclesByGroups{&VehicleShop::State::vehiclesByGroups};
 namespace {
-const bool stateRegistered = engine::RegisterClientState<VehicleShop::State>();
 
 constexpr int32_t BankGoldTab = 0;
 constexpr int32_t BankSilverTab = 1;

@@ -58,13 +58,16 @@ private:
 // the page always the installed one), and its action box buys and installs vehicles through the server.
 class VehicleShop : public ShopBase<VehicleShop, VehicleShopItemCell> {
 public:
-    struct State;
     using ButtonAction = ActionBoxModule::ButtonAction;
     // Vehicle group -> the listed vehicles of the group, in list order; groups in order of appearance.
     using Groups = std::vector<std::pair<int32_t, std::vector<const VehicleInfo*>>>;
     static constexpr const char* PAGE_NAME = "VehicleShopWindow";
 
-    static const engine::LiveField<State, Groups> vehiclesByGroups;
+    struct State {
+        Groups vehiclesByGroups;
+    };
+
+    static constexpr auto vehiclesByGroups = engine::LiveField{&State::vehiclesByGroups};
 
     // 0 without a shop or a selection.
     static int32_t VehicleInViewId();

@@ -22,16 +22,6 @@
 ENGINE_REGISTER_COMPONENT(HangarVehicle, "HangarVehicle");
 ENGINE_REGISTER_COMPONENT(VehicleStorage, "VehicleStorage");
 
-struct VehicleStorage::StorageState {
-    VehicleStorage* instance = nullptr;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<VehicleStorage::StorageState>();
-}  // namespace
-
-decltype(VehicleStorage::instance) VehicleStorage::instance{&VehicleStorage::StorageState::instance};
-
 const VehicleInfo* HangarVehicle::Info() const {
     auto entry = GameData::vehicleInfos->find(Id);
     return entry == GameData::vehicleInfos->end() ? nullptr : &entry->second;
@@ -135,7 +125,7 @@ void VehicleStorage::Awake() {
     if (!GameData::ServerDataReceived())
         return;
     registered = true;
-    instance = this;
+    instance.Take(this);
     SetupBlankVehicles();
     Dispatcher::Subscribe<EventId::VehicleSelected, &VehicleStorage::OnVehicleSelected>(
         this, Dispatcher::NORMAL_PRIORITY);
@@ -144,8 +134,7 @@ void VehicleStorage::Awake() {
 void VehicleStorage::OnDestroy() {
     if (!registered)
         return;
-    if (instance == this)
-        instance = nullptr;
+    instance.Release(this);
     Dispatcher::Unsubscribe<EventId::VehicleSelected, &VehicleStorage::OnVehicleSelected>(this);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 
 class HangarVehicleCamParams;
 class VehicleInfo;
@@ -71,10 +72,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // This client's share of the statics below.
-    struct StorageState;
-
 private:
-    static const engine::LiveField<StorageState, VehicleStorage*> instance;
+    static constexpr core::InstanceSlot<VehicleStorage> instance{};
     bool registered = false;
 };

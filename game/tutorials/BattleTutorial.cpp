@@ -14,7 +14,6 @@ struct BattleTutorial::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BattleTutorial::State>();
 BattleTutorial::State& state() {
     return engine::Live<BattleTutorial::State>();
 }

@@ -28,8 +28,6 @@ constexpr int MAX_TRIGGERS_PASSED = 8;
 // A cast that starts inside a collider does not find it, so the ray goes on just past a trigger's face.
 constexpr float TRIGGER_STEP = 1e-3F;
 
-const bool hooksRegistered = engine::RegisterClientState<AimingHooks>();
-
 // The nearest collider on the ray that is not a trigger.
 bool RaycastSolid(engine::Vector3 origin, engine::Vector3 direction, engine::RaycastHit& hit,
                   float maxDistance, int layerMask) {

@@ -24,8 +24,6 @@ struct RecordsState {
     std::vector<BotBehaviourType> records;
 };
 
-const bool stateRegistered = engine::RegisterClientState<RecordsState>();
-
 // The lists come from the server; a room's bot needs a handful of entries, not more.
 constexpr std::size_t MAX_LIST_ENTRIES = 256;
 constexpr int CONSUMABLE_DRAWS = 3;

@@ -57,8 +57,6 @@ struct CreationState {
     int reserveBotCount = 0;
 };
 
-const bool stateRegistered = engine::RegisterClientState<CreationState>();
-
 CreationState& state() {
     return engine::Live<CreationState>();
 }

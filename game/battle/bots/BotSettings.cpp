@@ -6,22 +6,15 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/VariablesCollectionData.h"
 #include "game/net/bundles/AssetBundleManager.h"
 
 ENGINE_REGISTER_COMPONENT(BotSettings, "BotSettings");
 
-struct BotSettings::State {
-    engine::Ref<BotSettings> instance;
-};
-
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<BotSettings::State>();
-
-BotSettings::State& state() {
-    return engine::Live<BotSettings::State>();
-}
+constexpr core::InstanceSlot<BotSettings> instance{};
 
 const VariablesCollectionData* Table(engine::Ref<VariablesCollectionData> BotSettings::*table) {
     const BotSettings* settings = BotSettings::Instance();
@@ -31,7 +24,7 @@ const VariablesCollectionData* Table(engine::Ref<VariablesCollectionData> BotSet
 }  // namespace
 
 BotSettings* BotSettings::Instance() {
-    return state().instance.get();
+    return instance.get();
 }
 
 void BotSettings::AssetLoading(std::function<void()> done) {
@@ -45,7 +38,7 @@ void BotSettings::AssetLoading(std::function<void()> done) {
                     engine::Object::Destroy(object);
             } else {
                 object->SetName("BotSettings");
-                state().instance = settings;
+                instance.Take(settings);
             }
             if (done)
                 done();
@@ -73,12 +66,12 @@ const VariablesCollectionData* BotSettings::AgressorBotVCD() {
 }
 
 void BotSettings::Awake() {
-    state().instance = this;
+    instance.Take(this);
 }
 
 void BotSettings::OnDestroy() {
-    if (state().instance.get() == this)
-        state().instance = nullptr;
+    if (instance.get() == this)
+        instance.Reset();
 }
 
 void BotSettings::Fields(engine::FieldVisitor& f) {

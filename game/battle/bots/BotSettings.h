@@ -15,8 +15,6 @@ class VariablesCollectionData;
 // The bot tunables, an asset of the vehicles bundle read by the bot brains and personalities.
 class BotSettings : public engine::Script {
 public:
-    struct State;
-
     float clearWaypointSqrDistance = 1;
     DelayRange stopSqrDistanceToOtherVehicles;
     float stuckAngle = 0;

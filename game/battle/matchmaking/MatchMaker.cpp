@@ -42,7 +42,6 @@ using engine::rooms::Value;
 MatchMaker::State& Live() {
     return engine::Live<MatchMaker::State>();
 }
-const bool stateRegistered = engine::RegisterClientState<MatchMaker::State>();
 
 constexpr Game titlesWithFullTeamsOpen =
     static_cast<Game>(static_cast<int32_t>(Game::BeastQuarrels) | static_cast<int32_t>(Game::HoverLance));

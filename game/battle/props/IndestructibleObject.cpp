@@ -11,7 +11,6 @@ struct IndestructibleObject::State {
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<IndestructibleObject::State>();
 IndestructibleObject::State& state() {
     return engine::Live<IndestructibleObject::State>();
 }

@@ -30,6 +30,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/math/Random.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameDataOptions.h"
@@ -41,7 +42,6 @@
 ENGINE_REGISTER_COMPONENT(BonusDispatcher, "BonusDispatcher");
 
 struct BonusDispatcher::State {
-    BonusDispatcher* instance = nullptr;
     // The silver amounts' own generator, seeded from the game's so that a battle repeats.
     std::optional<core::Random> random;
 };
@@ -53,7 +53,8 @@ using engine::rooms::Value;
 namespace PropertyKey = Halvo::Constants::PhotonPropertyKey;
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BonusDispatcher::State>();
+
+constexpr core::InstanceSlot<BonusDispatcher> instance{};
 BonusDispatcher::State& state() {
     return engine::Live<BonusDispatcher::State>();
 }
@@ -142,7 +143,7 @@ float TakeReach(const BonusItem::BonusItem& item, const VehicleController& taker
 }  // namespace
 
 BonusDispatcher* BonusDispatcher::Instance() {
-    return state().instance;
+    return instance;
 }
 
 Http::BonusDispatcher BonusDispatcher::Options() {
@@ -152,7 +153,7 @@ Http::BonusDispatcher BonusDispatcher::Options() {
 }
 
 void BonusDispatcher::RegisterBonusItem(BonusItem::BonusItem* item) {
-    BonusDispatcher* dispatcher = state().instance;
+    BonusDispatcher* dispatcher = instance;
     if (dispatcher == nullptr || item == nullptr)
         return;
     auto same = [item](const engine::Ref<BonusItem::BonusItem>& known) { return known.get() == item; };
@@ -161,7 +162,7 @@ void BonusDispatcher::RegisterBonusItem(BonusItem::BonusItem* item) {
 }
 
 void BonusDispatcher::UnRegisterBonusItem(BonusItem::BonusItem* item) {
-    BonusDispatcher* dispatcher = state().instance;
+    BonusDispatcher* dispatcher = instance;
     if (dispatcher == nullptr)
         return;
     std::erase_if(dispatcher->bonusItems, [item](const engine::Ref<BonusItem::BonusItem>& known) {
@@ -177,17 +178,15 @@ BonusItem::BonusItem* BonusDispatcher::FindBonusItem(int viewId) const {
 }
 
 void BonusDispatcher::Start() {
-    if (state().instance != nullptr && state().instance != this)
-        engine::Debug::LogError("There are more than one BonusDispatcher on the scene");
-    state().instance = this;
+    instance.Take(this, core::SecondInstance::Replaces,
+                  "There are more than one BonusDispatcher on the scene");
     bonusItems.reserve(10);
     Subscribe(true);
 }
 
 void BonusDispatcher::OnDestroy() {
     Subscribe(false);
-    if (state().instance == this)
-        state().instance = nullptr;
+    instance.Release(this);
 }
 
 void BonusDispatcher::Subscribe(bool on) {

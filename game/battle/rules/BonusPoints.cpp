@@ -13,25 +13,26 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/math/Random.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(BonusPoints, "BonusPoints");
 
 struct BonusPoints::State {
-    BonusPoints* instance = nullptr;
     PointMap points;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<BonusPoints::State>();
+
+constexpr core::InstanceSlot<BonusPoints> instance{};
 BonusPoints::State& state() {
     return engine::Live<BonusPoints::State>();
 }
 
 std::vector<int> FreeNumbers() {
     std::vector<int> free;
-    const BonusPoints* registry = state().instance;
+    const BonusPoints* registry = instance;
     for (const auto& [number, point] : state().points) {
         const bool taken = registry && std::find(registry->Occupied().begin(), registry->Occupied().end(),
                                                  number) != registry->Occupied().end();
@@ -48,7 +49,7 @@ engine::Vector3 PositionOf(int number) {
 }  // namespace
 
 BonusPoints* BonusPoints::Instance() {
-    return state().instance;
+    return instance;
 }
 
 const BonusPoints::PointMap& BonusPoints::Points() {
@@ -67,15 +68,15 @@ std::optional<int> BonusPoints::PointNumber(std::string_view name) {
 }
 
 void BonusPoints::Awake() {
-    state().instance = this;
+    instance.Take(this);
     occupied.clear();
     CollectPoints();
 }
 
 void BonusPoints::OnDestroy() {
-    if (state().instance != this)
+    if (instance != this)
         return;
-    state().instance = nullptr;
+    instance.Reset();
     state().points.clear();
 }
 
@@ -99,7 +100,7 @@ void BonusPoints::CollectPoints() {
 }
 
 void BonusPoints::LockPoint(int number) {
-    BonusPoints* registry = state().instance;
+    BonusPoints* registry = instance;
     if (registry == nullptr)
         return;
     if (std::find(registry->occupied.begin(), registry->occupied.end(), number) == registry->occupied.end())
@@ -107,14 +108,14 @@ void BonusPoints::LockPoint(int number) {
 }
 
 void BonusPoints::UnlockPoint(int number) {
-    if (BonusPoints* registry = state().instance)
+    if (BonusPoints* registry = instance)
         std::erase(registry->occupied, number);
 }
 
 engine::Vector3 BonusPoints::GetRandomPoint(int& number) {
     const std::vector<int> free = FreeNumbers();
     if (free.empty()) {
-        const BonusPoints* registry = state().instance;
+        const BonusPoints* registry = instance;
         engine::Debug::LogError(core::Format(
             "<color=yellow>[{0}][{1}] Error! All points is occupied! (points/occupied: {2}/{3})</color>",
             "BonusPoints", "GetRandomPoint", state().points.size(),

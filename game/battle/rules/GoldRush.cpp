@@ -37,7 +37,6 @@ using engine::rooms::StringTable;
 using engine::rooms::Value;
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<GoldRush::State>();
 GoldRush::State& state() {
     return engine::Live<GoldRush::State>();
 }

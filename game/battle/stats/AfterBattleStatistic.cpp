@@ -17,6 +17,7 @@
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -40,14 +41,11 @@ ENGINE_REGISTER_COMPONENT(AfterBattleStatistic, "AfterBattleStatistic");
 
 namespace {
 
+constexpr core::InstanceSlot<AfterBattleStatistic> instance{};
+
 constexpr int32_t VOICE_AFTER_BATTLE_STATISTIC = 42;
 constexpr int32_t RESULT_STATE_AWARD = 1;
 constexpr int32_t RESULT_STATE_DEFEAT = 2;
-
-struct AfterBattleState {
-    AfterBattleStatistic* instance = nullptr;
-};
-const bool stateRegistered = engine::RegisterClientState<AfterBattleState>();
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* found = object.get())
@@ -208,18 +206,16 @@ void AfterBattleIncomeFrame::Fields(engine::FieldVisitor& f) {
 }
 
 AfterBattleStatistic* AfterBattleStatistic::Instance() {
-    return engine::Live<AfterBattleState>().instance;
+    return instance;
 }
 
 void AfterBattleStatistic::Awake() {
-    engine::Live<AfterBattleState>().instance = this;
+    instance.Take(this);
     BindButtons(true);
 }
 
 void AfterBattleStatistic::OnDestroy() {
-    AfterBattleState& state = engine::Live<AfterBattleState>();
-    if (state.instance == this)
-        state.instance = nullptr;
+    instance.Release(this);
     BindButtons(false);
 }
 

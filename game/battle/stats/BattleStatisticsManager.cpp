@@ -23,6 +23,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -34,6 +35,8 @@
 ENGINE_REGISTER_COMPONENT(BattleStatisticsManager, "BattleStatisticsManager");
 
 namespace {
+
+constexpr core::InstanceSlot<BattleStatisticsManager> instance{};
 
 constexpr auto BATTLE_KEYS = std::to_array<std::string_view>({"EarnedReloadSpeedBoosters",
                                                               "EarnedMoveSpeedBoosters",
@@ -158,7 +161,6 @@ struct BattleStatisticsManager::State {
     Table overallBattleStats = ZeroTable(OVERALL_KEYS);
     bool isRoomFull = false;
     bool isRevengeDone = false;
-    BattleStatisticsManager* instance = nullptr;
     std::int32_t myVehicleRank = 0;
     bool isEnoughPlayers = false;
     // Nothing waits to be added until a battle began.
@@ -167,7 +169,6 @@ struct BattleStatisticsManager::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<BattleStatisticsManager::State>();
 BattleStatisticsManager::State& state() {
     return engine::Live<BattleStatisticsManager::State>();
 }
@@ -316,7 +317,7 @@ void BattleStatisticsManager::SetBattleStat(const std::string& key, std::int32_t
     Slot(state().battleStats, key) = value;
 }
 BattleStatisticsManager* BattleStatisticsManager::Instance() {
-    return state().instance;
+    return instance;
 }
 bool BattleStatisticsManager::IsRoomFull() {
     return state().isRoomFull;
@@ -339,14 +340,13 @@ void BattleStatisticsManager::SetIsEnoughPlayers(bool value) {
 
 void BattleStatisticsManager::Awake() {
     State& s = state();
-    if (s.instance != nullptr && s.instance != this) {
-        engine::Debug::LogError("There are more than one BattleStatisticsManager on scene");
+    if (!instance.Take(this, core::SecondInstance::Yields,
+                       "There are more than one BattleStatisticsManager on scene")) {
         engine::Debug::LogError("First one");
         engine::Debug::LogError("Second one");
         return;
     }
     isPrimary = true;
-    s.instance = this;
     Subscribe(true);
     outOfTimeVehicles.clear();
     s.isRoomFull = false;
@@ -357,7 +357,7 @@ void BattleStatisticsManager::OnDestroy() {
     if (!isPrimary)
         return;
     Subscribe(false);
-    state().instance = nullptr;
+    instance.Reset();
 }
 
 void BattleStatisticsManager::Subscribe(bool on) {

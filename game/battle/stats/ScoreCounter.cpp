@@ -30,7 +30,6 @@ struct ScoreCounter::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<ScoreCounter::State>();
 ScoreCounter::State& state() {
     return engine::Live<ScoreCounter::State>();
 }

@@ -40,8 +40,6 @@ struct RocketRayController::Shared {
 
 namespace {
 
-const bool sharedRegistered = engine::RegisterClientState<RocketRayController::Shared>();
-
 RocketRayController::Shared& shared() {
     return engine::Live<RocketRayController::Shared>();
 }

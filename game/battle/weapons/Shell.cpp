@@ -43,7 +43,6 @@ struct Shell::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<Shell::State>();
 Shell::State& state() {
     return engine::Live<Shell::State>();
 }

@@ -10,13 +10,13 @@
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 
 ENGINE_REGISTER_COMPONENT(ShellHitDispatcher, "ShellHitDispatcher");
 
 struct ShellHitDispatcher::State {
-    ShellHitDispatcher* instance = nullptr;
     // Attacker, victim and shell kind, each in the order first added.
     OrderedMap<std::int32_t, OrderedMap<std::int32_t, OrderedMap<GunShellInfo::ShellType, ShellHitInfo>>>
         shellHits;
@@ -24,7 +24,8 @@ struct ShellHitDispatcher::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<ShellHitDispatcher::State>();
+constexpr core::InstanceSlot<ShellHitDispatcher> instance{};
+
 ShellHitDispatcher::State& state() {
     return engine::Live<ShellHitDispatcher::State>();
 }
@@ -57,7 +58,7 @@ bool Drop(std::string_view why) {
 }  // namespace
 
 ShellHitDispatcher* ShellHitDispatcher::Instance() {
-    return state().instance;
+    return instance;
 }
 
 void ShellHitDispatcher::AccumulateDamage(std::int32_t victimId, std::int32_t attackerId, std::int32_t damage,
@@ -169,13 +170,10 @@ std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::ReadShellHit(con
 }
 
 void ShellHitDispatcher::Awake() {
-    if (state().instance != nullptr && state().instance != this) {
-        engine::Debug::LogError("There is more than one ShellHitDispatcher on scene. Last found deleted.");
-        engine::Object::Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "There is more than one ShellHitDispatcher on scene. Last found deleted."))
         return;
-    }
     isPrimary = true;
-    state().instance = this;
 }
 
 void ShellHitDispatcher::Start() {
@@ -195,5 +193,5 @@ void ShellHitDispatcher::OnDestroy() {
         return;
     // Hits left over from this battle must not land in the next one.
     state().shellHits.clear();
-    state().instance = nullptr;
+    instance.Reset();
 }

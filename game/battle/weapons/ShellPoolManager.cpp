@@ -22,7 +22,6 @@ struct ShellPoolManager::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<ShellPoolManager::State>();
 ShellPoolManager::State& state() {
     return engine::Live<ShellPoolManager::State>();
 }

@@ -58,7 +58,6 @@ struct ShellTB::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<ShellTB::State>();
 ShellTB::State& state() {
     return engine::Live<ShellTB::State>();
 }

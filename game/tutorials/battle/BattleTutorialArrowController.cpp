@@ -17,7 +17,6 @@ struct BattleTutorialArrowController::State {
 
 namespace {
 constexpr int EVENT_PRIORITY = 3;
-const bool stateRegistered = engine::RegisterClientState<BattleTutorialArrowController::State>();
 BattleTutorialArrowController*& instance() {
     return engine::Live<BattleTutorialArrowController::State>().instance;
 }

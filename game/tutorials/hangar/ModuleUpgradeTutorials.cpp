@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarModuleWindow.h"
@@ -19,16 +20,8 @@
 
 namespace {
 
-struct ModuleStepsState {
-    BuyModuleUpgradeTutorial* buy = nullptr;
-    GoToBattleAfterModuleUpgradeTutorial* battleAfter = nullptr;
-};
-
-const bool stateRegistered = engine::RegisterClientState<ModuleStepsState>();
-
-ModuleStepsState& state() {
-    return engine::Live<ModuleStepsState>();
-}
+constexpr core::InstanceSlot<BuyModuleUpgradeTutorial> buy{};
+constexpr core::InstanceSlot<GoToBattleAfterModuleUpgradeTutorial> battleAfter{};
 
 constexpr const char* MESSAGE_KEY = "tutorialMessage_2";
 constexpr int32_t VEHICLE_UPGRADE = static_cast<int32_t>(Tutorials::vehicleUpgrade);
@@ -130,7 +123,7 @@ engine::Routine GoToModuleShopTutorial::RefreshingRoutine() {
 }
 
 BuyModuleUpgradeTutorial* BuyModuleUpgradeTutorial::Instance() {
-    return state().buy;
+    return buy;
 }
 
 void BuyModuleUpgradeTutorial::Awake() {
@@ -138,15 +131,14 @@ void BuyModuleUpgradeTutorial::Awake() {
     ModuleRefresh(true, this);
     Subscription(true, EventId::ModuleReceived, Untyped::Bind(this, &BuyModuleUpgradeTutorial::OnModuleReceived),
                  PRIORITY);
-    state().buy = this;
+    buy.Take(this);
 }
 
 void BuyModuleUpgradeTutorial::OnDestroy() {
     Subscription(false, EventId::ModuleReceived,
                  Untyped::Bind(this, &BuyModuleUpgradeTutorial::OnModuleReceived), PRIORITY);
     ModuleRefresh(false, this);
-    if (state().buy == this)
-        state().buy = nullptr;
+    buy.Release(this);
     GoToModuleShopTutorial::OnDestroy();
 }
 
@@ -186,11 +178,11 @@ engine::Routine BuyModuleUpgradeTutorial::RefreshingRoutine() {
 }
 
 GoToBattleAfterModuleUpgradeTutorial* GoToBattleAfterModuleUpgradeTutorial::Instance() {
-    return state().battleAfter;
+    return battleAfter;
 }
 
 void GoToBattleAfterModuleUpgradeTutorial::Awake() {
-    state().battleAfter = this;
+    battleAfter.Take(this);
     GoToModuleShopTutorial::Awake();
     ModuleRefresh(true, this);
     Subscription(true, EventId::WentToBattle, Untyped::Bind<Tutorial>(this, &Tutorial::CloseTutorial), PRIORITY);
@@ -199,8 +191,7 @@ void GoToBattleAfterModuleUpgradeTutorial::Awake() {
 void GoToBattleAfterModuleUpgradeTutorial::OnDestroy() {
     Subscription(false, EventId::WentToBattle, Untyped::Bind<Tutorial>(this, &Tutorial::CloseTutorial), PRIORITY);
     ModuleRefresh(false, this);
-    if (state().battleAfter == this)
-        state().battleAfter = nullptr;
+    battleAfter.Release(this);
     GoToModuleShopTutorial::OnDestroy();
 }
 

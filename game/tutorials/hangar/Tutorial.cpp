@@ -45,8 +45,6 @@ struct Tutorial::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<Tutorial::State>();
-
 Tutorial*& instance() {
     return engine::Live<Tutorial::State>().instance;
 }

@@ -41,8 +41,6 @@ struct TutorialsController::State {
 
 namespace {
 
-const bool stateRegistered = engine::RegisterClientState<TutorialsController::State>();
-
 TutorialsController*& instance() {
     return engine::Live<TutorialsController::State>().instance;
 }

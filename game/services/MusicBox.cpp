@@ -7,6 +7,10 @@
 
 ENGINE_REGISTER_COMPONENT(MusicBox, "MusicBox");
 
+MusicBox* MusicBox::Instance() {
+    return instance;
+}
+
 void MusicBox::Awake() {
     if (instance && instance != this) {
         engine::Debug::LogError("[MusicBox] There is already a music box; '" + gameObject()->name() +

@@ -7,7 +7,8 @@
 // The music player, kept across scenes; only its presence is needed yet.
 class MusicBox : public engine::Script {
 public:
-    static MusicBox* Instance() { return instance; }
+    // Out of line, so that whoever asks for the music box links its component's registration too.
+    static MusicBox* Instance();
 
     void Awake() override;
     void OnDestroy() override;

@@ -400,16 +400,58 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
     const engine::Transform* marker = wrapperTankIndicator.get();
     if (!marker)
         return std::nullopt;
+    // Every marker is placed every frame, far down the interface's tree: the marker's place is read up that
+    // tree once and each node below it is placed from its parent's, rather than every corner of every widget
+    // carried up to the root.
+    struct Affine {
+        engine::Vector3 x, y, z, offset;
+        engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
+        engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+    };
     std::optional<engine::Bounds> covered;
-    for (const engine::ui::Widget* widget :
-         marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
-        if (!widget->enabled() || !(widget->alpha() > 0))
-            continue;
-        if (covered)
-            covered->Encapsulate(widget->WorldBounds());
-        else
-            covered = widget->WorldBounds();
-    }
+    const auto cover = [&covered](const auto& self, const engine::GameObject& node,
+                                  const Affine& toWorld) -> void {
+        if (!node.activeInHierarchy())
+            return;
+        for (const auto& component : node.Components()) {
+            const auto* widget = dynamic_cast<const engine::ui::Widget*>(component.get());
+            if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
+                continue;
+            const engine::Vector2 size = widget->Size();
+            const engine::Vector2 fraction = engine::ui::AnchorFraction(widget->pivot());
+            const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
+            const engine::Vector2 max = min + size;
+            engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
+            engine::Vector3 high = low;
+            for (const engine::Vector3& corner :
+                 {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
+                  engine::Vector3(max.x, max.y, 0)}) {
+                const engine::Vector3 world = toWorld.Point(corner);
+                low = engine::Vector3::Min(low, world);
+                high = engine::Vector3::Max(high, world);
+            }
+            engine::Bounds bounds;
+            bounds.SetMinMax(low, high);
+            if (covered)
+                covered->Encapsulate(bounds);
+            else
+                covered = bounds;
+        }
+        for (const auto& child : node.Children()) {
+            const engine::Transform& local = *child->transform();
+            const engine::Quaternion turn = local.localRotation();
+            const engine::Vector3 scale = local.localScale();
+            self(self, *child,
+                 {toWorld.Vector(turn * engine::Vector3(scale.x, 0, 0)),
+                  toWorld.Vector(turn * engine::Vector3(0, scale.y, 0)),
+                  toWorld.Vector(turn * engine::Vector3(0, 0, scale.z)),
+                  toWorld.Point(local.localPosition())});
+        }
+    };
+    cover(cover, *marker->gameObject(),
+          {marker->TransformVector(engine::Vector3::right()), marker->TransformVector(engine::Vector3::up()),
+           marker->TransformVector(engine::Vector3::forward()),
+           marker->TransformPoint(engine::Vector3::zero())});
     return covered;
 }
 

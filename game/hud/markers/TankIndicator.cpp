@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Screen.h"
@@ -48,6 +50,8 @@ struct TankIndicators::State {
     int goldRushAward = 0;
     int goldLeaderId = 0;
     int placedFrame = -1;
+    // Whether the components of a class are widgets, as the markers have met the classes.
+    std::vector<std::pair<const std::type_info*, bool>> widgetClasses;
 };
 
 namespace {
@@ -408,13 +412,25 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
         engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
         engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
     };
+    // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
+    // tree: what a class is is learnt once.
+    const auto asWidget =
+        [&known = state().widgetClasses](const engine::Component& component) -> const engine::ui::Widget* {
+        const std::type_info* type = &typeid(component);
+        auto found =
+            std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
+        if (found == known.end())
+            found = known.insert(known.end(),
+                                 {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
+        return found->second ? static_cast<const engine::ui::Widget*>(&component) : nullptr;
+    };
     std::optional<engine::Bounds> covered;
-    const auto cover = [&covered](const auto& self, const engine::GameObject& node,
-                                  const Affine& toWorld) -> void {
+    const auto cover = [&covered, &asWidget](const auto& self, const engine::GameObject& node,
+                                             const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
         for (const auto& component : node.Components()) {
-            const auto* widget = dynamic_cast<const engine::ui::Widget*>(component.get());
+            const auto* widget = asWidget(*component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
             const engine::Vector2 size = widget->Size();

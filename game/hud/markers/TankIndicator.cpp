@@ -404,13 +404,27 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
     const engine::Transform* marker = wrapperTankIndicator.get();
     if (!marker)
         return std::nullopt;
-    // Every marker is placed every frame, far down the interface's tree: the marker's place is read up that
-    // tree once and each node below it is placed from its parent's, rather than every corner of every widget
-    // carried up to the root.
+    // Every marker is placed every frame, far down the interface's tree: each node's place is made once from
+    // its parent's, rather than every corner of every widget carried up to the root.
     struct Affine {
         engine::Vector3 x, y, z, offset;
         engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
         engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+        Affine Child(const engine::Transform& node) const {
+            const engine::RotationMatrix turn(node.localRotation());
+            const engine::Vector3 scale = node.localScale();
+            return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
+                    Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
+                    Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
+                    Point(node.localPosition())};
+        }
+        static Affine Of(const engine::Transform& node) {
+            const engine::Transform* parent = node.parent();
+            return (parent ? Of(*parent)
+                           : Affine{engine::Vector3::right(), engine::Vector3::up(),
+                                    engine::Vector3::forward(), engine::Vector3::zero()})
+                .Child(node);
+        }
     };
     // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
     // tree: what a class is is learnt once.
@@ -453,21 +467,10 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
             else
                 covered = bounds;
         }
-        for (const auto& child : node.Children()) {
-            const engine::Transform& local = *child->transform();
-            const engine::Quaternion turn = local.localRotation();
-            const engine::Vector3 scale = local.localScale();
-            self(self, *child,
-                 {toWorld.Vector(turn * engine::Vector3(scale.x, 0, 0)),
-                  toWorld.Vector(turn * engine::Vector3(0, scale.y, 0)),
-                  toWorld.Vector(turn * engine::Vector3(0, 0, scale.z)),
-                  toWorld.Point(local.localPosition())});
-        }
+        for (const auto& child : node.Children())
+            self(self, *child, toWorld.Child(*child->transform()));
     };
-    cover(cover, *marker->gameObject(),
-          {marker->TransformVector(engine::Vector3::right()), marker->TransformVector(engine::Vector3::up()),
-           marker->TransformVector(engine::Vector3::forward()),
-           marker->TransformPoint(engine::Vector3::zero())});
+    cover(cover, *marker->gameObject(), Affine::Of(*marker));
     return covered;
 }
 

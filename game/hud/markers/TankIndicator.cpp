@@ -468,7 +468,8 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
                 covered = bounds;
         }
         for (const auto& child : node.Children())
-            self(self, *child, toWorld.Child(*child->transform()));
+            if (child->activeInHierarchy())
+                self(self, *child, toWorld.Child(*child->transform()));
     };
     cover(cover, *marker->gameObject(), Affine::Of(*marker));
     return covered;

@@ -30,6 +30,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/RoomViews.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
@@ -332,6 +333,8 @@ private:
 
     bool AddClient(std::string& error) {
         const std::size_t index = lockstep_.Add();
+        if (options_.scenes)
+            engine::SceneManager::AddSource(options_.scenes);
         Device device;
         device.folder = std::make_unique<engine::testing::TempFolder>("deepreign-battlesim-client");
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());

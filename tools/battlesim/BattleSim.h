@@ -20,6 +20,9 @@ struct SimOptions {
     std::string map = "scnb_dr_map_01";
     // The ships the room is filled to with bots; 0 leaves the room as the server's options have it.
     int ships = 0;
+    // Serves scene documents before the bundles in every client, as engine::SceneManager::Source does (a
+    // benchmark's map with more spawn points); none serves the bundles' scenes.
+    std::function<bool(const std::string& name, std::string& document)> scenes = nullptr;
 };
 
 struct PlayerScore {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Screen.h"
@@ -48,6 +50,8 @@ struct TankIndicators::State {
     int goldRushAward = 0;
     int goldLeaderId = 0;
     int placedFrame = -1;
+    // Whether the components of a class are widgets, as the markers have met the classes.
+    std::vector<std::pair<const std::type_info*, bool>> widgetClasses;
 };
 
 namespace {
@@ -400,16 +404,74 @@ std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
     const engine::Transform* marker = wrapperTankIndicator.get();
     if (!marker)
         return std::nullopt;
+    // Every marker is placed every frame, far down the interface's tree: each node's place is made once from
+    // its parent's, rather than every corner of every widget carried up to the root.
+    struct Affine {
+        engine::Vector3 x, y, z, offset;
+        engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
+        engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+        Affine Child(const engine::Transform& node) const {
+            const engine::RotationMatrix turn(node.localRotation());
+            const engine::Vector3 scale = node.localScale();
+            return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
+                    Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
+                    Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
+                    Point(node.localPosition())};
+        }
+        static Affine Of(const engine::Transform& node) {
+            const engine::Transform* parent = node.parent();
+            return (parent ? Of(*parent)
+                           : Affine{engine::Vector3::right(), engine::Vector3::up(),
+                                    engine::Vector3::forward(), engine::Vector3::zero()})
+                .Child(node);
+        }
+    };
+    // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
+    // tree: what a class is is learnt once.
+    const auto asWidget =
+        [&known = state().widgetClasses](const engine::Component& component) -> const engine::ui::Widget* {
+        const std::type_info* type = &typeid(component);
+        auto found =
+            std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
+        if (found == known.end())
+            found = known.insert(known.end(),
+                                 {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
+        return found->second ? static_cast<const engine::ui::Widget*>(&component) : nullptr;
+    };
     std::optional<engine::Bounds> covered;
-    for (const engine::ui::Widget* widget :
-         marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
-        if (!widget->enabled() || !(widget->alpha() > 0))
-            continue;
-        if (covered)
-            covered->Encapsulate(widget->WorldBounds());
-        else
-            covered = widget->WorldBounds();
-    }
+    const auto cover = [&covered, &asWidget](const auto& self, const engine::GameObject& node,
+                                             const Affine& toWorld) -> void {
+        if (!node.activeInHierarchy())
+            return;
+        for (const auto& component : node.Components()) {
+            const auto* widget = asWidget(*component);
+            if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
+                continue;
+            const engine::Vector2 size = widget->Size();
+            const engine::Vector2 fraction = engine::ui::AnchorFraction(widget->pivot());
+            const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
+            const engine::Vector2 max = min + size;
+            engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
+            engine::Vector3 high = low;
+            for (const engine::Vector3& corner :
+                 {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
+                  engine::Vector3(max.x, max.y, 0)}) {
+                const engine::Vector3 world = toWorld.Point(corner);
+                low = engine::Vector3::Min(low, world);
+                high = engine::Vector3::Max(high, world);
+            }
+            engine::Bounds bounds;
+            bounds.SetMinMax(low, high);
+            if (covered)
+                covered->Encapsulate(bounds);
+            else
+                covered = bounds;
+        }
+        for (const auto& child : node.Children())
+            if (child->activeInHierarchy())
+                self(self, *child, toWorld.Child(*child->transform()));
+    };
+    cover(cover, *marker->gameObject(), Affine::Of(*marker));
     return covered;
 }
 

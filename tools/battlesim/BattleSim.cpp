@@ -437,7 +437,8 @@ private:
         constexpr std::string_view critMark = " hit the crit zone of ";
         if (const std::size_t at = line.find(critMark); at != std::string::npos) {
             const std::optional<int> shooter = VehicleNumber(std::string_view(line).substr(0, at));
-            const std::optional<int> victim = VehicleNumber(std::string_view(line).substr(at + critMark.size()));
+            const std::optional<int> victim =
+                VehicleNumber(std::string_view(line).substr(at + critMark.size()));
             const BattleController* battle = BattleController::Instance();
             if (shooter && victim && battle)
                 out_ << "crit: " << PlayerName(*shooter) << " -> " << PlayerName(*victim) << " at "

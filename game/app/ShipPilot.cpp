@@ -1,5 +1,6 @@
 #include "game/app/ShipPilot.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -65,6 +66,19 @@ bool HoldsSuperWeapon(const ConsumableInfo& info) {
     using Lessons = BattleTutorial::BattleLessons;
     const Lessons lesson = tutorial->CurrentBattleLesson();
     return lesson != Lessons::useSuperWeapon && lesson != Lessons::killEnemies;
+}
+
+// Whether the other ship's bow points at this one.
+bool ComesAt(const VehicleController& other, const VehicleController& ship) {
+    const engine::Vector3 toShip = Flat(ship.transform()->position() - other.transform()->position());
+    return toShip.sqrMagnitude() > 1 &&
+           engine::Vector3::Angle(Flat(other.transform()->forward()), toShip) < ShipPilot::BOW_ON_DEGREES;
+}
+
+// Half the ship's length, from the box of its hit colliders.
+float HalfLength(const VehicleController& ship) {
+    const std::optional<engine::Bounds> bounds = ship.GetEntireAimBounds();
+    return bounds ? std::max(bounds->extents().x, bounds->extents().z) : 0.0F;
 }
 
 }  // namespace
@@ -260,7 +274,17 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
     const float engage = BattleTutorial::Instance() ? TRAINING_ENGAGE_RANGE : ENGAGE_RANGE;
-    if (toEnemy.magnitude() > DuelRange(ship.SuperWeaponInfo(), engage)) {
+    const float duel = DuelRange(ship.SuperWeaponInfo(), engage);
+    const float range = toEnemy.magnitude();
+    // A ship that comes at this one is met abeam, where every turret bears, rather than bow to bow; once
+    // it is about to ram, it is left astern, where the turrets still bear: a collision would heave the
+    // hull up onto it.
+    const bool coming = ComesAt(*enemy, ship) && range < duel * COMING_RANGES;
+    if (coming && range - HalfLength(ship) - HalfLength(*enemy) < KEEP_CLEAR_GAP) {
+        SteerTowards(hands, ship, toEnemy * -1.0F);
+        return;
+    }
+    if (!coming && range > duel) {
         SteerTowards(hands, ship, toEnemy);
         return;
     }

@@ -27,7 +27,8 @@ struct PendingUse {
 
 // The player's thumbs on the own ship's controls: through the same buttons and sticks a person uses, it
 // shifts up the gears at each life's start, steers towards the nearest enemy ship (across the map when there
-// is none) and, once in range, holds it abeam; it drags the view onto that ship, so that the turrets follow
+// is none) and, once in range or when that ship comes at it, holds it abeam, turning away from one about to
+// ram it; it drags the view onto that ship, so that the turrets follow
 // the aim point onto it, and fires whenever the guns are ready. Once a battle it looks at the enemy through
 // the zoom for a few seconds. It uses its consumables through their buttons as each kind's rule says.
 class ShipPilot : public engine::Script {
@@ -43,6 +44,12 @@ public:
     static constexpr float ENGAGE_RANGE = 160;
     // The training battle's bots are sunk from closer, where the salvos hit a ship that sails away.
     static constexpr float TRAINING_ENGAGE_RANGE = 60;
+    // An enemy whose bow points within this many degrees of the ship comes at it: within COMING_RANGES
+    // times the range the ship would close to, the ship holds it abeam rather than close on it, and turns
+    // away from it once the water between the hulls is narrower than KEEP_CLEAR_GAP metres.
+    static constexpr float BOW_ON_DEGREES = 30;
+    static constexpr float COMING_RANGES = 2;
+    static constexpr float KEEP_CLEAR_GAP = 25;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
     // Seconds between the player's reports of the enemy it steers for.

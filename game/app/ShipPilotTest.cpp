@@ -104,6 +104,39 @@ INSTANTIATE_TEST_SUITE_P(Sides, ShipPilotBearingTest,
                          ::testing::Values(Vector3(300, 0, 300), Vector3(-300, 0, 300),
                                            Vector3(-100, 0, -400)));
 
+// An enemy dead ahead whose bow points at the ship, at the given range: the closest the two come, and the
+// largest bearing of the enemy from the bow, over the seconds given.
+struct Meeting {
+    float range;
+    float seconds;
+    float nearest;
+    float widestBearing;
+};
+class ShipPilotMeetingTest : public ShipPilotTest, public ::testing::WithParamInterface<Meeting> {};
+
+TEST_P(ShipPilotMeetingTest, AnEnemyComingAtTheShipIsMetAbeamAndLeftAsternBeforeItRams) {
+    const Meeting& meeting = GetParam();
+    const Vector3 at(0, 0, meeting.range);
+    Enemy(at)->transform()->LookAt(ship->transform()->position());
+    StartPilot();
+    float nearest = meeting.range;
+    float widest = 0;
+    for (int frame = 0; frame < static_cast<int>(meeting.seconds / STEP); ++frame) {
+        t.Tick();
+        const Vector3 to = at - ship->transform()->position();
+        nearest = std::min(nearest, Vector3(to.x, 0, to.z).magnitude());
+        widest = std::max(widest, BearingTo(at));
+    }
+    EXPECT_GT(nearest, meeting.nearest);
+    EXPECT_GT(widest, meeting.widestBearing);
+}
+
+// From afar the ship turns abeam rather than close bow to bow; about to be rammed, it turns its stern to the
+// enemy.
+INSTANTIATE_TEST_SUITE_P(Ranges, ShipPilotMeetingTest,
+                         ::testing::Values(Meeting{250, 20, 220, 90 - ShipPilot::HEADING_TOLERANCE},
+                                           Meeting{20, 10, 5, 135}));
+
 TEST_F(ShipPilotTest, AloneTheShipHeadsAcrossTheMapsMiddle) {
     ship->transform()->SetPosition({200, 0, 0});
     StartPilot();

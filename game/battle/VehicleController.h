@@ -428,8 +428,9 @@ public:
     // into the payload for them.
     virtual void OnVehicleTakesDamage(EventInfo_U& info);
     virtual void OurVehicleTakeDamage(int /*attackerId*/) {}
-    // A shell's critical hit on a bot turns its brain on the shooter. The brain drives the bot only on the
-    // client that runs it, the master's; another shooter's client passes the hit on to that client.
+    // A shell's critical hit, logged by the shooter's client; on a bot it turns its brain on the shooter.
+    // The brain drives the bot only on the client that runs it, the master's; another shooter's client
+    // passes the hit on to that client.
     static constexpr const char* CRIT_HIT_METHOD = "CritHit";
     void TakeCritHit(VehicleController& attacker);
 

@@ -250,6 +250,8 @@ void VehicleController::OnVehicleTakesDamage(EventInfo_U& info) {
 }
 
 void VehicleController::TakeCritHit(VehicleController& attacker) {
+    engine::Debug::Log(
+        core::Format("Vehicle_{0} hit the crit zone of Vehicle_{1}.", attacker.PlayerId(), PlayerId()));
     if (!IsBot())
         return;
     if (IsMine()) {

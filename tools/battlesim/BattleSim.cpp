@@ -436,6 +436,18 @@ private:
                 report_.scores = Scores();
             return;
         }
+        // The shooter's client alone tells of a critical hit.
+        constexpr std::string_view critMark = " hit the crit zone of ";
+        if (const std::size_t at = line.find(critMark); at != std::string::npos) {
+            const std::optional<int> shooter = VehicleNumber(std::string_view(line).substr(0, at));
+            const std::optional<int> victim =
+                VehicleNumber(std::string_view(line).substr(at + critMark.size()));
+            const BattleController* battle = BattleController::Instance();
+            if (shooter && victim && battle)
+                out_ << "crit: " << PlayerName(*shooter) << " -> " << PlayerName(*victim) << " at "
+                     << Seconds(battle->TimeInBattlePhoton()) << " s\n";
+            return;
+        }
         // Every client tells of every kill; the first client's account is the one printed.
         constexpr std::string_view killMark = " killed by ";
         const std::size_t at = line.find(killMark);

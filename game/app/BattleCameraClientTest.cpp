@@ -13,7 +13,7 @@
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 

@@ -1,4 +1,4 @@
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/LogCapture.h"
 #include "game/battle/aiming/AimingHooks.h"
-#include "game/controls/cameras/CameraTestSupport.h"
+#include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 

@@ -1,4 +1,4 @@
-#include "game/controls/cameras/CameraViewUtilities.h"
+#include "game/cameras/CameraViewUtilities.h"
 
 #include <algorithm>
 

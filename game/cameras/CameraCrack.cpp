@@ -1,4 +1,4 @@
-#include "game/controls/cameras/CameraCrack.h"
+#include "game/cameras/CameraCrack.h"
 
 #include <string>
 

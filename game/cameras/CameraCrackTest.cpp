@@ -1,4 +1,4 @@
-#include "game/controls/cameras/CameraCrack.h"
+#include "game/cameras/CameraCrack.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/rooms/Value.h"
 #include "engine/testing/LogCapture.h"
-#include "game/controls/cameras/CameraTestSupport.h"
+#include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 

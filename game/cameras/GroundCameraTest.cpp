@@ -1,4 +1,4 @@
-#include "game/controls/cameras/GroundCamera.h"
+#include "game/cameras/GroundCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/TankData.h"
-#include "game/controls/cameras/CameraTestSupport.h"
+#include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"
 

@@ -1,4 +1,4 @@
-#include "game/controls/cameras/GroundCamera.h"
+#include "game/cameras/GroundCamera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,8 +16,8 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
-#include "game/controls/cameras/BattleCamera.h"
-#include "game/controls/cameras/GroundCamera.h"
+#include "game/cameras/BattleCamera.h"
+#include "game/cameras/GroundCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 

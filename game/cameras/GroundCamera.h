@@ -2,7 +2,7 @@
 
 #include "engine/math/Vector.h"
 #include "engine/physics/Physics.h"
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 
 namespace engine {
 class Collider;

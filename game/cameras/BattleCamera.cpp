@@ -1,4 +1,4 @@
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"

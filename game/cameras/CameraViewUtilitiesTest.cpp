@@ -1,4 +1,4 @@
-#include "game/controls/cameras/CameraViewUtilities.h"
+#include "game/cameras/CameraViewUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/controls/cameras/CameraTestSupport.h"
+#include "game/cameras/CameraTestSupport.h"
 
 namespace {
 

@@ -54,7 +54,7 @@
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"

@@ -29,7 +29,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/panels/BattleChatCommands.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/ui/Localizer.h"
 
 namespace deepreign {

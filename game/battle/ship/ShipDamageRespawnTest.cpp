@@ -29,7 +29,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
 

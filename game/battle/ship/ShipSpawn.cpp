@@ -19,7 +19,7 @@
 #include "game/core/text/Conversions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
 

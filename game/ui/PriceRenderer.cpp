@@ -1,4 +1,4 @@
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"

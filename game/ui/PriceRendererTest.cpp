@@ -1,4 +1,4 @@
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/Culture.h"
 #include "game/core/tools/MiscTools.h"
-#include "game/data/MoneyWidgets.h"
+#include "game/ui/MoneyWidgets.h"
 
 namespace {
 

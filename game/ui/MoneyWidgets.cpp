@@ -1,4 +1,4 @@
-#include "game/data/MoneyWidgets.h"
+#include "game/ui/MoneyWidgets.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"

@@ -25,7 +25,7 @@
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
-#include "game/app/HeadlessPlayer.h"
+#include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"

@@ -1,4 +1,4 @@
-#include "game/app/ShipPilot.h"
+#include "players/ShipPilot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/TestEngine.h"
-#include "game/app/HeadlessPlayer.h"
+#include "players/HeadlessPlayer.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleParameters.h"

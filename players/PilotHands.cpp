@@ -1,4 +1,4 @@
-#include "game/app/PilotHands.h"
+#include "players/PilotHands.h"
 
 #include <algorithm>
 #include <cmath>

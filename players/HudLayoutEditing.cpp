@@ -1,4 +1,4 @@
-#include "game/app/HudLayoutEditing.h"
+#include "players/HudLayoutEditing.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/Widget.h"
-#include "game/app/Fingers.h"
-#include "game/app/Road.h"
+#include "players/Fingers.h"
+#include "players/Road.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/BattleInterfaceRecord.h"

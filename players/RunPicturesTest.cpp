@@ -1,4 +1,4 @@
-#include "game/app/RunPictures.h"
+#include "players/RunPictures.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

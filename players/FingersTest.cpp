@@ -1,4 +1,4 @@
-#include "game/app/Fingers.h"
+#include "players/Fingers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/app/Fingers.h"
+#include "players/Fingers.h"
 
 #include "engine/input/Input.h"
 #include "engine/math/Bounds.h"

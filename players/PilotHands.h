@@ -4,7 +4,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
-#include "game/app/Fingers.h"
+#include "players/Fingers.h"
 
 class BattleConsumableButton;
 class ScriptedControls;

@@ -1,4 +1,4 @@
-#include "game/app/RunPictures.h"
+#include "players/RunPictures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +18,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Widget.h"
-#include "game/app/MinimapPicture.h"
+#include "players/MinimapPicture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/controls/settings/UserRemapKeyboard.h"

@@ -1,4 +1,4 @@
-#include "game/app/MinimapPicture.h"
+#include "players/MinimapPicture.h"
 
 #include <algorithm>
 #include <cmath>

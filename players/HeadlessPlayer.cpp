@@ -1,4 +1,4 @@
-#include "game/app/HeadlessPlayer.h"
+#include "players/HeadlessPlayer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,11 +28,11 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
-#include "game/app/BattleCounts.h"
-#include "game/app/ClientRoot.h"
-#include "game/app/HudLayoutEditing.h"
-#include "game/app/Road.h"
-#include "game/app/ShipPilot.h"
+#include "players/BattleCounts.h"
+#include "players/PlayerScript.h"
+#include "players/HudLayoutEditing.h"
+#include "players/Road.h"
+#include "players/ShipPilot.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -374,7 +374,7 @@ engine::Routine HeadlessPlayer::AnswerRegionWindow() {
     }
     if (window) {
         whereabouts_ = "at the region window";
-        std::string named = ClientRoot::Script().region;
+        std::string named = PlayerScript::Current().region;
         float waited = 0;
         for (;;) {
             co_yield nullptr;
@@ -505,18 +505,18 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
 engine::Routine HeadlessPlayer::HangarRoad() {
     co_yield AtFirstPage();
     co_yield LookAtPodium();
-    if (const std::optional<int32_t> id = ClientRoot::Script().buyVehicle) {
+    if (const std::optional<int32_t> id = PlayerScript::Current().buyVehicle) {
         co_yield BuyVehicle(*id);
         if (StepFailed("--buy " + std::to_string(*id)))
             co_return;
         co_yield LookAtPodium();
     }
-    if (const std::optional<ModuleType> module = ClientRoot::Script().upgradeModule) {
+    if (const std::optional<ModuleType> module = PlayerScript::Current().upgradeModule) {
         co_yield UpgradeModule(*module);
         if (StepFailed("--upgrade " + std::string(engine::EnumName(*module))))
             co_return;
     }
-    if (const auto& remap = ClientRoot::Script().remapKey) {
+    if (const auto& remap = PlayerScript::Current().remapKey) {
         co_yield RemapKey(remap->action, remap->key);
         if (StepFailed("--remap-key " + remap->action + "=" + engine::EnumName(remap->key)))
             co_return;
@@ -526,7 +526,7 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         }
     }
-    if (const std::string& control = ClientRoot::Script().editHudControl; !control.empty()) {
+    if (const std::string& control = PlayerScript::Current().editHudControl; !control.empty()) {
         whereabouts_ = "in the battle screen's layout editor";
         refusal_.clear();
         co_yield EditHudLayout(control, refusal_);
@@ -539,9 +539,9 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
-    const bool battleAsked = ClientRoot::Script().goToBattle || !ClientRoot::Script().map.empty();
+    const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
     if (battleAsked && !ProfileInfo::IsBattleTutorial()) {
-        co_yield GoToBattle(ClientRoot::Script().map);
+        co_yield GoToBattle(PlayerScript::Current().map);
         co_return;
     }
     if (battleAsked)
@@ -793,7 +793,7 @@ engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> w
         refusal_ = "the module window shows no delivery of " + name;
         co_return;
     }
-    if (!ClientRoot::Script().answerYes) {
+    if (!PlayerScript::Current().answerYes) {
         Road.Log("The player lets the delivery of " + name + " run");
         co_return;
     }
@@ -856,7 +856,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
-        const std::string& asked = ClientRoot::Script().name;
+        const std::string& asked = PlayerScript::Current().name;
         const std::string name =
             asked.empty() ? core::Format("Captain{0}", ProfileInfo::profileId.live()) : asked;
         const std::string shown = engine::Debug::Escape(name);
@@ -1082,8 +1082,8 @@ engine::Routine HeadlessPlayer::InBattle() {
     const std::string map = ActiveSceneName();
     Road.Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map + "'.");
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
-    const auto battleOver = deadline(ClientRoot::Script().battleSeconds);
-    const bool cutShort = !training_ || ClientRoot::Script().battleSecondsAsked;
+    const auto battleOver = deadline(PlayerScript::Current().battleSeconds);
+    const bool cutShort = !training_ || PlayerScript::Current().battleSecondsAsked;
     const auto stayOver = [&] { return cutShort && battleOver(); };
     // The lesson and the sinkings seen last, and since when.
     std::pair<int, int32_t> progress{-1, 0};
@@ -1225,7 +1225,7 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
 // The run's time is up once the player is back from its battle: the hangar steps asked for that the battle
 // came before are not done.
 void HeadlessPlayer::EndAtTimeLimit() {
-    const PlayerScript& script = ClientRoot::Script();
+    const PlayerScript& script = PlayerScript::Current();
     std::string undone;
     if (trainingFirst_) {
         const auto add = [&undone](const std::string& step) {
@@ -1272,7 +1272,7 @@ void HeadlessPlayer::Fail(const std::string& reason) {
 
 void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
     answeredPage_ = &page;
-    if (!ClientRoot::Script().acceptEula) {
+    if (!PlayerScript::Current().acceptEula) {
         Road.Log("The player declines the licence agreement.");
         if (engine::ui::Button* decline = page.btnDecline.get())
             decline->Click();

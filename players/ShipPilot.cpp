@@ -1,4 +1,4 @@
-#include "game/app/ShipPilot.h"
+#include "players/ShipPilot.h"
 
 #include <limits>
 #include <optional>
@@ -10,10 +10,10 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/ui/Button.h"
-#include "game/app/ClientRoot.h"
-#include "game/app/Fingers.h"
-#include "game/app/HeadlessPlayer.h"
-#include "game/app/Road.h"
+#include "players/PlayerScript.h"
+#include "players/Fingers.h"
+#include "players/HeadlessPlayer.h"
+#include "players/Road.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleControls.h"
@@ -191,7 +191,7 @@ void ShipPilot::OnDisable() {
 void ShipPilot::StartLife(const VehicleController& ship) {
     alive_ = true;
     lifeStartedAt_ = engine::Time::time();
-    upshiftsLeft_ = ClientRoot::Script().upshifts;
+    upshiftsLeft_ = PlayerScript::Current().upshifts;
     nextTapAt_ = engine::Time::time();
     // Across the map's middle, which is where the far side lies from any start.
     const engine::Vector3 start = Flat(ship.transform()->position());
@@ -212,7 +212,7 @@ void ShipPilot::ShiftGears(PilotHands& hands, const VehicleController& ship) {
     const auto* hull = dynamic_cast<const ShipController*>(&ship);
     if (upshiftsLeft_ == 0 && BattleTutorial::Instance() && hull && hull->CurrentGear() <= 0 &&
         !hands.GetButton(UPSHIFT))
-        upshiftsLeft_ = ClientRoot::Script().upshifts;
+        upshiftsLeft_ = PlayerScript::Current().upshifts;
     if (upshiftsLeft_ == 0 || engine::Time::time() < nextTapAt_)
         return;
     // A training battle hands over the helm only in its move lesson: taps on a stick that is off are lost.

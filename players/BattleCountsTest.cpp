@@ -1,4 +1,4 @@
-#include "game/app/BattleCounts.h"
+#include "players/BattleCounts.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
-#include "game/app/ConsumableRules.h"
-#include "game/app/PilotHands.h"
+#include "players/ConsumableRules.h"
+#include "players/PilotHands.h"
 
 class VehicleController;
 

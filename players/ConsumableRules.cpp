@@ -1,4 +1,4 @@
-#include "game/app/ConsumableRules.h"
+#include "players/ConsumableRules.h"
 
 #include <algorithm>
 

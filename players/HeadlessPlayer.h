@@ -8,7 +8,7 @@
 #include "engine/loop/fwd.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/data/ModuleType.h"
 
 class EULAInfoPage;

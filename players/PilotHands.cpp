@@ -12,7 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/UpDownButton.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/controls/input/ZoomButton.h"

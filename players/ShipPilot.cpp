@@ -16,7 +16,7 @@
 #include "players/Road.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"

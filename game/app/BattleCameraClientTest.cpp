@@ -10,7 +10,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleLinks.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/cameras/BattleCamera.h"

@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/cameras/GroundCamera.h"

@@ -14,7 +14,7 @@
 #include "engine/testing/LogCapture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"

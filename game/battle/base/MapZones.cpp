@@ -1,4 +1,4 @@
-#include "game/battle/MapZones.h"
+#include "game/battle/base/MapZones.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/battle/BodyMain.h"
+#include "game/battle/base/BodyMain.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Renderer.h"

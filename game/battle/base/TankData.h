@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/CrewData.h"
-#include "game/battle/DecorData.h"
+#include "game/battle/base/CrewData.h"
+#include "game/battle/base/DecorData.h"
 #include "game/data/SocialPlatform.h"
 #include "game/data/VehicleInfo.h"
 

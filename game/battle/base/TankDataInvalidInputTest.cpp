@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/testing/LogCapture.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 
 namespace {
 

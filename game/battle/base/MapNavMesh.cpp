@@ -1,4 +1,4 @@
-#include "game/battle/MapNavMesh.h"
+#include "game/battle/base/MapNavMesh.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 
 #include <bit>
 #include <limits>

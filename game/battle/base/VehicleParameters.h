@@ -6,7 +6,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/object/Script.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/InnerTransformEnum.h"
+#include "game/battle/base/InnerTransformEnum.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/data/VariablesCollectionData.h"
 

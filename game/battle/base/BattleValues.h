@@ -8,7 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/rooms/Value.h"
-#include "game/battle/fwd.h"
+#include "game/battle/base/fwd.h"
 
 // Positions and rotations in room messages: a list of three (x, y, z) or four (x, y, z, w) floats.
 namespace BattleValues {

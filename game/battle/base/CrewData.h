@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/DecorData.h"
+#include "game/battle/base/DecorData.h"
 
 // A crew in battle: its id, level and installed decorations.
 struct CrewData {

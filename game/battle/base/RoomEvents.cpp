@@ -1,4 +1,4 @@
-#include "game/battle/RoomEvents.h"
+#include "game/battle/base/RoomEvents.h"
 
 #include "engine/base/CallbackList.h"
 #include "engine/base/ClientState.h"

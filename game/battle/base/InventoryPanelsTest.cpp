@@ -1,4 +1,4 @@
-#include "game/battle/InventoryPanels.h"
+#include "game/battle/base/InventoryPanels.h"
 
 #include <gtest/gtest.h>
 

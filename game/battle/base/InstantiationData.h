@@ -7,7 +7,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/rooms/Value.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 
 // A spawn payload that travels with a networked object's creation as an ordered list of values.
 class InstantiationDataBase {

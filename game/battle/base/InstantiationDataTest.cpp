@@ -1,4 +1,4 @@
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -6,7 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BodyMain.h"
+#include "game/battle/base/BodyMain.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleParameters, "VehicleParameters");
 

@@ -1,4 +1,4 @@
-#include "game/battle/CrewData.h"
+#include "game/battle/base/CrewData.h"
 
 #include "game/core/bus/ByteStream.h"
 

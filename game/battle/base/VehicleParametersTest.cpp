@@ -3,8 +3,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/BodyMain.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/BodyMain.h"
+#include "game/battle/base/VehicleParameters.h"
 
 namespace {
 

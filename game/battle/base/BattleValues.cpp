@@ -1,9 +1,9 @@
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 
 #include <array>
 #include <cmath>
 
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 
 using engine::rooms::Array;
 using engine::rooms::Value;

@@ -1,4 +1,4 @@
-#include "game/battle/AudioSourceInsert.h"
+#include "game/battle/base/AudioSourceInsert.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

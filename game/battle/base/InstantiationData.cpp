@@ -1,4 +1,4 @@
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 
 using engine::rooms::Array;
 using engine::rooms::Value;

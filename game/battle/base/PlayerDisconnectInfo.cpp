@@ -1,4 +1,4 @@
-#include "game/battle/PlayerDisconnectInfo.h"
+#include "game/battle/base/PlayerDisconnectInfo.h"
 
 #include "game/core/bus/ByteStream.h"
 

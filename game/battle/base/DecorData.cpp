@@ -1,4 +1,4 @@
-#include "game/battle/DecorData.h"
+#include "game/battle/base/DecorData.h"
 
 #include <algorithm>
 

@@ -25,7 +25,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/weapons/ShellControllerTB.h"

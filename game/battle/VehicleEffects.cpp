@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleLinks.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"

@@ -5,8 +5,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleValues.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/BattleValues.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -11,7 +11,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameDataOptions.h"

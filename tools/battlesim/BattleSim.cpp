@@ -34,7 +34,7 @@
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
-#include "game/app/ShipPilot.h"
+#include "players/ShipPilot.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"

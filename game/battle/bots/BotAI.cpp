@@ -10,7 +10,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"

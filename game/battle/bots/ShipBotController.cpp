@@ -14,7 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"

@@ -8,7 +8,7 @@
 #include "engine/physics/fwd.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/core/tools/Hook.h"
 

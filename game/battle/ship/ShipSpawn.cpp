@@ -9,8 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
-#include "game/battle/BattleValues.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/BattleValues.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/ship/ShipTuning.h"
@@ -19,7 +19,7 @@
 #include "game/core/text/Conversions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"

@@ -8,7 +8,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/Dispatcher.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/Widget.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
@@ -107,6 +109,75 @@ bool IsCountryCode(const std::string& code) {
 
 float TextWidth(const engine::ui::Label* label) {
     return label ? label->Size().x * label->scale().x : 0;
+}
+
+// Touching edges are apart: a marker placed just beside a box is clear of it.
+bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+
+// The screen on the HUD camera's plane; in screen units when there is no HUD camera, as markers are placed.
+engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
+    const engine::Vector3 corner(static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height()), 0);
+    engine::Bounds screen(hudCamera ? hudCamera->ScreenToWorldPoint(engine::Vector3()) : engine::Vector3(),
+                          engine::Vector3());
+    screen.Encapsulate(hudCamera ? hudCamera->ScreenToWorldPoint(corner) : corner);
+    return screen;
+}
+
+// What the HUD around the markers shows: its texts and marks, but not the markers themselves, nor a
+// backdrop over the whole screen, which a marker may lie on.
+std::vector<engine::Bounds> HudTaken(const engine::Transform& markers, const engine::Bounds& screen) {
+    std::vector<engine::Bounds> taken;
+    for (const engine::ui::Widget* widget :
+         markers.root()->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
+        if (!widget->enabled() || !(widget->alpha() > 0) || widget->transform()->IsChildOf(&markers))
+            continue;
+        const engine::Bounds bounds = widget->WorldBounds();
+        const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
+                              bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
+        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
+            taken.push_back(bounds);
+    }
+    return taken;
+}
+
+// The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
+// the nearer markers, within the screen's height; none when no such place exists. A marker never drops
+// below a nearer one, so that markers in one line of sight stack up over their ships.
+std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<engine::Bounds>& hud,
+                               const std::vector<engine::Bounds>& nearer, const engine::Bounds& screen) {
+    // The marker moves only up or down, so only what shares its columns can be in its way.
+    const auto inColumns = [&](const engine::Bounds& box) {
+        return marker.min().x < box.max().x && box.min().x < marker.max().x;
+    };
+    std::vector<engine::Bounds> inWay;
+    std::vector<float> places{0};
+    for (const engine::Bounds& box : hud)
+        if (inColumns(box)) {
+            inWay.push_back(box);
+            places.push_back(box.max().y - marker.min().y + MARKER_GAP);
+            places.push_back(box.min().y - marker.max().y - MARKER_GAP);
+        }
+    for (const engine::Bounds& box : nearer)
+        if (inColumns(box)) {
+            inWay.push_back(box);
+            places.push_back(box.max().y - marker.min().y + MARKER_GAP);
+        }
+    std::stable_sort(places.begin(), places.end(), [](float a, float b) {
+        return std::abs(a) < std::abs(b) || (std::abs(a) == std::abs(b) && a > b);
+    });
+    for (const float rise : places) {
+        engine::Bounds moved = marker;
+        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
+        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
+        if ((rise == 0 || onScreen) &&
+            std::none_of(inWay.begin(), inWay.end(),
+                         [&](const engine::Bounds& box) { return Overlap(moved, box); }))
+            return rise;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -384,8 +455,7 @@ bool TankIndicator::PlaceOverVehicle() {
     const engine::Camera* camera = cachedCamera.get();
     if (!isInited || hidden || !mine || !shown || !camera)
         return false;
-    Place(*camera, *mine, *shown);
-    return true;
+    return Place(*camera, *mine, *shown);
 }
 
 float TankIndicator::DistanceToMine() const {
@@ -418,14 +488,22 @@ void TankIndicator::RaiseMarker(float height) {
         marker->SetPosition(marker->position() + engine::Vector3::up() * height);
 }
 
-void TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
+const engine::ui::UICamera* TankIndicator::HudCamera() const {
+    return camera2d.get();
+}
+
+void TankIndicator::MoveMarkerOffScreen() {
+    if (engine::Transform* marker = wrapperTankIndicator.get())
+        marker->SetPosition(transform()->forward() * -10000.0F);
+}
+
+bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
                           const VehicleController& shown) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
     if (camera.WorldToViewportPoint(position).z <= 0) {
-        if (marker)
-            marker->SetPosition(transform()->forward() * -10000.0F);
-        return;
+        MoveMarkerOffScreen();
+        return false;
     }
     const engine::Vector3 v = camera.WorldToViewportPoint(position + indicatorOffset);
     const float s = std::clamp(1 - v.z / 180, minScaleRatio, 1.0F);
@@ -444,6 +522,7 @@ void TankIndicator::Place(const engine::Camera& camera, const VehicleController&
         const engine::Transform* shot = shown.ShotPoint();
         popup->SetPosition(hudPoint(camera.WorldToViewportPoint(shot ? shot->position() : position)));
     }
+    return true;
 }
 
 void TankIndicator::OnMainTankAppeared(EventInfo_SimpleEvent&) {
@@ -591,25 +670,23 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto apart = [](const engine::Bounds& a, const engine::Bounds& b) {
-        return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
-               b.max().y <= a.min().y;
-    };
+    if (byDistance.empty() || !s.instance)
+        return;
+    const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
+    const std::vector<engine::Bounds> hud = HudTaken(*s.instance->transform(), screen);
     std::vector<engine::Bounds> placed;
     for (const auto& [distance, indicator] : byDistance) {
         std::optional<engine::Bounds> bounds = indicator->MarkerBounds();
         if (!bounds)
             continue;
-        // Each rise clears one nearer marker for good, so as many rises as markers below it clear them all.
-        for (size_t rises = 0; rises <= placed.size(); ++rises) {
-            const auto over = std::find_if(placed.begin(), placed.end(), [&](const engine::Bounds& nearer) {
-                return !apart(*bounds, nearer);
-            });
-            if (over == placed.end())
-                break;
-            const float height = over->max().y - bounds->min().y + MARKER_GAP;
-            indicator->RaiseMarker(height);
-            bounds->SetCenter(bounds->center() + engine::Vector3::up() * height);
+        const std::optional<float> rise = FreePlace(*bounds, hud, placed, screen);
+        if (!rise) {
+            indicator->MoveMarkerOffScreen();
+            continue;
+        }
+        if (*rise != 0) {
+            indicator->RaiseMarker(*rise);
+            bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
         }
         placed.push_back(*bounds);
     }

@@ -180,6 +180,46 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
     return std::nullopt;
 }
 
+// What the shown widgets under `part` cover on the HUD camera's plane, when any is shown.
+std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
+    if (!part)
+        return std::nullopt;
+    std::optional<engine::Bounds> covered;
+    for (const engine::ui::Widget* widget :
+         part->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
+        if (!widget->enabled() || !(widget->alpha() > 0))
+            continue;
+        if (covered)
+            covered->Encapsulate(widget->WorldBounds());
+        else
+            covered = widget->WorldBounds();
+    }
+    return covered;
+}
+
+void MoveOffScreen(const engine::Component& owner, engine::Transform* part) {
+    if (part)
+        part->SetPosition(owner.transform()->forward() * -10000.0F);
+}
+
+// Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
+void GiveWay(const TankIndicator& indicator, engine::Transform* part, const std::vector<engine::Bounds>& hud,
+             std::vector<engine::Bounds>& placed, const engine::Bounds& screen) {
+    std::optional<engine::Bounds> bounds = ShownBounds(part);
+    if (!bounds)
+        return;
+    const std::optional<float> rise = FreePlace(*bounds, hud, placed, screen);
+    if (!rise) {
+        MoveOffScreen(indicator, part);
+        return;
+    }
+    if (*rise != 0) {
+        part->SetPosition(part->position() + engine::Vector3::up() * *rise);
+        bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
+    }
+    placed.push_back(*bounds);
+}
+
 }  // namespace
 
 bool UsedConsumableData::IsLive() const {
@@ -467,34 +507,11 @@ float TankIndicator::DistanceToMine() const {
 }
 
 std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
-    const engine::Transform* marker = wrapperTankIndicator.get();
-    if (!marker)
-        return std::nullopt;
-    std::optional<engine::Bounds> covered;
-    for (const engine::ui::Widget* widget :
-         marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
-        if (!widget->enabled() || !(widget->alpha() > 0))
-            continue;
-        if (covered)
-            covered->Encapsulate(widget->WorldBounds());
-        else
-            covered = widget->WorldBounds();
-    }
-    return covered;
-}
-
-void TankIndicator::RaiseMarker(float height) {
-    if (engine::Transform* marker = wrapperTankIndicator.get())
-        marker->SetPosition(marker->position() + engine::Vector3::up() * height);
+    return ShownBounds(wrapperTankIndicator.get());
 }
 
 const engine::ui::UICamera* TankIndicator::HudCamera() const {
     return camera2d.get();
-}
-
-void TankIndicator::MoveMarkerOffScreen() {
-    if (engine::Transform* marker = wrapperTankIndicator.get())
-        marker->SetPosition(transform()->forward() * -10000.0F);
 }
 
 bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
@@ -502,7 +519,7 @@ bool TankIndicator::Place(const engine::Camera& camera, const VehicleController&
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
     if (camera.WorldToViewportPoint(position).z <= 0) {
-        MoveMarkerOffScreen();
+        MoveOffScreen(*this, marker);
         return false;
     }
     const engine::Vector3 v = camera.WorldToViewportPoint(position + indicatorOffset);
@@ -675,21 +692,11 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
     const std::vector<engine::Bounds> hud = HudTaken(*s.instance->transform(), screen);
     std::vector<engine::Bounds> placed;
-    for (const auto& [distance, indicator] : byDistance) {
-        std::optional<engine::Bounds> bounds = indicator->MarkerBounds();
-        if (!bounds)
-            continue;
-        const std::optional<float> rise = FreePlace(*bounds, hud, placed, screen);
-        if (!rise) {
-            indicator->MoveMarkerOffScreen();
-            continue;
-        }
-        if (*rise != 0) {
-            indicator->RaiseMarker(*rise);
-            bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
-        }
-        placed.push_back(*bounds);
-    }
+    for (const auto& [distance, indicator] : byDistance)
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
+    // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
+    for (const auto& [distance, indicator] : byDistance)
+        GiveWay(*indicator, indicator->wrapperPopupDamage.get(), hud, placed, screen);
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

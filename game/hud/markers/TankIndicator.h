@@ -107,8 +107,6 @@ public:
     float DistanceToMine() const;
     // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.
     std::optional<engine::Bounds> MarkerBounds() const;
-    void RaiseMarker(float height);
-    void MoveMarkerOffScreen();
     const engine::ui::UICamera* HudCamera() const;
 
 protected:
@@ -159,7 +157,8 @@ public:
     // Places every shown indicator once a frame, the nearest vehicle's first; a marker that would lie over a
     // nearer one's rises just above it, so that two ships in one line of sight both show their names. A
     // marker gives way to the HUD's own widgets (the gunsight and its label above all): it moves up or down
-    // to the nearest free place on the screen, and leaves the screen when there is none.
+    // to the nearest free place on the screen, and leaves the screen when there is none. The number of a hit
+    // gives way to the markers and the HUD alike.
     static void PlaceShown(TankIndicator& asking);
 
     void Awake() override;

@@ -243,6 +243,33 @@ TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
     }
 }
 
+// The number of a hit floats up from the ship through the ship's name tag: it hops over the tag, which keeps
+// its place.
+TEST_F(TankIndicatorTest, AHitsNumberGivesWayToTheMarkerItFloatsThrough) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    VehicleController* other = Other(2);
+    other->transform()->SetPosition({0, 0, 300});
+    TankIndicator* indicator = Shown(other);
+    engine.Tick();
+    const engine::Vector3 tag = indicator->wrapperTankIndicator->position();
+    SendDamage(2, 40, ME);
+    bool over = false;
+    for (int frame = 0; frame < 500 && indicator->lblPopupDamage->gameObject()->activeSelf(); ++frame) {
+        engine.Tick();
+        const std::optional<engine::Bounds> marker = indicator->MarkerBounds();
+        ASSERT_TRUE(marker);
+        const engine::Bounds number = indicator->lblPopupDamage->WorldBounds();
+        const bool apart = number.max().y <= marker->min().y || number.min().y >= marker->max().y ||
+                           number.max().x <= marker->min().x || number.min().x >= marker->max().x;
+        EXPECT_TRUE(apart) << "frame " << frame;
+        EXPECT_EQ(indicator->wrapperTankIndicator->position(), tag) << "frame " << frame;
+        over = over || number.min().y >= marker->max().y;
+    }
+    EXPECT_TRUE(over) << "the number got over the tag";
+}
+
 TEST_F(TankIndicatorTest, ASecondIndicatorForOneIdReplacesTheFirstAndANameIsNoPath) {
     VehicleController* other = Other(2, "a/b/c");
     const engine::Ref<TankIndicator> first = TankIndicators::AddIndicator(*other);

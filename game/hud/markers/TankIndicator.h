@@ -107,6 +107,7 @@ public:
     float DistanceToMine() const;
     // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.
     std::optional<engine::Bounds> MarkerBounds() const;
+    // The camera the marker is placed through; none without a battle screen, when screen units are used.
     const engine::ui::UICamera* HudCamera() const;
 
 protected:

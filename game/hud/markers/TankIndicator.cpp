@@ -50,6 +50,12 @@ struct TankIndicators::State {
     int goldRushAward = 0;
     int goldLeaderId = 0;
     int placedFrame = -1;
+    // The HUD's widgets beside the markers, shown or not, with where they lie, looked for anew every few
+    // frames: walking and measuring the HUD each frame would cost more than all the rest of the markers'
+    // work. Whether each is shown is asked each frame, so that a label that comes up (RELOADING) is cleared
+    // at once.
+    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> hudWidgets;
+    int hudFoundFrame = -1;
 };
 
 namespace {
@@ -60,6 +66,8 @@ constexpr int EVENT_PRIORITY = 3;
 constexpr float NAME_GAP = 5;
 // HUD units between a marker and the nearer one it rises above.
 constexpr float MARKER_GAP = 2;
+// Frames between two looks for the HUD's widgets; a widget made or moved since waits at most this long.
+constexpr int HUD_LOOK_FRAMES = 15;
 const engine::Vector3 POOL_PLACE{5000, 0, 0};
 
 TankIndicators::State& state() {
@@ -126,20 +134,32 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
     return screen;
 }
 
-// What the HUD around the markers shows: its texts and marks, but not the markers themselves, nor a
-// backdrop over the whole screen, which a marker may lie on.
-std::vector<engine::Bounds> HudTaken(const engine::Transform& markers, const engine::Bounds& screen) {
-    std::vector<engine::Bounds> taken;
-    for (const engine::ui::Widget* widget :
-         markers.root()->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
-        if (!widget->enabled() || !(widget->alpha() > 0) || widget->transform()->IsChildOf(&markers))
+// The HUD's widgets around the markers, but not the markers' own, with where they lie; not a backdrop over
+// the whole screen, which a marker may lie on.
+std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> HudWidgets(
+    const engine::Transform& markers, const engine::Bounds& screen) {
+    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> found;
+    for (engine::ui::Widget* widget :
+         markers.root()->gameObject()->GetComponentsInChildren<engine::ui::Widget>(true)) {
+        if (widget->transform()->IsChildOf(&markers))
             continue;
         const engine::Bounds bounds = widget->WorldBounds();
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
         if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
-            taken.push_back(bounds);
+            found.emplace_back(widget, bounds);
     }
+    return found;
+}
+
+// What the HUD shows now: its shown texts and marks.
+std::vector<engine::Bounds> HudTaken(
+    const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets) {
+    std::vector<engine::Bounds> taken;
+    for (const auto& [ref, bounds] : widgets)
+        if (const engine::ui::Widget* widget = ref.get();
+            widget && widget->gameObject()->activeInHierarchy() && widget->enabled() && widget->alpha() > 0)
+            taken.push_back(bounds);
     return taken;
 }
 
@@ -577,6 +597,7 @@ void TankIndicators::Awake() {
     State& s = state();
     s.indicators.clear();
     s.preloadedIndicators.clear();
+    s.hudWidgets.clear();
     s.instance = this;
     PreloadIndicators();
     Subscribe(true);
@@ -690,13 +711,21 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     if (byDistance.empty() || !s.instance)
         return;
     const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
-    const std::vector<engine::Bounds> hud = HudTaken(*s.instance->transform(), screen);
+    // A HUD with nothing found yet is still being built, so it is looked at again each frame.
+    const int frame = engine::Time::frameCount();
+    if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
+        s.hudWidgets = HudWidgets(*s.instance->transform(), screen);
+        s.hudFoundFrame = frame;
+    }
+    const std::vector<engine::Bounds> hud = HudTaken(s.hudWidgets);
     std::vector<engine::Bounds> placed;
     for (const auto& [distance, indicator] : byDistance)
         GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
     for (const auto& [distance, indicator] : byDistance)
-        GiveWay(*indicator, indicator->wrapperPopupDamage.get(), hud, placed, screen);
+        if (const engine::ui::Label* number = indicator->lblPopupDamage.get();
+            number && number->gameObject()->activeInHierarchy())
+            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), hud, placed, screen);
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

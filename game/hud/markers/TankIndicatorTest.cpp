@@ -220,7 +220,8 @@ TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
         reload->gameObject()->SetActive(c.labelShown);
         mark->SetDimensions(c.markSize);
         mark->transform()->SetPosition({alone->center().x, alone->center().y, alone->center().z});
-        engine.Tick();
+        // The HUD is measured anew every few frames.
+        engine.TickSeconds(0.5);
         const std::optional<engine::Bounds> placed = indicator->MarkerBounds();
         ASSERT_TRUE(placed) << c.what;
         const engine::Bounds label = reload->WorldBounds();

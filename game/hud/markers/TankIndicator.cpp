@@ -134,22 +134,25 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
     return screen;
 }
 
-// The HUD's widgets around the markers, but not the markers' own, with where they lie; not a backdrop over
-// the whole screen, which a marker may lie on.
-std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> HudWidgets(
-    const engine::Transform& markers, const engine::Bounds& screen) {
-    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> found;
-    for (engine::ui::Widget* widget :
-         markers.root()->gameObject()->GetComponentsInChildren<engine::ui::Widget>(true)) {
-        if (widget->transform()->IsChildOf(&markers))
-            continue;
+// The HUD's widgets from `object` down, but not the markers' own, with where they lie; not a backdrop over
+// the whole screen, which a marker may lie on. A hidden object's widgets are taken while its parent shows
+// (a label shown now and then, as RELOADING is), but not what lies deeper (a closed menu).
+void FindHudWidgets(const engine::GameObject& object, const engine::Transform& markers,
+                    const engine::Bounds& screen,
+                    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& found) {
+    if (object.transform() == &markers)
+        return;
+    for (engine::ui::Widget* widget : object.GetComponents<engine::ui::Widget>()) {
         const engine::Bounds bounds = widget->WorldBounds();
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
         if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
             found.emplace_back(widget, bounds);
     }
-    return found;
+    if (!object.activeInHierarchy())
+        return;
+    for (const auto& child : object.Children())
+        FindHudWidgets(*child, markers, screen, found);
 }
 
 // What the HUD shows now: its shown texts and marks.
@@ -714,7 +717,9 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     // A HUD with nothing found yet is still being built, so it is looked at again each frame.
     const int frame = engine::Time::frameCount();
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
-        s.hudWidgets = HudWidgets(*s.instance->transform(), screen);
+        s.hudWidgets.clear();
+        FindHudWidgets(*s.instance->transform()->root()->gameObject(), *s.instance->transform(), screen,
+                       s.hudWidgets);
         s.hudFoundFrame = frame;
     }
     const std::vector<engine::Bounds> hud = HudTaken(s.hudWidgets);

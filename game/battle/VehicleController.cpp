@@ -17,6 +17,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
+#include "game/battle/VehicleDamage.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/rules/BattleRulesLinks.h"
@@ -44,6 +45,42 @@ bool RunsBots() {
 }
 
 }  // namespace
+
+VehicleController::VehicleController() : damage(std::make_unique<VehicleDamage>(*this)) {}
+
+VehicleController::~VehicleController() = default;
+
+void VehicleController::UsePart(std::unique_ptr<VehicleDamage> part) {
+    damage = std::move(part);
+}
+
+bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
+    return VehicleDamage::TryGetHitTarget(hit, vehicle);
+}
+
+void VehicleController::CollectBoundColliders() {
+    damage->CollectBoundColliders();
+}
+
+bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint) {
+    return damage->CheckHitPoint(hit, aimPoint);
+}
+
+int VehicleController::CalcDamage(int attack, bool critHit) {
+    return damage->CalcDamage(attack, critHit);
+}
+
+void VehicleController::OnShellHit(EventInfo_U& info) {
+    damage->OnShellHit(info);
+}
+
+void VehicleController::OnVehicleTakesDamage(EventInfo_U& info) {
+    damage->OnVehicleTakesDamage(info);
+}
+
+void VehicleController::TakeCritHit(VehicleController& attacker) {
+    damage->TakeCritHit(attacker);
+}
 
 int VehicleController::PlayerId() const {
     return data ? data->playerId : 0;
@@ -275,7 +312,7 @@ void VehicleController::Awake() {
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     vehicleParameters = gameObject()->GetComponent<::VehicleParameters>();
     RegisterRespawnCall();
-    RegisterCritHitCall();
+    damage->RegisterCritHitCall();
     for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
         renderers.emplace_back(renderer);
 }

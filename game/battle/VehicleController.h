@@ -44,6 +44,7 @@ class BattleItem;
 class BotAI;
 class ConsumableInfo;
 class PlayerStat;
+class VehicleDamage;
 class VehicleInfo;
 class VehicleParameters;
 class PrefabsCollectionData;
@@ -55,6 +56,12 @@ class VariablesCollectionData;
 // other copies take its values from the room's properties.
 class VehicleController : public engine::Script {
 public:
+    VehicleController();
+    ~VehicleController() override;
+
+    // The vehicle's parts; a vehicle kind puts its own in place when it is made.
+    VehicleDamage& DamagePart() const { return *damage; }
+
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
     // The battle record; shared with the controller's registry once the vehicle spawned. The fighting
@@ -384,8 +391,6 @@ public:
     // A muzzle of the vehicle's own at `path` under it ("Body/Turret/ShotPoint_GUN"); the shot point, with an
     // error, when the template has none there.
     engine::Transform* FindShotPoint(std::string_view path);
-    // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
-    virtual int CalcDamage(int attack, bool critHit);
     // Effects.
     // On the owner's copy: starts a copy of the effect under a new id at the room time and announces it to
     // every member; elsewhere nothing.
@@ -405,36 +410,26 @@ public:
     const VehicleEffect* FindRelatedEffect(const VehicleEffect& effect) const;
     const std::map<int, VehicleEffect>& Effects() const { return effects; }
 
-    // Damage.
-    // A TankTakesDamage payload as the vehicles read it: a shell hit's items, its shot id -1 when it carries
-    // none.
-    using TakenDamage = ShellHitDispatcher::ShellHit;
-    // The reading of a TankTakesDamage from `senderId` (Dispatcher::Sender): none, with a warning, unless it
-    // has six or seven items of their types and comes from this client or from the client that runs the
-    // attacker (the attacker itself, or the master for a bot); only this client may heal.
-    static std::optional<TakenDamage> ReadTakenDamage(const EventInfo_U& payload, int senderId);
+    // Damage (the damage part's).
     // The nearest vehicle on the hit's transform or its parents.
     static bool TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle);
-    // Fills boundColliders and critZonePlace from the body's and the turret's live colliders.
-    virtual void CollectBoundColliders();
-    BoundsVertZone DetermineColliderPlace(const engine::Collider& collider) const;
-    // Whether the point an aim cast hit can be reached from the shot point; fills the aim point.
-    virtual bool CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint);
-    // The owner's side of a batched hit: a local TankTakesDamage in the victim's world frame.
-    virtual void OnShellHit(EventInfo_U& info);
-    // Whether that TankTakesDamage ends with the salvo's shot id (a ship's does).
-    virtual bool ShotIdInTakenDamage() const { return false; }
+    // Fills boundColliders and critZonePlace.
+    void CollectBoundColliders();
+    bool CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint);
+    int CalcDamage(int attack, bool critHit);
+    // The owner's side of a batched hit.
+    void OnShellHit(EventInfo_U& info);
     // Subscribed ahead of every other handler: it writes the damage after the taken-damage ratio back
     // into the payload for them.
-    virtual void OnVehicleTakesDamage(EventInfo_U& info);
+    void OnVehicleTakesDamage(EventInfo_U& info);
     virtual void OurVehicleTakeDamage(int /*attackerId*/) {}
-    // A shell's critical hit on a bot turns its brain on the shooter. The brain drives the bot only on the
-    // client that runs it, the master's; another shooter's client passes the hit on to that client.
     static constexpr const char* CRIT_HIT_METHOD = "CritHit";
     void TakeCritHit(VehicleController& attacker);
 
     // Death and respawn.
     static constexpr const char* RESPAWN_METHOD = "Respawn";
+    // This client's own sends (0 outside a room) need no proof of their author.
+    static bool FromThisClient(int sender);
     // Once per life; a clone stays locked against the stream's availability for a second of real time.
     virtual void Explode();
     // Obeyed only from the vehicle's owner.
@@ -627,11 +622,7 @@ private:
     std::vector<int> effectsToCancel;
 
     // Death and respawn.
-    // This client's own sends (0 outside a room) need no proof of their author.
-    static bool FromThisClient(int sender);
     void RegisterRespawnCall();
-    void RegisterCritHitCall();
-    void TellBrainOfCritHit(VehicleController& attacker);
     engine::Routine LockAvailability();
     bool isLockedAvailability = false;
     engine::Coroutine availabilityLock;
@@ -668,6 +659,7 @@ private:
     double kickBotAt = 0;
 
 protected:
+    void UsePart(std::unique_ptr<VehicleDamage> part);
     // Steps over frames after the instantiation; a vehicle kind continues after the base's.
     virtual engine::Routine SpawnRoutine();
     // Seconds on the room service's clock of a message's send time.
@@ -709,6 +701,7 @@ protected:
     static void LogStateInconsistent();
 
 private:
+    std::unique_ptr<VehicleDamage> damage;
     // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
     engine::Ref<engine::NavMeshObstacle> selfObstacle;
     bool indicator = false;

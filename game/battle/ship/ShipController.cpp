@@ -13,6 +13,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/battle/ship/ShipDamage.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -77,6 +78,10 @@ void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& s
 }
 
 }  // namespace
+
+ShipController::ShipController() {
+    UsePart(std::make_unique<ShipDamage>(*this));
+}
 
 void ShipController::FixedUpdate() {
     // A bot moves by its brain, never by the local player's controls.

@@ -30,6 +30,9 @@ struct ShipHelmActions {
 // directly, leaving height and buoyancy to the scene's physics.
 class ShipController : public VehicleController {
 public:
+    // Its damage is the ship's (ShipDamage).
+    ShipController();
+
     static constexpr float CORRECTION_TIME = 0.5F;
     static constexpr float ODOMETER_RATIO = 1.5F;
     static constexpr float TB_SPEED_RATIO = 2;
@@ -169,14 +172,6 @@ public:
     void DeafultState();
     // After the base spawn: the camera holder, the barrel and the look point as a new ship has them.
     void SetUpView();
-    // The hit's TankTakesDamage carries the salvo's shot id.
-    bool ShotIdInTakenDamage() const override { return true; }
-    // A usual shell's TankDamageApplied carries the salvo's shot id when the damage had one.
-    void OnVehicleTakesDamage(EventInfo_U& info) override;
-    // None during the battle tutorial's lessons of firing on a target and of the super weapon.
-    int CalcDamage(int attack, bool critHit) override;
-    // The two training lessons in which no ship takes damage.
-    static bool InSparingLesson();
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;
@@ -198,8 +193,6 @@ public:
     void PlayCollisionSound(const engine::Collision& collision);
     void OnCollisionEnter(const engine::Collision& collision) override;
     static constexpr float COLLISION_SOUND_COOL_DOWN = 2;
-    // Every live collider under "Cols", once each.
-    void CollectBoundColliders() override;
     void Update() override;
 
 protected:

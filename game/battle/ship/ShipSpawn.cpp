@@ -1,12 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleValues.h"
@@ -16,27 +14,12 @@
 #include "game/battle/ship/ShipTuning.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/text/Conversions.h"
-#include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
-#include "game/tutorials/BattleTutorial.h"
 
 namespace {
 
-// Room for the hull parts of the ship templates.
-constexpr std::size_t BOUND_COLLIDERS_CAPACITY = 8;
-constexpr std::size_t TAKEN_DAMAGE_ITEMS_WITH_SHOT = 7;
 // Degrees the barrel is raised at spawn.
 constexpr float CANNON_START_PITCH = 30;
-
-bool IsVictim(const EventInfo_U& payload, int playerId) {
-    return !payload.objects.empty() && payload.objects[0].IsInt() && payload.objects[0].AsInt() == playerId;
-}
-
-std::int32_t ClampToInt32(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 void ZeroLocalYaw(engine::Transform* transform) {
     if (transform == nullptr)
@@ -211,23 +194,6 @@ engine::Transform* ShipController::CannonEnd() const {
     return parameters ? (*parameters)[InnerTransformEnum::CannonEnd] : nullptr;
 }
 
-void ShipController::CollectBoundColliders() {
-    std::vector<engine::Ref<engine::Collider>> found;
-    found.reserve(BOUND_COLLIDERS_CAPACITY);
-    if (engine::Transform* cols = transform()->Find("Cols")) {
-        for (engine::Collider* collider :
-             cols->gameObject()->GetComponentsInChildren<engine::Collider>(true)) {
-            if (!collider->enabled() || !collider->gameObject()->activeInHierarchy())
-                continue;
-            const bool seen = std::any_of(found.begin(), found.end(),
-                                          [collider](const auto& entry) { return entry.get() == collider; });
-            if (!seen)
-                found.emplace_back(collider);
-        }
-    }
-    boundColliders = std::move(found);
-}
-
 void ShipController::DeafultState() {
     currentGear = 0;
     if (IsMain()) {
@@ -255,50 +221,4 @@ void ShipController::Respawn(engine::Vector3 position, engine::Quaternion rotati
     // Unmarking a vehicle that carries no mark changes nothing.
     if (const auto& setMarked = AimingHooks::Current().setMarked)
         setMarked(*this, false);
-}
-
-void ShipController::OnVehicleTakesDamage(EventInfo_U& info) {
-    if (!IsMine() || !IsVictim(info, PlayerId()))
-        return;
-    auto taken = ReadTakenDamage(info, Dispatcher::Sender());
-    if (!taken)
-        return;
-    // Battle items do not ask the victim's damage rule, so the lessons that spare the ships spare them here.
-    const std::int32_t damage =
-        InSparingLesson() ? 0
-                          : core::TruncateToInt32(
-                                static_cast<double>(TakenDamageRatio() * static_cast<float>(taken->damage)));
-    info.objects[1] = damage;
-    SetArmor(ClampToInt32(std::int64_t{Armor()} - damage));
-    if (damage > 0) {
-        engine::rooms::Array applied{taken->victimId, damage, taken->attackerId,
-                                     static_cast<std::int32_t>(taken->shellType),
-                                     BattleValues::FromVector3(taken->position)};
-        // The regeneration's drain is a usual hit without a salvo: it goes out in the five items.
-        if (taken->shellType == GunShellInfo::ShellType::Usual &&
-            info.objects.size() == TAKEN_DAMAGE_ITEMS_WITH_SHOT)
-            applied.emplace_back(taken->shotId);
-        EventInfo_U payload(std::move(applied));
-        Dispatcher::Send<EventId::TankDamageApplied>(payload, Dispatcher::EventTargetType::ToAll);
-    }
-    SetArmor();
-    if (IsAvailable() && Armor() < 1) {
-        EventInfo_III killed(taken->victimId, taken->attackerId, static_cast<int>(taken->shellType));
-        Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
-    }
-    OurVehicleTakeDamage(taken->attackerId);
-}
-
-int ShipController::CalcDamage(int attack, bool critHit) {
-    const int damage = VehicleController::CalcDamage(attack, critHit);
-    return InSparingLesson() ? 0 : damage;
-}
-
-bool ShipController::InSparingLesson() {
-    const BattleTutorial* tutorial = ProfileInfo::IsBattleTutorial() ? BattleTutorial::Instance() : nullptr;
-    if (tutorial == nullptr)
-        return false;
-    const BattleTutorial::BattleLessons lesson = tutorial->CurrentBattleLesson();
-    return lesson == BattleTutorial::BattleLessons::fireOnTarget ||
-           lesson == BattleTutorial::BattleLessons::useSuperWeapon;
 }

@@ -18,6 +18,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleDamage.h"
+#include "game/battle/VehicleHealth.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/rules/BattleRulesLinks.h"
@@ -46,12 +47,129 @@ bool RunsBots() {
 
 }  // namespace
 
-VehicleController::VehicleController() : damage(std::make_unique<VehicleDamage>(*this)) {}
+VehicleController::VehicleController()
+    : damage(std::make_unique<VehicleDamage>(*this)), health(std::make_unique<VehicleHealth>(*this)) {}
 
 VehicleController::~VehicleController() = default;
 
 void VehicleController::UsePart(std::unique_ptr<VehicleDamage> part) {
     damage = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleHealth> part) {
+    health = std::move(part);
+}
+
+int VehicleController::Armor() const {
+    return health->Armor();
+}
+
+void VehicleController::SetArmor(int value) {
+    health->SetArmor(value);
+}
+
+void VehicleController::SetArmor() {
+    health->PublishArmor();
+}
+
+int VehicleController::MaxArmor() const {
+    return health->MaxArmor();
+}
+
+void VehicleController::SetMaxArmor(int value) {
+    health->SetMaxArmor(value);
+}
+
+int VehicleController::Attack() const {
+    return health->Attack();
+}
+
+void VehicleController::SetAttack(int value) {
+    health->SetAttack(value);
+}
+
+int VehicleController::RocketAttack() const {
+    return health->RocketAttack();
+}
+
+void VehicleController::SetRocketAttack(int value) {
+    health->SetRocketAttack(value);
+}
+
+float VehicleController::MaxSpeedPure() const {
+    return health->MaxSpeedPure();
+}
+
+void VehicleController::SetMaxSpeedPure(float value) {
+    health->SetMaxSpeedPure(value);
+}
+
+float VehicleController::ROF() const {
+    return health->ROF();
+}
+
+void VehicleController::SetROF(float value) {
+    health->SetROF(value);
+}
+
+float VehicleController::FlareROF() const {
+    return health->FlareROF();
+}
+
+void VehicleController::SetFlareROF(float value) {
+    health->SetFlareROF(value);
+}
+
+int VehicleController::Regeneration() const {
+    return health->Regeneration();
+}
+
+void VehicleController::SetRegeneration(int value) {
+    health->SetRegeneration(value);
+}
+
+int VehicleController::Shield() const {
+    return health->Shield();
+}
+
+void VehicleController::SetShield(int value) {
+    health->SetShield(value);
+}
+
+float VehicleController::TakenDamageRatio() const {
+    return health->TakenDamageRatio();
+}
+
+void VehicleController::SetTakenDamageRatio(float value) {
+    health->SetTakenDamageRatio(value);
+}
+
+float VehicleController::MaxSpeed() const {
+    return health->MaxSpeed();
+}
+
+float VehicleController::SpeedRatio() const {
+    return health->SpeedRatio();
+}
+
+float VehicleController::OdometerRatio() const {
+    return health->OdometerRatio();
+}
+
+int VehicleController::ExperienceBonus() const {
+    return health->ExperienceBonus();
+}
+
+bool VehicleController::DoubleExperience() const {
+    return health->DoubleExperience();
+}
+
+float VehicleController::GetParameterForCalc(VehicleEffect::ParameterType type) const {
+    return health->GetParameterForCalc(type);
+}
+
+void VehicleController::SetParameter(VehicleEffect::ParameterType type, float value) {
+    health->SetParameter(type, value);
 }
 
 bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {

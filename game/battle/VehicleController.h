@@ -45,6 +45,7 @@ class BotAI;
 class ConsumableInfo;
 class PlayerStat;
 class VehicleDamage;
+class VehicleHealth;
 class VehicleInfo;
 class VehicleParameters;
 class PrefabsCollectionData;
@@ -61,6 +62,7 @@ public:
 
     // The vehicle's parts; a vehicle kind puts its own in place when it is made.
     VehicleDamage& DamagePart() const { return *damage; }
+    VehicleHealth& HealthPart() const { return *health; }
 
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
@@ -182,7 +184,8 @@ public:
     int HitExceptSelfLayer() const { return hitExceptSelfLayer; }
     void SetHitExceptSelfLayer(int value) { hitExceptSelfLayer = value; }
 
-    // Fighting values, kept in the battle record (0 and no effect before the vehicle has one).
+    // Fighting values (the health part's), kept in the battle record (0 and no effect before the vehicle
+    // has one).
     int Armor() const;
     // Raises ArmorChanges, then stores the value within 0 to MaxArmor; publishes nothing.
     void SetArmor(int value);
@@ -208,7 +211,7 @@ public:
     void SetShield(int value);
     float TakenDamageRatio() const;
     void SetTakenDamageRatio(float value);
-    virtual float MaxSpeed() const;
+    float MaxSpeed() const;
     float SpeedRatio() const;
     float OdometerRatio() const;
     // The ratios of vehicle kinds whose options carry none.
@@ -534,9 +537,6 @@ public:
 
 private:
     engine::Routine ResetMasksAsync(bool onlyForThis);
-    engine::Routine Regenerate();
-    void RestartRegeneration();
-    TankData* Record() const { return data.get(); }
 
     engine::Ref<engine::rooms::NetworkView> photonView;
     engine::Ref<::VehicleParameters> vehicleParameters;
@@ -566,7 +566,6 @@ private:
     int enemyLayerMask = 0;
     int othersLayerMask = 0;
     int hitExceptSelfLayer = 0;
-    engine::Coroutine regeneration;
     std::map<int, VehicleEffect> effects;
     std::string keyForHealth;
     std::string keyForScore;
@@ -660,6 +659,7 @@ private:
 
 protected:
     void UsePart(std::unique_ptr<VehicleDamage> part);
+    void UsePart(std::unique_ptr<VehicleHealth> part);
     // Steps over frames after the instantiation; a vehicle kind continues after the base's.
     virtual engine::Routine SpawnRoutine();
     // Seconds on the room service's clock of a message's send time.
@@ -702,6 +702,7 @@ protected:
 
 private:
     std::unique_ptr<VehicleDamage> damage;
+    std::unique_ptr<VehicleHealth> health;
     // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
     engine::Ref<engine::NavMeshObstacle> selfObstacle;
     bool indicator = false;

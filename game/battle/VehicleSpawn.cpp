@@ -26,6 +26,7 @@
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleHealth.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/bots/BotSpawnEvent.h"
@@ -277,7 +278,7 @@ engine::Routine VehicleController::SpawnRoutine() {
             FillVehicleData();
         }
         if (IsMine())
-            RestartRegeneration();
+            HealthPart().RestartRegeneration();
         SetPrimaryFireIsOn(true);
         SetSecondaryFireIsOn(true);
 

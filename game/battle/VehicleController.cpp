@@ -18,6 +18,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/TankData.h"
 #include "game/battle/VehicleDamage.h"
+#include "game/battle/VehicleEffects.h"
 #include "game/battle/VehicleHealth.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
@@ -48,7 +49,9 @@ bool RunsBots() {
 }  // namespace
 
 VehicleController::VehicleController()
-    : damage(std::make_unique<VehicleDamage>(*this)), health(std::make_unique<VehicleHealth>(*this)) {}
+    : damage(std::make_unique<VehicleDamage>(*this)),
+      health(std::make_unique<VehicleHealth>(*this)),
+      effects(std::make_unique<VehicleEffects>(*this)) {}
 
 VehicleController::~VehicleController() = default;
 
@@ -58,6 +61,10 @@ void VehicleController::UsePart(std::unique_ptr<VehicleDamage> part) {
 
 void VehicleController::UsePart(std::unique_ptr<VehicleHealth> part) {
     health = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleEffects> part) {
+    effects = std::move(part);
 }
 
 int VehicleController::Armor() const {
@@ -170,6 +177,42 @@ float VehicleController::GetParameterForCalc(VehicleEffect::ParameterType type) 
 
 void VehicleController::SetParameter(VehicleEffect::ParameterType type, float value) {
     health->SetParameter(type, value);
+}
+
+void VehicleController::ApplyEffect(const VehicleEffect& effect) {
+    effects->ApplyEffect(effect);
+}
+
+bool VehicleController::FixateEffect(const VehicleEffect& effect) {
+    return effects->FixateEffect(effect);
+}
+
+void VehicleController::EffectItself(const VehicleEffect& effect, bool inverted) {
+    effects->EffectItself(effect, inverted);
+}
+
+void VehicleController::TakeEffectAway(int effectId) {
+    effects->TakeEffectAway(effectId);
+}
+
+void VehicleController::CancelAllEffects() {
+    effects->CancelAllEffects();
+}
+
+void VehicleController::CancelAllEffectsForUI_ID(int uiId) {
+    effects->CancelAllEffectsForUI_ID(uiId);
+}
+
+void VehicleController::UpdateEffects() {
+    effects->UpdateEffects();
+}
+
+const VehicleEffect* VehicleController::FindRelatedEffect(const VehicleEffect& effect) const {
+    return effects->FindRelatedEffect(effect);
+}
+
+const std::map<int, VehicleEffect>& VehicleController::Effects() const {
+    return effects->Effects();
 }
 
 bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {

@@ -45,6 +45,7 @@ class BotAI;
 class ConsumableInfo;
 class PlayerStat;
 class VehicleDamage;
+class VehicleEffects;
 class VehicleHealth;
 class VehicleInfo;
 class VehicleParameters;
@@ -63,6 +64,7 @@ public:
     // The vehicle's parts; a vehicle kind puts its own in place when it is made.
     VehicleDamage& DamagePart() const { return *damage; }
     VehicleHealth& HealthPart() const { return *health; }
+    VehicleEffects& EffectsPart() const { return *effects; }
 
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
@@ -394,24 +396,18 @@ public:
     // A muzzle of the vehicle's own at `path` under it ("Body/Turret/ShotPoint_GUN"); the shot point, with an
     // error, when the template has none there.
     engine::Transform* FindShotPoint(std::string_view path);
-    // Effects.
-    // On the owner's copy: starts a copy of the effect under a new id at the room time and announces it to
-    // every member; elsewhere nothing.
-    virtual void ApplyEffect(const VehicleEffect& effect);
-    // Records an announced effect, replacing every other group that changes the same parameter; true when
-    // it opens a new timed group, which needs a HUD cell.
+    // Effects (the effects part's).
+    void ApplyEffect(const VehicleEffect& effect);
+    // True when the effect opens a new timed group, which needs a HUD cell.
     bool FixateEffect(const VehicleEffect& effect);
-    // Applies or reverts the effect on this copy and keeps the record of timed effects in step.
-    virtual void EffectItself(const VehicleEffect& effect, bool inverted);
-    // An id the vehicle does not hold does nothing.
+    void EffectItself(const VehicleEffect& effect, bool inverted);
     void TakeEffectAway(int effectId);
-    // Announce the end of the recorded effects: all, one group's, or those whose end time has come.
     void CancelAllEffects();
     void CancelAllEffectsForUI_ID(int uiId);
     void UpdateEffects();
-    // The given effect when a recorded one has its group and parameter, else null.
     const VehicleEffect* FindRelatedEffect(const VehicleEffect& effect) const;
-    const std::map<int, VehicleEffect>& Effects() const { return effects; }
+    // The recorded effects by id.
+    const std::map<int, VehicleEffect>& Effects() const;
 
     // Damage (the damage part's).
     // The nearest vehicle on the hit's transform or its parents.
@@ -566,7 +562,6 @@ private:
     int enemyLayerMask = 0;
     int othersLayerMask = 0;
     int hitExceptSelfLayer = 0;
-    std::map<int, VehicleEffect> effects;
     std::string keyForHealth;
     std::string keyForScore;
     std::string keyForKills;
@@ -612,14 +607,6 @@ private:
     bool isTurretIdleFrameBefore = false;
     float turretRotationSpeedQualifier = 0.03F;
 
-    // Effects.
-    std::string EffectPropertyKey(VehicleEffect::ParameterType type) const;
-    void ApplyToVehicle(VehicleEffect& effect, bool inverted);
-    // Int parameters travel as ints, the others as floats.
-    void PublishEffectValue(VehicleEffect::ParameterType type, float value);
-    void AnnounceCancelled(const std::vector<int>& effectIds);
-    std::vector<int> effectsToCancel;
-
     // Death and respawn.
     void RegisterRespawnCall();
     engine::Routine LockAvailability();
@@ -660,6 +647,7 @@ private:
 protected:
     void UsePart(std::unique_ptr<VehicleDamage> part);
     void UsePart(std::unique_ptr<VehicleHealth> part);
+    void UsePart(std::unique_ptr<VehicleEffects> part);
     // Steps over frames after the instantiation; a vehicle kind continues after the base's.
     virtual engine::Routine SpawnRoutine();
     // Seconds on the room service's clock of a message's send time.
@@ -703,6 +691,7 @@ protected:
 private:
     std::unique_ptr<VehicleDamage> damage;
     std::unique_ptr<VehicleHealth> health;
+    std::unique_ptr<VehicleEffects> effects;
     // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
     engine::Ref<engine::NavMeshObstacle> selfObstacle;
     bool indicator = false;

@@ -16,6 +16,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/bots/ShipBotEffects.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/bus/Dispatcher.h"
@@ -42,6 +43,10 @@ BotBehaviours PersonalityOf(const VehicleController& vehicle) {
 }
 
 }  // namespace
+
+ShipBotController::ShipBotController() {
+    UsePart(std::make_unique<ShipBotEffects>(*this));
+}
 
 std::unique_ptr<ShipBotAI> ShipBotController::MakeBrain() {
     auto brain = std::make_unique<ShipBotAI>(*this);
@@ -219,11 +224,6 @@ void ShipBotController::TurretRotation() {
         turret->SetLocalRotation(engine::Quaternion::identity());
     else
         turret->Rotate(engine::Vector3(0, turn, 0));
-}
-
-void ShipBotController::EffectItself(const VehicleEffect& effect, bool inverted) {
-    if (effect.Source() == BonusItem::BonusType::Consumable)
-        ShipController::EffectItself(effect, inverted);
 }
 
 void ShipBotController::OnCollisionEnter(const engine::Collision& collision) {

@@ -19,6 +19,9 @@ public:
     static constexpr float FREEZE_AFTER_HAND_OVER = 1;
     static constexpr float CONSUMABLE_COOL_DOWN_EXTRA = 5;
 
+    // Its effects are a bot's (ShipBotEffects).
+    ShipBotController();
+
     float tiltAngleZ = 0;
     float tiltAngleX = 0;
     HV::Bots::BotBehaviourType botBehaviourType;
@@ -45,8 +48,6 @@ public:
     // kept.
     void ReanimateBot() override;
     void OurVehicleTakeDamage(int attackerId) override;
-    // Only consumables' effects act on a bot ship.
-    void EffectItself(const VehicleEffect& effect, bool inverted) override;
     // Turns the main turret towards the brain's target.
     void TurretRotation() override;
     // A bot turns at its normal rate whatever the local camera does.

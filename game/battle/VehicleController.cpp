@@ -22,12 +22,14 @@
 #include "game/battle/VehicleHealth.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/VehicleStream.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
@@ -51,7 +53,8 @@ bool RunsBots() {
 VehicleController::VehicleController()
     : damage(std::make_unique<VehicleDamage>(*this)),
       health(std::make_unique<VehicleHealth>(*this)),
-      effects(std::make_unique<VehicleEffects>(*this)) {}
+      effects(std::make_unique<VehicleEffects>(*this)),
+      stream(std::make_unique<VehicleStream>(*this)) {}
 
 VehicleController::~VehicleController() = default;
 
@@ -65,6 +68,10 @@ void VehicleController::UsePart(std::unique_ptr<VehicleHealth> part) {
 
 void VehicleController::UsePart(std::unique_ptr<VehicleEffects> part) {
     effects = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleStream> part) {
+    stream = std::move(part);
 }
 
 int VehicleController::Armor() const {
@@ -213,6 +220,23 @@ const VehicleEffect* VehicleController::FindRelatedEffect(const VehicleEffect& e
 
 const std::map<int, VehicleEffect>& VehicleController::Effects() const {
     return effects->Effects();
+}
+
+void VehicleController::OnPhotonSerializeView(engine::rooms::Stream& stream,
+                                              const engine::rooms::MessageInfo& info) {
+    this->stream->OnPhotonSerializeView(stream, info);
+}
+
+void VehicleController::MoveClone() {
+    stream->MoveClone();
+}
+
+bool VehicleController::IsRespawned() const {
+    return stream->IsRespawned();
+}
+
+engine::Vector3 VehicleController::KnownPosition() const {
+    return stream->KnownPosition();
 }
 
 bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
@@ -586,4 +610,59 @@ void VehicleController::Fields(engine::FieldVisitor& f) {
     f("explosionPrefab", explosionPrefab);
     f("explosionSound", explosionSound);
     f("respawnSound", respawnSound);
+}
+
+void VehicleController::StoreVehiclePosition() {
+    const engine::Vector3 position = transform()->position();
+    if (position == storedVehiclePosition)
+        return;
+    const engine::Rigidbody* body = CachedRigidbody();
+    const engine::Vector3 travelled = body ? body->position() : position;
+    odometer += engine::Vector3::Distance(storedVehiclePosition, travelled) * OdometerRatio();
+    storedVehiclePosition = position;
+}
+
+bool VehicleController::InactivityEnded() {
+    if (!ProfileInfo::IsBattleTutorial())
+        inactivityTime += engine::Time::deltaTime();
+    if (inactivityTime > GameDataOptions::maxInactivityTime && BattleController::PlayerInBattle()) {
+        BattleController::EndBattle(BattleController::EndBattleCause::Inactivity);
+        return true;
+    }
+    return false;
+}
+
+void VehicleController::Update() {
+    if (!m_isInitialized || PhotonView() == nullptr)
+        return;
+    if (IsMain() && InactivityEnded())
+        return;
+    if (!IsMine()) {
+        MoveClone();
+    } else if (isAvailable) {
+        if (!isBot)
+            Aiming();
+        UpdateEffects();
+    }
+    if (!isAvailable)
+        return;
+    for (auto& [type, weapon] : weapons)
+        weapon.UpdateReloadingProgress();
+    if (!IsMain())
+        return;
+    const VehicleControls* input = controls();
+    if (input != nullptr && input->GetButtonDown("Center Turret")) {
+        SetTurretCentering(true);
+        if (AimingController* controller = GetAimingController())
+            controller->ResetAutoaim();
+    }
+    TurretRotation();
+    if (IsRequirePrimaryFire() && PrimaryFire()) {
+        if (!burst)
+            StartBurst();
+    } else if (burst) {
+        StopBurst();
+    }
+    if (input != nullptr)
+        UseConsumablesByInput(*input);
 }

@@ -46,6 +46,7 @@ class ConsumableInfo;
 class PlayerStat;
 class VehicleDamage;
 class VehicleEffects;
+class VehicleStream;
 class VehicleHealth;
 class VehicleInfo;
 class VehicleParameters;
@@ -65,6 +66,7 @@ public:
     VehicleDamage& DamagePart() const { return *damage; }
     VehicleHealth& HealthPart() const { return *health; }
     VehicleEffects& EffectsPart() const { return *effects; }
+    VehicleStream& StreamPart() const { return *stream; }
 
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
@@ -451,17 +453,6 @@ public:
     ::BotAI* BotAI() const { return botAI; }
     void SetBotAI(::BotAI* value) { botAI = value; }
     // Spawn, lifecycle and state stream.
-    static constexpr int BUFFERED_STATES = 20;
-    // One state of the owner's stream as a clone received it.
-    struct State {
-        double timestamp = 0;
-        engine::Vector3 pos;
-        engine::Quaternion rot;
-        engine::Vector3 vel;
-        float tRot = 0;
-        float steering = 0;
-        bool isAvailable = false;
-    };
     // The pose the stream last gave a clone (the owner's own at spawn).
     engine::Vector3 correctPosition;
     engine::Quaternion correctRotation;
@@ -489,20 +480,14 @@ public:
     void OnReconnect(EventInfo_SimpleEvent& info);
     void OnVehLeavesForMain(EventInfo_I& info);
 
-    // The owner writes its state; a clone buffers what it reads.
-    virtual void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);
-    virtual void MoveClone();
-    virtual bool IsRespawned() const;
-    // Where the vehicle is as far as this client knows: until a clone has finished its spawn it stays where
-    // it appeared, while its owner's states already tell where it sails.
-    virtual engine::Vector3 KnownPosition() const;
-    void ForgetBufferedStates();
+    // The stream part's: the owner writes its state; a clone buffers what it reads.
+    void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);
+    void MoveClone();
+    bool IsRespawned() const;
+    // Where the vehicle is as far as this client knows.
+    engine::Vector3 KnownPosition() const;
     void StoreVehiclePosition();
     float Odometer() const { return odometer; }
-    const State& BufferedState(int index) const {
-        return m_BufferedState.at(static_cast<std::size_t>(index));
-    }
-    int TimestampCount() const { return m_TimestampCount; }
     void SetIsLockedAvailability(bool value) { isLockedAvailability = value; }
     // The fire request chain of the frame update: a shot when the vehicle kind fired, and the burst it starts
     // and stops (the base fires nothing).
@@ -616,27 +601,12 @@ private:
     std::optional<float> templateMass;
     ::BotAI* botAI = nullptr;
 
-    // Spawn, lifecycle and state stream.
-    // The view calls this with the stream; it passes it on to the vehicle kind's form.
-    class StreamObserver : public engine::rooms::IStreamObserver {
-    public:
-        explicit StreamObserver(VehicleController& owner) : owner(owner) {}
-        void OnSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info) override {
-            owner.OnPhotonSerializeView(stream, info);
-        }
-
-    private:
-        VehicleController& owner;
-    };
     // The routine ends once the vehicle went or is going.
     bool SpawnGone() const;
     // True when the room time passed the limit and the battle ended.
     bool InactivityEnded();
 
     engine::Coroutine spawnTask;
-    StreamObserver streamObserver{*this};
-    std::array<State, BUFFERED_STATES> m_BufferedState{};
-    int m_TimestampCount = 0;
     bool m_isInitialized = false;
     float inactivityTime = 0;
     bool burst = false;
@@ -648,50 +618,15 @@ protected:
     void UsePart(std::unique_ptr<VehicleDamage> part);
     void UsePart(std::unique_ptr<VehicleHealth> part);
     void UsePart(std::unique_ptr<VehicleEffects> part);
+    void UsePart(std::unique_ptr<VehicleStream> part);
     // Steps over frames after the instantiation; a vehicle kind continues after the base's.
     virtual engine::Routine SpawnRoutine();
-    // Seconds on the room service's clock of a message's send time.
-    static double MessageTime(const engine::rooms::MessageInfo& info);
-    void SetTimestampCount(int value) { m_TimestampCount = value; }
-    // Seconds on the room service's clock now; 0 without a link.
-    static double RoomServiceTime();
-    // When a state newer than the time is at hand: the two states around it and the factor between them
-    // (0 for states closer than a tenth of a millisecond); false when the newest is to be shown.
-    template <class S>
-    static bool Bracket(const std::array<S, BUFFERED_STATES>& states, int count, double time, const S*& older,
-                        const S*& newer, float& t) {
-        if (count <= 0 || states[0].timestamp <= time)
-            return false;
-        int i = 0;
-        while (i < count && states[static_cast<std::size_t>(i)].timestamp > time)
-            ++i;
-        i = std::min(i, count - 1);
-        older = &states[static_cast<std::size_t>(i)];
-        newer = &states[static_cast<std::size_t>(std::max(i - 1, 0))];
-        const double length = newer->timestamp - older->timestamp;
-        t = length > MIN_STATE_GAP ? static_cast<float>((time - older->timestamp) / length) : 0.0F;
-        t = std::clamp(t, 0.0F, 1.0F);
-        return true;
-    }
-    // Makes the state the newest, drops the oldest and logs when arrival and send order differ.
-    template <class S>
-    static void Push(std::array<S, BUFFERED_STATES>& states, int& count, const S& state) {
-        std::copy_backward(states.begin(), states.end() - 1, states.end());
-        states[0] = state;
-        count = std::min(count + 1, BUFFERED_STATES);
-        for (int j = 0; j + 1 < count; ++j) {
-            if (states[static_cast<std::size_t>(j)].timestamp <
-                states[static_cast<std::size_t>(j + 1)].timestamp)
-                LogStateInconsistent();
-        }
-    }
-    static constexpr double MIN_STATE_GAP = 0.0001;
-    static void LogStateInconsistent();
 
 private:
     std::unique_ptr<VehicleDamage> damage;
     std::unique_ptr<VehicleHealth> health;
     std::unique_ptr<VehicleEffects> effects;
+    std::unique_ptr<VehicleStream> stream;
     // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
     engine::Ref<engine::NavMeshObstacle> selfObstacle;
     bool indicator = false;

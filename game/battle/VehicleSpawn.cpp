@@ -28,6 +28,7 @@
 #include "game/battle/VehicleController.h"
 #include "game/battle/VehicleHealth.h"
 #include "game/battle/VehicleLinks.h"
+#include "game/battle/VehicleStream.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/stats/PlayerStat.h"
@@ -166,7 +167,7 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
     records->insert_or_assign(playerId, data);
     SetPropertyKeys();
     SetMembership();
-    view->AddObserved(streamObserver);
+    view->AddObserved(*stream);
     spawnTask = StartCoroutine(SpawnRoutine());
     return true;
 }
@@ -414,7 +415,7 @@ void VehicleController::OnDestroy() {
     }
     Unsubscriptions();
     if (engine::rooms::NetworkView* view = photonView.get())
-        view->RemoveObserved(streamObserver);
+        view->RemoveObserved(*stream);
     if (isBot && data) {
         BotSpawnEvent::RaiseRemoval(*this);
         EventInfo_II left(data->teamId, ownLayer);

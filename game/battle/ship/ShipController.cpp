@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/ship/ShipDamage.h"
+#include "game/battle/ship/ShipStream.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -81,6 +82,7 @@ void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& s
 
 ShipController::ShipController() {
     UsePart(std::make_unique<ShipDamage>(*this));
+    UsePart(std::make_unique<ShipStream>(*this));
 }
 
 void ShipController::FixedUpdate() {

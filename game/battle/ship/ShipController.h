@@ -30,7 +30,7 @@ struct ShipHelmActions {
 // directly, leaving height and buoyancy to the scene's physics.
 class ShipController : public VehicleController {
 public:
-    // Its damage is the ship's (ShipDamage).
+    // Its damage and stream are the ship's (ShipDamage, ShipStream).
     ShipController();
 
     static constexpr float CORRECTION_TIME = 0.5F;
@@ -142,27 +142,7 @@ public:
     // Replays another client's salvo on this copy; only its owner may announce it.
     void OnStartBurstFire(EventInfo_II& info);
     ShellControllerTB* ShellController();
-    // Spawn, stream and overrides.
-    // One state of the owner's ship stream: the heading alone stands for the rotation.
-    struct StateShip {
-        double timestamp = 0;
-        engine::Vector3 pos;
-        engine::Quaternion rot;
-        engine::Vector3 vel;
-        engine::Vector3 aim;
-        bool isAvailable = false;
-    };
-    float correctEulerAnglesY = 0;
-    engine::Vector3 correctTargetAimPoint;
-    void OnPhotonSerializeView(engine::rooms::Stream& stream,
-                               const engine::rooms::MessageInfo& info) override;
-    void MoveClone() override;
-    bool IsRespawned() const override;
-    engine::Vector3 KnownPosition() const override;
-    void ForgetBufferedStatesShip();
-    const StateShip& BufferedStateShip(int index) const {
-        return m_BufferedStateShip.at(static_cast<std::size_t>(index));
-    }
+    // Spawn and overrides.
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
     float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
     float SpeedRatioLegacy() const override { return TB_SPEED_RATIO; }
@@ -289,6 +269,5 @@ private:
     int32_t shotId = 0;
     engine::Ref<ShellControllerTB> shellController;
 
-    std::array<StateShip, BUFFERED_STATES> m_BufferedStateShip{};
     AudioPlayer3d player3dCollision{COLLISION_SOUND_COOL_DOWN};
 };

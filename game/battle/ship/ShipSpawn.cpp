@@ -29,24 +29,6 @@ void ZeroLocalYaw(engine::Transform* transform) {
     transform->SetLocalEulerAngles(local);
 }
 
-// An item the owner did not send, sent as another type or not finite leaves the clone's value.
-void Read(engine::rooms::Stream& stream, engine::Vector3& into) {
-    if (auto read = BattleValues::ToVector3(stream.Receive()))
-        into = *read;
-}
-
-void Read(engine::rooms::Stream& stream, float& into) {
-    const engine::rooms::Value value = stream.Receive();
-    if (value.IsFloat() && std::isfinite(value.AsFloat()))
-        into = value.AsFloat();
-}
-
-void Read(engine::rooms::Stream& stream, bool& into) {
-    const engine::rooms::Value value = stream.Receive();
-    if (value.IsBool())
-        into = value.AsBool();
-}
-
 }  // namespace
 
 engine::Routine ShipController::SpawnRoutine() {
@@ -102,86 +84,6 @@ void ShipController::Update() {
     RotationWeaponTurrets();
     if (!IsMine())
         Aiming();
-}
-
-void ShipController::OnPhotonSerializeView(engine::rooms::Stream& stream,
-                                           const engine::rooms::MessageInfo& info) {
-    if (stream.IsWriting()) {
-        if (!IsMine())
-            return;
-        const engine::Rigidbody* body = CachedRigidbody();
-        stream.Send(BattleValues::FromVector3(transform()->position()));
-        stream.Send(engine::rooms::Value(transform()->eulerAngles().y));
-        stream.Send(BattleValues::FromVector3(body ? body->velocity() : engine::Vector3::zero()));
-        stream.Send(engine::rooms::Value(IsAvailable()));
-        stream.Send(BattleValues::FromVector3(TargetAimPoint()));
-        return;
-    }
-    if (info.View != nullptr && info.View->IsMine())
-        return;
-    bool available = false;
-    Read(stream, correctPosition);
-    Read(stream, correctEulerAnglesY);
-    correctRotation = engine::Quaternion::Euler(0, correctEulerAnglesY, 0);
-    Read(stream, correctVelocity);
-    Read(stream, available);
-    Read(stream, correctTargetAimPoint);
-    StateShip state;
-    state.timestamp = MessageTime(info);
-    state.pos = correctPosition;
-    state.rot = correctRotation;
-    state.vel = correctVelocity;
-    state.aim = correctTargetAimPoint;
-    state.isAvailable = available;
-    int count = TimestampCount();
-    Push(m_BufferedStateShip, count, state);
-    SetTimestampCount(count);
-}
-
-bool ShipController::IsRespawned() const {
-    return m_BufferedStateShip[0].isAvailable && !IsAvailable();
-}
-
-engine::Vector3 ShipController::KnownPosition() const {
-    return IsMine() || TimestampCount() == 0 ? transform()->position() : m_BufferedStateShip[0].pos;
-}
-
-void ShipController::ForgetBufferedStatesShip() {
-    std::fill(m_BufferedStateShip.begin() + 1, m_BufferedStateShip.end(), m_BufferedStateShip[0]);
-}
-
-void ShipController::MoveClone() {
-    // Until its owner's first state the clone stays unavailable where it was made.
-    if (TimestampCount() == 0)
-        return;
-    const StateShip& newest = m_BufferedStateShip[0];
-    const bool respawned = IsRespawned();
-    if (!IsLockedAvailability())
-        SetIsAvailable(newest.isAvailable);
-    if (respawned)
-        ForgetBufferedStatesShip();
-    engine::Transform* own = transform();
-    if (IsExploded() || respawned) {
-        own->SetPositionAndRotation(newest.pos, newest.rot);
-        return;
-    }
-    engine::Rigidbody* body = CachedRigidbody();
-    const StateShip* older = nullptr;
-    const StateShip* newer = nullptr;
-    float t = 0;
-    if (Bracket(m_BufferedStateShip, TimestampCount(), RoomServiceTime() - interpolationBackTime, older,
-                newer, t)) {
-        own->SetPositionAndRotation(engine::Vector3::Lerp(older->pos, newer->pos, t),
-                                    engine::Quaternion::Slerp(older->rot, newer->rot, t));
-        if (body != nullptr)
-            body->SetVelocity(engine::Vector3::Lerp(older->vel, newer->vel, t));
-        targetAimPoint = engine::Vector3::Lerp(older->aim, newer->aim, t);
-        return;
-    }
-    own->SetPositionAndRotation(newest.pos, newest.rot);
-    if (body != nullptr)
-        body->SetVelocity(newest.vel);
-    targetAimPoint = newest.aim;
 }
 
 engine::Transform* ShipController::ShotPoint() const {

@@ -23,6 +23,7 @@
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
 #include "game/battle/VehicleStream.h"
+#include "game/battle/VehicleWeapons.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
@@ -54,7 +55,8 @@ VehicleController::VehicleController()
     : damage(std::make_unique<VehicleDamage>(*this)),
       health(std::make_unique<VehicleHealth>(*this)),
       effects(std::make_unique<VehicleEffects>(*this)),
-      stream(std::make_unique<VehicleStream>(*this)) {}
+      stream(std::make_unique<VehicleStream>(*this)),
+      weaponsPart(std::make_unique<VehicleWeapons>(*this)) {}
 
 VehicleController::~VehicleController() = default;
 
@@ -72,6 +74,10 @@ void VehicleController::UsePart(std::unique_ptr<VehicleEffects> part) {
 
 void VehicleController::UsePart(std::unique_ptr<VehicleStream> part) {
     stream = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleWeapons> part) {
+    weaponsPart = std::move(part);
 }
 
 int VehicleController::Armor() const {
@@ -237,6 +243,47 @@ bool VehicleController::IsRespawned() const {
 
 engine::Vector3 VehicleController::KnownPosition() const {
     return stream->KnownPosition();
+}
+
+float VehicleController::GetROF(GunShellInfo::ShellType shellType) const {
+    return weaponsPart->GetROF(shellType);
+}
+
+float VehicleController::GetHeating(GunShellInfo::ShellType shellType) const {
+    return weaponsPart->GetHeating(shellType);
+}
+
+float VehicleController::GetCooling(GunShellInfo::ShellType shellType) const {
+    return weaponsPart->GetCooling(shellType);
+}
+
+void VehicleController::InitConsumables(const std::map<int, int>& counts) {
+    weaponsPart->InitConsumables(counts);
+}
+
+BattleConsumable* VehicleController::GetConsumable(int consumableId) const {
+    return weaponsPart->GetConsumable(consumableId);
+}
+
+bool VehicleController::UseConsumable(int consumableId) {
+    return weaponsPart->UseConsumable(consumableId);
+}
+
+bool VehicleController::UseConsumableByIndex(int index) {
+    return weaponsPart->UseConsumableByIndex(index);
+}
+
+bool VehicleController::UseSuperWeaponByIndex(int index) {
+    return weaponsPart->UseSuperWeaponByIndex(index);
+}
+
+BattleConsumable* VehicleController::SuperWeaponBC() const {
+    return weaponsPart->SuperWeaponBC();
+}
+
+engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::string& prefabName,
+                                                                    const ConsumableInfo& info) const {
+    return weaponsPart->GetConsumableInstantiatePosition(prefabName, info);
 }
 
 bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
@@ -664,5 +711,18 @@ void VehicleController::Update() {
         StopBurst();
     }
     if (input != nullptr)
-        UseConsumablesByInput(*input);
+        weaponsPart->UseConsumablesByInput(*input);
+}
+
+engine::Transform* VehicleController::GetShotPoint(const BattleItem&) {
+    engine::Transform* point = ShotPoint();
+    return point != nullptr ? point : transform();
+}
+
+engine::Transform* VehicleController::FindShotPoint(std::string_view path) {
+    if (engine::Transform* point = transform()->Find(std::string(path)))
+        return point;
+    engine::Debug::LogError("Suitable shot point transform not found at '" + std::string(path) +
+                            "'! Default ShotPoint returned.");
+    return ShotPoint();
 }

@@ -47,6 +47,7 @@ class PlayerStat;
 class VehicleDamage;
 class VehicleEffects;
 class VehicleStream;
+class VehicleWeapons;
 class VehicleHealth;
 class VehicleInfo;
 class VehicleParameters;
@@ -67,6 +68,7 @@ public:
     VehicleHealth& HealthPart() const { return *health; }
     VehicleEffects& EffectsPart() const { return *effects; }
     VehicleStream& StreamPart() const { return *stream; }
+    VehicleWeapons& WeaponsPart() const { return *weaponsPart; }
 
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
@@ -369,30 +371,26 @@ public:
     }
     GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
     GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
-    // Shots per minute; kinds other than Usual, Missile_SACLOS and Flare are refused (std::out_of_range).
-    virtual float GetROF(GunShellInfo::ShellType shellType) const;
-    // Heat added per shot and removed per second; the base vehicle never heats.
-    virtual float GetHeating(GunShellInfo::ShellType shellType) const;
-    virtual float GetCooling(GunShellInfo::ShellType shellType) const;
+    // The weapons part's.
+    // Shots per minute by shell kind.
+    float GetROF(GunShellInfo::ShellType shellType) const;
+    // Heat added per shot and removed per second.
+    float GetHeating(GunShellInfo::ShellType shellType) const;
+    float GetCooling(GunShellInfo::ShellType shellType) const;
     // Consumable and super-weapon slots by consumable id; a respawn keeps them.
     std::map<int, std::unique_ptr<BattleConsumable>> consumables;
-    // A slot per id of the counts (the counts themselves stay in the battle inventory); an id the catalogue
-    // lacks is skipped and logged.
-    virtual void InitConsumables(const std::map<int, int>& counts);
+    void InitConsumables(const std::map<int, int>& counts);
     BattleConsumable* GetConsumable(int consumableId) const;
-    // False without a slot for the id.
     bool UseConsumable(int consumableId);
-    // The consumable at that position of the consumable (super-weapon) slot list; false for a position
-    // outside the list or a consumable the vehicle has no slot for.
-    virtual bool UseConsumableByIndex(int index);
+    // By position in the consumable (super-weapon) slot list.
+    bool UseConsumableByIndex(int index);
     bool UseSuperWeaponByIndex(int index);
     // Set at spawn from the record; null without a super weapon.
     const ConsumableInfo* SuperWeaponInfo() const { return superWeaponInfo; }
     void SetSuperWeaponInfo(const ConsumableInfo* value) { superWeaponInfo = value; }
     BattleConsumable* SuperWeaponBC() const;
-    // Where a consumable's battle item appears; the vehicle's own position in the base.
-    virtual engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
-                                                             const ConsumableInfo& info) const;
+    engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
+                                                     const ConsumableInfo& info) const;
     // Where a battle item this vehicle fires starts: its shot point, else the vehicle itself.
     virtual engine::Transform* GetShotPoint(const BattleItem& item);
     // A muzzle of the vehicle's own at `path` under it ("Body/Turret/ShotPoint_GUN"); the shot point, with an
@@ -570,8 +568,6 @@ private:
     bool primaryFireIsOn = false;
     bool secondaryFireIsOn = false;
     const ConsumableInfo* superWeaponInfo = nullptr;
-    // The consumable and super-weapon actions, tested each frame in this order.
-    void UseConsumablesByInput(const VehicleControls& input);
     CachedAxis cachedXAxisControl;
     CachedAxis cachedYAxisControl;
     CachedAxis cachedXAxisAltControl;
@@ -619,6 +615,7 @@ protected:
     void UsePart(std::unique_ptr<VehicleHealth> part);
     void UsePart(std::unique_ptr<VehicleEffects> part);
     void UsePart(std::unique_ptr<VehicleStream> part);
+    void UsePart(std::unique_ptr<VehicleWeapons> part);
     // Steps over frames after the instantiation; a vehicle kind continues after the base's.
     virtual engine::Routine SpawnRoutine();
 
@@ -627,6 +624,7 @@ private:
     std::unique_ptr<VehicleHealth> health;
     std::unique_ptr<VehicleEffects> effects;
     std::unique_ptr<VehicleStream> stream;
+    std::unique_ptr<VehicleWeapons> weaponsPart;
     // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
     engine::Ref<engine::NavMeshObstacle> selfObstacle;
     bool indicator = false;

@@ -142,8 +142,8 @@ std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::DecodeHit(const 
     const auto shotId = payload.objects.size() == SHELL_HIT_ITEMS ? IntAt(payload, 6) : std::optional(-1);
     if (!victimId || !damage || !attackerId || !shellType || !hits || !position || !shotId)
         return std::nullopt;
-    return ShellHit{*victimId, *damage, *attackerId, static_cast<GunShellInfo::ShellType>(*shellType),
-                    *hits,     *position, *shotId};
+    const auto type = static_cast<GunShellInfo::ShellType>(*shellType);
+    return ShellHit{*victimId, *damage, *attackerId, type, *hits, *position, *shotId};
 }
 
 bool ShellHitDispatcher::RunsAttacker(int senderId, std::int32_t attackerId) {

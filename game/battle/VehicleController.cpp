@@ -22,6 +22,7 @@
 #include "game/battle/VehicleHealth.h"
 #include "game/battle/VehicleLinks.h"
 #include "game/battle/VehicleParameters.h"
+#include "game/battle/VehicleSpawn.h"
 #include "game/battle/VehicleStream.h"
 #include "game/battle/VehicleWeapons.h"
 #include "game/battle/rules/BattleRulesLinks.h"
@@ -56,7 +57,8 @@ VehicleController::VehicleController()
       health(std::make_unique<VehicleHealth>(*this)),
       effects(std::make_unique<VehicleEffects>(*this)),
       stream(std::make_unique<VehicleStream>(*this)),
-      weaponsPart(std::make_unique<VehicleWeapons>(*this)) {}
+      weaponsPart(std::make_unique<VehicleWeapons>(*this)),
+      spawnPart(std::make_unique<VehicleSpawn>(*this)) {}
 
 VehicleController::~VehicleController() = default;
 
@@ -78,6 +80,38 @@ void VehicleController::UsePart(std::unique_ptr<VehicleStream> part) {
 
 void VehicleController::UsePart(std::unique_ptr<VehicleWeapons> part) {
     weaponsPart = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleSpawn> part) {
+    spawnPart = std::move(part);
+}
+
+bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
+    return spawnPart->OnPhotonInstantiate(info);
+}
+
+engine::Coroutine VehicleController::SpawnTask() const {
+    return spawnPart->SpawnTask();
+}
+
+void VehicleController::ApplyAvailability() {
+    spawnPart->ApplyAvailability();
+}
+
+void VehicleController::FillVehicleData() {
+    spawnPart->FillVehicleData();
+}
+
+engine::NavMeshObstacle* VehicleController::SelfObstacle() const {
+    return spawnPart->SelfObstacle();
+}
+
+bool VehicleController::HasIndicator() const {
+    return spawnPart->HasIndicator();
+}
+
+void VehicleController::OnDestroy() {
+    spawnPart->OnDestroy();
 }
 
 int VehicleController::Armor() const {
@@ -725,4 +759,67 @@ engine::Transform* VehicleController::FindShotPoint(std::string_view path) {
     engine::Debug::LogError("Suitable shot point transform not found at '" + std::string(path) +
                             "'! Default ShotPoint returned.");
     return ShotPoint();
+}
+
+void VehicleController::RefreshRenderers() {
+    renderers.clear();
+    for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+        renderers.emplace_back(renderer);
+}
+
+void VehicleController::Subscriptions() {
+    if (m_isDestroyed || subscribed)
+        return;
+    subscribed = true;
+    Dispatcher::Subscribe<EventId::TargetAimed, &VehicleController::OnTargetAimed>(this);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(this, 2);
+    Dispatcher::Subscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
+    Dispatcher::Subscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
+    Dispatcher::Subscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
+    Dispatcher::Subscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
+    Dispatcher::Subscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
+        this);
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
+    Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
+    Dispatcher::Subscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
+    if (IsMain()) {
+        Dispatcher::Subscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
+        Dispatcher::Subscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
+        Dispatcher::Subscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
+    }
+}
+
+void VehicleController::Unsubscriptions() {
+    subscribed = false;
+    Dispatcher::Unsubscribe<EventId::TargetAimed, &VehicleController::OnTargetAimed>(this);
+    Dispatcher::Unsubscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(this);
+    Dispatcher::Unsubscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
+    Dispatcher::Unsubscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
+    Dispatcher::Unsubscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
+    Dispatcher::Unsubscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
+    Dispatcher::Unsubscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
+        this);
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
+    Dispatcher::Unsubscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
+    Dispatcher::Unsubscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
+    Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
+    Dispatcher::Unsubscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
+    Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
+}
+
+void VehicleController::MarkActivity(std::string_view /*cause*/) {
+    // Only the main vehicle's clock runs: a clock at zero needs no question, and a steering ship asks
+    // every step.
+    if (inactivityTime != 0 && IsMain())
+        inactivityTime = 0;
+}
+
+void VehicleController::OnReconnect(EventInfo_SimpleEvent&) {
+    CancelAllEffects();
+}
+
+void VehicleController::OnVehLeavesForMain(EventInfo_I& info) {
+    const VehicleController* current = Target();
+    if (current != nullptr && current->data && current->data->playerId == info.int1)
+        ResetGunsight();
 }

@@ -46,9 +46,10 @@ class ConsumableInfo;
 class PlayerStat;
 class VehicleDamage;
 class VehicleEffects;
+class VehicleHealth;
+class VehicleSpawn;
 class VehicleStream;
 class VehicleWeapons;
-class VehicleHealth;
 class VehicleInfo;
 class VehicleParameters;
 class PrefabsCollectionData;
@@ -69,6 +70,7 @@ public:
     VehicleEffects& EffectsPart() const { return *effects; }
     VehicleStream& StreamPart() const { return *stream; }
     VehicleWeapons& WeaponsPart() const { return *weaponsPart; }
+    VehicleSpawn& SpawnPart() const { return *spawnPart; }
 
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
@@ -230,8 +232,8 @@ public:
     // Integer parameters take the value rounded half to even.
     void SetParameter(VehicleEffect::ParameterType type, float value);
 
-    // Parses the view's instantiation data, registers the vehicle and its record under its player id and
-    // starts it; false (nothing registered) when the data does not hold a vehicle's record.
+    // The spawn part's: registers the vehicle and starts it; false (nothing registered) when the view's
+    // instantiation data does not hold a vehicle's record.
     bool OnPhotonInstantiate(const engine::rooms::MessageInfo& info);
 
     // Acts only on the client that owns the vehicle; true when it did.
@@ -459,12 +461,12 @@ public:
     float interpolationBackTime = 0.6F;
 
     // The spawn routine this vehicle runs; empty before OnPhotonInstantiate started it.
-    engine::Coroutine SpawnTask() const { return spawnTask; }
+    engine::Coroutine SpawnTask() const;
     bool IsInitialized() const { return m_isInitialized; }
     void Subscriptions();
     void Unsubscriptions();
     // Layers, physics, sound and announcement of the current availability.
-    virtual void ApplyAvailability();
+    void ApplyAvailability();
     // The local player acted; other vehicles ignore it.
     void MarkActivity(std::string_view cause);
     float InactivityTime() const { return inactivityTime; }
@@ -502,10 +504,8 @@ public:
     engine::Ref<engine::AudioClip> respawnSound;
     // The object's obstacle for the bots' navigation; enabled exactly while the vehicle is in play.
     engine::NavMeshObstacle* SelfObstacle() const;
-    // Takes the object's obstacle; with a bumper it takes the bumper's box, in the vehicle's space.
-    void SetNavMeshObstacle();
     // Whether the battle screen made an indicator over this vehicle.
-    bool HasIndicator() const { return indicator; }
+    bool HasIndicator() const;
     // Empties the carried items and the item cells of the local player's panel.
     void RemoveAllItems();
     // The pooled explosion effect, turned from the vehicle towards the battle camera.
@@ -597,12 +597,9 @@ private:
     std::optional<float> templateMass;
     ::BotAI* botAI = nullptr;
 
-    // The routine ends once the vehicle went or is going.
-    bool SpawnGone() const;
     // True when the room time passed the limit and the battle ended.
     bool InactivityEnded();
 
-    engine::Coroutine spawnTask;
     bool m_isInitialized = false;
     float inactivityTime = 0;
     bool burst = false;
@@ -611,13 +608,14 @@ private:
     double kickBotAt = 0;
 
 protected:
+    // Puts a vehicle kind's own part in place of the base's; only in the kind's constructor, as the parts
+    // hand out references to themselves.
     void UsePart(std::unique_ptr<VehicleDamage> part);
     void UsePart(std::unique_ptr<VehicleHealth> part);
     void UsePart(std::unique_ptr<VehicleEffects> part);
     void UsePart(std::unique_ptr<VehicleStream> part);
     void UsePart(std::unique_ptr<VehicleWeapons> part);
-    // Steps over frames after the instantiation; a vehicle kind continues after the base's.
-    virtual engine::Routine SpawnRoutine();
+    void UsePart(std::unique_ptr<VehicleSpawn> part);
 
 private:
     std::unique_ptr<VehicleDamage> damage;
@@ -625,10 +623,7 @@ private:
     std::unique_ptr<VehicleEffects> effects;
     std::unique_ptr<VehicleStream> stream;
     std::unique_ptr<VehicleWeapons> weaponsPart;
-    // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
-    engine::Ref<engine::NavMeshObstacle> selfObstacle;
-    bool indicator = false;
-    bool bodykitController = false;
-    // Stops the material swap of the spawn; empty before it started.
-    std::function<void()> cancelMaterialsChanging;
+    std::unique_ptr<VehicleSpawn> spawnPart;
+    // The spawn sets the vehicle up and takes it down.
+    friend class VehicleSpawn;
 };

@@ -17,6 +17,7 @@
 #include "game/battle/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/bots/ShipBotEffects.h"
+#include "game/battle/bots/ShipBotSpawn.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/bus/Dispatcher.h"
@@ -46,6 +47,7 @@ BotBehaviours PersonalityOf(const VehicleController& vehicle) {
 
 ShipBotController::ShipBotController() {
     UsePart(std::make_unique<ShipBotEffects>(*this));
+    UsePart(std::make_unique<ShipBotSpawn>(*this));
 }
 
 std::unique_ptr<ShipBotAI> ShipBotController::MakeBrain() {
@@ -61,10 +63,7 @@ void ShipBotController::ReplaceBrain(std::unique_ptr<ShipBotAI> brain) {
     SetBotAI(shipBotAI.get());
 }
 
-engine::Routine ShipBotController::SpawnRoutine() {
-    co_yield ShipController::SpawnRoutine();
-    if (IsDestroyed())
-        co_return;
+void ShipBotController::JoinBattle() {
     if (IsMine())
         ReanimateBot();
     else

@@ -19,7 +19,7 @@ public:
     static constexpr float FREEZE_AFTER_HAND_OVER = 1;
     static constexpr float CONSUMABLE_COOL_DOWN_EXTRA = 5;
 
-    // Its effects are a bot's (ShipBotEffects).
+    // Its effects and spawn are a bot's (ShipBotEffects, ShipBotSpawn).
     ShipBotController();
 
     float tiltAngleZ = 0;
@@ -57,14 +57,14 @@ public:
     float CalcYAxisAcceleration() override;
     float CalcXAxisAcceleration() override;
 
+    // After the ship's spawn: the brain (started on the master), the loadout of its personality and its
+    // arrival.
+    void JoinBattle();
     void TryToUseConsumable(int attackerId);
     using VehicleController::UseConsumable;
     void UseConsumable(BattleConsumable& consumable);
     // The consumable waiting for the guns to bear; -1 for none.
     int ConsumableAtack() const { return consumableAtack; }
-
-protected:
-    engine::Routine SpawnRoutine() override;
 
 private:
     // A brain for this ship with the spawn record's personality; none, with the reason logged, when it

@@ -30,7 +30,7 @@ struct ShipHelmActions {
 // directly, leaving height and buoyancy to the scene's physics.
 class ShipController : public VehicleController {
 public:
-    // Its damage and stream are the ship's (ShipDamage, ShipStream).
+    // Its damage, stream and spawn are the ship's (ShipDamage, ShipStream, ShipSpawn).
     ShipController();
 
     static constexpr float CORRECTION_TIME = 0.5F;
@@ -176,7 +176,6 @@ public:
     void Update() override;
 
 protected:
-    engine::Routine SpawnRoutine() override;
     void SetAccelerationY(float value) { accelerationY = value; }
     void SetAccelerationX(float value) { accelerationX = value; }
 

@@ -1,15 +1,17 @@
+#include "game/battle/VehicleWeapons.h"
+
 #include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
-#include "game/battle/VehicleController.h"
-
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "game/battle/base/InventoryPanels.h"
+#include "game/battle/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/weapons/BattleConsumable.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
@@ -29,46 +31,33 @@ std::optional<int32_t> SlotAt(const std::optional<std::vector<int32_t>>& list, i
 }
 }  // namespace
 
-float VehicleController::GetROF(GunShellInfo::ShellType shellType) const {
+float VehicleWeapons::GetROF(GunShellInfo::ShellType shellType) const {
     switch (shellType) {
         case GunShellInfo::ShellType::Usual:
-            return ROF();
+            return vehicle.ROF();
         case GunShellInfo::ShellType::Missile_SACLOS:
             return DEFAULT_ROCKET_FIRE_RATE;
         case GunShellInfo::ShellType::Flare:
-            return FlareROF();
+            return vehicle.FlareROF();
         default:
             throw std::out_of_range("shellType");
     }
 }
 
-float VehicleController::GetHeating(GunShellInfo::ShellType) const {
+float VehicleWeapons::GetHeating(GunShellInfo::ShellType) const {
     return 0;
 }
 
-float VehicleController::GetCooling(GunShellInfo::ShellType) const {
+float VehicleWeapons::GetCooling(GunShellInfo::ShellType) const {
     return 0;
 }
 
-engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::string&,
-                                                                    const ConsumableInfo&) const {
-    return transform()->position();
+engine::Vector3 VehicleWeapons::GetConsumableInstantiatePosition(const std::string&,
+                                                                 const ConsumableInfo&) const {
+    return vehicle.transform()->position();
 }
 
-engine::Transform* VehicleController::GetShotPoint(const BattleItem&) {
-    engine::Transform* point = ShotPoint();
-    return point != nullptr ? point : transform();
-}
-
-engine::Transform* VehicleController::FindShotPoint(std::string_view path) {
-    if (engine::Transform* point = transform()->Find(std::string(path)))
-        return point;
-    engine::Debug::LogError("Suitable shot point transform not found at '" + std::string(path) +
-                            "'! Default ShotPoint returned.");
-    return ShotPoint();
-}
-
-void VehicleController::InitConsumables(const std::map<int, int>& counts) {
+void VehicleWeapons::InitConsumables(const std::map<int, int>& counts) {
     for (const auto& [consumableId, count] : counts) {
         const ConsumableInfo* info = ConsumableInfo::GetInfo(consumableId);
         if (info == nullptr) {
@@ -78,45 +67,46 @@ void VehicleController::InitConsumables(const std::map<int, int>& counts) {
                              consumableId));
             continue;
         }
-        consumables[consumableId] = std::make_unique<BattleConsumable>(*this, *info);
+        vehicle.consumables[consumableId] = std::make_unique<BattleConsumable>(vehicle, *info);
     }
 }
 
-BattleConsumable* VehicleController::GetConsumable(int consumableId) const {
-    auto found = consumables.find(consumableId);
-    return found == consumables.end() ? nullptr : found->second.get();
+BattleConsumable* VehicleWeapons::GetConsumable(int consumableId) const {
+    auto found = vehicle.consumables.find(consumableId);
+    return found == vehicle.consumables.end() ? nullptr : found->second.get();
 }
 
-bool VehicleController::UseConsumable(int consumableId) {
+bool VehicleWeapons::UseConsumable(int consumableId) {
     BattleConsumable* slot = GetConsumable(consumableId);
     return slot != nullptr && slot->Use();
 }
 
-bool VehicleController::UseConsumableByIndex(int index) {
+bool VehicleWeapons::UseConsumableByIndex(int index) {
     const std::optional<int32_t> id = SlotAt(ConsumablesInventoryPanel::inventoryList(), index);
     BattleConsumable* slot = id ? GetConsumable(*id) : nullptr;
     if (slot == nullptr)
         return false;
     if (GameData::IsGame(Game::DeepReign | Game::BeastQuarrels | Game::SkyLancer))
-        MarkActivity("Use consumable");
+        vehicle.MarkActivity("Use consumable");
     return slot->Use();
 }
 
-bool VehicleController::UseSuperWeaponByIndex(int index) {
+bool VehicleWeapons::UseSuperWeaponByIndex(int index) {
     const std::optional<int32_t> id = SlotAt(SuperWeaponsInventoryPanel::inventoryList(), index);
     BattleConsumable* slot = id ? GetConsumable(*id) : nullptr;
     if (slot == nullptr)
         return false;
     if (GameData::IsGame(Game::DeepReign | Game::BeastQuarrels | Game::SkyLancer))
-        MarkActivity("Use super weapon");
+        vehicle.MarkActivity("Use super weapon");
     return slot->Use();
 }
 
-BattleConsumable* VehicleController::SuperWeaponBC() const {
-    return superWeaponInfo != nullptr ? GetConsumable(superWeaponInfo->id) : nullptr;
+BattleConsumable* VehicleWeapons::SuperWeaponBC() const {
+    const ConsumableInfo* superWeapon = vehicle.SuperWeaponInfo();
+    return superWeapon != nullptr ? GetConsumable(superWeapon->id) : nullptr;
 }
 
-void VehicleController::UseConsumablesByInput(const VehicleControls& input) {
+void VehicleWeapons::UseConsumablesByInput(const VehicleControls& input) {
     for (int index = 0; index < static_cast<int>(std::size(USE_CONSUMABLE_ACTIONS)); ++index)
         if (input.GetButtonDown(USE_CONSUMABLE_ACTIONS[index]))
             UseConsumableByIndex(index);

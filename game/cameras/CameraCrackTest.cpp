@@ -38,6 +38,10 @@ protected:
     }
     void Heal(int armor) {
         mine->SetArmor(armor);
+        AnnounceHeal(armor);
+    }
+    // The heal's news alone, for when the own ship is gone.
+    void AnnounceHeal(int armor) {
         EventInfo_II changed(1, armor);
         Dispatcher::Send<EventId::TankHealthChanged>(changed);
     }
@@ -97,7 +101,7 @@ TEST_F(CameraCrackTest, NoOwnShipOrNoMaximumChangesNothing) {
     Hit(10);
     engine::Object::Destroy(mine->gameObject());
     engine.Tick();
-    Heal(90);
+    AnnounceHeal(90);
     EXPECT_TRUE(crack->IsPlaying()) << "a heal without an own ship to read is no heal";
 }
 

@@ -6,9 +6,11 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "game/app/ClientRoot.h"
 #include "game/app/Fingers.h"
@@ -311,15 +313,42 @@ bool ShipPilot::LuresWithMine(const VehicleController& ship, const VehicleContro
     return false;
 }
 
+// No island lies within a lead's run of the point along the heading.
+static bool OpenWater(engine::Vector3 at, engine::Vector3 heading) {
+    engine::RaycastHit hit;
+    return !engine::Physics::Raycast(at + engine::Vector3::up() * ShipPilot::LURE_SIGHT_HEIGHT,
+                                     heading.normalized(), hit, ShipPilot::LURE_RUN,
+                                     BattleController::TerrainLayerMask());
+}
+
+// The heading nearest the given one, in steps to either side, along which the run is open water; the
+// given one when none is.
+static engine::Vector3 OpenHeading(engine::Vector3 at, engine::Vector3 heading) {
+    if (OpenWater(at, heading))
+        return heading;
+    for (int step = 1; step <= ShipPilot::LURE_SWERVE_STEPS; ++step)
+        for (const float side : {1.0F, -1.0F}) {
+            const float degrees = side * ShipPilot::LURE_SWERVE_DEGREES * static_cast<float>(step);
+            const engine::Vector3 swerved =
+                engine::Quaternion::AngleAxis(degrees, engine::Vector3::up()) * heading;
+            if (OpenWater(at, swerved))
+                return swerved;
+        }
+    return heading;
+}
+
 // An enemy beyond its duelling distance steers straight for the ship: once it does, the ship sails ahead of
-// it along its course, which keeps the enemy's bow on it and its helm still.
+// it along its course, which keeps the enemy's bow on it and its helm still. A run that would end on an
+// island swerves into open water, and the chaser's course follows the ship round until it leads clear.
 engine::Vector3 ShipPilot::LureHeading(const VehicleController& ship, const VehicleController& enemy) {
     const engine::Vector3 at = Flat(ship.transform()->position());
     const engine::Vector3 chaser = Flat(enemy.transform()->position());
     const engine::Vector3 bow = Flat(enemy.transform()->forward()).normalized();
     const engine::Vector3 fromChaser = at - chaser;
     if (engine::Vector3::Dot(bow, fromChaser.normalized()) < CHASING_COSINE)
-        return fromChaser;
+        return OpenHeading(at, fromChaser);
+    if (!OpenWater(at, bow))
+        return OpenHeading(at, bow);
     const engine::Vector3 onCourse = chaser + bow * engine::Vector3::Dot(fromChaser, bow);
     return onCourse + bow * LURE_LOOKAHEAD - at;
 }

@@ -60,6 +60,13 @@ public:
     static constexpr float LURE_LOOKAHEAD = 80;
     static constexpr float LURE_HOLD_SECONDS = 45;
     static constexpr float LURE_LEAD_SECONDS = 45;
+    // The lead runs this far from where the ship stands, over open water as seen from LURE_SIGHT_HEIGHT
+    // above the sea; where an island lies in the way, the ship swerves from it in steps of
+    // LURE_SWERVE_DEGREES, up to LURE_SWERVE_STEPS to either side.
+    static constexpr float LURE_RUN = 300;
+    static constexpr float LURE_SIGHT_HEIGHT = 3;
+    static constexpr float LURE_SWERVE_DEGREES = 20;
+    static constexpr int LURE_SWERVE_STEPS = 4;
     // Leading a chaser, the helm holds the bow this close to its goal, so that the track runs straight.
     static constexpr float LURE_HEADING_TOLERANCE = 1.5F;
     // An enemy counts as chasing while its bow points within about 15 degrees of this ship, and this ship

@@ -9,9 +9,12 @@ namespace deepreign {
 namespace {
 
 constexpr float HALF = 0.5F;
-// A mine is laid for an enemy that follows this close behind: ships that duel at their guns' range circle
-// each other at about this distance, each crossing the other's wake.
-constexpr float MINE_CHASER_RANGE = 200;
+// A mine is laid for a chaser this close behind, as far as the player leads one: from further off a small
+// turn of its helm takes it past.
+constexpr float MINE_CHASER_RANGE = 360;
+// The share of the mine's trigger that the stern may lie off the chaser's course: the rest is left to the
+// chaser's helm on its way to the mine.
+constexpr float COURSE_TRIGGER_SHARE = 0.5F;
 // A ship closes to this share of its super weapon's reach, so that the weapon bears while it holds the
 // enemy abeam.
 constexpr float DUEL_REACH_SHARE = 0.9F;
@@ -40,7 +43,8 @@ std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const Consumable
         case ConsumableType::Shield:
             return self(sight.justHit);
         case ConsumableType::Landmine:
-            return sight.enemyAstern && Within(sight.enemyDistance, MINE_CHASER_RANGE)
+            return Within(sight.chaserMiss, info.activationRadius * COURSE_TRIGGER_SHARE) &&
+                           Within(sight.enemyDistance, MINE_CHASER_RANGE)
                        ? std::optional(ConsumableAim::Nearest)
                        : std::nullopt;
         case ConsumableType::Drone:

@@ -14,9 +14,11 @@ struct ConsumableSight {
     bool burning = false;
     // It lost hit points a moment ago.
     bool justHit = false;
-    // The nearest enemy ship's distance, and whether it lies astern; none without one.
+    // The nearest enemy ship's distance; none without one.
     std::optional<float> enemyDistance;
-    bool enemyAstern = false;
+    // While that ship chases this one up its track, bow on: how far off its course the stern lies, where a
+    // mine goes down. None otherwise.
+    std::optional<float> chaserMiss;
     // The distance of the enemy ship under the gunsight; none when the gunsight holds none.
     std::optional<float> aimedDistance;
     // How far the guns reach.

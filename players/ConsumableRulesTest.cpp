@@ -38,22 +38,23 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
     hit.justHit = true;
     ConsumableSight inGunRange = Calm();
     inGunRange.enemyDistance = 250;
+    const std::string trigger = R"("item": {"enabled": true, "activationRadius": 8})";
     ConsumableSight chased = Calm();
-    chased.enemyDistance = 60;
-    chased.enemyAstern = true;
-    ConsumableSight dueling = chased;
-    dueling.enemyDistance = 170;
+    chased.enemyDistance = 270;
+    chased.chaserMiss = 3;
+    ConsumableSight passingWide = chased;
+    passingWide.chaserMiss = 6;
     ConsumableSight farBehind = chased;
-    farBehind.enemyDistance = 260;
-    ConsumableSight ahead = chased;
-    ahead.enemyAstern = false;
+    farBehind.enemyDistance = 400;
+    ConsumableSight notChasing = chased;
+    notChasing.chaserMiss.reset();
     ConsumableSight aimedNear = Calm();
     aimedNear.enemyDistance = 120;
     aimedNear.aimedDistance = 120;
     ConsumableSight aimedFar = aimedNear;
     aimedFar.aimedDistance = 200;
     ConsumableSight aimedChaser = chased;
-    aimedChaser.aimedDistance = 60;
+    aimedChaser.aimedDistance = 170;
     ConsumableSight launched = aimedNear;
     launched.droneLaunched = true;
 
@@ -71,10 +72,13 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
         {"booster with an enemy in gun range", Record("attack_booster"), inGunRange, ConsumableAim::Self},
         {"no booster alone", Record("reload_booster"), Calm(), std::nullopt},
         {"shield when just hit", Record("shield_generator"), hit, ConsumableAim::Self},
-        {"mine for a chaser", Record("naval_landmine"), chased, ConsumableAim::Nearest},
-        {"no mine ahead", Record("naval_landmine"), ahead, std::nullopt},
-        {"mine for a duelling enemy astern", Record("naval_landmine"), dueling, ConsumableAim::Nearest},
-        {"no mine for an enemy far behind", Record("naval_landmine"), farBehind, std::nullopt},
+        {"mine for a chaser whose course runs over the stern", Record("naval_landmine", trigger), chased,
+         ConsumableAim::Nearest},
+        {"no mine for an enemy that does not chase", Record("naval_landmine", trigger), notChasing,
+         std::nullopt},
+        {"no mine for a chaser whose course passes beyond half the trigger",
+         Record("naval_landmine", trigger), passingWide, std::nullopt},
+        {"no mine for a chaser far behind", Record("naval_landmine", trigger), farBehind, std::nullopt},
         {"missile at the aimed ship in range", Record("guided_missile", reach, true), aimedNear,
          ConsumableAim::Aimed},
         {"no missile out of range", Record("guided_missile", reach, true), aimedFar, std::nullopt},
@@ -85,9 +89,9 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
          ConsumableAim::Aimed},
         {"drone once a life", Record("scout_drone", reach), aimedNear, ConsumableAim::Nearest},
         {"no second drone", Record("scout_drone", reach), launched, std::nullopt},
-        {"an enemy-aimed consumable needs the aim", Record("naval_landmine", "", false, "Enemy"), chased,
+        {"an enemy-aimed consumable needs the aim", Record("naval_landmine", trigger, false, "Enemy"), chased,
          std::nullopt},
-        {"and takes it when its rule fits", Record("naval_landmine", "", false, "Enemy"), aimedChaser,
+        {"and takes it when its rule fits", Record("naval_landmine", trigger, false, "Enemy"), aimedChaser,
          ConsumableAim::Nearest},
         {"a friend-aimed consumable is never the player's", Record("repair_kit", repair, false, "Friend"),
          hurt, std::nullopt},
@@ -103,7 +107,8 @@ TEST(ConsumableRulesTest, AShortReachingSuperWeaponBringsTheDuelWithinItsReach) 
     EXPECT_FLOAT_EQ(deepreign::DuelRange(nullptr, 160), 160);
     EXPECT_FLOAT_EQ(deepreign::DuelRange(reaching(300).get(), 160), 160) << "a missile outranges the guns";
     EXPECT_FLOAT_EQ(deepreign::DuelRange(reaching(150).get(), 160), 135) << "inside a machine gun's reach";
-    EXPECT_FLOAT_EQ(deepreign::DuelRange(Record("super", "", true).get(), 160), 160) << "a record without reach";
+    EXPECT_FLOAT_EQ(deepreign::DuelRange(Record("super", "", true).get(), 160), 160)
+        << "a record without reach";
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "players/PlayerScript.h"
 #include "players/Fingers.h"
@@ -18,6 +20,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
@@ -212,6 +215,7 @@ void ShipPilot::StartLife(const VehicleController& ship) {
     openWaterGoal_ = start.magnitude() > 1 ? start * -1.0F
                                            : start + Flat(ship.transform()->forward()) * OPEN_WATER_DISTANCE;
     droneLaunched_ = false;
+    leadingSince_.reset();
     if (++lives_ > 1)
         Road.Log("The player's ship comes back into the battle.");
     Road.Log(
@@ -261,6 +265,7 @@ static std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
 }
 
 void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy) {
+    luring_ = false;
     const engine::Vector3 from = ship.transform()->position();
     // Alone on the map, the ship sails through the nearest pick-up; with an enemy it keeps to the fight,
     // which a healing pick-up on the way would draw out past the battle's time.
@@ -273,6 +278,19 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
+    luring_ = toEnemy.magnitude() <= LURE_RANGE && LuresWithMine(ship, *enemy);
+    if (luring_ && !lured_) {
+        // A chaser that never settles on its course is fought after a while: the ship takes its fire
+        // without answering while it leads.
+        if (!leadingSince_)
+            leadingSince_ = engine::Time::time();
+        else if (engine::Time::time() > *leadingSince_ + LURE_LEAD_SECONDS)
+            lured_ = true;
+    }
+    if (luring_) {
+        SteerTowards(hands, ship, LureHeading(ship, *enemy), LURE_HEADING_TOLERANCE);
+        return;
+    }
     const float engage = BattleTutorial::Instance() ? TRAINING_ENGAGE_RANGE : ENGAGE_RANGE;
     const float duel = DuelRange(ship.SuperWeaponInfo(), engage);
     const float range = toEnemy.magnitude();
@@ -300,15 +318,75 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     SteerTowards(hands, ship, abeam);
 }
 
-void ShipPilot::SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading) {
+bool ShipPilot::LuresWithMine(const VehicleController& ship, const VehicleController& enemy) const {
+    if (BattleTutorial::Instance())
+        return false;
+    if (engine::Time::time() < mineLaidAt_ + LURE_HOLD_SECONDS &&
+        engine::Vector3::Dot(Flat(enemy.transform()->forward()),
+                             Flat(mineSpot_ - enemy.transform()->position())) > 0)
+        return true;
+    if (lured_)
+        return false;
+    for (const std::string_view action : CONSUMABLE_ACTIONS) {
+        const BattleConsumableButton* button = ConsumableButtonOf(action);
+        const ConsumableInfo* info = button ? button->Info() : nullptr;
+        if (info != nullptr && info->Type() == ConsumableType::Landmine &&
+            button->State() == BattleConsumableButton::ButtonState::Active && ship.GetConsumable(info->id))
+            return true;
+    }
+    return false;
+}
+
+// No island lies within a lead's run of the point along the heading.
+static bool OpenWater(engine::Vector3 at, engine::Vector3 heading) {
+    engine::RaycastHit hit;
+    return !engine::Physics::Raycast(at + engine::Vector3::up() * ShipPilot::LURE_SIGHT_HEIGHT,
+                                     heading.normalized(), hit, ShipPilot::LURE_RUN,
+                                     BattleController::TerrainLayerMask());
+}
+
+// The heading nearest the given one, in steps to either side, along which the run is open water; the
+// given one when none is.
+static engine::Vector3 OpenHeading(engine::Vector3 at, engine::Vector3 heading) {
+    if (OpenWater(at, heading))
+        return heading;
+    for (int step = 1; step <= ShipPilot::LURE_SWERVE_STEPS; ++step)
+        for (const float side : {1.0F, -1.0F}) {
+            const float degrees = side * ShipPilot::LURE_SWERVE_DEGREES * static_cast<float>(step);
+            const engine::Vector3 swerved =
+                engine::Quaternion::AngleAxis(degrees, engine::Vector3::up()) * heading;
+            if (OpenWater(at, swerved))
+                return swerved;
+        }
+    return heading;
+}
+
+// An enemy beyond its duelling distance steers straight for the ship: once it does, the ship sails ahead of
+// it along its course, which keeps the enemy's bow on it and its helm still. A run that would end on an
+// island swerves into open water, and the chaser's course follows the ship round until it leads clear.
+engine::Vector3 ShipPilot::LureHeading(const VehicleController& ship, const VehicleController& enemy) {
+    const engine::Vector3 at = Flat(ship.transform()->position());
+    const engine::Vector3 chaser = Flat(enemy.transform()->position());
+    const engine::Vector3 bow = Flat(enemy.transform()->forward()).normalized();
+    const engine::Vector3 fromChaser = at - chaser;
+    if (engine::Vector3::Dot(bow, fromChaser.normalized()) < CHASING_COSINE)
+        return OpenHeading(at, fromChaser);
+    if (!OpenWater(at, bow))
+        return OpenHeading(at, bow);
+    const engine::Vector3 onCourse = chaser + bow * engine::Vector3::Dot(fromChaser, bow);
+    return onCourse + bow * LURE_LOOKAHEAD - at;
+}
+
+void ShipPilot::SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading,
+                             float tolerance) {
     const float angle =
         heading.sqrMagnitude() > 1
             ? engine::Vector3::SignedAngle(Flat(ship.transform()->forward()), heading, engine::Vector3::up())
             : 0.0F;
-    if (angle > HEADING_TOLERANCE) {
+    if (angle > tolerance) {
         hands.Release(LEFT);
         hands.Press(RIGHT);
-    } else if (angle < -HEADING_TOLERANCE) {
+    } else if (angle < -tolerance) {
         hands.Release(RIGHT);
         hands.Press(LEFT);
     } else {
@@ -362,6 +440,8 @@ void ShipPilot::Fire(PilotHands& hands, VehicleController& ship) {
         Tapping(hands, FIRE, firePressedAt_, FIRE_TAP_FRAMES);
         return;
     }
+    if (luring_)
+        return;
     // Reloaded, as the gunsight shows it: asking about overheat would announce it, and the guns ask that
     // themselves before they fire.
     auto weapon = ship.weapons.find(GunShellInfo::ShellType::Usual);
@@ -396,6 +476,25 @@ void ShipPilot::Zoom(PilotHands& hands, const VehicleController& ship, const Veh
     }
 }
 
+// Where a mine goes down, as the mine itself puts it.
+static engine::Vector3 Stern(const VehicleController& ship) {
+    const ::VehicleParameters* own = ship.VehicleParameters();
+    return Flat(ship.transform()->position() -
+                ship.transform()->forward() * (own ? own->boundsBody.extents().z : 0.0F));
+}
+
+// A chaser comes on bow first, and this ship sails its way: how far off the chaser's course the stern lies,
+// where a mine goes down.
+static std::optional<float> ChaserMiss(const VehicleController& ship, const VehicleController& enemy) {
+    const engine::Vector3 forward = Flat(ship.transform()->forward()).normalized();
+    const engine::Vector3 bow = Flat(enemy.transform()->forward()).normalized();
+    const engine::Vector3 ahead = Stern(ship) - Flat(enemy.transform()->position());
+    if (engine::Vector3::Dot(forward, bow) < ShipPilot::LEADING_COSINE ||
+        engine::Vector3::Dot(ahead.normalized(), bow) < ShipPilot::CHASING_COSINE)
+        return std::nullopt;
+    return engine::Vector3::Cross(bow, ahead).magnitude();
+}
+
 ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleController* enemy) {
     const float now = engine::Time::time();
     if (lastArmor_ && ship.Armor() < *lastArmor_)
@@ -410,9 +509,13 @@ ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleCon
     sight.justHit = now - hitAt_ < JUST_HIT_SECONDS;
     const engine::Vector3 from = ship.transform()->position();
     if (enemy) {
-        const engine::Vector3 toEnemy = Flat(enemy->transform()->position() - from);
-        sight.enemyDistance = toEnemy.magnitude();
-        sight.enemyAstern = engine::Vector3::Dot(toEnemy, Flat(ship.transform()->forward())) < 0;
+        sight.enemyDistance = Flat(enemy->transform()->position() - from).magnitude();
+        const engine::Vector3 bow = Flat(enemy->transform()->forward()).normalized();
+        if (enemy->PlayerId() != enemyCourse_.playerId ||
+            engine::Vector3::Angle(bow, enemyCourse_.bow) > STEADY_COURSE_DEGREES)
+            enemyCourse_ = Course{enemy->PlayerId(), bow, now};
+        if (now - enemyCourse_.since >= STEADY_COURSE_SECONDS)
+            sight.chaserMiss = ChaserMiss(ship, *enemy);
     }
     if (const VehicleController* aimed = ship.Target(); aimed && !VehicleController::AreFriends(&ship, aimed))
         sight.aimedDistance = engine::Vector3::Distance(from, aimed->transform()->position());
@@ -430,6 +533,11 @@ void ShipPilot::ConfirmUse(const VehicleController& ship, std::size_t slot, floa
         Road.Log(pending->line);
         if (pending->drone)
             droneLaunched_ = true;
+        if (pending->mine && !lured_) {
+            mineLaidAt_ = now;
+            mineSpot_ = Stern(ship);
+            lured_ = true;
+        }
         pending.reset();
     } else if (now >= pending->givenUpAt) {
         pending.reset();
@@ -455,7 +563,8 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
             continue;
         const std::optional<ConsumableAim> aim = WhenToUse(*info, sight);
         const BattleConsumable* own = ship.GetConsumable(info->id);
-        if (!aim || own == nullptr)
+        if (!aim || own == nullptr ||
+            (luring_ && *aim != ConsumableAim::Self && info->Type() != ConsumableType::Landmine))
             continue;
         hands.Press(action);
         if (!hands.GetButton(action))
@@ -465,12 +574,15 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
         const VehicleController* target = *aim == ConsumableAim::Self      ? &ship
                                           : *aim == ConsumableAim::Nearest ? enemy
                                                                            : ship.Target();
-        pendingUses_[slot] = PendingUse{
-            info->id, own->ReadyTime(), now + CONSUMABLE_RETRY_SECONDS, info->Type() == ConsumableType::Drone,
-            core::Format("[Pilot] Uses {0} on {1}.", info->name,
-                         target == &ship ? std::string("itself")
-                         : target        ? target->gameObject()->name()
-                                         : std::string("nobody"))};
+        pendingUses_[slot] = PendingUse{info->id,
+                                        own->ReadyTime(),
+                                        now + CONSUMABLE_RETRY_SECONDS,
+                                        info->Type() == ConsumableType::Drone,
+                                        info->Type() == ConsumableType::Landmine,
+                                        core::Format("[Pilot] Uses {0} on {1}.", info->name,
+                                                     target == &ship ? std::string("itself")
+                                                     : target        ? target->gameObject()->name()
+                                                                     : std::string("nobody"))};
     }
 }
 

@@ -22,15 +22,17 @@ struct PendingUse {
     float readyTimeBefore;
     float givenUpAt;
     bool drone;
+    bool mine;
     std::string line;
 };
 
 // The player's thumbs on the own ship's controls: through the same buttons and sticks a person uses, it
 // shifts up the gears at each life's start, steers towards the nearest enemy ship (across the map when there
 // is none) and, once in range or when that ship comes at it, holds it abeam, turning away from one about to
-// ram it; it drags the view onto that ship, so that the turrets follow
-// the aim point onto it, and fires whenever the guns are ready. Once a battle it looks at the enemy through
-// the zoom for a few seconds. It uses its consumables through their buttons as each kind's rule says.
+// ram it, or with a mine ready leads it up its own track over the mine; it drags the view onto that ship, so
+// that the turrets follow the aim point onto it, and fires whenever the guns are ready. Once a battle it looks
+// at the enemy through the zoom for a few seconds. It uses its consumables through their buttons as each
+// kind's rule says.
 class ShipPilot : public engine::Script {
 public:
     // The helm is held over until the bow points within this many degrees of the goal.
@@ -52,6 +54,36 @@ public:
     static constexpr float KEEP_CLEAR_GAP = 25;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
+    // Until its first mine is down, with a mine ready, the ship draws an enemy within LURE_RANGE after it
+    // instead: it turns its stern to the enemy until the enemy comes on bow first, then sails up the enemy's
+    // course, onto that line, at a point LURE_LOOKAHEAD ahead, so that what it drops astern lies in the
+    // chaser's way. Once the mine is down it holds that course until the chaser has come to the mine, for at
+    // most LURE_HOLD_SECONDS, and then turns to fight; a chaser whose course does not settle within
+    // LURE_LEAD_SECONDS of a life's lead is fought instead. Turning from that range, the ship keeps the
+    // chaser beyond the reach of a drone, which would sink it while it leads with its stern, and the chaser
+    // comes to the mine in about thirty-five seconds. While it leads, the ship holds its fire and its
+    // weapons, so as not to sink the chaser short of the mine.
+    static constexpr float LURE_RANGE = 360;
+    static constexpr float LURE_LOOKAHEAD = 80;
+    static constexpr float LURE_HOLD_SECONDS = 45;
+    static constexpr float LURE_LEAD_SECONDS = 45;
+    // The lead runs this far from where the ship stands, over open water as seen from LURE_SIGHT_HEIGHT
+    // above the sea; where an island lies in the way, the ship swerves from it in steps of
+    // LURE_SWERVE_DEGREES, up to LURE_SWERVE_STEPS to either side.
+    static constexpr float LURE_RUN = 300;
+    static constexpr float LURE_SIGHT_HEIGHT = 3;
+    static constexpr float LURE_SWERVE_DEGREES = 20;
+    static constexpr int LURE_SWERVE_STEPS = 4;
+    // Leading a chaser, the helm holds the bow this close to its goal, so that the track runs straight.
+    static constexpr float LURE_HEADING_TOLERANCE = 1.5F;
+    // An enemy counts as chasing while its bow points within about 15 degrees of this ship, and this ship
+    // leads it while its own bow points within 30 degrees of the chaser's course; the mine goes down only
+    // once the chaser's bow has stayed within STEADY_COURSE_DEGREES for STEADY_COURSE_SECONDS, as a ship
+    // whose helm is still over passes wide of where its bow points.
+    static constexpr float CHASING_COSINE = 0.966F;
+    static constexpr float LEADING_COSINE = 0.866F;
+    static constexpr float STEADY_COURSE_DEGREES = 2;
+    static constexpr float STEADY_COURSE_SECONDS = 1.5F;
     // Seconds between the player's reports of the enemy it steers for.
     static constexpr float SIGHTING_SECONDS = 5;
     // Where on the enemy the view is laid: above its waterline, on its hull.
@@ -81,7 +113,12 @@ private:
     void StartLife(const VehicleController& ship);
     void ShiftGears(PilotHands& hands, const VehicleController& ship);
     void Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
-    void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading);
+    void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading,
+                      float tolerance = HEADING_TOLERANCE);
+    // A mine waits on a ready button and none went down yet in this battle, or one went down ahead of the
+    // enemy, which has not come to it yet.
+    bool LuresWithMine(const VehicleController& ship, const VehicleController& enemy) const;
+    static engine::Vector3 LureHeading(const VehicleController& ship, const VehicleController& enemy);
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(PilotHands& hands, VehicleController& ship);
     void Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
@@ -122,6 +159,17 @@ private:
     std::optional<int> lastArmor_;
     float hitAt_ = -JUST_HIT_SECONDS;
     bool droneLaunched_ = false;
+    float mineLaidAt_ = -LURE_HOLD_SECONDS;
+    engine::Vector3 mineSpot_;
+    bool lured_ = false;
+    bool luring_ = false;
+    std::optional<float> leadingSince_;
+    struct Course {
+        int playerId = 0;
+        engine::Vector3 bow;
+        float since = 0;
+    };
+    Course enemyCourse_;
     bool saidToTeam_ = false;
     std::optional<ScreenHands> screen_;
     std::optional<ScriptedHands> scripted_;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/Ratio.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -32,6 +36,10 @@ constexpr float kFixedStep = 0.02F;
 // Frames for the bots to come in and close on each other before the frames are measured.
 constexpr int kSettleFrames = 1800;
 constexpr int kMostSpawnFrames = 3600;
+// The battle's map, as battlesim's options name it by default.
+constexpr const char* kMap = "scnb_dr_map_01";
+// More ships than this need more spawn points than the title's maps have.
+constexpr int kMapSpawnPoints = 8;
 
 // Each ship's hull and motion as the battle had them once every ship was in.
 struct Hull {
@@ -43,6 +51,36 @@ struct Hull {
     float speed = 0;
     engine::Vector3 angularVelocity;
 };
+
+// The map's deathmatch points lie on a ring about its middle, facing it, four in each list. A ship waits for
+// a free point only as a bot: players and ships coming back are put on a point anyway, with an error, once
+// every point has a ship near it. The map of sixteen ships is the title's with a second ring of eight points
+// inside the first, half-way between its points and clear of the islands, which lie beyond it.
+bool MapOfSixteenPoints(const std::string& name, std::string& document) {
+    if (name != kMap || !engine::AssetBundle::FindScene(name, document))
+        return false;
+    nlohmann::json scene = nlohmann::json::parse(document, nullptr, false);
+    if (scene.is_discarded() || !scene.contains("objects"))
+        return false;
+    constexpr double kRadius = 200;
+    constexpr double kPi = 3.14159265358979323846;
+    for (nlohmann::json& object : scene["objects"]) {
+        if (object.value("name", "") != "SpawnPoints_D")
+            continue;
+        for (int i = 0; i < kMapSpawnPoints; ++i) {
+            nlohmann::json& list = object["children"].at(i % 2)["children"];
+            const double angle = (22.5 + 45.0 * i) * kPi / 180;
+            const double x = kRadius * std::cos(angle);
+            const double z = kRadius * std::sin(angle);
+            list.push_back({{"name", "Inner" + std::to_string(i)},
+                            {"position", {x, 0, z}},
+                            {"rotation", {0, std::atan2(-x, -z) * 180 / kPi, 0}}});
+        }
+        document = scene.dump();
+        return true;
+    }
+    return false;
+}
 
 // The benchmark library runs a benchmark more than once; the battle, whose road takes seconds, is played once
 // and goes on where the last run left it.
@@ -91,6 +129,9 @@ struct Battle {
         options.players = players;
         options.ships = ships;
         options.seconds = 3600;
+        options.map = kMap;
+        if (ships > kMapSpawnPoints)
+            options.scenes = MapOfSixteenPoints;
         return options;
     }
 

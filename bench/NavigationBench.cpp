@@ -22,7 +22,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/MapNavMesh.h"
+#include "game/battle/base/MapNavMesh.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleControls.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/data/VariablesCollectionData.h"
 

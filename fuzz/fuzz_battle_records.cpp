@@ -6,7 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/RoomCountryInfo.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 
 namespace {
 

@@ -172,6 +172,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
 constexpr std::string_view kLabelPrefix = "label:";
 constexpr std::string_view kSpritePrefix = "sprite:";
 constexpr std::string_view kColumnPrefix = "column:";
+constexpr std::string_view kSceneHidden = "scene:hidden";
 
 // "label:PATH[~TEXT]": a label of that path inside the screen, with a text (matching TEXT when given);
 // "sprite:PATH": a sprite or frame of that path inside the screen.
@@ -235,6 +236,16 @@ void CheckColumn(const std::vector<Item>& items, double width, double height, st
         faults.push_back("no label " + std::string(cell) + " inside the screen");
 }
 
+// "scene:hidden": a page that a person should see alone hides the scene behind it whole, so no mesh is drawn.
+void CheckSceneHidden(const std::vector<Item>& items, std::vector<std::string>& faults) {
+    for (const Item& item : items)
+        if (item.kind == "mesh") {
+            faults.push_back("the scene shows through the page: mesh " + item.path + " " +
+                             Describe(item.box));
+            return;
+        }
+}
+
 // The path up to its first name that ends in "Tutorial" (a tutorial's own object), or empty.
 std::string_view TutorialRoot(std::string_view path) {
     constexpr std::string_view kTutorial = "Tutorial";
@@ -293,6 +304,10 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
     for (const std::string& pattern : buttons) {
         if (pattern.starts_with(kColumnPrefix)) {
             CheckColumn(items, width, height, pattern, faults);
+            continue;
+        }
+        if (pattern == kSceneHidden) {
+            CheckSceneHidden(items, faults);
             continue;
         }
         if (pattern.starts_with(kLabelPrefix) || pattern.starts_with(kSpritePrefix)) {

@@ -19,7 +19,7 @@ namespace deepreign::pictures {
 // each that does shows a text. A pattern "label:PATH" asks for a label of that path inside the screen with a
 // text, "label:PATH~TEXT" for one whose text matches TEXT ("*" again any run), "sprite:PATH" for a sprite or
 // frame of that path inside the screen, "column:HEADER|CELL" for labels CELL inside the screen, each under a
-// label HEADER whose width spans the cell's middle.
+// label HEADER whose width spans the cell's middle, "scene:hidden" for no mesh of the scene drawn.
 struct PageRule {
     std::string caption;
     std::vector<std::string> buttons;

@@ -148,6 +148,18 @@ TEST(PictureCheckTest, LabelAndSpritePatternsAskForADrawnItemInsideTheScreenWith
         EXPECT_EQ(CheckPicture(c.list, c.patterns), c.faults) << c.what;
 }
 
+TEST(PictureCheckTest, ASceneHiddenPatternFailsAPageThatTheScenesMeshesShowThrough) {
+    const std::string card =
+        Button("Hangar2D/MapSelection/Area/Maps/random_map", "Random map", "[400, 200, 520, 400]");
+    const std::string ship = R"({"kind": "mesh", "path": "Podium/Ship/Hull", "box": [420, 250, 600, 380]})";
+    const std::vector<std::string> none;
+    EXPECT_EQ(CheckPicture(List(card), {"scene:hidden"}), none);
+    EXPECT_EQ(CheckPicture(List(ship + ", " + card), {"scene:hidden"}),
+              std::vector<std::string>{
+                  "the scene shows through the page: mesh Podium/Ship/Hull [420, 250, 600, 380]"});
+    EXPECT_EQ(CheckPicture(List(ship + ", " + card), {}), none) << "only when asked for";
+}
+
 TEST(PictureCheckTest, AColumnPatternAsksForAHeadingOverEveryCellOfItsColumn) {
     // Two columns of scores, as a team battle's table has them.
     const std::string left = Label("StatTable/Body/Row(Clone)/lblScore", "120", "[200, 100, 230, 120]");

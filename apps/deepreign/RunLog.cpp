@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "engine/base/LogChannel.h"
-#include "game/app/Road.h"
+#include "players/Road.h"
 
 namespace deepreign {
 

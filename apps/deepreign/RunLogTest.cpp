@@ -8,7 +8,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/testing/TempFolder.h"
-#include "game/app/Road.h"
+#include "players/Road.h"
 
 namespace deepreign {
 namespace {

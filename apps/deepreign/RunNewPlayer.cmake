@@ -2,7 +2,8 @@
 # through its lessons to its own end, and the server keeps the battle tutorial done; the second run starts
 # past it and plays a battle in a room with bots. Each run must end its road (exit code 0). With
 # -DSTART_PROFILE=file the server's new players start with the members of that file; AFTER_LESSONS and
-# AFTER_SUMMARY list texts the first run must log, in their order, before and after its summary's start.
+# AFTER_SUMMARY list texts the first run must log, in their order, before and after its summary's start, and
+# IN_BATTLE texts it must log, in any order, before the training battle's end.
 #   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -DSECOND_ARGS="c;d" -P RunNewPlayer.cmake
 file(REMOVE_RECURSE "${DATA}")
 if(DEFINED START_PROFILE)
@@ -20,6 +21,13 @@ if(NOT code STREQUAL 0)
 endif()
 file(READ "${log}" out)
 set(rest "${out}")
+string(FIND "${out}" "End battle! Cause = FinishedTutorial" battle_end)
+foreach(line IN LISTS IN_BATTLE)
+  string(FIND "${out}" "${line}" at)
+  if(at EQUAL -1 OR battle_end EQUAL -1 OR at GREATER battle_end)
+    message(FATAL_ERROR "the training battle did not log: ${line}")
+  endif()
+endforeach()
 # A kill lesson whose last bot stays out of reach ends with the tutorial's skip button instead.
 set(ended "The training battle ends with its lessons done")
 foreach(lesson IN LISTS lessons)

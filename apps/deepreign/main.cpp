@@ -18,8 +18,8 @@
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/ClientRoot.h"
-#include "game/app/HeadlessPlayer.h"
-#include "game/app/Road.h"
+#include "players/HeadlessPlayer.h"
+#include "players/Road.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "tools/gameserver/LocalServer.h"
 

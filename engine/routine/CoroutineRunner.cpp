@@ -148,22 +148,23 @@ void CoroutineRunner::Resume(CoroutineRecord::Slot slot) {
     // Routines started while resuming ran their first step already; they wait for a later pass.
     const size_t count = inSlot_[static_cast<size_t>(slot)] > 0 ? records_.size() : 0;
     for (size_t i = 0; i < count; ++i) {
-        if (records_[i]->finished || records_[i]->slot != slot) continue;
-        // Held while it runs, which may start routines and so move the list; only the records that run are.
-        const std::shared_ptr<CoroutineRecord> record = records_[i];
-        if (!ObjectTable::Find(record->host)) {
-            Finish(*record);
+        // Records leave the list only below, so a record outlives a move of the list by a start.
+        CoroutineRecord& record = *records_[i];
+        if (record.finished || record.slot != slot) continue;
+        if (!ObjectTable::Find(record.host)) {
+            Finish(record);
             continue;
         }
         bool ready;
         try {
-            ready = Ready(*record);
+            ready = Ready(record);
         } catch (...) {
             Debug::LogException(std::current_exception());
-            Finish(*record);
+            Finish(record);
             continue;
         }
-        if (ready) Step(*record);
+        // Held while it runs: a pass within its step would take it out of the list once it finished.
+        if (ready) Step(*std::shared_ptr<CoroutineRecord>(records_[i]));
     }
     if (!anyFinished_) return;
     anyFinished_ = false;

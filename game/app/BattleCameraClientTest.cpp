@@ -10,10 +10,10 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleLinks.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/battle/ship/ShipController.h"
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 

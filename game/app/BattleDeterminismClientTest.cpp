@@ -10,7 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
-#include "game/app/ShipPilot.h"
+#include "players/ShipPilot.h"
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"

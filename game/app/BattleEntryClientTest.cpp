@@ -13,7 +13,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -6,7 +6,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/battle/RoomCountryInfo.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
 #include "game/hud/BattleGUI.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
 

@@ -1,53 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "engine/loop/fwd.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/debug/ILogger.h"
-#include "game/data/ModuleType.h"
+#include "players/PlayerScript.h"
 
 namespace deepreign {
-
-// What the headless player does on its road, in place of a person's choices.
-struct PlayerScript {
-    // Stands in for the player's choice of server region; the recommended one when empty.
-    std::string region;
-    // Whether the player accepts the licence agreement when it is shown.
-    bool acceptEula = true;
-    // The answer given to questions nobody is there to answer.
-    bool answerYes = false;
-    // The ship the player buys in the hangar's shop and installs; none when unset.
-    std::optional<int32_t> buyVehicle;
-    // The module of the installed ship whose next level the player buys; none when unset.
-    std::optional<ModuleType> upgradeModule;
-    // A keyboard key the player gives an action on the control settings page and stores, by the name the
-    // key list shows for the action ("Upshift", "FirePrimary"); none when unset.
-    struct KeyRemap {
-        std::string action;
-        engine::KeyCode key;
-    };
-    std::optional<KeyRemap> remapKey;
-    // The battle screen's control ("Fire", "Zoom", ...) the player moves and scales in the hangar's layout
-    // editor and saves before its battle; none when empty.
-    std::string editHudControl;
-    // The name the player enters when the hangar asks for one; empty, a name of its own ("Captain" and the
-    // player's id), which is free.
-    std::string name;
-    // The map card the player takes into battle from the hangar; empty, the card the selection offers.
-    std::string map;
-    // Seconds the player stays in battle before leaving for the hangar.
-    double battleSeconds = 10;
-    // The training battle ends itself after its lessons: only seconds asked for cut it short.
-    bool battleSecondsAsked = false;
-    // Presses of the upshift button the player makes each time the own ship comes into the battle.
-    int upshifts = 3;
-    // Whether the player goes from the hangar into battle when no map is named; the program does, a test
-    // client only when it asks.
-    bool goToBattle = false;
-};
 
 // What a person chooses when starting the client, and where its game server is.
 struct ClientOptions {

@@ -17,8 +17,8 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
-#include "game/app/HeadlessPlayer.h"
-#include "game/app/RunPictures.h"
+#include "players/HeadlessPlayer.h"
+#include "players/RunPictures.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -28,11 +28,6 @@
 #include "game/ui/MessageBox.h"
 
 namespace deepreign {
-namespace {
-
-// The root's script, read by the current client's player.
-
-}  // namespace
 
 ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
 
@@ -108,10 +103,6 @@ bool ClientRoot::RoadCompleted() const {
 std::string ClientRoot::Whereabouts() const {
     const HeadlessPlayer* player = player_.get();
     return player ? player->Whereabouts() : "starting the client";
-}
-
-const PlayerScript& ClientRoot::Script() {
-    return engine::Live<PlayerScript>();
 }
 
 }  // namespace deepreign

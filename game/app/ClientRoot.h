@@ -37,9 +37,6 @@ public:
     bool RoadCompleted() const;
     std::string Whereabouts() const;
 
-    // What the current client's player does on its road.
-    static const PlayerScript& Script();
-
 private:
     ClientOptions options_;
     engine::Ref<HeadlessPlayer> player_;

@@ -20,7 +20,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
-#include "game/app/HeadlessPlayer.h"
+#include "players/HeadlessPlayer.h"
 #include "game/app/ProjectInstaller.h"
 #include "game/app/TestClients.h"
 #include "game/core/bus/Dispatcher.h"

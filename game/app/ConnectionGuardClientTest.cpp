@@ -15,7 +15,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/PlayerDisconnectInfo.h"
+#include "game/battle/base/PlayerDisconnectInfo.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"

@@ -18,7 +18,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/controls/input/Input.h"
 #include "game/hud/BattleGUI.h"
 

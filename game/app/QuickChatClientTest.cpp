@@ -9,7 +9,7 @@
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -20,7 +20,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
 #include "game/hud/BattleGUI.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 
 namespace {
@@ -150,6 +150,20 @@ TEST(TrainingBattleTest, TheMissileHurtsOnlyOnceTheKillLessonHasBegun) {
         true, [&] { return !witness.missileDamageInKillLesson.empty(); }, witness, log, clients));
     EXPECT_GT(witness.missileDamageInKillLesson.front(), 0);
     EXPECT_TRUE(witness.missileDamageBefore.empty()) << "the super-weapon lesson spares its target";
+}
+
+// The player's shells strike the bots' crit zones, and a bot so struck goes after the player, closing in on
+// it; the player still sinks all three, and the kill lesson ends the battle without the skip button.
+TEST(TrainingBattleTest, BotsStruckCriticallyGoAfterThePlayerWhoStillSinksThemAll) {
+    LogCapture log;
+    deepreign::testing::TestClients clients({}, true);
+    Witness witness;
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(
+        true, [&] { return log.Contains("The player is back in the hangar"); }, witness, log, clients));
+    EXPECT_TRUE(log.Contains("(bot) takes a critical hit from Vehicle_1 and goes after it.")) << log.Text();
+    EXPECT_TRUE(log.Contains("The training battle ends with its lessons done")) << log.Text();
+    EXPECT_FALSE(log.Contains("has not moved on for")) << log.Text();
+    EXPECT_EQ(Names(witness.accomplished), Names(NavalOrder()));
 }
 
 // A kill lesson whose bots cannot be sunk (here they are mended as fast as they are hit) has no end of its

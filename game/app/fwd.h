@@ -2,7 +2,6 @@
 
 namespace deepreign {
 struct ClientOptions;
-struct PlayerScript;
 class ClientRoot;
 class HeadlessPlayer;
 class RunPictures;

@@ -17,8 +17,8 @@
 #include "engine/rooms/RoomTypes.h"
 #include "engine/rooms/Value.h"
 #include "engine/routine/Routine.h"
-#include "game/battle/PlayerDisconnectInfo.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/PlayerDisconnectInfo.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/fwd.h"
 

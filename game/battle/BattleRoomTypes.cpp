@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/PlayerDisconnectInfo.h"
+#include "game/battle/base/PlayerDisconnectInfo.h"
 #include "game/battle/RoomCountryInfo.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/rules/BonusInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"

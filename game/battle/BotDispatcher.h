@@ -10,7 +10,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/ModuleType.h"

@@ -16,7 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/Shell.h"

@@ -25,7 +25,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/weapons/ShellControllerTB.h"
@@ -127,6 +127,22 @@ TEST_F(ShipTemplateContentTest, EveryShipHasTheNamedPartsItsControllersFind) {
             }
         }
         EXPECT_EQ(critZones, 1);
+        // A shell strikes the first collider on its way: the crit zone reaches out of the hull's sides and
+        // deck, where a shell can meet it before the hull.
+        const engine::Transform* hullCols = cols->Find("Hull");
+        const engine::Transform* zoneCols = cols->Find("CritZone");
+        ASSERT_TRUE(hullCols && zoneCols);
+        const auto* hullBox = hullCols->gameObject()->GetComponent<engine::BoxCollider>();
+        const auto* zoneBox = zoneCols->gameObject()->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(hullBox && zoneBox);
+        const auto corner = [](const engine::BoxCollider& box, float side) {
+            return box.transform()->localPosition() + box.center() + box.size() * (side / 2);
+        };
+        EXPECT_GT(corner(*zoneBox, 1).x, corner(*hullBox, 1).x);
+        EXPECT_LT(corner(*zoneBox, -1).x, corner(*hullBox, -1).x);
+        EXPECT_GT(corner(*zoneBox, 1).y, corner(*hullBox, 1).y);
+        EXPECT_GT(corner(*zoneBox, -1).z, corner(*hullBox, -1).z) << "within the hull's length";
+        EXPECT_LT(corner(*zoneBox, 1).z, corner(*hullBox, 1).z) << "within the hull's length";
 
         for (const char* path : {"WaterEffectSplash", "WaterEffectTrail", "DamageKit"}) {
             const engine::Transform* effect = root.Find(path);

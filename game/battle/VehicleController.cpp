@@ -15,16 +15,23 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/InstantiationData.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleLinks.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/VehicleDamage.h"
+#include "game/battle/VehicleEffects.h"
+#include "game/battle/VehicleHealth.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/base/VehicleParameters.h"
+#include "game/battle/VehicleSpawn.h"
+#include "game/battle/VehicleStream.h"
+#include "game/battle/VehicleWeapons.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/Layer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
@@ -44,6 +51,302 @@ bool RunsBots() {
 }
 
 }  // namespace
+
+VehicleController::VehicleController()
+    : damage(std::make_unique<VehicleDamage>(*this)),
+      health(std::make_unique<VehicleHealth>(*this)),
+      effects(std::make_unique<VehicleEffects>(*this)),
+      stream(std::make_unique<VehicleStream>(*this)),
+      weaponsPart(std::make_unique<VehicleWeapons>(*this)),
+      spawnPart(std::make_unique<VehicleSpawn>(*this)) {}
+
+VehicleController::~VehicleController() = default;
+
+void VehicleController::UsePart(std::unique_ptr<VehicleDamage> part) {
+    damage = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleHealth> part) {
+    health = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleEffects> part) {
+    effects = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleStream> part) {
+    stream = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleWeapons> part) {
+    weaponsPart = std::move(part);
+}
+
+void VehicleController::UsePart(std::unique_ptr<VehicleSpawn> part) {
+    spawnPart = std::move(part);
+}
+
+bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
+    return spawnPart->OnPhotonInstantiate(info);
+}
+
+engine::Coroutine VehicleController::SpawnTask() const {
+    return spawnPart->SpawnTask();
+}
+
+void VehicleController::ApplyAvailability() {
+    spawnPart->ApplyAvailability();
+}
+
+void VehicleController::FillVehicleData() {
+    spawnPart->FillVehicleData();
+}
+
+engine::NavMeshObstacle* VehicleController::SelfObstacle() const {
+    return spawnPart->SelfObstacle();
+}
+
+bool VehicleController::HasIndicator() const {
+    return spawnPart->HasIndicator();
+}
+
+void VehicleController::OnDestroy() {
+    spawnPart->OnDestroy();
+}
+
+int VehicleController::Armor() const {
+    return health->Armor();
+}
+
+void VehicleController::SetArmor(int value) {
+    health->SetArmor(value);
+}
+
+void VehicleController::SetArmor() {
+    health->PublishArmor();
+}
+
+int VehicleController::MaxArmor() const {
+    return health->MaxArmor();
+}
+
+void VehicleController::SetMaxArmor(int value) {
+    health->SetMaxArmor(value);
+}
+
+int VehicleController::Attack() const {
+    return health->Attack();
+}
+
+void VehicleController::SetAttack(int value) {
+    health->SetAttack(value);
+}
+
+int VehicleController::RocketAttack() const {
+    return health->RocketAttack();
+}
+
+void VehicleController::SetRocketAttack(int value) {
+    health->SetRocketAttack(value);
+}
+
+float VehicleController::MaxSpeedPure() const {
+    return health->MaxSpeedPure();
+}
+
+void VehicleController::SetMaxSpeedPure(float value) {
+    health->SetMaxSpeedPure(value);
+}
+
+float VehicleController::ROF() const {
+    return health->ROF();
+}
+
+void VehicleController::SetROF(float value) {
+    health->SetROF(value);
+}
+
+float VehicleController::FlareROF() const {
+    return health->FlareROF();
+}
+
+void VehicleController::SetFlareROF(float value) {
+    health->SetFlareROF(value);
+}
+
+int VehicleController::Regeneration() const {
+    return health->Regeneration();
+}
+
+void VehicleController::SetRegeneration(int value) {
+    health->SetRegeneration(value);
+}
+
+int VehicleController::Shield() const {
+    return health->Shield();
+}
+
+void VehicleController::SetShield(int value) {
+    health->SetShield(value);
+}
+
+float VehicleController::TakenDamageRatio() const {
+    return health->TakenDamageRatio();
+}
+
+void VehicleController::SetTakenDamageRatio(float value) {
+    health->SetTakenDamageRatio(value);
+}
+
+float VehicleController::MaxSpeed() const {
+    return health->MaxSpeed();
+}
+
+float VehicleController::SpeedRatio() const {
+    return health->SpeedRatio();
+}
+
+float VehicleController::OdometerRatio() const {
+    return health->OdometerRatio();
+}
+
+int VehicleController::ExperienceBonus() const {
+    return health->ExperienceBonus();
+}
+
+bool VehicleController::DoubleExperience() const {
+    return health->DoubleExperience();
+}
+
+float VehicleController::GetParameterForCalc(VehicleEffect::ParameterType type) const {
+    return health->GetParameterForCalc(type);
+}
+
+void VehicleController::SetParameter(VehicleEffect::ParameterType type, float value) {
+    health->SetParameter(type, value);
+}
+
+void VehicleController::ApplyEffect(const VehicleEffect& effect) {
+    effects->ApplyEffect(effect);
+}
+
+bool VehicleController::FixateEffect(const VehicleEffect& effect) {
+    return effects->FixateEffect(effect);
+}
+
+void VehicleController::EffectItself(const VehicleEffect& effect, bool inverted) {
+    effects->EffectItself(effect, inverted);
+}
+
+void VehicleController::TakeEffectAway(int effectId) {
+    effects->TakeEffectAway(effectId);
+}
+
+void VehicleController::CancelAllEffects() {
+    effects->CancelAllEffects();
+}
+
+void VehicleController::CancelAllEffectsForUI_ID(int uiId) {
+    effects->CancelAllEffectsForUI_ID(uiId);
+}
+
+void VehicleController::UpdateEffects() {
+    effects->UpdateEffects();
+}
+
+const VehicleEffect* VehicleController::FindRelatedEffect(const VehicleEffect& effect) const {
+    return effects->FindRelatedEffect(effect);
+}
+
+const std::map<int, VehicleEffect>& VehicleController::Effects() const {
+    return effects->Effects();
+}
+
+void VehicleController::OnPhotonSerializeView(engine::rooms::Stream& stream,
+                                              const engine::rooms::MessageInfo& info) {
+    this->stream->OnPhotonSerializeView(stream, info);
+}
+
+void VehicleController::MoveClone() {
+    stream->MoveClone();
+}
+
+bool VehicleController::IsRespawned() const {
+    return stream->IsRespawned();
+}
+
+engine::Vector3 VehicleController::KnownPosition() const {
+    return stream->KnownPosition();
+}
+
+float VehicleController::GetROF(GunShellInfo::ShellType shellType) const {
+    return weaponsPart->GetROF(shellType);
+}
+
+float VehicleController::GetHeating(GunShellInfo::ShellType shellType) const {
+    return weaponsPart->GetHeating(shellType);
+}
+
+float VehicleController::GetCooling(GunShellInfo::ShellType shellType) const {
+    return weaponsPart->GetCooling(shellType);
+}
+
+void VehicleController::InitConsumables(const std::map<int, int>& counts) {
+    weaponsPart->InitConsumables(counts);
+}
+
+BattleConsumable* VehicleController::GetConsumable(int consumableId) const {
+    return weaponsPart->GetConsumable(consumableId);
+}
+
+bool VehicleController::UseConsumable(int consumableId) {
+    return weaponsPart->UseConsumable(consumableId);
+}
+
+bool VehicleController::UseConsumableByIndex(int index) {
+    return weaponsPart->UseConsumableByIndex(index);
+}
+
+bool VehicleController::UseSuperWeaponByIndex(int index) {
+    return weaponsPart->UseSuperWeaponByIndex(index);
+}
+
+BattleConsumable* VehicleController::SuperWeaponBC() const {
+    return weaponsPart->SuperWeaponBC();
+}
+
+engine::Vector3 VehicleController::GetConsumableInstantiatePosition(const std::string& prefabName,
+                                                                    const ConsumableInfo& info) const {
+    return weaponsPart->GetConsumableInstantiatePosition(prefabName, info);
+}
+
+bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
+    return VehicleDamage::TryGetHitTarget(hit, vehicle);
+}
+
+void VehicleController::CollectBoundColliders() {
+    damage->CollectBoundColliders();
+}
+
+bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint) {
+    return damage->CheckHitPoint(hit, aimPoint);
+}
+
+int VehicleController::CalcDamage(int attack, bool critHit) {
+    return damage->CalcDamage(attack, critHit);
+}
+
+void VehicleController::OnShellHit(EventInfo_U& info) {
+    damage->OnShellHit(info);
+}
+
+void VehicleController::OnVehicleTakesDamage(EventInfo_U& info) {
+    damage->OnVehicleTakesDamage(info);
+}
+
+void VehicleController::TakeCritHit(VehicleController& attacker) {
+    damage->TakeCritHit(attacker);
+}
 
 int VehicleController::PlayerId() const {
     return data ? data->playerId : 0;
@@ -275,7 +578,7 @@ void VehicleController::Awake() {
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
     vehicleParameters = gameObject()->GetComponent<::VehicleParameters>();
     RegisterRespawnCall();
-    RegisterCritHitCall();
+    damage->RegisterCritHitCall();
     for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
         renderers.emplace_back(renderer);
 }
@@ -388,4 +691,135 @@ void VehicleController::Fields(engine::FieldVisitor& f) {
     f("explosionPrefab", explosionPrefab);
     f("explosionSound", explosionSound);
     f("respawnSound", respawnSound);
+}
+
+void VehicleController::StoreVehiclePosition() {
+    const engine::Vector3 position = transform()->position();
+    if (position == storedVehiclePosition)
+        return;
+    const engine::Rigidbody* body = CachedRigidbody();
+    const engine::Vector3 travelled = body ? body->position() : position;
+    odometer += engine::Vector3::Distance(storedVehiclePosition, travelled) * OdometerRatio();
+    storedVehiclePosition = position;
+}
+
+bool VehicleController::InactivityEnded() {
+    if (!ProfileInfo::IsBattleTutorial())
+        inactivityTime += engine::Time::deltaTime();
+    if (inactivityTime > GameDataOptions::maxInactivityTime && BattleController::PlayerInBattle()) {
+        BattleController::EndBattle(BattleController::EndBattleCause::Inactivity);
+        return true;
+    }
+    return false;
+}
+
+void VehicleController::Update() {
+    if (!m_isInitialized || PhotonView() == nullptr)
+        return;
+    if (IsMain() && InactivityEnded())
+        return;
+    if (!IsMine()) {
+        MoveClone();
+    } else if (isAvailable) {
+        if (!isBot)
+            Aiming();
+        UpdateEffects();
+    }
+    if (!isAvailable)
+        return;
+    for (auto& [type, weapon] : weapons)
+        weapon.UpdateReloadingProgress();
+    if (!IsMain())
+        return;
+    const VehicleControls* input = controls();
+    if (input != nullptr && input->GetButtonDown("Center Turret")) {
+        SetTurretCentering(true);
+        if (AimingController* controller = GetAimingController())
+            controller->ResetAutoaim();
+    }
+    TurretRotation();
+    if (IsRequirePrimaryFire() && PrimaryFire()) {
+        if (!burst)
+            StartBurst();
+    } else if (burst) {
+        StopBurst();
+    }
+    if (input != nullptr)
+        weaponsPart->UseConsumablesByInput(*input);
+}
+
+engine::Transform* VehicleController::GetShotPoint(const BattleItem&) {
+    engine::Transform* point = ShotPoint();
+    return point != nullptr ? point : transform();
+}
+
+engine::Transform* VehicleController::FindShotPoint(std::string_view path) {
+    if (engine::Transform* point = transform()->Find(std::string(path)))
+        return point;
+    engine::Debug::LogError("Suitable shot point transform not found at '" + std::string(path) +
+                            "'! Default ShotPoint returned.");
+    return ShotPoint();
+}
+
+void VehicleController::RefreshRenderers() {
+    renderers.clear();
+    for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+        renderers.emplace_back(renderer);
+}
+
+void VehicleController::Subscriptions() {
+    if (m_isDestroyed || subscribed)
+        return;
+    subscribed = true;
+    Dispatcher::Subscribe<EventId::TargetAimed, &VehicleController::OnTargetAimed>(this);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(this, 2);
+    Dispatcher::Subscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
+    Dispatcher::Subscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
+    Dispatcher::Subscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
+    Dispatcher::Subscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
+    Dispatcher::Subscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
+        this);
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
+    Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
+    Dispatcher::Subscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
+    if (IsMain()) {
+        Dispatcher::Subscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
+        Dispatcher::Subscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
+        Dispatcher::Subscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
+    }
+}
+
+void VehicleController::Unsubscriptions() {
+    subscribed = false;
+    Dispatcher::Unsubscribe<EventId::TargetAimed, &VehicleController::OnTargetAimed>(this);
+    Dispatcher::Unsubscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(this);
+    Dispatcher::Unsubscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
+    Dispatcher::Unsubscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
+    Dispatcher::Unsubscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
+    Dispatcher::Unsubscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
+    Dispatcher::Unsubscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
+        this);
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
+    Dispatcher::Unsubscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
+    Dispatcher::Unsubscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
+    Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
+    Dispatcher::Unsubscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
+    Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
+}
+
+void VehicleController::MarkActivity(std::string_view /*cause*/) {
+    // Only the main vehicle's clock runs: a clock at zero needs no question, and a steering ship asks
+    // every step.
+    if (inactivityTime != 0 && IsMain())
+        inactivityTime = 0;
+}
+
+void VehicleController::OnReconnect(EventInfo_SimpleEvent&) {
+    CancelAllEffects();
+}
+
+void VehicleController::OnVehLeavesForMain(EventInfo_I& info) {
+    const VehicleController* current = Target();
+    if (current != nullptr && current->data && current->data->playerId == info.int1)
+        ResetGunsight();
 }

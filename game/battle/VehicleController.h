@@ -20,10 +20,10 @@
 #include "engine/object/Script.h"
 #include "engine/roomviews/ViewTypes.h"
 #include "engine/routine/Routine.h"
-#include "game/battle/AudioSourceInsert.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/AudioSourceInsert.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/aiming/AimingController.h"
-#include "game/battle/fwd.h"
+#include "game/battle/base/fwd.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
@@ -44,6 +44,12 @@ class BattleItem;
 class BotAI;
 class ConsumableInfo;
 class PlayerStat;
+class VehicleDamage;
+class VehicleEffects;
+class VehicleHealth;
+class VehicleSpawn;
+class VehicleStream;
+class VehicleWeapons;
 class VehicleInfo;
 class VehicleParameters;
 class PrefabsCollectionData;
@@ -55,6 +61,17 @@ class VariablesCollectionData;
 // other copies take its values from the room's properties.
 class VehicleController : public engine::Script {
 public:
+    VehicleController();
+    ~VehicleController() override;
+
+    // The vehicle's parts; a vehicle kind puts its own in place when it is made.
+    VehicleDamage& DamagePart() const { return *damage; }
+    VehicleHealth& HealthPart() const { return *health; }
+    VehicleEffects& EffectsPart() const { return *effects; }
+    VehicleStream& StreamPart() const { return *stream; }
+    VehicleWeapons& WeaponsPart() const { return *weaponsPart; }
+    VehicleSpawn& SpawnPart() const { return *spawnPart; }
+
     // The catalogue id of the vehicle kind, from the spawn record.
     int id = 0;
     // The battle record; shared with the controller's registry once the vehicle spawned. The fighting
@@ -175,7 +192,8 @@ public:
     int HitExceptSelfLayer() const { return hitExceptSelfLayer; }
     void SetHitExceptSelfLayer(int value) { hitExceptSelfLayer = value; }
 
-    // Fighting values, kept in the battle record (0 and no effect before the vehicle has one).
+    // Fighting values (the health part's), kept in the battle record (0 and no effect before the vehicle
+    // has one).
     int Armor() const;
     // Raises ArmorChanges, then stores the value within 0 to MaxArmor; publishes nothing.
     void SetArmor(int value);
@@ -201,7 +219,7 @@ public:
     void SetShield(int value);
     float TakenDamageRatio() const;
     void SetTakenDamageRatio(float value);
-    virtual float MaxSpeed() const;
+    float MaxSpeed() const;
     float SpeedRatio() const;
     float OdometerRatio() const;
     // The ratios of vehicle kinds whose options carry none.
@@ -214,8 +232,8 @@ public:
     // Integer parameters take the value rounded half to even.
     void SetParameter(VehicleEffect::ParameterType type, float value);
 
-    // Parses the view's instantiation data, registers the vehicle and its record under its player id and
-    // starts it; false (nothing registered) when the data does not hold a vehicle's record.
+    // The spawn part's: registers the vehicle and starts it; false (nothing registered) when the view's
+    // instantiation data does not hold a vehicle's record.
     bool OnPhotonInstantiate(const engine::rooms::MessageInfo& info);
 
     // Acts only on the client that owns the vehicle; true when it did.
@@ -355,86 +373,67 @@ public:
     }
     GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
     GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
-    // Shots per minute; kinds other than Usual, Missile_SACLOS and Flare are refused (std::out_of_range).
-    virtual float GetROF(GunShellInfo::ShellType shellType) const;
-    // Heat added per shot and removed per second; the base vehicle never heats.
-    virtual float GetHeating(GunShellInfo::ShellType shellType) const;
-    virtual float GetCooling(GunShellInfo::ShellType shellType) const;
+    // The weapons part's.
+    // Shots per minute by shell kind.
+    float GetROF(GunShellInfo::ShellType shellType) const;
+    // Heat added per shot and removed per second.
+    float GetHeating(GunShellInfo::ShellType shellType) const;
+    float GetCooling(GunShellInfo::ShellType shellType) const;
     // Consumable and super-weapon slots by consumable id; a respawn keeps them.
     std::map<int, std::unique_ptr<BattleConsumable>> consumables;
-    // A slot per id of the counts (the counts themselves stay in the battle inventory); an id the catalogue
-    // lacks is skipped and logged.
-    virtual void InitConsumables(const std::map<int, int>& counts);
+    void InitConsumables(const std::map<int, int>& counts);
     BattleConsumable* GetConsumable(int consumableId) const;
-    // False without a slot for the id.
     bool UseConsumable(int consumableId);
-    // The consumable at that position of the consumable (super-weapon) slot list; false for a position
-    // outside the list or a consumable the vehicle has no slot for.
-    virtual bool UseConsumableByIndex(int index);
+    // By position in the consumable (super-weapon) slot list.
+    bool UseConsumableByIndex(int index);
     bool UseSuperWeaponByIndex(int index);
     // Set at spawn from the record; null without a super weapon.
     const ConsumableInfo* SuperWeaponInfo() const { return superWeaponInfo; }
     void SetSuperWeaponInfo(const ConsumableInfo* value) { superWeaponInfo = value; }
     BattleConsumable* SuperWeaponBC() const;
-    // Where a consumable's battle item appears; the vehicle's own position in the base.
-    virtual engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
-                                                             const ConsumableInfo& info) const;
+    engine::Vector3 GetConsumableInstantiatePosition(const std::string& prefabName,
+                                                     const ConsumableInfo& info) const;
     // Where a battle item this vehicle fires starts: its shot point, else the vehicle itself.
     virtual engine::Transform* GetShotPoint(const BattleItem& item);
     // A muzzle of the vehicle's own at `path` under it ("Body/Turret/ShotPoint_GUN"); the shot point, with an
     // error, when the template has none there.
     engine::Transform* FindShotPoint(std::string_view path);
-    // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
-    virtual int CalcDamage(int attack, bool critHit);
-    // Effects.
-    // On the owner's copy: starts a copy of the effect under a new id at the room time and announces it to
-    // every member; elsewhere nothing.
-    virtual void ApplyEffect(const VehicleEffect& effect);
-    // Records an announced effect, replacing every other group that changes the same parameter; true when
-    // it opens a new timed group, which needs a HUD cell.
+    // Effects (the effects part's).
+    void ApplyEffect(const VehicleEffect& effect);
+    // True when the effect opens a new timed group, which needs a HUD cell.
     bool FixateEffect(const VehicleEffect& effect);
-    // Applies or reverts the effect on this copy and keeps the record of timed effects in step.
-    virtual void EffectItself(const VehicleEffect& effect, bool inverted);
-    // An id the vehicle does not hold does nothing.
+    void EffectItself(const VehicleEffect& effect, bool inverted);
     void TakeEffectAway(int effectId);
-    // Announce the end of the recorded effects: all, one group's, or those whose end time has come.
     void CancelAllEffects();
     void CancelAllEffectsForUI_ID(int uiId);
     void UpdateEffects();
-    // The given effect when a recorded one has its group and parameter, else null.
     const VehicleEffect* FindRelatedEffect(const VehicleEffect& effect) const;
-    const std::map<int, VehicleEffect>& Effects() const { return effects; }
+    // The recorded effects by id.
+    const std::map<int, VehicleEffect>& Effects() const;
 
-    // Damage.
-    // A TankTakesDamage payload as the vehicles read it: a shell hit's items, its shot id -1 when it carries
-    // none.
-    using TakenDamage = ShellHitDispatcher::ShellHit;
-    // The reading of a TankTakesDamage from `senderId` (Dispatcher::Sender): none, with a warning, unless it
-    // has six or seven items of their types and comes from this client or from the client that runs the
-    // attacker (the attacker itself, or the master for a bot); only this client may heal.
-    static std::optional<TakenDamage> ReadTakenDamage(const EventInfo_U& payload, int senderId);
+    // Damage (the damage part's).
     // The nearest vehicle on the hit's transform or its parents.
     static bool TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle);
-    // Fills boundColliders and critZonePlace from the body's and the turret's live colliders.
-    virtual void CollectBoundColliders();
-    BoundsVertZone DetermineColliderPlace(const engine::Collider& collider) const;
-    // Whether the point an aim cast hit can be reached from the shot point; fills the aim point.
-    virtual bool CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint);
-    // The owner's side of a batched hit: a local TankTakesDamage in the victim's world frame.
-    virtual void OnShellHit(EventInfo_U& info);
-    // Whether that TankTakesDamage ends with the salvo's shot id (a ship's does).
-    virtual bool ShotIdInTakenDamage() const { return false; }
+    // Fills boundColliders and critZonePlace.
+    void CollectBoundColliders();
+    bool CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint);
+    int CalcDamage(int attack, bool critHit);
+    // The owner's side of a batched hit.
+    void OnShellHit(EventInfo_U& info);
     // Subscribed ahead of every other handler: it writes the damage after the taken-damage ratio back
     // into the payload for them.
-    virtual void OnVehicleTakesDamage(EventInfo_U& info);
+    void OnVehicleTakesDamage(EventInfo_U& info);
     virtual void OurVehicleTakeDamage(int /*attackerId*/) {}
-    // A shell's critical hit on a bot turns its brain on the shooter. The brain drives the bot only on the
-    // client that runs it, the master's; another shooter's client passes the hit on to that client.
+    // A shell's critical hit, logged by the shooter's client; on a bot it turns its brain on the shooter.
+    // The brain drives the bot only on the client that runs it, the master's; another shooter's client
+    // passes the hit on to that client.
     static constexpr const char* CRIT_HIT_METHOD = "CritHit";
     void TakeCritHit(VehicleController& attacker);
 
     // Death and respawn.
     static constexpr const char* RESPAWN_METHOD = "Respawn";
+    // This client's own sends (0 outside a room) need no proof of their author.
+    static bool FromThisClient(int sender);
     // Once per life; a clone stays locked against the stream's availability for a second of real time.
     virtual void Explode();
     // Obeyed only from the vehicle's owner.
@@ -457,17 +456,6 @@ public:
     ::BotAI* BotAI() const { return botAI; }
     void SetBotAI(::BotAI* value) { botAI = value; }
     // Spawn, lifecycle and state stream.
-    static constexpr int BUFFERED_STATES = 20;
-    // One state of the owner's stream as a clone received it.
-    struct State {
-        double timestamp = 0;
-        engine::Vector3 pos;
-        engine::Quaternion rot;
-        engine::Vector3 vel;
-        float tRot = 0;
-        float steering = 0;
-        bool isAvailable = false;
-    };
     // The pose the stream last gave a clone (the owner's own at spawn).
     engine::Vector3 correctPosition;
     engine::Quaternion correctRotation;
@@ -476,12 +464,12 @@ public:
     float interpolationBackTime = 0.6F;
 
     // The spawn routine this vehicle runs; empty before OnPhotonInstantiate started it.
-    engine::Coroutine SpawnTask() const { return spawnTask; }
+    engine::Coroutine SpawnTask() const;
     bool IsInitialized() const { return m_isInitialized; }
     void Subscriptions();
     void Unsubscriptions();
     // Layers, physics, sound and announcement of the current availability.
-    virtual void ApplyAvailability();
+    void ApplyAvailability();
     // The local player acted; other vehicles ignore it.
     void MarkActivity(std::string_view cause);
     float InactivityTime() const { return inactivityTime; }
@@ -495,20 +483,14 @@ public:
     void OnReconnect(EventInfo_SimpleEvent& info);
     void OnVehLeavesForMain(EventInfo_I& info);
 
-    // The owner writes its state; a clone buffers what it reads.
-    virtual void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);
-    virtual void MoveClone();
-    virtual bool IsRespawned() const;
-    // Where the vehicle is as far as this client knows: until a clone has finished its spawn it stays where
-    // it appeared, while its owner's states already tell where it sails.
-    virtual engine::Vector3 KnownPosition() const;
-    void ForgetBufferedStates();
+    // The stream part's: the owner writes its state; a clone buffers what it reads.
+    void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);
+    void MoveClone();
+    bool IsRespawned() const;
+    // Where the vehicle is as far as this client knows.
+    engine::Vector3 KnownPosition() const;
     void StoreVehiclePosition();
     float Odometer() const { return odometer; }
-    const State& BufferedState(int index) const {
-        return m_BufferedState.at(static_cast<std::size_t>(index));
-    }
-    int TimestampCount() const { return m_TimestampCount; }
     void SetIsLockedAvailability(bool value) { isLockedAvailability = value; }
     // The fire request chain of the frame update: a shot when the vehicle kind fired, and the burst it starts
     // and stops (the base fires nothing).
@@ -525,10 +507,8 @@ public:
     engine::Ref<engine::AudioClip> respawnSound;
     // The object's obstacle for the bots' navigation; enabled exactly while the vehicle is in play.
     engine::NavMeshObstacle* SelfObstacle() const;
-    // Takes the object's obstacle; with a bumper it takes the bumper's box, in the vehicle's space.
-    void SetNavMeshObstacle();
     // Whether the battle screen made an indicator over this vehicle.
-    bool HasIndicator() const { return indicator; }
+    bool HasIndicator() const;
     // Empties the carried items and the item cells of the local player's panel.
     void RemoveAllItems();
     // The pooled explosion effect, turned from the vehicle towards the battle camera.
@@ -539,9 +519,6 @@ public:
 
 private:
     engine::Routine ResetMasksAsync(bool onlyForThis);
-    engine::Routine Regenerate();
-    void RestartRegeneration();
-    TankData* Record() const { return data.get(); }
 
     engine::Ref<engine::rooms::NetworkView> photonView;
     engine::Ref<::VehicleParameters> vehicleParameters;
@@ -571,8 +548,6 @@ private:
     int enemyLayerMask = 0;
     int othersLayerMask = 0;
     int hitExceptSelfLayer = 0;
-    engine::Coroutine regeneration;
-    std::map<int, VehicleEffect> effects;
     std::string keyForHealth;
     std::string keyForScore;
     std::string keyForKills;
@@ -596,8 +571,6 @@ private:
     bool primaryFireIsOn = false;
     bool secondaryFireIsOn = false;
     const ConsumableInfo* superWeaponInfo = nullptr;
-    // The consumable and super-weapon actions, tested each frame in this order.
-    void UseConsumablesByInput(const VehicleControls& input);
     CachedAxis cachedXAxisControl;
     CachedAxis cachedYAxisControl;
     CachedAxis cachedXAxisAltControl;
@@ -618,20 +591,8 @@ private:
     bool isTurretIdleFrameBefore = false;
     float turretRotationSpeedQualifier = 0.03F;
 
-    // Effects.
-    std::string EffectPropertyKey(VehicleEffect::ParameterType type) const;
-    void ApplyToVehicle(VehicleEffect& effect, bool inverted);
-    // Int parameters travel as ints, the others as floats.
-    void PublishEffectValue(VehicleEffect::ParameterType type, float value);
-    void AnnounceCancelled(const std::vector<int>& effectIds);
-    std::vector<int> effectsToCancel;
-
     // Death and respawn.
-    // This client's own sends (0 outside a room) need no proof of their author.
-    static bool FromThisClient(int sender);
     void RegisterRespawnCall();
-    void RegisterCritHitCall();
-    void TellBrainOfCritHit(VehicleController& attacker);
     engine::Routine LockAvailability();
     bool isLockedAvailability = false;
     engine::Coroutine availabilityLock;
@@ -639,27 +600,9 @@ private:
     std::optional<float> templateMass;
     ::BotAI* botAI = nullptr;
 
-    // Spawn, lifecycle and state stream.
-    // The view calls this with the stream; it passes it on to the vehicle kind's form.
-    class StreamObserver : public engine::rooms::IStreamObserver {
-    public:
-        explicit StreamObserver(VehicleController& owner) : owner(owner) {}
-        void OnSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info) override {
-            owner.OnPhotonSerializeView(stream, info);
-        }
-
-    private:
-        VehicleController& owner;
-    };
-    // The routine ends once the vehicle went or is going.
-    bool SpawnGone() const;
     // True when the room time passed the limit and the battle ended.
     bool InactivityEnded();
 
-    engine::Coroutine spawnTask;
-    StreamObserver streamObserver{*this};
-    std::array<State, BUFFERED_STATES> m_BufferedState{};
-    int m_TimestampCount = 0;
     bool m_isInitialized = false;
     float inactivityTime = 0;
     bool burst = false;
@@ -668,51 +611,22 @@ private:
     double kickBotAt = 0;
 
 protected:
-    // Steps over frames after the instantiation; a vehicle kind continues after the base's.
-    virtual engine::Routine SpawnRoutine();
-    // Seconds on the room service's clock of a message's send time.
-    static double MessageTime(const engine::rooms::MessageInfo& info);
-    void SetTimestampCount(int value) { m_TimestampCount = value; }
-    // Seconds on the room service's clock now; 0 without a link.
-    static double RoomServiceTime();
-    // When a state newer than the time is at hand: the two states around it and the factor between them
-    // (0 for states closer than a tenth of a millisecond); false when the newest is to be shown.
-    template <class S>
-    static bool Bracket(const std::array<S, BUFFERED_STATES>& states, int count, double time, const S*& older,
-                        const S*& newer, float& t) {
-        if (count <= 0 || states[0].timestamp <= time)
-            return false;
-        int i = 0;
-        while (i < count && states[static_cast<std::size_t>(i)].timestamp > time)
-            ++i;
-        i = std::min(i, count - 1);
-        older = &states[static_cast<std::size_t>(i)];
-        newer = &states[static_cast<std::size_t>(std::max(i - 1, 0))];
-        const double length = newer->timestamp - older->timestamp;
-        t = length > MIN_STATE_GAP ? static_cast<float>((time - older->timestamp) / length) : 0.0F;
-        t = std::clamp(t, 0.0F, 1.0F);
-        return true;
-    }
-    // Makes the state the newest, drops the oldest and logs when arrival and send order differ.
-    template <class S>
-    static void Push(std::array<S, BUFFERED_STATES>& states, int& count, const S& state) {
-        std::copy_backward(states.begin(), states.end() - 1, states.end());
-        states[0] = state;
-        count = std::min(count + 1, BUFFERED_STATES);
-        for (int j = 0; j + 1 < count; ++j) {
-            if (states[static_cast<std::size_t>(j)].timestamp <
-                states[static_cast<std::size_t>(j + 1)].timestamp)
-                LogStateInconsistent();
-        }
-    }
-    static constexpr double MIN_STATE_GAP = 0.0001;
-    static void LogStateInconsistent();
+    // Puts a vehicle kind's own part in place of the base's; only in the kind's constructor, as the parts
+    // hand out references to themselves.
+    void UsePart(std::unique_ptr<VehicleDamage> part);
+    void UsePart(std::unique_ptr<VehicleHealth> part);
+    void UsePart(std::unique_ptr<VehicleEffects> part);
+    void UsePart(std::unique_ptr<VehicleStream> part);
+    void UsePart(std::unique_ptr<VehicleWeapons> part);
+    void UsePart(std::unique_ptr<VehicleSpawn> part);
 
 private:
-    // Spawn and death: navigation obstacle, indicator, body kit, explosion and respawn.
-    engine::Ref<engine::NavMeshObstacle> selfObstacle;
-    bool indicator = false;
-    bool bodykitController = false;
-    // Stops the material swap of the spawn; empty before it started.
-    std::function<void()> cancelMaterialsChanging;
+    std::unique_ptr<VehicleDamage> damage;
+    std::unique_ptr<VehicleHealth> health;
+    std::unique_ptr<VehicleEffects> effects;
+    std::unique_ptr<VehicleStream> stream;
+    std::unique_ptr<VehicleWeapons> weaponsPart;
+    std::unique_ptr<VehicleSpawn> spawnPart;
+    // The spawn sets the vehicle up and takes it down.
+    friend class VehicleSpawn;
 };

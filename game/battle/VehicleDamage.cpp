@@ -8,14 +8,12 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/VehicleDamage.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
@@ -44,20 +42,9 @@ bool DropDamage(std::string_view why) {
     return false;
 }
 
-std::optional<std::int32_t> IntAt(const EventInfo_U& payload, std::size_t index) {
-    const engine::rooms::Value& item = payload.objects[index];
-    return item.IsInt() ? std::optional(item.AsInt()) : std::nullopt;
-}
-
 bool ItemIs(const EventInfo_U& payload, std::size_t index, int value) {
     return payload.objects.size() > index && payload.objects[index].IsInt() &&
            payload.objects[index].AsInt() == value;
-}
-
-std::optional<int> MasterActor() {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
-    return master ? std::optional(master->ActorNumber()) : std::nullopt;
 }
 
 // The first collider the line from `from` towards `towards` meets within `length`.
@@ -68,7 +55,7 @@ bool CastTowards(engine::Vector3 from, engine::Vector3 towards, float length, in
 
 VehicleController::AimPointInfo AimPointAt(engine::Vector3 point, const engine::RaycastHit& hit) {
     VehicleController* vehicle = nullptr;
-    VehicleController::TryGetHitTarget(hit, vehicle);
+    VehicleDamage::TryGetHitTarget(hit, vehicle);
     VehicleController::AimPointInfo info(point, vehicle);
     info.hit = hit;
     info.critZone = hit.collider != nullptr && hit.collider->CompareTag(CRIT_ZONE);
@@ -82,56 +69,49 @@ std::int32_t ClampToInt32(std::int64_t value) {
 
 }  // namespace
 
-std::optional<VehicleController::TakenDamage> VehicleController::ReadTakenDamage(const EventInfo_U& payload,
-                                                                                 int senderId) {
+std::optional<VehicleDamage::TakenDamage> VehicleDamage::ReadTakenDamage(const EventInfo_U& payload,
+                                                                         int senderId) {
     const std::size_t count = payload.objects.size();
     if (count != TAKEN_DAMAGE_ITEMS && count != TAKEN_DAMAGE_ITEMS_WITH_SHOT) {
         DropDamage(core::Format("{0} items, 6 or 7 expected", count));
         return std::nullopt;
     }
-    const auto victimId = IntAt(payload, 0);
-    const auto damage = IntAt(payload, 1);
-    const auto attackerId = IntAt(payload, 2);
-    const auto shellType = IntAt(payload, 3);
-    const auto hits = IntAt(payload, 4);
-    const auto position = BattleValues::ToVector3(payload.objects[5]);
-    const auto shotId = count == TAKEN_DAMAGE_ITEMS_WITH_SHOT ? IntAt(payload, 6) : std::optional(-1);
-    if (!victimId || !damage || !attackerId || !shellType || !hits || !position || !shotId) {
+    auto taken = ShellHitDispatcher::DecodeHit(payload);
+    if (!taken) {
         DropDamage("an item of another type");
         return std::nullopt;
     }
-    const auto type = static_cast<GunShellInfo::ShellType>(*shellType);
+    const GunShellInfo::ShellType type = taken->shellType;
     if (engine::FindEnumName(type).empty()) {
-        DropDamage(core::Format("unknown shell type {0}", *shellType));
+        DropDamage(core::Format("unknown shell type {0}", static_cast<std::int32_t>(type)));
         return std::nullopt;
     }
-    if (!FromThisClient(senderId)) {
-        const std::optional<int> runner = BotDispatcher::IsBotId(*attackerId) ? MasterActor() : *attackerId;
-        if (senderId != runner) {
-            DropDamage(core::Format("actor {0} does not run attacker {1}", senderId, *attackerId));
+    if (!VehicleController::FromThisClient(senderId)) {
+        if (!ShellHitDispatcher::RunsAttacker(senderId, taken->attackerId)) {
+            DropDamage(core::Format("actor {0} does not run attacker {1}", senderId, taken->attackerId));
             return std::nullopt;
         }
         // A blast, burst or drone shot from a battle item always hurts: its zero is no hit.
         const bool fromItem =
             type == GunShellInfo::ShellType::Drone || type == GunShellInfo::ShellType::Landmine ||
             type == GunShellInfo::ShellType::Grenade_AGS || type == GunShellInfo::ShellType::MachineGun;
-        if (*damage < 0 || (*damage == 0 && fromItem)) {
-            DropDamage(core::Format("damage {0} from actor {1}", *damage, senderId));
+        if (taken->damage < 0 || (taken->damage == 0 && fromItem)) {
+            DropDamage(core::Format("damage {0} from actor {1}", taken->damage, senderId));
             return std::nullopt;
         }
     }
-    return TakenDamage{*victimId, *damage, *attackerId, type, *hits, *position, *shotId};
+    return taken;
 }
 
-bool VehicleController::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
+bool VehicleDamage::TryGetHitTarget(const engine::RaycastHit& hit, VehicleController*& vehicle) {
     vehicle = hit.collider != nullptr ? hit.collider->GetComponentInParent<VehicleController>() : nullptr;
     return vehicle != nullptr;
 }
 
-void VehicleController::CollectBoundColliders() {
+void VehicleDamage::CollectBoundColliders() {
     std::vector<engine::Ref<engine::Collider>> found;
     found.reserve(BOUND_COLLIDERS_CAPACITY);
-    for (engine::Transform* part : {Body(), Turret()}) {
+    for (engine::Transform* part : {vehicle.Body(), vehicle.Turret()}) {
         if (part == nullptr)
             continue;
         for (engine::Collider* collider : part->GetComponentsInChildren<engine::Collider>()) {
@@ -142,19 +122,19 @@ void VehicleController::CollectBoundColliders() {
                 found.emplace_back(collider);
         }
     }
-    boundColliders = std::move(found);
-    critZonePlace = BoundsVertZone::None;
-    for (const engine::Ref<engine::Collider>& collider : boundColliders) {
+    vehicle.boundColliders = std::move(found);
+    vehicle.critZonePlace = BoundsVertZone::None;
+    for (const engine::Ref<engine::Collider>& collider : vehicle.boundColliders) {
         if (collider->CompareTag(CRIT_ZONE)) {
-            critZonePlace = DetermineColliderPlace(*collider);
+            vehicle.critZonePlace = DetermineColliderPlace(*collider);
             break;
         }
     }
 }
 
-BoundsVertZone VehicleController::DetermineColliderPlace(const engine::Collider& collider) const {
+BoundsVertZone VehicleDamage::DetermineColliderPlace(const engine::Collider& collider) const {
     const engine::Bounds own = collider.bounds();
-    const float centre = GetEntireAimBounds().value_or(own).center().y;
+    const float centre = vehicle.GetEntireAimBounds().value_or(own).center().y;
     if (own.min().y > centre)
         return BoundsVertZone::Top;
     if (own.max().y < centre)
@@ -162,9 +142,10 @@ BoundsVertZone VehicleController::DetermineColliderPlace(const engine::Collider&
     return BoundsVertZone::Center;
 }
 
-bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInfo& aimPoint) {
-    const engine::Transform* shot = ShotPoint();
-    const engine::Vector3 from = shot ? shot->position() : transform()->position();
+bool VehicleDamage::CheckHitPoint(const engine::RaycastHit& hit, VehicleController::AimPointInfo& aimPoint) {
+    const engine::Transform* shot = vehicle.ShotPoint();
+    const engine::Vector3 from = shot ? shot->position() : vehicle.transform()->position();
+    const int hitMask = vehicle.HitMask();
     engine::RaycastHit direct;
     if (!CastTowards(from, hit.point, hit.distance + DIRECT_CAST_MARGIN, hitMask, direct)) {
         aimPoint = AimPointAt(hit.point, hit);
@@ -174,7 +155,7 @@ bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInf
         aimPoint = AimPointAt(direct.point, direct);
         return true;
     }
-    if (isBot || hit.collider == nullptr) {
+    if (vehicle.IsBot() || hit.collider == nullptr) {
         aimPoint = {};
         return false;
     }
@@ -193,11 +174,11 @@ bool VehicleController::CheckHitPoint(const engine::RaycastHit& hit, AimPointInf
     return true;
 }
 
-int VehicleController::CalcDamage(int attack, bool critHit) {
-    auto info = GameData::vehicleInfos->find(id);
+int VehicleDamage::CalcDamage(int attack, bool critHit) {
+    auto info = GameData::vehicleInfos->find(vehicle.id);
     const bool crit = critHit && (info == GameData::vehicleInfos->end() || !info->second.isIgnoringCritHits);
     float scaled = static_cast<float>(attack);
-    if (data && data->newbie)
+    if (vehicle.data && vehicle.data->newbie)
         scaled *= GameDataOptions::takenDamageRatio;
     const float random = Halvo::Range::Range(GameManager::RANDOM_DAMAGE_RATIO_LOWER_BOUND,
                                              GameManager::RANDOM_DAMAGE_RATIO_UPPER_BOUND)
@@ -207,87 +188,102 @@ int VehicleController::CalcDamage(int attack, bool critHit) {
     return core::TruncateToInt32(damage);
 }
 
-void VehicleController::OnShellHit(EventInfo_U& info) {
-    if (!ItemIs(info, 0, PlayerId()))
+void VehicleDamage::OnShellHit(EventInfo_U& info) {
+    if (!ItemIs(info, 0, vehicle.PlayerId()))
         return;
     auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
     if (!hit)
         return;
-    const engine::Vector3 point = transform()->TransformPoint(hit->position);
+    const engine::Vector3 point = vehicle.transform()->TransformPoint(hit->position);
     if (hit->shellType == GunShellInfo::ShellType::Usual)
-        DoShellExplosionAsync(hit->shellType, point);
+        vehicle.DoShellExplosionAsync(hit->shellType, point);
     EventInfo_U taken(engine::rooms::Array{hit->victimId, hit->damage, hit->attackerId,
                                            static_cast<std::int32_t>(hit->shellType), hit->hits,
                                            BattleValues::FromVector3(point)});
     if (ShotIdInTakenDamage())
         taken.objects.emplace_back(hit->shotId);
     Dispatcher::Send<EventId::TankTakesDamage>(taken);
-    SetArmor();
+    vehicle.SetArmor();
 }
 
-void VehicleController::OnVehicleTakesDamage(EventInfo_U& info) {
-    if (!IsMine() || !ItemIs(info, 0, PlayerId()))
+std::int32_t VehicleDamage::DamageAfterRatio(const TakenDamage& taken) const {
+    return core::TruncateToInt32(
+        static_cast<double>(vehicle.TakenDamageRatio() * static_cast<float>(taken.damage)));
+}
+
+bool VehicleDamage::KilledAtNoArmor() const {
+    return !GameData::IsGame(Game::RotorQuarrel | Game::HoverLance);
+}
+
+void VehicleDamage::OnVehicleTakesDamage(EventInfo_U& info) {
+    if (!vehicle.IsMine() || !ItemIs(info, 0, vehicle.PlayerId()))
         return;
     auto taken = ReadTakenDamage(info, Dispatcher::Sender());
     if (!taken)
         return;
-    const std::int32_t damage =
-        core::TruncateToInt32(static_cast<double>(TakenDamageRatio() * static_cast<float>(taken->damage)));
+    const std::int32_t damage = DamageAfterRatio(*taken);
     info.objects[1] = damage;
-    SetArmor(ClampToInt32(std::int64_t{Armor()} - damage));
+    vehicle.SetArmor(ClampToInt32(std::int64_t{vehicle.Armor()} - damage));
     if (damage >= 1) {
         EventInfo_U applied(engine::rooms::Array{taken->victimId, damage, taken->attackerId,
                                                  static_cast<std::int32_t>(taken->shellType),
                                                  BattleValues::FromVector3(taken->position)});
+        // The regeneration's drain is a usual hit without a salvo: it goes out in the five items.
+        if (ShotIdInTakenDamage() && taken->shellType == GunShellInfo::ShellType::Usual &&
+            info.objects.size() == TAKEN_DAMAGE_ITEMS_WITH_SHOT)
+            applied.objects.emplace_back(taken->shotId);
         Dispatcher::Send<EventId::TankDamageApplied>(applied, Dispatcher::EventTargetType::ToAll);
     }
-    SetArmor();
-    if (isAvailable && Armor() < 1 && !GameData::IsGame(Game::RotorQuarrel | Game::HoverLance)) {
+    vehicle.SetArmor();
+    if (vehicle.IsAvailable() && vehicle.Armor() < 1 && KilledAtNoArmor()) {
         EventInfo_III killed(taken->victimId, taken->attackerId, static_cast<int>(taken->shellType));
         Dispatcher::Send<EventId::TankKilled>(killed, Dispatcher::EventTargetType::ToAll);
     }
-    OurVehicleTakeDamage(taken->attackerId);
+    vehicle.OurVehicleTakeDamage(taken->attackerId);
 }
 
-void VehicleController::TakeCritHit(VehicleController& attacker) {
-    if (!IsBot())
+void VehicleDamage::TakeCritHit(VehicleController& attacker) {
+    engine::Debug::Log(core::Format("Vehicle_{0} hit the crit zone of Vehicle_{1}.", attacker.PlayerId(),
+                                    vehicle.PlayerId()));
+    if (!vehicle.IsBot())
         return;
-    if (IsMine()) {
+    if (vehicle.IsMine()) {
         TellBrainOfCritHit(attacker);
         return;
     }
-    if (engine::rooms::NetworkView* view = photonView.get())
-        view->RPC(CRIT_HIT_METHOD, engine::rooms::RpcTarget::MasterClient, {attacker.PlayerId()});
+    if (engine::rooms::NetworkView* view = vehicle.PhotonView())
+        view->RPC(VehicleController::CRIT_HIT_METHOD, engine::rooms::RpcTarget::MasterClient,
+                  {attacker.PlayerId()});
 }
 
-void VehicleController::TellBrainOfCritHit(VehicleController& attacker) {
-    if (::BotAI* brain = BotAI(); brain != nullptr && brain->CurrentBehaviour() != nullptr)
+void VehicleDamage::TellBrainOfCritHit(VehicleController& attacker) {
+    if (::BotAI* brain = vehicle.BotAI(); brain != nullptr && brain->CurrentBehaviour() != nullptr)
         brain->CurrentBehaviour()->OnCritHit(&attacker);
 }
 
-void VehicleController::RegisterCritHitCall() {
-    engine::rooms::NetworkView* view = photonView.get();
+void VehicleDamage::RegisterCritHitCall() {
+    engine::rooms::NetworkView* view = vehicle.PhotonView();
     if (view == nullptr)
         return;
-    engine::Ref<VehicleController> self(this);
-    view->RegisterRpc(
-        CRIT_HIT_METHOD, [self](const engine::rooms::Array& args, const engine::rooms::MessageInfo& info) {
-            VehicleController* bot = self.get();
-            // A hand-over on the way leaves the hit with a client whose brain no longer drives the bot.
-            if (bot == nullptr || !bot->IsBot() || !bot->IsMine())
-                return;
-            const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-            VehicleController* attacker = nullptr;
-            if (vehicles != nullptr && args.size() == 1 && args[0].IsInt())
-                if (auto found = vehicles->find(args[0].AsInt()); found != vehicles->end())
-                    attacker = found->second.get();
-            if (attacker == nullptr || (info.Sender != 0 && info.Sender != attacker->OwnerId())) {
-                engine::Debug::LogWarning(
-                    core::Format("[VehicleController] Dropped a critical hit on bot {0} from actor {1}, who "
-                                 "does not run its shooter.",
-                                 bot->PlayerId(), info.Sender));
-                return;
-            }
-            bot->TellBrainOfCritHit(*attacker);
-        });
+    engine::Ref<VehicleController> self(&vehicle);
+    view->RegisterRpc(VehicleController::CRIT_HIT_METHOD, [self](const engine::rooms::Array& args,
+                                                                 const engine::rooms::MessageInfo& info) {
+        VehicleController* bot = self.get();
+        // A hand-over on the way leaves the hit with a client whose brain no longer drives the bot.
+        if (bot == nullptr || !bot->IsBot() || !bot->IsMine())
+            return;
+        const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+        VehicleController* attacker = nullptr;
+        if (vehicles != nullptr && args.size() == 1 && args[0].IsInt())
+            if (auto found = vehicles->find(args[0].AsInt()); found != vehicles->end())
+                attacker = found->second.get();
+        if (attacker == nullptr || (info.Sender != 0 && info.Sender != attacker->OwnerId())) {
+            engine::Debug::LogWarning(
+                core::Format("[VehicleController] Dropped a critical hit on bot {0} from actor {1}, who "
+                             "does not run its shooter.",
+                             bot->PlayerId(), info.Sender));
+            return;
+        }
+        bot->DamagePart().TellBrainOfCritHit(*attacker);
+    });
 }

@@ -16,9 +16,10 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/RoomEvents.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/RoomEvents.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleDamage.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
@@ -180,13 +181,13 @@ TEST_F(VehicleDamageTest, DamageIsAppliedOnlyOnTheOwnersCopyAndOnlyFromTheAttack
 }
 
 TEST_F(VehicleDamageTest, ASixItemPayloadReadsWithoutAShotId) {
-    auto six = VehicleController::ReadTakenDamage(EventInfo_U(Damage(1, std::int32_t{10}, 0)), 0);
+    auto six = VehicleDamage::ReadTakenDamage(EventInfo_U(Damage(1, std::int32_t{10}, 0)), 0);
     ASSERT_TRUE(six.has_value());
     EXPECT_EQ(six->shotId, -1);
     EXPECT_EQ(six->shellType, Type::Usual);
     Array withShot = Damage(1, std::int32_t{10}, 0);
     withShot.emplace_back(std::int32_t{12});
-    auto seven = VehicleController::ReadTakenDamage(EventInfo_U(withShot), 0);
+    auto seven = VehicleDamage::ReadTakenDamage(EventInfo_U(withShot), 0);
     ASSERT_TRUE(seven.has_value());
     EXPECT_EQ(seven->shotId, 12);
 }

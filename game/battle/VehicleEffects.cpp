@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleLinks.h"
+#include "game/battle/VehicleEffects.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
@@ -35,40 +36,40 @@ bool IsIntParameter(Parameter type) {
 }  // namespace
 
 // The vehicle's property key of the parameter; empty for parameters that are not shared.
-std::string VehicleController::EffectPropertyKey(VehicleEffect::ParameterType type) const {
+std::string VehicleEffects::EffectPropertyKey(VehicleEffect::ParameterType type) const {
     switch (type) {
         case Parameter::Armor:
-            return KeyForHealth();
+            return vehicle.KeyForHealth();
         case Parameter::MaxArmor:
-            return KeyForMaxArmor();
+            return vehicle.KeyForMaxArmor();
         case Parameter::Attack:
-            return KeyForAttack();
+            return vehicle.KeyForAttack();
         case Parameter::Speed:
-            return KeyForSpeed();
+            return vehicle.KeyForSpeed();
         case Parameter::RoF:
-            return KeyForRoF();
+            return vehicle.KeyForRoF();
         case Parameter::Regeneration:
-            return KeyForRegen();
+            return vehicle.KeyForRegen();
         case Parameter::TakenDamageRatio:
-            return KeyForDamageRatio();
+            return vehicle.KeyForDamageRatio();
         case Parameter::Shield:
-            return KeyForShield();
+            return vehicle.KeyForShield();
         default:
             return {};
     }
 }
 
-void VehicleController::ApplyEffect(const VehicleEffect& effect) {
-    if (!IsMine())
+void VehicleEffects::ApplyEffect(const VehicleEffect& effect) {
+    if (!vehicle.IsMine())
         return;
     auto started = std::make_shared<VehicleEffect>(VehicleEffect::GetNewId(), effect.Type(), effect.ModType(),
                                                    effect.ModValue(), effect.Duration(), RoomTime(),
                                                    effect.Source(), effect.Icon(), effect.ConsumableId());
-    EventInfo_IE apply(PlayerId(), started);
+    EventInfo_IE apply(vehicle.PlayerId(), started);
     Dispatcher::Send<EventId::TankEffectApply>(apply, Dispatcher::EventTargetType::ToAll);
 }
 
-bool VehicleController::FixateEffect(const VehicleEffect& effect) {
+bool VehicleEffects::FixateEffect(const VehicleEffect& effect) {
     const int group = effect.UI_Id();
     bool groupRecorded = false;
     bool typeInGroup = false;
@@ -84,7 +85,7 @@ bool VehicleController::FixateEffect(const VehicleEffect& effect) {
     }
     for (int rival : rivalGroups) {
         CancelAllEffectsForUI_ID(rival);
-        if (IsMain())
+        if (vehicle.IsMain())
             VehicleLinks::removeEffectCell(rival);
     }
     if (!groupRecorded) {
@@ -99,7 +100,7 @@ bool VehicleController::FixateEffect(const VehicleEffect& effect) {
     return false;
 }
 
-void VehicleController::EffectItself(const VehicleEffect& effect, bool inverted) {
+void VehicleEffects::EffectItself(const VehicleEffect& effect, bool inverted) {
     if (!effect.MustBeReturned()) {
         VehicleEffect instant = effect;
         ApplyToVehicle(instant, inverted);
@@ -116,7 +117,7 @@ void VehicleController::EffectItself(const VehicleEffect& effect, bool inverted)
     ApplyToVehicle(entry->second, false);
 }
 
-void VehicleController::TakeEffectAway(int effectId) {
+void VehicleEffects::TakeEffectAway(int effectId) {
     auto found = effects.find(effectId);
     if (found == effects.end())
         return;
@@ -124,60 +125,62 @@ void VehicleController::TakeEffectAway(int effectId) {
     EffectItself(recorded, true);
 }
 
-void VehicleController::CancelAllEffects() {
+void VehicleEffects::CancelAllEffects() {
     for (const auto& [id, effect] : effects)
         effectsToCancel.push_back(id);
     AnnounceCancelled(effectsToCancel);
 }
 
-void VehicleController::CancelAllEffectsForUI_ID(int uiId) {
+void VehicleEffects::CancelAllEffectsForUI_ID(int uiId) {
     for (const auto& [id, effect] : effects)
         if (effect.UI_Id() == uiId)
             effectsToCancel.push_back(id);
     AnnounceCancelled(effectsToCancel);
 }
 
-void VehicleController::UpdateEffects() {
+void VehicleEffects::UpdateEffects() {
     // Only the owner times its effects out; the copies hear it from the owner.
-    if (effects.empty() || !IsMine())
+    if (effects.empty() || !vehicle.IsMine())
         return;
     const double now = RoomTime();
     for (const auto& [id, effect] : effects) {
         if (effect.EndTime() <= now)
             effectsToCancel.push_back(id);
-        else if (IsMain() && !effect.IconName().empty())
+        else if (vehicle.IsMain() && !effect.IconName().empty())
             VehicleLinks::setEffectCellTimer(effect.UI_Id(),
                                              static_cast<int>(std::ceil(effect.EndTime() - now)));
     }
     AnnounceCancelled(effectsToCancel);
 }
 
-const VehicleEffect* VehicleController::FindRelatedEffect(const VehicleEffect& effect) const {
+const VehicleEffect* VehicleEffects::FindRelatedEffect(const VehicleEffect& effect) const {
     for (const auto& [id, recorded] : effects)
         if (recorded.UI_Id() == effect.UI_Id() && recorded.Type() == effect.Type())
             return &effect;
     return nullptr;
 }
 
-void VehicleController::AnnounceCancelled(const std::vector<int>& effectIds) {
+void VehicleEffects::AnnounceCancelled(const std::vector<int>& effectIds) {
     // The local delivery takes the effects away at once; the list is a copy, so that is safe.
     const std::vector<int> ids = effectIds;
     effectsToCancel.clear();
     for (int id : ids) {
-        EventInfo_II cancelled(PlayerId(), id);
+        EventInfo_II cancelled(vehicle.PlayerId(), id);
         Dispatcher::Send<EventId::TankEffectCancelled>(cancelled, Dispatcher::EventTargetType::ToAll);
     }
 }
 
-void VehicleController::ApplyToVehicle(VehicleEffect& effect, bool inverted) {
+void VehicleEffects::ApplyToVehicle(VehicleEffect& effect, bool inverted) {
     // In the naval and animal titles only the owner's copy changes its parameters.
     if (GameData::IsGame(static_cast<Game>(static_cast<int32_t>(Game::DeepReign) |
                                            static_cast<int32_t>(Game::BeastQuarrels))) &&
-        !IsMine())
+        !vehicle.IsMine())
         return;
     const Parameter type = effect.Type();
     const std::string key = EffectPropertyKey(type);
-    const auto affected = [&](float value) { return effect.GetAffectedValue(value, inverted, isBot, key); };
+    const auto affected = [&](float value) {
+        return effect.GetAffectedValue(value, inverted, vehicle.IsBot(), key);
+    };
     float written = 0;
     switch (type) {
         case Parameter::Armor:
@@ -186,58 +189,59 @@ void VehicleController::ApplyToVehicle(VehicleEffect& effect, bool inverted) {
                 // gave.
                 if (inverted) {
                     const int gain = core::TruncateToInt32(effect.StoredValue());
-                    SetArmor(std::max(Armor() - gain, std::min(Armor(), 1)));
+                    vehicle.SetArmor(std::max(vehicle.Armor() - gain, std::min(vehicle.Armor(), 1)));
                 } else {
-                    const int before = Armor();
+                    const int before = vehicle.Armor();
                     const int gain =
-                        core::TruncateToInt32(static_cast<float>(MaxArmor()) * effect.ModValue());
-                    SetArmor(std::min(before + gain, std::max(MaxArmor(), before)));
-                    effect.SetStoredValue(static_cast<float>(Armor() - before));
+                        core::TruncateToInt32(static_cast<float>(vehicle.MaxArmor()) * effect.ModValue());
+                    vehicle.SetArmor(std::min(before + gain, std::max(vehicle.MaxArmor(), before)));
+                    effect.SetStoredValue(static_cast<float>(vehicle.Armor() - before));
                 }
             } else {
-                SetArmor(core::TruncateToInt32(affected(static_cast<float>(Armor()))));
+                vehicle.SetArmor(core::TruncateToInt32(affected(static_cast<float>(vehicle.Armor()))));
             }
-            written = static_cast<float>(Armor());
+            written = static_cast<float>(vehicle.Armor());
             break;
         case Parameter::MaxArmor:
-            SetMaxArmor(core::TruncateToInt32(affected(static_cast<float>(MaxArmor()))));
-            written = static_cast<float>(MaxArmor());
+            vehicle.SetMaxArmor(core::TruncateToInt32(affected(static_cast<float>(vehicle.MaxArmor()))));
+            written = static_cast<float>(vehicle.MaxArmor());
             break;
         case Parameter::Attack:
-            SetAttack(core::TruncateToInt32(affected(static_cast<float>(Attack()))));
-            written = static_cast<float>(Attack());
+            vehicle.SetAttack(core::TruncateToInt32(affected(static_cast<float>(vehicle.Attack()))));
+            written = static_cast<float>(vehicle.Attack());
             break;
         case Parameter::Speed:
-            SetMaxSpeedPure(affected(MaxSpeedPure()));
-            written = MaxSpeedPure();
+            vehicle.SetMaxSpeedPure(affected(vehicle.MaxSpeedPure()));
+            written = vehicle.MaxSpeedPure();
             break;
         case Parameter::RoF:
-            SetROF(affected(ROF()));
-            written = ROF();
+            vehicle.SetROF(affected(vehicle.ROF()));
+            written = vehicle.ROF();
             break;
         case Parameter::Regeneration:
-            SetRegeneration(core::TruncateToInt32(affected(static_cast<float>(Regeneration()))));
-            written = static_cast<float>(Regeneration());
+            vehicle.SetRegeneration(
+                core::TruncateToInt32(affected(static_cast<float>(vehicle.Regeneration()))));
+            written = static_cast<float>(vehicle.Regeneration());
             break;
         case Parameter::FlareRoF:
-            SetFlareROF(affected(FlareROF()));
+            vehicle.SetFlareROF(affected(vehicle.FlareROF()));
             return;
         case Parameter::TakenDamageRatio:
-            SetTakenDamageRatio(affected(TakenDamageRatio()));
-            written = TakenDamageRatio();
+            vehicle.SetTakenDamageRatio(affected(vehicle.TakenDamageRatio()));
+            written = vehicle.TakenDamageRatio();
             break;
         case Parameter::Shield:
-            SetShield(core::TruncateToInt32(affected(static_cast<float>(Shield()))));
-            written = static_cast<float>(Shield());
+            vehicle.SetShield(core::TruncateToInt32(affected(static_cast<float>(vehicle.Shield()))));
+            written = static_cast<float>(vehicle.Shield());
             break;
         default:
             return;
     }
-    if (IsMine())
+    if (vehicle.IsMine())
         PublishEffectValue(type, written);
 }
 
-void VehicleController::PublishEffectValue(VehicleEffect::ParameterType type, float value) {
+void VehicleEffects::PublishEffectValue(VehicleEffect::ParameterType type, float value) {
     engine::rooms::RoomClient* client = Client();
     const std::string key = EffectPropertyKey(type);
     if (client == nullptr || !client->InRoom() || key.empty())
@@ -247,7 +251,7 @@ void VehicleController::PublishEffectValue(VehicleEffect::ParameterType type, fl
         changes.Set(key, engine::rooms::Value(core::TruncateToInt32(value)));
     else
         changes.Set(key, engine::rooms::Value(value));
-    if (isBot)
+    if (vehicle.IsBot())
         client->SetRoomProperties(changes);
     else
         client->SetLocalPlayerProperties(changes);

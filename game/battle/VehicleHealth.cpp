@@ -5,9 +5,10 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleValues.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/BattleValues.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleHealth.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
@@ -33,173 +34,175 @@ float RatioOr(float option, float legacy) {
 
 }  // namespace
 
-int VehicleController::Armor() const {
-    return data ? data->armor : 0;
+int VehicleHealth::Armor() const {
+    return vehicle.data ? vehicle.data->armor : 0;
 }
 
-void VehicleController::SetArmor(int value) {
-    if (!data)
+void VehicleHealth::SetArmor(int value) {
+    if (!vehicle.data)
         return;
-    if (!ArmorChanges.Empty())
-        ArmorChanges.Invoke(data->armor, value, data->maxArmor);
-    data->armor = std::clamp(value, 0, std::max(data->maxArmor, 0));
+    if (!vehicle.ArmorChanges.Empty())
+        vehicle.ArmorChanges.Invoke(vehicle.data->armor, value, vehicle.data->maxArmor);
+    vehicle.data->armor = std::clamp(value, 0, std::max(vehicle.data->maxArmor, 0));
 }
 
-void VehicleController::SetArmor() {
+void VehicleHealth::PublishArmor() {
     engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    if (!data || !IsMine() || client == nullptr)
+    if (!vehicle.data || !vehicle.IsMine() || client == nullptr)
         return;
-    if (isBot)
-        client->SetRoomProperties(engine::rooms::StringTable{{keyForHealth, std::int32_t{data->armor}}});
+    if (vehicle.IsBot())
+        client->SetRoomProperties(
+            engine::rooms::StringTable{{vehicle.KeyForHealth(), std::int32_t{vehicle.data->armor}}});
     else
-        client->SetLocalPlayerProperties(engine::rooms::StringTable{{"hl", std::int32_t{data->armor}}});
+        client->SetLocalPlayerProperties(
+            engine::rooms::StringTable{{"hl", std::int32_t{vehicle.data->armor}}});
 }
 
-int VehicleController::MaxArmor() const {
-    return data ? data->maxArmor : 0;
+int VehicleHealth::MaxArmor() const {
+    return vehicle.data ? vehicle.data->maxArmor : 0;
 }
 
-void VehicleController::SetMaxArmor(int value) {
-    if (!data)
+void VehicleHealth::SetMaxArmor(int value) {
+    if (!vehicle.data)
         return;
     // The absolute value of the smallest int does not exist; the largest stands for it.
-    data->maxArmor =
+    vehicle.data->maxArmor =
         value == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(value);
-    if (data->armor > data->maxArmor)
-        data->armor = data->maxArmor;
+    if (vehicle.data->armor > vehicle.data->maxArmor)
+        vehicle.data->armor = vehicle.data->maxArmor;
 }
 
-int VehicleController::Attack() const {
-    return data ? data->attack : 0;
+int VehicleHealth::Attack() const {
+    return vehicle.data ? vehicle.data->attack : 0;
 }
 
-void VehicleController::SetAttack(int value) {
-    if (data)
-        data->attack = value;
+void VehicleHealth::SetAttack(int value) {
+    if (vehicle.data)
+        vehicle.data->attack = value;
 }
 
-int VehicleController::RocketAttack() const {
-    return data ? data->rocketAttack : 0;
+int VehicleHealth::RocketAttack() const {
+    return vehicle.data ? vehicle.data->rocketAttack : 0;
 }
 
-void VehicleController::SetRocketAttack(int value) {
-    if (data)
-        data->rocketAttack = value;
+void VehicleHealth::SetRocketAttack(int value) {
+    if (vehicle.data)
+        vehicle.data->rocketAttack = value;
 }
 
-float VehicleController::MaxSpeedPure() const {
-    return data ? data->speed : 0;
+float VehicleHealth::MaxSpeedPure() const {
+    return vehicle.data ? vehicle.data->speed : 0;
 }
 
-void VehicleController::SetMaxSpeedPure(float value) {
-    if (!data)
+void VehicleHealth::SetMaxSpeedPure(float value) {
+    if (!vehicle.data)
         return;
-    data->speed = std::fabs(value);
-    OnMaxSpeedChanged();
+    vehicle.data->speed = std::fabs(value);
+    vehicle.OnMaxSpeedChanged();
 }
 
-float VehicleController::ROF() const {
-    return data ? data->rof : 0;
+float VehicleHealth::ROF() const {
+    return vehicle.data ? vehicle.data->rof : 0;
 }
 
-void VehicleController::SetROF(float value) {
-    if (data)
-        data->rof = NonNegative(value);
+void VehicleHealth::SetROF(float value) {
+    if (vehicle.data)
+        vehicle.data->rof = NonNegative(value);
 }
 
-float VehicleController::FlareROF() const {
-    return data ? data->flareRof : 0;
+float VehicleHealth::FlareROF() const {
+    return vehicle.data ? vehicle.data->flareRof : 0;
 }
 
-void VehicleController::SetFlareROF(float value) {
-    if (data)
-        data->flareRof = NonNegative(value);
+void VehicleHealth::SetFlareROF(float value) {
+    if (vehicle.data)
+        vehicle.data->flareRof = NonNegative(value);
 }
 
-int VehicleController::Regeneration() const {
-    return data ? data->regeneration : 0;
+int VehicleHealth::Regeneration() const {
+    return vehicle.data ? vehicle.data->regeneration : 0;
 }
 
-void VehicleController::SetRegeneration(int value) {
-    if (!data)
+void VehicleHealth::SetRegeneration(int value) {
+    if (!vehicle.data)
         return;
-    data->regeneration = value;
-    if (IsMine())
+    vehicle.data->regeneration = value;
+    if (vehicle.IsMine())
         RestartRegeneration();
 }
 
-int VehicleController::Shield() const {
-    return data ? data->shield : 0;
+int VehicleHealth::Shield() const {
+    return vehicle.data ? vehicle.data->shield : 0;
 }
 
-void VehicleController::SetShield(int value) {
-    if (data)
-        data->shield = value;
+void VehicleHealth::SetShield(int value) {
+    if (vehicle.data)
+        vehicle.data->shield = value;
 }
 
-float VehicleController::TakenDamageRatio() const {
-    return data ? data->takenDamageRatio : 0;
+float VehicleHealth::TakenDamageRatio() const {
+    return vehicle.data ? vehicle.data->takenDamageRatio : 0;
 }
 
-void VehicleController::SetTakenDamageRatio(float value) {
-    if (data)
-        data->takenDamageRatio = value;
+void VehicleHealth::SetTakenDamageRatio(float value) {
+    if (vehicle.data)
+        vehicle.data->takenDamageRatio = value;
 }
 
-float VehicleController::MaxSpeed() const {
+float VehicleHealth::MaxSpeed() const {
     return MaxSpeedPure() / SpeedRatio();
 }
 
-float VehicleController::SpeedRatio() const {
-    return RatioOr(GameDataOptions::speedRatio, SpeedRatioLegacy());
+float VehicleHealth::SpeedRatio() const {
+    return RatioOr(GameDataOptions::speedRatio, vehicle.SpeedRatioLegacy());
 }
 
-float VehicleController::OdometerRatio() const {
-    return RatioOr(GameDataOptions::odometerRatio, OdometerRatioLegacy());
+float VehicleHealth::OdometerRatio() const {
+    return RatioOr(GameDataOptions::odometerRatio, vehicle.OdometerRatioLegacy());
 }
 
-int VehicleController::ExperienceBonus() const {
+int VehicleHealth::ExperienceBonus() const {
     const int quotient = core::TruncateToInt32(MaxArmor() / 10.5);
     return MiscTools::Round(quotient, 5, false);
 }
 
-bool VehicleController::DoubleExperience() const {
-    if (!IsMain())
+bool VehicleHealth::DoubleExperience() const {
+    if (!vehicle.IsMain())
         return false;
     const std::vector<std::int32_t>& doubled = ProfileInfo::doubleExpVehicles;
     return std::find(doubled.begin(), doubled.end(), ProfileInfo::currentVehicle) != doubled.end();
 }
 
-float VehicleController::GetParameterForCalc(VehicleEffect::ParameterType type) const {
+float VehicleHealth::GetParameterForCalc(VehicleEffect::ParameterType type) const {
     using enum VehicleEffect::ParameterType;
-    if (!data)
+    if (!vehicle.data)
         return 0;
     switch (type) {
         case Armor:
         case MaxArmor:
-            return static_cast<float>(data->maxArmor);
+            return static_cast<float>(vehicle.data->maxArmor);
         case Attack:
-            return static_cast<float>(data->attack);
+            return static_cast<float>(vehicle.data->attack);
         case Speed:
-            return data->speed;
+            return vehicle.data->speed;
         case RoF:
-            return data->rof;
+            return vehicle.data->rof;
         case Regeneration:
-            return static_cast<float>(data->regeneration);
+            return static_cast<float>(vehicle.data->regeneration);
         case RocketAttack:
-            return static_cast<float>(data->rocketAttack);
+            return static_cast<float>(vehicle.data->rocketAttack);
         case FlareRoF:
-            return data->flareRof;
+            return vehicle.data->flareRof;
         case TakenDamageRatio:
-            return data->takenDamageRatio;
+            return vehicle.data->takenDamageRatio;
         case Shield:
-            return static_cast<float>(data->shield);
+            return static_cast<float>(vehicle.data->shield);
         default:
             return 0;
     }
 }
 
-void VehicleController::SetParameter(VehicleEffect::ParameterType type, float value) {
+void VehicleHealth::SetParameter(VehicleEffect::ParameterType type, float value) {
     using enum VehicleEffect::ParameterType;
     const int rounded = core::TruncateToInt32(core::RoundHalfToEven(value));
     switch (type) {
@@ -238,22 +241,22 @@ void VehicleController::SetParameter(VehicleEffect::ParameterType type, float va
     }
 }
 
-void VehicleController::RestartRegeneration() {
+void VehicleHealth::RestartRegeneration() {
     if (regeneration) {
-        StopCoroutine(regeneration);
+        vehicle.StopCoroutine(regeneration);
         regeneration = {};
     }
-    if (Regeneration() != 0 && gameObject()->activeInHierarchy())
-        regeneration = StartCoroutine(Regenerate());
+    if (Regeneration() != 0 && vehicle.gameObject()->activeInHierarchy())
+        regeneration = vehicle.StartCoroutine(Regenerate());
 }
 
-engine::Routine VehicleController::Regenerate() {
-    if (!IsMine())
+engine::Routine VehicleHealth::Regenerate() {
+    if (!vehicle.IsMine())
         co_return;
     while (Regeneration() != 0) {
         if (Armor() != MaxArmor()) {
             EventInfo_U healed(engine::rooms::Array{
-                std::int32_t{PlayerId()},
+                std::int32_t{vehicle.PlayerId()},
                 std::int32_t{core::TruncateToInt32(-static_cast<double>(Regeneration()))}, std::int32_t{0},
                 USUAL_SHELL_TYPE, std::int32_t{1}, BattleValues::FromVector3(engine::Vector3::zero())});
             Dispatcher::Send<EventId::TankTakesDamage>(healed);

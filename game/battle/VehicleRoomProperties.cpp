@@ -7,7 +7,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/aiming/AimingControllerTB.h"
 #include "game/battle/bots/BotAI.h"

@@ -21,12 +21,16 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/InstantiationData.h"
-#include "game/battle/PhotonPropertyKey.h"
+#include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/SpawnPoints.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleLinks.h"
+#include "game/battle/VehicleHealth.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/VehicleSpawn.h"
+#include "game/battle/VehicleStream.h"
+#include "game/battle/VehicleWeapons.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/stats/PlayerStat.h"
@@ -97,52 +101,55 @@ std::string PublishedAccount(int actor) {
 
 }  // namespace
 
-bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
-    RefreshRenderers();
-    cachedRigidbody = gameObject()->GetComponent<engine::Rigidbody>();
+bool VehicleSpawn::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
+    vehicle.RefreshRenderers();
+    vehicle.cachedRigidbody = vehicle.gameObject()->GetComponent<engine::Rigidbody>();
     if (info.View != nullptr)
-        photonView = info.View;
-    engine::rooms::NetworkView* view = photonView.get();
+        vehicle.photonView = info.View;
+    engine::rooms::NetworkView* view = vehicle.photonView.get();
     BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
     BattleController::VehicleDataRegistry* records = BattleController::VehicleData();
     if (view == nullptr || vehicles == nullptr || records == nullptr) {
         engine::Debug::LogError("[VehicleController] No network view or no battle to spawn the vehicle in.");
         return false;
     }
-    instantiationData = ParseRecord(view->InstantiationData());
-    if (!instantiationData) {
-        engine::Debug::LogError(core::Format(
-            "[VehicleController] Vehicle '{0}' has no valid instantiation data.", gameObject()->name()));
+    vehicle.instantiationData = ParseRecord(view->InstantiationData());
+    if (!vehicle.instantiationData) {
+        engine::Debug::LogError(
+            core::Format("[VehicleController] Vehicle '{0}' has no valid instantiation vehicle.data.",
+                         vehicle.gameObject()->name()));
         return false;
     }
-    isBot = instantiationData->AsBot() != nullptr;
-    cachedIsMine = {};
-    cachedIsMain = {};
+    vehicle.isBot = vehicle.instantiationData->AsBot() != nullptr;
+    vehicle.cachedIsMine = {};
+    vehicle.cachedIsMain = {};
     // A player keeps the record this client already holds for it (a spawn after a reconnect); a bot's view
     // names no owner actor.
-    auto known = isBot ? records->end() : records->find(view->OwnerActorNr());
-    data = known != records->end() && known->second ? known->second : instantiationData->VehicleData();
-    if (!isBot) {
-        data->playerId = view->OwnerActorNr();
-        data->account = IsMine() ? ProfileInfo::Account() : PublishedAccount(data->playerId);
+    auto known = vehicle.isBot ? records->end() : records->find(view->OwnerActorNr());
+    vehicle.data =
+        known != records->end() && known->second ? known->second : vehicle.instantiationData->VehicleData();
+    if (!vehicle.isBot) {
+        vehicle.data->playerId = view->OwnerActorNr();
+        vehicle.data->account =
+            vehicle.IsMine() ? ProfileInfo::Account() : PublishedAccount(vehicle.data->playerId);
     }
-    id = instantiationData->VehicleId();
-    if (engine::Rigidbody* body = cachedRigidbody.get()) {
+    vehicle.id = vehicle.instantiationData->VehicleId();
+    if (engine::Rigidbody* body = vehicle.cachedRigidbody.get()) {
         body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
         body->SetMaxDepenetrationVelocity(MAX_DEPENETRATION_VELOCITY);
     }
-    CollectBoundColliders();
-    if (IsMine())
-        transform()->SetPosition(SpawnPoints::GetCorrectPosition(*this, nullptr));
-    if (IsMain())
-        storedVehiclePosition = transform()->position();
-    SetIsAvailable(false);
-    SetTarget(nullptr);
+    vehicle.CollectBoundColliders();
+    if (vehicle.IsMine())
+        vehicle.transform()->SetPosition(SpawnPoints::GetCorrectPosition(vehicle, nullptr));
+    if (vehicle.IsMain())
+        vehicle.storedVehiclePosition = vehicle.transform()->position();
+    vehicle.SetIsAvailable(false);
+    vehicle.SetTarget(nullptr);
 
     // Bots and records without a profile (0) share no one's profile; another server's player may have the
-    // same profile id.
-    if (!IsMine() && !isBot && data->profileId != 0 &&
-        ProfileInfo::IsOwnAccount(data->account, data->profileId) &&
+    // same profile vehicle.id.
+    if (!vehicle.IsMine() && !vehicle.isBot && vehicle.data->profileId != 0 &&
+        ProfileInfo::IsOwnAccount(vehicle.data->account, vehicle.data->profileId) &&
         !engine::Application::isDevelopmentBuild()) {
         Http::Manager::ReportStats("battle", "playerWithSameIdAlreadyConnected",
                                    {{"tankId", std::to_string(ProfileInfo::currentVehicle)}});
@@ -151,80 +158,82 @@ bool VehicleController::OnPhotonInstantiate(const engine::rooms::MessageInfo& in
         return true;
     }
 
-    const int playerId = data->playerId;
-    statistics = MakeStatistics(*data, isBot, IsMain());
+    const int playerId = vehicle.data->playerId;
+    vehicle.statistics = MakeStatistics(*vehicle.data, vehicle.isBot, vehicle.IsMain());
     if (BattleController::GameStatRegistry* rows = BattleController::GameStat())
-        rows->insert_or_assign(playerId, statistics);
+        rows->insert_or_assign(playerId, vehicle.statistics);
     if (vehicles->contains(playerId))
         WarnReplaced("allVehicles", playerId);
-    vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(this));
-    if (Disconnect::BattleConnectManager::IsMasterClient() && !IsMine())
-        BotDispatcher::ReserveForTeamsCountReduce(data->teamId);
-    if (records->contains(playerId) && records->at(playerId) != data)
+    vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(&vehicle));
+    if (Disconnect::BattleConnectManager::IsMasterClient() && !vehicle.IsMine())
+        BotDispatcher::ReserveForTeamsCountReduce(vehicle.data->teamId);
+    if (records->contains(playerId) && records->at(playerId) != vehicle.data)
         WarnReplaced("vehicleData", playerId);
-    records->insert_or_assign(playerId, data);
-    SetPropertyKeys();
-    SetMembership();
-    view->AddObserved(streamObserver);
-    spawnTask = StartCoroutine(SpawnRoutine());
+    records->insert_or_assign(playerId, vehicle.data);
+    vehicle.SetPropertyKeys();
+    vehicle.SetMembership();
+    view->AddObserved(vehicle.StreamPart());
+    spawnTask = vehicle.StartCoroutine(Routine());
     return true;
 }
 
-bool VehicleController::SpawnGone() const {
-    return m_isDestroyed || gameObject() == nullptr;
+bool VehicleSpawn::SpawnGone() const {
+    return vehicle.m_isDestroyed || vehicle.gameObject() == nullptr;
 }
 
-engine::Routine VehicleController::SpawnRoutine() {
+engine::Routine VehicleSpawn::Routine() {
     // A fault of one vehicle's set-up is this vehicle's; the battle goes on without it.
     try {
         co_yield nullptr;
         if (SpawnGone())
             co_return;
-        SetSuperWeaponInfo(ConsumableInfo::GetInfo(instantiationData->SuperWeaponId()));
+        vehicle.SetSuperWeaponInfo(ConsumableInfo::GetInfo(vehicle.instantiationData->SuperWeaponId()));
         if (auto* manager = Disconnect::BattleConnectManager::Instance()) {
             std::any stored;
             if (manager->GetStoredValue(MY_ODOMETER, stored) && stored.type() == typeid(float))
-                odometer = std::any_cast<float>(stored);
+                vehicle.odometer = std::any_cast<float>(stored);
         }
-        SetMaxShootAngleCos(std::cos(MaxShootAngle() * std::numbers::pi_v<float> / 180.0F));
-        primaryShellInfo = GunShellInfo::UsualShell();
-        secondaryShellInfo = GunShellInfo::UsualShell();
+        vehicle.SetMaxShootAngleCos(std::cos(vehicle.MaxShootAngle() * std::numbers::pi_v<float> / 180.0F));
+        vehicle.primaryShellInfo = GunShellInfo::UsualShell();
+        vehicle.secondaryShellInfo = GunShellInfo::UsualShell();
         SetNavMeshObstacle();
-        correctPosition = transform()->position();
-        correctRotation = transform()->rotation();
-        if (engine::GameObject* bumper = Bumper())
+        vehicle.correctPosition = vehicle.transform()->position();
+        vehicle.correctRotation = vehicle.transform()->rotation();
+        if (engine::GameObject* bumper = vehicle.Bumper())
             bumper->SetLayer(engine::LayerMask::NameToLayer(Layer::TANK_BUMPER));
 
         co_yield nullptr;
         if (SpawnGone())
             co_return;
-        Subscriptions();
-        weapons.clear();
-        weapons.emplace(GunShellInfo::ShellType::Usual, Weapon(*this, GunShellInfo::ShellType::Usual));
-        for (auto& [type, weapon] : weapons)
+        vehicle.Subscriptions();
+        vehicle.weapons.clear();
+        vehicle.weapons.emplace(GunShellInfo::ShellType::Usual,
+                                Weapon(vehicle, GunShellInfo::ShellType::Usual));
+        for (auto& [type, weapon] : vehicle.weapons)
             weapon.InstantReload();
 
         co_yield nullptr;
         if (SpawnGone())
             co_return;
-        if (IsMain()) {
+        if (vehicle.IsMain()) {
             const Disconnect::BattleConnectManager* manager = Disconnect::BattleConnectManager::Instance();
             if (manager == nullptr || manager->FirstConnect()) {
-                SetArmor(MaxArmor());
-                SetArmor();
+                vehicle.SetArmor(vehicle.MaxArmor());
+                vehicle.SetArmor();
             }
-            const engine::Transform* end = CameraEndPoint();
-            const engine::Transform* forCamera = ForCam();
+            const engine::Transform* end = vehicle.CameraEndPoint();
+            const engine::Transform* forCamera = vehicle.ForCam();
             if (end != nullptr && forCamera != nullptr)
-                SetCameraTranslationAxis((end->localPosition() - forCamera->localPosition()).normalized());
-            InitConsumables(BattleController::BattleInventory());
+                vehicle.SetCameraTranslationAxis(
+                    (end->localPosition() - forCamera->localPosition()).normalized());
+            vehicle.InitConsumables(BattleController::BattleInventory());
         }
-        if (ShotPoint() == nullptr)
-            engine::Debug::LogWarning(core::Format("Shot point is null! {0}", gameObject()->name()));
-        // A vehicle without renderers keeps its visibility: there is nothing to read it from.
-        if (!renderers.empty() && renderers.front())
-            visible = renderers.front()->enabled();
-        bodykitController = VehicleLinks::bodykitVehicleId(*gameObject(), id);
+        if (vehicle.ShotPoint() == nullptr)
+            engine::Debug::LogWarning(core::Format("Shot point is null! {0}", vehicle.gameObject()->name()));
+        // A vehicle without vehicle.renderers keeps its visibility: there is nothing to read it from.
+        if (!vehicle.renderers.empty() && vehicle.renderers.front())
+            vehicle.visible = vehicle.renderers.front()->enabled();
+        bodykitController = VehicleLinks::bodykitVehicleId(*vehicle.gameObject(), vehicle.id);
 
         co_yield nullptr;
         co_yield engine::WaitForSecondsRealtime(SPAWN_SETTLE_SECONDS);
@@ -232,18 +241,18 @@ engine::Routine VehicleController::SpawnRoutine() {
             co_return;
         if (bodykitController) {
             std::shared_ptr<Settings::MaterialsTask> loading =
-                VehicleLinks::bodykitSpecialObjectsLoading(*gameObject());
+                VehicleLinks::bodykitSpecialObjectsLoading(*vehicle.gameObject());
             // Named: g++ 12 releases a capturing closure made inside a co_yield once too often.
             auto loaded = [loading] { return !loading || loading->Done(); };
             co_yield engine::WaitUntil(loaded);
             if (SpawnGone())
                 co_return;
         }
-        RefreshRenderers();
+        vehicle.RefreshRenderers();
         auto cts = std::make_shared<Settings::CancellationSource>();
         cancelMaterialsChanging = [cts] { cts->Cancel(); };
         auto swap = QualityManager::MaterialsSetting(
-            gameObject(), static_cast<GraphicsLevel>(Settings::GraphicsLevel()), cts,
+            vehicle.gameObject(), static_cast<GraphicsLevel>(Settings::GraphicsLevel()), cts,
             QualityManager::RENDERER_CHANGES_PER_FRAME_VEHICLE_BATTLE);
         auto swapped = [swap] { return swap->Done(); };
         co_yield engine::WaitUntil(swapped);
@@ -253,114 +262,68 @@ engine::Routine VehicleController::SpawnRoutine() {
         if (SpawnGone())
             co_return;
         // Also after a cancelled swap: the materials the vehicle has are final either way.
-        EventInfo_I materialsChanged(data->playerId);
+        EventInfo_I materialsChanged(vehicle.data->playerId);
         Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(materialsChanged);
-        SetEngineAudio();
-        SetTurretAudio();
-        if (!IsMain()) {
-            indicator = VehicleLinks::addIndicator(*this);
+        vehicle.SetEngineAudio();
+        vehicle.SetTurretAudio();
+        if (!vehicle.IsMain()) {
+            indicator = VehicleLinks::addIndicator(vehicle);
             if (indicator)
-                VehicleLinks::redrawIndicatorHealthBar(data->playerId, data->maxArmor);
+                VehicleLinks::redrawIndicatorHealthBar(vehicle.data->playerId, vehicle.data->maxArmor);
         }
 
         co_yield nullptr;
         if (SpawnGone())
             co_return;
-        if (isBot) {
-            if (const InstantiationDataBot* bot = instantiationData->AsBot())
-                kickBotAt = bot->KickBotAt();
-            if (IsMine())
-                SetStartBotProperties();
+        if (vehicle.isBot) {
+            if (const InstantiationDataBot* bot = vehicle.instantiationData->AsBot())
+                vehicle.kickBotAt = bot->KickBotAt();
+            if (vehicle.IsMine())
+                vehicle.SetStartBotProperties();
             else
-                TryGetBotParams();
+                vehicle.TryGetBotParams();
         } else {
             FillVehicleData();
         }
-        if (IsMine())
-            RestartRegeneration();
-        SetPrimaryFireIsOn(true);
-        SetSecondaryFireIsOn(true);
+        if (vehicle.IsMine())
+            vehicle.HealthPart().RestartRegeneration();
+        vehicle.SetPrimaryFireIsOn(true);
+        vehicle.SetSecondaryFireIsOn(true);
 
         co_yield nullptr;
         if (SpawnGone())
             co_return;
-        m_isInitialized = true;
-        if (IsMain()) {
-            if (SpawnPoints::CorrectPointForSafeSpawn(*transform()))
-                engine::Debug::LogWarning("Танк " + gameObject()->name() +
+        vehicle.m_isInitialized = true;
+        if (vehicle.IsMain()) {
+            if (SpawnPoints::CorrectPointForSafeSpawn(*vehicle.transform()))
+                engine::Debug::LogWarning("Танк " + vehicle.gameObject()->name() +
                                           " пришлось поднять над точкой спауна, т.к. она уже была занята");
-            SetIsAvailable(true);
+            vehicle.SetIsAvailable(true);
         }
     } catch (const std::exception& e) {
         engine::Debug::LogError(core::Format("[VehicleController] The spawn of '{0}' failed: {1}",
-                                             gameObject()->name(), engine::Debug::Escape(e.what())));
+                                             vehicle.gameObject()->name(), engine::Debug::Escape(e.what())));
     }
 }
 
-void VehicleController::RefreshRenderers() {
-    renderers.clear();
-    for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
-        renderers.emplace_back(renderer);
-}
-
-void VehicleController::FillVehicleData() {
+void VehicleSpawn::FillVehicleData() {
     BattleController* battle = BattleController::Instance();
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-    const engine::rooms::NetworkView* view = photonView.get();
+    const engine::rooms::NetworkView* view = vehicle.photonView.get();
     if (battle == nullptr || room == nullptr || view == nullptr)
         return;
     if (const engine::rooms::Player* owner = room->GetPlayer(view->OwnerActorNr()))
         battle->OnPlayerPropertiesChanged(owner->ActorNumber(), owner->CustomProperties());
 }
 
-void VehicleController::Subscriptions() {
-    if (m_isDestroyed || subscribed)
-        return;
-    subscribed = true;
-    Dispatcher::Subscribe<EventId::TargetAimed, &VehicleController::OnTargetAimed>(this);
-    Dispatcher::Subscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(this, 2);
-    Dispatcher::Subscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
-    Dispatcher::Subscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
-    Dispatcher::Subscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
-    Dispatcher::Subscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
-    Dispatcher::Subscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
-        this);
-    Dispatcher::Subscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
-    Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
-    Dispatcher::Subscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
-    if (IsMain()) {
-        Dispatcher::Subscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
-        Dispatcher::Subscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
-        Dispatcher::Subscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
-    }
-}
-
-void VehicleController::Unsubscriptions() {
-    subscribed = false;
-    Dispatcher::Unsubscribe<EventId::TargetAimed, &VehicleController::OnTargetAimed>(this);
-    Dispatcher::Unsubscribe<EventId::TankTakesDamage, &VehicleController::OnVehicleTakesDamage>(this);
-    Dispatcher::Unsubscribe<EventId::NowImMaster, &VehicleController::OnIamMaster>(this);
-    Dispatcher::Unsubscribe<EventId::NewLayerInTeamMask, &VehicleController::OnNewLayerInTeamMask>(this);
-    Dispatcher::Unsubscribe<EventId::OffLayerInTeamMask, &VehicleController::OnOffLayerInTeamMask>(this);
-    Dispatcher::Unsubscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
-    Dispatcher::Unsubscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
-        this);
-    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
-    Dispatcher::Unsubscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
-    Dispatcher::Unsubscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
-    Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
-    Dispatcher::Unsubscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
-    Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
-}
-
-void VehicleController::ApplyAvailability() {
-    SetIsInParallelWorld(!isAvailable);
-    isExploded = !isAvailable;
+void VehicleSpawn::ApplyAvailability() {
+    vehicle.SetIsInParallelWorld(!vehicle.isAvailable);
+    vehicle.isExploded = !vehicle.isAvailable;
     if (engine::NavMeshObstacle* obstacle = selfObstacle.get())
-        obstacle->SetEnabled(isAvailable);
-    if (engine::Rigidbody* body = cachedRigidbody.get()) {
-        const bool kinematic = !IsMine() || !isAvailable;
+        obstacle->SetEnabled(vehicle.isAvailable);
+    if (engine::Rigidbody* body = vehicle.cachedRigidbody.get()) {
+        const bool kinematic = !vehicle.IsMine() || !vehicle.isAvailable;
         if (kinematic) {
             body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
             body->SetIsKinematic(true);
@@ -369,83 +332,66 @@ void VehicleController::ApplyAvailability() {
             body->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
         }
     }
-    if (data) {
-        EventInfo_II changed(data->playerId, isAvailable ? 1 : 0);
+    if (vehicle.data) {
+        EventInfo_II changed(vehicle.data->playerId, vehicle.isAvailable ? 1 : 0);
         Dispatcher::Send<EventId::TankAvailabilityChanged>(changed);
     }
-    if (engine::AudioSource* engineSource = engineAudio.get()) {
-        if (isAvailable && !engineSource->isPlaying())
+    if (engine::AudioSource* engineSource = vehicle.engineAudio.get()) {
+        if (vehicle.isAvailable && !engineSource->isPlaying())
             engineSource->Play();
-        else if (!isAvailable && engineSource->isPlaying())
+        else if (!vehicle.isAvailable && engineSource->isPlaying())
             engineSource->Stop();
     }
-    if (engine::AudioSource* turretSource = turretAudio.get();
-        turretSource && !isAvailable && turretSource->isPlaying())
+    if (engine::AudioSource* turretSource = vehicle.turretAudio.get();
+        turretSource && !vehicle.isAvailable && turretSource->isPlaying())
         turretSource->Stop();
-    if (indicator && data)
-        VehicleLinks::setIndicatorHidden(data->playerId, !isAvailable);
+    if (indicator && vehicle.data)
+        VehicleLinks::setIndicatorHidden(vehicle.data->playerId, !vehicle.isAvailable);
 }
 
-engine::NavMeshObstacle* VehicleController::SelfObstacle() const {
+engine::NavMeshObstacle* VehicleSpawn::SelfObstacle() const {
     return selfObstacle.get();
 }
 
-void VehicleController::SetNavMeshObstacle() {
-    selfObstacle = gameObject()->GetComponent<engine::NavMeshObstacle>();
+void VehicleSpawn::SetNavMeshObstacle() {
+    selfObstacle = vehicle.gameObject()->GetComponent<engine::NavMeshObstacle>();
     engine::NavMeshObstacle* obstacle = selfObstacle.get();
-    const engine::GameObject* bumper = Bumper();
+    const engine::GameObject* bumper = vehicle.Bumper();
     if (obstacle == nullptr || bumper == nullptr)
         return;
     if (const auto* box = bumper->GetComponent<engine::BoxCollider>())
         obstacle->SetSize(box->size());
-    obstacle->SetCenter(transform()->InverseTransformPoint(bumper->transform()->position()));
+    obstacle->SetCenter(vehicle.transform()->InverseTransformPoint(bumper->transform()->position()));
 }
 
-void VehicleController::OnDestroy() {
-    m_isDestroyed = true;
-    if (data && data->playerId == BattleController::MyPlayerId()) {
+void VehicleSpawn::OnDestroy() {
+    vehicle.m_isDestroyed = true;
+    if (vehicle.data && vehicle.data->playerId == BattleController::MyPlayerId()) {
         if (auto* manager = Disconnect::BattleConnectManager::Instance())
-            manager->StoreValue(MY_ODOMETER, odometer);
+            manager->StoreValue(MY_ODOMETER, vehicle.odometer);
     }
-    if (indicator && data) {
+    if (indicator && vehicle.data) {
         indicator = false;
-        VehicleLinks::removeIndicator(data->playerId);
+        VehicleLinks::removeIndicator(vehicle.data->playerId);
     }
-    Unsubscriptions();
-    if (engine::rooms::NetworkView* view = photonView.get())
-        view->RemoveObserved(streamObserver);
-    if (isBot && data) {
-        BotSpawnEvent::RaiseRemoval(*this);
-        EventInfo_II left(data->teamId, ownLayer);
+    vehicle.Unsubscriptions();
+    if (engine::rooms::NetworkView* view = vehicle.photonView.get())
+        view->RemoveObserved(vehicle.StreamPart());
+    if (vehicle.isBot && vehicle.data) {
+        BotSpawnEvent::RaiseRemoval(vehicle);
+        EventInfo_II left(vehicle.data->teamId, vehicle.ownLayer);
         Dispatcher::Send<EventId::OffLayerInTeamMask>(left);
-        EventInfo_I outOfTime(data->playerId);
+        EventInfo_I outOfTime(vehicle.data->playerId);
         Dispatcher::Send<EventId::TankOutOfTime>(outOfTime);
     }
-    aimingController.reset();
-    if (data) {
-        EventInfo_I leftGame(data->playerId);
+    vehicle.aimingController.reset();
+    if (vehicle.data) {
+        EventInfo_I leftGame(vehicle.data->playerId);
         Dispatcher::Send<EventId::TankLeftTheGame>(leftGame);
     }
     if (cancelMaterialsChanging) {
         cancelMaterialsChanging();
         cancelMaterialsChanging = nullptr;
     }
-    gameObject()->SetActive(false);
-}
-
-void VehicleController::MarkActivity(std::string_view /*cause*/) {
-    // Only the main vehicle's clock runs: a clock at zero needs no question, and a steering ship asks
-    // every step.
-    if (inactivityTime != 0 && IsMain())
-        inactivityTime = 0;
-}
-
-void VehicleController::OnReconnect(EventInfo_SimpleEvent&) {
-    CancelAllEffects();
-}
-
-void VehicleController::OnVehLeavesForMain(EventInfo_I& info) {
-    const VehicleController* current = Target();
-    if (current != nullptr && current->data && current->data->playerId == info.int1)
-        ResetGunsight();
+    vehicle.gameObject()->SetActive(false);
 }

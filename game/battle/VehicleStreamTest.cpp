@@ -16,8 +16,9 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleStream.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 
@@ -142,9 +143,9 @@ TEST_F(VehicleStreamTest, OutOfOrderStatesAreKeptInArrivalOrderAndLogged) {
     EXPECT_FALSE(log.Contains("State inconsistent"));
     Send(clone, now - 0.4, Vector3(1, 0, 0), 0);
     EXPECT_TRUE(log.Contains("State inconsistent"));
-    EXPECT_EQ(clone->TimestampCount(), 2);
-    EXPECT_FLOAT_EQ(clone->BufferedState(0).pos.x, 1);
-    EXPECT_FLOAT_EQ(clone->BufferedState(1).pos.x, 2);
+    EXPECT_EQ(clone->StreamPart().TimestampCount(), 2);
+    EXPECT_FLOAT_EQ(clone->StreamPart().BufferedState(0).pos.x, 1);
+    EXPECT_FLOAT_EQ(clone->StreamPart().BufferedState(1).pos.x, 2);
 }
 
 TEST_F(VehicleStreamTest, AnExplodedCloneStaysAtTheNewestStateWithItsTurretCentredAndALockedOneIsNotRevived) {
@@ -167,7 +168,7 @@ TEST_F(VehicleStreamTest, AnExplodedCloneStaysAtTheNewestStateWithItsTurretCentr
 TEST_F(VehicleStreamTest, AStateAboutAViewThisClientOwnsIsNotApplied) {
     auto* own = Clone<TurretVehicle>(1001);
     Send(own, Now(), Vector3(9, 0, 0), 0);
-    EXPECT_EQ(own->TimestampCount(), 0);
+    EXPECT_EQ(own->StreamPart().TimestampCount(), 0);
 }
 
 TEST_F(VehicleStreamTest, AShipCloneTakesOnlyTheHeadingAndBlendsTheAimPoint) {
@@ -182,7 +183,7 @@ TEST_F(VehicleStreamTest, AShipCloneTakesOnlyTheHeadingAndBlendsTheAimPoint) {
     EXPECT_NEAR(euler.y, 90, 1e-2F);
     EXPECT_NEAR(ship->TargetAimPoint().z, 10, 1.5F);
     EXPECT_NEAR(ship->transform()->position().x, 5, 0.75F);
-    EXPECT_EQ(ship->BufferedState(0).timestamp, 0) << "a ship fills only its own buffer";
+    EXPECT_EQ(ship->StreamPart().BufferedState(0).timestamp, 0) << "a ship fills only its own buffer";
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/IShopItemData.h"
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/UpDownButtons.h"

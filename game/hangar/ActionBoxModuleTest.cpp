@@ -25,7 +25,7 @@
 #include "game/data/BodykitData.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/data/ShopItemType.h"
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/ui/ActivationScript.h"

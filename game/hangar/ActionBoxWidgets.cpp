@@ -12,7 +12,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TiledSprite.h"
 #include "game/data/GameData.h"
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UpDownButtons.h"
 

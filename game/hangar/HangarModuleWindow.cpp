@@ -16,7 +16,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/ModuleData.h"
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ModuleShop.h"

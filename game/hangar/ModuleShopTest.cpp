@@ -30,7 +30,7 @@
 #include "game/core/time/HalvoTimer.h"
 #include "game/data/GameData.h"
 #include "game/data/ModuleData.h"
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"

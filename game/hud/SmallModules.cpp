@@ -13,7 +13,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/stats/ScoreCounter.h"
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameDataOptions.h"

@@ -26,7 +26,7 @@
 #include "game/core/collections/ParamDict.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
-#include "game/data/PriceRenderer.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"

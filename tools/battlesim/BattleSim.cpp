@@ -30,10 +30,11 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/RoomViews.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
-#include "game/app/ShipPilot.h"
+#include "players/ShipPilot.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"
@@ -332,6 +333,8 @@ private:
 
     bool AddClient(std::string& error) {
         const std::size_t index = lockstep_.Add();
+        if (options_.scenes)
+            engine::SceneManager::AddSource(options_.scenes);
         Device device;
         device.folder = std::make_unique<engine::testing::TempFolder>("deepreign-battlesim-client");
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
@@ -431,6 +434,18 @@ private:
             Mix(report_.hash, ClientHash());
             if (*client == 0)
                 report_.scores = Scores();
+            return;
+        }
+        // The shooter's client alone tells of a critical hit.
+        constexpr std::string_view critMark = " hit the crit zone of ";
+        if (const std::size_t at = line.find(critMark); at != std::string::npos) {
+            const std::optional<int> shooter = VehicleNumber(std::string_view(line).substr(0, at));
+            const std::optional<int> victim =
+                VehicleNumber(std::string_view(line).substr(at + critMark.size()));
+            const BattleController* battle = BattleController::Instance();
+            if (shooter && victim && battle)
+                out_ << "crit: " << PlayerName(*shooter) << " -> " << PlayerName(*victim) << " at "
+                     << Seconds(battle->TimeInBattlePhoton()) << " s\n";
             return;
         }
         // Every client tells of every kill; the first client's account is the one printed.

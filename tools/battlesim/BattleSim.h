@@ -20,6 +20,9 @@ struct SimOptions {
     std::string map = "scnb_dr_map_01";
     // The ships the room is filled to with bots; 0 leaves the room as the server's options have it.
     int ships = 0;
+    // Serves scene documents before the bundles in every client, as engine::SceneManager::Source does (a
+    // benchmark's map with more spawn points); none serves the bundles' scenes.
+    std::function<bool(const std::string& name, std::string& document)> scenes = nullptr;
 };
 
 struct PlayerScore {
@@ -45,8 +48,8 @@ struct SimReport {
 // Plays the battle: `players` whole clients, each with its own player on one stand-in game server, meet in
 // one room of the in-process room server and play, ticked in lockstep as fast as the machine allows. Every
 // random draw of every client comes from generators seeded from the seed and the client's index. Prints a
-// line per kill as it happens, and at the end the scores, the end cause, the state hash and the speed; `err`
-// gets one line when the battle did not end properly.
+// line per critical hit and per kill as it happens, and at the end the scores, the end cause, the state hash
+// and the speed; `err` gets one line when the battle did not end properly.
 SimReport RunBattle(const SimOptions& options, std::ostream& out, std::ostream& err);
 
 // The same battle played frame by frame, for a measure of its frames: Begin plays the road and the entries

@@ -72,6 +72,17 @@ TEST(BattleSimTest, ABattleThatCannotBePlayedIsAFailureWithoutAnEndCause) {
         << played.err;
 }
 
+TEST(BattleSimTest, EveryClientAsksTheSceneSourceForItsMap) {
+    std::vector<std::string> asked;
+    SimOptions options{.seed = 4, .players = 2, .seconds = 5, .map = "scnb_dr_map_01"};
+    options.scenes = [&asked](const std::string& name, std::string&) {
+        asked.push_back(name);
+        return false;
+    };
+    ExpectEndedByItsClock(Play(options), 2);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "scnb_dr_map_01"), 2) << "one map load a client";
+}
+
 TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     SimOptions options;
     std::ostringstream out;

@@ -552,9 +552,12 @@ struct GameServer::State {
             refusal = internalServerError;
             return std::nullopt;
         }
+        // The player and the address that made it are one change: a player without its maker's record
+        // would escape the address's share.
         std::string error;
-        if (!store.Ensure(device, UnixNow() - clientClockOffset, error) ||
-            !shares.Record(device, address, error)) {
+        Database::Transaction transaction(database);
+        if (!transaction.Begun(error) || !store.Ensure(device, UnixNow() - clientClockOffset, error) ||
+            !shares.Record(device, address, error) || !transaction.Commit(error)) {
             Log("refused " + path + ": " + error);
             refusal = internalServerError;
             return std::nullopt;

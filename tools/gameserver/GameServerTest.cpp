@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "engine/testing/TempFolder.h"
 #include "tools/gameserver/CommandLine.h"
@@ -586,6 +587,25 @@ TEST_F(GameServerTest, AClientFillingTheStoreWithNewPlayersLeavesAnHonestSaveSto
               Json::parse(R"({"status":1})"));
     EXPECT_EQ(StoredDevices()["honest"]["data"]["OverallBattleStatisticsJson"],
               honest["OverallBattleStatisticsJson"]);
+}
+
+TEST_F(GameServerTest, ANewPlayerWhoseMakerCannotBeRecordedIsNotMade) {
+    // Another connection to the store makes the maker's record fail, as a full disk would.
+    sqlite3* store = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &store), SQLITE_OK);
+    auto run = [store](const char* sql) { return sqlite3_exec(store, sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(run("CREATE TRIGGER refuseMakers BEFORE INSERT ON makers BEGIN SELECT RAISE(ABORT, 'full'); END"),
+              SQLITE_OK);
+
+    EXPECT_EQ(Post("/options/load", {{"device", "half-made"}}).json.value("status", -1), 0);
+    EXPECT_FALSE(StoredDevices().contains("half-made")) << "no player without its maker";
+
+    ASSERT_EQ(run("DROP TRIGGER refuseMakers"), SQLITE_OK);
+    sqlite3_close(store);
+    const Reply made = Post("/options/load", {{"device", "half-made"}});
+    EXPECT_EQ(made.json.value("status", 0), 1) << made.body;
+    EXPECT_EQ(made.json["playerId"], 1) << "the refused attempt took no player id";
+    EXPECT_TRUE(StoredDevices().contains("half-made"));
 }
 
 TEST_F(GameServerTest, NewPlayersOfOneAddressComeAtABoundedRateWhileOtherAddressesSignUp) {

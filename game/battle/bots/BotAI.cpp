@@ -10,7 +10,8 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/VehicleDamage.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
@@ -403,8 +404,8 @@ void BotAI::OnBotTakesDamage(EventInfo_U& info) {
     VehicleController* vehicle = thisVehicle.get();
     if (vehicle == nullptr || !vehicle->IsMine())
         return;
-    const std::optional<VehicleController::TakenDamage> hit =
-        VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
+    const std::optional<VehicleDamage::TakenDamage> hit =
+        VehicleDamage::ReadTakenDamage(info, Dispatcher::Sender());
     if (!hit || hit->victimId != vehicle->PlayerId())
         return;
     if (vehicle->IsAvailable() && vehicle->Armor() < 1 &&

@@ -6,8 +6,9 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleDamage.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
@@ -130,8 +131,8 @@ void BotBehaviour::ForgiveBro(int id) {
 }
 
 void BotBehaviour::OnBotTakesDamage(EventInfo_U& info) {
-    const std::optional<VehicleController::TakenDamage> hit =
-        VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
+    const std::optional<VehicleDamage::TakenDamage> hit =
+        VehicleDamage::ReadTakenDamage(info, Dispatcher::Sender());
     const VehicleController* own = botAI.ThisVehicle();
     if (!hit || own == nullptr)
         return;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle/DecorData.h"
+#include "game/battle/base/DecorData.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/DecorationsData.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"

@@ -7,8 +7,8 @@
 #include "engine/object/Scene.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/RoomEvents.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/RoomEvents.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 

@@ -14,8 +14,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/bots/ShipBotEffects.h"
+#include "game/battle/bots/ShipBotSpawn.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/bus/Dispatcher.h"
@@ -43,6 +45,11 @@ BotBehaviours PersonalityOf(const VehicleController& vehicle) {
 
 }  // namespace
 
+ShipBotController::ShipBotController() {
+    UsePart(std::make_unique<ShipBotEffects>(*this));
+    UsePart(std::make_unique<ShipBotSpawn>(*this));
+}
+
 std::unique_ptr<ShipBotAI> ShipBotController::MakeBrain() {
     auto brain = std::make_unique<ShipBotAI>(*this);
     if (!brain->Init(PersonalityOf(*this)))
@@ -56,10 +63,7 @@ void ShipBotController::ReplaceBrain(std::unique_ptr<ShipBotAI> brain) {
     SetBotAI(shipBotAI.get());
 }
 
-engine::Routine ShipBotController::SpawnRoutine() {
-    co_yield ShipController::SpawnRoutine();
-    if (IsDestroyed())
-        co_return;
+void ShipBotController::JoinBattle() {
     if (IsMine())
         ReanimateBot();
     else
@@ -219,11 +223,6 @@ void ShipBotController::TurretRotation() {
         turret->SetLocalRotation(engine::Quaternion::identity());
     else
         turret->Rotate(engine::Vector3(0, turn, 0));
-}
-
-void ShipBotController::EffectItself(const VehicleEffect& effect, bool inverted) {
-    if (effect.Source() == BonusItem::BonusType::Consumable)
-        ShipController::EffectItself(effect, inverted);
 }
 
 void ShipBotController::OnCollisionEnter(const engine::Collision& collision) {

@@ -19,6 +19,9 @@ public:
     static constexpr float FREEZE_AFTER_HAND_OVER = 1;
     static constexpr float CONSUMABLE_COOL_DOWN_EXTRA = 5;
 
+    // Its effects and spawn are a bot's (ShipBotEffects, ShipBotSpawn).
+    ShipBotController();
+
     float tiltAngleZ = 0;
     float tiltAngleX = 0;
     HV::Bots::BotBehaviourType botBehaviourType;
@@ -45,8 +48,6 @@ public:
     // kept.
     void ReanimateBot() override;
     void OurVehicleTakeDamage(int attackerId) override;
-    // Only consumables' effects act on a bot ship.
-    void EffectItself(const VehicleEffect& effect, bool inverted) override;
     // Turns the main turret towards the brain's target.
     void TurretRotation() override;
     // A bot turns at its normal rate whatever the local camera does.
@@ -56,14 +57,14 @@ public:
     float CalcYAxisAcceleration() override;
     float CalcXAxisAcceleration() override;
 
+    // After the ship's spawn: the brain (started on the master), the loadout of its personality and its
+    // arrival.
+    void JoinBattle();
     void TryToUseConsumable(int attackerId);
     using VehicleController::UseConsumable;
     void UseConsumable(BattleConsumable& consumable);
     // The consumable waiting for the guns to bear; -1 for none.
     int ConsumableAtack() const { return consumableAtack; }
-
-protected:
-    engine::Routine SpawnRoutine() override;
 
 private:
     // A brain for this ship with the spawn record's personality; none, with the reason logged, when it

@@ -16,10 +16,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
-#include "game/battle/MapNavMesh.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/BattleValues.h"
+#include "game/battle/base/MapNavMesh.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotSpawnEvent.h"
@@ -309,25 +309,17 @@ TEST_F(ShipBotTest, ABotGoneWhileItSpawnsReportsNoMissingBrain) {
     EXPECT_EQ(missing(), 0) << "the master's copy";
 }
 
-// One shell of the shooter's, fired on client i from astern at a crit zone the test gives the bot past its
-// stern: the template's own lies inside its hull's box, where a shell meets the hull first.
+// One shell of the shooter's, fired on client i from abeam at the bot's crit zone, where the zone reaches out
+// of the hull's side.
 bool FireAtCritZone(engine::testing::Lockstep& clients, std::size_t i, VehicleController* shooter,
                     ShipBotController* bot) {
     return clients.As(i, [&] {
         const engine::Transform* zone = bot->transform()->Find("Cols/CritZone");
+        const auto* box = zone ? zone->gameObject()->GetComponent<engine::BoxCollider>() : nullptr;
         auto* ship = dynamic_cast<ShipController*>(shooter);
-        if (zone == nullptr || ship == nullptr)
+        if (box == nullptr || ship == nullptr)
             return false;
-        engine::Transform* astern = bot->transform()->Find("CritZoneAstern");
-        if (astern == nullptr) {
-            auto* added = engine::GameObject::Create("CritZoneAstern", bot->transform());
-            added->SetLayer(zone->gameObject()->layer());
-            added->SetTag(zone->gameObject()->tag());
-            added->transform()->SetLocalPosition(Vector3(0, 1.8F, -30));
-            added->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 2.4F, 4.5F));
-            astern = added->transform();
-        }
-        const Vector3 at = astern->position();
+        const Vector3 at = zone->TransformPoint(box->center() + Vector3(box->size().x / 2, 0, 0));
         // Fired from this close, the gun shoots straight.
         std::vector<VariablesCollectionFloatItem>& tuning =
             ship->VehicleParameters()->variablesCD->floatsArray;
@@ -337,7 +329,7 @@ bool FireAtCritZone(engine::testing::Lockstep& clients, std::size_t i, VehicleCo
         tuning.push_back({VariablesCollectionFloatEnum::ShellDistanceDirectShot, 300});
         ship->SetTargetAimPoint(at);
         auto* object = engine::GameObject::Create("Shell_1");
-        object->transform()->SetPosition(at - bot->transform()->forward() * 40);
+        object->transform()->SetPosition(at + bot->transform()->right() * 40);
         auto* shell = object->AddComponent<ShellTB>();
         shell->speed = 500;
         object->SetActive(false);

@@ -6,7 +6,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
-#include "game/battle/fwd.h"
+#include "game/battle/base/fwd.h"
 #include "game/core/bus/fwd.h"
 
 namespace engine {

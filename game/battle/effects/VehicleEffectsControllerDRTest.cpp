@@ -13,7 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/core/bus/Dispatcher.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/battle/fwd.h"
+#include "game/battle/base/fwd.h"
 #include "game/data/fwd.h"
 
 namespace Matchmaking {

@@ -8,7 +8,7 @@
 
 #include "engine/di/Container.h"
 #include "game/battle/RoomCountryInfo.h"
-#include "game/battle/fwd.h"
+#include "game/battle/base/fwd.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/battle/matchmaking/MatchmakerRule.h"
 #include "game/core/debug/fwd.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/core/json/fwd.h"
 
 namespace Matchmaking {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/di/Container.h"
-#include "game/battle/fwd.h"
+#include "game/battle/base/fwd.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/chat/Platoon.h"
 #include "game/core/debug/fwd.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/matchmaking/HelpCallMatchMaker.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/matchmaking/MatchmakingTestSupport.h"

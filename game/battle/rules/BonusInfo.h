@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 
 namespace BonusItem {
 

@@ -16,7 +16,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/PhotonPropertyKey.h"
+#include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusPoints.h"

@@ -8,7 +8,7 @@
 #include "engine/physics/fwd.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/core/tools/Hook.h"
 
@@ -30,6 +30,9 @@ struct ShipHelmActions {
 // directly, leaving height and buoyancy to the scene's physics.
 class ShipController : public VehicleController {
 public:
+    // Its damage, stream and spawn are the ship's (ShipDamage, ShipStream, ShipSpawn).
+    ShipController();
+
     static constexpr float CORRECTION_TIME = 0.5F;
     static constexpr float ODOMETER_RATIO = 1.5F;
     static constexpr float TB_SPEED_RATIO = 2;
@@ -139,27 +142,7 @@ public:
     // Replays another client's salvo on this copy; only its owner may announce it.
     void OnStartBurstFire(EventInfo_II& info);
     ShellControllerTB* ShellController();
-    // Spawn, stream and overrides.
-    // One state of the owner's ship stream: the heading alone stands for the rotation.
-    struct StateShip {
-        double timestamp = 0;
-        engine::Vector3 pos;
-        engine::Quaternion rot;
-        engine::Vector3 vel;
-        engine::Vector3 aim;
-        bool isAvailable = false;
-    };
-    float correctEulerAnglesY = 0;
-    engine::Vector3 correctTargetAimPoint;
-    void OnPhotonSerializeView(engine::rooms::Stream& stream,
-                               const engine::rooms::MessageInfo& info) override;
-    void MoveClone() override;
-    bool IsRespawned() const override;
-    engine::Vector3 KnownPosition() const override;
-    void ForgetBufferedStatesShip();
-    const StateShip& BufferedStateShip(int index) const {
-        return m_BufferedStateShip.at(static_cast<std::size_t>(index));
-    }
+    // Spawn and overrides.
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
     float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
     float SpeedRatioLegacy() const override { return TB_SPEED_RATIO; }
@@ -169,14 +152,6 @@ public:
     void DeafultState();
     // After the base spawn: the camera holder, the barrel and the look point as a new ship has them.
     void SetUpView();
-    // The hit's TankTakesDamage carries the salvo's shot id.
-    bool ShotIdInTakenDamage() const override { return true; }
-    // A usual shell's TankDamageApplied carries the salvo's shot id when the damage had one.
-    void OnVehicleTakesDamage(EventInfo_U& info) override;
-    // None during the battle tutorial's lessons of firing on a target and of the super weapon.
-    int CalcDamage(int attack, bool critHit) override;
-    // The two training lessons in which no ship takes damage.
-    static bool InSparingLesson();
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;
@@ -198,12 +173,9 @@ public:
     void PlayCollisionSound(const engine::Collision& collision);
     void OnCollisionEnter(const engine::Collision& collision) override;
     static constexpr float COLLISION_SOUND_COOL_DOWN = 2;
-    // Every live collider under "Cols", once each.
-    void CollectBoundColliders() override;
     void Update() override;
 
 protected:
-    engine::Routine SpawnRoutine() override;
     void SetAccelerationY(float value) { accelerationY = value; }
     void SetAccelerationX(float value) { accelerationX = value; }
 
@@ -296,6 +268,5 @@ private:
     int32_t shotId = 0;
     engine::Ref<ShellControllerTB> shellController;
 
-    std::array<StateShip, BUFFERED_STATES> m_BufferedStateShip{};
     AudioPlayer3d player3dCollision{COLLISION_SOUND_COOL_DOWN};
 };

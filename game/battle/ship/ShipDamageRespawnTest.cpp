@@ -19,8 +19,8 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/VehicleControls.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
@@ -29,7 +29,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"

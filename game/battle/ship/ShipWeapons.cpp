@@ -11,8 +11,8 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/ship/ShipTuning.h"
 #include "game/battle/weapons/ATGWMissileDR.h"
@@ -43,6 +43,9 @@ constexpr float ROCKET_BASE_PITCH = -45;
 // Euler(-90, 0, 0): a quarter turn up about the own x axis.
 constexpr engine::Quaternion kPitchUp{-0.70710678F, 0, 0, 0.70710678F};
 constexpr const char* AUTO_AIMING = "AutoAiming";
+// A look point whose up leans further from the world's than this (a hull on its beam ends) is not held in
+// its band: no move along its up changes its height enough.
+constexpr float MIN_UPRIGHT = 0.1F;
 
 using ship_tuning::optional::Tuning;
 
@@ -459,8 +462,11 @@ void ShipController::ClampLookPoint(engine::Transform& look, float high) {
         y = low;
     else if (y > high)
         y = high;
-    if (y != position.y)
-        look.SetPosition(engine::Vector3(position.x, y, position.z));
+    // Along the point's own up, as the vertical input moves it: on a hull that a collision tilts, straight
+    // up in the world would carry the point off its track for good.
+    const engine::Vector3 up = look.up();
+    if (y != position.y && std::abs(up.y) > MIN_UPRIGHT)
+        look.Translate(up * ((y - position.y) / up.y), false);
 }
 
 void ShipController::TurretRotationSimulate() {

@@ -13,9 +13,9 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleControls.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/aiming/AimingController.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ShellControllerTB.h"
@@ -274,6 +274,23 @@ TEST_F(ShipWeaponsTest, CentringTurnsTheViewTurretTheShortWayAndEndsJustShortOfA
         }
         EXPECT_NEAR(engine::Mathf::DeltaAngle(0, turret.view->localEulerAngles().y), 0, 0.01F);
     }
+}
+
+// A collision pitches and heels the hull while the band holds the look point down to the holder's height:
+// righted again, the point is still straight ahead of the view, where the aim ray meets the sea and ships.
+TEST_F(ShipWeaponsTest, ALookPointHeldInItsBandStaysOnItsTrackWhileTheHullIsTilted) {
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::RatioSpeedAimVertical, 10});
+    tuning->floatsArray.push_back({VariablesCollectionFloatEnum::RatioMinAimApproach, 1});
+    ViewTurret turret(*ship);
+    ship->transform()->SetEulerAngles(Vector3(-30, 0, 25));
+    turret.look->SetLocalPosition(Vector3(0, 60, 100));
+    ship->TranslateLookPoint();
+    EXPECT_NEAR(turret.look->position().y, turret.holder->position().y, 1e-3F) << "held to the band's top";
+    ship->transform()->SetEulerAngles(Vector3::zero());
+    const Vector3 local = turret.look->localPosition();
+    EXPECT_NEAR(local.x, 0, 1e-3F);
+    EXPECT_NEAR(local.z, 100, 1e-3F);
+    EXPECT_LT(local.y, 60);
 }
 
 TEST_F(ShipWeaponsTest, AClonesLookPointPitchesTowardATargetAcrossTheHorizon) {

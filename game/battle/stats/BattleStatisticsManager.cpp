@@ -14,8 +14,9 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleDamage.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/GunShellInfo.h"
@@ -417,7 +418,7 @@ bool BattleStatisticsManager::PassesShotCheck(const std::string& counter, std::i
 }
 
 void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
-    auto hit = VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
+    auto hit = VehicleDamage::ReadTakenDamage(info, Dispatcher::Sender());
     if (!hit || hit->attackerId != BattleController::MyPlayerId() || Closed())
         return;
     std::optional<std::string_view> suffix = HitSuffix(hit->shellType);
@@ -433,7 +434,7 @@ void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
 }
 
 void BattleStatisticsManager::OnTakenDamage(EventInfo_U& info) {
-    auto hit = VehicleController::ReadTakenDamage(info, Dispatcher::Sender());
+    auto hit = VehicleDamage::ReadTakenDamage(info, Dispatcher::Sender());
     const VehicleController* mine = BattleController::MyVehicle();
     if (!hit || hit->victimId != BattleController::MyPlayerId() || mine == nullptr || mine->Armor() < 1 ||
         Closed())

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/data/ProfileInfo.h"
 

@@ -21,7 +21,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/battle/weapons/ItemRoom.h"

@@ -8,7 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"

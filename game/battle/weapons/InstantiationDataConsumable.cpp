@@ -1,7 +1,7 @@
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/core/bus/Dispatcher.h"
 
 using engine::rooms::Array;

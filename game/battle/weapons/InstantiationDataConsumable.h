@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/math/Vector.h"
-#include "game/battle/InstantiationData.h"
+#include "game/battle/base/InstantiationData.h"
 
 class InstantiationDataConsumableWeapon;
 class InstantiationDataSuperWeapon;

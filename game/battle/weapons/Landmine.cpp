@@ -16,7 +16,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"

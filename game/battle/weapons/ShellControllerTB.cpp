@@ -7,7 +7,7 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/ShellTB.h"
 #include "game/core/bus/Dispatcher.h"

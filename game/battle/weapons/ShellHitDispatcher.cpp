@@ -5,7 +5,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -133,40 +133,49 @@ EventInfo_U ShellHitDispatcher::ToPayload(const ShellHit& hit) {
                                             BattleValues::FromVector3(hit.position), hit.shotId});
 }
 
-std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::ReadShellHit(const EventInfo_U& payload,
-                                                                             int senderId) {
-    if (payload.objects.size() != SHELL_HIT_ITEMS) {
-        Drop(core::Format("{0} items, {1} expected", payload.objects.size(), SHELL_HIT_ITEMS));
-        return std::nullopt;
-    }
+std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::DecodeHit(const EventInfo_U& payload) {
     const auto victimId = IntAt(payload, 0);
     const auto damage = IntAt(payload, 1);
     const auto attackerId = IntAt(payload, 2);
     const auto shellType = IntAt(payload, 3);
     const auto hits = IntAt(payload, 4);
     const auto position = BattleValues::ToVector3(payload.objects[5]);
-    const auto shotId = IntAt(payload, 6);
-    if (!victimId || !damage || !attackerId || !shellType || !hits || !position || !shotId) {
+    const auto shotId = payload.objects.size() == SHELL_HIT_ITEMS ? IntAt(payload, 6) : std::optional(-1);
+    if (!victimId || !damage || !attackerId || !shellType || !hits || !position || !shotId)
+        return std::nullopt;
+    const auto type = static_cast<GunShellInfo::ShellType>(*shellType);
+    return ShellHit{*victimId, *damage, *attackerId, type, *hits, *position, *shotId};
+}
+
+bool ShellHitDispatcher::RunsAttacker(int senderId, std::int32_t attackerId) {
+    const std::optional<int> runner = BotDispatcher::IsBotId(attackerId) ? MasterActor() : attackerId;
+    return senderId == runner;
+}
+
+std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::ReadShellHit(const EventInfo_U& payload,
+                                                                             int senderId) {
+    if (payload.objects.size() != SHELL_HIT_ITEMS) {
+        Drop(core::Format("{0} items, {1} expected", payload.objects.size(), SHELL_HIT_ITEMS));
+        return std::nullopt;
+    }
+    auto hit = DecodeHit(payload);
+    if (!hit) {
         Drop("an item of another type");
         return std::nullopt;
     }
-    if (*damage < 0 || *hits < 1) {
-        Drop(core::Format("damage {0} in {1} hits", *damage, *hits));
+    if (hit->damage < 0 || hit->hits < 1) {
+        Drop(core::Format("damage {0} in {1} hits", hit->damage, hit->hits));
         return std::nullopt;
     }
-    const auto type = static_cast<GunShellInfo::ShellType>(*shellType);
-    if (engine::FindEnumName(type).empty()) {
-        Drop(core::Format("unknown shell type {0}", *shellType));
+    if (engine::FindEnumName(hit->shellType).empty()) {
+        Drop(core::Format("unknown shell type {0}", static_cast<std::int32_t>(hit->shellType)));
         return std::nullopt;
     }
-    if (senderId != 0) {
-        const std::optional<int> runner = BotDispatcher::IsBotId(*attackerId) ? MasterActor() : *attackerId;
-        if (senderId != runner) {
-            Drop(core::Format("actor {0} does not run attacker {1}", senderId, *attackerId));
-            return std::nullopt;
-        }
+    if (senderId != 0 && !RunsAttacker(senderId, hit->attackerId)) {
+        Drop(core::Format("actor {0} does not run attacker {1}", senderId, hit->attackerId));
+        return std::nullopt;
     }
-    return ShellHit{*victimId, *damage, *attackerId, type, *hits, *position, *shotId};
+    return hit;
 }
 
 void ShellHitDispatcher::Awake() {

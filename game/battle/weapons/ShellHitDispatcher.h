@@ -51,6 +51,11 @@ public:
     bool CorrectHits(std::int32_t attackerId, std::int32_t victimId, std::int32_t shotId);
 
     static EventInfo_U ToPayload(const ShellHit& hit);
+    // The items of a hit record of six or seven items (TankTakesDamage shares ShellHit's), the shot id -1
+    // in one of six; none when an item is of another type. The reader checks the count first.
+    static std::optional<ShellHit> DecodeHit(const EventInfo_U& payload);
+    // Whether room sender `senderId` runs the attacker: the attacker itself, or the master for a bot.
+    static bool RunsAttacker(int senderId, std::int32_t attackerId);
     // The receiving side's reading of a ShellHit from room sender `senderId` (0 or the local actor for this
     // client's own send): none, with a warning, unless it has seven items of their types, a damage and a
     // hit count not below 0, and comes from the client that runs the attacker (the attacker itself, or the

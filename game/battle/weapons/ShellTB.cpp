@@ -20,7 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/ShellControllerTB.h"

@@ -19,10 +19,11 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/TankData.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/props/CollisionBase.h"
 #include "game/battle/ship/ShipController.h"
+#include "game/battle/ship/ShipDamage.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
@@ -44,9 +45,15 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
 // beyond 300 m; an enemy ship (id 2) with a 10 m box 100 m ahead. Shells are made on an object named after
 // the usual shell's pool, so that they go back to it.
 // A ship that takes a hit's attack as its damage, so that the salvo's sharing shows alone.
+class EvenDamage : public ShipDamage {
+public:
+    using ShipDamage::ShipDamage;
+    int CalcDamage(int attack, bool) override { return attack; }
+};
+
 class EvenShip : public ShipController {
 public:
-    int CalcDamage(int attack, bool) override { return attack; }
+    EvenShip() { UsePart(std::make_unique<EvenDamage>(*this)); }
 };
 
 // A map prop that counts what reaches it.

@@ -9,7 +9,7 @@
 #include "engine/object/Transform.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

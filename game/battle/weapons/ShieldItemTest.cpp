@@ -13,7 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/roomviews/NetworkView.h"
-#include "game/battle/BattleValues.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/core/bus/EventInfo.h"

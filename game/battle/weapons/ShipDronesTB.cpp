@@ -13,7 +13,7 @@
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
-#include "game/battle/VehicleParameters.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"

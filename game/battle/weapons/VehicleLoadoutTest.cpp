@@ -6,7 +6,7 @@
 
 #include "engine/loop/Time.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/InventoryPanels.h"
+#include "game/battle/base/InventoryPanels.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/base/Debug.h"
@@ -8,8 +9,9 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
+#include "game/battle/VehicleWeapons.h"
 #include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/Dispatcher.h"
 
@@ -17,15 +19,26 @@ namespace {
 
 using Type = GunShellInfo::ShellType;
 
-// A vehicle whose rate of fire, heating and cooling a test sets.
-class TunedVehicle : public VehicleController {
+// Weapons whose rate of fire, heating and cooling a test sets.
+class TunedWeapons : public VehicleWeapons {
 public:
+    using VehicleWeapons::VehicleWeapons;
     float rofValue = 60;
     float heating = 0;
     float cooling = 0;
     float GetROF(Type) const override { return rofValue; }
     float GetHeating(Type) const override { return heating; }
     float GetCooling(Type) const override { return cooling; }
+};
+
+class TunedVehicle : public VehicleController {
+public:
+    TunedVehicle() {
+        auto part = std::make_unique<TunedWeapons>(*this);
+        tuned = part.get();
+        UsePart(std::move(part));
+    }
+    TunedWeapons* tuned = nullptr;
 };
 
 class WeaponTest : public ::testing::Test {
@@ -82,7 +95,7 @@ TEST_F(WeaponTest, TheFirstUpdateAfterAnInstantReloadCompletesItOnce) {
 
 TEST_F(WeaponTest, AShotReloadsInSixtyOverTheRateOfFireAndProgressIsNotCapped) {
     TunedVehicle* vehicle = Vehicle(true);
-    vehicle->rofValue = 120;  // 0.5 s a shot, two frames of 0.25 s
+    vehicle->tuned->rofValue = 120;  // 0.5 s a shot, two frames of 0.25 s
     Weapon weapon(*vehicle, Type::Usual);
     EXPECT_FLOAT_EQ(weapon.ReloadingTimeSeconds(), 0.5F);
     weapon.RegisterShot();
@@ -106,7 +119,7 @@ TEST_F(WeaponTest, OnlyTheLocalPlayersWeaponOverheatsAndAnnouncesEachTime) {
         SCOPED_TRACE(main);
         reloaded = overheated = 0;
         TunedVehicle* vehicle = Vehicle(main);
-        vehicle->heating = 0.4F;
+        vehicle->tuned->heating = 0.4F;
         Weapon weapon(*vehicle, Type::Usual);
         weapon.InstantReload();
         Frame(weapon);
@@ -124,8 +137,8 @@ TEST_F(WeaponTest, OnlyTheLocalPlayersWeaponOverheatsAndAnnouncesEachTime) {
 
 TEST_F(WeaponTest, CoolingLowersTheHeatWithinZeroToOne) {
     TunedVehicle* vehicle = Vehicle(true);
-    vehicle->heating = 0.9F;
-    vehicle->cooling = 0.4F;
+    vehicle->tuned->heating = 0.9F;
+    vehicle->tuned->cooling = 0.4F;
     Weapon weapon(*vehicle, Type::Usual);
     weapon.RegisterShot();
     weapon.RegisterShot();
@@ -139,7 +152,7 @@ TEST_F(WeaponTest, CoolingLowersTheHeatWithinZeroToOne) {
 
 TEST_F(WeaponTest, ARateOfFireOfZeroNeverReloadsAndIsLoggedOnce) {
     TunedVehicle* vehicle = Vehicle(true);
-    vehicle->rofValue = 0;
+    vehicle->tuned->rofValue = 0;
     Weapon weapon(*vehicle, Type::Usual);
     weapon.RegisterShot();
     for (int i = 0; i < 5; ++i)

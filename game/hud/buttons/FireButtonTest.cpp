@@ -13,7 +13,7 @@
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UIItem.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/VehicleControls.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Screen.h"
@@ -21,10 +24,11 @@
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/Widget.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -48,6 +52,14 @@ struct TankIndicators::State {
     int goldRushAward = 0;
     int goldLeaderId = 0;
     int placedFrame = -1;
+    // Whether the components of a class are widgets, as the markers have met the classes.
+    std::vector<std::pair<const std::type_info*, bool>> widgetClasses;
+    // The HUD's widgets beside the markers, shown or not, with where they lie, looked for anew every few
+    // frames: walking and measuring the HUD each frame would cost more than all the rest of the markers'
+    // work. Whether each is shown is asked each frame, so that a label that comes up (RELOADING) is cleared
+    // at once.
+    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> hudWidgets;
+    int hudFoundFrame = -1;
 };
 
 namespace {
@@ -58,6 +70,8 @@ constexpr int EVENT_PRIORITY = 3;
 constexpr float NAME_GAP = 5;
 // HUD units between a marker and the nearer one it rises above.
 constexpr float MARKER_GAP = 2;
+// Frames between two looks for the HUD's widgets; a widget made or moved since waits at most this long.
+constexpr int HUD_LOOK_FRAMES = 15;
 const engine::Vector3 POOL_PLACE{5000, 0, 0};
 
 TankIndicators::State& state() {
@@ -107,6 +121,188 @@ bool IsCountryCode(const std::string& code) {
 
 float TextWidth(const engine::ui::Label* label) {
     return label ? label->Size().x * label->scale().x : 0;
+}
+
+// Touching edges are apart: a marker placed just beside a box is clear of it.
+bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+
+// The screen on the HUD camera's plane; in screen units when there is no HUD camera, as markers are placed.
+engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
+    const engine::Vector3 corner(static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height()), 0);
+    engine::Bounds screen(hudCamera ? hudCamera->ScreenToWorldPoint(engine::Vector3()) : engine::Vector3(),
+                          engine::Vector3());
+    screen.Encapsulate(hudCamera ? hudCamera->ScreenToWorldPoint(corner) : corner);
+    return screen;
+}
+
+// The HUD's widgets from `object` down, but not the markers' own, with where they lie; not a backdrop over
+// the whole screen, which a marker may lie on. A hidden object's widgets are taken while its parent shows
+// (a label shown now and then, as RELOADING is), but not what lies deeper (a closed menu).
+void FindHudWidgets(const engine::GameObject& object, const engine::Transform& markers,
+                    const engine::Bounds& screen,
+                    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& found) {
+    if (object.transform() == &markers)
+        return;
+    for (engine::ui::Widget* widget : object.GetComponents<engine::ui::Widget>()) {
+        const engine::Bounds bounds = widget->WorldBounds();
+        const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
+                              bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
+        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
+            found.emplace_back(widget, bounds);
+    }
+    if (!object.activeInHierarchy())
+        return;
+    for (const auto& child : object.Children())
+        FindHudWidgets(*child, markers, screen, found);
+}
+
+// What the HUD shows now: its shown texts and marks.
+std::vector<engine::Bounds> HudTaken(
+    const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets) {
+    std::vector<engine::Bounds> taken;
+    for (const auto& [ref, bounds] : widgets)
+        if (const engine::ui::Widget* widget = ref.get();
+            widget && widget->gameObject()->activeInHierarchy() && widget->enabled() && widget->alpha() > 0)
+            taken.push_back(bounds);
+    return taken;
+}
+
+// The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
+// the nearer markers, within the screen's height; none when no such place exists. A marker never drops
+// below a nearer one, so that markers in one line of sight stack up over their ships.
+std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<engine::Bounds>& hud,
+                               const std::vector<engine::Bounds>& nearer, const engine::Bounds& screen) {
+    // The marker moves only up or down, so only what shares its columns can be in its way.
+    const auto inColumns = [&](const engine::Bounds& box) {
+        return marker.min().x < box.max().x && box.min().x < marker.max().x;
+    };
+    std::vector<engine::Bounds> inWay;
+    std::vector<float> places{0};
+    for (const engine::Bounds& box : hud)
+        if (inColumns(box)) {
+            inWay.push_back(box);
+            places.push_back(box.max().y - marker.min().y + MARKER_GAP);
+            places.push_back(box.min().y - marker.max().y - MARKER_GAP);
+        }
+    for (const engine::Bounds& box : nearer)
+        if (inColumns(box)) {
+            inWay.push_back(box);
+            places.push_back(box.max().y - marker.min().y + MARKER_GAP);
+        }
+    std::stable_sort(places.begin(), places.end(), [](float a, float b) {
+        return std::abs(a) < std::abs(b) || (std::abs(a) == std::abs(b) && a > b);
+    });
+    for (const float rise : places) {
+        engine::Bounds moved = marker;
+        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
+        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
+        if ((rise == 0 || onScreen) &&
+            std::none_of(inWay.begin(), inWay.end(),
+                         [&](const engine::Bounds& box) { return Overlap(moved, box); }))
+            return rise;
+    }
+    return std::nullopt;
+}
+
+// What the shown widgets under `part` cover on the HUD camera's plane, when any is shown.
+std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
+    if (!part)
+        return std::nullopt;
+    // Every marker is placed every frame, far down the interface's tree: each node's place is made once from
+    // its parent's, rather than every corner of every widget carried up to the root.
+    struct Affine {
+        engine::Vector3 x, y, z, offset;
+        engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
+        engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+        Affine Child(const engine::Transform& node) const {
+            const engine::RotationMatrix turn(node.localRotation());
+            const engine::Vector3 scale = node.localScale();
+            return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
+                    Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
+                    Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
+                    Point(node.localPosition())};
+        }
+        static Affine Of(const engine::Transform& node) {
+            const engine::Transform* parent = node.parent();
+            return (parent ? Of(*parent)
+                           : Affine{engine::Vector3::right(), engine::Vector3::up(),
+                                    engine::Vector3::forward(), engine::Vector3::zero()})
+                .Child(node);
+        }
+    };
+    // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
+    // tree: what a class is is learnt once.
+    const auto asWidget =
+        [&known = state().widgetClasses](const engine::Component& component) -> const engine::ui::Widget* {
+        const std::type_info* type = &typeid(component);
+        auto found =
+            std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
+        if (found == known.end())
+            found = known.insert(known.end(),
+                                 {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
+        return found->second ? static_cast<const engine::ui::Widget*>(&component) : nullptr;
+    };
+    std::optional<engine::Bounds> covered;
+    const auto cover = [&covered, &asWidget](const auto& self, const engine::GameObject& node,
+                                             const Affine& toWorld) -> void {
+        if (!node.activeInHierarchy())
+            return;
+        for (const auto& component : node.Components()) {
+            const auto* widget = asWidget(*component);
+            if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
+                continue;
+            const engine::Vector2 size = widget->Size();
+            const engine::Vector2 fraction = engine::ui::AnchorFraction(widget->pivot());
+            const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
+            const engine::Vector2 max = min + size;
+            engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
+            engine::Vector3 high = low;
+            for (const engine::Vector3& corner :
+                 {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
+                  engine::Vector3(max.x, max.y, 0)}) {
+                const engine::Vector3 world = toWorld.Point(corner);
+                low = engine::Vector3::Min(low, world);
+                high = engine::Vector3::Max(high, world);
+            }
+            engine::Bounds bounds;
+            bounds.SetMinMax(low, high);
+            if (covered)
+                covered->Encapsulate(bounds);
+            else
+                covered = bounds;
+        }
+        for (const auto& child : node.Children())
+            if (child->activeInHierarchy())
+                self(self, *child, toWorld.Child(*child->transform()));
+    };
+    cover(cover, *part->gameObject(), Affine::Of(*part));
+    return covered;
+}
+
+void MoveOffScreen(const engine::Component& owner, engine::Transform* part) {
+    if (part)
+        part->SetPosition(owner.transform()->forward() * -10000.0F);
+}
+
+// Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
+void GiveWay(const TankIndicator& indicator, engine::Transform* part, const std::vector<engine::Bounds>& hud,
+             std::vector<engine::Bounds>& placed, const engine::Bounds& screen) {
+    std::optional<engine::Bounds> bounds = ShownBounds(part);
+    if (!bounds)
+        return;
+    const std::optional<float> rise = FreePlace(*bounds, hud, placed, screen);
+    if (!rise) {
+        MoveOffScreen(indicator, part);
+        return;
+    }
+    if (*rise != 0) {
+        part->SetPosition(part->position() + engine::Vector3::up() * *rise);
+        bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
+    }
+    placed.push_back(*bounds);
 }
 
 }  // namespace
@@ -384,8 +580,7 @@ bool TankIndicator::PlaceOverVehicle() {
     const engine::Camera* camera = cachedCamera.get();
     if (!isInited || hidden || !mine || !shown || !camera)
         return false;
-    Place(*camera, *mine, *shown);
-    return true;
+    return Place(*camera, *mine, *shown);
 }
 
 float TankIndicator::DistanceToMine() const {
@@ -397,35 +592,20 @@ float TankIndicator::DistanceToMine() const {
 }
 
 std::optional<engine::Bounds> TankIndicator::MarkerBounds() const {
-    const engine::Transform* marker = wrapperTankIndicator.get();
-    if (!marker)
-        return std::nullopt;
-    std::optional<engine::Bounds> covered;
-    for (const engine::ui::Widget* widget :
-         marker->gameObject()->GetComponentsInChildren<engine::ui::Widget>()) {
-        if (!widget->enabled() || !(widget->alpha() > 0))
-            continue;
-        if (covered)
-            covered->Encapsulate(widget->WorldBounds());
-        else
-            covered = widget->WorldBounds();
-    }
-    return covered;
+    return ShownBounds(wrapperTankIndicator.get());
 }
 
-void TankIndicator::RaiseMarker(float height) {
-    if (engine::Transform* marker = wrapperTankIndicator.get())
-        marker->SetPosition(marker->position() + engine::Vector3::up() * height);
+const engine::ui::UICamera* TankIndicator::HudCamera() const {
+    return camera2d.get();
 }
 
-void TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
+bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
                           const VehicleController& shown) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
     if (camera.WorldToViewportPoint(position).z <= 0) {
-        if (marker)
-            marker->SetPosition(transform()->forward() * -10000.0F);
-        return;
+        MoveOffScreen(*this, marker);
+        return false;
     }
     const engine::Vector3 v = camera.WorldToViewportPoint(position + indicatorOffset);
     const float s = std::clamp(1 - v.z / 180, minScaleRatio, 1.0F);
@@ -444,6 +624,7 @@ void TankIndicator::Place(const engine::Camera& camera, const VehicleController&
         const engine::Transform* shot = shown.ShotPoint();
         popup->SetPosition(hudPoint(camera.WorldToViewportPoint(shot ? shot->position() : position)));
     }
+    return true;
 }
 
 void TankIndicator::OnMainTankAppeared(EventInfo_SimpleEvent&) {
@@ -481,6 +662,7 @@ void TankIndicators::Awake() {
     State& s = state();
     s.indicators.clear();
     s.preloadedIndicators.clear();
+    s.hudWidgets.clear();
     instance.Take(this);
     PreloadIndicators();
     Subscribe(true);
@@ -591,28 +773,26 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto apart = [](const engine::Bounds& a, const engine::Bounds& b) {
-        return a.max().x <= b.min().x || b.max().x <= a.min().x || a.max().y <= b.min().y ||
-               b.max().y <= a.min().y;
-    };
-    std::vector<engine::Bounds> placed;
-    for (const auto& [distance, indicator] : byDistance) {
-        std::optional<engine::Bounds> bounds = indicator->MarkerBounds();
-        if (!bounds)
-            continue;
-        // Each rise clears one nearer marker for good, so as many rises as markers below it clear them all.
-        for (size_t rises = 0; rises <= placed.size(); ++rises) {
-            const auto over = std::find_if(placed.begin(), placed.end(), [&](const engine::Bounds& nearer) {
-                return !apart(*bounds, nearer);
-            });
-            if (over == placed.end())
-                break;
-            const float height = over->max().y - bounds->min().y + MARKER_GAP;
-            indicator->RaiseMarker(height);
-            bounds->SetCenter(bounds->center() + engine::Vector3::up() * height);
-        }
-        placed.push_back(*bounds);
+    if (byDistance.empty() || !s.instance)
+        return;
+    const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
+    // A HUD with nothing found yet is still being built, so it is looked at again each frame.
+    const int frame = engine::Time::frameCount();
+    if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
+        s.hudWidgets.clear();
+        FindHudWidgets(*s.instance->transform()->root()->gameObject(), *s.instance->transform(), screen,
+                       s.hudWidgets);
+        s.hudFoundFrame = frame;
     }
+    const std::vector<engine::Bounds> hud = HudTaken(s.hudWidgets);
+    std::vector<engine::Bounds> placed;
+    for (const auto& [distance, indicator] : byDistance)
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
+    // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
+    for (const auto& [distance, indicator] : byDistance)
+        if (const engine::ui::Label* number = indicator->lblPopupDamage.get();
+            number && number->gameObject()->activeInHierarchy())
+            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), hud, placed, screen);
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

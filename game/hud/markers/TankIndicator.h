@@ -101,19 +101,21 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
-    // Over its vehicle, when it is shown and there is a local vehicle; false when nothing was placed.
+    // Over its vehicle, when it is shown and there is a local vehicle; false when nothing was placed over it
+    // (off the screen when the vehicle is behind the camera).
     bool PlaceOverVehicle();
     float DistanceToMine() const;
     // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.
     std::optional<engine::Bounds> MarkerBounds() const;
-    void RaiseMarker(float height);
+    // The camera the marker is placed through; none without a battle screen, when screen units are used.
+    const engine::ui::UICamera* HudCamera() const;
 
 protected:
     virtual void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnFlagSettingsChanged(EventInfo_I& info);
     engine::Routine PopupRoutine(int damage);
-    // Over the vehicle as the main camera sees it, or far off screen when the vehicle is behind it.
-    void Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown);
+    // Over the vehicle as the main camera sees it, or far off screen (false) when the vehicle is behind it.
+    bool Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown);
     void StopPopup();
 
     engine::Ref<VehicleController> vehicle;
@@ -154,7 +156,10 @@ public:
     static void SetGoldRushLeader(int leaderId);
     static size_t PooledCount();
     // Places every shown indicator once a frame, the nearest vehicle's first; a marker that would lie over a
-    // nearer one's rises just above it, so that two ships in one line of sight both show their names.
+    // nearer one's rises just above it, so that two ships in one line of sight both show their names. A
+    // marker gives way to the HUD's own widgets (the gunsight and its label above all): it moves up or down
+    // to the nearest free place on the screen, and leaves the screen when there is none. The number of a hit
+    // gives way to the markers and the HUD alike.
     static void PlaceShown(TankIndicator& asking);
 
     void Awake() override;

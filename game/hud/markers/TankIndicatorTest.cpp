@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Screen.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
@@ -38,7 +39,9 @@ protected:
         GameDataOptions::maxPlayers = 2;
         mine = hud::testing::OwnShip();
 
-        GameObject* hud = GameObject::Create("TankIndicators");
+        // The markers lie on the HUD among its own widgets, as in a battle's scene.
+        gui = GameObject::Create("BattleGUI");
+        GameObject* hud = Child(gui, "TankIndicators");
         hud->SetActive(false);
         GameObject* prefab = Child(hud, "Template");
         prefab->SetActive(false);
@@ -91,6 +94,7 @@ protected:
 
     engine::testing::TestEngine engine;
     VehicleController* mine = nullptr;
+    GameObject* gui = nullptr;
     TankIndicators* manager = nullptr;
 };
 
@@ -163,6 +167,108 @@ TEST_F(TankIndicatorTest, AMarkerThatWouldLieOverANearerOneRisesAboveIt) {
     engine.Tick();
     EXPECT_EQ(asideMarker->wrapperTankIndicator->position(), asideAlone)
         << "a marker clear of others is not moved";
+
+    // A ship behind the camera has its marker off the screen, where it takes no place from a marker in the
+    // screen's corner that the parked one's place faces.
+    asideMarker->SetHidden(true);
+    VehicleController* behind = Other(5, "Behind");
+    behind->transform()->SetPosition({0, 0, -20});
+    VehicleController* corner = Other(6, "Corner");
+    const engine::Vector3 cornerPoint = eye->GetComponent<engine::Camera>()->ViewportToWorldPoint({0, 0, 60});
+    corner->transform()->SetPosition(cornerPoint - farMarker->indicatorOffset);
+    Shown(behind);
+    TankIndicator* cornerMarker = Shown(corner);
+    engine.Tick();
+    EXPECT_LT(cornerMarker->wrapperTankIndicator->position().y, 5)
+        << "the corner's marker stays in the corner";
+}
+
+// A ship close ahead puts its marker where the gunsight's label and marks are: the marker moves up or down to
+// the nearest place clear of the HUD's shown widgets, and off the screen when the HUD fills its whole height.
+// A hidden label and a backdrop over the whole screen take no place.
+TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    TankIndicator* indicator = Shown(Other(2, "Barracuda"));
+    engine.Tick();
+    const std::optional<engine::Bounds> alone = indicator->MarkerBounds();
+    ASSERT_TRUE(alone);
+    GameObject* sight = Child(Child(gui, "GunSight"), "Wrapper");
+    auto* reload = Child(sight, "lblReload")->AddComponent<engine::ui::Label>();
+    reload->SetText("RELOADING");
+    auto* mark = Child(sight, "Mark")->AddComponent<engine::ui::SlicedSprite>();
+    const float height = alone->size().y;
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    enum class Way { Stays, Rises, Drops, LeavesTheScreen };
+    struct Case {
+        const char* what;
+        float labelAt;  // the label's centre over the marker's, in marker heights
+        bool labelShown;
+        engine::Vector2 markSize;
+        Way way;
+    };
+    const std::vector<Case> cases{
+        {"the label over the marker's lower half", -0.3F, true, {0, 0}, Way::Rises},
+        {"the label over the marker's upper half", 0.3F, true, {0, 0}, Way::Drops},
+        {"a hidden label", 0, false, {0, 0}, Way::Stays},
+        {"a backdrop over the whole screen", 3, true, {4000, 4000}, Way::Stays},
+        {"marks down the marker's whole column", 3, false, {20, 2 * screenHeight}, Way::LeavesTheScreen},
+    };
+    for (const Case& c : cases) {
+        reload->transform()->SetPosition(alone->center() + engine::Vector3::up() * (c.labelAt * height));
+        reload->gameObject()->SetActive(c.labelShown);
+        mark->SetDimensions(c.markSize);
+        mark->transform()->SetPosition({alone->center().x, alone->center().y, alone->center().z});
+        // The HUD is measured anew every few frames.
+        engine.TickSeconds(0.5);
+        const std::optional<engine::Bounds> placed = indicator->MarkerBounds();
+        ASSERT_TRUE(placed) << c.what;
+        const engine::Bounds label = reload->WorldBounds();
+        switch (c.way) {
+            case Way::Stays:
+                EXPECT_EQ(placed->center(), alone->center()) << c.what;
+                break;
+            case Way::Rises:
+                EXPECT_GE(placed->min().y, label.max().y) << c.what;
+                EXPECT_LT(placed->min().y, label.max().y + 5) << c.what << ": just above it";
+                break;
+            case Way::Drops:
+                EXPECT_LE(placed->max().y, label.min().y) << c.what;
+                EXPECT_GT(placed->max().y, label.min().y - 5) << c.what << ": just below it";
+                break;
+            case Way::LeavesTheScreen:
+                EXPECT_LT(indicator->wrapperTankIndicator->position().z, -9000) << c.what;
+                break;
+        }
+    }
+}
+
+// The number of a hit floats up from the ship through the ship's name tag: it hops over the tag, which keeps
+// its place.
+TEST_F(TankIndicatorTest, AHitsNumberGivesWayToTheMarkerItFloatsThrough) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    VehicleController* other = Other(2);
+    other->transform()->SetPosition({0, 0, 300});
+    TankIndicator* indicator = Shown(other);
+    engine.Tick();
+    const engine::Vector3 tag = indicator->wrapperTankIndicator->position();
+    SendDamage(2, 40, ME);
+    bool over = false;
+    for (int frame = 0; frame < 500 && indicator->lblPopupDamage->gameObject()->activeSelf(); ++frame) {
+        engine.Tick();
+        const std::optional<engine::Bounds> marker = indicator->MarkerBounds();
+        ASSERT_TRUE(marker);
+        const engine::Bounds number = indicator->lblPopupDamage->WorldBounds();
+        const bool apart = number.max().y <= marker->min().y || number.min().y >= marker->max().y ||
+                           number.max().x <= marker->min().x || number.min().x >= marker->max().x;
+        EXPECT_TRUE(apart) << "frame " << frame;
+        EXPECT_EQ(indicator->wrapperTankIndicator->position(), tag) << "frame " << frame;
+        over = over || number.min().y >= marker->max().y;
+    }
+    EXPECT_TRUE(over) << "the number got over the tag";
 }
 
 TEST_F(TankIndicatorTest, ASecondIndicatorForOneIdReplacesTheFirstAndANameIsNoPath) {

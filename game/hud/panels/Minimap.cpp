@@ -20,7 +20,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFromTexture.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"

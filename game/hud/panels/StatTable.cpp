@@ -17,7 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/TankData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"

@@ -1,4 +1,4 @@
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 #include <limits>
 
@@ -19,7 +19,7 @@
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/controls/cameras/BattleCamera.h"
+#include "game/cameras/BattleCamera.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

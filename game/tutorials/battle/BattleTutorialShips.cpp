@@ -6,7 +6,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/InventoryPanels.h"
+#include "game/battle/base/InventoryPanels.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"

@@ -3,7 +3,7 @@
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
 #include "game/core/bus/fwd.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 class SwipeLessonAnimation;
 

@@ -1,4 +1,4 @@
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 #include <gtest/gtest.h>
 

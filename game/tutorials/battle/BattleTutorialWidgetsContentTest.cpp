@@ -20,7 +20,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/net/bundles/SpriteFromRes.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/tutorials/battle/SwipeLessonAnimation.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/controls/input/JoystickController.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/ui/FittedFrames.h"
 
 namespace {

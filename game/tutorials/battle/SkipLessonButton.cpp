@@ -10,7 +10,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/data/GameData.h"
-#include "game/tutorials/BattleTutorial.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 ENGINE_REGISTER_COMPONENT(SkipLessonButton, "SkipLessonButton");
 

@@ -16,7 +16,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/InventoryPanels.h"
+#include "game/battle/base/InventoryPanels.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/ILogger.h"

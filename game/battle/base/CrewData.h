@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/battle/base/DecorData.h"
+
+// A crew in battle: its id, level and installed decorations.
+struct CrewData {
+    std::int32_t id = 1;
+    std::int32_t level = 1;
+    std::optional<DecorData> decorations;
+
+    // Only while crews are enabled: appends big-endian id and level (1 and 1 for no crew), then the crew's
+    // decorations.
+    static void Serialize(const std::optional<CrewData>& record, std::vector<std::uint8_t>& buffer,
+                          bool crewsEnabled);
+    // Only while crews are enabled and more than 11 bytes remain: reads id, level and decorations into
+    // `record` (a new one when none); otherwise leaves it. False for a negative decoration count.
+    static bool Deserialize(std::optional<CrewData>& record, core::ByteReader& reader, bool crewsEnabled);
+
+    friend bool operator==(const CrewData&, const CrewData&) = default;
+};

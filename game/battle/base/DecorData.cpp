@@ -1,0 +1,42 @@
+#include "game/battle/base/DecorData.h"
+
+#include <algorithm>
+
+#include "game/core/bus/ByteStream.h"
+
+void DecorData::Set(DecorationsType type, std::int32_t id) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& entry) { return entry.first == type; });
+    if (it != entries_.end())
+        it->second = id;
+    else
+        entries_.emplace_back(type, id);
+}
+
+void DecorData::Serialize(const std::optional<DecorData>& record, std::vector<std::uint8_t>& buffer) {
+    const std::size_t count = record ? record->entries_.size() : 0;
+    const std::size_t start = buffer.size();
+    buffer.resize(start + 4 + 8 * count);
+    core::ByteWriter writer(buffer, start);
+    writer.WriteInt32BE(static_cast<std::int32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        writer.WriteInt32BE(static_cast<std::int32_t>(record->entries_[i].first));
+        writer.WriteInt32BE(record->entries_[i].second);
+    }
+}
+
+bool DecorData::Deserialize(std::optional<DecorData>& record, core::ByteReader& reader) {
+    const std::optional<std::int32_t> count = reader.ReadInt32BE();
+    if (!count || *count < 0)
+        return false;
+    if (*count == 0 || reader.Remaining() < 8 * static_cast<std::uint64_t>(*count))
+        return true;
+    if (!record)
+        record.emplace();
+    for (std::int32_t i = 0; i < *count; ++i) {
+        const std::int32_t type = *reader.ReadInt32BE();
+        const std::int32_t id = *reader.ReadInt32BE();
+        record->Set(static_cast<DecorationsType>(type), id);
+    }
+    return true;
+}

@@ -1,0 +1,1308 @@
+#include "players/HeadlessPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Delegate.h"
+#include "engine/base/EnumNames.h"
+#include "engine/input/InputMapping.h"
+#include "engine/loop/Keyboard.h"
+#include "engine/loop/Time.h"
+#include "engine/object/Find.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/object/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+#include "players/BattleCounts.h"
+#include "players/PlayerScript.h"
+#include "players/HudLayoutEditing.h"
+#include "players/Road.h"
+#include "players/ShipPilot.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
+#include "game/controls/settings/AdvancedSettingsUserInput.h"
+#include "game/controls/settings/KeyRemapItem.h"
+#include "game/controls/settings/UserRemapKeyboard.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/OrdinalIgnoreCase.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/time/DateTime.h"
+#include "game/core/tools/TransformExtensions.h"
+#include "game/data/BankOffer.h"
+#include "game/data/GameData.h"
+#include "game/data/MapId.h"
+#include "game/data/MapInfo.h"
+#include "game/ui/MoneyWidgets.h"
+#include "game/data/ModuleData.h"
+#include "game/data/OrderedMap.h"
+#include "game/ui/PriceRenderer.h"
+#include "game/data/ProfileInfo.h"
+#include "game/tutorials/core/BattleTutorial.h"
+#include "game/tutorials/battle/SkipLessonButton.h"
+#include "game/data/VIPOffer.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/ActionBoxWidgets.h"
+#include "game/hangar/DeltaBarsModule.h"
+#include "game/hangar/DeltaProgressBar.h"
+#include "game/hangar/EnterNickName.h"
+#include "game/hangar/HangarController.h"
+#include "game/hangar/HangarCrew.h"
+#include "game/hangar/HangarModuleWindow.h"
+#include "game/hangar/ModuleShop.h"
+#include "game/hangar/ModuleShopItemCell.h"
+#include "game/hangar/Modules.h"
+
+#include "game/hangar/MapSelection.h"
+#include "game/hangar/MapSelectorItem.h"
+#include "game/hangar/RoomInfoManager.h"
+#include "game/hangar/VehicleShop.h"
+#include "game/hangar/VehicleStorage.h"
+#include "game/net/BattleServer.h"
+#include "game/net/HttpManager.h"
+#include "game/net/loading/ChooseServerButton.h"
+#include "game/net/loading/HalvoSplashScreen.h"
+#include "game/net/loading/ServerChooser.h"
+#include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/GoToBattleTutorial.h"
+#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
+#include "game/ui/LabelLocalizationAgent.h"
+
+#include "game/services/Loading.h"
+#include "game/hud/panels/StatTable.h"
+#include "game/hud/panels/StatTableRow.h"
+#include "game/ui/GUIPager.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/SaleSticker.h"
+#include "game/ui/Settings.h"
+#include "game/ui/UpDownButtons.h"
+
+namespace deepreign {
+namespace {
+
+// What the client's player has on the battle controls.
+struct PlayerControls {
+    ScriptedControls hands;
+};
+
+std::string ActiveSceneName() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : std::string();
+}
+
+// ": " and what the game server did not take of the last battle; empty when it took everything.
+std::string BattleServerFailure() {
+    const Http::BattleServer* reporter = Http::Manager::BattleServer();
+    const std::string failure = reporter ? reporter->ServerFailure() : std::string();
+    return failure.empty() ? failure : ": " + failure;
+}
+
+std::string TimeText(const core::DateTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", time.Year(), time.Month(),
+                  time.Day(), time.Hour(), time.Minute(), time.Second());
+    return text;
+}
+
+// The window's status requests end within their time-out; the pings follow in a frame or two.
+constexpr float REGION_PATIENCE_SECONDS = Halvo::Loading::ChooseServerButton::StatusTimeoutSeconds + 2;
+
+constexpr float ANSWER_PATIENCE_SECONDS = 120;
+
+std::string PriceText(const ProfileInfo::Price& price) {
+    return std::to_string(price.value) +
+           (price.currency == ProfileInfo::PriceCurrency::Gold ? " gold" : " silver");
+}
+
+std::string BalanceText() {
+    return std::to_string(ProfileInfo::Silver()) + " silver, " + std::to_string(ProfileInfo::Gold()) +
+           " gold";
+}
+
+const VehicleInfo* VehicleOf(int32_t id) {
+    const auto found = GameData::vehicleInfos->find(id);
+    return found == GameData::vehicleInfos->end() ? nullptr : &found->second;
+}
+
+engine::ui::Button* ButtonOf(ActivatedUpDownButton* button) {
+    return button ? button->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+// The action box as the player reads it when it offers nothing to press.
+std::string ShownState(const ActionBoxModule& box) {
+    if (const auto* locked = dynamic_cast<const HangarInaccessibleBox*>(box.inaccessibleBox.get());
+        locked && locked->IsActive()) {
+        const engine::ui::Label* level = locked->lblLevel.get();
+        return level && !level->text().empty() ? "locked, " + level->text() : std::string("locked");
+    }
+    return std::string(engine::EnumName(box.CurType()));
+}
+
+// What the message box shows, or showed last: the server's word on a refusal. A box answered without a
+// player closes before the player looks again.
+std::string ShownMessage() {
+    const MessageBox* box = MessageBox::Instance();
+    if (const MessageBox::Data* shown = box ? box->data() : nullptr)
+        return shown->text;
+    const engine::ui::Label* text = box ? box->textMesh.get() : nullptr;
+    return text && !text->text().empty() ? text->text() : std::string("nothing shown");
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+std::string PriceShown(const engine::Ref<PriceRenderer>& renderer) {
+    const PriceRenderer* price = renderer.get();
+    const std::optional<ProfileInfo::Price> shown = price ? price->Price() : std::nullopt;
+    return shown ? PriceText(*shown) : std::string("nothing");
+}
+
+std::string LevelShown(const ModuleShopItemCell& cell) {
+    const engine::ui::Label* level = cell.lblLevel.get();
+    return level ? level->text() : std::string("unknown");
+}
+
+// The level the window offers next, as its caption shows it.
+std::string OfferedLevel(const HangarModuleWindow& window) {
+    const LabelLocalizationAgent* agent = window.LevelLabelAgent();
+    return agent && agent->parameter ? *agent->parameter : std::string("unknown");
+}
+
+std::string TextShown(const engine::Ref<engine::ui::Label>& label) {
+    return label ? label->text() : std::string();
+}
+
+engine::ui::Button* ButtonOn(const engine::Ref<engine::GameObject>& object) {
+    return object ? object->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+// The comparison bars of the open page as the player reads them: each title with the selected value, and
+// the difference where the bar draws one.
+void LogBars(const std::string& what) {
+    for (const DeltaBarsModule* panel : engine::FindObjectsOfType<DeltaBarsModule>()) {
+        std::string shown;
+        for (const auto& [parameter, bar] : panel->Bars()) {
+            if (!bar)
+                continue;
+            shown +=
+                (shown.empty() ? "" : ", ") + TextShown(bar->titleLabel) + " " + TextShown(bar->valueLabel);
+            if (bar->IsRealDelta())
+                shown += " (" + TextShown(bar->deltaLabel) + ")";
+        }
+        Road.Log(what + ": " + shown);
+        return;
+    }
+    Road.Log(what + ": the page shows no bars");
+}
+
+// The module parts the ship's model shows, and the one it outlines as just arrived.
+std::string PartsShown(engine::GameObject& model) {
+    Modules* parts = model.GetComponent<Modules>();
+    if (!parts || parts->modules.empty())
+        return "no module parts";
+    int shown = 0;
+    for (const Module& part : parts->modules)
+        if (part.partObject && part.partObject->activeSelf())
+            ++shown;
+    std::string text = core::Format("{0} of {1} module parts", shown, parts->modules.size());
+    if (const Module* arrived = parts->ActiveModule(); arrived && arrived->partObject)
+        text += ", '" + arrived->partObject->name() + "' outlined";
+    return text;
+}
+
+// The crew standing beside the ship, as its holder shows it.
+std::string CrewShown() {
+    for (const HangarCrew* crew : engine::FindObjectsOfType<HangarCrew>())
+        if (crew->transform()->childCount() > 0)
+            return core::Format("crew {0} ({1}) beside it", crew->Id,
+                                crew->transform()->GetChild(0)->gameObject()->name());
+    return "no crew beside it";
+}
+
+// The module shop's cell of that module, while the shop's page is open.
+engine::Ref<ModuleShopItemCell> ModuleCell(ModuleType type) {
+    const ModuleShop* shop = ModuleShop::Instance();
+    if (!shop || !shop->IsInShop() || !shop->Selectors())
+        return nullptr;
+    const auto found = shop->Selectors()->find(static_cast<int32_t>(type));
+    if (found == shop->Selectors()->end() || !found->second || !found->second->Toggle())
+        return nullptr;
+    return found->second;
+}
+
+// The hangar tutorial's step of exactly that class while it shows.
+template <class Step>
+const Step* ShownStep() {
+    for (const Step* step : engine::FindObjectsOfType<Step>())
+        if (typeid(*step) == typeid(Step) && step->IsActive())
+            return step;
+    return nullptr;
+}
+
+// The step shows, and its arrow, the last of its parts to come from the bundle, is in.
+template <class Step>
+bool StepPoints() {
+    const Step* step = ShownStep<Step>();
+    const engine::Transform* arrow =
+        step ? TransformExtensions::FindInHierarchy(*step->transform(), "ArrowPointerWrapper") : nullptr;
+    return arrow && arrow->gameObject()->activeInHierarchy();
+}
+
+constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
+// Real seconds the battle may take to show the player's ship, and the way back to show the hangar (the end's
+// report is retried for about 40 s before the hangar loads without it).
+constexpr double BATTLE_SPAWN_LIMIT = 60;
+constexpr double BATTLE_RETURN_LIMIT = 90;
+// The end table comes after the end is reported and the room is left.
+constexpr double END_TABLE_LIMIT = 30;
+// Real seconds a training lesson may go without moving on (a new lesson or a sinking) before the player
+// takes the tutorial's way out: its target is out of reach.
+constexpr double LESSON_PATIENCE = 180;
+// Frames the podium's model may take to load from its bundle.
+constexpr int PODIUM_FRAMES = 120;
+constexpr int PAGE_FRAMES = 30;
+// Real seconds the map selection may take to have the room list its counts come from.
+constexpr double ROOM_LIST_LIMIT = 10;
+constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
+
+// The hangar's start opens its first page half a second after it has filled the hangar.
+constexpr double FIRST_PAGE_LIMIT = 10;
+constexpr int TUTORIAL_STEP_FRAMES = 120;
+constexpr int STEP_LOOK_FRAMES = 8;
+
+// The text on the button, read from its label.
+std::string ButtonText(const engine::ui::Button* button) {
+    const engine::ui::Label* label = button ? button->GetComponentInChildren<engine::ui::Label>() : nullptr;
+    return label ? label->text() : std::string();
+}
+
+std::string LabelText(const engine::Ref<engine::ui::Label>& label) {
+    return label ? label->text() : std::string();
+}
+
+std::string FuelText(double fuel) {
+    return core::Format("{0:F1}", fuel);
+}
+
+// The map's title as its card shows it, else its name.
+std::string CardTitle(const MapSelectorBase& card) {
+    for (const engine::Ref<engine::ui::Label>& label : card.mapNameLabels)
+        if (label && !label->text().empty())
+            return label->text();
+    return card.gameObject()->name();
+}
+
+// Why the map leaves the player in the hangar, as the card shows it.
+std::string MapRefusal(const MapSelectorBase& card) {
+    if (!card.IsMapAvailableForPlay()) {
+        const engine::ui::Label* reason = card.lblMapAvailabilityLevel.get();
+        return reason && !reason->text().empty() ? "locked, " + reason->text() : std::string("locked");
+    }
+    if (ProfileInfo::Fuel() < card.Info().fuelRequired)
+        return core::Format("not enough fuel, {0} needed, {1} in the tank", card.Info().fuelRequired,
+                            FuelText(ProfileInfo::Fuel()));
+    return "the battle did not start";
+}
+
+// The card of that name, else (with no name) the one the page has selected; logs what the player reads on it.
+MapSelectorBase* ChooseMapCard(const std::string& mapName) {
+    MapSelection* page = engine::FindObjectOfType<MapSelection>();
+    if (!page)
+        return nullptr;
+    MapSelectorBase* chosen = nullptr;
+    for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
+        if (auto* map = dynamic_cast<MapSelectorBase*>(card.get());
+            map && map->gameObject()->name() == mapName)
+            chosen = map;
+    if (!chosen && mapName.empty())
+        chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
+    if (!chosen)
+        return nullptr;
+    std::string shown = chosen->IsMapAvailableForPlay()
+                            ? core::Format("fuel needed {0}, fuel {1}", chosen->Info().fuelRequired,
+                                           FuelText(ProfileInfo::Fuel()))
+                            : MapRefusal(*chosen);
+    if (const auto* counted = dynamic_cast<const PlayerCountMapSelector*>(chosen);
+        counted && counted->playersCountWrapper && counted->playersCountWrapper->activeSelf()) {
+        const bool waiting = counted->waitingIndicator && counted->waitingIndicator->activeSelf();
+        shown += waiting ? ", players: waiting" : ", players " + TextShown(counted->lblPlayersCount);
+    }
+    Road.Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" + CardTitle(*chosen) +
+             "): " + shown);
+    return chosen;
+}
+
+}  // namespace
+
+void HeadlessPlayer::Start() {
+    whereabouts_ = "waiting for the server region";
+    StartCoroutine(AnswerRegionWindow());
+}
+
+// The region window asks only at a first start with several servers. The person takes the region named at
+// the start, else the server the window recommends once pings are in, else the first listed.
+engine::Routine HeadlessPlayer::AnswerRegionWindow() {
+    using Halvo::Loading::ChooseServerButton;
+    using Halvo::Loading::ServerChooser;
+    engine::Ref<ServerChooser> window;
+    while (!ServerChooser::CurrentServer() && !window) {
+        co_yield nullptr;
+        if (ServerChooser* chooser = engine::FindObjectOfType<ServerChooser>();
+            chooser && chooser->IsAsking())
+            window = chooser;
+    }
+    if (window) {
+        whereabouts_ = "at the region window";
+        std::string named = PlayerScript::Current().region;
+        float waited = 0;
+        for (;;) {
+            co_yield nullptr;
+            waited += engine::Time::deltaTime();
+            ServerChooser* chooser = window.get();
+            if (!chooser || !chooser->IsAsking())
+                break;
+            const std::vector<ChooseServerButton*> entries = chooser->Entries();
+            ChooseServerButton* pick = nullptr;
+            for (ChooseServerButton* entry : entries) {
+                if (named.empty()
+                        ? entry->IsRecommended()
+                        : core::EqualsOrdinalIgnoreCase(engine::EnumName(entry->Server().region), named))
+                    pick = entry;
+            }
+            if (!pick && !named.empty()) {
+                engine::Debug::LogWarning("The region '" + named +
+                                          "' is not offered; taking the recommended one");
+                named.clear();
+                continue;
+            }
+            if (!pick && waited > REGION_PATIENCE_SECONDS)
+                pick = entries.front();
+            if (pick) {
+                Road.Log("The player chooses the region " +
+                         std::string(engine::EnumName(pick->Server().region)));
+                pick->OnClick();
+                break;
+            }
+        }
+    }
+    whereabouts_ = "waiting for the server's options";
+}
+
+void HeadlessPlayer::Update() {
+    if (completed_ || GameData::HadCriticalError())
+        return;
+    // The hangar of the player's state: premium for a VIP player, the season's variant in season.
+    const HangarController* hangar = HangarController::Instance();
+    if (shopping_)
+        return;
+    if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
+        shopping_ = true;
+        StartCoroutine(HangarRoad());
+        return;
+    }
+    // The tutorials send a new player into the training battle before the hangar: the player follows.
+    if (!inBattle_ && (BattleController::Instance() || engine::EnumParse<MapId>(Loading::SceneToLoad()))) {
+        shopping_ = true;
+        trainingFirst_ = true;
+        Road.Log("The tutorials take the new player into the training battle.");
+        StartCoroutine(InBattle());
+        return;
+    }
+    if (EULAInfoPage* page = engine::FindObjectOfType<EULAInfoPage>(); page && page->IsWindowActive()) {
+        if (answeredPage_.get() != page)
+            AnswerEula(*page);
+        return;
+    }
+    if (GameData::ServerDataReceived())
+        whereabouts_ = "loading the hangar";
+}
+
+engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
+    whereabouts_ = "in the vehicle shop";
+    refusal_.clear();
+    if (engine::ui::Button* shopButton = HangarController::Instance()->btnVehicleShop.get())
+        shopButton->Click();
+    co_yield nullptr;
+    VehicleShop* shop = engine::FindObjectOfType<VehicleShop>();
+    ActionBoxModule* box = ActionBoxModule::Instance();
+    VehicleShopItemCell* cell = nullptr;
+    if (shop && shop->IsInShop() && shop->Selectors()) {
+        const auto found = shop->Selectors()->find(id);
+        cell = found == shop->Selectors()->end() ? nullptr : found->second.get();
+    }
+    if (!shop || !shop->IsInShop() || !box) {
+        refusal_ = "the hangar shows no vehicle shop";
+    } else if (!cell || !cell->Toggle()) {
+        refusal_ = core::Format("the vehicle shop offers no ship {0}", id);
+    } else {
+        cell->Toggle()->SetIsOn(true);
+        co_yield nullptr;
+        LogBars(core::Format("The bars compare ship {0} with ship {1}", id, ProfileInfo::InstalledVehicle()));
+        HangarBuyingBox* offer = nullptr;
+        for (HangarBuyingBox* shown :
+             {static_cast<HangarBuyingBox*>(box->saleBuyingBox.get()), box->buyingBox.get()})
+            if (shown && shown->IsActive())
+                offer = shown;
+        if (offer) {
+            const PriceRenderer* price = offer->priceRenderer.get();
+            const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
+            Road.Log(core::Format("The player buys ship {0} for {1}; balance {2}", id,
+                                  shownPrice ? PriceText(*shownPrice) : std::string("nothing"),
+                                  BalanceText()));
+            bool asked = false;
+            co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
+            const VehicleInfo* vehicle = VehicleOf(id);
+            if (!asked && vehicle && !vehicle->VipCondition())
+                refusal_ = "the ship is for VIP players, and the shop asks: " + ShownMessage();
+            else if (!asked)
+                refusal_ = "the player cannot pay";
+            else if (vehicle && vehicle->IsPurchased())
+                Road.Log(core::Format("The player owns ship {0}; balance {1}", id, BalanceText()));
+            else
+                refusal_ = "the purchase is refused: " + ShownMessage();
+            co_yield nullptr;
+            if (!refusal_.empty())
+                co_return;
+        }
+        if (ActionBoxBase* install = box->installBox.get(); install && install->IsActive()) {
+            Road.Log(core::Format("The player installs ship {0}", id));
+            bool asked = false;
+            co_yield PressAndAwait(install->GetComponentInChildren<engine::ui::Button>(true), asked);
+            if (ProfileInfo::InstalledVehicle() == id)
+                Road.Log(core::Format("Ship {0} is installed", id));
+            else
+                refusal_ = "the installation is refused: " + ShownMessage();
+        } else if (!offer && ProfileInfo::InstalledVehicle() == id) {
+            Road.Log(core::Format("Ship {0} is installed already", id));
+        } else if (!offer) {
+            refusal_ = core::Format("the shop offers ship {0} neither for sale nor to install: {1}", id,
+                                    ShownState(*box));
+        }
+    }
+}
+
+engine::Routine HeadlessPlayer::HangarRoad() {
+    co_yield AtFirstPage();
+    co_yield LookAtPodium();
+    if (const std::optional<int32_t> id = PlayerScript::Current().buyVehicle) {
+        co_yield BuyVehicle(*id);
+        if (StepFailed("--buy " + std::to_string(*id)))
+            co_return;
+        co_yield LookAtPodium();
+    }
+    if (const std::optional<ModuleType> module = PlayerScript::Current().upgradeModule) {
+        co_yield UpgradeModule(*module);
+        if (StepFailed("--upgrade " + std::string(engine::EnumName(*module))))
+            co_return;
+    }
+    if (const auto& remap = PlayerScript::Current().remapKey) {
+        co_yield RemapKey(remap->action, remap->key);
+        if (StepFailed("--remap-key " + remap->action + "=" + engine::EnumName(remap->key)))
+            co_return;
+        if (engine::PlayerPrefs::LastSaveFailed()) {
+            Fail("--remap-key " + remap->action + "=" + engine::EnumName(remap->key) +
+                 ": the key map could not be stored");
+            co_return;
+        }
+    }
+    if (const std::string& control = PlayerScript::Current().editHudControl; !control.empty()) {
+        whereabouts_ = "in the battle screen's layout editor";
+        refusal_.clear();
+        co_yield EditHudLayout(control, refusal_);
+        if (StepFailed("--edit-hud " + control))
+            co_return;
+        if (engine::PlayerPrefs::LastSaveFailed()) {
+            Fail("--edit-hud " + control + ": the battle screen's layout could not be stored");
+            co_return;
+        }
+    }
+    Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
+    // Only the tutorials take a player into the training battle.
+    const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
+    if (battleAsked && !ProfileInfo::IsBattleTutorial()) {
+        co_yield GoToBattle(PlayerScript::Current().map);
+        co_return;
+    }
+    if (battleAsked)
+        Road.Log("The training battle is not done yet; the player goes into no other battle.");
+    LogSummary();
+    End("in the hangar");
+}
+
+engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key) {
+    whereabouts_ = "on the control settings page";
+    refusal_.clear();
+    // A page switch may take a frame or a few.
+    const auto opened = [](std::string name) -> engine::Routine {
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
+            co_yield nullptr;
+    };
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* settings = hangar ? hangar->btnSettings.get() : nullptr)
+        settings->Click();
+    co_yield opened("Settings");
+    Settings* settingsPage = Settings::Instance();
+    if (!settingsPage || GUIPager::ActivePageName() != "Settings") {
+        refusal_ = "the hangar's settings button opens no settings page";
+        co_return;
+    }
+    const auto tap = [](const engine::Ref<engine::ui::ToggleButtonGroup>& group, size_t index) {
+        const engine::ui::ToggleButtonGroup* tabs = group.get();
+        if (tabs && index < tabs->toggleButtons().size())
+            if (engine::ui::ToggleButton* tab = tabs->toggleButtons()[index].get())
+                tab->SetIsOn(true);
+    };
+    tap(settingsPage->tabs, static_cast<size_t>(Settings::Tab::Configuration));
+    co_yield nullptr;
+    engine::Transform* open =
+        TransformExtensions::FindInHierarchy(*settingsPage->transform(), "btnOpenAdvancedInputSettings");
+    if (engine::ui::Button* button = open ? open->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        button->Click();
+    co_yield opened(AdvancedSettingsUserInput::PAGE_NAME);
+    AdvancedSettingsUserInput* page = engine::FindObjectOfType<AdvancedSettingsUserInput>();
+    UserRemapKeyboard* panel = page ? page->panelKeyRemap.get() : nullptr;
+    if (!panel || GUIPager::ActivePageName() != AdvancedSettingsUserInput::PAGE_NAME) {
+        refusal_ = "the settings page opens no control settings page";
+        co_return;
+    }
+    tap(page->tabs, static_cast<size_t>(AdvancedSettingsUserInput::Tab::KeyRemap));
+    co_yield nullptr;
+    // The rows are named after their actions.
+    engine::Transform* found = TransformExtensions::FindInHierarchy(*panel->transform(), action);
+    KeyRemapItem* row = found ? found->gameObject()->GetComponent<KeyRemapItem>() : nullptr;
+    const char* saveButton = "btnSave";
+    if (!row) {
+        refusal_ = "the key list names no action " + action;
+        saveButton = "btnCancel";
+    } else {
+        const engine::ui::Label* label = row->lblGeneralText.get();
+        const std::string shown = label ? label->text() : std::string();
+        const std::string wanted = engine::EnumName(key);
+        if (shown == wanted) {
+            Road.Log("The key list gives " + action + " the key " + wanted + " already.");
+        } else {
+            Road.Log("The key list gives " + action + " the key " + shown + "; the player gives it the key " +
+                     wanted + " and saves.");
+            co_yield PressKeyOnRow(*row, key);
+        }
+    }
+    engine::Transform* close = TransformExtensions::FindInHierarchy(*panel->transform(), saveButton);
+    if (engine::ui::Button* button =
+            close ? close->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        button->Click();
+    co_yield nullptr;
+}
+
+// The row waits for a key from its tap on, and takes the key in the frame the press reaches; the player
+// looks at the waiting row for a frame first, as a person would.
+engine::Routine HeadlessPlayer::PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key) {
+    const engine::Ref<KeyRemapItem> tapped(&row);
+    engine::Transform* found = TransformExtensions::FindInHierarchy(*row.transform(), "btnGeneral");
+    engine::ui::Button* button = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button || !button->Click() || !row.IsRemapInProcess()) {
+        refusal_ = "the key list's row of " + row.data().Name + " does not wait for a key";
+        co_return;
+    }
+    co_yield nullptr;
+    engine::Keyboard::Press(key);
+    for (int frame = 0; frame < PAGE_FRAMES && tapped && tapped->IsRemapInProcess(); ++frame)
+        co_yield nullptr;
+    engine::Keyboard::Release(key);
+    const engine::ui::Label* label = tapped ? tapped->lblGeneralText.get() : nullptr;
+    if (!label || label->text() != engine::EnumName(key))
+        refusal_ = "the key list's row does not show the key " + engine::EnumName(key);
+}
+
+engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {
+    if (!button)
+        co_return;
+    button->Click();
+    asked = HangarController::isWaitingForSaving;
+    // The transfer ends within its own time-out; this bound only keeps a lost answer from holding the road.
+    float waited = 0;
+    while (HangarController::isWaitingForSaving && waited < ANSWER_PATIENCE_SECONDS) {
+        co_yield nullptr;
+        waited += engine::Time::deltaTime();
+    }
+    co_yield nullptr;
+}
+
+engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
+    whereabouts_ = "in the module shop";
+    refusal_.clear();
+    const std::string name = engine::EnumName(type);
+    HangarController* hangar = HangarController::Instance();
+    engine::Ref<engine::ui::Button> armoryButton = hangar ? hangar->btnArmory.get() : nullptr;
+    // The armory button is in the main menu: from another page the player goes back first.
+    if (armoryButton && !armoryButton->gameObject()->activeInHierarchy()) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+    }
+    if (armoryButton)
+        armoryButton->Click();
+    co_yield nullptr;
+    engine::Ref<HangarModuleWindow> window = HangarModuleWindow::Instance();
+    const ModuleShop* shop = ModuleShop::Instance();
+    if (!shop || !shop->IsInShop() || !window) {
+        refusal_ = "the hangar shows no module shop";
+        co_return;
+    }
+    engine::Ref<ModuleShopItemCell> cell = ModuleCell(type);
+    if (!cell) {
+        refusal_ = "the module shop offers no module " + name;
+        co_return;
+    }
+    // The shop sells nothing while another module is on its way: that one arrives first.
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (installed && installed->IsWaitingForAnyModule() && installed->awaitedModule != type) {
+        const ModuleType awaited = installed->awaitedModule;
+        const std::string awaitedName = engine::EnumName(awaited);
+        Road.Log(core::Format("{0} is on its way, ready in {1}; {2} waits for it", awaitedName,
+                              installed->GetRemainingTimeString(), name));
+        const std::string waiting = awaitedName + " is still on its way";
+        engine::Ref<ModuleShopItemCell> awaitedCell = ModuleCell(awaited);
+        if (!awaitedCell) {
+            refusal_ = waiting;
+            co_return;
+        }
+        awaitedCell->Toggle()->SetIsOn(true);
+        co_yield nullptr;
+        if (!window || !awaitedCell) {
+            refusal_ = waiting;
+            co_return;
+        }
+        co_yield HastenDelivery(window, awaitedCell, awaited);
+        installed = ProfileInfo::InstalledVehicleUpgrades();
+        if (!window || !cell || !installed || installed->IsWaitingForAnyModule()) {
+            if (refusal_.empty())
+                refusal_ = waiting;
+            co_return;
+        }
+    }
+    cell->Toggle()->SetIsOn(true);
+    co_yield nullptr;
+    if (!window || !cell)
+        co_return;
+    LogBars("The bars show the next level of " + name);
+    if (Shown(window->btnInstalled)) {
+        refusal_ = core::Format("{0} is at its maximum level {1}", name, LevelShown(*cell));
+        co_return;
+    }
+    if (Shown(window->buyingBox)) {
+        const std::string offered = OfferedLevel(*window);
+        Road.Log(core::Format("The player buys level {0} of {1} for {2}; balance {3}", offered, name,
+                              PriceShown(window->btnBuyPriceRenderer), BalanceText()));
+        installed = ProfileInfo::InstalledVehicleUpgrades();
+        const int32_t before = installed ? installed->GetModuleLevel(type) : 0;
+        bool asked = false;
+        co_yield PressAndAwait(ButtonOn(window->btnBuy), asked);
+        if (!window || !cell)
+            co_return;
+        installed = ProfileInfo::InstalledVehicleUpgrades();
+        const bool bought =
+            installed && (installed->awaitedModule == type || installed->GetModuleLevel(type) > before);
+        if (!asked)
+            refusal_ = "the player cannot pay";
+        else if (!bought)
+            refusal_ = "the purchase is refused: " + ShownMessage();
+        else if (Shown(window->deliverBox))
+            Road.Log(core::Format("Level {0} of {1} is on its way, ready in {2}; balance {3}", offered, name,
+                                  TextShown(window->btnDeliveryTimeRemaining), BalanceText()));
+        else
+            Road.Log(
+                core::Format("{0} is at level {1}; balance {2}", name, LevelShown(*cell), BalanceText()));
+    } else if (Shown(window->deliverBox)) {
+        Road.Log(core::Format("Level {0} of {1} is on its way, ready in {2}", OfferedLevel(*window), name,
+                              TextShown(window->btnDeliveryTimeRemaining)));
+    }
+    if (Shown(window->deliverBox))
+        co_yield HastenDelivery(window, cell, type);
+    co_yield LookAtPodium();
+}
+
+// A person reads the step's message before doing what it asks.
+engine::Routine HeadlessPlayer::LookAtStep() {
+    for (int frame = 0; frame < STEP_LOOK_FRAMES; ++frame)
+        co_yield nullptr;
+}
+
+engine::Routine HeadlessPlayer::FollowHangarTutorial() {
+    const auto tutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
+    // A step comes with a run of the tutorials' chooser, which loads its template first.
+    if (tutorial == Tutorials::goToBattle) {
+        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToBattleTutorial>(); ++frame)
+            co_yield nullptr;
+        if (StepPoints<GoToBattleTutorial>())
+            Road.Log("The tutorial points at the battle button.");
+        co_yield LookAtStep();
+        co_return;
+    }
+    if (tutorial != Tutorials::vehicleUpgrade)
+        co_return;
+    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorial>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    if (!ShownStep<GoToModuleShopTutorial>())
+        co_return;
+    Road.Log("The tutorial points at the Armory; the player follows it.");
+    co_yield UpgradeModule(ModuleType::Cannon);
+    whereabouts_ = "in the module shop";
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoBackTutorial>())
+        Road.Log("The tutorial points at the Back button; the player goes back.");
+    else
+        Road.Log("The tutorial points at no way back: no upgrade has arrived; the player goes back.");
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
+        back && back->gameObject()->activeInHierarchy())
+        back->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
+        Road.Log("The tutorial points at the battle button.");
+}
+
+engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
+                                               engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
+    const std::string name = engine::EnumName(type);
+    // The window's hasten button pays for the module it shows, whichever the player meant.
+    const ModuleShop* shop = ModuleShop::Instance();
+    if (!shop || shop->ModuleInViewType() != type || !Shown(window->deliverBox)) {
+        refusal_ = "the module window shows no delivery of " + name;
+        co_return;
+    }
+    if (!PlayerScript::Current().answerYes) {
+        Road.Log("The player lets the delivery of " + name + " run");
+        co_return;
+    }
+    Road.Log(core::Format("The player hastens the delivery of {0} for {1}; balance {2}", name,
+                          PriceShown(window->btnDeliverPriceRenderer), BalanceText()));
+    bool asked = false;
+    co_yield PressAndAwait(ButtonOn(window->btnDeliver), asked);
+    if (!cell)
+        co_return;
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (!asked)
+        refusal_ = "the player cannot pay for the hastening";
+    else if (installed && installed->awaitedModule != type)
+        Road.Log(core::Format("{0} has arrived at level {1}; balance {2}", name, LevelShown(*cell),
+                              BalanceText()));
+    else
+        refusal_ = "the hastening is refused: " + ShownMessage();
+}
+
+// The ship on the podium, once its model has come from its bundle (or a few frames have passed).
+engine::Routine HeadlessPlayer::LookAtPodium() {
+    const auto shown = []() -> const HangarVehicle* {
+        const VehicleStorage* storage = VehicleStorage::Instance();
+        if (!storage)
+            return nullptr;
+        for (int i = 0; i < storage->transform()->childCount(); ++i) {
+            const engine::GameObject* place = storage->transform()->GetChild(i)->gameObject();
+            const auto* vehicle = place->GetComponent<HangarVehicle>();
+            if (vehicle && place->activeSelf() && place->transform()->childCount() > 0)
+                return vehicle;
+        }
+        return nullptr;
+    };
+    for (int frame = 0; frame < PODIUM_FRAMES && !shown(); ++frame)
+        co_yield nullptr;
+    if (const HangarVehicle* vehicle = shown()) {
+        engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
+        Road.Log(core::Format("The podium shows ship {0} ({1}) with {2}, {3}.", vehicle->Id, model->name(),
+                              PartsShown(*model), CrewShown()));
+    } else {
+        Road.Log("The podium shows no ship.");
+    }
+}
+
+// A page switch may take a frame of its own: the page counts as open once what it shows is switched on.
+engine::Routine HeadlessPlayer::AtFirstPage() {
+    const auto mainMenuOpen = [] {
+        const HangarController* hangar = HangarController::Instance();
+        const engine::ui::Button* battle = hangar ? hangar->btnToBattle.get() : nullptr;
+        return GUIPager::ActivePageName() == "MainMenu" && battle &&
+               battle->gameObject()->activeInHierarchy();
+    };
+    const auto nicknameAsked = [] {
+        const EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
+        return GUIPager::ActivePageName() == EnterNickName::PAGE_NAME && page && page->IsActive();
+    };
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
+    const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
+    co_yield engine::WaitUntil(
+        [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
+    if (nicknameAsked()) {
+        whereabouts_ = "on the nickname page";
+        const std::string& asked = PlayerScript::Current().name;
+        const std::string name =
+            asked.empty() ? core::Format("Captain{0}", ProfileInfo::profileId.live()) : asked;
+        const std::string shown = engine::Debug::Escape(name);
+        Road.Log("The hangar asks the player for a nickname; the player enters the name '" + shown + "'.");
+        EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
+        if (engine::ui::TextInput* input = page->thisUiItem.get())
+            input->SetText(name);
+        if (engine::ui::Button* submit = page->btnSubmit.get())
+            submit->Click();
+        const auto taken = [&] { return ProfileInfo::nickEntered && ProfileInfo::PlayerName() == name; };
+        // A refusal keeps the page open and says why in a message box, which may be answered already.
+        const auto refused = [] {
+            const std::string message = ShownMessage();
+            return message == Localizer::GetText("lblBadNickName") ||
+                   message == Localizer::GetText("lblNotEnoughGoldForNick");
+        };
+        const double answered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_PATIENCE_SECONDS;
+        co_yield engine::WaitUntil([&] {
+            return (taken() && mainMenuOpen()) || refused() ||
+                   engine::Time::realtimeSinceStartupAsDouble() >= answered;
+        });
+        if (!taken()) {
+            Fail("The server does not take the name '" + shown + "': " + ShownMessage());
+            co_return;
+        }
+        Road.Log("The server takes the name '" + shown + "'.");
+    }
+    if (mainMenuOpen())
+        LogMainMenu();
+    else
+        engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
+                                  GUIPager::ActivePageName() + "'");
+    co_yield FollowHangarTutorial();
+}
+
+engine::Routine HeadlessPlayer::ReadAfterBattle() {
+    const auto shown = [] { return GUIPager::ActivePageName() == AFTER_BATTLE_PAGE; };
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
+    co_yield engine::WaitUntil([&] {
+        return shown() || GUIPager::ActivePageName() == "MainMenu" ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    AfterBattleStatistic* page = AfterBattleStatistic::Instance();
+    if (!shown() || page == nullptr)
+        co_return;
+    whereabouts_ = "on the after-battle screen";
+    const auto active = [](const engine::Component* part) {
+        return part != nullptr && part->gameObject()->activeInHierarchy();
+    };
+    std::string line =
+        "The after-battle screen shows '" +
+        (active(page->lblBattleResult.get()) ? LabelText(page->lblBattleResult) : std::string()) + "'";
+    if (active(page->lblWinnerReward.get()))
+        line += ", award " + LabelText(page->lblWinnerReward);
+    const AfterBattleStatisticFrame* frame = page->battleStatisticFrame.get();
+    if (active(frame)) {
+        std::string rows;
+        for (const auto* row :
+             {&frame->AccuracyRow, &frame->DeathsRow, &frame->FragsRow, &frame->HitsAmountRow,
+              &frame->MileageRow, &frame->ShotsAmountRow, &frame->DamageRow})
+            if (const BattleStatisticsFrameRow* shownRow = row->get(); active(shownRow))
+                rows += (rows.empty() ? "" : ", ") + LabelText(shownRow->statFieldName) + " " +
+                        LabelText(shownRow->statValue);
+        line += "; " + rows;
+    }
+    for (const AfterBattleIncomeFrame* income : {page->commonIncomeFrame.get(), page->vipIncomeFrame.get()}) {
+        if (!active(income))
+            continue;
+        std::string rows;
+        for (const auto& [type, row] : income->incomeFrameRows)
+            if (const IncomeFrameRow* shownRow = row.get(); active(shownRow))
+                rows += (rows.empty() ? "" : ", ") + LabelText(shownRow->incomeValue) + " " +
+                        (shownRow->sprite ? shownRow->sprite->spriteName() : std::string());
+        const bool dimmed = income->dimmerBackground && income->dimmerBackground->activeInHierarchy();
+        line += std::string(income == page->vipIncomeFrame.get() ? "; as a VIP " : "; earned ") + rows +
+                (dimmed ? " (not this battle's)" : "");
+    }
+    Road.Log(line + ".");
+    co_yield nullptr;
+    engine::Transform* ok = TransformExtensions::FindInHierarchy(*page->transform(), "btnOk");
+    if (engine::ui::Button* button = ok ? ok->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        button->Click();
+}
+
+// The main menu as the player reads it: the player's line at the top, then the buttons with their stickers.
+void HeadlessPlayer::LogMainMenu() const {
+    const HangarController* hangar = HangarController::Instance();
+    if (!hangar)
+        return;
+    const MoneyUpdater* money = engine::FindObjectOfType<MoneyUpdater>();
+    std::string line = "The main menu shows " + LabelText(hangar->lblUserName) + ", level " +
+                       LabelText(hangar->lblUserLevel) + ", experience " +
+                       LabelText(hangar->experienceLabel) + ", " +
+                       (money ? LabelText(money->silverLable) : std::string()) + " silver, " +
+                       (money ? LabelText(money->goldLable) : std::string()) + " gold, the ship '" +
+                       LabelText(hangar->lblVehicleName) + "'; buttons:";
+    const std::pair<const engine::Ref<engine::ui::Button>*, const engine::Ref<SaleSticker>*> buttons[] = {
+        {&hangar->btnVehicleShop, &hangar->btnVehicleShopSaleSticker},
+        {&hangar->btnArmory, nullptr},
+        {&hangar->btnSettings, nullptr},
+        {&hangar->btnToBattle, nullptr}};
+    const char* separator = " ";
+    for (const auto& [button, sticker] : buttons) {
+        if (!*button)
+            continue;
+        line += separator + ButtonText(button->get());
+        separator = ", ";
+        const SaleSticker* shown = sticker ? sticker->get() : nullptr;
+        if (shown && shown->sprSaleSticker && shown->sprSaleSticker->activeSelf())
+            line += " (sale " + LabelText(shown->lblSaleText) + ")";
+    }
+    Road.Log(line + ".");
+}
+
+// Presses the battle button, takes the named card (else the one the page selects) with two taps, and
+// reads where the road goes: into the battle's load, or the reason the map refused the player.
+engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
+    whereabouts_ = "on the way into battle";
+    HangarController* hangar = HangarController::Instance();
+    engine::ui::Button* battleButton = hangar ? hangar->btnToBattle.get() : nullptr;
+    if (!battleButton) {
+        Fail("The hangar shows no battle button");
+        co_return;
+    }
+    // The battle button is in the main menu: from a shop's page the player goes back first.
+    for (int back = 0; back < 3 && hangar && !battleButton->gameObject()->activeInHierarchy(); ++back) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+        hangar = HangarController::Instance();
+    }
+    if (!hangar) {
+        Fail("The hangar went away on the way to the battle button");
+        co_return;
+    }
+    if (ProfileInfo::Level() < 2)
+        Road.Log("At level 1 the battle button takes the player straight into battle");
+    battleButton->Click();
+    co_yield nullptr;
+    // The cards count the players of their maps once the page's connection has its room list.
+    for (const double until = engine::Time::realtimeSinceStartupAsDouble() + ROOM_LIST_LIMIT;
+         GUIPager::ActivePageName() == MAP_SELECTION_PAGE && !RoomInfoManager::IsReceivedRoomListUpdate() &&
+         engine::Time::realtimeSinceStartupAsDouble() < until;)
+        co_yield nullptr;
+    std::string shownMap;
+    engine::Ref<MapSelectorBase> chosen;
+    const bool selection = GUIPager::ActivePageName() == MAP_SELECTION_PAGE;
+    if (selection)
+        chosen = ChooseMapCard(mapName);
+    if (!mapName.empty() && !chosen) {
+        Fail("--map " + mapName + " was not done: " +
+             (selection ? "the map selection offers no map '" + mapName + "'"
+              : Loading::SceneToLoad().empty()
+                  ? "the battle button opens no map selection"
+                  : "the battle button takes the player straight into battle on '" + Loading::SceneToLoad() +
+                        "'"));
+        co_return;
+    }
+    if (chosen && chosen->UiItem()) {
+        shownMap = chosen->gameObject()->name();
+        const MapSelection* page = engine::FindObjectOfType<MapSelection>();
+        if (page && page->PreviousSelectedMap() != chosen.get())
+            chosen->UiItem()->Click();
+        co_yield nullptr;
+        if (chosen && chosen->UiItem())
+            chosen->UiItem()->Click();
+        co_yield nullptr;
+    }
+    const std::string battle = Loading::SceneToLoad();
+    const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
+    if (battleMap && GameData::allMapsDic->contains(*battleMap)) {
+        Road.Log("The player goes into battle on '" + battle + "'.");
+        co_yield InBattle();
+        co_return;
+    }
+    if (!chosen) {
+        Fail("The battle button takes the player nowhere");
+        co_return;
+    }
+    if (!mapName.empty()) {
+        Fail("--map " + mapName + " was not done: the map takes the player nowhere: " + MapRefusal(*chosen));
+        co_return;
+    }
+    // The map's own refusal (its level, the fuel) of the card the selection offers is the game's answer to
+    // the player, not a failure of the road.
+    Road.Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
+    LogSummary();
+    End("in the hangar");
+}
+
+ScriptedControls& HeadlessPlayer::Controls() {
+    return engine::Live<PlayerControls>().hands;
+}
+
+// Waits for the own ship in the battle, stays the seconds asked for and leaves through the battle's exit,
+// which waits for the server to take the battle's end before the hangar loads.
+engine::Routine HeadlessPlayer::InBattle() {
+    whereabouts_ = "loading the battle";
+    inBattle_ = true;
+    // The training battle is played through its lessons to its own end, however long they take.
+    training_ = ProfileInfo::IsBattleTutorial();
+    if (!counts_)
+        counts_ = gameObject()->AddComponent<BattleCounts>();
+    counts_->BattleBegins();
+    const auto deadline = [](double seconds) {
+        return [end = engine::Time::realtimeSinceStartupAsDouble() + seconds] {
+            return engine::Time::realtimeSinceStartupAsDouble() >= end;
+        };
+    };
+    const auto inHangar = [] {
+        const HangarController* hangar = HangarController::Instance();
+        return hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName();
+    };
+    const auto spawnOver = deadline(BATTLE_SPAWN_LIMIT);
+    co_yield engine::WaitUntil([&] { return BattleController::MyVehicle() || inHangar() || spawnOver(); });
+    const VehicleController* ship = BattleController::MyVehicle();
+    if (!ship) {
+        Fail((inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
+                         : "The player's ship did not appear in the battle in time") +
+             BattleServerFailure());
+        co_return;
+    }
+    whereabouts_ = "in battle";
+    const std::string map = ActiveSceneName();
+    Road.Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map + "'.");
+    engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
+    const auto battleOver = deadline(PlayerScript::Current().battleSeconds);
+    const bool cutShort = !training_ || PlayerScript::Current().battleSecondsAsked;
+    const auto stayOver = [&] { return cutShort && battleOver(); };
+    // The lesson and the sinkings seen last, and since when.
+    std::pair<int, int32_t> progress{-1, 0};
+    double progressAt = engine::Time::realtimeSinceStartupAsDouble();
+    const auto lessonStuck = [&] {
+        const BattleTutorial* tutorial = BattleTutorial::Instance();
+        if (!training_ || !tutorial)
+            return false;
+        const std::pair<int, int32_t> now{static_cast<int>(tutorial->CurrentBattleLesson()), tutorial->BotKills()};
+        if (now != progress) {
+            progress = now;
+            progressAt = engine::Time::realtimeSinceStartupAsDouble();
+        }
+        return engine::Time::realtimeSinceStartupAsDouble() - progressAt >= LESSON_PATIENCE;
+    };
+    co_yield engine::WaitUntil([&] {
+        return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar() || lessonStuck();
+    });
+    bool skipped = false;
+    if (!BattleController::IsBattleFinished() && !inHangar() && lessonStuck()) {
+        const BattleTutorial* tutorial = BattleTutorial::Instance();
+        const SkipLessonButton* skip = tutorial ? tutorial->SkipButton() : nullptr;
+        engine::ui::Button* button = skip ? skip->BtnSkipLesson() : nullptr;
+        engine::Debug::Log(core::Format(
+            "The lesson {0} has not moved on for {1:F0} s; the player {2}.",
+            engine::EnumName(tutorial->CurrentBattleLesson()), LESSON_PATIENCE,
+            button && button->gameObject()->activeInHierarchy() ? "skips the training"
+                                                                 : "leaves the battle"));
+        if (button && button->gameObject()->activeInHierarchy()) {
+            button->Click();
+            const auto skipOver = deadline(END_TABLE_LIMIT);
+            co_yield engine::WaitUntil([&] { return BattleController::IsBattleFinished() || skipOver(); });
+        }
+        skipped = BattleController::IsBattleFinished();
+        if (!skipped)
+            leaveNow_ = true;
+    }
+    if (skipped) {
+        whereabouts_ = "leaving the training battle";
+        co_yield ReadEndTable();
+    } else if (training_ && !leaveNow_ && !stayOver()) {
+        if (!BattleTutorial::IsCompleted() || inHangar()) {
+            Fail("The training battle ended before its lessons were done" + BattleServerFailure());
+            co_return;
+        }
+        Road.Log("The training battle ends with its lessons done; the player goes back to the hangar.");
+        whereabouts_ = "leaving the training battle";
+        co_yield ReadEndTable();
+    } else if (!leaveNow_ && !stayOver()) {
+        // The battle ended first: by its clock the road still goes on to the hangar; anything else sent the
+        // player away.
+        if (!BattleController::BattleAccomplished()) {
+            Fail("The battle sent the player back to the hangar before the player left it" +
+                 BattleServerFailure());
+            co_return;
+        }
+        Road.Log("The battle's time is up; the player goes back to the hangar.");
+        whereabouts_ = "leaving the battle";
+        co_yield ReadEndTable();
+    } else {
+        if (const BattleController* controller = BattleController::Instance())
+            Road.Log(std::isfinite(BattleController::BattleDuration())
+                         ? "The battle's clock shows " + std::to_string(controller->TimeRemaining()) +
+                               " seconds left."
+                         : std::string("The battle has no time limit."));
+        Road.Log("The player leaves the battle for the hangar.");
+        whereabouts_ = "leaving the battle";
+        BattleController::ExitToHangar(true);
+    }
+    engine::Object::Destroy(pilot.get());
+    const auto returnOver = deadline(BATTLE_RETURN_LIMIT);
+    co_yield engine::WaitUntil([&] { return inHangar() || returnOver(); });
+    if (!inHangar()) {
+        Fail("The player did not get back to the hangar in time");
+        co_return;
+    }
+    Road.Log("The player is back in the hangar '" + ActiveSceneName() + "'.");
+    if (BattleCounts* counts = counts_.get()) {
+        const Http::BattleServer* server = Http::Manager::BattleServer();
+        const bool reported = server && server->battleId >= 1 && server->ServerFailure().empty();
+        counts->BattleEnded(map, training_, reported ? &server->result : nullptr);
+    }
+    co_yield ReadAfterBattle();
+    if (leaveNow_) {
+        EndAtTimeLimit();
+        co_return;
+    }
+    // Without the server's verdict the battle counts for nothing: the road was not done.
+    if (const std::string failure = BattleServerFailure(); !failure.empty()) {
+        co_yield AtFirstPage();
+        Fail("The battle's result was not taken" + failure);
+        co_return;
+    }
+    // After the training battle the road goes on in the hangar as for any player.
+    if (std::exchange(trainingFirst_, false)) {
+        inBattle_ = false;
+        shopping_ = false;
+        co_return;
+    }
+    co_yield AtFirstPage();
+    LogSummary();
+    End("back in the hangar");
+}
+
+engine::Routine HeadlessPlayer::ReadEndTable() {
+    const auto tableOver = [end = engine::Time::realtimeSinceStartupAsDouble() + END_TABLE_LIMIT] {
+        return engine::Time::realtimeSinceStartupAsDouble() >= end;
+    };
+    const auto endTable = [] {
+        return StatTable::OnScreen() && StatTable::GetState() == StatTable::TableState::BattleEnd;
+    };
+    co_yield engine::WaitUntil([&] { return endTable() || StatTable::Instance() == nullptr || tableOver(); });
+    StatTable* table = StatTable::Instance();
+    if (!table || !endTable())
+        co_return;
+    std::string rows;
+    const auto readRow = [&rows](const StatTableRow* row) {
+        if (row && row->gameObject()->activeSelf() && row->lblRank && row->lblScore)
+            rows += (rows.empty() ? "" : "; ") + row->lblRank->text() + ". " + row->PlayerName() + " " +
+                    row->lblScore->text();
+    };
+    readRow(table->MainRow());
+    for (const auto* column : {&table->FriendRows(), &table->EnemyRows()})
+        for (const engine::Ref<StatTableRow>& row : *column)
+            readRow(row.get());
+    Road.Log(core::Format("The score table shows the result: the player's place {0} ({1}).",
+                          StatTable::MyVehicleRank(), rows));
+    // A person reads the table before pressing its way back.
+    co_yield nullptr;
+    table = StatTable::Instance();
+    if (!table)
+        co_return;
+    if (table->btnEnd)
+        table->btnEnd->Click();
+    else
+        table->OnEndClick();
+}
+
+// The run's time is up once the player is back from its battle: the hangar steps asked for that the battle
+// came before are not done.
+void HeadlessPlayer::EndAtTimeLimit() {
+    const PlayerScript& script = PlayerScript::Current();
+    std::string undone;
+    if (trainingFirst_) {
+        const auto add = [&undone](const std::string& step) {
+            undone += (undone.empty() ? "" : ", ") + step;
+        };
+        if (script.buyVehicle)
+            add("--buy " + std::to_string(*script.buyVehicle));
+        if (script.upgradeModule)
+            add("--upgrade " + std::string(engine::EnumName(*script.upgradeModule)));
+        if (script.remapKey)
+            add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
+        if (!script.editHudControl.empty())
+            add("--edit-hud " + script.editHudControl);
+        if (!script.map.empty())
+            add("--map " + script.map);
+    }
+    if (!undone.empty()) {
+        Fail("The run's time was up before the steps asked for: " + undone);
+        return;
+    }
+    LogSummary();
+    End("back in the hangar");
+}
+
+bool HeadlessPlayer::LeaveBattleNow() {
+    leaveNow_ = inBattle_;
+    return inBattle_;
+}
+
+bool HeadlessPlayer::StepFailed(const std::string& option) {
+    if (refusal_.empty())
+        return false;
+    Fail(option + " was not done: " + refusal_);
+    refusal_.clear();
+    return true;
+}
+
+void HeadlessPlayer::Fail(const std::string& reason) {
+    inBattle_ = false;
+    engine::Debug::LogError(reason.ends_with('.') ? reason : reason + ".");
+    LogSummary();
+    engine::Application::Quit(1);
+}
+
+void HeadlessPlayer::AnswerEula(EULAInfoPage& page) {
+    answeredPage_ = &page;
+    if (!PlayerScript::Current().acceptEula) {
+        Road.Log("The player declines the licence agreement.");
+        if (engine::ui::Button* decline = page.btnDecline.get())
+            decline->Click();
+        End("declined the licence agreement");
+        return;
+    }
+    Road.Log("The player accepts the licence agreement.");
+    whereabouts_ = "accepting the licence agreement";
+    if (engine::ui::ToggleButton* agree = page.iAgreeCheckBox.get())
+        agree->SetIsOn(true);
+    if (ActivatedUpDownButton* accept = page.btnAccept.get())
+        accept->GetComponent<engine::ui::Button>()->Click();
+}
+
+// The road ends where the person is done: the hangar reached, or the client left by choice.
+void HeadlessPlayer::End(const char* whereabouts) {
+    completed_ = true;
+    inBattle_ = false;
+    whereabouts_ = whereabouts;
+    engine::Application::Quit(0);
+}
+
+void HeadlessPlayer::LogSummary() const {
+    const std::size_t offers = GameData::bankOffers->size() + GameData::vipOffers->size();
+    Road.Log(
+        "Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
+        std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos->size()) +
+        ", modules " + std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
+        std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) + ", level " +
+        std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
+        ", gold " + std::to_string(ProfileInfo::Gold()) + (counts_ ? counts_->Text() : std::string()));
+}
+
+}  // namespace deepreign

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/base/Object.h"
+#include "engine/loop/fwd.h"
+#include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/data/ModuleType.h"
+
+class EULAInfoPage;
+class KeyRemapItem;
+class HangarModuleWindow;
+class ModuleShopItemCell;
+namespace engine::ui {
+class Button;
+}
+
+namespace deepreign {
+
+class BattleCounts;
+
+// The person at the device, headless: goes the main road of the client as far as it is built (the server
+// region, the options, the licence agreement, the loading scene's start-up, the hangar), answers what a
+// person would on the way, logs what a player would see at the road's end and ends the application, with
+// exit code 0 only when the road is done or the person chose to leave it.
+class HeadlessPlayer : public engine::Script {
+public:
+    bool RoadCompleted() const { return completed_; }
+    // Where on the road the player is, as a person would say it ("waiting for the server's options").
+    const char* Whereabouts() const { return whereabouts_; }
+    // The run's time is up: a player in battle, on the way into it or out of it, leaves through the
+    // battle's exit as soon as the own ship is there, and the road ends back in the hangar, with nothing
+    // started after it (no other battle, no purchase). False anywhere else.
+    bool LeaveBattleNow();
+    // The current client's player's hands on the battle controls.
+    static ScriptedControls& Controls();
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Routine AnswerRegionWindow();
+    // The ship bought in the vehicle shop and installed.
+    engine::Routine BuyVehicle(int32_t id);
+    // The next level of the installed ship's module bought in the module shop, its delivery hastened for
+    // gold when the player answers yes; another module on its way arrives first, hastened on the same yes.
+    engine::Routine UpgradeModule(ModuleType type);
+    // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;
+    // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
+    // back once it has arrived.
+    engine::Routine FollowHangarTutorial();
+    engine::Routine LookAtStep();
+    // Pays for the delivery the module window shows, only when it is that module's.
+    engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
+                                   engine::Ref<ModuleShopItemCell> cell, ModuleType type);
+    // Opens the control settings page from the hangar's settings, gives the action the key on its key
+    // list and stores the key map with the list's save button.
+    engine::Routine RemapKey(std::string action, engine::KeyCode key);
+    // Taps the row's general key button and presses the key while the row waits for one.
+    engine::Routine PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key);
+    // Logs the ship the podium shows.
+    engine::Routine LookAtPodium();
+    // Waits for the page the hangar's start opens; answers the nickname page with a name of its own.
+    engine::Routine AtFirstPage();
+    // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
+    engine::Routine ReadAfterBattle();
+    void LogMainMenu() const;
+    // The hangar's steps the player was asked for, in order, then the road's end.
+    engine::Routine HangarRoad();
+    // The battle button, the map card of that name and the way into battle.
+    engine::Routine GoToBattle(std::string mapName);
+    // The battle the entry loads, until the player is back in the hangar.
+    engine::Routine InBattle();
+    // The score table at the battle's end: the player's place logged and the way back pressed.
+    engine::Routine ReadEndTable();
+    // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
+    engine::Routine PressAndAwait(engine::ui::Button* button, bool& asked);
+    void AnswerEula(EULAInfoPage& page);
+    void End(const char* whereabouts);
+    // The road's end once the run's time is up and the player is back from its battle.
+    void EndAtTimeLimit();
+    // The road cannot go on: the reason logged as an error, the summary, and a failing exit.
+    void Fail(const std::string& reason);
+    // The step asked for by `option` ("--buy 2") did not happen: the road fails with its refusal.
+    bool StepFailed(const std::string& option);
+    void LogSummary() const;
+
+    bool completed_ = false;
+    bool shopping_ = false;
+    bool inBattle_ = false;
+    bool leaveNow_ = false;
+    // The battle the tutorials took the player into before the hangar.
+    bool trainingFirst_ = false;
+    // The battle now is the training battle: it runs to its own end unless a time was asked for.
+    bool training_ = false;
+    engine::Ref<EULAInfoPage> answeredPage_;
+    engine::Ref<BattleCounts> counts_;
+    const char* whereabouts_ = "starting the client";
+    // Why the step the player is taking did not happen, as the hangar shows it; empty while it goes well.
+    std::string refusal_;
+};
+
+}  // namespace deepreign

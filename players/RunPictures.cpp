@@ -1,0 +1,203 @@
+#include "players/RunPictures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/Asset.h"
+#include "engine/base/Delegate.h"
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/Find.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Widget.h"
+#include "players/MinimapPicture.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/VehicleController.h"
+#include "game/controls/settings/UserRemapKeyboard.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/tools/ScreenShoot.h"
+#include "game/net/loading/ChooseServerButton.h"
+#include "game/net/loading/HalvoSplashScreen.h"
+#include "game/net/loading/ServerChooser.h"
+#include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/Tutorial.h"
+#include "game/ui/GUIPager.h"
+
+namespace deepreign {
+namespace {
+
+// Pictures of earlier runs in the same folder keep their names.
+std::string UtcStamp() {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+// The parts the shown hangar tutorial steps show: they come from their bundle one after another, a few frames
+// after the step's page opens.
+int TutorialPartsShown() {
+    int parts = 0;
+    for (const Tutorial* step : engine::FindObjectsOfType<Tutorial>()) {
+        const TutorialHolder* holder = step->Holder();
+        const engine::GameObject* wrapper = holder ? holder->Wrapper() : nullptr;
+        if (!wrapper || !wrapper->activeInHierarchy())
+            continue;
+        for (const auto& anchor : holder->Anchors())
+            if (anchor && anchor->gameObject()->activeInHierarchy())
+                parts += static_cast<int>(anchor->GetComponentsInChildren<engine::Transform>().size()) - 1;
+    }
+    return parts;
+}
+
+// A panel of the interface on its way in or out (the tutor's slides from above the screen).
+bool PanelMoving() {
+    for (const engine::Animation* animation : engine::FindObjectsOfType<engine::Animation>())
+        if (animation->isPlaying() && !animation->clip.loop && animation->GetComponent<engine::ui::Widget>())
+            return true;
+    return false;
+}
+
+std::optional<float> FieldOfView() {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera ? std::optional<float>(camera->fieldOfView()) : std::nullopt;
+}
+
+}  // namespace
+
+void RunPictures::Awake() {
+    runStamp_ = UtcStamp();
+    Dispatcher::Subscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
+    Dispatcher::Subscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
+    Dispatcher::Subscribe<EventId::OnStatTableChangeVisibility, &RunPictures::OnStatTableChangeVisibility>(
+        this);
+}
+
+void RunPictures::Update() {
+    // The page that loaded behind the splash comes into view as the splash goes.
+    const bool splash = HalvoSplashScreen::Instance() && HalvoSplashScreen::IsShowed();
+    if (splashShown_ && !splash && !GUIPager::ActivePageName().empty())
+        StartCoroutine(TakeWhenSettled());
+    OnShown(splashShown_, splash);
+    OnShown(eulaShown_, engine::FindObjectOfType<EULAInfoPage>() != nullptr);
+    // The region window opens without a page change, and shows its pings once the first are in.
+    const auto* chooser = engine::FindObjectOfType<Halvo::Loading::ServerChooser>();
+    const bool asking = chooser && chooser->IsAsking();
+    OnShown(regionWindowShown_, asking);
+    OnShown(regionPingsShown_, asking && std::ranges::any_of(chooser->Entries(), [](const auto* entry) {
+                                   return entry->IsRecommended();
+                               }));
+    // The key list is a tab of its page, and a row waits for a key without a page change either.
+    const auto* keys = engine::FindObjectOfType<UserRemapKeyboard>();
+    const bool listed = keys && keys->isActiveAndEnabled();
+    OnShown(keyListShown_, listed);
+    OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
+    // One picture once a step's parts have stopped coming for a few frames.
+    const int parts = TutorialPartsShown();
+    if (parts > tutorialParts_)
+        tutorialPartsSettling_ = TUTORIAL_PARTS_SETTLE_FRAMES;
+    else if (parts < tutorialParts_)
+        tutorialPartsSettling_ = 0;
+    else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
+        StartCoroutine(TakeWhenSettled());
+    tutorialParts_ = parts;
+    if (nextMinimapAt_ && BattleController::Instance() == nullptr)
+        nextMinimapAt_.reset();
+    if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {
+        nextMinimapAt_ = *nextMinimapAt_ + BATTLE_PICTURE_SECONDS;
+        TakeMinimap();
+    }
+    if (!nextBattlePictureAt_)
+        return;
+    const VehicleController* ship = BattleController::MyVehicle();
+    if (ship == nullptr || !ship->IsAvailable()) {
+        nextBattlePictureAt_.reset();
+        return;
+    }
+    if (engine::Time::time() >= *nextBattlePictureAt_) {
+        nextBattlePictureAt_ = *nextBattlePictureAt_ + BATTLE_PICTURE_SECONDS;
+        StartCoroutine(TakeWhenSettled());
+    }
+}
+
+void RunPictures::OnShown(bool& was, bool shown) {
+    if (shown && !was)
+        Take();
+    was = shown;
+}
+
+void RunPictures::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::PageChanged>(engine::MakeDelegate(this, &RunPictures::OnPageChanged));
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &RunPictures::OnMainTankAppeared>(this);
+    Dispatcher::Unsubscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
+    Dispatcher::Unsubscribe<EventId::OnStatTableChangeVisibility, &RunPictures::OnStatTableChangeVisibility>(
+        this);
+}
+
+void RunPictures::OnStatTableChangeVisibility(EventInfo_B& info) {
+    if (info.bool1)
+        StartCoroutine(TakeWhenSettled());
+}
+
+void RunPictures::OnApplicationQuit() {
+    Take();
+}
+
+void RunPictures::OnPageChanged(EventInfo_U&) {
+    // After every handler of the change: the hangar tutorials' steps hide or show with the page.
+    StartCoroutine(TakeWhenSettled());
+}
+
+void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
+    battleStartedAt_ = engine::Time::time();
+    nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
+    nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
+    StartCoroutine(TakeWhenSettled());
+}
+
+void RunPictures::OnZoomStateChanged(EventInfo_B&) {
+    // The camera's view narrows or widens over the frames after the change.
+    StartCoroutine(TakeWhenSettled());
+}
+
+void RunPictures::TakeMinimap() {
+    ++minimapPictures_;
+    const int seconds = static_cast<int>(engine::Time::time() - battleStartedAt_);
+    MinimapPicture::Take(core::Format("Minimap_{0}_{1:D3}.png", runStamp_, minimapPictures_),
+                         core::Format("Minimap after {0} s of battle", seconds));
+}
+
+engine::Routine RunPictures::TakeWhenSettled() {
+    std::optional<float> view = FieldOfView();
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + SETTLE_LIMIT_SECONDS;
+    while (true) {
+        co_yield engine::WaitForEndOfFrame{};
+        const std::optional<float> now = FieldOfView();
+        const bool zooming = now && view && !engine::Mathf::Approximately(*now, *view);
+        view = now;
+        if ((!zooming && !PanelMoving()) || engine::Time::realtimeSinceStartupAsDouble() >= until)
+            break;
+    }
+    Take();
+}
+
+void RunPictures::Take() {
+    if (ScreenShoot* tool = ScreenShoot::Instance())
+        tool->GetScreenshot();
+}
+
+}  // namespace deepreign

@@ -117,14 +117,11 @@ std::string Lower(std::string_view text) {
 
 struct GameData::State {
     std::vector<GameMode> gameModes;
-    bool isNewYear = false;
     std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
     std::map<int, VehicleInfo> vehicleInfos;
     std::optional<std::map<int, CrewInfo>> crewInfos;
     bool isPriceMultiplierEnabled = false;
     std::optional<std::vector<PriceMultiplier>> priceMultipliers;
-    int battleCountWithBuff = 5;
-    std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
     BonusForPurchaseOptions bonusForPurchaseOptions;
     std::string inputManagerName;
     GameData* instance = nullptr;
@@ -151,16 +148,12 @@ const bool stateRegistered = engine::RegisterClientState<GameData::State>();
 }  // namespace
 
 decltype(GameData::gameModes) GameData::gameModes{&GameData::State::gameModes};
-decltype(GameData::isNewYear) GameData::isNewYear{&GameData::State::isNewYear};
 decltype(GameData::consumableInfos) GameData::consumableInfos{&GameData::State::consumableInfos};
 decltype(GameData::vehicleInfos) GameData::vehicleInfos{&GameData::State::vehicleInfos};
 decltype(GameData::crewInfos) GameData::crewInfos{&GameData::State::crewInfos};
 decltype(GameData::isPriceMultiplierEnabled) GameData::isPriceMultiplierEnabled{
     &GameData::State::isPriceMultiplierEnabled};
 decltype(GameData::priceMultipliers) GameData::priceMultipliers{&GameData::State::priceMultipliers};
-decltype(GameData::battleCountWithBuff) GameData::battleCountWithBuff{&GameData::State::battleCountWithBuff};
-decltype(GameData::socialActivationReward) GameData::socialActivationReward{
-    &GameData::State::socialActivationReward};
 decltype(GameData::bonusForPurchaseOptions) GameData::bonusForPurchaseOptions{
     &GameData::State::bonusForPurchaseOptions};
 decltype(GameData::inputManagerName) GameData::inputManagerName{&GameData::State::inputManagerName};

@@ -4,9 +4,12 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/base/ClientState.h"
@@ -28,6 +31,32 @@ class GameDataOptions {
 public:
     // The current client's share of this class's statics; the static members name its fields.
     struct State;
+
+    // A setting that the document gives under one key, a path from "options". A read takes the read default
+    // when the key is missing or its value does not convert, and where the option names none, the value
+    // before any document; a price that does not read is none.
+    template <class T, class Read = T>
+    class Option : public engine::LiveField<State, T> {
+    public:
+        constexpr Option(T State::*field, std::string_view key, std::optional<Read> readDefault = std::nullopt)
+            : engine::LiveField<State, T>(field), key(key), readDefault(readDefault), field(field) {}
+        using engine::LiveField<State, T>::operator=;
+
+        const std::string_view key;
+        const std::optional<Read> readDefault;
+        T State::*const field;
+    };
+    // A struct rather than the variant itself, so that a list of them brings no field's operators into
+    // its lookups.
+    struct AnyOption {
+        std::variant<const Option<bool>*, const Option<int32_t>*, const Option<int64_t>*, const Option<float>*,
+                     const Option<float, int32_t>*, const Option<std::string, std::string_view>*,
+                     const Option<std::optional<ProfileInfo::Price>>*>
+            option;
+    };
+    // Every option the document gives by key, in the document's order; a section's are read together.
+    static std::span<const AnyOption> Options();
+
     // Battle-bonus spawn chances.
     struct BonusChances {
         int32_t minPlayersForSpawn = 3;
@@ -86,59 +115,62 @@ public:
     static const engine::LiveField<State, float> tankIndicatorUsedConsumableShowingTime;
 
     // "GameData".
-    static const engine::LiveField<State, bool> isFreeSandboxRespawn;
-    static const engine::LiveField<State, int32_t> maxPlayers;
-    static const engine::LiveField<State, int32_t> respawnTime;
-    static const engine::LiveField<State, int32_t> minPlayersForBattleStart;
-    static const engine::LiveField<State, float> maxInactivityTime;
-    static const engine::LiveField<State, float> immortalityTime;
-    static const engine::LiveField<State, float> battleDuration;
-    static const engine::LiveField<State, int32_t> maxPing;
-    static const engine::LiveField<State, int32_t> maxMasterPing;
-    static const engine::LiveField<State, float> pingDetectionPeriod;
-    static const engine::LiveField<State, float> pingDetectionInterval;
+    static const Option<bool> isFreeSandboxRespawn;
+    static const Option<int32_t> maxPlayers;
+    static const Option<int32_t> respawnTime;
+    static const Option<int32_t> minPlayersForBattleStart;
+    static const Option<float> maxInactivityTime;
+    static const Option<float> immortalityTime;
+    static const Option<float> battleDuration;
+    static const Option<int32_t> maxPing;
+    static const Option<int32_t> maxMasterPing;
+    static const Option<float> pingDetectionPeriod;
+    static const Option<float> pingDetectionInterval;
     // The first price of an in-battle bonus purchase.
-    static const engine::LiveField<State, int32_t> bonusStartPrice;
-    static const engine::LiveField<State, float> bonusPriceIncreaseRatio;
-    static const engine::LiveField<State, float> intervalAP;
-    static const engine::LiveField<State, float> intervalCP;
-    static const engine::LiveField<State, float> timeMP;
-    static const engine::LiveField<State, int32_t> deltaAP;
-    static const engine::LiveField<State, int32_t> maxPingToSwitchMaster;
-    static const engine::LiveField<State, bool> isDevToDevEnabled;
+    static const Option<int32_t> bonusStartPrice;
+    static const Option<float> bonusPriceIncreaseRatio;
+    static const Option<float> intervalAP;
+    static const Option<float> intervalCP;
+    static const Option<float> timeMP;
+    static const Option<int32_t> deltaAP;
+    static const Option<int32_t> maxPingToSwitchMaster;
+    static const Option<bool> isDevToDevEnabled;
     // Seconds added by a battle prolongation.
-    static const engine::LiveField<State, float> prolongTimeAddition;
-    static const engine::LiveField<State, float> goldRushMinTime;
-    static const engine::LiveField<State, int32_t> hastenPrice;
-    static const engine::LiveField<State, int32_t> cheatTreshold;
-    static const engine::LiveField<State, int32_t> fuelForInvite;
-    static const engine::LiveField<State, bool> isAwardForRateGameEnabled;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> awardForRateGame;
-    static const engine::LiveField<State, bool> isBonusForSocialActivityEnabled;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> awardForSocialActivity;
-    static const engine::LiveField<State, float> shellHitSyncInterval;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> changeNickPrice;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> fullFuelPrice;
-    static const engine::LiveField<State, bool> countryFlagsIsOn;
-    static const engine::LiveField<State, int32_t> playerSandboxLevel;
-    static const engine::LiveField<State, bool> isReconnectEnabled;
-    static const engine::LiveField<State, float> reconnectTimeout;
-    static const engine::LiveField<State, float> critDamageRatio;
-    static const engine::LiveField<State, float> normDamageRatio;
-    static const engine::LiveField<State, int32_t> levelUpAwardCoefficientSilver;
-    static const engine::LiveField<State, float> levelUpAwardCoefficientGold;
-    static const engine::LiveField<State, bool> isConsumableEnabled;
-    static const engine::LiveField<State, int32_t> meshDamageFadeOut;
-    static const engine::LiveField<State, bool> divideMobilePlayers;
-    static const engine::LiveField<State, float> speedRatio;
-    static const engine::LiveField<State, float> odometerRatio;
-    static const engine::LiveField<State, float> givenDamageRatio;
-    static const engine::LiveField<State, float> takenDamageRatio;
+    static const Option<float> prolongTimeAddition;
+    static const Option<float> goldRushMinTime;
+    static const Option<int32_t> hastenPrice;
+    static const Option<int32_t> cheatTreshold;
+    static const Option<int32_t> fuelForInvite;
+    static const Option<bool> isAwardForRateGameEnabled;
+    static const Option<std::optional<ProfileInfo::Price>> awardForRateGame;
+    static const Option<bool> isBonusForSocialActivityEnabled;
+    static const Option<std::optional<ProfileInfo::Price>> awardForSocialActivity;
+    static const Option<float> shellHitSyncInterval;
+    static const Option<std::optional<ProfileInfo::Price>> socialActivationReward;
+    static const Option<std::optional<ProfileInfo::Price>> changeNickPrice;
+    static const Option<std::optional<ProfileInfo::Price>> fullFuelPrice;
+    static const Option<bool> countryFlagsIsOn;
+    static const Option<int32_t> playerSandboxLevel;
+    static const Option<bool> isReconnectEnabled;
+    static const Option<float> reconnectTimeout;
+    static const Option<float> critDamageRatio;
+    static const Option<float> normDamageRatio;
+    static const Option<int32_t> levelUpAwardCoefficientSilver;
+    static const Option<float> levelUpAwardCoefficientGold;
+    static const Option<bool> isConsumableEnabled;
+    static const Option<int32_t> meshDamageFadeOut;
+    static const Option<bool> divideMobilePlayers;
+    static const Option<float> speedRatio;
+    static const Option<float> odometerRatio;
+    static const Option<float> givenDamageRatio;
+    static const Option<float> takenDamageRatio;
+    // Battles below which a player counts as a newbie.
+    static const Option<int32_t> battleCountWithBuff;
     // Whether help calls are on; the help-call controller takes it.
-    static const engine::LiveField<State, bool> helpCallsEnabled;
+    static const Option<bool> helpCallsEnabled;
 
     // "HangarController".
-    static const engine::LiveField<State, int32_t> hideScoresTillLevel;
+    static const Option<int32_t> hideScoresTillLevel;
     // Seconds per fuel unit; always positive.
     static const engine::LiveField<State, int32_t> refuellingTime;
 
@@ -149,45 +181,46 @@ public:
 
     // "DiscountOfferItems".
     // Unix seconds.
-    static const engine::LiveField<State, int64_t> offersEndTime;
-    static const engine::LiveField<State, std::string> holiday;
+    static const Option<int64_t> offersEndTime;
+    static const Option<std::string, std::string_view> holiday;
     static const engine::LiveField<State, std::optional<core::JsonNode>> vipOffersList;
-    static const engine::LiveField<State, bool> isBlackFriday;
+    static const Option<bool> isBlackFriday;
+    static const Option<bool> isNewYear;
     static const engine::LiveField<State, OrderedMap<std::string, bool>> offerCheckboxes;
 
     // "Kits".
-    static const engine::LiveField<State, int32_t> newbieKitsAfterBattleShowingRate;
+    static const Option<int32_t> newbieKitsAfterBattleShowingRate;
 
     // "BotSettings".
-    static const engine::LiveField<State, bool> isBotsEnabled;
-    static const engine::LiveField<State, float> botLifetime;
-    static const engine::LiveField<State, int32_t> minBotCount;
-    static const engine::LiveField<State, int32_t> maxBotCount;
-    static const engine::LiveField<State, int32_t> minBotEngageDelay;
-    static const engine::LiveField<State, int32_t> maxBotEngageDelay;
-    static const engine::LiveField<State, int32_t> targetHumanChance;
+    static const Option<bool> isBotsEnabled;
+    static const Option<float, int32_t> botLifetime;
+    static const Option<int32_t> minBotCount;
+    static const Option<int32_t> maxBotCount;
+    static const Option<int32_t> minBotEngageDelay;
+    static const Option<int32_t> maxBotEngageDelay;
+    static const Option<int32_t> targetHumanChance;
 
     // "DailyBattleBonus", "LevelUpAwards" and "WheelOfFortune"; absent until read.
     static const engine::LiveField<State, std::optional<std::vector<DailyBonusInfo>>> dailyBonusInfos;
     static const engine::LiveField<State, std::optional<std::vector<LevelUpBonus>>> levelUpBonusInfos;
     static const engine::LiveField<State, std::optional<std::vector<RoulettItemInfo>>> roulettItems;
-    static const engine::LiveField<State, int32_t> roulettAttemptsCount;
+    static const Option<int32_t> roulettAttemptsCount;
 
     // "TournamentAwards", for the leaderboards.
     static const engine::LiveField<State, std::optional<JsonPrefs>> tournamentAwardsJSONPrefs;
-    static const engine::LiveField<State, int64_t> weeklyTournamentEndTime;
+    static const Option<int64_t> weeklyTournamentEndTime;
 
     // "Chat".
-    static const engine::LiveField<State, int32_t> chatMinAccessLevel;
-    static const engine::LiveField<State, int32_t> chatMinComplainLevel;
-    static const engine::LiveField<State, bool> chatIsComplaintsEnabled;
-    static const engine::LiveField<State, int32_t> chatModeratorAvailableBanTime;
+    static const Option<int32_t> chatMinAccessLevel;
+    static const Option<int32_t> chatMinComplainLevel;
+    static const Option<bool> chatIsComplaintsEnabled;
+    static const Option<int32_t> chatModeratorAvailableBanTime;
 
     // "Maps", as the server lists them.
     static const engine::LiveField<State, core::JsonNode> mapsList;
 
     // "AdsServices", "TapjoySettings" and "PushwooshSettings".
-    static const engine::LiveField<State, bool> isTapJoyEnabled;
+    static const Option<bool> isTapJoyEnabled;
     // No advertising service is configured.
     static const engine::LiveField<State, bool> adsFree;
     static const engine::LiveField<State, std::string> tapJoyAndroidSdkKey;
@@ -198,13 +231,13 @@ public:
     static const engine::LiveField<State, std::string> pushwooshApiToken;
 
     // "ClanSettings".
-    static const engine::LiveField<State, int32_t> maxClanMembers;
+    static const Option<int32_t> maxClanMembers;
 
     // "HalvoOffer": the install-another-game offers in the server's order.
     static const engine::LiveField<State, std::vector<Halvo::Offers::GameOffer>> gamesOffers;
 
     // "ClientLocalization": the stamp of the server's text overrides.
-    static const engine::LiveField<State, std::string> localizationStamp;
+    static const Option<std::string, std::string_view> localizationStamp;
 
     // "DonateCatalog" as the server lists it.
     static const engine::LiveField<State, core::JsonNode> donateCatalogStorage;
@@ -212,7 +245,7 @@ public:
     static const engine::LiveField<State, core::JsonNode> questsOptionsDict;
     static const engine::LiveField<State, std::vector<VIPRenewal>> vipRenewals;
     // "Crews".
-    static const engine::LiveField<State, bool> isCrewsEnabled;
+    static const Option<bool> isCrewsEnabled;
 
     // Kept for their later readers, as the server sent them: the broadcast messenger's
     // "BroadcastMessenger", the bot personalities' "BotSettings", the crew and decoration managers' rest of
@@ -280,13 +313,17 @@ protected:
     GameDataOptions() = default;
 
 private:
-    static const engine::LiveField<State, float> battleRoomLifetime;
-    static const engine::LiveField<State, bool> allowBackgroundConnection;
-    static const engine::LiveField<State, bool> isProlongTimeEnabled;
-    static const engine::LiveField<State, bool> isGoldRushEnabled;
-    static const engine::LiveField<State, float> prolongTimeShow;
-    static const engine::LiveField<State, int32_t> prolongationPrice;
-    static const engine::LiveField<State, float> prolongationIncreaseRatio;
+    static const Option<float> battleRoomLifetime;
+    static const Option<bool> allowBackgroundConnection;
+    static const Option<bool> isProlongTimeEnabled;
+    static const Option<bool> isGoldRushEnabled;
+    static const Option<float> prolongTimeShow;
+    static const Option<int32_t> prolongationPrice;
+    static const Option<float> prolongationIncreaseRatio;
     static const engine::LiveField<State, BonusChances> bonusChancesData;
     static const engine::LiveField<State, std::optional<BonusAmounts>> bonusAmountsData;
 };
+
+// An option takes part in comparisons and assignments as the field it stands for.
+template <class T, class Read>
+struct engine::IsLiveField<GameDataOptions::Option<T, Read>> : std::true_type {};

@@ -41,8 +41,8 @@ public:
         void* (*make)();
         void (*destroy)(void*);
     };
-    // Called once per state type, during static initialisation, by RegisterClientState. Every context,
-    // those already made included, gets its instance of the kind.
+    // Called once per state type, on its first use, by RegisterClientState. Every context, those already
+    // made included, gets its instance of the kind.
     static std::size_t Register(Kind kind);
 
     // The current context's states, by kind.
@@ -61,15 +61,8 @@ struct LiveState {
     static inline std::size_t index = ClientStates::kUnregistered;
 };
 
-// The current client's state of a kind. `State` may be incomplete here.
-template <class State>
-State& Live() {
-    assert(LiveState<State>::index != ClientStates::kUnregistered && "client state used before registration");
-    return *static_cast<State*>(ClientStates::LiveStates()[LiveState<State>::index]);
-}
-
-// Makes a kind of state follow the current context; call once from the subsystem's source file:
-// `const bool registered = engine::RegisterClientState<ProfileState>();`
+// Makes a kind of state follow every context. The first use of a kind does it, so a subsystem never
+// calls this itself; a test may, to show a kind that arrives late.
 template <class State>
 bool RegisterClientState() {
     if (LiveState<State>::index == ClientStates::kUnregistered) {
@@ -81,8 +74,18 @@ bool RegisterClientState() {
     return true;
 }
 
+// The current client's state of a kind, registered on first use. `State` may be incomplete where this is
+// named, as long as it is complete where it is instantiated (the end of the source file will do).
+template <class State>
+State& Live() {
+    if (LiveState<State>::index == ClientStates::kUnregistered) [[unlikely]]
+        RegisterClientState<State>();
+    return *static_cast<State*>(ClientStates::LiveStates()[LiveState<State>::index]);
+}
+
 template <class State>
 State& ClientStates::Of() {
+    RegisterClientState<State>();
     return *static_cast<State*>(states_.at(LiveState<State>::index));
 }
 
@@ -90,16 +93,30 @@ template <class T>
 struct IsLiveField : std::false_type {};
 
 // A static member that stands for one field of a client state: each use reads or writes the current
-// client's field. Declared const in the class (it holds only the field's place), so it is not a writable
-// global; `live()` gives the field itself where the member's type is needed (member access, templates).
-template <class State, class T>
+// client's field. It holds only the field's place, so it is a constant and not a writable global; the
+// state struct beside it gives each field's type, name and default once:
+//     struct State {
+//         std::string playerName = "Guest";
+//     };
+//     static constexpr engine::LiveField playerName{&State::playerName};
+// `live()` gives the field itself where the member's type is needed (member access, templates).
+// A field declared against a state defined elsewhere, `static const engine::LiveField<State, T> f;`, cannot
+// make that state: its source file registers the state and defines the field.
+template <class State, class T, bool Registers = false>
 class LiveField {
 public:
     constexpr explicit LiveField(T State::*field) : field_(field) {}
     LiveField(const LiveField&) = delete;
     LiveField& operator=(const LiveField&) = delete;
 
-    T& live() const { return Live<State>().*field_; }
+    T& live() const {
+        if constexpr (Registers) {
+            return Live<State>().*field_;
+        } else {
+            assert(LiveState<State>::index != ClientStates::kUnregistered && "client state used before registration");
+            return static_cast<State*>(ClientStates::LiveStates()[LiveState<State>::index])->*field_;
+        }
+    }
     operator T&() const { return live(); }
     // Casts and tests (`static_cast<Enum>(field)`, `if (optionalField)`) as the value takes them.
     template <class U>
@@ -115,9 +132,9 @@ public:
     }
     // A braced list, which a template cannot take.
     T& operator=(T&& value) const { return live() = std::move(value); }
-    template <class S2, class T2>
+    template <class S2, class T2, bool R2>
         requires std::is_assignable_v<T&, T2&>
-    T& operator=(const LiveField<S2, T2>& other) const {
+    T& operator=(const LiveField<S2, T2, R2>& other) const {
         return live() = other.live();
     }
 
@@ -216,9 +233,9 @@ public:
     friend decltype(auto) operator op(U&& value, const LiveField& field) {                             \
         return std::forward<U>(value) op field.live();                                                 \
     }                                                                                                  \
-    template <class S2, class T2>                                                                      \
+    template <class S2, class T2, bool R2>                                                             \
         requires requires(T& t, T2& u) { t op u; }                                                     \
-    friend decltype(auto) operator op(const LiveField& field, const LiveField<S2, T2>& other) {        \
+    friend decltype(auto) operator op(const LiveField& field, const LiveField<S2, T2, R2>& other) {    \
         return field.live() op other.live();                                                           \
     }
     ENGINE_LIVE_FIELD_BINARY(+)
@@ -243,8 +260,12 @@ private:
     T State::*field_;
 };
 
+template <class State, class T, bool Registers>
+struct IsLiveField<LiveField<State, T, Registers>> : std::true_type {};
+
+// The form with the state beside the field, which registers the state on first use.
 template <class State, class T>
-struct IsLiveField<LiveField<State, T>> : std::true_type {};
+LiveField(T State::*) -> LiveField<State, T, true>;
 
 // Makes a context current for a scope and restores the previous one after.
 class ClientStatesScope {

@@ -12,11 +12,34 @@ struct Counter {
     int value = 3;
     std::map<int, std::string> names;
 };
-const bool counterRegistered = RegisterClientState<Counter>();
+const LiveField liveValue{&Counter::value};
+const LiveField liveNames{&Counter::names};
 
-// A field bound the way subsystems bind their static members.
-const LiveField<Counter, int> liveValue{&Counter::value};
-const LiveField<Counter, std::map<int, std::string>> liveNames{&Counter::names};
+// A subsystem's statics as they are declared: the state beside them, registered by its first use.
+struct Subsystem {
+    struct State {
+        int count = 4;
+        std::string name = "four";
+    };
+    static constexpr LiveField count{&State::count};
+    static constexpr LiveField name{&State::name};
+};
+
+TEST(ClientStatesTest, AKindIsRegisteredByItsFirstUseInEveryContextMadeBefore) {
+    ClientStates first;
+    ClientStates second;
+    second.MakeCurrent();
+    EXPECT_EQ(LiveState<Subsystem::State>::index, ClientStates::kUnregistered) << "nothing has used it yet";
+    EXPECT_EQ(first.Of<Subsystem::State>().count, 4) << "a context that is not current registers it too";
+    Subsystem::count += 1;
+    Subsystem::name = "five";
+    first.MakeCurrent();
+    EXPECT_EQ(Subsystem::count, 4);
+    EXPECT_EQ(Subsystem::name.live(), "four");
+    EXPECT_EQ(second.Of<Subsystem::State>().count, 5);
+    ClientStates third;
+    EXPECT_EQ(third.Of<Subsystem::State>().name, "four") << "a context made after starts from the defaults";
+}
 
 TEST(ClientStatesTest, EachContextKeepsItsOwnStateBehindTheSameStaticMember) {
     ClientStates first;

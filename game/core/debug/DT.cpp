@@ -3,18 +3,6 @@
 #include "engine/base/ClientState.h"
 #include "game/core/debug/DebugPanel.h"
 
-struct DT::State {
-    std::array<bool, 7> debugsEnabled{true, false, false, true, false, false, false};
-    bool useDebugPanelForLogging = false;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<DT::State>();
-}  // namespace
-
-decltype(DT::debugsEnabled) DT::debugsEnabled{&DT::State::debugsEnabled};
-decltype(DT::useDebugPanelForLogging) DT::useDebugPanelForLogging{&DT::State::useDebugPanelForLogging};
-
 bool DT::Writes(int id) {
     if (!debugsEnabled[0])
         return true;

@@ -18,10 +18,13 @@ class Object;
 class DT {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        std::array<bool, 7> debugsEnabled{true, false, false, true, false, false, false};
+        bool useDebugPanelForLogging = false;
+    };
     // Per channel 1 to 6; flag 0 switches the filter on (while it is off every channel writes).
-    static const engine::LiveField<State, std::array<bool, 7>> debugsEnabled;
-    static const engine::LiveField<State, bool> useDebugPanelForLogging;
+    static constexpr engine::LiveField debugsEnabled{&State::debugsEnabled};
+    static constexpr engine::LiveField useDebugPanelForLogging{&State::useDebugPanelForLogging};
 
     // Kept on a DT object for whoever set it; the facade does not read it.
     int DebugId() const { return debugId; }

@@ -37,18 +37,6 @@ LogsManager::~LogsManager() {
     std::erase(live.live(), this);
 }
 
-struct LogsManager::State {
-    std::vector<LogsManager*> live;
-    std::optional<LogLevel> allLevels;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<LogsManager::State>();
-}  // namespace
-
-decltype(LogsManager::live) LogsManager::live{&LogsManager::State::live};
-decltype(LogsManager::allLevels) LogsManager::allLevels{&LogsManager::State::allLevels};
-
 ChannelOptions* LogsManager::GetChannel(std::string_view name) {
     auto found = std::find_if(channels.begin(), channels.end(),
                               [&](const ChannelOptions& channel) { return channel.name == name; });

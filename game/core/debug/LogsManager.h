@@ -38,7 +38,10 @@ struct ChannelOptions {
 class LogsManager {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        std::vector<LogsManager*> live;
+        std::optional<LogLevel> allLevels;
+    };
     explicit LogsManager(std::vector<ChannelOptions> channels);
     ~LogsManager();
     LogsManager(const LogsManager&) = delete;
@@ -55,8 +58,8 @@ public:
 private:
     std::vector<ChannelOptions> channels;
 
-    static const engine::LiveField<State, std::vector<LogsManager*>> live;
-    static const engine::LiveField<State, std::optional<LogLevel>> allLevels;
+    static constexpr engine::LiveField live{&State::live};
+    static constexpr engine::LiveField allLevels{&State::allLevels};
 };
 
 }  // namespace HV::Logger

@@ -32,11 +32,7 @@ private:
     struct InstanceState {
         engine::Ref<T> instance;
     };
-    static engine::Ref<T>& Slot() {
-        static const bool registered = engine::RegisterClientState<InstanceState>();
-        (void)registered;
-        return engine::Live<InstanceState>().instance;
-    }
+    static engine::Ref<T>& Slot() { return engine::Live<InstanceState>().instance; }
 };
 
 template <class T>

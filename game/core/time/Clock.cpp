@@ -5,22 +5,6 @@
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/Hook.h"
 
-struct Clock::State {
-    std::string daysTitle;
-    std::string hoursTitle;
-    std::string minutesTitle;
-    std::string secondsTitle;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<Clock::State>();
-}  // namespace
-
-decltype(Clock::daysTitle) Clock::daysTitle{&Clock::State::daysTitle};
-decltype(Clock::hoursTitle) Clock::hoursTitle{&Clock::State::hoursTitle};
-decltype(Clock::minutesTitle) Clock::minutesTitle{&Clock::State::minutesTitle};
-decltype(Clock::secondsTitle) Clock::secondsTitle{&Clock::State::secondsTitle};
-
 core::Hook<std::string(std::string_view key)> Clock::getText{"Clock::getText"};
 
 namespace {

@@ -12,7 +12,12 @@
 class Clock {
 public:
     // This client's share of the statics below.
-    struct State;
+    struct State {
+        std::string daysTitle;
+        std::string hoursTitle;
+        std::string minutesTitle;
+        std::string secondsTitle;
+    };
     static constexpr std::int64_t MINUTE_SECONDS = 60;
     static constexpr std::int64_t HOUR_SECONDS = 3600;
     static constexpr std::int64_t DAY_SECONDS = 86400;
@@ -20,10 +25,10 @@ public:
     static constexpr std::int64_t YEAR_SECONDS = 31536000;
 
     // The unit texts of the last GetTimerString.
-    static const engine::LiveField<State, std::string> daysTitle;
-    static const engine::LiveField<State, std::string> hoursTitle;
-    static const engine::LiveField<State, std::string> minutesTitle;
-    static const engine::LiveField<State, std::string> secondsTitle;
+    static constexpr engine::LiveField daysTitle{&State::daysTitle};
+    static constexpr engine::LiveField hoursTitle{&State::hoursTitle};
+    static constexpr engine::LiveField minutesTitle{&State::minutesTitle};
+    static constexpr engine::LiveField secondsTitle{&State::secondsTitle};
 
     // Where the localiser connects: the text of a key. Until it is set the unit texts are empty.
     static core::Hook<std::string(std::string_view key)> getText;

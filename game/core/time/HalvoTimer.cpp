@@ -23,20 +23,6 @@
 
 ENGINE_REGISTER_COMPONENT(HalvoTimer, "HalvoTimer");
 
-struct HalvoTimer::State {
-    HalvoTimer* instance = nullptr;
-    std::map<std::int64_t, std::vector<Action>> handlersByTime;
-    std::int64_t lastTime = -1;
-};
-
-namespace {
-const bool stateRegistered = engine::RegisterClientState<HalvoTimer::State>();
-}  // namespace
-
-decltype(HalvoTimer::instance) HalvoTimer::instance{&HalvoTimer::State::instance};
-decltype(HalvoTimer::handlersByTime) HalvoTimer::handlersByTime{&HalvoTimer::State::handlersByTime};
-decltype(HalvoTimer::lastTime) HalvoTimer::lastTime{&HalvoTimer::State::lastTime};
-
 core::Hook<double()> HalvoTimer::correctedCurrentTimeStamp{
     "HalvoTimer::correctedCurrentTimeStamp", [] {
         using namespace std::chrono;
@@ -68,27 +54,20 @@ void HalvoTimer::Fields(engine::FieldVisitor& f) {
 }
 
 void HalvoTimer::Awake() {
-    if (instance && instance != this) {
-        engine::Debug::LogError("HalvoTimer: a second instance destroys itself.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself, "HalvoTimer: a second instance destroys itself."))
         return;
-    }
-    instance = this;
     InvokeRepeating(TickName, &HalvoTimer::Tick, 0.0F, 1.0F);
 }
 
 void HalvoTimer::OnDestroy() {
     if (instance != this)
         return;
-    instance = nullptr;
+    instance.Reset();
     CancelInvoke(TickName);
 }
 
 void HalvoTimer::ResetForTests() {
-    // The live object belongs to its scene and outlives the reset.
-    HalvoTimer* live = instance;
     engine::Live<State>() = State{};
-    instance = live;
 }
 
 void HalvoTimer::Tick() {

@@ -7,6 +7,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/Script.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/fwd.h"
 
 // The one-second tick of the client (TimerTick to local handlers) and the alarms set for absolute
@@ -15,8 +16,11 @@
 class HalvoTimer : public engine::Script {
 public:
     // This client's share of the statics below.
-    struct State;
     using Action = engine::Delegate<void()>;
+    struct State {
+        std::map<std::int64_t, std::vector<Action>> handlersByTime;
+        std::int64_t lastTime = -1;
+    };
 
     // The server's current Unix time in seconds. The game data connects its corrected server clock;
     // until then it is the device's clock.
@@ -47,7 +51,7 @@ private:
     static void RunTime(std::int64_t time);
     static void CleanUp();
 
-    static const engine::LiveField<State, HalvoTimer*> instance;
-    static const engine::LiveField<State, std::map<std::int64_t, std::vector<Action>>> handlersByTime;
-    static const engine::LiveField<State, std::int64_t> lastTime;
+    static constexpr core::InstanceSlot<HalvoTimer> instance{};
+    static constexpr engine::LiveField handlersByTime{&State::handlersByTime};
+    static constexpr engine::LiveField lastTime{&State::lastTime};
 };

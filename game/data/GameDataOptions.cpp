@@ -30,112 +30,21 @@
 using core::JsonNode;
 using Price = ProfileInfo::Price;
 
-struct GameDataOptions::State {
-    engine::Event<const core::JsonNode&> OnOptionsLoad;
-    int32_t minPlayers = 4;
-    float ClanmateScoreBonusRatio = 0.5F;
-    float ClanmateSilverBonusRatio = 0.5F;
-    int32_t accountManagementMinLevel = 4;
-    int32_t battleChatPanelItemsMaxCount = 3;
-    float battleChatPanelItemLiveTime = 10;
-    float battleChatMessageSendInterval = 15;
-    int32_t consumablesInventoryCapacity = 3;
-    int32_t consumablesSuperWeaponInventoryCapacity = 1;
-    float tankIndicatorUsedConsumableShowingTime = 2;
-    bool isFreeSandboxRespawn = false;
-    int32_t maxPlayers = 10;
-    int32_t respawnTime = 10;
-    int32_t minPlayersForBattleStart = 1;
-    float maxInactivityTime = 60;
-    float immortalityTime = 0;
-    float battleDuration = 300;
-    int32_t maxPing = 300;
-    int32_t maxMasterPing = 300;
-    float pingDetectionPeriod = 8;
-    float pingDetectionInterval = 1;
-    int32_t bonusStartPrice = 1;
-    float bonusPriceIncreaseRatio = 2;
-    float intervalAP = 30;
-    float intervalCP = 1;
-    float timeMP = 3;
-    int32_t deltaAP = 30;
-    int32_t maxPingToSwitchMaster = 500;
-    bool isDevToDevEnabled = false;
-    float prolongTimeAddition = 180;
-    float goldRushMinTime = 30;
-    int32_t hastenPrice = 1;
-    int32_t cheatTreshold = 7000;
-    int32_t fuelForInvite = 10;
-    bool isAwardForRateGameEnabled = false;
-    std::optional<ProfileInfo::Price> awardForRateGame = ProfileInfo::Price::Silver(5000);
-    bool isBonusForSocialActivityEnabled = false;
-    std::optional<ProfileInfo::Price> awardForSocialActivity = ProfileInfo::Price::Gold(50);
-    float shellHitSyncInterval = 0.3F;
-    std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
-    std::optional<ProfileInfo::Price> changeNickPrice = ProfileInfo::Price::Gold(10);
-    std::optional<ProfileInfo::Price> fullFuelPrice = ProfileInfo::Price::Gold(3);
-    bool countryFlagsIsOn = true;
-    int32_t playerSandboxLevel = 6;
-    bool isReconnectEnabled = true;
-    float reconnectTimeout = 45;
-    float critDamageRatio = 1.31F;
-    float normDamageRatio = 0.71F;
-    int32_t levelUpAwardCoefficientSilver = 500;
-    float levelUpAwardCoefficientGold = 1;
-    bool isConsumableEnabled = true;
-    int32_t meshDamageFadeOut = 15;
-    bool divideMobilePlayers = false;
-    float speedRatio = 0;
-    float odometerRatio = 0;
-    float givenDamageRatio = 2;
-    float takenDamageRatio = 0.5F;
-    int32_t battleCountWithBuff = 5;
-    bool helpCallsEnabled = false;
-    int32_t hideScoresTillLevel = 15;
-    int32_t refuellingTime = 60;
+struct GameDataOptions::Sections {
     core::JsonNode socialGroups = JsonNode::object();
     core::JsonNode vkImagesAchievements = JsonNode::object();
     core::JsonNode vkImagesLevels = JsonNode::array();
-    int64_t offersEndTime = -1;
-    std::string holiday = "none";
     std::optional<core::JsonNode> vipOffersList;
-    bool isBlackFriday = false;
-    bool isNewYear = false;
     OrderedMap<std::string, bool> offerCheckboxes;
-    int32_t newbieKitsAfterBattleShowingRate = 0;
-    bool isBotsEnabled = true;
-    float botLifetime = 300;
-    int32_t minBotCount = 3;
-    int32_t maxBotCount = 3;
-    int32_t minBotEngageDelay = 5;
-    int32_t maxBotEngageDelay = 5;
-    int32_t targetHumanChance = 70;
     std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
     std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
     std::optional<std::vector<RoulettItemInfo>> roulettItems;
-    int32_t roulettAttemptsCount = 0;
     std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
-    int64_t weeklyTournamentEndTime = 0;
-    int32_t chatMinAccessLevel = 3;
-    int32_t chatMinComplainLevel = 9;
-    bool chatIsComplaintsEnabled = true;
-    int32_t chatModeratorAvailableBanTime = 3600;
     core::JsonNode mapsList = JsonNode::array();
-    bool isTapJoyEnabled = false;
-    bool adsFree = false;
-    std::string tapJoyAndroidSdkKey;
-    std::string tapJoyAndroidGcmSenderId;
-    std::string tapJoyIosSdkKey;
-    std::string pushwooshAppCode;
-    std::string pushwooshFCMSenderId;
-    std::string pushwooshApiToken;
-    int32_t maxClanMembers = 10;
     std::vector<Halvo::Offers::GameOffer> gamesOffers;
-    std::string localizationStamp;
     core::JsonNode donateCatalogStorage = JsonNode::array();
     core::JsonNode questsOptionsDict = JsonNode::object();
     std::vector<VIPRenewal> vipRenewals;
-    bool isCrewsEnabled = false;
     core::JsonNode broadcastMessengerSettings;
     core::JsonNode botBehaviourSettings;
     core::JsonNode crewsAndDecorationsData;
@@ -144,252 +53,51 @@ struct GameDataOptions::State {
     core::JsonNode roomServiceSettings;
     core::JsonNode leaguesSettings = JsonNode::object();
     core::JsonNode platoonSettings = JsonNode::object();
-    float battleRoomLifetime = 1;
-    bool allowBackgroundConnection = false;
-    bool isProlongTimeEnabled = false;
-    bool isGoldRushEnabled = false;
-    float prolongTimeShow = 0;
-    int32_t prolongationPrice = 4;
-    float prolongationIncreaseRatio = 2;
-    BonusChances bonusChancesData;
-    std::optional<BonusAmounts> bonusAmountsData;
 };
 
 namespace {
-const bool stateRegistered = engine::RegisterClientState<GameDataOptions::State>();
+const bool sectionsRegistered = engine::RegisterClientState<GameDataOptions::Sections>();
 }  // namespace
 
-decltype(GameDataOptions::OnOptionsLoad) GameDataOptions::OnOptionsLoad{
-    &GameDataOptions::State::OnOptionsLoad};
-decltype(GameDataOptions::helpCallsEnabled) GameDataOptions::helpCallsEnabled{
-    &State::helpCallsEnabled, "GameData/helpMode"};
-decltype(GameDataOptions::isFreeSandboxRespawn) GameDataOptions::isFreeSandboxRespawn{
-    &State::isFreeSandboxRespawn, "GameData/isFreeSandboxRespawn"};
-decltype(GameDataOptions::maxPlayers) GameDataOptions::maxPlayers{&State::maxPlayers, "GameData/maxPlayers"};
-decltype(GameDataOptions::respawnTime) GameDataOptions::respawnTime{
-    &State::respawnTime, "GameData/respawnTime"};
-decltype(GameDataOptions::minPlayersForBattleStart) GameDataOptions::minPlayersForBattleStart{
-    &State::minPlayersForBattleStart, "GameData/minPlayersForBattleStart"};
-decltype(GameDataOptions::maxInactivityTime) GameDataOptions::maxInactivityTime{
-    &State::maxInactivityTime, "GameData/maxInactivityTime"};
-decltype(GameDataOptions::immortalityTime) GameDataOptions::immortalityTime{
-    &State::immortalityTime, "GameData/immortalityTime"};
-decltype(GameDataOptions::battleDuration) GameDataOptions::battleDuration{
-    &State::battleDuration, "GameData/battleDuration"};
-decltype(GameDataOptions::maxPing) GameDataOptions::maxPing{&State::maxPing, "GameData/maxPing"};
-decltype(GameDataOptions::maxMasterPing) GameDataOptions::maxMasterPing{
-    &State::maxMasterPing, "GameData/maxMasterPing"};
-decltype(GameDataOptions::pingDetectionPeriod) GameDataOptions::pingDetectionPeriod{
-    &State::pingDetectionPeriod, "GameData/pingDetectionPeriod"};
-decltype(GameDataOptions::pingDetectionInterval) GameDataOptions::pingDetectionInterval{
-    &State::pingDetectionInterval, "GameData/pingDetectionInterval"};
-decltype(GameDataOptions::bonusStartPrice) GameDataOptions::bonusStartPrice{
-    &State::bonusStartPrice, "GameData/bonusPrice"};
-decltype(GameDataOptions::bonusPriceIncreaseRatio) GameDataOptions::bonusPriceIncreaseRatio{
-    &State::bonusPriceIncreaseRatio, "GameData/bonusPriceIncreaseRatio"};
-decltype(GameDataOptions::intervalAP) GameDataOptions::intervalAP{&State::intervalAP, "GameData/intervalAp"};
-decltype(GameDataOptions::intervalCP) GameDataOptions::intervalCP{&State::intervalCP, "GameData/intervalCp"};
-decltype(GameDataOptions::timeMP) GameDataOptions::timeMP{&State::timeMP, "GameData/timeMp"};
-decltype(GameDataOptions::deltaAP) GameDataOptions::deltaAP{&State::deltaAP, "GameData/deltaAp"};
-decltype(GameDataOptions::maxPingToSwitchMaster) GameDataOptions::maxPingToSwitchMaster{
-    &State::maxPingToSwitchMaster, "GameData/maxPingToSwitchMaster"};
-decltype(GameDataOptions::isDevToDevEnabled) GameDataOptions::isDevToDevEnabled{
-    &State::isDevToDevEnabled, "GameData/isDevToDevEnabled"};
-decltype(GameDataOptions::battleRoomLifetime) GameDataOptions::battleRoomLifetime{
-    &State::battleRoomLifetime, "GameData/battleRoomLifetime"};
-decltype(GameDataOptions::prolongTimeAddition) GameDataOptions::prolongTimeAddition{
-    &State::prolongTimeAddition, "GameData/prolongTimeAddition"};
-decltype(GameDataOptions::goldRushMinTime) GameDataOptions::goldRushMinTime{
-    &State::goldRushMinTime, "GameData/goldRushMinTime"};
-decltype(GameDataOptions::isProlongTimeEnabled) GameDataOptions::isProlongTimeEnabled{
-    &State::isProlongTimeEnabled, "GameData/isProlongTimeEnabled"};
-decltype(GameDataOptions::isGoldRushEnabled) GameDataOptions::isGoldRushEnabled{
-    &State::isGoldRushEnabled, "GameData/isGoldRushEnabled"};
-decltype(GameDataOptions::prolongTimeShow) GameDataOptions::prolongTimeShow{
-    &State::prolongTimeShow, "GameData/prolongTimeShow"};
-decltype(GameDataOptions::prolongationPrice) GameDataOptions::prolongationPrice{
-    &State::prolongationPrice, "GameData/prolongationPrice"};
-decltype(GameDataOptions::prolongationIncreaseRatio) GameDataOptions::prolongationIncreaseRatio{
-    &State::prolongationIncreaseRatio, "GameData/prolongationIncreaseRatio"};
-decltype(GameDataOptions::hastenPrice) GameDataOptions::hastenPrice{
-    &State::hastenPrice, "GameData/hastenPrice"};
-decltype(GameDataOptions::cheatTreshold) GameDataOptions::cheatTreshold{
-    &State::cheatTreshold, "GameData/cheatTreshold"};
-decltype(GameDataOptions::fuelForInvite) GameDataOptions::fuelForInvite{
-    &State::fuelForInvite, "GameData/fuelForInvite"};
-decltype(GameDataOptions::isAwardForRateGameEnabled) GameDataOptions::isAwardForRateGameEnabled{
-    &State::isAwardForRateGameEnabled, "GameData/rateGame/enabled"};
-decltype(GameDataOptions::awardForRateGame) GameDataOptions::awardForRateGame{
-    &State::awardForRateGame, "GameData/rateGame/price"};
-decltype(GameDataOptions::isBonusForSocialActivityEnabled) GameDataOptions::isBonusForSocialActivityEnabled{
-    &State::isBonusForSocialActivityEnabled, "GameData/bonusForSocialActivity/enabled"};
-decltype(GameDataOptions::awardForSocialActivity) GameDataOptions::awardForSocialActivity{
-    &State::awardForSocialActivity, "GameData/bonusForSocialActivity/price"};
-decltype(GameDataOptions::shellHitSyncInterval) GameDataOptions::shellHitSyncInterval{
-    &State::shellHitSyncInterval, "GameData/shellHitSyncInterval"};
-decltype(GameDataOptions::socialActivationReward) GameDataOptions::socialActivationReward{
-    &State::socialActivationReward, "GameData/socialActivationReward"};
-decltype(GameDataOptions::changeNickPrice) GameDataOptions::changeNickPrice{
-    &State::changeNickPrice, "GameData/changeNickPrice"};
-decltype(GameDataOptions::fullFuelPrice) GameDataOptions::fullFuelPrice{
-    &State::fullFuelPrice, "GameData/fullFuelPrice"};
-decltype(GameDataOptions::countryFlagsIsOn) GameDataOptions::countryFlagsIsOn{
-    &State::countryFlagsIsOn, "GameData/countryFlagsIsOn"};
-decltype(GameDataOptions::playerSandboxLevel) GameDataOptions::playerSandboxLevel{
-    &State::playerSandboxLevel, "GameData/playerSandboxLevel"};
-decltype(GameDataOptions::isReconnectEnabled) GameDataOptions::isReconnectEnabled{
-    &State::isReconnectEnabled, "GameData/isReconnectEnabled"};
-decltype(GameDataOptions::reconnectTimeout) GameDataOptions::reconnectTimeout{
-    &State::reconnectTimeout, "GameData/reconnectTimeout"};
-decltype(GameDataOptions::critDamageRatio) GameDataOptions::critDamageRatio{
-    &State::critDamageRatio, "GameData/critDamageRatio"};
-decltype(GameDataOptions::normDamageRatio) GameDataOptions::normDamageRatio{
-    &State::normDamageRatio, "GameData/normDamageRatio"};
-decltype(GameDataOptions::levelUpAwardCoefficientSilver) GameDataOptions::levelUpAwardCoefficientSilver{
-    &State::levelUpAwardCoefficientSilver, "GameData/levelUpAwardCoeffSilver"};
-decltype(GameDataOptions::levelUpAwardCoefficientGold) GameDataOptions::levelUpAwardCoefficientGold{
-    &State::levelUpAwardCoefficientGold, "GameData/levelUpAwardCoeffGold"};
-decltype(GameDataOptions::isConsumableEnabled) GameDataOptions::isConsumableEnabled{
-    &State::isConsumableEnabled, "GameData/isConsumableEnabled"};
-decltype(GameDataOptions::meshDamageFadeOut) GameDataOptions::meshDamageFadeOut{
-    &State::meshDamageFadeOut, "GameData/meshDamageFadeOut", 0};
-decltype(GameDataOptions::divideMobilePlayers) GameDataOptions::divideMobilePlayers{
-    &State::divideMobilePlayers, "GameData/divideMobilePlayers"};
-decltype(GameDataOptions::speedRatio) GameDataOptions::speedRatio{&State::speedRatio, "GameData/speedRatio"};
-decltype(GameDataOptions::odometerRatio) GameDataOptions::odometerRatio{
-    &State::odometerRatio, "GameData/odometerRatio"};
-decltype(GameDataOptions::battleCountWithBuff) GameDataOptions::battleCountWithBuff{
-    &State::battleCountWithBuff, "GameData/newbie/battleCountWithBuff", 0};
-decltype(GameDataOptions::givenDamageRatio) GameDataOptions::givenDamageRatio{
-    &State::givenDamageRatio, "GameData/newbie/givenDamageRatio", 0};
-decltype(GameDataOptions::takenDamageRatio) GameDataOptions::takenDamageRatio{
-    &State::takenDamageRatio, "GameData/newbie/takenDamageRatio", 0};
-decltype(GameDataOptions::hideScoresTillLevel) GameDataOptions::hideScoresTillLevel{
-    &State::hideScoresTillLevel, "HangarController/hideScoresTillLevel"};
-decltype(GameDataOptions::offersEndTime) GameDataOptions::offersEndTime{
-    &State::offersEndTime, "DiscountOfferItems/endTime"};
-decltype(GameDataOptions::holiday) GameDataOptions::holiday{&State::holiday, "DiscountOfferItems/holiday"};
-decltype(GameDataOptions::isBlackFriday) GameDataOptions::isBlackFriday{
-    &State::isBlackFriday, "DiscountOfferItems/isBlackFriday"};
-decltype(GameDataOptions::isNewYear) GameDataOptions::isNewYear{
-    &State::isNewYear, "DiscountOfferItems/isNewYear"};
-decltype(GameDataOptions::newbieKitsAfterBattleShowingRate) GameDataOptions::newbieKitsAfterBattleShowingRate{
-    &State::newbieKitsAfterBattleShowingRate, "Kits/kitsAfterBattleShowingRate"};
-decltype(GameDataOptions::isBotsEnabled) GameDataOptions::isBotsEnabled{
-    &State::isBotsEnabled, "BotSettings/isBotsEnabled", false};
-decltype(GameDataOptions::botLifetime) GameDataOptions::botLifetime{
-    &State::botLifetime, "BotSettings/botLifetime"};
-decltype(GameDataOptions::minBotCount) GameDataOptions::minBotCount{
-    &State::minBotCount, "BotSettings/minBotCount", 0};
-decltype(GameDataOptions::maxBotCount) GameDataOptions::maxBotCount{
-    &State::maxBotCount, "BotSettings/maxBotCount", 0};
-decltype(GameDataOptions::minBotEngageDelay) GameDataOptions::minBotEngageDelay{
-    &State::minBotEngageDelay, "BotSettings/minBotEngageDelay", 0};
-decltype(GameDataOptions::maxBotEngageDelay) GameDataOptions::maxBotEngageDelay{
-    &State::maxBotEngageDelay, "BotSettings/maxBotEngageDelay", 0};
-decltype(GameDataOptions::targetHumanChance) GameDataOptions::targetHumanChance{
-    &State::targetHumanChance, "BotSettings/targetHumanChance", 0};
-decltype(GameDataOptions::roulettAttemptsCount) GameDataOptions::roulettAttemptsCount{
-    &State::roulettAttemptsCount, "WheelOfFortune/attempts"};
-decltype(GameDataOptions::weeklyTournamentEndTime) GameDataOptions::weeklyTournamentEndTime{
-    &State::weeklyTournamentEndTime, "TournamentAwards/endTime"};
-decltype(GameDataOptions::chatMinAccessLevel) GameDataOptions::chatMinAccessLevel{
-    &State::chatMinAccessLevel, "Chat/minAccessLevel"};
-decltype(GameDataOptions::chatMinComplainLevel) GameDataOptions::chatMinComplainLevel{
-    &State::chatMinComplainLevel, "Chat/minComplainLevel"};
-decltype(GameDataOptions::chatIsComplaintsEnabled) GameDataOptions::chatIsComplaintsEnabled{
-    &State::chatIsComplaintsEnabled, "Chat/isComplaintsEnabled"};
-decltype(GameDataOptions::chatModeratorAvailableBanTime) GameDataOptions::chatModeratorAvailableBanTime{
-    &State::chatModeratorAvailableBanTime, "Chat/moderatorAvailableBanTime"};
-decltype(GameDataOptions::isTapJoyEnabled) GameDataOptions::isTapJoyEnabled{
-    &State::isTapJoyEnabled, "AdsServices/TapJoy/show"};
-decltype(GameDataOptions::maxClanMembers) GameDataOptions::maxClanMembers{
-    &State::maxClanMembers, "ClanSettings/maxMembers"};
-decltype(GameDataOptions::allowBackgroundConnection) GameDataOptions::allowBackgroundConnection{
-    &State::allowBackgroundConnection, "PhotonSettings/allowBackgroundConnection"};
-decltype(GameDataOptions::localizationStamp) GameDataOptions::localizationStamp{
-    &State::localizationStamp, "ClientLocalization/current"};
-decltype(GameDataOptions::isCrewsEnabled) GameDataOptions::isCrewsEnabled{
-    &State::isCrewsEnabled, "Crews/isEnabled"};
-decltype(GameDataOptions::minPlayers) GameDataOptions::minPlayers{&GameDataOptions::State::minPlayers};
-decltype(GameDataOptions::ClanmateScoreBonusRatio) GameDataOptions::ClanmateScoreBonusRatio{
-    &GameDataOptions::State::ClanmateScoreBonusRatio};
-decltype(GameDataOptions::ClanmateSilverBonusRatio) GameDataOptions::ClanmateSilverBonusRatio{
-    &GameDataOptions::State::ClanmateSilverBonusRatio};
-decltype(GameDataOptions::accountManagementMinLevel) GameDataOptions::accountManagementMinLevel{
-    &GameDataOptions::State::accountManagementMinLevel};
-decltype(GameDataOptions::battleChatPanelItemsMaxCount) GameDataOptions::battleChatPanelItemsMaxCount{
-    &GameDataOptions::State::battleChatPanelItemsMaxCount};
-decltype(GameDataOptions::battleChatPanelItemLiveTime) GameDataOptions::battleChatPanelItemLiveTime{
-    &GameDataOptions::State::battleChatPanelItemLiveTime};
-decltype(GameDataOptions::battleChatMessageSendInterval) GameDataOptions::battleChatMessageSendInterval{
-    &GameDataOptions::State::battleChatMessageSendInterval};
-decltype(GameDataOptions::consumablesInventoryCapacity) GameDataOptions::consumablesInventoryCapacity{
-    &GameDataOptions::State::consumablesInventoryCapacity};
-decltype(GameDataOptions::consumablesSuperWeaponInventoryCapacity)
-    GameDataOptions::consumablesSuperWeaponInventoryCapacity{
-        &GameDataOptions::State::consumablesSuperWeaponInventoryCapacity};
-decltype(GameDataOptions::tankIndicatorUsedConsumableShowingTime)
-    GameDataOptions::tankIndicatorUsedConsumableShowingTime{
-        &GameDataOptions::State::tankIndicatorUsedConsumableShowingTime};
-decltype(GameDataOptions::refuellingTime) GameDataOptions::refuellingTime{
-    &GameDataOptions::State::refuellingTime};
-decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups{&GameDataOptions::State::socialGroups};
+decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups{&GameDataOptions::Sections::socialGroups};
 decltype(GameDataOptions::vkImagesAchievements) GameDataOptions::vkImagesAchievements{
-    &GameDataOptions::State::vkImagesAchievements};
+    &GameDataOptions::Sections::vkImagesAchievements};
 decltype(GameDataOptions::vkImagesLevels) GameDataOptions::vkImagesLevels{
-    &GameDataOptions::State::vkImagesLevels};
+    &GameDataOptions::Sections::vkImagesLevels};
 decltype(GameDataOptions::vipOffersList) GameDataOptions::vipOffersList{
-    &GameDataOptions::State::vipOffersList};
+    &GameDataOptions::Sections::vipOffersList};
 decltype(GameDataOptions::offerCheckboxes) GameDataOptions::offerCheckboxes{
-    &GameDataOptions::State::offerCheckboxes};
+    &GameDataOptions::Sections::offerCheckboxes};
 decltype(GameDataOptions::dailyBonusInfos) GameDataOptions::dailyBonusInfos{
-    &GameDataOptions::State::dailyBonusInfos};
+    &GameDataOptions::Sections::dailyBonusInfos};
 decltype(GameDataOptions::levelUpBonusInfos) GameDataOptions::levelUpBonusInfos{
-    &GameDataOptions::State::levelUpBonusInfos};
-decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems{&GameDataOptions::State::roulettItems};
+    &GameDataOptions::Sections::levelUpBonusInfos};
+decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems{&GameDataOptions::Sections::roulettItems};
 decltype(GameDataOptions::tournamentAwardsJSONPrefs) GameDataOptions::tournamentAwardsJSONPrefs{
-    &GameDataOptions::State::tournamentAwardsJSONPrefs};
-decltype(GameDataOptions::mapsList) GameDataOptions::mapsList{&GameDataOptions::State::mapsList};
-decltype(GameDataOptions::adsFree) GameDataOptions::adsFree{&GameDataOptions::State::adsFree};
-decltype(GameDataOptions::tapJoyAndroidSdkKey) GameDataOptions::tapJoyAndroidSdkKey{
-    &GameDataOptions::State::tapJoyAndroidSdkKey};
-decltype(GameDataOptions::tapJoyAndroidGcmSenderId) GameDataOptions::tapJoyAndroidGcmSenderId{
-    &GameDataOptions::State::tapJoyAndroidGcmSenderId};
-decltype(GameDataOptions::tapJoyIosSdkKey) GameDataOptions::tapJoyIosSdkKey{
-    &GameDataOptions::State::tapJoyIosSdkKey};
-decltype(GameDataOptions::pushwooshAppCode) GameDataOptions::pushwooshAppCode{
-    &GameDataOptions::State::pushwooshAppCode};
-decltype(GameDataOptions::pushwooshFCMSenderId) GameDataOptions::pushwooshFCMSenderId{
-    &GameDataOptions::State::pushwooshFCMSenderId};
-decltype(GameDataOptions::pushwooshApiToken) GameDataOptions::pushwooshApiToken{
-    &GameDataOptions::State::pushwooshApiToken};
-decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers{&GameDataOptions::State::gamesOffers};
+    &GameDataOptions::Sections::tournamentAwardsJSONPrefs};
+decltype(GameDataOptions::mapsList) GameDataOptions::mapsList{&GameDataOptions::Sections::mapsList};
+decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers{&GameDataOptions::Sections::gamesOffers};
 decltype(GameDataOptions::donateCatalogStorage) GameDataOptions::donateCatalogStorage{
-    &GameDataOptions::State::donateCatalogStorage};
+    &GameDataOptions::Sections::donateCatalogStorage};
 decltype(GameDataOptions::questsOptionsDict) GameDataOptions::questsOptionsDict{
-    &GameDataOptions::State::questsOptionsDict};
-decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals{&GameDataOptions::State::vipRenewals};
+    &GameDataOptions::Sections::questsOptionsDict};
+decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals{&GameDataOptions::Sections::vipRenewals};
 decltype(GameDataOptions::broadcastMessengerSettings) GameDataOptions::broadcastMessengerSettings{
-    &GameDataOptions::State::broadcastMessengerSettings};
+    &GameDataOptions::Sections::broadcastMessengerSettings};
 decltype(GameDataOptions::botBehaviourSettings) GameDataOptions::botBehaviourSettings{
-    &GameDataOptions::State::botBehaviourSettings};
+    &GameDataOptions::Sections::botBehaviourSettings};
 decltype(GameDataOptions::crewsAndDecorationsData) GameDataOptions::crewsAndDecorationsData{
-    &GameDataOptions::State::crewsAndDecorationsData};
+    &GameDataOptions::Sections::crewsAndDecorationsData};
 decltype(GameDataOptions::matchmakerRules) GameDataOptions::matchmakerRules{
-    &GameDataOptions::State::matchmakerRules};
+    &GameDataOptions::Sections::matchmakerRules};
 decltype(GameDataOptions::adsServicesSettings) GameDataOptions::adsServicesSettings{
-    &GameDataOptions::State::adsServicesSettings};
+    &GameDataOptions::Sections::adsServicesSettings};
 decltype(GameDataOptions::roomServiceSettings) GameDataOptions::roomServiceSettings{
-    &GameDataOptions::State::roomServiceSettings};
+    &GameDataOptions::Sections::roomServiceSettings};
 decltype(GameDataOptions::leaguesSettings) GameDataOptions::leaguesSettings{
-    &GameDataOptions::State::leaguesSettings};
+    &GameDataOptions::Sections::leaguesSettings};
 decltype(GameDataOptions::platoonSettings) GameDataOptions::platoonSettings{
-    &GameDataOptions::State::platoonSettings};
-decltype(GameDataOptions::bonusChancesData) GameDataOptions::bonusChancesData{
-    &GameDataOptions::State::bonusChancesData};
-decltype(GameDataOptions::bonusAmountsData) GameDataOptions::bonusAmountsData{
-    &GameDataOptions::State::bonusAmountsData};
+    &GameDataOptions::Sections::platoonSettings};
 
 std::span<const GameDataOptions::AnyOption> GameDataOptions::Options() {
     static constexpr AnyOption options[]{
@@ -860,5 +568,6 @@ std::optional<ProfileInfo::Price> GameDataOptions::FullFuelPrice() {
 
 void GameDataOptions::ResetOptionsForTests() {
     engine::Live<State>() = State{};
+    engine::Live<Sections>() = Sections{};
     disableDynamicPage = nullptr;
 }

@@ -36,15 +36,9 @@ struct GameDataOptions::Sections {
     core::JsonNode vkImagesLevels = JsonNode::array();
     std::optional<core::JsonNode> vipOffersList;
     OrderedMap<std::string, bool> offerCheckboxes;
-    std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
-    std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
-    std::optional<std::vector<RoulettItemInfo>> roulettItems;
-    std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
     core::JsonNode mapsList = JsonNode::array();
-    std::vector<Halvo::Offers::GameOffer> gamesOffers;
     core::JsonNode donateCatalogStorage = JsonNode::array();
     core::JsonNode questsOptionsDict = JsonNode::object();
-    std::vector<VIPRenewal> vipRenewals;
     core::JsonNode broadcastMessengerSettings;
     core::JsonNode botBehaviourSettings;
     core::JsonNode crewsAndDecorationsData;
@@ -59,7 +53,8 @@ namespace {
 const bool sectionsRegistered = engine::RegisterClientState<GameDataOptions::Sections>();
 }  // namespace
 
-decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups{&GameDataOptions::Sections::socialGroups};
+decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups{
+    &GameDataOptions::Sections::socialGroups};
 decltype(GameDataOptions::vkImagesAchievements) GameDataOptions::vkImagesAchievements{
     &GameDataOptions::Sections::vkImagesAchievements};
 decltype(GameDataOptions::vkImagesLevels) GameDataOptions::vkImagesLevels{
@@ -68,20 +63,11 @@ decltype(GameDataOptions::vipOffersList) GameDataOptions::vipOffersList{
     &GameDataOptions::Sections::vipOffersList};
 decltype(GameDataOptions::offerCheckboxes) GameDataOptions::offerCheckboxes{
     &GameDataOptions::Sections::offerCheckboxes};
-decltype(GameDataOptions::dailyBonusInfos) GameDataOptions::dailyBonusInfos{
-    &GameDataOptions::Sections::dailyBonusInfos};
-decltype(GameDataOptions::levelUpBonusInfos) GameDataOptions::levelUpBonusInfos{
-    &GameDataOptions::Sections::levelUpBonusInfos};
-decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems{&GameDataOptions::Sections::roulettItems};
-decltype(GameDataOptions::tournamentAwardsJSONPrefs) GameDataOptions::tournamentAwardsJSONPrefs{
-    &GameDataOptions::Sections::tournamentAwardsJSONPrefs};
 decltype(GameDataOptions::mapsList) GameDataOptions::mapsList{&GameDataOptions::Sections::mapsList};
-decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers{&GameDataOptions::Sections::gamesOffers};
 decltype(GameDataOptions::donateCatalogStorage) GameDataOptions::donateCatalogStorage{
     &GameDataOptions::Sections::donateCatalogStorage};
 decltype(GameDataOptions::questsOptionsDict) GameDataOptions::questsOptionsDict{
     &GameDataOptions::Sections::questsOptionsDict};
-decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals{&GameDataOptions::Sections::vipRenewals};
 decltype(GameDataOptions::broadcastMessengerSettings) GameDataOptions::broadcastMessengerSettings{
     &GameDataOptions::Sections::broadcastMessengerSettings};
 decltype(GameDataOptions::botBehaviourSettings) GameDataOptions::botBehaviourSettings{
@@ -100,25 +86,85 @@ decltype(GameDataOptions::platoonSettings) GameDataOptions::platoonSettings{
     &GameDataOptions::Sections::platoonSettings};
 
 std::span<const GameDataOptions::AnyOption> GameDataOptions::Options() {
-    static constexpr AnyOption options[]{
-        &helpCallsEnabled, &isFreeSandboxRespawn, &maxPlayers, &respawnTime, &minPlayersForBattleStart,
-        &maxInactivityTime, &immortalityTime, &battleDuration, &maxPing, &maxMasterPing, &pingDetectionPeriod,
-        &pingDetectionInterval, &bonusStartPrice, &bonusPriceIncreaseRatio, &intervalAP, &intervalCP, &timeMP,
-        &deltaAP, &maxPingToSwitchMaster, &isDevToDevEnabled, &battleRoomLifetime, &prolongTimeAddition,
-        &goldRushMinTime, &isProlongTimeEnabled, &isGoldRushEnabled, &prolongTimeShow, &prolongationPrice,
-        &prolongationIncreaseRatio, &hastenPrice, &cheatTreshold, &fuelForInvite, &isAwardForRateGameEnabled,
-        &awardForRateGame, &isBonusForSocialActivityEnabled, &awardForSocialActivity, &shellHitSyncInterval,
-        &socialActivationReward, &changeNickPrice, &fullFuelPrice, &countryFlagsIsOn, &playerSandboxLevel,
-        &isReconnectEnabled, &reconnectTimeout, &critDamageRatio, &normDamageRatio,
-        &levelUpAwardCoefficientSilver, &levelUpAwardCoefficientGold, &isConsumableEnabled,
-        &meshDamageFadeOut, &divideMobilePlayers, &speedRatio, &odometerRatio, &battleCountWithBuff,
-        &givenDamageRatio, &takenDamageRatio, &hideScoresTillLevel, &offersEndTime, &holiday, &isBlackFriday,
-        &isNewYear, &newbieKitsAfterBattleShowingRate, &isBotsEnabled, &botLifetime, &minBotCount,
-        &maxBotCount, &minBotEngageDelay, &maxBotEngageDelay, &targetHumanChance, &roulettAttemptsCount,
-        &weeklyTournamentEndTime, &chatMinAccessLevel, &chatMinComplainLevel, &chatIsComplaintsEnabled,
-        &chatModeratorAvailableBanTime, &isTapJoyEnabled, &maxClanMembers, &allowBackgroundConnection,
-        &localizationStamp, &isCrewsEnabled,
-    };
+    static constexpr AnyOption options[]{&helpCallsEnabled,
+                                         &isFreeSandboxRespawn,
+                                         &maxPlayers,
+                                         &respawnTime,
+                                         &minPlayersForBattleStart,
+                                         &maxInactivityTime,
+                                         &immortalityTime,
+                                         &battleDuration,
+                                         &maxPing,
+                                         &maxMasterPing,
+                                         &pingDetectionPeriod,
+                                         &pingDetectionInterval,
+                                         &bonusStartPrice,
+                                         &bonusPriceIncreaseRatio,
+                                         &intervalAP,
+                                         &intervalCP,
+                                         &timeMP,
+                                         &deltaAP,
+                                         &maxPingToSwitchMaster,
+                                         &isDevToDevEnabled,
+                                         &battleRoomLifetime,
+                                         &prolongTimeAddition,
+                                         &goldRushMinTime,
+                                         &isProlongTimeEnabled,
+                                         &isGoldRushEnabled,
+                                         &prolongTimeShow,
+                                         &prolongationPrice,
+                                         &prolongationIncreaseRatio,
+                                         &hastenPrice,
+                                         &cheatTreshold,
+                                         &fuelForInvite,
+                                         &isAwardForRateGameEnabled,
+                                         &awardForRateGame,
+                                         &isBonusForSocialActivityEnabled,
+                                         &awardForSocialActivity,
+                                         &shellHitSyncInterval,
+                                         &socialActivationReward,
+                                         &changeNickPrice,
+                                         &fullFuelPrice,
+                                         &countryFlagsIsOn,
+                                         &playerSandboxLevel,
+                                         &isReconnectEnabled,
+                                         &reconnectTimeout,
+                                         &critDamageRatio,
+                                         &normDamageRatio,
+                                         &levelUpAwardCoefficientSilver,
+                                         &levelUpAwardCoefficientGold,
+                                         &isConsumableEnabled,
+                                         &meshDamageFadeOut,
+                                         &divideMobilePlayers,
+                                         &speedRatio,
+                                         &odometerRatio,
+                                         &battleCountWithBuff,
+                                         &givenDamageRatio,
+                                         &takenDamageRatio,
+                                         &hideScoresTillLevel,
+                                         &offersEndTime,
+                                         &holiday,
+                                         &isBlackFriday,
+                                         &isNewYear,
+                                         &newbieKitsAfterBattleShowingRate,
+                                         &isBotsEnabled,
+                                         &botLifetime,
+                                         &minBotCount,
+                                         &maxBotCount,
+                                         &minBotEngageDelay,
+                                         &maxBotEngageDelay,
+                                         &targetHumanChance,
+                                         &roulettAttemptsCount,
+                                         &weeklyTournamentEndTime,
+                                         &chatMinAccessLevel,
+                                         &chatMinComplainLevel,
+                                         &chatIsComplaintsEnabled,
+                                         &chatModeratorAvailableBanTime,
+                                         &isTapJoyEnabled,
+                                         &maxClanMembers,
+                                         &allowBackgroundConnection,
+                                         &localizationStamp,
+                                         &isCrewsEnabled};
     return options;
 }
 

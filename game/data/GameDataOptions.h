@@ -15,9 +15,15 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Event.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/DailyBonusInfo.h"
+#include "game/data/GameOffer.h"
+#include "game/data/LevelUpBonus.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/RoulettItemInfo.h"
+#include "game/data/VIPRenewal.h"
 #include "game/data/fwd.h"
 
 // A setting that the options document gives under one key, a path from "options", as a field of a client
@@ -26,7 +32,8 @@
 template <class State, class T, class Read = T>
 class DocumentOption : public engine::LiveField<State, T, true> {
 public:
-    constexpr DocumentOption(T State::*field, std::string_view key) : DocumentOption(field, key, std::nullopt) {}
+    constexpr DocumentOption(T State::*field, std::string_view key)
+        : DocumentOption(field, key, std::nullopt) {}
     constexpr DocumentOption(T State::*field, std::string_view key, std::optional<Read> readDefault)
         : engine::LiveField<State, T, true>(field), key(key), readDefault(readDefault), field(field) {}
     using engine::LiveField<State, T, true>::operator=;
@@ -44,6 +51,11 @@ DocumentOption(T State::*, std::string_view, Read) -> DocumentOption<State, T>;
 template <class State, class T, class Read>
 struct engine::IsLiveField<DocumentOption<State, T, Read>> : std::true_type {};
 
+// True once every type is complete. GCC puts in writable data the first constant static member whose
+// declaration completes its type, so a class completes its fields' types before declaring them.
+template <class... Types>
+inline constexpr bool kCompleteTypes = ((sizeof(Types) > 0) && ...);
+
 // The settings that the server's options document gives at every start, with their values before it
 // arrives. GameData derives from this class, so the rest of the game reads them as GameData::name.
 // Sections that later readers take whole are kept here for them, as read.
@@ -60,8 +72,9 @@ public:
     // A struct rather than the variant itself, so that a list of them brings no field's operators into
     // its lookups.
     struct AnyOption {
-        std::variant<const Option<bool>*, const Option<int32_t>*, const Option<int64_t>*, const Option<float>*,
-                     const Option<float, int32_t>*, const Option<std::string, std::string_view>*,
+        std::variant<const Option<bool>*, const Option<int32_t>*, const Option<int64_t>*,
+                     const Option<float>*, const Option<float, int32_t>*,
+                     const Option<std::string, std::string_view>*,
                      const Option<std::optional<ProfileInfo::Price>>*>
             option;
     };
@@ -207,7 +220,28 @@ public:
         float prolongationIncreaseRatio = 2;
         BonusChances bonusChancesData;
         std::optional<BonusAmounts> bonusAmountsData;
+        std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
+        std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
+        std::optional<std::vector<RoulettItemInfo>> roulettItems;
+        std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
+        std::vector<Halvo::Offers::GameOffer> gamesOffers;
+        std::vector<VIPRenewal> vipRenewals;
     };
+
+    static_assert(
+        kCompleteTypes<engine::LiveField<State, engine::Event<const core::JsonNode&>, true>,
+                       engine::LiveField<State, int32_t, true>, engine::LiveField<State, float, true>,
+                       engine::LiveField<State, bool, true>, engine::LiveField<State, std::string, true>,
+                       engine::LiveField<State, BonusChances, true>,
+                       engine::LiveField<State, std::optional<BonusAmounts>, true>,
+                       engine::LiveField<State, std::optional<std::vector<DailyBonusInfo>>, true>,
+                       engine::LiveField<State, std::optional<std::vector<LevelUpBonus>>, true>,
+                       engine::LiveField<State, std::optional<std::vector<RoulettItemInfo>>, true>,
+                       engine::LiveField<State, std::optional<JsonPrefs>, true>,
+                       engine::LiveField<State, std::vector<Halvo::Offers::GameOffer>, true>,
+                       engine::LiveField<State, std::vector<VIPRenewal>, true>, Option<bool>, Option<int32_t>,
+                       Option<int64_t>, Option<float>, Option<float, int32_t>,
+                       Option<std::string, std::string_view>, Option<std::optional<ProfileInfo::Price>>>);
 
     // Reads the document from a view entered into "options", section by section in a fixed order.
     // False, with an error, when a required section is missing or a section that allows no repeated id
@@ -225,66 +259,93 @@ public:
     static constexpr engine::LiveField battleChatPanelItemLiveTime{&State::battleChatPanelItemLiveTime};
     static constexpr engine::LiveField battleChatMessageSendInterval{&State::battleChatMessageSendInterval};
     static constexpr engine::LiveField consumablesInventoryCapacity{&State::consumablesInventoryCapacity};
-    static constexpr engine::LiveField consumablesSuperWeaponInventoryCapacity{&State::consumablesSuperWeaponInventoryCapacity};
-    static constexpr engine::LiveField tankIndicatorUsedConsumableShowingTime{&State::tankIndicatorUsedConsumableShowingTime};
+    static constexpr engine::LiveField consumablesSuperWeaponInventoryCapacity{
+        &State::consumablesSuperWeaponInventoryCapacity};
+    static constexpr engine::LiveField tankIndicatorUsedConsumableShowingTime{
+        &State::tankIndicatorUsedConsumableShowingTime};
 
     // "GameData".
-    static constexpr DocumentOption isFreeSandboxRespawn{&State::isFreeSandboxRespawn, "GameData/isFreeSandboxRespawn"};
+    static constexpr DocumentOption isFreeSandboxRespawn{&State::isFreeSandboxRespawn,
+                                                         "GameData/isFreeSandboxRespawn"};
     static constexpr DocumentOption maxPlayers{&State::maxPlayers, "GameData/maxPlayers"};
     static constexpr DocumentOption respawnTime{&State::respawnTime, "GameData/respawnTime"};
-    static constexpr DocumentOption minPlayersForBattleStart{&State::minPlayersForBattleStart, "GameData/minPlayersForBattleStart"};
-    static constexpr DocumentOption maxInactivityTime{&State::maxInactivityTime, "GameData/maxInactivityTime"};
+    static constexpr DocumentOption minPlayersForBattleStart{&State::minPlayersForBattleStart,
+                                                             "GameData/minPlayersForBattleStart"};
+    static constexpr DocumentOption maxInactivityTime{&State::maxInactivityTime,
+                                                      "GameData/maxInactivityTime"};
     static constexpr DocumentOption immortalityTime{&State::immortalityTime, "GameData/immortalityTime"};
     static constexpr DocumentOption battleDuration{&State::battleDuration, "GameData/battleDuration"};
     static constexpr DocumentOption maxPing{&State::maxPing, "GameData/maxPing"};
     static constexpr DocumentOption maxMasterPing{&State::maxMasterPing, "GameData/maxMasterPing"};
-    static constexpr DocumentOption pingDetectionPeriod{&State::pingDetectionPeriod, "GameData/pingDetectionPeriod"};
-    static constexpr DocumentOption pingDetectionInterval{&State::pingDetectionInterval, "GameData/pingDetectionInterval"};
+    static constexpr DocumentOption pingDetectionPeriod{&State::pingDetectionPeriod,
+                                                        "GameData/pingDetectionPeriod"};
+    static constexpr DocumentOption pingDetectionInterval{&State::pingDetectionInterval,
+                                                          "GameData/pingDetectionInterval"};
     // The first price of an in-battle bonus purchase.
     static constexpr DocumentOption bonusStartPrice{&State::bonusStartPrice, "GameData/bonusPrice"};
-    static constexpr DocumentOption bonusPriceIncreaseRatio{&State::bonusPriceIncreaseRatio, "GameData/bonusPriceIncreaseRatio"};
+    static constexpr DocumentOption bonusPriceIncreaseRatio{&State::bonusPriceIncreaseRatio,
+                                                            "GameData/bonusPriceIncreaseRatio"};
     static constexpr DocumentOption intervalAP{&State::intervalAP, "GameData/intervalAp"};
     static constexpr DocumentOption intervalCP{&State::intervalCP, "GameData/intervalCp"};
     static constexpr DocumentOption timeMP{&State::timeMP, "GameData/timeMp"};
     static constexpr DocumentOption deltaAP{&State::deltaAP, "GameData/deltaAp"};
-    static constexpr DocumentOption maxPingToSwitchMaster{&State::maxPingToSwitchMaster, "GameData/maxPingToSwitchMaster"};
-    static constexpr DocumentOption isDevToDevEnabled{&State::isDevToDevEnabled, "GameData/isDevToDevEnabled"};
+    static constexpr DocumentOption maxPingToSwitchMaster{&State::maxPingToSwitchMaster,
+                                                          "GameData/maxPingToSwitchMaster"};
+    static constexpr DocumentOption isDevToDevEnabled{&State::isDevToDevEnabled,
+                                                      "GameData/isDevToDevEnabled"};
     // Seconds added by a battle prolongation.
-    static constexpr DocumentOption prolongTimeAddition{&State::prolongTimeAddition, "GameData/prolongTimeAddition"};
+    static constexpr DocumentOption prolongTimeAddition{&State::prolongTimeAddition,
+                                                        "GameData/prolongTimeAddition"};
     static constexpr DocumentOption goldRushMinTime{&State::goldRushMinTime, "GameData/goldRushMinTime"};
     static constexpr DocumentOption hastenPrice{&State::hastenPrice, "GameData/hastenPrice"};
     static constexpr DocumentOption cheatTreshold{&State::cheatTreshold, "GameData/cheatTreshold"};
     static constexpr DocumentOption fuelForInvite{&State::fuelForInvite, "GameData/fuelForInvite"};
-    static constexpr DocumentOption isAwardForRateGameEnabled{&State::isAwardForRateGameEnabled, "GameData/rateGame/enabled"};
+    static constexpr DocumentOption isAwardForRateGameEnabled{&State::isAwardForRateGameEnabled,
+                                                              "GameData/rateGame/enabled"};
     static constexpr DocumentOption awardForRateGame{&State::awardForRateGame, "GameData/rateGame/price"};
-    static constexpr DocumentOption isBonusForSocialActivityEnabled{&State::isBonusForSocialActivityEnabled, "GameData/bonusForSocialActivity/enabled"};
-    static constexpr DocumentOption awardForSocialActivity{&State::awardForSocialActivity, "GameData/bonusForSocialActivity/price"};
-    static constexpr DocumentOption shellHitSyncInterval{&State::shellHitSyncInterval, "GameData/shellHitSyncInterval"};
-    static constexpr DocumentOption socialActivationReward{&State::socialActivationReward, "GameData/socialActivationReward"};
+    static constexpr DocumentOption isBonusForSocialActivityEnabled{
+        &State::isBonusForSocialActivityEnabled, "GameData/bonusForSocialActivity/enabled"};
+    static constexpr DocumentOption awardForSocialActivity{&State::awardForSocialActivity,
+                                                           "GameData/bonusForSocialActivity/price"};
+    static constexpr DocumentOption shellHitSyncInterval{&State::shellHitSyncInterval,
+                                                         "GameData/shellHitSyncInterval"};
+    static constexpr DocumentOption socialActivationReward{&State::socialActivationReward,
+                                                           "GameData/socialActivationReward"};
     static constexpr DocumentOption changeNickPrice{&State::changeNickPrice, "GameData/changeNickPrice"};
     static constexpr DocumentOption fullFuelPrice{&State::fullFuelPrice, "GameData/fullFuelPrice"};
     static constexpr DocumentOption countryFlagsIsOn{&State::countryFlagsIsOn, "GameData/countryFlagsIsOn"};
-    static constexpr DocumentOption playerSandboxLevel{&State::playerSandboxLevel, "GameData/playerSandboxLevel"};
-    static constexpr DocumentOption isReconnectEnabled{&State::isReconnectEnabled, "GameData/isReconnectEnabled"};
+    static constexpr DocumentOption playerSandboxLevel{&State::playerSandboxLevel,
+                                                       "GameData/playerSandboxLevel"};
+    static constexpr DocumentOption isReconnectEnabled{&State::isReconnectEnabled,
+                                                       "GameData/isReconnectEnabled"};
     static constexpr DocumentOption reconnectTimeout{&State::reconnectTimeout, "GameData/reconnectTimeout"};
     static constexpr DocumentOption critDamageRatio{&State::critDamageRatio, "GameData/critDamageRatio"};
     static constexpr DocumentOption normDamageRatio{&State::normDamageRatio, "GameData/normDamageRatio"};
-    static constexpr DocumentOption levelUpAwardCoefficientSilver{&State::levelUpAwardCoefficientSilver, "GameData/levelUpAwardCoeffSilver"};
-    static constexpr DocumentOption levelUpAwardCoefficientGold{&State::levelUpAwardCoefficientGold, "GameData/levelUpAwardCoeffGold"};
-    static constexpr DocumentOption isConsumableEnabled{&State::isConsumableEnabled, "GameData/isConsumableEnabled"};
-    static constexpr DocumentOption meshDamageFadeOut{&State::meshDamageFadeOut, "GameData/meshDamageFadeOut", 0};
-    static constexpr DocumentOption divideMobilePlayers{&State::divideMobilePlayers, "GameData/divideMobilePlayers"};
+    static constexpr DocumentOption levelUpAwardCoefficientSilver{&State::levelUpAwardCoefficientSilver,
+                                                                  "GameData/levelUpAwardCoeffSilver"};
+    static constexpr DocumentOption levelUpAwardCoefficientGold{&State::levelUpAwardCoefficientGold,
+                                                                "GameData/levelUpAwardCoeffGold"};
+    static constexpr DocumentOption isConsumableEnabled{&State::isConsumableEnabled,
+                                                        "GameData/isConsumableEnabled"};
+    static constexpr DocumentOption meshDamageFadeOut{&State::meshDamageFadeOut, "GameData/meshDamageFadeOut",
+                                                      0};
+    static constexpr DocumentOption divideMobilePlayers{&State::divideMobilePlayers,
+                                                        "GameData/divideMobilePlayers"};
     static constexpr DocumentOption speedRatio{&State::speedRatio, "GameData/speedRatio"};
     static constexpr DocumentOption odometerRatio{&State::odometerRatio, "GameData/odometerRatio"};
-    static constexpr DocumentOption givenDamageRatio{&State::givenDamageRatio, "GameData/newbie/givenDamageRatio", 0};
-    static constexpr DocumentOption takenDamageRatio{&State::takenDamageRatio, "GameData/newbie/takenDamageRatio", 0};
+    static constexpr DocumentOption givenDamageRatio{&State::givenDamageRatio,
+                                                     "GameData/newbie/givenDamageRatio", 0};
+    static constexpr DocumentOption takenDamageRatio{&State::takenDamageRatio,
+                                                     "GameData/newbie/takenDamageRatio", 0};
     // Battles below which a player counts as a newbie.
-    static constexpr DocumentOption battleCountWithBuff{&State::battleCountWithBuff, "GameData/newbie/battleCountWithBuff", 0};
+    static constexpr DocumentOption battleCountWithBuff{&State::battleCountWithBuff,
+                                                        "GameData/newbie/battleCountWithBuff", 0};
     // Whether help calls are on; the help-call controller takes it.
     static constexpr DocumentOption helpCallsEnabled{&State::helpCallsEnabled, "GameData/helpMode"};
 
     // "HangarController".
-    static constexpr DocumentOption hideScoresTillLevel{&State::hideScoresTillLevel, "HangarController/hideScoresTillLevel"};
+    static constexpr DocumentOption hideScoresTillLevel{&State::hideScoresTillLevel,
+                                                        "HangarController/hideScoresTillLevel"};
     // Seconds per fuel unit; always positive.
     static constexpr engine::LiveField refuellingTime{&State::refuellingTime};
 
@@ -296,39 +357,50 @@ public:
     // "DiscountOfferItems".
     // Unix seconds.
     static constexpr DocumentOption offersEndTime{&State::offersEndTime, "DiscountOfferItems/endTime"};
-    static constexpr DocumentOption<State, std::string, std::string_view> holiday{&State::holiday, "DiscountOfferItems/holiday"};
+    static constexpr DocumentOption<State, std::string, std::string_view> holiday{
+        &State::holiday, "DiscountOfferItems/holiday"};
     static const engine::LiveField<Sections, std::optional<core::JsonNode>> vipOffersList;
     static constexpr DocumentOption isBlackFriday{&State::isBlackFriday, "DiscountOfferItems/isBlackFriday"};
     static constexpr DocumentOption isNewYear{&State::isNewYear, "DiscountOfferItems/isNewYear"};
     static const engine::LiveField<Sections, OrderedMap<std::string, bool>> offerCheckboxes;
 
     // "Kits".
-    static constexpr DocumentOption newbieKitsAfterBattleShowingRate{&State::newbieKitsAfterBattleShowingRate, "Kits/kitsAfterBattleShowingRate"};
+    static constexpr DocumentOption newbieKitsAfterBattleShowingRate{&State::newbieKitsAfterBattleShowingRate,
+                                                                     "Kits/kitsAfterBattleShowingRate"};
 
     // "BotSettings".
     static constexpr DocumentOption isBotsEnabled{&State::isBotsEnabled, "BotSettings/isBotsEnabled", false};
-    static constexpr DocumentOption<State, float, int32_t> botLifetime{&State::botLifetime, "BotSettings/botLifetime"};
+    static constexpr DocumentOption<State, float, int32_t> botLifetime{&State::botLifetime,
+                                                                       "BotSettings/botLifetime"};
     static constexpr DocumentOption minBotCount{&State::minBotCount, "BotSettings/minBotCount", 0};
     static constexpr DocumentOption maxBotCount{&State::maxBotCount, "BotSettings/maxBotCount", 0};
-    static constexpr DocumentOption minBotEngageDelay{&State::minBotEngageDelay, "BotSettings/minBotEngageDelay", 0};
-    static constexpr DocumentOption maxBotEngageDelay{&State::maxBotEngageDelay, "BotSettings/maxBotEngageDelay", 0};
-    static constexpr DocumentOption targetHumanChance{&State::targetHumanChance, "BotSettings/targetHumanChance", 0};
+    static constexpr DocumentOption minBotEngageDelay{&State::minBotEngageDelay,
+                                                      "BotSettings/minBotEngageDelay", 0};
+    static constexpr DocumentOption maxBotEngageDelay{&State::maxBotEngageDelay,
+                                                      "BotSettings/maxBotEngageDelay", 0};
+    static constexpr DocumentOption targetHumanChance{&State::targetHumanChance,
+                                                      "BotSettings/targetHumanChance", 0};
 
     // "DailyBattleBonus", "LevelUpAwards" and "WheelOfFortune"; absent until read.
-    static const engine::LiveField<Sections, std::optional<std::vector<DailyBonusInfo>>> dailyBonusInfos;
-    static const engine::LiveField<Sections, std::optional<std::vector<LevelUpBonus>>> levelUpBonusInfos;
-    static const engine::LiveField<Sections, std::optional<std::vector<RoulettItemInfo>>> roulettItems;
-    static constexpr DocumentOption roulettAttemptsCount{&State::roulettAttemptsCount, "WheelOfFortune/attempts"};
+    static constexpr engine::LiveField dailyBonusInfos{&State::dailyBonusInfos};
+    static constexpr engine::LiveField levelUpBonusInfos{&State::levelUpBonusInfos};
+    static constexpr engine::LiveField roulettItems{&State::roulettItems};
+    static constexpr DocumentOption roulettAttemptsCount{&State::roulettAttemptsCount,
+                                                         "WheelOfFortune/attempts"};
 
     // "TournamentAwards", for the leaderboards.
-    static const engine::LiveField<Sections, std::optional<JsonPrefs>> tournamentAwardsJSONPrefs;
-    static constexpr DocumentOption weeklyTournamentEndTime{&State::weeklyTournamentEndTime, "TournamentAwards/endTime"};
+    static constexpr engine::LiveField tournamentAwardsJSONPrefs{&State::tournamentAwardsJSONPrefs};
+    static constexpr DocumentOption weeklyTournamentEndTime{&State::weeklyTournamentEndTime,
+                                                            "TournamentAwards/endTime"};
 
     // "Chat".
     static constexpr DocumentOption chatMinAccessLevel{&State::chatMinAccessLevel, "Chat/minAccessLevel"};
-    static constexpr DocumentOption chatMinComplainLevel{&State::chatMinComplainLevel, "Chat/minComplainLevel"};
-    static constexpr DocumentOption chatIsComplaintsEnabled{&State::chatIsComplaintsEnabled, "Chat/isComplaintsEnabled"};
-    static constexpr DocumentOption chatModeratorAvailableBanTime{&State::chatModeratorAvailableBanTime, "Chat/moderatorAvailableBanTime"};
+    static constexpr DocumentOption chatMinComplainLevel{&State::chatMinComplainLevel,
+                                                         "Chat/minComplainLevel"};
+    static constexpr DocumentOption chatIsComplaintsEnabled{&State::chatIsComplaintsEnabled,
+                                                            "Chat/isComplaintsEnabled"};
+    static constexpr DocumentOption chatModeratorAvailableBanTime{&State::chatModeratorAvailableBanTime,
+                                                                  "Chat/moderatorAvailableBanTime"};
 
     // "Maps", as the server lists them.
     static const engine::LiveField<Sections, core::JsonNode> mapsList;
@@ -348,16 +420,17 @@ public:
     static constexpr DocumentOption maxClanMembers{&State::maxClanMembers, "ClanSettings/maxMembers"};
 
     // "HalvoOffer": the install-another-game offers in the server's order.
-    static const engine::LiveField<Sections, std::vector<Halvo::Offers::GameOffer>> gamesOffers;
+    static constexpr engine::LiveField gamesOffers{&State::gamesOffers};
 
     // "ClientLocalization": the stamp of the server's text overrides.
-    static constexpr DocumentOption<State, std::string, std::string_view> localizationStamp{&State::localizationStamp, "ClientLocalization/current"};
+    static constexpr DocumentOption<State, std::string, std::string_view> localizationStamp{
+        &State::localizationStamp, "ClientLocalization/current"};
 
     // "DonateCatalog" as the server lists it.
     static const engine::LiveField<Sections, core::JsonNode> donateCatalogStorage;
     // "DailyTasks", for the daily quests; an empty object when missing.
     static const engine::LiveField<Sections, core::JsonNode> questsOptionsDict;
-    static const engine::LiveField<Sections, std::vector<VIPRenewal>> vipRenewals;
+    static constexpr engine::LiveField vipRenewals{&State::vipRenewals};
     // "Crews".
     static constexpr DocumentOption isCrewsEnabled{&State::isCrewsEnabled, "Crews/isEnabled"};
 
@@ -427,13 +500,19 @@ protected:
     GameDataOptions() = default;
 
 private:
-    static constexpr DocumentOption battleRoomLifetime{&State::battleRoomLifetime, "GameData/battleRoomLifetime"};
-    static constexpr DocumentOption allowBackgroundConnection{&State::allowBackgroundConnection, "PhotonSettings/allowBackgroundConnection"};
-    static constexpr DocumentOption isProlongTimeEnabled{&State::isProlongTimeEnabled, "GameData/isProlongTimeEnabled"};
-    static constexpr DocumentOption isGoldRushEnabled{&State::isGoldRushEnabled, "GameData/isGoldRushEnabled"};
+    static constexpr DocumentOption battleRoomLifetime{&State::battleRoomLifetime,
+                                                       "GameData/battleRoomLifetime"};
+    static constexpr DocumentOption allowBackgroundConnection{&State::allowBackgroundConnection,
+                                                              "PhotonSettings/allowBackgroundConnection"};
+    static constexpr DocumentOption isProlongTimeEnabled{&State::isProlongTimeEnabled,
+                                                         "GameData/isProlongTimeEnabled"};
+    static constexpr DocumentOption isGoldRushEnabled{&State::isGoldRushEnabled,
+                                                      "GameData/isGoldRushEnabled"};
     static constexpr DocumentOption prolongTimeShow{&State::prolongTimeShow, "GameData/prolongTimeShow"};
-    static constexpr DocumentOption prolongationPrice{&State::prolongationPrice, "GameData/prolongationPrice"};
-    static constexpr DocumentOption prolongationIncreaseRatio{&State::prolongationIncreaseRatio, "GameData/prolongationIncreaseRatio"};
+    static constexpr DocumentOption prolongationPrice{&State::prolongationPrice,
+                                                      "GameData/prolongationPrice"};
+    static constexpr DocumentOption prolongationIncreaseRatio{&State::prolongationIncreaseRatio,
+                                                              "GameData/prolongationIncreaseRatio"};
     static constexpr engine::LiveField bonusChancesData{&State::bonusChancesData};
     static constexpr engine::LiveField bonusAmountsData{&State::bonusAmountsData};
 };

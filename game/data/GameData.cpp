@@ -117,14 +117,11 @@ std::string Lower(std::string_view text) {
 
 struct GameData::State {
     std::vector<GameMode> gameModes;
-    bool isNewYear = false;
     std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
     std::map<int, VehicleInfo> vehicleInfos;
     std::optional<std::map<int, CrewInfo>> crewInfos;
     bool isPriceMultiplierEnabled = false;
     std::optional<std::vector<PriceMultiplier>> priceMultipliers;
-    int battleCountWithBuff = 5;
-    std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
     BonusForPurchaseOptions bonusForPurchaseOptions;
     std::string inputManagerName;
     GameMode gameMode = GameMode::Deathmatch;
@@ -145,9 +142,8 @@ struct GameData::State {
     bool criticalError = false;
 };
 
-ENGINE_LIVE_FIELDS(GameData, State, gameModes, isNewYear, consumableInfos, vehicleInfos, crewInfos,
-                   isPriceMultiplierEnabled, priceMultipliers, battleCountWithBuff, socialActivationReward,
-                   bonusForPurchaseOptions, inputManagerName, gameMode, bundleId, bundleVersion,
+ENGINE_LIVE_FIELDS(GameData, State, gameModes, consumableInfos, vehicleInfos, crewInfos, isPriceMultiplierEnabled,
+                   priceMultipliers, bonusForPurchaseOptions, inputManagerName, gameMode, bundleId, bundleVersion,
                    freeVehicleCamoGain, deltaToRealTimeSinceStartup, inited, isTk2dPlatformSet, tk2dPlatform,
                    serverTime, serverTimeReceiveSinceStart, timeLoaded, timeStamp, timeCorrection,
                    timeGettingError, serverDataReceived, criticalError);

@@ -80,8 +80,6 @@ public:
     static const std::map<Game, std::string> androidBundleIds;
     // The modes the server enables, in its order; empty until the options arrive.
     static const engine::LiveField<State, std::vector<GameMode>> gameModes;
-    // The options' new-year flag.
-    static const engine::LiveField<State, bool> isNewYear;
     // The consumables by id; absent until the options' catalogue is read.
     static const engine::LiveField<State, std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>>> consumableInfos;
     // The vehicles by id.
@@ -91,9 +89,6 @@ public:
     static const engine::LiveField<State, bool> isPriceMultiplierEnabled;
     // Absent until the options carry multipliers.
     static const engine::LiveField<State, std::optional<std::vector<PriceMultiplier>>> priceMultipliers;
-    // Battles below which a player counts as a newbie.
-    static const engine::LiveField<State, int> battleCountWithBuff;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> socialActivationReward;
     // Created empty with the client; the project context shares it.
     static const engine::LiveField<State, BonusForPurchaseOptions> bonusForPurchaseOptions;
 

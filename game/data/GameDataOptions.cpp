@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -28,109 +30,15 @@
 using core::JsonNode;
 using Price = ProfileInfo::Price;
 
-struct GameDataOptions::State {
-    engine::Event<const core::JsonNode&> OnOptionsLoad;
-    int32_t minPlayers = 4;
-    float ClanmateScoreBonusRatio = 0.5F;
-    float ClanmateSilverBonusRatio = 0.5F;
-    int32_t accountManagementMinLevel = 4;
-    int32_t battleChatPanelItemsMaxCount = 3;
-    float battleChatPanelItemLiveTime = 10;
-    float battleChatMessageSendInterval = 15;
-    int32_t consumablesInventoryCapacity = 3;
-    int32_t consumablesSuperWeaponInventoryCapacity = 1;
-    float tankIndicatorUsedConsumableShowingTime = 2;
-    bool isFreeSandboxRespawn = false;
-    int32_t maxPlayers = 10;
-    int32_t respawnTime = 10;
-    int32_t minPlayersForBattleStart = 1;
-    float maxInactivityTime = 60;
-    float immortalityTime = 0;
-    float battleDuration = 300;
-    int32_t maxPing = 300;
-    int32_t maxMasterPing = 300;
-    float pingDetectionPeriod = 8;
-    float pingDetectionInterval = 1;
-    int32_t bonusStartPrice = 1;
-    float bonusPriceIncreaseRatio = 2;
-    float intervalAP = 30;
-    float intervalCP = 1;
-    float timeMP = 3;
-    int32_t deltaAP = 30;
-    int32_t maxPingToSwitchMaster = 500;
-    bool isDevToDevEnabled = false;
-    float prolongTimeAddition = 180;
-    float goldRushMinTime = 30;
-    int32_t hastenPrice = 1;
-    int32_t cheatTreshold = 7000;
-    int32_t fuelForInvite = 10;
-    bool isAwardForRateGameEnabled = false;
-    std::optional<ProfileInfo::Price> awardForRateGame = ProfileInfo::Price::Silver(5000);
-    bool isBonusForSocialActivityEnabled = false;
-    std::optional<ProfileInfo::Price> awardForSocialActivity = ProfileInfo::Price::Gold(50);
-    float shellHitSyncInterval = 0.3F;
-    std::optional<ProfileInfo::Price> changeNickPrice = ProfileInfo::Price::Gold(10);
-    std::optional<ProfileInfo::Price> fullFuelPrice = ProfileInfo::Price::Gold(3);
-    bool countryFlagsIsOn = true;
-    int32_t playerSandboxLevel = 6;
-    bool isReconnectEnabled = true;
-    float reconnectTimeout = 45;
-    float critDamageRatio = 1.31F;
-    float normDamageRatio = 0.71F;
-    int32_t levelUpAwardCoefficientSilver = 500;
-    float levelUpAwardCoefficientGold = 1;
-    bool isConsumableEnabled = true;
-    int32_t meshDamageFadeOut = 15;
-    bool divideMobilePlayers = false;
-    float speedRatio = 0;
-    float odometerRatio = 0;
-    float givenDamageRatio = 2;
-    float takenDamageRatio = 0.5F;
-    bool helpCallsEnabled = false;
-    int32_t hideScoresTillLevel = 15;
-    int32_t refuellingTime = 60;
+struct GameDataOptions::Sections {
     core::JsonNode socialGroups = JsonNode::object();
     core::JsonNode vkImagesAchievements = JsonNode::object();
     core::JsonNode vkImagesLevels = JsonNode::array();
-    int64_t offersEndTime = -1;
-    std::string holiday = "none";
     std::optional<core::JsonNode> vipOffersList;
-    bool isBlackFriday = false;
     OrderedMap<std::string, bool> offerCheckboxes;
-    int32_t newbieKitsAfterBattleShowingRate = 0;
-    bool isBotsEnabled = true;
-    float botLifetime = 300;
-    int32_t minBotCount = 3;
-    int32_t maxBotCount = 3;
-    int32_t minBotEngageDelay = 5;
-    int32_t maxBotEngageDelay = 5;
-    int32_t targetHumanChance = 70;
-    std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
-    std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
-    std::optional<std::vector<RoulettItemInfo>> roulettItems;
-    int32_t roulettAttemptsCount = 0;
-    std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
-    int64_t weeklyTournamentEndTime = 0;
-    int32_t chatMinAccessLevel = 3;
-    int32_t chatMinComplainLevel = 9;
-    bool chatIsComplaintsEnabled = true;
-    int32_t chatModeratorAvailableBanTime = 3600;
     core::JsonNode mapsList = JsonNode::array();
-    bool isTapJoyEnabled = false;
-    bool adsFree = false;
-    std::string tapJoyAndroidSdkKey;
-    std::string tapJoyAndroidGcmSenderId;
-    std::string tapJoyIosSdkKey;
-    std::string pushwooshAppCode;
-    std::string pushwooshFCMSenderId;
-    std::string pushwooshApiToken;
-    int32_t maxClanMembers = 10;
-    std::vector<Halvo::Offers::GameOffer> gamesOffers;
-    std::string localizationStamp;
     core::JsonNode donateCatalogStorage = JsonNode::array();
     core::JsonNode questsOptionsDict = JsonNode::object();
-    std::vector<VIPRenewal> vipRenewals;
-    bool isCrewsEnabled = false;
     core::JsonNode broadcastMessengerSettings;
     core::JsonNode botBehaviourSettings;
     core::JsonNode crewsAndDecorationsData;
@@ -139,243 +47,137 @@ struct GameDataOptions::State {
     core::JsonNode roomServiceSettings;
     core::JsonNode leaguesSettings = JsonNode::object();
     core::JsonNode platoonSettings = JsonNode::object();
-    float battleRoomLifetime = 1;
-    bool allowBackgroundConnection = false;
-    bool isProlongTimeEnabled = false;
-    bool isGoldRushEnabled = false;
-    float prolongTimeShow = 0;
-    int32_t prolongationPrice = 4;
-    float prolongationIncreaseRatio = 2;
-    BonusChances bonusChancesData;
-    std::optional<BonusAmounts> bonusAmountsData;
 };
 
-namespace {
-const bool stateRegistered = engine::RegisterClientState<GameDataOptions::State>();
-}  // namespace
+// The sections kept whole as documents: their type is not for the header, so their state lives here.
+ENGINE_LIVE_FIELDS(GameDataOptions, Sections, socialGroups, vkImagesAchievements, vkImagesLevels,
+                   vipOffersList, offerCheckboxes, mapsList, donateCatalogStorage, questsOptionsDict,
+                   broadcastMessengerSettings, botBehaviourSettings, crewsAndDecorationsData, matchmakerRules,
+                   adsServicesSettings, roomServiceSettings, leaguesSettings, platoonSettings);
 
-decltype(GameDataOptions::OnOptionsLoad) GameDataOptions::OnOptionsLoad{
-    &GameDataOptions::State::OnOptionsLoad};
-decltype(GameDataOptions::minPlayers) GameDataOptions::minPlayers{&GameDataOptions::State::minPlayers};
-decltype(GameDataOptions::ClanmateScoreBonusRatio) GameDataOptions::ClanmateScoreBonusRatio{
-    &GameDataOptions::State::ClanmateScoreBonusRatio};
-decltype(GameDataOptions::ClanmateSilverBonusRatio) GameDataOptions::ClanmateSilverBonusRatio{
-    &GameDataOptions::State::ClanmateSilverBonusRatio};
-decltype(GameDataOptions::accountManagementMinLevel) GameDataOptions::accountManagementMinLevel{
-    &GameDataOptions::State::accountManagementMinLevel};
-decltype(GameDataOptions::battleChatPanelItemsMaxCount) GameDataOptions::battleChatPanelItemsMaxCount{
-    &GameDataOptions::State::battleChatPanelItemsMaxCount};
-decltype(GameDataOptions::battleChatPanelItemLiveTime) GameDataOptions::battleChatPanelItemLiveTime{
-    &GameDataOptions::State::battleChatPanelItemLiveTime};
-decltype(GameDataOptions::battleChatMessageSendInterval) GameDataOptions::battleChatMessageSendInterval{
-    &GameDataOptions::State::battleChatMessageSendInterval};
-decltype(GameDataOptions::consumablesInventoryCapacity) GameDataOptions::consumablesInventoryCapacity{
-    &GameDataOptions::State::consumablesInventoryCapacity};
-decltype(GameDataOptions::consumablesSuperWeaponInventoryCapacity)
-    GameDataOptions::consumablesSuperWeaponInventoryCapacity{
-        &GameDataOptions::State::consumablesSuperWeaponInventoryCapacity};
-decltype(GameDataOptions::tankIndicatorUsedConsumableShowingTime)
-    GameDataOptions::tankIndicatorUsedConsumableShowingTime{
-        &GameDataOptions::State::tankIndicatorUsedConsumableShowingTime};
-decltype(GameDataOptions::isFreeSandboxRespawn) GameDataOptions::isFreeSandboxRespawn{
-    &GameDataOptions::State::isFreeSandboxRespawn};
-decltype(GameDataOptions::maxPlayers) GameDataOptions::maxPlayers{&GameDataOptions::State::maxPlayers};
-decltype(GameDataOptions::respawnTime) GameDataOptions::respawnTime{&GameDataOptions::State::respawnTime};
-decltype(GameDataOptions::minPlayersForBattleStart) GameDataOptions::minPlayersForBattleStart{
-    &GameDataOptions::State::minPlayersForBattleStart};
-decltype(GameDataOptions::maxInactivityTime) GameDataOptions::maxInactivityTime{
-    &GameDataOptions::State::maxInactivityTime};
-decltype(GameDataOptions::immortalityTime) GameDataOptions::immortalityTime{
-    &GameDataOptions::State::immortalityTime};
-decltype(GameDataOptions::battleDuration) GameDataOptions::battleDuration{
-    &GameDataOptions::State::battleDuration};
-decltype(GameDataOptions::maxPing) GameDataOptions::maxPing{&GameDataOptions::State::maxPing};
-decltype(GameDataOptions::maxMasterPing) GameDataOptions::maxMasterPing{
-    &GameDataOptions::State::maxMasterPing};
-decltype(GameDataOptions::pingDetectionPeriod) GameDataOptions::pingDetectionPeriod{
-    &GameDataOptions::State::pingDetectionPeriod};
-decltype(GameDataOptions::pingDetectionInterval) GameDataOptions::pingDetectionInterval{
-    &GameDataOptions::State::pingDetectionInterval};
-decltype(GameDataOptions::bonusStartPrice) GameDataOptions::bonusStartPrice{
-    &GameDataOptions::State::bonusStartPrice};
-decltype(GameDataOptions::bonusPriceIncreaseRatio) GameDataOptions::bonusPriceIncreaseRatio{
-    &GameDataOptions::State::bonusPriceIncreaseRatio};
-decltype(GameDataOptions::intervalAP) GameDataOptions::intervalAP{&GameDataOptions::State::intervalAP};
-decltype(GameDataOptions::intervalCP) GameDataOptions::intervalCP{&GameDataOptions::State::intervalCP};
-decltype(GameDataOptions::timeMP) GameDataOptions::timeMP{&GameDataOptions::State::timeMP};
-decltype(GameDataOptions::deltaAP) GameDataOptions::deltaAP{&GameDataOptions::State::deltaAP};
-decltype(GameDataOptions::maxPingToSwitchMaster) GameDataOptions::maxPingToSwitchMaster{
-    &GameDataOptions::State::maxPingToSwitchMaster};
-decltype(GameDataOptions::isDevToDevEnabled) GameDataOptions::isDevToDevEnabled{
-    &GameDataOptions::State::isDevToDevEnabled};
-decltype(GameDataOptions::prolongTimeAddition) GameDataOptions::prolongTimeAddition{
-    &GameDataOptions::State::prolongTimeAddition};
-decltype(GameDataOptions::goldRushMinTime) GameDataOptions::goldRushMinTime{
-    &GameDataOptions::State::goldRushMinTime};
-decltype(GameDataOptions::hastenPrice) GameDataOptions::hastenPrice{&GameDataOptions::State::hastenPrice};
-decltype(GameDataOptions::cheatTreshold) GameDataOptions::cheatTreshold{
-    &GameDataOptions::State::cheatTreshold};
-decltype(GameDataOptions::fuelForInvite) GameDataOptions::fuelForInvite{
-    &GameDataOptions::State::fuelForInvite};
-decltype(GameDataOptions::isAwardForRateGameEnabled) GameDataOptions::isAwardForRateGameEnabled{
-    &GameDataOptions::State::isAwardForRateGameEnabled};
-decltype(GameDataOptions::awardForRateGame) GameDataOptions::awardForRateGame{
-    &GameDataOptions::State::awardForRateGame};
-decltype(GameDataOptions::isBonusForSocialActivityEnabled) GameDataOptions::isBonusForSocialActivityEnabled{
-    &GameDataOptions::State::isBonusForSocialActivityEnabled};
-decltype(GameDataOptions::awardForSocialActivity) GameDataOptions::awardForSocialActivity{
-    &GameDataOptions::State::awardForSocialActivity};
-decltype(GameDataOptions::shellHitSyncInterval) GameDataOptions::shellHitSyncInterval{
-    &GameDataOptions::State::shellHitSyncInterval};
-decltype(GameDataOptions::changeNickPrice) GameDataOptions::changeNickPrice{
-    &GameDataOptions::State::changeNickPrice};
-decltype(GameDataOptions::fullFuelPrice) GameDataOptions::fullFuelPrice{
-    &GameDataOptions::State::fullFuelPrice};
-decltype(GameDataOptions::countryFlagsIsOn) GameDataOptions::countryFlagsIsOn{
-    &GameDataOptions::State::countryFlagsIsOn};
-decltype(GameDataOptions::playerSandboxLevel) GameDataOptions::playerSandboxLevel{
-    &GameDataOptions::State::playerSandboxLevel};
-decltype(GameDataOptions::isReconnectEnabled) GameDataOptions::isReconnectEnabled{
-    &GameDataOptions::State::isReconnectEnabled};
-decltype(GameDataOptions::reconnectTimeout) GameDataOptions::reconnectTimeout{
-    &GameDataOptions::State::reconnectTimeout};
-decltype(GameDataOptions::critDamageRatio) GameDataOptions::critDamageRatio{
-    &GameDataOptions::State::critDamageRatio};
-decltype(GameDataOptions::normDamageRatio) GameDataOptions::normDamageRatio{
-    &GameDataOptions::State::normDamageRatio};
-decltype(GameDataOptions::levelUpAwardCoefficientSilver) GameDataOptions::levelUpAwardCoefficientSilver{
-    &GameDataOptions::State::levelUpAwardCoefficientSilver};
-decltype(GameDataOptions::levelUpAwardCoefficientGold) GameDataOptions::levelUpAwardCoefficientGold{
-    &GameDataOptions::State::levelUpAwardCoefficientGold};
-decltype(GameDataOptions::isConsumableEnabled) GameDataOptions::isConsumableEnabled{
-    &GameDataOptions::State::isConsumableEnabled};
-decltype(GameDataOptions::meshDamageFadeOut) GameDataOptions::meshDamageFadeOut{
-    &GameDataOptions::State::meshDamageFadeOut};
-decltype(GameDataOptions::divideMobilePlayers) GameDataOptions::divideMobilePlayers{
-    &GameDataOptions::State::divideMobilePlayers};
-decltype(GameDataOptions::speedRatio) GameDataOptions::speedRatio{&GameDataOptions::State::speedRatio};
-decltype(GameDataOptions::odometerRatio) GameDataOptions::odometerRatio{
-    &GameDataOptions::State::odometerRatio};
-decltype(GameDataOptions::givenDamageRatio) GameDataOptions::givenDamageRatio{
-    &GameDataOptions::State::givenDamageRatio};
-decltype(GameDataOptions::takenDamageRatio) GameDataOptions::takenDamageRatio{
-    &GameDataOptions::State::takenDamageRatio};
-decltype(GameDataOptions::helpCallsEnabled) GameDataOptions::helpCallsEnabled{
-    &GameDataOptions::State::helpCallsEnabled};
-decltype(GameDataOptions::hideScoresTillLevel) GameDataOptions::hideScoresTillLevel{
-    &GameDataOptions::State::hideScoresTillLevel};
-decltype(GameDataOptions::refuellingTime) GameDataOptions::refuellingTime{
-    &GameDataOptions::State::refuellingTime};
-decltype(GameDataOptions::socialGroups) GameDataOptions::socialGroups{&GameDataOptions::State::socialGroups};
-decltype(GameDataOptions::vkImagesAchievements) GameDataOptions::vkImagesAchievements{
-    &GameDataOptions::State::vkImagesAchievements};
-decltype(GameDataOptions::vkImagesLevels) GameDataOptions::vkImagesLevels{
-    &GameDataOptions::State::vkImagesLevels};
-decltype(GameDataOptions::offersEndTime) GameDataOptions::offersEndTime{
-    &GameDataOptions::State::offersEndTime};
-decltype(GameDataOptions::holiday) GameDataOptions::holiday{&GameDataOptions::State::holiday};
-decltype(GameDataOptions::vipOffersList) GameDataOptions::vipOffersList{
-    &GameDataOptions::State::vipOffersList};
-decltype(GameDataOptions::isBlackFriday) GameDataOptions::isBlackFriday{
-    &GameDataOptions::State::isBlackFriday};
-decltype(GameDataOptions::offerCheckboxes) GameDataOptions::offerCheckboxes{
-    &GameDataOptions::State::offerCheckboxes};
-decltype(GameDataOptions::newbieKitsAfterBattleShowingRate) GameDataOptions::newbieKitsAfterBattleShowingRate{
-    &GameDataOptions::State::newbieKitsAfterBattleShowingRate};
-decltype(GameDataOptions::isBotsEnabled) GameDataOptions::isBotsEnabled{
-    &GameDataOptions::State::isBotsEnabled};
-decltype(GameDataOptions::botLifetime) GameDataOptions::botLifetime{&GameDataOptions::State::botLifetime};
-decltype(GameDataOptions::minBotCount) GameDataOptions::minBotCount{&GameDataOptions::State::minBotCount};
-decltype(GameDataOptions::maxBotCount) GameDataOptions::maxBotCount{&GameDataOptions::State::maxBotCount};
-decltype(GameDataOptions::minBotEngageDelay) GameDataOptions::minBotEngageDelay{
-    &GameDataOptions::State::minBotEngageDelay};
-decltype(GameDataOptions::maxBotEngageDelay) GameDataOptions::maxBotEngageDelay{
-    &GameDataOptions::State::maxBotEngageDelay};
-decltype(GameDataOptions::targetHumanChance) GameDataOptions::targetHumanChance{
-    &GameDataOptions::State::targetHumanChance};
-decltype(GameDataOptions::dailyBonusInfos) GameDataOptions::dailyBonusInfos{
-    &GameDataOptions::State::dailyBonusInfos};
-decltype(GameDataOptions::levelUpBonusInfos) GameDataOptions::levelUpBonusInfos{
-    &GameDataOptions::State::levelUpBonusInfos};
-decltype(GameDataOptions::roulettItems) GameDataOptions::roulettItems{&GameDataOptions::State::roulettItems};
-decltype(GameDataOptions::roulettAttemptsCount) GameDataOptions::roulettAttemptsCount{
-    &GameDataOptions::State::roulettAttemptsCount};
-decltype(GameDataOptions::tournamentAwardsJSONPrefs) GameDataOptions::tournamentAwardsJSONPrefs{
-    &GameDataOptions::State::tournamentAwardsJSONPrefs};
-decltype(GameDataOptions::weeklyTournamentEndTime) GameDataOptions::weeklyTournamentEndTime{
-    &GameDataOptions::State::weeklyTournamentEndTime};
-decltype(GameDataOptions::chatMinAccessLevel) GameDataOptions::chatMinAccessLevel{
-    &GameDataOptions::State::chatMinAccessLevel};
-decltype(GameDataOptions::chatMinComplainLevel) GameDataOptions::chatMinComplainLevel{
-    &GameDataOptions::State::chatMinComplainLevel};
-decltype(GameDataOptions::chatIsComplaintsEnabled) GameDataOptions::chatIsComplaintsEnabled{
-    &GameDataOptions::State::chatIsComplaintsEnabled};
-decltype(GameDataOptions::chatModeratorAvailableBanTime) GameDataOptions::chatModeratorAvailableBanTime{
-    &GameDataOptions::State::chatModeratorAvailableBanTime};
-decltype(GameDataOptions::mapsList) GameDataOptions::mapsList{&GameDataOptions::State::mapsList};
-decltype(GameDataOptions::isTapJoyEnabled) GameDataOptions::isTapJoyEnabled{
-    &GameDataOptions::State::isTapJoyEnabled};
-decltype(GameDataOptions::adsFree) GameDataOptions::adsFree{&GameDataOptions::State::adsFree};
-decltype(GameDataOptions::tapJoyAndroidSdkKey) GameDataOptions::tapJoyAndroidSdkKey{
-    &GameDataOptions::State::tapJoyAndroidSdkKey};
-decltype(GameDataOptions::tapJoyAndroidGcmSenderId) GameDataOptions::tapJoyAndroidGcmSenderId{
-    &GameDataOptions::State::tapJoyAndroidGcmSenderId};
-decltype(GameDataOptions::tapJoyIosSdkKey) GameDataOptions::tapJoyIosSdkKey{
-    &GameDataOptions::State::tapJoyIosSdkKey};
-decltype(GameDataOptions::pushwooshAppCode) GameDataOptions::pushwooshAppCode{
-    &GameDataOptions::State::pushwooshAppCode};
-decltype(GameDataOptions::pushwooshFCMSenderId) GameDataOptions::pushwooshFCMSenderId{
-    &GameDataOptions::State::pushwooshFCMSenderId};
-decltype(GameDataOptions::pushwooshApiToken) GameDataOptions::pushwooshApiToken{
-    &GameDataOptions::State::pushwooshApiToken};
-decltype(GameDataOptions::maxClanMembers) GameDataOptions::maxClanMembers{
-    &GameDataOptions::State::maxClanMembers};
-decltype(GameDataOptions::gamesOffers) GameDataOptions::gamesOffers{&GameDataOptions::State::gamesOffers};
-decltype(GameDataOptions::localizationStamp) GameDataOptions::localizationStamp{
-    &GameDataOptions::State::localizationStamp};
-decltype(GameDataOptions::donateCatalogStorage) GameDataOptions::donateCatalogStorage{
-    &GameDataOptions::State::donateCatalogStorage};
-decltype(GameDataOptions::questsOptionsDict) GameDataOptions::questsOptionsDict{
-    &GameDataOptions::State::questsOptionsDict};
-decltype(GameDataOptions::vipRenewals) GameDataOptions::vipRenewals{&GameDataOptions::State::vipRenewals};
-decltype(GameDataOptions::isCrewsEnabled) GameDataOptions::isCrewsEnabled{
-    &GameDataOptions::State::isCrewsEnabled};
-decltype(GameDataOptions::broadcastMessengerSettings) GameDataOptions::broadcastMessengerSettings{
-    &GameDataOptions::State::broadcastMessengerSettings};
-decltype(GameDataOptions::botBehaviourSettings) GameDataOptions::botBehaviourSettings{
-    &GameDataOptions::State::botBehaviourSettings};
-decltype(GameDataOptions::crewsAndDecorationsData) GameDataOptions::crewsAndDecorationsData{
-    &GameDataOptions::State::crewsAndDecorationsData};
-decltype(GameDataOptions::matchmakerRules) GameDataOptions::matchmakerRules{
-    &GameDataOptions::State::matchmakerRules};
-decltype(GameDataOptions::adsServicesSettings) GameDataOptions::adsServicesSettings{
-    &GameDataOptions::State::adsServicesSettings};
-decltype(GameDataOptions::roomServiceSettings) GameDataOptions::roomServiceSettings{
-    &GameDataOptions::State::roomServiceSettings};
-decltype(GameDataOptions::leaguesSettings) GameDataOptions::leaguesSettings{
-    &GameDataOptions::State::leaguesSettings};
-decltype(GameDataOptions::platoonSettings) GameDataOptions::platoonSettings{
-    &GameDataOptions::State::platoonSettings};
-decltype(GameDataOptions::battleRoomLifetime) GameDataOptions::battleRoomLifetime{
-    &GameDataOptions::State::battleRoomLifetime};
-decltype(GameDataOptions::allowBackgroundConnection) GameDataOptions::allowBackgroundConnection{
-    &GameDataOptions::State::allowBackgroundConnection};
-decltype(GameDataOptions::isProlongTimeEnabled) GameDataOptions::isProlongTimeEnabled{
-    &GameDataOptions::State::isProlongTimeEnabled};
-decltype(GameDataOptions::isGoldRushEnabled) GameDataOptions::isGoldRushEnabled{
-    &GameDataOptions::State::isGoldRushEnabled};
-decltype(GameDataOptions::prolongTimeShow) GameDataOptions::prolongTimeShow{
-    &GameDataOptions::State::prolongTimeShow};
-decltype(GameDataOptions::prolongationPrice) GameDataOptions::prolongationPrice{
-    &GameDataOptions::State::prolongationPrice};
-decltype(GameDataOptions::prolongationIncreaseRatio) GameDataOptions::prolongationIncreaseRatio{
-    &GameDataOptions::State::prolongationIncreaseRatio};
-decltype(GameDataOptions::bonusChancesData) GameDataOptions::bonusChancesData{
-    &GameDataOptions::State::bonusChancesData};
-decltype(GameDataOptions::bonusAmountsData) GameDataOptions::bonusAmountsData{
-    &GameDataOptions::State::bonusAmountsData};
+std::span<const GameDataOptions::AnyOption> GameDataOptions::Options() {
+    static constexpr AnyOption options[]{&helpCallsEnabled,
+                                         &isFreeSandboxRespawn,
+                                         &maxPlayers,
+                                         &respawnTime,
+                                         &minPlayersForBattleStart,
+                                         &maxInactivityTime,
+                                         &immortalityTime,
+                                         &battleDuration,
+                                         &maxPing,
+                                         &maxMasterPing,
+                                         &pingDetectionPeriod,
+                                         &pingDetectionInterval,
+                                         &bonusStartPrice,
+                                         &bonusPriceIncreaseRatio,
+                                         &intervalAP,
+                                         &intervalCP,
+                                         &timeMP,
+                                         &deltaAP,
+                                         &maxPingToSwitchMaster,
+                                         &isDevToDevEnabled,
+                                         &battleRoomLifetime,
+                                         &prolongTimeAddition,
+                                         &goldRushMinTime,
+                                         &isProlongTimeEnabled,
+                                         &isGoldRushEnabled,
+                                         &prolongTimeShow,
+                                         &prolongationPrice,
+                                         &prolongationIncreaseRatio,
+                                         &hastenPrice,
+                                         &cheatTreshold,
+                                         &fuelForInvite,
+                                         &isAwardForRateGameEnabled,
+                                         &awardForRateGame,
+                                         &isBonusForSocialActivityEnabled,
+                                         &awardForSocialActivity,
+                                         &shellHitSyncInterval,
+                                         &socialActivationReward,
+                                         &changeNickPrice,
+                                         &fullFuelPrice,
+                                         &countryFlagsIsOn,
+                                         &playerSandboxLevel,
+                                         &isReconnectEnabled,
+                                         &reconnectTimeout,
+                                         &critDamageRatio,
+                                         &normDamageRatio,
+                                         &levelUpAwardCoefficientSilver,
+                                         &levelUpAwardCoefficientGold,
+                                         &isConsumableEnabled,
+                                         &meshDamageFadeOut,
+                                         &divideMobilePlayers,
+                                         &speedRatio,
+                                         &odometerRatio,
+                                         &battleCountWithBuff,
+                                         &givenDamageRatio,
+                                         &takenDamageRatio,
+                                         &hideScoresTillLevel,
+                                         &offersEndTime,
+                                         &holiday,
+                                         &isBlackFriday,
+                                         &isNewYear,
+                                         &newbieKitsAfterBattleShowingRate,
+                                         &isBotsEnabled,
+                                         &botLifetime,
+                                         &minBotCount,
+                                         &maxBotCount,
+                                         &minBotEngageDelay,
+                                         &maxBotEngageDelay,
+                                         &targetHumanChance,
+                                         &roulettAttemptsCount,
+                                         &weeklyTournamentEndTime,
+                                         &chatMinAccessLevel,
+                                         &chatMinComplainLevel,
+                                         &chatIsComplaintsEnabled,
+                                         &chatModeratorAvailableBanTime,
+                                         &isTapJoyEnabled,
+                                         &maxClanMembers,
+                                         &allowBackgroundConnection,
+                                         &localizationStamp,
+                                         &isCrewsEnabled};
+    return options;
+}
 
 namespace {
+
+template <class Read>
+auto ReadValue(const JsonPrefs& prefs, std::string_view key, const Read& readDefault) {
+    if constexpr (std::is_same_v<Read, bool>)
+        return prefs.ValueBool(key, readDefault);
+    else if constexpr (std::is_same_v<Read, int32_t>)
+        return prefs.ValueInt(key, readDefault);
+    else if constexpr (std::is_same_v<Read, int64_t>)
+        return prefs.ValueLong(key, readDefault);
+    else if constexpr (std::is_same_v<Read, float>)
+        return prefs.ValueFloat(key, readDefault);
+    else
+        return prefs.ValueString(key, readDefault);
+}
+
+// `pristine` holds the values before any document.
+template <class T, class Read>
+void ReadOption(const JsonPrefs& prefs, const GameDataOptions::Option<T, Read>& option,
+                const GameDataOptions::State& pristine) {
+    if constexpr (std::is_same_v<T, std::optional<Price>>) {
+        option = prefs.ValuePrice<Price>(option.key);
+    } else {
+        const Read readDefault = option.readDefault.value_or(Read(pristine.*option.field));
+        option = static_cast<T>(ReadValue(prefs, option.key, readDefault));
+    }
+}
+
+// Reads every option whose key lies in the section (a path from "options", ending in '/').
+void ReadOptions(const JsonPrefs& prefs, std::string_view section) {
+    const GameDataOptions::State pristine;
+    for (const GameDataOptions::AnyOption& any : GameDataOptions::Options()) {
+        std::visit(
+            [&](const auto* option) {
+                if (option->key.starts_with(section))
+                    ReadOption(prefs, *option, pristine);
+            },
+            any.option);
+    }
+}
 
 // Opens a group of the view for one scope.
 class Group {
@@ -400,10 +202,6 @@ bool MissingSection(const JsonPrefs& prefs, std::string_view section, std::strin
 JsonNode Copy(const JsonPrefs& prefs, std::string_view key) {
     const JsonNode* node = prefs.Value(key);
     return node ? *node : JsonNode();
-}
-
-std::optional<Price> ReadPrice(const JsonPrefs& prefs, std::string_view key) {
-    return prefs.ValuePrice<Price>(key);
 }
 
 // The magnitude, with the one negative int that has none kept at the largest.
@@ -431,43 +229,16 @@ void ReadGameModes(const JsonPrefs& prefs) {
 }
 
 void ReadGameDataSection(JsonPrefs& prefs) {
-    Group group(prefs, "GameData");
-    GameData::helpCallsEnabled = prefs.ValueBool("helpMode", false);
-    GameData::isFreeSandboxRespawn = prefs.ValueBool("isFreeSandboxRespawn", false);
-    GameData::maxPlayers = prefs.ValueInt("maxPlayers", 10);
-    GameData::respawnTime = prefs.ValueInt("respawnTime", 10);
-    GameData::minPlayersForBattleStart = prefs.ValueInt("minPlayersForBattleStart", 1);
-    GameData::maxInactivityTime = prefs.ValueFloat("maxInactivityTime", 60);
-    GameData::immortalityTime = prefs.ValueFloat("immortalityTime", 0);
-    GameData::battleDuration = prefs.ValueFloat("battleDuration", 300);
-    GameData::maxPing = prefs.ValueInt("maxPing", 300);
-    GameData::maxMasterPing = prefs.ValueInt("maxMasterPing", 300);
-    GameData::pingDetectionPeriod = prefs.ValueFloat("pingDetectionPeriod", 8);
-    GameData::pingDetectionInterval = prefs.ValueFloat("pingDetectionInterval", 1);
-    GameData::bonusStartPrice = prefs.ValueInt("bonusPrice", 1);
-    GameData::bonusPriceIncreaseRatio = prefs.ValueFloat("bonusPriceIncreaseRatio", 2);
-    GameData::intervalAP = std::fabs(prefs.ValueFloat("intervalAp", 30));
-    GameData::intervalCP = std::fabs(prefs.ValueFloat("intervalCp", 1));
-    GameData::timeMP = std::fabs(prefs.ValueFloat("timeMp", 3));
-    GameData::deltaAP = Magnitude(prefs.ValueInt("deltaAp", 30));
-    GameData::maxPingToSwitchMaster = Magnitude(prefs.ValueInt("maxPingToSwitchMaster", 500));
-    GameData::isDevToDevEnabled = prefs.ValueBool("isDevToDevEnabled", false);
-    GameData::SetBattleRoomLifetime(prefs.ValueFloat("battleRoomLifetime", GameData::BattleRoomLifetime()));
-    GameData::prolongTimeAddition = prefs.ValueFloat("prolongTimeAddition", 180);
-    GameData::goldRushMinTime = prefs.ValueFloat("goldRushMinTime", 30);
-    GameData::SetIsProlongTimeEnabled(prefs.ValueBool("isProlongTimeEnabled", false));
-    GameData::SetIsGoldRushEnabled(prefs.ValueBool("isGoldRushEnabled", false));
-    GameData::SetProlongTimeShow(prefs.ValueFloat("prolongTimeShow", 0));
-    GameData::SetProlongationPrice(prefs.ValueInt("prolongationPrice", 4));
-    GameData::SetProlongationIncreaseRatio(prefs.ValueFloat("prolongationIncreaseRatio", 2));
-    GameData::hastenPrice = prefs.ValueInt("hastenPrice", 1);
-    GameData::cheatTreshold = prefs.ValueInt("cheatTreshold", 7000);
-    GameData::fuelForInvite = prefs.ValueInt("fuelForInvite", 10);
-    GameData::isAwardForRateGameEnabled = prefs.ValueBool("rateGame/enabled", false);
-    GameData::awardForRateGame = ReadPrice(prefs, "rateGame/price");
-    GameData::isBonusForSocialActivityEnabled = prefs.ValueBool("bonusForSocialActivity/enabled", false);
-    GameData::awardForSocialActivity = ReadPrice(prefs, "bonusForSocialActivity/price");
+    ReadOptions(prefs, "GameData/");
+    GameData::intervalAP = std::fabs(GameData::intervalAP);
+    GameData::intervalCP = std::fabs(GameData::intervalCP);
+    GameData::timeMP = std::fabs(GameData::timeMP);
+    GameData::deltaAP = Magnitude(GameData::deltaAP);
+    GameData::maxPingToSwitchMaster = Magnitude(GameData::maxPingToSwitchMaster);
+    if (!GameData::isConsumableEnabled && GameData::disableDynamicPage)
+        GameData::disableDynamicPage("ConsumablesPage");
 
+    Group group(prefs, "GameData");
     if (prefs.Contains("PricesMultipliers")) {
         GameData::isPriceMultiplierEnabled = prefs.ValueBool("PricesMultipliers/isEnabled", false);
         std::vector<PriceMultiplier> multipliers;
@@ -475,32 +246,7 @@ void ReadGameDataSection(JsonPrefs& prefs) {
             multipliers.emplace_back(band);
         GameData::priceMultipliers = std::move(multipliers);
     }
-
-    GameData::shellHitSyncInterval = prefs.ValueFloat("shellHitSyncInterval", 0.3F);
-    GameData::socialActivationReward = ReadPrice(prefs, "socialActivationReward");
-    GameData::changeNickPrice = ReadPrice(prefs, "changeNickPrice");
-    GameData::fullFuelPrice = ReadPrice(prefs, "fullFuelPrice");
-    GameData::countryFlagsIsOn = prefs.ValueBool("countryFlagsIsOn", true);
-    GameData::playerSandboxLevel = prefs.ValueInt("playerSandboxLevel", 6);
-    GameData::isReconnectEnabled = prefs.ValueBool("isReconnectEnabled", true);
-    GameData::reconnectTimeout = prefs.ValueFloat("reconnectTimeout", 45);
-    GameData::critDamageRatio = prefs.ValueFloat("critDamageRatio", 1.31F);
-    GameData::normDamageRatio = prefs.ValueFloat("normDamageRatio", 0.71F);
-    GameData::levelUpAwardCoefficientSilver = prefs.ValueInt("levelUpAwardCoeffSilver", 500);
-    GameData::levelUpAwardCoefficientGold = prefs.ValueFloat("levelUpAwardCoeffGold", 1);
-    GameData::isConsumableEnabled = prefs.ValueBool("isConsumableEnabled", true);
-    if (!GameData::isConsumableEnabled && GameData::disableDynamicPage)
-        GameData::disableDynamicPage("ConsumablesPage");
-    GameData::meshDamageFadeOut = prefs.ValueInt("meshDamageFadeOut", 0);
     ReadGameModes(prefs);
-    GameData::divideMobilePlayers = prefs.ValueBool("divideMobilePlayers", false);
-    GameData::speedRatio = prefs.ValueFloat("speedRatio", 0);
-    GameData::odometerRatio = prefs.ValueFloat("odometerRatio", 0);
-
-    Group newbie(prefs, "newbie");
-    GameData::battleCountWithBuff = prefs.ValueInt("battleCountWithBuff", 0);
-    GameData::givenDamageRatio = prefs.ValueFloat("givenDamageRatio", 0);
-    GameData::takenDamageRatio = prefs.ValueFloat("takenDamageRatio", 0);
 }
 
 bool ReadBonusesData(JsonPrefs& prefs) {
@@ -531,7 +277,7 @@ bool ReadBonusesData(JsonPrefs& prefs) {
 void ReadHangarController(const JsonPrefs& prefs) {
     if (!prefs.Contains("HangarController"))
         return;
-    GameData::hideScoresTillLevel = prefs.ValueInt("HangarController/hideScoresTillLevel", 15);
+    ReadOptions(prefs, "HangarController/");
     // Refuelling divides by this time, so a missing or non-positive value keeps the one in force.
     const int32_t refuelling = prefs.ValueInt("HangarController/refuellingTime", 0);
     if (refuelling > 0)
@@ -550,13 +296,10 @@ void ReadSocialSettings(const JsonPrefs& prefs) {
 void ReadDiscountOfferItems(JsonPrefs& prefs) {
     if (!prefs.Contains("DiscountOfferItems"))
         return;
+    ReadOptions(prefs, "DiscountOfferItems/");
     Group group(prefs, "DiscountOfferItems");
-    GameData::offersEndTime = prefs.ValueLong("endTime", -1);
-    GameData::holiday = prefs.ValueString("holiday", "none");
     const JsonNode* vipOffers = prefs.ValueObjectList("VIPOffers", nullptr);
     GameData::vipOffersList = vipOffers ? std::optional<JsonNode>(*vipOffers) : std::nullopt;
-    GameData::isBlackFriday = prefs.ValueBool("isBlackFriday", false);
-    GameData::isNewYear = prefs.ValueBool("isNewYear", false);
     for (const auto& member : prefs.ValueObjectDict("/").items()) {
         if (member.value().is_boolean())
             GameData::offerCheckboxes->insert_or_assign(member.key(), member.value().get<bool>());
@@ -564,17 +307,10 @@ void ReadDiscountOfferItems(JsonPrefs& prefs) {
 }
 
 void ReadBotSettings(JsonPrefs& prefs) {
-    Group group(prefs, "BotSettings");
-    GameData::isBotsEnabled = prefs.ValueBool("isBotsEnabled", false);
-    GameData::botLifetime = static_cast<float>(prefs.ValueInt("botLifetime", 300));
-    GameData::minBotCount = prefs.ValueInt("minBotCount", 0);
-    GameData::maxBotCount = prefs.ValueInt("maxBotCount", 0);
-    GameData::minBotEngageDelay = prefs.ValueInt("minBotEngageDelay", 0);
-    GameData::maxBotEngageDelay = prefs.ValueInt("maxBotEngageDelay", 0);
-    GameData::targetHumanChance = prefs.ValueInt("targetHumanChance", 0);
+    ReadOptions(prefs, "BotSettings/");
     if (GameData::IsGame(Game::RotorQuarrel | Game::HoverLance | Game::JollyGrove | Game::BeastQuarrels |
                          Game::DeepReign | Game::NovaRidge)) {
-        GameData::botBehaviourSettings = Copy(prefs, "/");
+        GameData::botBehaviourSettings = Copy(prefs, "BotSettings");
     }
 }
 
@@ -609,7 +345,7 @@ void ReadAwards(const JsonPrefs& prefs) {
     if (prefs.Contains("WheelOfFortune")) {
         GameData::roulettItems = Records<RoulettItemInfo>(prefs, "WheelOfFortune/sectors");
         if (prefs.Contains("WheelOfFortune/attempts"))
-            GameData::roulettAttemptsCount = prefs.ValueInt("WheelOfFortune/attempts", 0);
+            ReadOptions(prefs, "WheelOfFortune/");
     }
 }
 
@@ -628,20 +364,12 @@ bool ReadMatchmakerSettings(const JsonPrefs& prefs) {
     return true;
 }
 
-void ReadChat(JsonPrefs& prefs) {
-    Group group(prefs, "Chat");
-    GameData::chatMinAccessLevel = prefs.ValueInt("minAccessLevel", 3);
-    GameData::chatMinComplainLevel = prefs.ValueInt("minComplainLevel", 9);
-    GameData::chatIsComplaintsEnabled = prefs.ValueBool("isComplaintsEnabled", true);
-    GameData::chatModeratorAvailableBanTime = prefs.ValueInt("moderatorAvailableBanTime", 3600);
-}
-
 void ReadAdsServices(JsonPrefs& prefs) {
-    Group group(prefs, "AdsServices");
-    if (prefs.Contains("TapJoy"))
-        GameData::isTapJoyEnabled = prefs.ValueBool("TapJoy/show", false);
+    if (prefs.Contains("AdsServices/TapJoy"))
+        ReadOptions(prefs, "AdsServices/TapJoy/");
     else
         engine::Debug::Log("There is no \"TapJoy\" section in option from server!");
+    Group group(prefs, "AdsServices");
     bool anyService = false;
     for (const char* service : {"VantaAds", "ChartBoost"}) {
         if (prefs.Contains(service)) {
@@ -693,8 +421,7 @@ void ReadPhotonSettings(JsonPrefs& prefs) {
     if (!prefs.Contains("PhotonSettings"))
         return;
     GameData::roomServiceSettings = Copy(prefs, "PhotonSettings");
-    GameData::SetAllowBackgroundConnection(
-        prefs.ValueBool("PhotonSettings/allowBackgroundConnection", false));
+    ReadOptions(prefs, "PhotonSettings/");
     if (GameData::AllowBackgroundConnection())
         if (engine::rooms::RoomClient* client = Dispatcher::RoomClient())
             client->SetBackgroundTimeout(prefs.ValueFloat("PhotonSettings/backgroundTimeout", 60));
@@ -703,8 +430,7 @@ void ReadPhotonSettings(JsonPrefs& prefs) {
 void ReadClientLocalization(JsonPrefs& prefs) {
     if (!prefs.Contains("ClientLocalization"))
         return;
-    Group group(prefs, "ClientLocalization");
-    GameData::localizationStamp = prefs.ValueString("current");
+    ReadOptions(prefs, "ClientLocalization/");
     engine::Debug::Log(core::Format("Localization stamp {0}", GameData::localizationStamp));
 }
 
@@ -787,7 +513,7 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     ReadSocialSettings(prefs);
     ReadDiscountOfferItems(prefs);
     if (prefs.Contains("Kits"))
-        newbieKitsAfterBattleShowingRate = prefs.ValueInt("Kits/kitsAfterBattleShowingRate", 0);
+        ReadOptions(prefs, "Kits/");
     if (MissingSection(prefs, "BotSettings", "There is no 'BotSettings' section in options from server"))
         return false;
     ReadBotSettings(prefs);
@@ -806,10 +532,10 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
         return false;
     tournamentAwardsJSONPrefs.live().emplace(
         std::make_shared<const JsonNode>(Copy(prefs, "TournamentAwards")));
-    weeklyTournamentEndTime = prefs.ValueLong("TournamentAwards/endTime", 0);
+    ReadOptions(prefs, "TournamentAwards/");
     if (MissingSection(prefs, "Chat", "There is no 'Chat' section in options from server"))
         return false;
-    ReadChat(prefs);
+    ReadOptions(prefs, "Chat/");
     if (MissingSection(prefs, "ProfileInfo", "There is no 'ProfileInfo' section in options from server"))
         return false;
     if (MissingSection(prefs, "Maps", "There is no 'Maps' section in options from server"))
@@ -820,10 +546,7 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     ReadPushServices(prefs);
     if (MissingSection(prefs, "ClanSettings", "There is no 'ClanSettings' section in options from server"))
         return false;
-    {
-        Group group(prefs, "ClanSettings");
-        maxClanMembers = prefs.ValueInt("maxMembers", 10);
-    }
+    ReadOptions(prefs, "ClanSettings/");
     ReadHalvoOffer(prefs);
     ReadPhotonSettings(prefs);
     ReadClientLocalization(prefs);
@@ -838,7 +561,7 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     platoonSettings = prefs.ValueObjectDict("Platoons");
     ReadVipRenewals(prefs);
     if (prefs.Contains("Crews/isEnabled"))
-        isCrewsEnabled = prefs.ValueBool("Crews/isEnabled", false);
+        ReadOptions(prefs, "Crews/");
     OnOptionsLoad->Invoke(*prefs.Value("/"));
     return true;
 }
@@ -852,10 +575,15 @@ int32_t GameDataOptions::MaxPing() {
 std::optional<ProfileInfo::Price> GameDataOptions::FullFuelPrice() {
     if (!fullFuelPrice || !GameData::isPriceMultiplierEnabled)
         return fullFuelPrice;
-    return Price(fullFuelPrice->value * ProfileInfo::CurrentPriceMultiplier(), fullFuelPrice->currency);
+    // Both factors come from the server; a product past the int range is held at its end.
+    const int64_t amount = int64_t{fullFuelPrice->value} * ProfileInfo::CurrentPriceMultiplier();
+    return Price(static_cast<int32_t>(std::clamp<int64_t>(amount, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max())),
+                 fullFuelPrice->currency);
 }
 
 void GameDataOptions::ResetOptionsForTests() {
     engine::Live<State>() = State{};
+    engine::Live<Sections>() = Sections{};
     disableDynamicPage = nullptr;
 }

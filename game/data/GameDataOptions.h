@@ -4,22 +4,57 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/base/ClientState.h"
+#include "engine/base/Event.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/json/fwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/DailyBonusInfo.h"
+#include "game/data/GameOffer.h"
+#include "game/data/LevelUpBonus.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/RoulettItemInfo.h"
+#include "game/data/VIPRenewal.h"
 #include "game/data/fwd.h"
 
-namespace engine {
-template <class... Args>
-class Event;
-}
+// A setting that the options document gives under one key, a path from "options", as a field of a client
+// state. A read takes the read default when the key is missing or its value does not convert, and where the
+// option names none, the value before any document; a price that does not read is none.
+template <class State, class T, class Read = T>
+class DocumentOption : public engine::LiveField<State, T, true> {
+public:
+    constexpr DocumentOption(T State::*field, std::string_view key)
+        : DocumentOption(field, key, std::nullopt) {}
+    constexpr DocumentOption(T State::*field, std::string_view key, std::optional<Read> readDefault)
+        : engine::LiveField<State, T, true>(field), key(key), readDefault(readDefault), field(field) {}
+    using engine::LiveField<State, T, true>::operator=;
+
+    const std::string_view key;
+    const std::optional<Read> readDefault;
+    T State::*const field;
+};
+template <class State, class T>
+DocumentOption(T State::*, std::string_view) -> DocumentOption<State, T>;
+template <class State, class T, class Read>
+DocumentOption(T State::*, std::string_view, Read) -> DocumentOption<State, T>;
+
+// An option takes part in comparisons and assignments as the field it stands for.
+template <class State, class T, class Read>
+struct engine::IsLiveField<DocumentOption<State, T, Read>> : std::true_type {};
+
+// True once every type is complete. GCC puts in writable data the first constant static member whose
+// declaration completes its type, so a class completes its fields' types before declaring them.
+template <class... Types>
+inline constexpr bool kCompleteTypes = ((sizeof(Types) > 0) && ...);
 
 // The settings that the server's options document gives at every start, with their values before it
 // arrives. GameData derives from this class, so the rest of the game reads them as GameData::name.
@@ -28,6 +63,24 @@ class GameDataOptions {
 public:
     // The current client's share of this class's statics; the static members name its fields.
     struct State;
+    // The current client's sections kept whole and records read from them, whose types this header leaves
+    // to the source.
+    struct Sections;
+
+    template <class T, class Read = T>
+    using Option = DocumentOption<State, T, Read>;
+    // A struct rather than the variant itself, so that a list of them brings no field's operators into
+    // its lookups.
+    struct AnyOption {
+        std::variant<const Option<bool>*, const Option<int32_t>*, const Option<int64_t>*,
+                     const Option<float>*, const Option<float, int32_t>*,
+                     const Option<std::string, std::string_view>*,
+                     const Option<std::optional<ProfileInfo::Price>>*>
+            option;
+    };
+    // Every option the document gives by key, in the document's order; a section's are read together.
+    static std::span<const AnyOption> Options();
+
     // Battle-bonus spawn chances.
     struct BonusChances {
         int32_t minPlayersForSpawn = 3;
@@ -66,167 +119,334 @@ public:
                               bool instant) const;
     };
 
+    struct State {
+        engine::Event<const core::JsonNode&> OnOptionsLoad;
+        int32_t minPlayers = 4;
+        float ClanmateScoreBonusRatio = 0.5F;
+        float ClanmateSilverBonusRatio = 0.5F;
+        int32_t accountManagementMinLevel = 4;
+        int32_t battleChatPanelItemsMaxCount = 3;
+        float battleChatPanelItemLiveTime = 10;
+        float battleChatMessageSendInterval = 15;
+        int32_t consumablesInventoryCapacity = 3;
+        int32_t consumablesSuperWeaponInventoryCapacity = 1;
+        float tankIndicatorUsedConsumableShowingTime = 2;
+        bool isFreeSandboxRespawn = false;
+        int32_t maxPlayers = 10;
+        int32_t respawnTime = 10;
+        int32_t minPlayersForBattleStart = 1;
+        float maxInactivityTime = 60;
+        float immortalityTime = 0;
+        float battleDuration = 300;
+        int32_t maxPing = 300;
+        int32_t maxMasterPing = 300;
+        float pingDetectionPeriod = 8;
+        float pingDetectionInterval = 1;
+        int32_t bonusStartPrice = 1;
+        float bonusPriceIncreaseRatio = 2;
+        float intervalAP = 30;
+        float intervalCP = 1;
+        float timeMP = 3;
+        int32_t deltaAP = 30;
+        int32_t maxPingToSwitchMaster = 500;
+        bool isDevToDevEnabled = false;
+        float prolongTimeAddition = 180;
+        float goldRushMinTime = 30;
+        int32_t hastenPrice = 1;
+        int32_t cheatTreshold = 7000;
+        int32_t fuelForInvite = 10;
+        bool isAwardForRateGameEnabled = false;
+        std::optional<ProfileInfo::Price> awardForRateGame = ProfileInfo::Price::Silver(5000);
+        bool isBonusForSocialActivityEnabled = false;
+        std::optional<ProfileInfo::Price> awardForSocialActivity = ProfileInfo::Price::Gold(50);
+        float shellHitSyncInterval = 0.3F;
+        std::optional<ProfileInfo::Price> socialActivationReward = ProfileInfo::Price::Gold(7);
+        std::optional<ProfileInfo::Price> changeNickPrice = ProfileInfo::Price::Gold(10);
+        std::optional<ProfileInfo::Price> fullFuelPrice = ProfileInfo::Price::Gold(3);
+        bool countryFlagsIsOn = true;
+        int32_t playerSandboxLevel = 6;
+        bool isReconnectEnabled = true;
+        float reconnectTimeout = 45;
+        float critDamageRatio = 1.31F;
+        float normDamageRatio = 0.71F;
+        int32_t levelUpAwardCoefficientSilver = 500;
+        float levelUpAwardCoefficientGold = 1;
+        bool isConsumableEnabled = true;
+        int32_t meshDamageFadeOut = 15;
+        bool divideMobilePlayers = false;
+        float speedRatio = 0;
+        float odometerRatio = 0;
+        float givenDamageRatio = 2;
+        float takenDamageRatio = 0.5F;
+        int32_t battleCountWithBuff = 5;
+        bool helpCallsEnabled = false;
+        int32_t hideScoresTillLevel = 15;
+        int32_t refuellingTime = 60;
+        int64_t offersEndTime = -1;
+        std::string holiday = "none";
+        bool isBlackFriday = false;
+        bool isNewYear = false;
+        int32_t newbieKitsAfterBattleShowingRate = 0;
+        bool isBotsEnabled = true;
+        float botLifetime = 300;
+        int32_t minBotCount = 3;
+        int32_t maxBotCount = 3;
+        int32_t minBotEngageDelay = 5;
+        int32_t maxBotEngageDelay = 5;
+        int32_t targetHumanChance = 70;
+        int32_t roulettAttemptsCount = 0;
+        int64_t weeklyTournamentEndTime = 0;
+        int32_t chatMinAccessLevel = 3;
+        int32_t chatMinComplainLevel = 9;
+        bool chatIsComplaintsEnabled = true;
+        int32_t chatModeratorAvailableBanTime = 3600;
+        bool isTapJoyEnabled = false;
+        bool adsFree = false;
+        std::string tapJoyAndroidSdkKey;
+        std::string tapJoyAndroidGcmSenderId;
+        std::string tapJoyIosSdkKey;
+        std::string pushwooshAppCode;
+        std::string pushwooshFCMSenderId;
+        std::string pushwooshApiToken;
+        int32_t maxClanMembers = 10;
+        std::string localizationStamp;
+        bool isCrewsEnabled = false;
+        float battleRoomLifetime = 1;
+        bool allowBackgroundConnection = false;
+        bool isProlongTimeEnabled = false;
+        bool isGoldRushEnabled = false;
+        float prolongTimeShow = 0;
+        int32_t prolongationPrice = 4;
+        float prolongationIncreaseRatio = 2;
+        BonusChances bonusChancesData;
+        std::optional<BonusAmounts> bonusAmountsData;
+        std::optional<std::vector<DailyBonusInfo>> dailyBonusInfos;
+        std::optional<std::vector<LevelUpBonus>> levelUpBonusInfos;
+        std::optional<std::vector<RoulettItemInfo>> roulettItems;
+        std::optional<JsonPrefs> tournamentAwardsJSONPrefs;
+        std::vector<Halvo::Offers::GameOffer> gamesOffers;
+        std::vector<VIPRenewal> vipRenewals;
+    };
+
+    static_assert(
+        kCompleteTypes<engine::LiveField<State, engine::Event<const core::JsonNode&>, true>,
+                       engine::LiveField<State, int32_t, true>, engine::LiveField<State, float, true>,
+                       engine::LiveField<State, bool, true>, engine::LiveField<State, std::string, true>,
+                       engine::LiveField<State, BonusChances, true>,
+                       engine::LiveField<State, std::optional<BonusAmounts>, true>,
+                       engine::LiveField<State, std::optional<std::vector<DailyBonusInfo>>, true>,
+                       engine::LiveField<State, std::optional<std::vector<LevelUpBonus>>, true>,
+                       engine::LiveField<State, std::optional<std::vector<RoulettItemInfo>>, true>,
+                       engine::LiveField<State, std::optional<JsonPrefs>, true>,
+                       engine::LiveField<State, std::vector<Halvo::Offers::GameOffer>, true>,
+                       engine::LiveField<State, std::vector<VIPRenewal>, true>, Option<bool>, Option<int32_t>,
+                       Option<int64_t>, Option<float>, Option<float, int32_t>,
+                       Option<std::string, std::string_view>, Option<std::optional<ProfileInfo::Price>>>);
+
     // Reads the document from a view entered into "options", section by section in a fixed order.
     // False, with an error, when a required section is missing or a section that allows no repeated id
     // repeats one; whatever was read before stays.
     static bool LoadServerOptions(JsonPrefs& prefs);
     // Raised with the "options" object at the end of a successful read.
-    static const engine::LiveField<State, engine::Event<const core::JsonNode&>> OnOptionsLoad;
+    static constexpr engine::LiveField OnOptionsLoad{&State::OnOptionsLoad};
 
     // Set only here.
-    static const engine::LiveField<State, int32_t> minPlayers;
-    static const engine::LiveField<State, float> ClanmateScoreBonusRatio;
-    static const engine::LiveField<State, float> ClanmateSilverBonusRatio;
-    static const engine::LiveField<State, int32_t> accountManagementMinLevel;
-    static const engine::LiveField<State, int32_t> battleChatPanelItemsMaxCount;
-    static const engine::LiveField<State, float> battleChatPanelItemLiveTime;
-    static const engine::LiveField<State, float> battleChatMessageSendInterval;
-    static const engine::LiveField<State, int32_t> consumablesInventoryCapacity;
-    static const engine::LiveField<State, int32_t> consumablesSuperWeaponInventoryCapacity;
-    static const engine::LiveField<State, float> tankIndicatorUsedConsumableShowingTime;
+    static constexpr engine::LiveField minPlayers{&State::minPlayers};
+    static constexpr engine::LiveField ClanmateScoreBonusRatio{&State::ClanmateScoreBonusRatio};
+    static constexpr engine::LiveField ClanmateSilverBonusRatio{&State::ClanmateSilverBonusRatio};
+    static constexpr engine::LiveField accountManagementMinLevel{&State::accountManagementMinLevel};
+    static constexpr engine::LiveField battleChatPanelItemsMaxCount{&State::battleChatPanelItemsMaxCount};
+    static constexpr engine::LiveField battleChatPanelItemLiveTime{&State::battleChatPanelItemLiveTime};
+    static constexpr engine::LiveField battleChatMessageSendInterval{&State::battleChatMessageSendInterval};
+    static constexpr engine::LiveField consumablesInventoryCapacity{&State::consumablesInventoryCapacity};
+    static constexpr engine::LiveField consumablesSuperWeaponInventoryCapacity{
+        &State::consumablesSuperWeaponInventoryCapacity};
+    static constexpr engine::LiveField tankIndicatorUsedConsumableShowingTime{
+        &State::tankIndicatorUsedConsumableShowingTime};
 
     // "GameData".
-    static const engine::LiveField<State, bool> isFreeSandboxRespawn;
-    static const engine::LiveField<State, int32_t> maxPlayers;
-    static const engine::LiveField<State, int32_t> respawnTime;
-    static const engine::LiveField<State, int32_t> minPlayersForBattleStart;
-    static const engine::LiveField<State, float> maxInactivityTime;
-    static const engine::LiveField<State, float> immortalityTime;
-    static const engine::LiveField<State, float> battleDuration;
-    static const engine::LiveField<State, int32_t> maxPing;
-    static const engine::LiveField<State, int32_t> maxMasterPing;
-    static const engine::LiveField<State, float> pingDetectionPeriod;
-    static const engine::LiveField<State, float> pingDetectionInterval;
+    static constexpr DocumentOption isFreeSandboxRespawn{&State::isFreeSandboxRespawn,
+                                                         "GameData/isFreeSandboxRespawn"};
+    static constexpr DocumentOption maxPlayers{&State::maxPlayers, "GameData/maxPlayers"};
+    static constexpr DocumentOption respawnTime{&State::respawnTime, "GameData/respawnTime"};
+    static constexpr DocumentOption minPlayersForBattleStart{&State::minPlayersForBattleStart,
+                                                             "GameData/minPlayersForBattleStart"};
+    static constexpr DocumentOption maxInactivityTime{&State::maxInactivityTime,
+                                                      "GameData/maxInactivityTime"};
+    static constexpr DocumentOption immortalityTime{&State::immortalityTime, "GameData/immortalityTime"};
+    static constexpr DocumentOption battleDuration{&State::battleDuration, "GameData/battleDuration"};
+    static constexpr DocumentOption maxPing{&State::maxPing, "GameData/maxPing"};
+    static constexpr DocumentOption maxMasterPing{&State::maxMasterPing, "GameData/maxMasterPing"};
+    static constexpr DocumentOption pingDetectionPeriod{&State::pingDetectionPeriod,
+                                                        "GameData/pingDetectionPeriod"};
+    static constexpr DocumentOption pingDetectionInterval{&State::pingDetectionInterval,
+                                                          "GameData/pingDetectionInterval"};
     // The first price of an in-battle bonus purchase.
-    static const engine::LiveField<State, int32_t> bonusStartPrice;
-    static const engine::LiveField<State, float> bonusPriceIncreaseRatio;
-    static const engine::LiveField<State, float> intervalAP;
-    static const engine::LiveField<State, float> intervalCP;
-    static const engine::LiveField<State, float> timeMP;
-    static const engine::LiveField<State, int32_t> deltaAP;
-    static const engine::LiveField<State, int32_t> maxPingToSwitchMaster;
-    static const engine::LiveField<State, bool> isDevToDevEnabled;
+    static constexpr DocumentOption bonusStartPrice{&State::bonusStartPrice, "GameData/bonusPrice"};
+    static constexpr DocumentOption bonusPriceIncreaseRatio{&State::bonusPriceIncreaseRatio,
+                                                            "GameData/bonusPriceIncreaseRatio"};
+    static constexpr DocumentOption intervalAP{&State::intervalAP, "GameData/intervalAp"};
+    static constexpr DocumentOption intervalCP{&State::intervalCP, "GameData/intervalCp"};
+    static constexpr DocumentOption timeMP{&State::timeMP, "GameData/timeMp"};
+    static constexpr DocumentOption deltaAP{&State::deltaAP, "GameData/deltaAp"};
+    static constexpr DocumentOption maxPingToSwitchMaster{&State::maxPingToSwitchMaster,
+                                                          "GameData/maxPingToSwitchMaster"};
+    static constexpr DocumentOption isDevToDevEnabled{&State::isDevToDevEnabled,
+                                                      "GameData/isDevToDevEnabled"};
     // Seconds added by a battle prolongation.
-    static const engine::LiveField<State, float> prolongTimeAddition;
-    static const engine::LiveField<State, float> goldRushMinTime;
-    static const engine::LiveField<State, int32_t> hastenPrice;
-    static const engine::LiveField<State, int32_t> cheatTreshold;
-    static const engine::LiveField<State, int32_t> fuelForInvite;
-    static const engine::LiveField<State, bool> isAwardForRateGameEnabled;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> awardForRateGame;
-    static const engine::LiveField<State, bool> isBonusForSocialActivityEnabled;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> awardForSocialActivity;
-    static const engine::LiveField<State, float> shellHitSyncInterval;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> changeNickPrice;
-    static const engine::LiveField<State, std::optional<ProfileInfo::Price>> fullFuelPrice;
-    static const engine::LiveField<State, bool> countryFlagsIsOn;
-    static const engine::LiveField<State, int32_t> playerSandboxLevel;
-    static const engine::LiveField<State, bool> isReconnectEnabled;
-    static const engine::LiveField<State, float> reconnectTimeout;
-    static const engine::LiveField<State, float> critDamageRatio;
-    static const engine::LiveField<State, float> normDamageRatio;
-    static const engine::LiveField<State, int32_t> levelUpAwardCoefficientSilver;
-    static const engine::LiveField<State, float> levelUpAwardCoefficientGold;
-    static const engine::LiveField<State, bool> isConsumableEnabled;
-    static const engine::LiveField<State, int32_t> meshDamageFadeOut;
-    static const engine::LiveField<State, bool> divideMobilePlayers;
-    static const engine::LiveField<State, float> speedRatio;
-    static const engine::LiveField<State, float> odometerRatio;
-    static const engine::LiveField<State, float> givenDamageRatio;
-    static const engine::LiveField<State, float> takenDamageRatio;
+    static constexpr DocumentOption prolongTimeAddition{&State::prolongTimeAddition,
+                                                        "GameData/prolongTimeAddition"};
+    static constexpr DocumentOption goldRushMinTime{&State::goldRushMinTime, "GameData/goldRushMinTime"};
+    static constexpr DocumentOption hastenPrice{&State::hastenPrice, "GameData/hastenPrice"};
+    static constexpr DocumentOption cheatTreshold{&State::cheatTreshold, "GameData/cheatTreshold"};
+    static constexpr DocumentOption fuelForInvite{&State::fuelForInvite, "GameData/fuelForInvite"};
+    static constexpr DocumentOption isAwardForRateGameEnabled{&State::isAwardForRateGameEnabled,
+                                                              "GameData/rateGame/enabled"};
+    static constexpr DocumentOption awardForRateGame{&State::awardForRateGame, "GameData/rateGame/price"};
+    static constexpr DocumentOption isBonusForSocialActivityEnabled{
+        &State::isBonusForSocialActivityEnabled, "GameData/bonusForSocialActivity/enabled"};
+    static constexpr DocumentOption awardForSocialActivity{&State::awardForSocialActivity,
+                                                           "GameData/bonusForSocialActivity/price"};
+    static constexpr DocumentOption shellHitSyncInterval{&State::shellHitSyncInterval,
+                                                         "GameData/shellHitSyncInterval"};
+    static constexpr DocumentOption socialActivationReward{&State::socialActivationReward,
+                                                           "GameData/socialActivationReward"};
+    static constexpr DocumentOption changeNickPrice{&State::changeNickPrice, "GameData/changeNickPrice"};
+    static constexpr DocumentOption fullFuelPrice{&State::fullFuelPrice, "GameData/fullFuelPrice"};
+    static constexpr DocumentOption countryFlagsIsOn{&State::countryFlagsIsOn, "GameData/countryFlagsIsOn"};
+    static constexpr DocumentOption playerSandboxLevel{&State::playerSandboxLevel,
+                                                       "GameData/playerSandboxLevel"};
+    static constexpr DocumentOption isReconnectEnabled{&State::isReconnectEnabled,
+                                                       "GameData/isReconnectEnabled"};
+    static constexpr DocumentOption reconnectTimeout{&State::reconnectTimeout, "GameData/reconnectTimeout"};
+    static constexpr DocumentOption critDamageRatio{&State::critDamageRatio, "GameData/critDamageRatio"};
+    static constexpr DocumentOption normDamageRatio{&State::normDamageRatio, "GameData/normDamageRatio"};
+    static constexpr DocumentOption levelUpAwardCoefficientSilver{&State::levelUpAwardCoefficientSilver,
+                                                                  "GameData/levelUpAwardCoeffSilver"};
+    static constexpr DocumentOption levelUpAwardCoefficientGold{&State::levelUpAwardCoefficientGold,
+                                                                "GameData/levelUpAwardCoeffGold"};
+    static constexpr DocumentOption isConsumableEnabled{&State::isConsumableEnabled,
+                                                        "GameData/isConsumableEnabled"};
+    static constexpr DocumentOption meshDamageFadeOut{&State::meshDamageFadeOut, "GameData/meshDamageFadeOut",
+                                                      0};
+    static constexpr DocumentOption divideMobilePlayers{&State::divideMobilePlayers,
+                                                        "GameData/divideMobilePlayers"};
+    static constexpr DocumentOption speedRatio{&State::speedRatio, "GameData/speedRatio"};
+    static constexpr DocumentOption odometerRatio{&State::odometerRatio, "GameData/odometerRatio"};
+    static constexpr DocumentOption givenDamageRatio{&State::givenDamageRatio,
+                                                     "GameData/newbie/givenDamageRatio", 0};
+    static constexpr DocumentOption takenDamageRatio{&State::takenDamageRatio,
+                                                     "GameData/newbie/takenDamageRatio", 0};
+    // Battles below which a player counts as a newbie.
+    static constexpr DocumentOption battleCountWithBuff{&State::battleCountWithBuff,
+                                                        "GameData/newbie/battleCountWithBuff", 0};
     // Whether help calls are on; the help-call controller takes it.
-    static const engine::LiveField<State, bool> helpCallsEnabled;
+    static constexpr DocumentOption helpCallsEnabled{&State::helpCallsEnabled, "GameData/helpMode"};
 
     // "HangarController".
-    static const engine::LiveField<State, int32_t> hideScoresTillLevel;
+    static constexpr DocumentOption hideScoresTillLevel{&State::hideScoresTillLevel,
+                                                        "HangarController/hideScoresTillLevel"};
     // Seconds per fuel unit; always positive.
-    static const engine::LiveField<State, int32_t> refuellingTime;
+    static constexpr engine::LiveField refuellingTime{&State::refuellingTime};
 
     // "SocialSettings": an object, an object and a list, empty when missing or mistyped.
-    static const engine::LiveField<State, core::JsonNode> socialGroups;
-    static const engine::LiveField<State, core::JsonNode> vkImagesAchievements;
-    static const engine::LiveField<State, core::JsonNode> vkImagesLevels;
+    static const engine::LiveField<Sections, core::JsonNode> socialGroups;
+    static const engine::LiveField<Sections, core::JsonNode> vkImagesAchievements;
+    static const engine::LiveField<Sections, core::JsonNode> vkImagesLevels;
 
     // "DiscountOfferItems".
     // Unix seconds.
-    static const engine::LiveField<State, int64_t> offersEndTime;
-    static const engine::LiveField<State, std::string> holiday;
-    static const engine::LiveField<State, std::optional<core::JsonNode>> vipOffersList;
-    static const engine::LiveField<State, bool> isBlackFriday;
-    static const engine::LiveField<State, OrderedMap<std::string, bool>> offerCheckboxes;
+    static constexpr DocumentOption offersEndTime{&State::offersEndTime, "DiscountOfferItems/endTime"};
+    static constexpr DocumentOption<State, std::string, std::string_view> holiday{
+        &State::holiday, "DiscountOfferItems/holiday"};
+    static const engine::LiveField<Sections, std::optional<core::JsonNode>> vipOffersList;
+    static constexpr DocumentOption isBlackFriday{&State::isBlackFriday, "DiscountOfferItems/isBlackFriday"};
+    static constexpr DocumentOption isNewYear{&State::isNewYear, "DiscountOfferItems/isNewYear"};
+    static const engine::LiveField<Sections, OrderedMap<std::string, bool>> offerCheckboxes;
 
     // "Kits".
-    static const engine::LiveField<State, int32_t> newbieKitsAfterBattleShowingRate;
+    static constexpr DocumentOption newbieKitsAfterBattleShowingRate{&State::newbieKitsAfterBattleShowingRate,
+                                                                     "Kits/kitsAfterBattleShowingRate"};
 
     // "BotSettings".
-    static const engine::LiveField<State, bool> isBotsEnabled;
-    static const engine::LiveField<State, float> botLifetime;
-    static const engine::LiveField<State, int32_t> minBotCount;
-    static const engine::LiveField<State, int32_t> maxBotCount;
-    static const engine::LiveField<State, int32_t> minBotEngageDelay;
-    static const engine::LiveField<State, int32_t> maxBotEngageDelay;
-    static const engine::LiveField<State, int32_t> targetHumanChance;
+    static constexpr DocumentOption isBotsEnabled{&State::isBotsEnabled, "BotSettings/isBotsEnabled", false};
+    static constexpr DocumentOption<State, float, int32_t> botLifetime{&State::botLifetime,
+                                                                       "BotSettings/botLifetime"};
+    static constexpr DocumentOption minBotCount{&State::minBotCount, "BotSettings/minBotCount", 0};
+    static constexpr DocumentOption maxBotCount{&State::maxBotCount, "BotSettings/maxBotCount", 0};
+    static constexpr DocumentOption minBotEngageDelay{&State::minBotEngageDelay,
+                                                      "BotSettings/minBotEngageDelay", 0};
+    static constexpr DocumentOption maxBotEngageDelay{&State::maxBotEngageDelay,
+                                                      "BotSettings/maxBotEngageDelay", 0};
+    static constexpr DocumentOption targetHumanChance{&State::targetHumanChance,
+                                                      "BotSettings/targetHumanChance", 0};
 
     // "DailyBattleBonus", "LevelUpAwards" and "WheelOfFortune"; absent until read.
-    static const engine::LiveField<State, std::optional<std::vector<DailyBonusInfo>>> dailyBonusInfos;
-    static const engine::LiveField<State, std::optional<std::vector<LevelUpBonus>>> levelUpBonusInfos;
-    static const engine::LiveField<State, std::optional<std::vector<RoulettItemInfo>>> roulettItems;
-    static const engine::LiveField<State, int32_t> roulettAttemptsCount;
+    static constexpr engine::LiveField dailyBonusInfos{&State::dailyBonusInfos};
+    static constexpr engine::LiveField levelUpBonusInfos{&State::levelUpBonusInfos};
+    static constexpr engine::LiveField roulettItems{&State::roulettItems};
+    static constexpr DocumentOption roulettAttemptsCount{&State::roulettAttemptsCount,
+                                                         "WheelOfFortune/attempts"};
 
     // "TournamentAwards", for the leaderboards.
-    static const engine::LiveField<State, std::optional<JsonPrefs>> tournamentAwardsJSONPrefs;
-    static const engine::LiveField<State, int64_t> weeklyTournamentEndTime;
+    static constexpr engine::LiveField tournamentAwardsJSONPrefs{&State::tournamentAwardsJSONPrefs};
+    static constexpr DocumentOption weeklyTournamentEndTime{&State::weeklyTournamentEndTime,
+                                                            "TournamentAwards/endTime"};
 
     // "Chat".
-    static const engine::LiveField<State, int32_t> chatMinAccessLevel;
-    static const engine::LiveField<State, int32_t> chatMinComplainLevel;
-    static const engine::LiveField<State, bool> chatIsComplaintsEnabled;
-    static const engine::LiveField<State, int32_t> chatModeratorAvailableBanTime;
+    static constexpr DocumentOption chatMinAccessLevel{&State::chatMinAccessLevel, "Chat/minAccessLevel"};
+    static constexpr DocumentOption chatMinComplainLevel{&State::chatMinComplainLevel,
+                                                         "Chat/minComplainLevel"};
+    static constexpr DocumentOption chatIsComplaintsEnabled{&State::chatIsComplaintsEnabled,
+                                                            "Chat/isComplaintsEnabled"};
+    static constexpr DocumentOption chatModeratorAvailableBanTime{&State::chatModeratorAvailableBanTime,
+                                                                  "Chat/moderatorAvailableBanTime"};
 
     // "Maps", as the server lists them.
-    static const engine::LiveField<State, core::JsonNode> mapsList;
+    static const engine::LiveField<Sections, core::JsonNode> mapsList;
 
     // "AdsServices", "TapjoySettings" and "PushwooshSettings".
-    static const engine::LiveField<State, bool> isTapJoyEnabled;
+    static constexpr DocumentOption isTapJoyEnabled{&State::isTapJoyEnabled, "AdsServices/TapJoy/show"};
     // No advertising service is configured.
-    static const engine::LiveField<State, bool> adsFree;
-    static const engine::LiveField<State, std::string> tapJoyAndroidSdkKey;
-    static const engine::LiveField<State, std::string> tapJoyAndroidGcmSenderId;
-    static const engine::LiveField<State, std::string> tapJoyIosSdkKey;
-    static const engine::LiveField<State, std::string> pushwooshAppCode;
-    static const engine::LiveField<State, std::string> pushwooshFCMSenderId;
-    static const engine::LiveField<State, std::string> pushwooshApiToken;
+    static constexpr engine::LiveField adsFree{&State::adsFree};
+    static constexpr engine::LiveField tapJoyAndroidSdkKey{&State::tapJoyAndroidSdkKey};
+    static constexpr engine::LiveField tapJoyAndroidGcmSenderId{&State::tapJoyAndroidGcmSenderId};
+    static constexpr engine::LiveField tapJoyIosSdkKey{&State::tapJoyIosSdkKey};
+    static constexpr engine::LiveField pushwooshAppCode{&State::pushwooshAppCode};
+    static constexpr engine::LiveField pushwooshFCMSenderId{&State::pushwooshFCMSenderId};
+    static constexpr engine::LiveField pushwooshApiToken{&State::pushwooshApiToken};
 
     // "ClanSettings".
-    static const engine::LiveField<State, int32_t> maxClanMembers;
+    static constexpr DocumentOption maxClanMembers{&State::maxClanMembers, "ClanSettings/maxMembers"};
 
     // "HalvoOffer": the install-another-game offers in the server's order.
-    static const engine::LiveField<State, std::vector<Halvo::Offers::GameOffer>> gamesOffers;
+    static constexpr engine::LiveField gamesOffers{&State::gamesOffers};
 
     // "ClientLocalization": the stamp of the server's text overrides.
-    static const engine::LiveField<State, std::string> localizationStamp;
+    static constexpr DocumentOption<State, std::string, std::string_view> localizationStamp{
+        &State::localizationStamp, "ClientLocalization/current"};
 
     // "DonateCatalog" as the server lists it.
-    static const engine::LiveField<State, core::JsonNode> donateCatalogStorage;
+    static const engine::LiveField<Sections, core::JsonNode> donateCatalogStorage;
     // "DailyTasks", for the daily quests; an empty object when missing.
-    static const engine::LiveField<State, core::JsonNode> questsOptionsDict;
-    static const engine::LiveField<State, std::vector<VIPRenewal>> vipRenewals;
+    static const engine::LiveField<Sections, core::JsonNode> questsOptionsDict;
+    static constexpr engine::LiveField vipRenewals{&State::vipRenewals};
     // "Crews".
-    static const engine::LiveField<State, bool> isCrewsEnabled;
+    static constexpr DocumentOption isCrewsEnabled{&State::isCrewsEnabled, "Crews/isEnabled"};
 
     // Kept for their later readers, as the server sent them: the broadcast messenger's
     // "BroadcastMessenger", the bot personalities' "BotSettings", the crew and decoration managers' rest of
     // "TanksData" once the catalogues here are taken out, the matchmaker's "rules", the advertising services'
     // settings by service name, the room service's "PhotonSettings", and the leagues' and platoons' settings
     // (empty objects when missing). Null or absent when the document has none.
-    static const engine::LiveField<State, core::JsonNode> broadcastMessengerSettings;
-    static const engine::LiveField<State, core::JsonNode> botBehaviourSettings;
-    static const engine::LiveField<State, core::JsonNode> crewsAndDecorationsData;
-    static const engine::LiveField<State, std::optional<core::JsonNode>> matchmakerRules;
-    static const engine::LiveField<State, OrderedMap<std::string, core::JsonNode>> adsServicesSettings;
-    static const engine::LiveField<State, core::JsonNode> roomServiceSettings;
-    static const engine::LiveField<State, core::JsonNode> leaguesSettings;
-    static const engine::LiveField<State, core::JsonNode> platoonSettings;
+    static const engine::LiveField<Sections, core::JsonNode> broadcastMessengerSettings;
+    static const engine::LiveField<Sections, core::JsonNode> botBehaviourSettings;
+    static const engine::LiveField<Sections, core::JsonNode> crewsAndDecorationsData;
+    static const engine::LiveField<Sections, std::optional<core::JsonNode>> matchmakerRules;
+    static const engine::LiveField<Sections, OrderedMap<std::string, core::JsonNode>> adsServicesSettings;
+    static const engine::LiveField<Sections, core::JsonNode> roomServiceSettings;
+    static const engine::LiveField<Sections, core::JsonNode> leaguesSettings;
+    static const engine::LiveField<Sections, core::JsonNode> platoonSettings;
 
     // Where the matchmakers connect: the options' matchmaker rule list, null when the options have none.
     static inline core::Hook<void(const core::JsonNode* rules)> setMatchmakerRules{
@@ -280,13 +500,19 @@ protected:
     GameDataOptions() = default;
 
 private:
-    static const engine::LiveField<State, float> battleRoomLifetime;
-    static const engine::LiveField<State, bool> allowBackgroundConnection;
-    static const engine::LiveField<State, bool> isProlongTimeEnabled;
-    static const engine::LiveField<State, bool> isGoldRushEnabled;
-    static const engine::LiveField<State, float> prolongTimeShow;
-    static const engine::LiveField<State, int32_t> prolongationPrice;
-    static const engine::LiveField<State, float> prolongationIncreaseRatio;
-    static const engine::LiveField<State, BonusChances> bonusChancesData;
-    static const engine::LiveField<State, std::optional<BonusAmounts>> bonusAmountsData;
+    static constexpr DocumentOption battleRoomLifetime{&State::battleRoomLifetime,
+                                                       "GameData/battleRoomLifetime"};
+    static constexpr DocumentOption allowBackgroundConnection{&State::allowBackgroundConnection,
+                                                              "PhotonSettings/allowBackgroundConnection"};
+    static constexpr DocumentOption isProlongTimeEnabled{&State::isProlongTimeEnabled,
+                                                         "GameData/isProlongTimeEnabled"};
+    static constexpr DocumentOption isGoldRushEnabled{&State::isGoldRushEnabled,
+                                                      "GameData/isGoldRushEnabled"};
+    static constexpr DocumentOption prolongTimeShow{&State::prolongTimeShow, "GameData/prolongTimeShow"};
+    static constexpr DocumentOption prolongationPrice{&State::prolongationPrice,
+                                                      "GameData/prolongationPrice"};
+    static constexpr DocumentOption prolongationIncreaseRatio{&State::prolongationIncreaseRatio,
+                                                              "GameData/prolongationIncreaseRatio"};
+    static constexpr engine::LiveField bonusChancesData{&State::bonusChancesData};
+    static constexpr engine::LiveField bonusAmountsData{&State::bonusAmountsData};
 };

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/assets/Content.h"
@@ -51,6 +57,75 @@ JsonNode MinimalOptions() {
         "MatchmakerSettings": {"rules": []}, "TournamentAwards": {}, "Chat": {}, "ProfileInfo": {},
         "Maps": [], "ClanSettings": {}, "DonateCatalog": []
     })");
+}
+
+// One option of the table as the document sees it: values as JSON, so that options of every type compare.
+struct OptionCase {
+    std::string key;
+    JsonNode staticDefault;
+    JsonNode readDefault;
+    // Unlike both defaults where the type allows.
+    JsonNode value;
+    // A text takes the text of any value, so no value of the wrong type gives it its read default.
+    bool takesAnyValue = false;
+    std::function<JsonNode()> current;
+};
+
+template <class T>
+JsonNode AsJson(const T& value) {
+    if constexpr (std::is_same_v<T, std::optional<Price>>) {
+        if (!value)
+            return JsonNode();
+        return {{"currency", value->currency == ProfileInfo::PriceCurrency::Gold ? "Gold" : "Silver"},
+                {"value", value->value}};
+    } else if constexpr (std::is_same_v<T, std::string_view>) {
+        return std::string(value);
+    } else {
+        return value;
+    }
+}
+
+template <class Read>
+auto Unlike(const Read& value) {
+    if constexpr (std::is_same_v<Read, bool>)
+        return !value;
+    else if constexpr (std::is_same_v<Read, float>)
+        return value + 0.25F;
+    else if constexpr (std::is_same_v<Read, std::string_view>)
+        return std::string(value) + "-given";
+    else
+        return value + 7;
+}
+
+// Read while every option holds the value before any document.
+std::vector<OptionCase> OptionCases() {
+    std::vector<OptionCase> cases;
+    for (const GameDataOptions::AnyOption& any : GameDataOptions::Options()) {
+        std::visit(
+            [&](const auto* option) {
+                using Read = typename std::remove_cvref_t<decltype(option->readDefault)>::value_type;
+                OptionCase c;
+                c.key = option->key;
+                c.current = [option] { return AsJson(option->live()); };
+                c.staticDefault = c.current();
+                if constexpr (std::is_same_v<Read, std::optional<Price>>) {
+                    c.readDefault = JsonNode();
+                    c.value = AsJson(std::optional<Price>(Price::Gold(11)));
+                } else {
+                    const Read readDefault = option->readDefault.value_or(Read(option->live()));
+                    c.readDefault = AsJson(readDefault);
+                    c.value = AsJson(Unlike(readDefault));
+                    c.takesAnyValue = std::is_same_v<Read, std::string_view>;
+                }
+                cases.push_back(std::move(c));
+            },
+            any.option);
+    }
+    return cases;
+}
+
+JsonNode::json_pointer Pointer(const std::string& key) {
+    return JsonNode::json_pointer("/" + key);
 }
 
 class GameDataOptionsTest : public ::testing::Test {
@@ -225,6 +300,52 @@ TEST_F(GameDataOptionsTest, ASuccessfulReadHandsTheOptionsObjectToItsListeners) 
     EXPECT_EQ(received[0].at("BonusItems").at("fuel"), 12);
 }
 
+TEST_F(GameDataOptionsTest, EveryOptionReadsItsOwnKeyOrTakesItsDefault) {
+    const std::vector<OptionCase> cases = OptionCases();
+    ASSERT_FALSE(cases.empty());
+    std::string text;
+    ASSERT_TRUE(engine::Content::ReadFile("server/options.json", text)) << engine::Content::Root();
+    const JsonNode sample = Parse(text);
+    std::set<std::string> keys;
+    for (const OptionCase& c : cases) {
+        EXPECT_TRUE(keys.insert(c.key).second) << "two options read " << c.key;
+        EXPECT_TRUE(sample.contains(Pointer(c.key))) << c.key << " is not where the server's document has it";
+    }
+
+    EXPECT_FALSE(Load(JsonNode::object()));
+    for (const OptionCase& c : cases)
+        EXPECT_EQ(c.current(), c.staticDefault) << c.key << ": nothing is read before the first section";
+
+    JsonNode sections = MinimalOptions();
+    for (const OptionCase& c : cases) {
+        JsonNode& parent = sections[Pointer(c.key).parent_pointer()];
+        if (!parent.is_object())
+            parent = JsonNode::object();
+    }
+    ASSERT_TRUE(Load(sections));
+    for (const OptionCase& c : cases)
+        EXPECT_EQ(c.current(), c.readDefault) << c.key << " missing from its section";
+
+    Reset();
+    JsonNode given = MinimalOptions();
+    for (const OptionCase& c : cases)
+        given[Pointer(c.key)] = c.value;
+    ASSERT_TRUE(Load(given));
+    for (const OptionCase& c : cases)
+        EXPECT_EQ(c.current(), c.value) << c.key;
+
+    Reset();
+    JsonNode mistyped = MinimalOptions();
+    for (const OptionCase& c : cases)
+        mistyped[Pointer(c.key)] = JsonNode::array({c.value});
+    ASSERT_TRUE(Load(mistyped));
+    for (const OptionCase& c : cases) {
+        if (!c.takesAnyValue) {
+            EXPECT_EQ(c.current(), c.readDefault) << c.key << " given a list";
+        }
+    }
+}
+
 TEST_F(GameDataOptionsTest, IntervalsAndPingLimitsAreStoredAsMagnitudes) {
     ASSERT_TRUE(LoadWith("GameData", R"({"intervalAp": -12.5, "intervalCp": -2, "timeMp": 4,
                                          "deltaAp": -7, "maxPingToSwitchMaster": -2147483648})"));
@@ -336,6 +457,13 @@ TEST_F(GameDataOptionsTest, FullFuelFollowsThePriceMultiplierWhileItIsOn) {
     EXPECT_EQ(GameData::FullFuelPrice(), Price::Gold(6));
     GameData::isPriceMultiplierEnabled = false;
     EXPECT_EQ(GameData::FullFuelPrice(), Price::Gold(3));
+
+    GameData::isPriceMultiplierEnabled = true;
+    GameData::fullFuelPrice = Price::Gold(1500000000);
+    EXPECT_EQ(GameData::FullFuelPrice(), Price::Gold(std::numeric_limits<int32_t>::max()))
+        << "a price past the int range does not wrap round to a negative one";
+    GameData::fullFuelPrice = Price::Gold(-1500000000);
+    EXPECT_EQ(GameData::FullFuelPrice(), Price::Gold(std::numeric_limits<int32_t>::min()));
 }
 
 TEST_F(GameDataOptionsTest, OfferCheckboxesAreTheBooleanMembersOfTheOffers) {

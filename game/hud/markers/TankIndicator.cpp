@@ -773,14 +773,15 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (byDistance.empty() || !s.instance)
+    TankIndicators* manager = instance;
+    if (byDistance.empty() || !manager)
         return;
     const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
     // A HUD with nothing found yet is still being built, so it is looked at again each frame.
     const int frame = engine::Time::frameCount();
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
         s.hudWidgets.clear();
-        FindHudWidgets(*s.instance->transform()->root()->gameObject(), *s.instance->transform(), screen,
+        FindHudWidgets(*manager->transform()->root()->gameObject(), *manager->transform(), screen,
                        s.hudWidgets);
         s.hudFoundFrame = frame;
     }

@@ -43,7 +43,8 @@ std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const Consumable
         case ConsumableType::Shield:
             return self(sight.justHit);
         case ConsumableType::Landmine:
-            return Within(sight.chaserMiss, info.activationRadius * COURSE_TRIGGER_SHARE) &&
+            return (Within(sight.chaserMiss, info.activationRadius * COURSE_TRIGGER_SHARE) ||
+                    sight.enemyAsternAfterLead) &&
                            Within(sight.enemyDistance, MINE_CHASER_RANGE)
                        ? std::optional(ConsumableAim::Nearest)
                        : std::nullopt;

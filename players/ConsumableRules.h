@@ -19,6 +19,9 @@ struct ConsumableSight {
     // While that ship chases this one up its track, bow on: how far off its course the stern lies, where a
     // mine goes down. None otherwise.
     std::optional<float> chaserMiss;
+    // The lead over a mine was given up in this life and the enemy lies astern: the mine goes down in its
+    // way all the same.
+    bool enemyAsternAfterLead = false;
     // The distance of the enemy ship under the gunsight; none when the gunsight holds none.
     std::optional<float> aimedDistance;
     // How far the guns reach.

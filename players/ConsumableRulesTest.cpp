@@ -48,6 +48,8 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
     farBehind.enemyDistance = 400;
     ConsumableSight notChasing = chased;
     notChasing.chaserMiss.reset();
+    ConsumableSight asternAfterLead = notChasing;
+    asternAfterLead.enemyAsternAfterLead = true;
     ConsumableSight aimedNear = Calm();
     aimedNear.enemyDistance = 120;
     aimedNear.aimedDistance = 120;
@@ -79,6 +81,8 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
         {"no mine for a chaser whose course passes beyond half the trigger",
          Record("naval_landmine", trigger), passingWide, std::nullopt},
         {"no mine for a chaser far behind", Record("naval_landmine", trigger), farBehind, std::nullopt},
+        {"mine for an enemy astern once the lead is given up", Record("naval_landmine", trigger),
+         asternAfterLead, ConsumableAim::Nearest},
         {"missile at the aimed ship in range", Record("guided_missile", reach, true), aimedNear,
          ConsumableAim::Aimed},
         {"no missile out of range", Record("guided_missile", reach, true), aimedFar, std::nullopt},

@@ -516,6 +516,9 @@ ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleCon
             enemyCourse_ = Course{enemy->PlayerId(), bow, now};
         if (now - enemyCourse_.since >= STEADY_COURSE_SECONDS)
             sight.chaserMiss = ChaserMiss(ship, *enemy);
+        sight.enemyAsternAfterLead =
+            lured_ && engine::Vector3::Dot(Flat(enemy->transform()->position() - from),
+                                           Flat(ship.transform()->forward())) < 0;
     }
     if (const VehicleController* aimed = ship.Target(); aimed && !VehicleController::AreFriends(&ship, aimed))
         sight.aimedDistance = engine::Vector3::Distance(from, aimed->transform()->position());

@@ -69,9 +69,9 @@ public:
         int32_t value = 0;
         PriceCurrency currency = PriceCurrency::Silver;
 
-        Price(int32_t value, PriceCurrency currency) : value(value), currency(currency) {}
-        static Price Gold(int32_t amount) { return {amount, PriceCurrency::Gold}; }
-        static Price Silver(int32_t amount) { return {amount, PriceCurrency::Silver}; }
+        constexpr Price(int32_t value, PriceCurrency currency) : value(value), currency(currency) {}
+        static constexpr Price Gold(int32_t amount) { return {amount, PriceCurrency::Gold}; }
+        static constexpr Price Silver(int32_t amount) { return {amount, PriceCurrency::Silver}; }
 
         explicit operator bool() const { return value != 0; }
         // A missing price is false, as a price of nothing is.

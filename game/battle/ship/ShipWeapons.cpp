@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/app/SystemInfo.h"
 #include "engine/base/Debug.h"
@@ -25,7 +26,6 @@
 #include "game/core/math/MathF.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
-#include "game/core/tools/TransformExtensions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
 #include "game/ui/Settings.h"
@@ -40,8 +40,6 @@ constexpr float REPLAY_DELAY = 0.1F;
 constexpr float DELAY_CORRECTION = 0.075F;
 constexpr float ROCKET_RAISE_DISTANCE = 200;
 constexpr float ROCKET_BASE_PITCH = -45;
-// Euler(-90, 0, 0): a quarter turn up about the own x axis.
-constexpr engine::Quaternion kPitchUp{-0.70710678F, 0, 0, 0.70710678F};
 constexpr const char* AUTO_AIMING = "AutoAiming";
 // A look point whose up leans further from the world's than this (a hull on its beam ends) is not held in
 // its band: no move along its up changes its height enough.
@@ -54,11 +52,43 @@ engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kin
     return parameters ? (*parameters)[kind] : nullptr;
 }
 
-// The local heading it keeps, in [0, 360).
-float ZeroLocalXZ(engine::Transform& transform) {
-    const float yaw = transform.localRotation().eulerY();
-    transform.SetLocalEulerAngles(engine::Vector3(0, yaw, 0));
-    return yaw;
+// The mounts turn in their parent's frame, about its up: what the world's angles would add is a round trip
+// through Euler angles, several per mount and frame, for every ship.
+engine::Quaternion Yaw(float degrees) {
+    return engine::Quaternion::AngleAxis(degrees, engine::Vector3::up());
+}
+
+engine::Quaternion ParentRotation(const engine::Transform& transform) {
+    const engine::Transform* parent = transform.parent();
+    return parent ? parent->rotation() : engine::Quaternion::identity();
+}
+
+// Where `direction` lies in the parent's frame of `transform`.
+engine::Vector3 InParent(const engine::Transform& transform, engine::Vector3 direction) {
+    return engine::Quaternion::Inverse(ParentRotation(transform)) * direction;
+}
+
+// The heading in the parent's frame of a direction given there; none straight up or down.
+std::optional<float> Heading(engine::Vector3 local) {
+    const float length = local.magnitude();
+    if (length < engine::Vector3::kEpsilon || std::hypot(local.x, local.z) < engine::Vector3::kEpsilon * length)
+        return std::nullopt;
+    return std::atan2(local.x, local.z) * engine::Mathf::Rad2Deg;
+}
+
+// The local rotation with its x and z turns taken off; a mount that has turned once holds only its heading.
+engine::Quaternion OnlyYaw(engine::Quaternion local) {
+    return local.x == 0 && local.z == 0 ? local : Yaw(local.eulerY());
+}
+
+// A cannon's pitch in its parent's frame, laid along `forward` (a world direction); a roll about its own
+// axis turns nothing it aims.
+void Lay(engine::Transform& cannon, engine::Vector3 forward) {
+    const engine::Vector3 local = InParent(cannon, forward);
+    if (local.magnitude() < engine::Vector3::kEpsilon)
+        return;
+    const float pitch = std::atan2(-local.y, std::hypot(local.x, local.z)) * engine::Mathf::Rad2Deg;
+    cannon.SetLocalRotation(engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
 }
 
 }  // namespace
@@ -85,14 +115,14 @@ void ShipController::RotationWeaponTurrets() {
     const float speed = Tuning(tuning, VariablesCollectionFloatEnum::WeaponTurretSpeedRotation) * MaxSpeed();
     const float dt = engine::Time::deltaTime();
     if (engine::Transform* weaponTurret = Registered(*this, InnerTransformEnum::WeaponTurret)) {
-        const engine::Quaternion desired =
-            TransformExtensions::GetLookRatation(*weaponTurret, aim, Halvo::Axis::Y);
-        lastWeaponTurretRotation = desired;
-        weaponTurret->SetRotation(
-            engine::Quaternion::RotateTowards(weaponTurret->rotation(), desired, speed * dt));
-        const float localYaw = ZeroLocalXZ(*weaponTurret);
-        deltaAngleBetweenWeaponAndTarget =
-            engine::Mathf::DeltaAngle(desired.eulerY(), weaponTurret->rotation().eulerY());
+        const engine::Quaternion current = weaponTurret->localRotation();
+        float localYaw = current.eulerY();
+        const std::optional<float> heading = Heading(InParent(*weaponTurret, aim - weaponTurret->position()));
+        const float target = heading.value_or(localYaw);
+        lastWeaponTurretRotation = ParentRotation(*weaponTurret) * Yaw(target);
+        localYaw = engine::Mathf::Repeat(engine::Mathf::MoveTowardsAngle(localYaw, target, speed * dt), 360);
+        weaponTurret->SetLocalRotation(Yaw(localYaw));
+        deltaAngleBetweenWeaponAndTarget = engine::Mathf::DeltaAngle(target, localYaw);
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
         // A hull without a shot-ban arc may fire all round.
@@ -101,29 +131,26 @@ void ShipController::RotationWeaponTurrets() {
         SetCanUsePrimaryFire(!banned);
     }
     if (engine::Transform* rocketTurret = Registered(*this, InnerTransformEnum::RocketTurret)) {
-        const engine::Quaternion desired =
-            TransformExtensions::GetLookRatation(*rocketTurret, aim, Halvo::Axis::Y);
-        rocketTurret->SetRotation(
-            engine::Quaternion::Lerp(rocketTurret->rotation(), desired, speed * dt * 2));
-        ZeroLocalXZ(*rocketTurret);
+        const engine::Quaternion current = OnlyYaw(rocketTurret->localRotation());
+        const std::optional<float> heading = Heading(InParent(*rocketTurret, aim - rocketTurret->position()));
+        // Two turns about one axis blend into a turn about it.
+        rocketTurret->SetLocalRotation(
+            heading ? engine::Quaternion::Lerp(current, Yaw(*heading), speed * dt * 2) : current);
     }
     if (engine::Transform* cannon = Registered(*this, InnerTransformEnum::WeaponCannon)) {
-        const float d = engine::Vector3::Distance(cannon->position(), aim);
+        const engine::Vector3 from = cannon->position();
+        const float d = engine::Vector3::Distance(from, aim);
         if (d < Tuning(tuning, VariablesCollectionFloatEnum::ShellDistanceDirectShot)) {
-            cannon->LookAt(aim);
+            Lay(*cannon, aim - from);
         } else {
-            // Laid along the arc the shell will fly: toward the point under the arc's centre, pitched up.
-            const engine::Vector3 from = cannon->position();
+            // Laid along the arc the shell will fly: toward the point under the arc's centre, pitched up a
+            // quarter turn, so along the up of the look at that point.
             const engine::Quaternion frame = engine::Quaternion::LookRotation(aim - from);
             const float k = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly);
             const engine::Vector3 p = from + frame * engine::Vector3::forward() * (0.5F * d) +
                                       frame * engine::Vector3::up() * -(d * k);
-            // A look rotation has no roll, so taking 90 off its Euler pitch is a turn about its own x.
-            cannon->SetRotation(engine::Quaternion::LookRotation(p - transform()->position()) * kPitchUp);
+            Lay(*cannon, engine::Quaternion::LookRotation(p - transform()->position()) * engine::Vector3::up());
         }
-        engine::Vector3 local = cannon->localEulerAngles();
-        local.y = 0;
-        cannon->SetLocalEulerAngles(local);
     }
     if (engine::Transform* rocketCannon = Registered(*this, InnerTransformEnum::RocketCannon)) {
         float pitch = ROCKET_BASE_PITCH;

@@ -138,16 +138,58 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
     return screen;
 }
 
+// Where a node of the interface lies: made once from its parent's, rather than every corner of every widget
+// carried up to the root, as the markers and the HUD's widgets are measured far down the interface's tree.
+struct Affine {
+    engine::Vector3 x, y, z, offset;
+    engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
+    engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+    Affine Child(const engine::Transform& node) const {
+        const engine::RotationMatrix turn(node.localRotation());
+        const engine::Vector3 scale = node.localScale();
+        return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
+                Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
+                Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
+                Point(node.localPosition())};
+    }
+    static Affine Of(const engine::Transform& node) {
+        const engine::Transform* parent = node.parent();
+        return (parent ? Of(*parent)
+                       : Affine{engine::Vector3::right(), engine::Vector3::up(), engine::Vector3::forward(),
+                                engine::Vector3::zero()})
+            .Child(node);
+    }
+};
+
+// The box of a widget on the HUD camera's plane, its node placed at `toWorld`.
+engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
+    const engine::Vector2 size = widget.Size();
+    const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
+    const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
+    const engine::Vector2 max = min + size;
+    engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
+    engine::Vector3 high = low;
+    for (const engine::Vector3& corner : {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
+                                          engine::Vector3(max.x, max.y, 0)}) {
+        const engine::Vector3 world = toWorld.Point(corner);
+        low = engine::Vector3::Min(low, world);
+        high = engine::Vector3::Max(high, world);
+    }
+    engine::Bounds bounds;
+    bounds.SetMinMax(low, high);
+    return bounds;
+}
+
 // The HUD's widgets from `object` down, but not the markers' own, with where they lie; not a backdrop over
 // the whole screen, which a marker may lie on. A hidden object's widgets are taken while its parent shows
 // (a label shown now and then, as RELOADING is), but not what lies deeper (a closed menu).
-void FindHudWidgets(const engine::GameObject& object, const engine::Transform& markers,
+void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, const engine::Transform& markers,
                     const engine::Bounds& screen,
                     std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& found) {
     if (object.transform() == &markers)
         return;
     for (engine::ui::Widget* widget : object.GetComponents<engine::ui::Widget>()) {
-        const engine::Bounds bounds = widget->WorldBounds();
+        const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
         if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
@@ -156,7 +198,7 @@ void FindHudWidgets(const engine::GameObject& object, const engine::Transform& m
     if (!object.activeInHierarchy())
         return;
     for (const auto& child : object.Children())
-        FindHudWidgets(*child, markers, screen, found);
+        FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, screen, found);
 }
 
 // What the HUD shows now: its shown texts and marks.
@@ -175,6 +217,10 @@ std::vector<engine::Bounds> HudTaken(
 // below a nearer one, so that markers in one line of sight stack up over their ships.
 std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<engine::Bounds>& hud,
                                const std::vector<engine::Bounds>& nearer, const engine::Bounds& screen) {
+    const auto clear = [&marker](const engine::Bounds& box) { return !Overlap(marker, box); };
+    // Where it stands is the least move, and most markers stand clear.
+    if (std::all_of(hud.begin(), hud.end(), clear) && std::all_of(nearer.begin(), nearer.end(), clear))
+        return 0.0F;
     // The marker moves only up or down, so only what shares its columns can be in its way.
     const auto inColumns = [&](const engine::Bounds& box) {
         return marker.min().x < box.max().x && box.min().x < marker.max().x;
@@ -211,28 +257,6 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
 std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
     if (!part)
         return std::nullopt;
-    // Every marker is placed every frame, far down the interface's tree: each node's place is made once from
-    // its parent's, rather than every corner of every widget carried up to the root.
-    struct Affine {
-        engine::Vector3 x, y, z, offset;
-        engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
-        engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
-        Affine Child(const engine::Transform& node) const {
-            const engine::RotationMatrix turn(node.localRotation());
-            const engine::Vector3 scale = node.localScale();
-            return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
-                    Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
-                    Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
-                    Point(node.localPosition())};
-        }
-        static Affine Of(const engine::Transform& node) {
-            const engine::Transform* parent = node.parent();
-            return (parent ? Of(*parent)
-                           : Affine{engine::Vector3::right(), engine::Vector3::up(),
-                                    engine::Vector3::forward(), engine::Vector3::zero()})
-                .Child(node);
-        }
-    };
     // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
     // tree: what a class is is learnt once.
     const auto asWidget =
@@ -254,21 +278,7 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
             const auto* widget = asWidget(*component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
-            const engine::Vector2 size = widget->Size();
-            const engine::Vector2 fraction = engine::ui::AnchorFraction(widget->pivot());
-            const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
-            const engine::Vector2 max = min + size;
-            engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
-            engine::Vector3 high = low;
-            for (const engine::Vector3& corner :
-                 {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
-                  engine::Vector3(max.x, max.y, 0)}) {
-                const engine::Vector3 world = toWorld.Point(corner);
-                low = engine::Vector3::Min(low, world);
-                high = engine::Vector3::Max(high, world);
-            }
-            engine::Bounds bounds;
-            bounds.SetMinMax(low, high);
+            const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
             if (covered)
                 covered->Encapsulate(bounds);
             else
@@ -781,8 +791,8 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     const int frame = engine::Time::frameCount();
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
         s.hudWidgets.clear();
-        FindHudWidgets(*manager->transform()->root()->gameObject(), *manager->transform(), screen,
-                       s.hudWidgets);
+        const engine::Transform& root = *manager->transform()->root();
+        FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), screen, s.hudWidgets);
         s.hudFoundFrame = frame;
     }
     const std::vector<engine::Bounds> hud = HudTaken(s.hudWidgets);

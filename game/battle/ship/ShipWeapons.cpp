@@ -71,7 +71,8 @@ engine::Vector3 InParent(const engine::Transform& transform, engine::Vector3 dir
 // The heading in the parent's frame of a direction given there; none straight up or down.
 std::optional<float> Heading(engine::Vector3 local) {
     const float length = local.magnitude();
-    if (length < engine::Vector3::kEpsilon || std::hypot(local.x, local.z) < engine::Vector3::kEpsilon * length)
+    if (length < engine::Vector3::kEpsilon ||
+        std::hypot(local.x, local.z) < engine::Vector3::kEpsilon * length)
         return std::nullopt;
     return std::atan2(local.x, local.z) * engine::Mathf::Rad2Deg;
 }
@@ -149,7 +150,8 @@ void ShipController::RotationWeaponTurrets() {
             const float k = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly);
             const engine::Vector3 p = from + frame * engine::Vector3::forward() * (0.5F * d) +
                                       frame * engine::Vector3::up() * -(d * k);
-            Lay(*cannon, engine::Quaternion::LookRotation(p - transform()->position()) * engine::Vector3::up());
+            Lay(*cannon,
+                engine::Quaternion::LookRotation(p - transform()->position()) * engine::Vector3::up());
         }
     }
     if (engine::Transform* rocketCannon = Registered(*this, InnerTransformEnum::RocketCannon)) {
@@ -160,9 +162,15 @@ void ShipController::RotationWeaponTurrets() {
             if (d < ROCKET_RAISE_DISTANCE)
                 pitch = ROCKET_BASE_PITCH - 45 * (1 - d / ROCKET_RAISE_DISTANCE);
         }
-        engine::Vector3 local = rocketCannon->localEulerAngles();
-        local.x = pitch;
-        rocketCannon->SetLocalEulerAngles(local);
+        // A launcher that only ever pitches needs none of its other angles taken apart.
+        const engine::Quaternion current = rocketCannon->localRotation();
+        if (current.y == 0 && current.z == 0) {
+            rocketCannon->SetLocalRotation(engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
+        } else {
+            engine::Vector3 local = rocketCannon->localEulerAngles();
+            local.x = pitch;
+            rocketCannon->SetLocalEulerAngles(local);
+        }
     }
 }
 

@@ -146,6 +146,26 @@ TEST_F(ShipWeaponsTest, TheMainGunsTurretTurnsTowardTheAimAtItsSpeedAndIsReadyOn
     EXPECT_EQ(weaponTurret->rotation(), before) << "no aim point leaves the mounts as they are";
 }
 
+TEST_F(ShipWeaponsTest, AHullTurnedAndHeeledLaysItsTurretAndGunOnTheAim) {
+    Tuning({{VariablesCollectionFloatEnum::ShellDistanceDirectShot, 1000}});
+    engine::Transform* cannon = engine::GameObject::Create("WeaponCannon", weaponTurret)->transform();
+    cannon->SetLocalPosition(Vector3(0, 1, 2));
+    ship->GetComponent<VehicleParameters>()->Set(InnerTransformEnum::WeaponCannon, cannon);
+    // Heading east and heeled, so the mounts' frames are neither the world's nor level.
+    ship->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 8));
+    for (const Vector3 target : {Vector3(0, 40, 500), Vector3(-300, 0, -300), Vector3(400, -20, 10)}) {
+        aim->Move(target);
+        Turn(250);
+        EXPECT_TRUE(ship->IsReadyShoot()) << target.x << " " << target.z;
+        const Vector3 toAim = (target - cannon->position()).normalized();
+        EXPECT_GT(Vector3::Dot(cannon->forward(), toAim), std::cos(0.5F * engine::Mathf::Deg2Rad))
+            << "the gun looks along the line to the aim, " << target.x << " " << target.z;
+        const engine::Quaternion local = weaponTurret->localRotation();
+        EXPECT_EQ(local.x, 0);
+        EXPECT_EQ(local.z, 0) << "the turret only turns about the deck's up";
+    }
+}
+
 TEST_F(ShipWeaponsTest, FireAsksForTheTurretOnTheAimAndTheGunReloaded) {
     ship->SetPrimaryFireIsOn(true);
     hands.Press("Fire Primary");

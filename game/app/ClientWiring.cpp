@@ -25,6 +25,7 @@
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
+#include "game/appearance/CrewManager.h"
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
@@ -379,6 +380,11 @@ void ConnectBuiltSubsystems() {
     // The game data registers the battle's room types when it wakes.
     BattleRoomTypes::AddToGameData();
     GameDataOptions::setMatchmakerRules = &Matchmaking::MatchMaker::SetMatchmakerRules;
+    // Only the titles with crews make a crew manager; elsewhere "crews" stays unread.
+    GameDataOptions::readCrews = [](core::JsonNode& tanksData) {
+        if (CrewManager* crews = CrewManager::instance)
+            crews->FromJsonToPropertyData(tanksData);
+    };
     GameManager::hangarReceivedRoomList = &RoomInfoManager::IsReceivedRoomListUpdate;
     // Effects take their icon from the catalogue entry of their consumable.
     VehicleEffect::consumableIconLookup = [](int consumableId) {

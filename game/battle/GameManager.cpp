@@ -45,6 +45,7 @@
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/UserCrew.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/net/BattleServer.h"
@@ -236,7 +237,9 @@ void GameManager::SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades*
     vehiclePrefabName = info ? info->PrefabNameBattle() : std::string();
     mainVehicleId = vehicle.Id();
     vehicleGroup = info ? info->vehicleGroup : 0;
-    const auto parameters = vehicle.GetRealParameters(false, false, false);
+    const auto parameters =
+        crew ? UserCrew(crew->crewId, *crew).GetRealParameters(vehicle, false, false, false, false)
+             : vehicle.GetRealParameters(false, false, false);
     mainVehicleParameters = {parameters.begin(), parameters.end()};
     if (crew) {
         const CrewInfo* crewInfo = nullptr;

@@ -324,6 +324,8 @@ bool ReadTanksData(const JsonPrefs& prefs) {
         !GameData::LoadNonConsumableInfos(tanksData)) {
         return false;
     }
+    if (GameDataOptions::readCrews)
+        GameDataOptions::readCrews(tanksData);
     GameData::LoadCrewOffersInfos(prefs);
     GameData::crewsAndDecorationsData = std::move(tanksData);
     return true;
@@ -586,4 +588,5 @@ void GameDataOptions::ResetOptionsForTests() {
     engine::Live<State>() = State{};
     engine::Live<Sections>() = Sections{};
     disableDynamicPage = nullptr;
+    readCrews = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/battle/base/DecorData.h"
@@ -11,6 +12,10 @@ struct CrewData {
     std::int32_t id = 1;
     std::int32_t level = 1;
     std::optional<DecorData> decorations;
+
+    CrewData() = default;
+    CrewData(std::int32_t id, std::int32_t level, std::optional<DecorData> decorations)
+        : id(id), level(level), decorations(std::move(decorations)) {}
 
     // Only while crews are enabled: appends big-endian id and level (1 and 1 for no crew), then the crew's
     // decorations.

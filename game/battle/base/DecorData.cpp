@@ -3,6 +3,14 @@
 #include <algorithm>
 
 #include "game/core/bus/ByteStream.h"
+#include "game/core/text/StringFormat.h"
+
+DecorData DecorData::Create() {
+    DecorData record;
+    for (DecorationsType type : {DecorationsType::Camouflage, DecorationsType::Decal, DecorationsType::Flag})
+        record.Set(type, -1);
+    return record;
+}
 
 void DecorData::Set(DecorationsType type, std::int32_t id) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -39,4 +47,14 @@ bool DecorData::Deserialize(std::optional<DecorData>& record, core::ByteReader& 
         record->Set(static_cast<DecorationsType>(type), id);
     }
     return true;
+}
+
+std::string DecorData::ToString() const {
+    std::string text;
+    for (const auto& [type, id] : entries_) {
+        if (!text.empty())
+            text += "; ";
+        text += core::Format("{0}={1}", engine::EnumName(type), id);
+    }
+    return text;
 }

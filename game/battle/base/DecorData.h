@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
     using DecorationsType = DecorationsData::DecorationsType;
     using Entry = std::pair<DecorationsType, std::int32_t>;
 
+    // Every type but None, in ascending order, each with -1 (none installed).
+    static DecorData Create();
+
     // A type set again keeps its place and takes the new id.
     void Set(DecorationsType type, std::int32_t id);
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -24,6 +28,9 @@ public:
     // no entries. Otherwise reads the entries into `record` (a new one when none). False for a negative
     // count or a buffer that ends before the count.
     static bool Deserialize(std::optional<DecorData>& record, core::ByteReader& reader);
+
+    // "Camouflage=12; Decal=-1; Flag=-1".
+    std::string ToString() const;
 
     friend bool operator==(const DecorData&, const DecorData&) = default;
 

@@ -47,7 +47,7 @@ void CrewManager::FromJsonToPropertyData(core::JsonNode& tanksData) {
     core::JsonDictRef crews;
     if (!CollectionExtensions::Extract(tanksData, "crews", crews, true))
         return;
-    static const core::JsonNode none = core::JsonNode::object();
+    const core::JsonNode none = core::JsonNode::object();
     const core::JsonNode& found = crews.node ? *crews.node : none;
     ReadDefinitions(found);
     ReadSpeedupTables(found);

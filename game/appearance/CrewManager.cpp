@@ -69,8 +69,8 @@ void CrewManager::ReadDefinitions(const core::JsonNode& crews) {
     std::vector<int32_t> order;
     for (const core::JsonNode& element : *info) {
         const int32_t id = CollectionExtensions::ExtractOrDefault<int32_t>(element, "id", 0);
-        auto [at, added] =
-            catalogue.insert_or_assign(id, CrewInfo(JsonPrefs(std::make_shared<const core::JsonNode>(element))));
+        auto [at, added] = catalogue.insert_or_assign(
+            id, CrewInfo(JsonPrefs(std::make_shared<const core::JsonNode>(element))));
         if (added)
             order.push_back(id);
     }

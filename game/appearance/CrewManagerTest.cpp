@@ -91,8 +91,9 @@ TEST_F(CrewManagerTest, ABrokenSectionLogsItsLineAndKeepsWhatWasRead) {
                   "Invalid info in key 'speedupUpgradesPrices'"},
              Case{R"({"info": [{"id": 1}], "speedupUpgradesPrices": null})",
                   "Invalid info in key 'speedupUpgradesPrices'"},
-             Case{R"({"info": [{"id": 1}], "speedupUpgradesPrices": {"inventionTime": ["8"], "prices": [1]}})",
-                  "Invalid info in key 'speedupUpgradesPrices'"},
+             Case{
+                 R"({"info": [{"id": 1}], "speedupUpgradesPrices": {"inventionTime": ["8"], "prices": [1]}})",
+                 "Invalid info in key 'speedupUpgradesPrices'"},
              Case{R"({"info": [{"id": 1}]})", "No value with key 'speedupUpgradesPrices'"},
          }) {
         LogCapture log;

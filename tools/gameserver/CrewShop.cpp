@@ -139,7 +139,8 @@ std::int64_t QuickPrice(const Json& options, float minutes) {
     const Json& tables = At(Crews(options), "speedupUpgradesPrices");
     const Json& times = At(tables, "inventionTime");
     const Json& prices = At(tables, "prices");
-    const std::size_t count = times.is_array() && prices.is_array() ? std::min(times.size(), prices.size()) : 0;
+    const std::size_t count =
+        times.is_array() && prices.is_array() ? std::min(times.size(), prices.size()) : 0;
     if (count == 0)
         return 0;
     const auto rate = [&](std::size_t i) {
@@ -181,7 +182,8 @@ ShopVerdict Buy(const Json& options, const Json& profile, const std::string& cre
         return Refuse(invalidParameters, "the player's level is below the crew's");
     const Json& price = At(*definition, "price");
     const Json& listed = At(price, "value");
-    const std::optional<std::int64_t> listedCost = listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
+    const std::optional<std::int64_t> listedCost =
+        listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
     if (!listedCost)
         return Refuse(invalidParameters, "the crew's price cannot be read");
     std::int64_t cost = std::max<std::int64_t>(*listedCost, 0);
@@ -204,12 +206,16 @@ ShopVerdict Buy(const Json& options, const Json& profile, const std::string& cre
     if (balance < cost)
         return Refuse(notEnoughMoney, "the player cannot pay " + std::to_string(cost) + " " + currency);
     Json crews = At(profile, "Crews").is_object() ? At(profile, "Crews") : Json::object();
-    crews[std::to_string(*id)] = Json{{"crewId", *id}, {"level", 1}, {"awaitedLevel", 0}, {"levelUpTime", 0},
+    crews[std::to_string(*id)] = Json{{"crewId", *id},
+                                      {"level", 1},
+                                      {"awaitedLevel", 0},
+                                      {"levelUpTime", 0},
                                       {"ownedDecorations", Json::array()}};
     return ShopVerdict{Json{{"Crews", std::move(crews)}, {currency, balance - cost}}, 0, {}};
 }
 
-ShopVerdict BuyLevelUp(const Json& options, const Json& profile, const std::string& crewId, std::int64_t now) {
+ShopVerdict BuyLevelUp(const Json& options, const Json& profile, const std::string& crewId,
+                       std::int64_t now) {
     const std::optional<std::int64_t> id = Id(crewId);
     const Json* definition = id ? Definition(options, *id) : nullptr;
     std::optional<Hired> hired = definition ? FindHired(profile, *id) : std::nullopt;

@@ -34,8 +34,12 @@ Json Profile(std::int64_t silver, std::int64_t gold, Json crews = Json::object()
 }
 
 Json Hired(std::int64_t level, std::int64_t awaited = 0, double readyTime = 0) {
-    return Json{{"2", {{"crewId", 2}, {"level", level}, {"awaitedLevel", awaited}, {"levelUpTime", readyTime},
-                       {"ownedDecorations", Json::array()}}}};
+    return Json{{"2",
+                 {{"crewId", 2},
+                  {"level", level},
+                  {"awaitedLevel", awaited},
+                  {"levelUpTime", readyTime},
+                  {"ownedDecorations", Json::array()}}}};
 }
 
 TEST(CrewShopTest, HiringIsCheckedAgainstCatalogueVipAndBalance) {
@@ -46,11 +50,11 @@ TEST(CrewShopTest, HiringIsCheckedAgainstCatalogueVipAndBalance) {
         const char* currency;
         std::int64_t left;
     };
-    for (const Case& c : {Case{"2", 500, 0, 0, "Silver", 0}, Case{"2", 499, 0, 3000, "", 0},
-                          Case{"5", 0, 70, 0, "Gold", 0}, Case{"3", 100, 0, 1000, "", 0},
-                          Case{"6", 100, 0, 1000, "", 0}, Case{"8", 100, 0, 1000, "", 0},
-                          Case{"9", 100, 0, 1000, "", 0}, Case{"-2", 900, 0, 1000, "", 0},
-                          Case{"4294967298", 900, 0, 1000, "", 0}, Case{"2 ", 900, 0, 1000, "", 0}}) {
+    for (const Case& c :
+         {Case{"2", 500, 0, 0, "Silver", 0}, Case{"2", 499, 0, 3000, "", 0}, Case{"5", 0, 70, 0, "Gold", 0},
+          Case{"3", 100, 0, 1000, "", 0}, Case{"6", 100, 0, 1000, "", 0}, Case{"8", 100, 0, 1000, "", 0},
+          Case{"9", 100, 0, 1000, "", 0}, Case{"-2", 900, 0, 1000, "", 0},
+          Case{"4294967298", 900, 0, 1000, "", 0}, Case{"2 ", 900, 0, 1000, "", 0}}) {
         const gameserver::ShopVerdict verdict =
             crew_shop::Buy(Options(), Profile(c.silver, c.gold), c.crewId, now, unixNow);
         EXPECT_EQ(verdict.refusal, c.refusal) << c.crewId << ": " << verdict.reason;

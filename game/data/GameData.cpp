@@ -149,8 +149,8 @@ ENGINE_LIVE_FIELDS(GameData, State, gameModes, consumableInfos, vehicleInfos, cr
                    priceMultipliers, bonusForPurchaseOptions, inputManagerName, gameMode, bundleId, bundleVersion,
                    freeVehicleCamoGain, deltaToRealTimeSinceStartup, inited, isTk2dPlatformSet, tk2dPlatform,
                    serverTime, serverTimeReceiveSinceStart, timeLoaded, timeStamp, timeCorrection,
-                   timeGettingError, serverDataReceived, criticalError, crewSortedByPosition, crewInventionTimes,
-                   crewSpeedupPrices);
+                   timeGettingError, serverDataReceived, criticalError, crewSortedByPosition,
+                   crewInventionTimes, crewSpeedupPrices);
 
 core::Hook<core::DateTime()> GameData::deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 

@@ -897,16 +897,16 @@ struct GameServer::State {
 
     Json BuyCrewLevelUp(const SignedForm& form, const std::string& device) {
         const Json profile = store.Envelope(device).value("data", Json::object());
-        return TakeShopVerdict(
-            "/shop/crew/levelUp/buy", device,
-            crew_shop::BuyLevelUp(optionsDocument, profile, Field(form, "crewId"), UnixNow() - clientClockOffset));
+        return TakeShopVerdict("/shop/crew/levelUp/buy", device,
+                               crew_shop::BuyLevelUp(optionsDocument, profile, Field(form, "crewId"),
+                                                     UnixNow() - clientClockOffset));
     }
 
     Json SpeedUpCrewLevelUp(const SignedForm& form, const std::string& device) {
         const Json profile = store.Envelope(device).value("data", Json::object());
-        return TakeShopVerdict(
-            "/shop/crew/levelUp/speedup", device,
-            crew_shop::SpeedUp(optionsDocument, profile, Field(form, "crewId"), UnixNow() - clientClockOffset));
+        return TakeShopVerdict("/shop/crew/levelUp/speedup", device,
+                               crew_shop::SpeedUp(optionsDocument, profile, Field(form, "crewId"),
+                                                  UnixNow() - clientClockOffset));
     }
 
     Json InstallCrew(const SignedForm& form, const std::string& device) {

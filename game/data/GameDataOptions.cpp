@@ -325,6 +325,11 @@ bool ReadTanksData(const JsonPrefs& prefs) {
         return false;
     }
     GameData::LoadCrewOffersInfos(prefs);
+    if (GameData::readDecorations) {
+        if (auto decorations = GameData::readDecorations(tanksData, prefs))
+            GameData::decorationInfos = std::move(*decorations);
+    }
+    GameData::LoadDecorationOffersInfos(prefs);
     GameData::crewsAndDecorationsData = std::move(tanksData);
     return true;
 }

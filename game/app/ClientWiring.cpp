@@ -25,6 +25,7 @@
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
+#include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
@@ -705,7 +706,18 @@ void ConnectHangarTutorials() {
 
 }  // namespace
 
+void ConnectAppearance() {
+    GameData::readDecorations = [](core::JsonNode& tanksData, const JsonPrefs& options)
+        -> std::optional<OrderedMap<int32_t, DecorationsData>> {
+        AppearanceManager* manager = AppearanceManager::instance;
+        if (!manager)
+            return std::nullopt;
+        return manager->decorationsManager.FromJsonToPropertyData(tanksData, options);
+    };
+}
+
 void ConnectHooks() {
+    ConnectAppearance();
     ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
     ConnectBattleSettings();

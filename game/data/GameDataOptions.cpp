@@ -327,6 +327,11 @@ bool ReadTanksData(const JsonPrefs& prefs) {
     if (GameDataOptions::readCrews)
         GameDataOptions::readCrews(tanksData);
     GameData::LoadCrewOffersInfos(prefs);
+    if (GameData::readDecorations) {
+        if (auto decorations = GameData::readDecorations(tanksData, prefs))
+            GameData::decorationInfos = std::move(*decorations);
+    }
+    GameData::LoadDecorationOffersInfos(prefs);
     GameData::crewsAndDecorationsData = std::move(tanksData);
     return true;
 }

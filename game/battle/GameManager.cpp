@@ -488,8 +488,10 @@ std::optional<TankData> GameManager::NewTankData() {
                       mainVehicleParameters, mainVehicleCamouflageId, mainVehicleDecalId, 0,
                       ProfileInfo::isHideMyFlag, ProfileInfo::profileId, ProfileInfo::IsPlayerVIP(),
                       ProfileInfo::Clan() ? ProfileInfo::Clan()->name : std::string(), 0, 0, 1.0f);
+        if (vehicleUpgrades)
+            data.decorData = DecorData::GetDecorData(vehicleUpgrades->ownedDecorations);
         if (crewUpgrades)
-            data.crewData = CrewData{crewUpgrades->crewId, crewUpgrades->Level(), std::nullopt};
+            data.crewData = CrewData(*crewUpgrades);
         return data;
     } catch (const std::out_of_range&) {
         engine::Debug::LogError(core::Format(

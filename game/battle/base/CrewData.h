@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/battle/base/DecorData.h"
+#include "game/data/fwd.h"
 
 // A crew in battle: its id, level and installed decorations.
 struct CrewData {
@@ -16,6 +17,8 @@ struct CrewData {
     CrewData() = default;
     CrewData(std::int32_t id, std::int32_t level, std::optional<DecorData> decorations)
         : id(id), level(level), decorations(std::move(decorations)) {}
+    // The installed crew as the battle record carries it.
+    explicit CrewData(const CrewUpgrades& upgrades);
 
     // Only while crews are enabled: appends big-endian id and level (1 and 1 for no crew), then the crew's
     // decorations.

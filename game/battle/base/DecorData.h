@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 
 #include "game/core/bus/fwd.h"
 #include "game/data/DecorationsData.h"
+#include "game/data/PurchasedDecoration.h"
 
 // A vehicle's or crew's installed decorations: one decoration id per type, in the order the types were set.
 class DecorData {
@@ -17,6 +19,11 @@ public:
 
     // Every type but None, in ascending order, each with -1 (none installed).
     static DecorData Create();
+
+    // The installed decorations of one vehicle or crew, from a fresh record: of two installed ones of a type
+    // the later in the map wins; one the catalogue lacks is logged and left out. None for none.
+    static std::optional<DecorData> GetDecorData(
+        const std::optional<std::map<std::int32_t, PurchasedDecoration>>& owned);
 
     // A type set again keeps its place and takes the new id.
     void Set(DecorationsType type, std::int32_t id);

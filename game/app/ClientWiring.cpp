@@ -25,6 +25,8 @@
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
+#include "game/appearance/AppearanceManager.h"
+#include "game/appearance/CrewManager.h"
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
@@ -379,6 +381,11 @@ void ConnectBuiltSubsystems() {
     // The game data registers the battle's room types when it wakes.
     BattleRoomTypes::AddToGameData();
     GameDataOptions::setMatchmakerRules = &Matchmaking::MatchMaker::SetMatchmakerRules;
+    // Only the titles with crews make a crew manager; elsewhere "crews" stays unread.
+    GameDataOptions::readCrews = [](core::JsonNode& tanksData) {
+        if (CrewManager* crews = CrewManager::instance)
+            crews->FromJsonToPropertyData(tanksData);
+    };
     GameManager::hangarReceivedRoomList = &RoomInfoManager::IsReceivedRoomListUpdate;
     // Effects take their icon from the catalogue entry of their consumable.
     VehicleEffect::consumableIconLookup = [](int consumableId) {
@@ -699,7 +706,18 @@ void ConnectHangarTutorials() {
 
 }  // namespace
 
+void ConnectAppearance() {
+    GameData::readDecorations = [](core::JsonNode& tanksData, const JsonPrefs& options)
+        -> std::optional<OrderedMap<int32_t, DecorationsData>> {
+        AppearanceManager* manager = AppearanceManager::instance;
+        if (!manager)
+            return std::nullopt;
+        return manager->decorationsManager.FromJsonToPropertyData(tanksData, options);
+    };
+}
+
 void ConnectHooks() {
+    ConnectAppearance();
     ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
     ConnectBattleSettings();

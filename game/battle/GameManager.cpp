@@ -45,6 +45,7 @@
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/UserCrew.h"
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/net/BattleServer.h"
@@ -236,7 +237,9 @@ void GameManager::SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades*
     vehiclePrefabName = info ? info->PrefabNameBattle() : std::string();
     mainVehicleId = vehicle.Id();
     vehicleGroup = info ? info->vehicleGroup : 0;
-    const auto parameters = vehicle.GetRealParameters(false, false, false);
+    const auto parameters =
+        crew ? UserCrew(crew->crewId, *crew).GetRealParameters(vehicle, false, false, false, false)
+             : vehicle.GetRealParameters(false, false, false);
     mainVehicleParameters = {parameters.begin(), parameters.end()};
     if (crew) {
         const CrewInfo* crewInfo = nullptr;
@@ -485,8 +488,10 @@ std::optional<TankData> GameManager::NewTankData() {
                       mainVehicleParameters, mainVehicleCamouflageId, mainVehicleDecalId, 0,
                       ProfileInfo::isHideMyFlag, ProfileInfo::profileId, ProfileInfo::IsPlayerVIP(),
                       ProfileInfo::Clan() ? ProfileInfo::Clan()->name : std::string(), 0, 0, 1.0f);
+        if (vehicleUpgrades)
+            data.decorData = DecorData::GetDecorData(vehicleUpgrades->ownedDecorations);
         if (crewUpgrades)
-            data.crewData = CrewData{crewUpgrades->crewId, crewUpgrades->Level(), std::nullopt};
+            data.crewData = CrewData(*crewUpgrades);
         return data;
     } catch (const std::out_of_range&) {
         engine::Debug::LogError(core::Format(

@@ -126,3 +126,29 @@ std::optional<ProfileInfo::Price> CrewInfo::GetPriceForNextUpgrade(int32_t level
     float amount = upgradePriceRatio * static_cast<float>(entry.Value);
     return ProfileInfo::Price(core::TruncateToInt32(amount), entry.PriceCurrency);
 }
+
+const CrewInfo::CrewInfoGains* CrewInfo::LevelGains(int32_t level) const {
+    if (!gains || !Fits(*gains, level) || !(*gains)[level])
+        return nullptr;
+    return &*(*gains)[level];
+}
+
+bool CrewInfo::ContainsItemGain(VehicleEffect::ParameterType type) const {
+    return itemParameters.contains(VehicleEffect::ConvertToPowerParameterType(type));
+}
+
+std::optional<float> CrewInfo::GetEffectGain(VehicleEffect::ParameterType type, int32_t crewLevel) const {
+    auto gain = effectParameters.find(type);
+    const CrewInfoGains* level = LevelGains(crewLevel);
+    if (gain == effectParameters.end() || level == nullptr)
+        return std::nullopt;
+    return gain->second * level->ConsumableEffectParametersGain;
+}
+
+std::optional<float> CrewInfo::GetItemGain(VehicleEffect::ParameterType type, int32_t crewLevel) const {
+    auto gain = itemParameters.find(VehicleEffect::ConvertToPowerParameterType(type));
+    const CrewInfoGains* level = LevelGains(crewLevel);
+    if (gain == itemParameters.end() || level == nullptr)
+        return std::nullopt;
+    return gain->second * level->ConsumableItemParametersGain;
+}

@@ -46,6 +46,7 @@ public:
     // Armor, Damage, Speed and RoF.
     std::map<VehicleInfo::VehicleParameter, float> baseParams;
     std::map<VehicleEffect::ParameterType, float> effectParameters;
+    std::map<VehicleEffect::PowerParameterType, float> itemParameters;
     // Slot i holds level i; slots that no entry names stay empty.
     std::optional<std::vector<std::optional<CrewInfoGains>>> gains;
     // Slot i holds the price of reaching level i.
@@ -68,8 +69,15 @@ public:
     bool ContainsEffectGain(VehicleEffect::ParameterType type) const {
         return effectParameters.contains(type);
     }
+    bool ContainsItemGain(VehicleEffect::ParameterType type) const;
+    // The gain of a consumable effect on the vehicle of a crew at `crewLevel` (the battle record's); none
+    // without the key or when the level has no slot in the table.
+    std::optional<float> GetEffectGain(VehicleEffect::ParameterType type, int32_t crewLevel) const;
+    // The same for the power of a battle item.
+    std::optional<float> GetItemGain(VehicleEffect::ParameterType type, int32_t crewLevel) const;
 
 private:
+    const CrewInfoGains* LevelGains(int32_t level) const;
     void ParseGains(const JsonPrefs& prefs);
     void ParseUpgradesPrices(const JsonPrefs& prefs);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/UserCrew.h"
+#include "game/data/UserVehicle.h"
+#include "game/data/VehicleUpgrades.h"
 
 namespace {
 
@@ -167,6 +171,98 @@ TEST_F(CrewTest, TheNextLevelStopsAtTheLastLevelOfTheTable) {
     crew.LevelUp();
     EXPECT_EQ(crew.NextLevel(), 5);
     EXPECT_TRUE(crew.IsCrewUpgradedMaximally());
+}
+
+TEST_F(CrewTest, FinishingATrainingCostsItsBracketsRatePerMinute) {
+    GameData::crewInventionTimes = std::vector<float>{8, 32, 64};
+    GameData::crewSpeedupPrices = std::vector<float>{4, 8, 48};
+    struct Case {
+        float minutes;
+        int32_t gold;
+    };
+    for (const Case& c : {Case{6, 3}, Case{20, 5}, Case{40, 30}, Case{0.5F, 1}, Case{100, 75}, Case{8, 4}})
+        EXPECT_EQ(CrewUpgrades::GetQuickDeliveryPrice(c.minutes), c.gold) << c.minutes;
+
+    CrewUpgrades training(3);
+    training.levelUpTime = GameNow + 20 * 60;
+    EXPECT_EQ(training.GetQuickDeliveryPrice(), Price::Gold(5));
+    EXPECT_EQ(CrewUpgrades(3).GetQuickDeliveryPrice(), Price::Gold(0)) << "nothing in training";
+}
+
+TEST_F(CrewTest, BrokenSpeedupTablesPriceNothingRatherThanDivideByZeroOrOverrun) {
+    EXPECT_EQ(CrewUpgrades::GetQuickDeliveryPrice(10), 0) << "no tables";
+    GameData::crewInventionTimes = std::vector<float>{0, 0};
+    GameData::crewSpeedupPrices = std::vector<float>{4, 8};
+    EXPECT_EQ(CrewUpgrades::GetQuickDeliveryPrice(10), 0);
+    EXPECT_EQ(CrewUpgrades::GetQuickDeliveryPrice(0), 0);
+    GameData::crewInventionTimes = std::vector<float>{8, 32, 64};
+    GameData::crewSpeedupPrices = std::vector<float>{4};
+    EXPECT_EQ(CrewUpgrades::GetQuickDeliveryPrice(100), 50) << "only the pair both tables hold";
+    GameData::crewInventionTimes = std::vector<float>{1};
+    GameData::crewSpeedupPrices = std::vector<float>{3e38F};
+    EXPECT_EQ(CrewUpgrades::GetQuickDeliveryPrice(1e6F), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(CrewTest, TheProgressIsTheShareOfTheAwaitedLevelsTrainingLeft) {
+    GameData::crewInventionTimes = std::vector<float>{8, 32};
+    CrewUpgrades training(3);
+    training.awaitedLevel = 2;
+    training.levelUpTime = GameNow + 16 * 60;
+    EXPECT_FLOAT_EQ(training.AwaitedLevelUpDeliveryProgress(), 0.5F);
+    for (int32_t awaited : {0, -1, 3, std::numeric_limits<int32_t>::min()}) {
+        training.awaitedLevel = awaited;
+        EXPECT_EQ(training.AwaitedLevelUpDeliveryProgress(), 0) << awaited;
+    }
+}
+
+TEST_F(CrewTest, FinalGainsScaleTheBaseGainByTheLevelsGain) {
+    CrewInfo crew = Crew(R"({"id": 3, "baseArmorGain": 1.25, "baseDamageGain": 1.25, "baseSpeedGain": 0,
+        "gains": [{"level": 1, "armorGain": 1.5, "damageGain": 0, "speedGain": 2, "rofGain": 2,
+                   "consumableEffectParametersGain": 1, "consumableItemParametersGain": 1}]})");
+    using P = VehicleInfo::VehicleParameter;
+    EXPECT_FLOAT_EQ(UserCrew::FinalGain(P::Armor, crew, 1), 1.875F);
+    EXPECT_FLOAT_EQ(UserCrew::FinalGain(P::Damage, crew, 1), 1.25F);
+    EXPECT_EQ(UserCrew::FinalGain(P::Speed, crew, 1), 0);
+    EXPECT_EQ(UserCrew::FinalGain(P::RoF, crew, 1), 0) << "no base gain";
+    for (int32_t level : {-1, 0, 2})
+        EXPECT_FLOAT_EQ(UserCrew::FinalGain(P::Armor, crew, level), 1.25F) << "level " << level;
+    EXPECT_EQ(UserCrew::FinalGains(crew, 1).size(), 4u);
+}
+
+TEST_F(CrewTest, ACrewScalesTheBaseParametersAndModulesAddAfter) {
+    GameData::vehicleInfos->emplace(1, VehicleInfo(JsonPrefs(R"({"id": 1, "baseArmor": 100, "baseDamage": 10,
+        "baseSpeed": 5, "baseROF": 2})")));
+    GameData::crewInfos.live().emplace();
+    GameData::crewInfos->emplace(3, Crew(R"({"id": 3, "baseArmorGain": 1.5, "gains": )" + Gains(1, 2) + "}"));
+    UserVehicle vehicle(1, nullptr);
+    const VehicleInfo::Parameters plain = vehicle.GetRealParameters(false, false, false);
+    UserCrew crew(3, std::nullopt);
+    EXPECT_EQ(crew.Upgrades().Level(), 1);
+    const VehicleInfo::Parameters withCrew = crew.GetRealParameters(vehicle, false, false, false, false);
+    ASSERT_EQ(withCrew.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const float factor = plain[i].first == VehicleInfo::VehicleParameter::Armor ? 1.5F : 1.0F;
+        EXPECT_FLOAT_EQ(withCrew[i].second, plain[i].second * factor) << static_cast<int>(plain[i].first);
+    }
+    EXPECT_EQ(crew.GetRealParameters(vehicle, false, false, true, false), plain) << "gains ignored";
+    EXPECT_EQ(UserCrew(9, std::nullopt).GetRealParameters(vehicle, false, false, false, false), plain)
+        << "a crew the catalogue lacks";
+}
+
+TEST_F(CrewTest, ConsumableGainsScaleByTheBattleRecordsLevel) {
+    CrewInfo crew = Crew(R"({"id": 3, "gains": [{"level": 1, "armorGain": 1, "damageGain": 1,
+        "speedGain": 1, "rofGain": 1, "consumableEffectParametersGain": 2,
+        "consumableItemParametersGain": 3}]})");
+    using Kind = VehicleEffect::ParameterType;
+    crew.effectParameters[Kind::Armor] = 0.5F;
+    crew.itemParameters[VehicleEffect::PowerParameterType::Damage] = 0.25F;
+    EXPECT_EQ(crew.GetEffectGain(Kind::Armor, 1), 1.0F);
+    EXPECT_TRUE(crew.ContainsItemGain(Kind::Attack));
+    EXPECT_EQ(crew.GetItemGain(Kind::Attack, 1), 0.75F);
+    EXPECT_FALSE(crew.ContainsItemGain(Kind::Armor));
+    EXPECT_EQ(crew.GetItemGain(Kind::Armor, 1), std::nullopt);
+    for (int32_t level : {-1, 0, 2, std::numeric_limits<int32_t>::max()})
+        EXPECT_EQ(crew.GetEffectGain(Kind::Armor, level), std::nullopt) << "a peer's level " << level;
 }
 
 }  // namespace

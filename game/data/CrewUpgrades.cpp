@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -69,6 +71,41 @@ float CrewUpgrades::LevelUpDeliveryRemainingTimeInSecondsFloat() const {
 int32_t CrewUpgrades::LevelUpDeliveryRemainingTimeInSecondsCeilingInt() const {
     return core::TruncateToInt32(
         std::ceil(static_cast<double>(LevelUpDeliveryRemainingTimeInSecondsFloat())));
+}
+
+float CrewUpgrades::AwaitedLevelUpDeliveryProgress() const {
+    const std::vector<float>& times = GameData::crewInventionTimes;
+    const int64_t index = int64_t{awaitedLevel} - 1;
+    if (index < 0 || index >= static_cast<int64_t>(times.size()) || !(times[index] > 0))
+        return 0;
+    return LevelUpDeliveryRemainingTimeInMinutes() / times[index];
+}
+
+ProfileInfo::Price CrewUpgrades::GetQuickDeliveryPrice() const {
+    const float remaining = LevelUpDeliveryRemainingTimeInSecondsFloat();
+    return ProfileInfo::Price(remaining <= 0 ? 0 : GetQuickDeliveryPrice(remaining / 60),
+                              ProfileInfo::PriceCurrency::Gold);
+}
+
+int32_t CrewUpgrades::GetQuickDeliveryPrice(float minutes) {
+    const std::vector<float>& times = GameData::crewInventionTimes;
+    const std::vector<float>& prices = GameData::crewSpeedupPrices;
+    // The server keeps both tables of one length; a longer one's tail has no partner and is not used.
+    const std::size_t count = std::min(times.size(), prices.size());
+    if (count == 0)
+        return 0;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (minutes <= times[i]) {
+            if (!(times[i] > 0))
+                return 0;
+            const float price = prices[i] / times[i] * minutes;
+            return std::max(1, core::TruncateToInt32(std::ceil(price)));
+        }
+    }
+    if (!(times[count - 1] > 0))
+        return 0;
+    const float price = prices[count - 1] / times[count - 1] * minutes;
+    return core::ConvertToInt32(price).value_or(price > 0 ? std::numeric_limits<int32_t>::max() : 0);
 }
 
 std::string CrewUpgrades::GetRemainingTimeString() const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/json/fwd.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/PurchasedDecoration.h"
 
 // The owned state of one crew. The level-up time is on the game clock's scale (from 1971).
@@ -41,6 +42,13 @@ public:
     float LevelUpDeliveryRemainingTimeInMinutes() const {
         return LevelUpDeliveryRemainingTimeInSecondsFloat() / 60;
     }
+    // The share of the awaited level's training still to run; 0 when the times lack that level.
+    float AwaitedLevelUpDeliveryProgress() const;
+    // Gold for finishing the training now; 0 when none is running.
+    ProfileInfo::Price GetQuickDeliveryPrice() const;
+    // Gold for `minutes` of training, at the rate of the first bracket of the speed-up tables that holds
+    // them, or of the last one; 0 without tables or for a bracket of no time.
+    static int32_t GetQuickDeliveryPrice(float minutes);
     // Empty unless in training.
     std::string GetRemainingTimeString() const;
     // The level after this one, held at the crew's last level; a crew missing from the catalogue has none

@@ -120,6 +120,9 @@ struct GameData::State {
     std::optional<std::map<int, std::unique_ptr<IConsumableInfo>>> consumableInfos;
     std::map<int, VehicleInfo> vehicleInfos;
     std::optional<std::map<int, CrewInfo>> crewInfos;
+    std::vector<const CrewInfo*> crewSortedByPosition;
+    std::vector<float> crewInventionTimes;
+    std::vector<float> crewSpeedupPrices;
     bool isPriceMultiplierEnabled = false;
     std::optional<std::vector<PriceMultiplier>> priceMultipliers;
     BonusForPurchaseOptions bonusForPurchaseOptions;
@@ -146,7 +149,8 @@ ENGINE_LIVE_FIELDS(GameData, State, gameModes, consumableInfos, vehicleInfos, cr
                    priceMultipliers, bonusForPurchaseOptions, inputManagerName, gameMode, bundleId, bundleVersion,
                    freeVehicleCamoGain, deltaToRealTimeSinceStartup, inited, isTk2dPlatformSet, tk2dPlatform,
                    serverTime, serverTimeReceiveSinceStart, timeLoaded, timeStamp, timeCorrection,
-                   timeGettingError, serverDataReceived, criticalError);
+                   timeGettingError, serverDataReceived, criticalError, crewSortedByPosition,
+                   crewInventionTimes, crewSpeedupPrices);
 
 core::Hook<core::DateTime()> GameData::deviceUtcNow{"GameData::deviceUtcNow", &core::DateTime::UtcNow};
 

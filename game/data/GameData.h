@@ -86,6 +86,12 @@ public:
     static const engine::LiveField<State, std::map<int, VehicleInfo>> vehicleInfos;
     // The crews by id; absent in titles without crews, this one among them.
     static const engine::LiveField<State, std::optional<std::map<int, CrewInfo>>> crewInfos;
+    // The crews of crewInfos by shop position; pointers into crewInfos, replaced with it.
+    static const engine::LiveField<State, std::vector<const CrewInfo*>> crewSortedByPosition;
+    // Minutes of training: entry i is the level-up to level i + 1.
+    static const engine::LiveField<State, std::vector<float>> crewInventionTimes;
+    // Gold for finishing the whole of entry i's training at once.
+    static const engine::LiveField<State, std::vector<float>> crewSpeedupPrices;
     static const engine::LiveField<State, bool> isPriceMultiplierEnabled;
     // Absent until the options carry multipliers.
     static const engine::LiveField<State, std::optional<std::vector<PriceMultiplier>>> priceMultipliers;

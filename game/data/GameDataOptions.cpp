@@ -324,7 +324,14 @@ bool ReadTanksData(const JsonPrefs& prefs) {
         !GameData::LoadNonConsumableInfos(tanksData)) {
         return false;
     }
+    if (GameDataOptions::readCrews)
+        GameDataOptions::readCrews(tanksData);
     GameData::LoadCrewOffersInfos(prefs);
+    if (GameData::readDecorations) {
+        if (auto decorations = GameData::readDecorations(tanksData, prefs))
+            GameData::decorationInfos = std::move(*decorations);
+    }
+    GameData::LoadDecorationOffersInfos(prefs);
     GameData::crewsAndDecorationsData = std::move(tanksData);
     return true;
 }
@@ -586,4 +593,5 @@ void GameDataOptions::ResetOptionsForTests() {
     engine::Live<State>() = State{};
     engine::Live<Sections>() = Sections{};
     disableDynamicPage = nullptr;
+    readCrews = nullptr;
 }

@@ -452,6 +452,9 @@ public:
     static inline core::Hook<void(const core::JsonNode* rules)> setMatchmakerRules{
         "GameDataOptions::setMatchmakerRules"};
 
+    // Where the crew manager connects, in the titles that make one: it takes "crews" out of "TanksData".
+    static inline core::Hook<void(core::JsonNode& tanksData)> readCrews{"GameDataOptions::readCrews"};
+
     // Where the page navigator connects: a dynamic page the options switch off.
     static inline core::Hook<void(std::string_view page)> disableDynamicPage{
         "GameDataOptions::disableDynamicPage"};

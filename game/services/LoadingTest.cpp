@@ -26,6 +26,7 @@
 #include "engine/ui/UICamera.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/tools/HelpTools.h"
+#include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/BattleServer.h"
@@ -58,7 +59,16 @@ PatternData Pattern(int32_t id, int32_t position) {
 }
 
 DecorationsData Decoration(int32_t id, int32_t position) {
-    return DecorationsData(JsonPrefs(Json{{"id", id}, {"position", position}}.dump()));
+    bool parseError = false;
+    return DecorationsData(JsonPrefs(Json{{"id", id},
+                                          {"position", position},
+                                          {"target", "Tank"},
+                                          {"type", "Flag"},
+                                          {"rarity", "Usual"},
+                                          {"special", false},
+                                          {"targetId", ""}}
+                                         .dump()),
+                           parseError);
 }
 
 std::string Collection(const std::string& target, const Json& lists) {

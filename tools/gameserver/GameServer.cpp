@@ -22,6 +22,7 @@
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
 #include "tools/gameserver/BundleStore.h"
+#include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
@@ -622,8 +623,9 @@ struct GameServer::State {
                 Json& changes = reply["profileChanges"];
                 if (!changes.is_object())
                     changes = Json::object();
-                if (!changes.contains("Tanks"))
-                    changes["Tanks"] = (*settled)["Tanks"];
+                for (const char* member : {"Tanks", "Crews"})
+                    if (settled->contains(member) && !changes.contains(member))
+                        changes[member] = (*settled)[member];
             }
             if (reply.value("status", 0) == 0)
                 transaction.Rollback();
@@ -653,6 +655,11 @@ struct GameServer::State {
             return Json::object();
         const Json profile = store.Envelope(device).value("data", Json::object());
         std::optional<Json> settled = module_shop::SettleDue(profile, UnixNow() - clientClockOffset);
+        if (std::optional<Json> crews = crew_shop::SettleDue(profile, UnixNow() - clientClockOffset)) {
+            if (!settled)
+                settled = Json::object();
+            (*settled)["Crews"] = std::move((*crews)["Crews"]);
+        }
         if (!settled)
             return Json::object();
         if (!store.Take(device, *settled, store.Timestamp(device), error))
@@ -879,6 +886,27 @@ struct GameServer::State {
         const Json profile = store.Envelope(device).value("data", Json::object());
         return TakeShopVerdict("/shop/installTank", device,
                                gameserver::InstallTank(profile, Field(form, "tankId")));
+    }
+
+    Json BuyCrew(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/crew/buy", device,
+                               crew_shop::Buy(optionsDocument, profile, Field(form, "crewId"),
+                                              UnixNow() - clientClockOffset, UnixNow()));
+    }
+
+    Json BuyCrewLevelUp(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/crew/levelUp/buy", device,
+                               crew_shop::BuyLevelUp(optionsDocument, profile, Field(form, "crewId"),
+                                                     UnixNow() - clientClockOffset));
+    }
+
+    Json SpeedUpCrewLevelUp(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/crew/levelUp/speedup", device,
+                               crew_shop::SpeedUp(optionsDocument, profile, Field(form, "crewId"),
+                                                  UnixNow() - clientClockOffset));
     }
 
     Json InstallCrew(const SignedForm& form, const std::string& device) {
@@ -1112,6 +1140,9 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
     s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
     s.http.Post("/shop/crew/install", route({&State::InstallCrew, false}));
+    s.http.Post("/shop/crew/buy", route({&State::BuyCrew, false}));
+    s.http.Post("/shop/crew/levelUp/buy", route({&State::BuyCrewLevelUp, false}));
+    s.http.Post("/shop/crew/levelUp/speedup", route({&State::SpeedUpCrewLevelUp, false}));
     s.http.Post("/shop/buyModule", route({&State::BuyModule, false}));
     s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
     s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));

@@ -1,6 +1,12 @@
 #include "game/battle/base/CrewData.h"
 
 #include "game/core/bus/ByteStream.h"
+#include "game/data/CrewUpgrades.h"
+
+CrewData::CrewData(const CrewUpgrades& upgrades)
+    : id(upgrades.crewId),
+      level(upgrades.Level()),
+      decorations(DecorData::GetDecorData(upgrades.ownedDecorations)) {}
 
 void CrewData::Serialize(const std::optional<CrewData>& record, std::vector<std::uint8_t>& buffer,
                          bool crewsEnabled) {

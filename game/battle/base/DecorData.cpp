@@ -2,7 +2,37 @@
 
 #include <algorithm>
 
+#include "engine/base/Debug.h"
 #include "game/core/bus/ByteStream.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
+
+DecorData DecorData::Create() {
+    DecorData record;
+    for (DecorationsType type : {DecorationsType::Camouflage, DecorationsType::Decal, DecorationsType::Flag})
+        record.Set(type, -1);
+    return record;
+}
+
+std::optional<DecorData> DecorData::GetDecorData(
+    const std::optional<std::map<std::int32_t, PurchasedDecoration>>& owned) {
+    if (!owned)
+        return std::nullopt;
+    DecorData record = Create();
+    for (const auto& [id, decoration] : *owned) {
+        if (!decoration.current)
+            continue;
+        auto info = GameData::decorationInfos->find(decoration.id);
+        if (info == GameData::decorationInfos->end()) {
+            engine::Debug::LogError(
+                "DecorData.GetDecorData: decorationInfos " +
+                core::Format("don't contain {0} {1}. Skipping it.", "purchasedDecoration", decoration.id));
+            continue;
+        }
+        record.Set(info->second.WorkShopType(), decoration.id);
+    }
+    return record;
+}
 
 void DecorData::Set(DecorationsType type, std::int32_t id) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -39,4 +69,14 @@ bool DecorData::Deserialize(std::optional<DecorData>& record, core::ByteReader& 
         record->Set(static_cast<DecorationsType>(type), id);
     }
     return true;
+}
+
+std::string DecorData::ToString() const {
+    std::string text;
+    for (const auto& [type, id] : entries_) {
+        if (!text.empty())
+            text += "; ";
+        text += core::Format("{0}={1}", engine::EnumName(type), id);
+    }
+    return text;
 }

@@ -70,8 +70,11 @@ public:
     template <class T, class Read = T>
     using Option = DocumentOption<State, T, Read>;
     // A struct rather than the variant itself, so that a list of them brings no field's operators into
-    // its lookups.
+    // its lookups; made from an option's address, so that the list needs no braces around each.
     struct AnyOption {
+        template <class Read>
+        constexpr AnyOption(Read read) : option(read) {}
+
         std::variant<const Option<bool>*, const Option<int32_t>*, const Option<int64_t>*,
                      const Option<float>*, const Option<float, int32_t>*,
                      const Option<std::string, std::string_view>*,

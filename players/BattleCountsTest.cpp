@@ -87,7 +87,7 @@ TEST_F(BattleCountsTest, ABattleIsToldAsItsAfterBattlePageShowsItOrAsItsStatisti
     EXPECT_EQ(BattleCounts::Text(counts->battles[1], 2),
               "battle 2 on scnb_dr_map_02: " + AfterBattleStatistic::FiguresText(verdict) +
                   "; earned 1465 silver and 323 experience, award 500; sailed 678 m, damage taken 111, bots sunk 0");
-    EXPECT_NE(counts->Text().find("; battle 3 on scnb_dr_map_03: place 99, kills 3, deaths 0, hits 21 of 27 shots, "
+    EXPECT_NE(counts->Text().find("; battle 3 on scnb_dr_map_03: no place (left before the end), kills 3, deaths 0, hits 21 of 27 shots, "
                                   "damage 2030; earned 2197 silver and 484 experience; sailed"),
               std::string::npos)
         << "a VIP battle's income: " << counts->Text();

@@ -7,7 +7,10 @@
 #   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -DSECOND_ARGS="c;d" -P RunNewPlayer.cmake
 file(REMOVE_RECURSE "${DATA}")
 if(DEFINED START_PROFILE)
-  configure_file(${START_PROFILE} ${DATA}/gameserver/start-profile.json COPYONLY)
+  # The profile names its player @NAME@, as the two-program runs fill it in with each player's own name.
+  file(READ ${START_PROFILE} profile)
+  string(REPLACE "@NAME@" "Captain" profile "${profile}")
+  file(WRITE ${DATA}/gameserver/start-profile.json "${profile}")
 endif()
 set(lessons greetings move turret pickUpBonus fire fireOnTarget useSuperWeapon killEnemies)
 
@@ -18,6 +21,10 @@ execute_process(COMMAND ${PROGRAM} ${ARGS} --data "${DATA}" RESULT_VARIABLE code
 message("${out}")
 if(NOT code STREQUAL 0)
   message(FATAL_ERROR "the first run exited with ${code}")
+endif()
+# The console's warnings are trouble: not the title's name, nor the events a battle's end sends after its room.
+if(out MATCHES "Warning: (Game = |RaiseEvent )[^\n]*")
+  message(FATAL_ERROR "the console warns of what is no trouble: ${CMAKE_MATCH_0}")
 endif()
 file(READ "${log}" out)
 set(rest "${out}")

@@ -9,7 +9,10 @@
 # client is given a log file.
 if(DEFINED START_PROFILE)
   file(REMOVE_RECURSE ${DATA})
-  configure_file(${START_PROFILE} ${DATA}/gameserver/start-profile.json COPYONLY)
+  # The profile names its player @NAME@, as the two-program runs fill it in with each player's own name.
+  file(READ ${START_PROFILE} profile)
+  string(REPLACE "@NAME@" "Captain" profile "${profile}")
+  file(WRITE ${DATA}/gameserver/start-profile.json "${profile}")
   if(BLOCKED_PREFS)
     file(MAKE_DIRECTORY ${DATA}/deepreign/prefs.json)
   endif()

@@ -99,7 +99,9 @@ struct IsLiveField : std::false_type {};
 //         std::string playerName = "Guest";
 //     };
 //     static constexpr auto playerName = engine::LiveField{&State::playerName};
-// (with `auto`: GCC keeps a member whose template arguments it deduces in writable data).
+// (with `auto`, so that the initializer completes the field's type before the member is declared: GCC puts in
+// writable data a constant static member whose own declaration completes its type; every kind of field, the
+// options document's among them, is declared this way).
 // `live()` gives the field itself where the member's type is needed (member access, templates).
 // A field declared against a state defined elsewhere, `static const engine::LiveField<State, T> f;`, cannot
 // make that state: its source file registers the state and defines the field.

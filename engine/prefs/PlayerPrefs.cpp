@@ -41,6 +41,8 @@ struct State {
     // The file was damaged when it was read; until the next save it is no good copy to keep.
     bool foundDamaged = false;
     bool fileDamaged = false;
+    // The file is there but could not be read: what it holds (the device id) is never saved over.
+    bool fileUnreadable = false;
     bool lastSaveFailed = false;
     Values values;
     PlayerPrefs::SaveHook saveHook;
@@ -380,7 +382,13 @@ State& Loaded() {
         state.dirty = false;
         state.foundDamaged = false;
         state.fileDamaged = false;
-        if (std::optional<std::string> text = ReadTrusted(state.path)) {
+        state.fileUnreadable = false;
+        std::optional<std::string> text = ReadTrusted(state.path);
+        if (!text && !state.path.empty()) {
+            std::error_code error;
+            state.fileUnreadable = fs::symlink_status(state.path, error).type() != fs::file_type::not_found;
+        }
+        if (text) {
             FileRead read = Parse(*text, state.path);
             if (read.damage.empty()) {
                 state.values = std::move(read.values);
@@ -562,6 +570,12 @@ bool PlayerPrefs::Save() {
     State& state = Prefs();
     if (!state.dirty)
         return true;
+    if (state.fileUnreadable) {
+        state.lastSaveFailed = true;
+        Debug::LogError("PlayerPrefs: cannot save '" + state.path +
+                        "': the file there could not be read, and is left as it is");
+        return false;
+    }
     Json document = Json::object();
     for (const auto& [key, value] : state.values)
         document[key] = Encode(value);

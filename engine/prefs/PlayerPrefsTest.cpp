@@ -325,6 +325,27 @@ TEST_F(PlayerPrefsTest, AFileOfAnotherUserIsNotRead) {
     EXPECT_TRUE(log.Contains(LogType::Error, "belongs to another user")) << log.Text();
 }
 
+// The device id in a file the run cannot read is the player's account: the run says so and never saves a new
+// one over it.
+TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverSavedOver) {
+    const std::string stored = R"({"deviceId": {"string": "device-1"}})";
+    WriteText(path_, stored);
+    const bool superuser = ::geteuid() == 0;
+    if (superuser ? ::chown(path_.c_str(), 65534, 65534) != 0 : ::chmod(path_.c_str(), 0) != 0)
+        GTEST_SKIP() << "the file cannot be made unreadable here";
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetString("deviceId"), "");
+    EXPECT_TRUE(log.Contains(LogType::Error, "cannot read '" + path_)) << log.Text();
+
+    PlayerPrefs::SetString("deviceId", "device-2");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::LastSaveFailed());
+    EXPECT_TRUE(log.Contains(LogType::Error, "could not be read, and is left as it is")) << log.Text();
+    if (!superuser)
+        ::chmod(path_.c_str(), 0600);
+    EXPECT_EQ(ReadText(path_), stored);
+}
+
 TEST_F(PlayerPrefsTest, BadEntriesAreReportedAndSkippedWhileGoodOnesLoad) {
     WriteText(path_, R"({
         "good": {"int": 1},

@@ -409,7 +409,8 @@ void GameData::Init() {
     inited = true;
     if (!engine::GameObject::Find("QualityManager"))
         CreateFromResource("Common/QualityManager", "QualityManager");
-    engine::Debug::LogWarning(core::Format("<color=yellow>Game = {0}</color>", CurrentGame()));
+    // Which title runs is news, not trouble: a warning would put it on every run's console.
+    engine::Debug::Log(core::Format("<color=yellow>Game = {0}</color>", CurrentGame()));
 }
 
 void GameData::CriticalError(const std::string& text) {

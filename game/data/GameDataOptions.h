@@ -51,11 +51,6 @@ DocumentOption(T State::*, std::string_view, Read) -> DocumentOption<State, T>;
 template <class State, class T, class Read>
 struct engine::IsLiveField<DocumentOption<State, T, Read>> : std::true_type {};
 
-// True once every type is complete. GCC puts in writable data the first constant static member whose
-// declaration completes its type, so a class completes its fields' types before declaring them.
-template <class... Types>
-inline constexpr bool kCompleteTypes = ((sizeof(Types) > 0) && ...);
-
 // The settings that the server's options document gives at every start, with their values before it
 // arrives. GameData derives from this class, so the rest of the game reads them as GameData::name.
 // Sections that later readers take whole are kept here for them, as read.
@@ -70,8 +65,11 @@ public:
     template <class T, class Read = T>
     using Option = DocumentOption<State, T, Read>;
     // A struct rather than the variant itself, so that a list of them brings no field's operators into
-    // its lookups.
+    // its lookups; made from an option's address, so that the list needs no braces around each.
     struct AnyOption {
+        template <class Read>
+        constexpr AnyOption(Read read) : option(read) {}
+
         std::variant<const Option<bool>*, const Option<int32_t>*, const Option<int64_t>*,
                      const Option<float>*, const Option<float, int32_t>*,
                      const Option<std::string, std::string_view>*,
@@ -228,126 +226,123 @@ public:
         std::vector<VIPRenewal> vipRenewals;
     };
 
-    static_assert(
-        kCompleteTypes<engine::LiveField<State, engine::Event<const core::JsonNode&>, true>,
-                       engine::LiveField<State, int32_t, true>, engine::LiveField<State, float, true>,
-                       engine::LiveField<State, bool, true>, engine::LiveField<State, std::string, true>,
-                       engine::LiveField<State, BonusChances, true>,
-                       engine::LiveField<State, std::optional<BonusAmounts>, true>,
-                       engine::LiveField<State, std::optional<std::vector<DailyBonusInfo>>, true>,
-                       engine::LiveField<State, std::optional<std::vector<LevelUpBonus>>, true>,
-                       engine::LiveField<State, std::optional<std::vector<RoulettItemInfo>>, true>,
-                       engine::LiveField<State, std::optional<JsonPrefs>, true>,
-                       engine::LiveField<State, std::vector<Halvo::Offers::GameOffer>, true>,
-                       engine::LiveField<State, std::vector<VIPRenewal>, true>, Option<bool>, Option<int32_t>,
-                       Option<int64_t>, Option<float>, Option<float, int32_t>,
-                       Option<std::string, std::string_view>, Option<std::optional<ProfileInfo::Price>>>);
-
     // Reads the document from a view entered into "options", section by section in a fixed order.
     // False, with an error, when a required section is missing or a section that allows no repeated id
     // repeats one; whatever was read before stays.
     static bool LoadServerOptions(JsonPrefs& prefs);
     // Raised with the "options" object at the end of a successful read.
-    static constexpr engine::LiveField OnOptionsLoad{&State::OnOptionsLoad};
+    static constexpr auto OnOptionsLoad = engine::LiveField{&State::OnOptionsLoad};
 
     // Set only here.
-    static constexpr engine::LiveField minPlayers{&State::minPlayers};
-    static constexpr engine::LiveField ClanmateScoreBonusRatio{&State::ClanmateScoreBonusRatio};
-    static constexpr engine::LiveField ClanmateSilverBonusRatio{&State::ClanmateSilverBonusRatio};
-    static constexpr engine::LiveField accountManagementMinLevel{&State::accountManagementMinLevel};
-    static constexpr engine::LiveField battleChatPanelItemsMaxCount{&State::battleChatPanelItemsMaxCount};
-    static constexpr engine::LiveField battleChatPanelItemLiveTime{&State::battleChatPanelItemLiveTime};
-    static constexpr engine::LiveField battleChatMessageSendInterval{&State::battleChatMessageSendInterval};
-    static constexpr engine::LiveField consumablesInventoryCapacity{&State::consumablesInventoryCapacity};
-    static constexpr engine::LiveField consumablesSuperWeaponInventoryCapacity{
-        &State::consumablesSuperWeaponInventoryCapacity};
-    static constexpr engine::LiveField tankIndicatorUsedConsumableShowingTime{
+    static constexpr auto minPlayers = engine::LiveField{&State::minPlayers};
+    static constexpr auto ClanmateScoreBonusRatio = engine::LiveField{&State::ClanmateScoreBonusRatio};
+    static constexpr auto ClanmateSilverBonusRatio = engine::LiveField{&State::ClanmateSilverBonusRatio};
+    static constexpr auto accountManagementMinLevel = engine::LiveField{&State::accountManagementMinLevel};
+    static constexpr auto battleChatPanelItemsMaxCount =
+        engine::LiveField{&State::battleChatPanelItemsMaxCount};
+    static constexpr auto battleChatPanelItemLiveTime =
+        engine::LiveField{&State::battleChatPanelItemLiveTime};
+    static constexpr auto battleChatMessageSendInterval =
+        engine::LiveField{&State::battleChatMessageSendInterval};
+    static constexpr auto consumablesInventoryCapacity =
+        engine::LiveField{&State::consumablesInventoryCapacity};
+    static constexpr auto consumablesSuperWeaponInventoryCapacity =
+        engine::LiveField{&State::consumablesSuperWeaponInventoryCapacity};
+    static constexpr auto tankIndicatorUsedConsumableShowingTime = engine::LiveField{
         &State::tankIndicatorUsedConsumableShowingTime};
 
     // "GameData".
-    static constexpr DocumentOption isFreeSandboxRespawn{&State::isFreeSandboxRespawn,
+    static constexpr auto isFreeSandboxRespawn = DocumentOption{&State::isFreeSandboxRespawn,
                                                          "GameData/isFreeSandboxRespawn"};
-    static constexpr DocumentOption maxPlayers{&State::maxPlayers, "GameData/maxPlayers"};
-    static constexpr DocumentOption respawnTime{&State::respawnTime, "GameData/respawnTime"};
-    static constexpr DocumentOption minPlayersForBattleStart{&State::minPlayersForBattleStart,
+    static constexpr auto maxPlayers = DocumentOption{&State::maxPlayers, "GameData/maxPlayers"};
+    static constexpr auto respawnTime = DocumentOption{&State::respawnTime, "GameData/respawnTime"};
+    static constexpr auto minPlayersForBattleStart = DocumentOption{&State::minPlayersForBattleStart,
                                                              "GameData/minPlayersForBattleStart"};
-    static constexpr DocumentOption maxInactivityTime{&State::maxInactivityTime,
+    static constexpr auto maxInactivityTime = DocumentOption{&State::maxInactivityTime,
                                                       "GameData/maxInactivityTime"};
-    static constexpr DocumentOption immortalityTime{&State::immortalityTime, "GameData/immortalityTime"};
-    static constexpr DocumentOption battleDuration{&State::battleDuration, "GameData/battleDuration"};
-    static constexpr DocumentOption maxPing{&State::maxPing, "GameData/maxPing"};
-    static constexpr DocumentOption maxMasterPing{&State::maxMasterPing, "GameData/maxMasterPing"};
-    static constexpr DocumentOption pingDetectionPeriod{&State::pingDetectionPeriod,
+    static constexpr auto immortalityTime =
+        DocumentOption{&State::immortalityTime, "GameData/immortalityTime"};
+    static constexpr auto battleDuration = DocumentOption{&State::battleDuration, "GameData/battleDuration"};
+    static constexpr auto maxPing = DocumentOption{&State::maxPing, "GameData/maxPing"};
+    static constexpr auto maxMasterPing = DocumentOption{&State::maxMasterPing, "GameData/maxMasterPing"};
+    static constexpr auto pingDetectionPeriod = DocumentOption{&State::pingDetectionPeriod,
                                                         "GameData/pingDetectionPeriod"};
-    static constexpr DocumentOption pingDetectionInterval{&State::pingDetectionInterval,
+    static constexpr auto pingDetectionInterval = DocumentOption{&State::pingDetectionInterval,
                                                           "GameData/pingDetectionInterval"};
     // The first price of an in-battle bonus purchase.
-    static constexpr DocumentOption bonusStartPrice{&State::bonusStartPrice, "GameData/bonusPrice"};
-    static constexpr DocumentOption bonusPriceIncreaseRatio{&State::bonusPriceIncreaseRatio,
+    static constexpr auto bonusStartPrice = DocumentOption{&State::bonusStartPrice, "GameData/bonusPrice"};
+    static constexpr auto bonusPriceIncreaseRatio = DocumentOption{&State::bonusPriceIncreaseRatio,
                                                             "GameData/bonusPriceIncreaseRatio"};
-    static constexpr DocumentOption intervalAP{&State::intervalAP, "GameData/intervalAp"};
-    static constexpr DocumentOption intervalCP{&State::intervalCP, "GameData/intervalCp"};
-    static constexpr DocumentOption timeMP{&State::timeMP, "GameData/timeMp"};
-    static constexpr DocumentOption deltaAP{&State::deltaAP, "GameData/deltaAp"};
-    static constexpr DocumentOption maxPingToSwitchMaster{&State::maxPingToSwitchMaster,
+    static constexpr auto intervalAP = DocumentOption{&State::intervalAP, "GameData/intervalAp"};
+    static constexpr auto intervalCP = DocumentOption{&State::intervalCP, "GameData/intervalCp"};
+    static constexpr auto timeMP = DocumentOption{&State::timeMP, "GameData/timeMp"};
+    static constexpr auto deltaAP = DocumentOption{&State::deltaAP, "GameData/deltaAp"};
+    static constexpr auto maxPingToSwitchMaster = DocumentOption{&State::maxPingToSwitchMaster,
                                                           "GameData/maxPingToSwitchMaster"};
-    static constexpr DocumentOption isDevToDevEnabled{&State::isDevToDevEnabled,
+    static constexpr auto isDevToDevEnabled = DocumentOption{&State::isDevToDevEnabled,
                                                       "GameData/isDevToDevEnabled"};
     // Seconds added by a battle prolongation.
-    static constexpr DocumentOption prolongTimeAddition{&State::prolongTimeAddition,
+    static constexpr auto prolongTimeAddition = DocumentOption{&State::prolongTimeAddition,
                                                         "GameData/prolongTimeAddition"};
-    static constexpr DocumentOption goldRushMinTime{&State::goldRushMinTime, "GameData/goldRushMinTime"};
-    static constexpr DocumentOption hastenPrice{&State::hastenPrice, "GameData/hastenPrice"};
-    static constexpr DocumentOption cheatTreshold{&State::cheatTreshold, "GameData/cheatTreshold"};
-    static constexpr DocumentOption fuelForInvite{&State::fuelForInvite, "GameData/fuelForInvite"};
-    static constexpr DocumentOption isAwardForRateGameEnabled{&State::isAwardForRateGameEnabled,
+    static constexpr auto goldRushMinTime =
+        DocumentOption{&State::goldRushMinTime, "GameData/goldRushMinTime"};
+    static constexpr auto hastenPrice = DocumentOption{&State::hastenPrice, "GameData/hastenPrice"};
+    static constexpr auto cheatTreshold = DocumentOption{&State::cheatTreshold, "GameData/cheatTreshold"};
+    static constexpr auto fuelForInvite = DocumentOption{&State::fuelForInvite, "GameData/fuelForInvite"};
+    static constexpr auto isAwardForRateGameEnabled = DocumentOption{&State::isAwardForRateGameEnabled,
                                                               "GameData/rateGame/enabled"};
-    static constexpr DocumentOption awardForRateGame{&State::awardForRateGame, "GameData/rateGame/price"};
-    static constexpr DocumentOption isBonusForSocialActivityEnabled{
-        &State::isBonusForSocialActivityEnabled, "GameData/bonusForSocialActivity/enabled"};
-    static constexpr DocumentOption awardForSocialActivity{&State::awardForSocialActivity,
+    static constexpr auto awardForRateGame =
+        DocumentOption{&State::awardForRateGame, "GameData/rateGame/price"};
+    static constexpr auto isBonusForSocialActivityEnabled =
+        DocumentOption{&State::isBonusForSocialActivityEnabled, "GameData/bonusForSocialActivity/enabled"};
+    static constexpr auto awardForSocialActivity = DocumentOption{&State::awardForSocialActivity,
                                                            "GameData/bonusForSocialActivity/price"};
-    static constexpr DocumentOption shellHitSyncInterval{&State::shellHitSyncInterval,
+    static constexpr auto shellHitSyncInterval = DocumentOption{&State::shellHitSyncInterval,
                                                          "GameData/shellHitSyncInterval"};
-    static constexpr DocumentOption socialActivationReward{&State::socialActivationReward,
+    static constexpr auto socialActivationReward = DocumentOption{&State::socialActivationReward,
                                                            "GameData/socialActivationReward"};
-    static constexpr DocumentOption changeNickPrice{&State::changeNickPrice, "GameData/changeNickPrice"};
-    static constexpr DocumentOption fullFuelPrice{&State::fullFuelPrice, "GameData/fullFuelPrice"};
-    static constexpr DocumentOption countryFlagsIsOn{&State::countryFlagsIsOn, "GameData/countryFlagsIsOn"};
-    static constexpr DocumentOption playerSandboxLevel{&State::playerSandboxLevel,
-                                                       "GameData/playerSandboxLevel"};
-    static constexpr DocumentOption isReconnectEnabled{&State::isReconnectEnabled,
+    static constexpr auto changeNickPrice =
+        DocumentOption{&State::changeNickPrice, "GameData/changeNickPrice"};
+    static constexpr auto fullFuelPrice = DocumentOption{&State::fullFuelPrice, "GameData/fullFuelPrice"};
+    static constexpr auto countryFlagsIsOn =
+        DocumentOption{&State::countryFlagsIsOn, "GameData/countryFlagsIsOn"};
+    static constexpr auto playerSandboxLevel =
+        DocumentOption{&State::playerSandboxLevel, "GameData/playerSandboxLevel"};
+    static constexpr auto isReconnectEnabled = DocumentOption{&State::isReconnectEnabled,
                                                        "GameData/isReconnectEnabled"};
-    static constexpr DocumentOption reconnectTimeout{&State::reconnectTimeout, "GameData/reconnectTimeout"};
-    static constexpr DocumentOption critDamageRatio{&State::critDamageRatio, "GameData/critDamageRatio"};
-    static constexpr DocumentOption normDamageRatio{&State::normDamageRatio, "GameData/normDamageRatio"};
-    static constexpr DocumentOption levelUpAwardCoefficientSilver{&State::levelUpAwardCoefficientSilver,
-                                                                  "GameData/levelUpAwardCoeffSilver"};
-    static constexpr DocumentOption levelUpAwardCoefficientGold{&State::levelUpAwardCoefficientGold,
+    static constexpr auto reconnectTimeout =
+        DocumentOption{&State::reconnectTimeout, "GameData/reconnectTimeout"};
+    static constexpr auto critDamageRatio =
+        DocumentOption{&State::critDamageRatio, "GameData/critDamageRatio"};
+    static constexpr auto normDamageRatio =
+        DocumentOption{&State::normDamageRatio, "GameData/normDamageRatio"};
+    static constexpr auto levelUpAwardCoefficientSilver =
+        DocumentOption{&State::levelUpAwardCoefficientSilver, "GameData/levelUpAwardCoeffSilver"};
+    static constexpr auto levelUpAwardCoefficientGold = DocumentOption{&State::levelUpAwardCoefficientGold,
                                                                 "GameData/levelUpAwardCoeffGold"};
-    static constexpr DocumentOption isConsumableEnabled{&State::isConsumableEnabled,
+    static constexpr auto isConsumableEnabled = DocumentOption{&State::isConsumableEnabled,
                                                         "GameData/isConsumableEnabled"};
-    static constexpr DocumentOption meshDamageFadeOut{&State::meshDamageFadeOut, "GameData/meshDamageFadeOut",
-                                                      0};
-    static constexpr DocumentOption divideMobilePlayers{&State::divideMobilePlayers,
+    static constexpr auto meshDamageFadeOut =
+        DocumentOption{&State::meshDamageFadeOut, "GameData/meshDamageFadeOut", 0};
+    static constexpr auto divideMobilePlayers = DocumentOption{&State::divideMobilePlayers,
                                                         "GameData/divideMobilePlayers"};
-    static constexpr DocumentOption speedRatio{&State::speedRatio, "GameData/speedRatio"};
-    static constexpr DocumentOption odometerRatio{&State::odometerRatio, "GameData/odometerRatio"};
-    static constexpr DocumentOption givenDamageRatio{&State::givenDamageRatio,
+    static constexpr auto speedRatio = DocumentOption{&State::speedRatio, "GameData/speedRatio"};
+    static constexpr auto odometerRatio = DocumentOption{&State::odometerRatio, "GameData/odometerRatio"};
+    static constexpr auto givenDamageRatio = DocumentOption{&State::givenDamageRatio,
                                                      "GameData/newbie/givenDamageRatio", 0};
-    static constexpr DocumentOption takenDamageRatio{&State::takenDamageRatio,
+    static constexpr auto takenDamageRatio = DocumentOption{&State::takenDamageRatio,
                                                      "GameData/newbie/takenDamageRatio", 0};
     // Battles below which a player counts as a newbie.
-    static constexpr DocumentOption battleCountWithBuff{&State::battleCountWithBuff,
+    static constexpr auto battleCountWithBuff = DocumentOption{&State::battleCountWithBuff,
                                                         "GameData/newbie/battleCountWithBuff", 0};
     // Whether help calls are on; the help-call controller takes it.
-    static constexpr DocumentOption helpCallsEnabled{&State::helpCallsEnabled, "GameData/helpMode"};
+    static constexpr auto helpCallsEnabled = DocumentOption{&State::helpCallsEnabled, "GameData/helpMode"};
 
     // "HangarController".
-    static constexpr DocumentOption hideScoresTillLevel{&State::hideScoresTillLevel,
+    static constexpr auto hideScoresTillLevel = DocumentOption{&State::hideScoresTillLevel,
                                                         "HangarController/hideScoresTillLevel"};
     // Seconds per fuel unit; always positive.
-    static constexpr engine::LiveField refuellingTime{&State::refuellingTime};
+    static constexpr auto refuellingTime = engine::LiveField{&State::refuellingTime};
 
     // "SocialSettings": an object, an object and a list, empty when missing or mistyped.
     static const engine::LiveField<Sections, core::JsonNode> socialGroups;
@@ -356,71 +351,75 @@ public:
 
     // "DiscountOfferItems".
     // Unix seconds.
-    static constexpr DocumentOption offersEndTime{&State::offersEndTime, "DiscountOfferItems/endTime"};
+    static constexpr auto offersEndTime = DocumentOption{&State::offersEndTime, "DiscountOfferItems/endTime"};
     static constexpr DocumentOption<State, std::string, std::string_view> holiday{
         &State::holiday, "DiscountOfferItems/holiday"};
     static const engine::LiveField<Sections, std::optional<core::JsonNode>> vipOffersList;
-    static constexpr DocumentOption isBlackFriday{&State::isBlackFriday, "DiscountOfferItems/isBlackFriday"};
-    static constexpr DocumentOption isNewYear{&State::isNewYear, "DiscountOfferItems/isNewYear"};
+    static constexpr auto isBlackFriday =
+        DocumentOption{&State::isBlackFriday, "DiscountOfferItems/isBlackFriday"};
+    static constexpr auto isNewYear = DocumentOption{&State::isNewYear, "DiscountOfferItems/isNewYear"};
     static const engine::LiveField<Sections, OrderedMap<std::string, bool>> offerCheckboxes;
 
     // "Kits".
-    static constexpr DocumentOption newbieKitsAfterBattleShowingRate{&State::newbieKitsAfterBattleShowingRate,
-                                                                     "Kits/kitsAfterBattleShowingRate"};
+    static constexpr auto newbieKitsAfterBattleShowingRate =
+        DocumentOption{&State::newbieKitsAfterBattleShowingRate, "Kits/kitsAfterBattleShowingRate"};
 
     // "BotSettings".
-    static constexpr DocumentOption isBotsEnabled{&State::isBotsEnabled, "BotSettings/isBotsEnabled", false};
+    static constexpr auto isBotsEnabled =
+        DocumentOption{&State::isBotsEnabled, "BotSettings/isBotsEnabled", false};
     static constexpr DocumentOption<State, float, int32_t> botLifetime{&State::botLifetime,
                                                                        "BotSettings/botLifetime"};
-    static constexpr DocumentOption minBotCount{&State::minBotCount, "BotSettings/minBotCount", 0};
-    static constexpr DocumentOption maxBotCount{&State::maxBotCount, "BotSettings/maxBotCount", 0};
-    static constexpr DocumentOption minBotEngageDelay{&State::minBotEngageDelay,
+    static constexpr auto minBotCount = DocumentOption{&State::minBotCount, "BotSettings/minBotCount", 0};
+    static constexpr auto maxBotCount = DocumentOption{&State::maxBotCount, "BotSettings/maxBotCount", 0};
+    static constexpr auto minBotEngageDelay = DocumentOption{&State::minBotEngageDelay,
                                                       "BotSettings/minBotEngageDelay", 0};
-    static constexpr DocumentOption maxBotEngageDelay{&State::maxBotEngageDelay,
+    static constexpr auto maxBotEngageDelay = DocumentOption{&State::maxBotEngageDelay,
                                                       "BotSettings/maxBotEngageDelay", 0};
-    static constexpr DocumentOption targetHumanChance{&State::targetHumanChance,
+    static constexpr auto targetHumanChance = DocumentOption{&State::targetHumanChance,
                                                       "BotSettings/targetHumanChance", 0};
 
     // "DailyBattleBonus", "LevelUpAwards" and "WheelOfFortune"; absent until read.
-    static constexpr engine::LiveField dailyBonusInfos{&State::dailyBonusInfos};
-    static constexpr engine::LiveField levelUpBonusInfos{&State::levelUpBonusInfos};
-    static constexpr engine::LiveField roulettItems{&State::roulettItems};
-    static constexpr DocumentOption roulettAttemptsCount{&State::roulettAttemptsCount,
+    static constexpr auto dailyBonusInfos = engine::LiveField{&State::dailyBonusInfos};
+    static constexpr auto levelUpBonusInfos = engine::LiveField{&State::levelUpBonusInfos};
+    static constexpr auto roulettItems = engine::LiveField{&State::roulettItems};
+    static constexpr auto roulettAttemptsCount = DocumentOption{&State::roulettAttemptsCount,
                                                          "WheelOfFortune/attempts"};
 
     // "TournamentAwards", for the leaderboards.
-    static constexpr engine::LiveField tournamentAwardsJSONPrefs{&State::tournamentAwardsJSONPrefs};
-    static constexpr DocumentOption weeklyTournamentEndTime{&State::weeklyTournamentEndTime,
+    static constexpr auto tournamentAwardsJSONPrefs = engine::LiveField{&State::tournamentAwardsJSONPrefs};
+    static constexpr auto weeklyTournamentEndTime = DocumentOption{&State::weeklyTournamentEndTime,
                                                             "TournamentAwards/endTime"};
 
     // "Chat".
-    static constexpr DocumentOption chatMinAccessLevel{&State::chatMinAccessLevel, "Chat/minAccessLevel"};
-    static constexpr DocumentOption chatMinComplainLevel{&State::chatMinComplainLevel,
-                                                         "Chat/minComplainLevel"};
-    static constexpr DocumentOption chatIsComplaintsEnabled{&State::chatIsComplaintsEnabled,
+    static constexpr auto chatMinAccessLevel =
+        DocumentOption{&State::chatMinAccessLevel, "Chat/minAccessLevel"};
+    static constexpr auto chatMinComplainLevel =
+        DocumentOption{&State::chatMinComplainLevel, "Chat/minComplainLevel"};
+    static constexpr auto chatIsComplaintsEnabled = DocumentOption{&State::chatIsComplaintsEnabled,
                                                             "Chat/isComplaintsEnabled"};
-    static constexpr DocumentOption chatModeratorAvailableBanTime{&State::chatModeratorAvailableBanTime,
-                                                                  "Chat/moderatorAvailableBanTime"};
+    static constexpr auto chatModeratorAvailableBanTime =
+        DocumentOption{&State::chatModeratorAvailableBanTime, "Chat/moderatorAvailableBanTime"};
 
     // "Maps", as the server lists them.
     static const engine::LiveField<Sections, core::JsonNode> mapsList;
 
     // "AdsServices", "TapjoySettings" and "PushwooshSettings".
-    static constexpr DocumentOption isTapJoyEnabled{&State::isTapJoyEnabled, "AdsServices/TapJoy/show"};
+    static constexpr auto isTapJoyEnabled =
+        DocumentOption{&State::isTapJoyEnabled, "AdsServices/TapJoy/show"};
     // No advertising service is configured.
-    static constexpr engine::LiveField adsFree{&State::adsFree};
-    static constexpr engine::LiveField tapJoyAndroidSdkKey{&State::tapJoyAndroidSdkKey};
-    static constexpr engine::LiveField tapJoyAndroidGcmSenderId{&State::tapJoyAndroidGcmSenderId};
-    static constexpr engine::LiveField tapJoyIosSdkKey{&State::tapJoyIosSdkKey};
-    static constexpr engine::LiveField pushwooshAppCode{&State::pushwooshAppCode};
-    static constexpr engine::LiveField pushwooshFCMSenderId{&State::pushwooshFCMSenderId};
-    static constexpr engine::LiveField pushwooshApiToken{&State::pushwooshApiToken};
+    static constexpr auto adsFree = engine::LiveField{&State::adsFree};
+    static constexpr auto tapJoyAndroidSdkKey = engine::LiveField{&State::tapJoyAndroidSdkKey};
+    static constexpr auto tapJoyAndroidGcmSenderId = engine::LiveField{&State::tapJoyAndroidGcmSenderId};
+    static constexpr auto tapJoyIosSdkKey = engine::LiveField{&State::tapJoyIosSdkKey};
+    static constexpr auto pushwooshAppCode = engine::LiveField{&State::pushwooshAppCode};
+    static constexpr auto pushwooshFCMSenderId = engine::LiveField{&State::pushwooshFCMSenderId};
+    static constexpr auto pushwooshApiToken = engine::LiveField{&State::pushwooshApiToken};
 
     // "ClanSettings".
-    static constexpr DocumentOption maxClanMembers{&State::maxClanMembers, "ClanSettings/maxMembers"};
+    static constexpr auto maxClanMembers = DocumentOption{&State::maxClanMembers, "ClanSettings/maxMembers"};
 
     // "HalvoOffer": the install-another-game offers in the server's order.
-    static constexpr engine::LiveField gamesOffers{&State::gamesOffers};
+    static constexpr auto gamesOffers = engine::LiveField{&State::gamesOffers};
 
     // "ClientLocalization": the stamp of the server's text overrides.
     static constexpr DocumentOption<State, std::string, std::string_view> localizationStamp{
@@ -430,9 +429,9 @@ public:
     static const engine::LiveField<Sections, core::JsonNode> donateCatalogStorage;
     // "DailyTasks", for the daily quests; an empty object when missing.
     static const engine::LiveField<Sections, core::JsonNode> questsOptionsDict;
-    static constexpr engine::LiveField vipRenewals{&State::vipRenewals};
+    static constexpr auto vipRenewals = engine::LiveField{&State::vipRenewals};
     // "Crews".
-    static constexpr DocumentOption isCrewsEnabled{&State::isCrewsEnabled, "Crews/isEnabled"};
+    static constexpr auto isCrewsEnabled = DocumentOption{&State::isCrewsEnabled, "Crews/isEnabled"};
 
     // Kept for their later readers, as the server sent them: the broadcast messenger's
     // "BroadcastMessenger", the bot personalities' "BotSettings", the crew and decoration managers' rest of
@@ -503,19 +502,20 @@ protected:
     GameDataOptions() = default;
 
 private:
-    static constexpr DocumentOption battleRoomLifetime{&State::battleRoomLifetime,
+    static constexpr auto battleRoomLifetime = DocumentOption{&State::battleRoomLifetime,
                                                        "GameData/battleRoomLifetime"};
-    static constexpr DocumentOption allowBackgroundConnection{&State::allowBackgroundConnection,
+    static constexpr auto allowBackgroundConnection = DocumentOption{&State::allowBackgroundConnection,
                                                               "PhotonSettings/allowBackgroundConnection"};
-    static constexpr DocumentOption isProlongTimeEnabled{&State::isProlongTimeEnabled,
+    static constexpr auto isProlongTimeEnabled = DocumentOption{&State::isProlongTimeEnabled,
                                                          "GameData/isProlongTimeEnabled"};
-    static constexpr DocumentOption isGoldRushEnabled{&State::isGoldRushEnabled,
+    static constexpr auto isGoldRushEnabled = DocumentOption{&State::isGoldRushEnabled,
                                                       "GameData/isGoldRushEnabled"};
-    static constexpr DocumentOption prolongTimeShow{&State::prolongTimeShow, "GameData/prolongTimeShow"};
-    static constexpr DocumentOption prolongationPrice{&State::prolongationPrice,
-                                                      "GameData/prolongationPrice"};
-    static constexpr DocumentOption prolongationIncreaseRatio{&State::prolongationIncreaseRatio,
+    static constexpr auto prolongTimeShow =
+        DocumentOption{&State::prolongTimeShow, "GameData/prolongTimeShow"};
+    static constexpr auto prolongationPrice =
+        DocumentOption{&State::prolongationPrice, "GameData/prolongationPrice"};
+    static constexpr auto prolongationIncreaseRatio = DocumentOption{&State::prolongationIncreaseRatio,
                                                               "GameData/prolongationIncreaseRatio"};
-    static constexpr engine::LiveField bonusChancesData{&State::bonusChancesData};
-    static constexpr engine::LiveField bonusAmountsData{&State::bonusAmountsData};
+    static constexpr auto bonusChancesData = engine::LiveField{&State::bonusChancesData};
+    static constexpr auto bonusAmountsData = engine::LiveField{&State::bonusAmountsData};
 };

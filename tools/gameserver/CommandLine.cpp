@@ -1,6 +1,7 @@
 #include "tools/gameserver/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <arpa/inet.h>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -68,7 +69,18 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            },
            "the port to listen on; 0 (the default) takes a free one")
         ->type_name("N");
-    app.add_option("--host", line.options.host, "the address to listen on (default 127.0.0.1)")
+    app.add_option_function<std::string>(
+           "--host",
+           [&](const std::string& text) {
+               // Judged here, so that an address the server could never listen on is a bad value, not a
+               // failed start.
+               in6_addr address{};
+               if (text != "localhost" && ::inet_pton(AF_INET, text.c_str(), &address) != 1 &&
+                   ::inet_pton(AF_INET6, text.c_str(), &address) != 1)
+                   cli::Refuse("--host", "an IPv4 or IPv6 address or localhost", text);
+               line.options.host = text;
+           },
+           "the address to listen on (default 127.0.0.1)")
         ->type_name("ADDR");
     app.add_option_function<std::string>(
            "--content",

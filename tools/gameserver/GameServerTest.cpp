@@ -1140,6 +1140,12 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
     EXPECT_EQ(line.options.bundlesDir, bundles);
     EXPECT_EQ(line.options.optionsFile, std::filesystem::path(content) / "server" / "options.json");
     EXPECT_EQ(line.options.host, "127.0.0.1");
+    for (const char* host : {"::1", "0.0.0.0", "localhost"}) {
+        gameserver::CommandLine hosted;
+        EXPECT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d", "--host", host}, hosted, out, err))
+            << host;
+        EXPECT_EQ(hosted.options.host, host);
+    }
     ASSERT_TRUE(line.fault);
     EXPECT_EQ(line.fault->kind, Fault::Kind::Unavailable);
     EXPECT_EQ(line.fault->times, 2);
@@ -1153,6 +1159,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", ""}, "--data takes a folder"},
         {{"--data", "d", "--port", "70000"}, "--port takes a number from 0 to 65535, not '70000'"},
         {{"--data", "d", "--port", "-1"}, "--port takes a number"},
+        {{"--data", "d", "--host", ""}, "--host takes an IPv4 or IPv6 address or localhost, not ''"},
+        {{"--data", "d", "--host", "999.1.1.1"}, "--host takes an IPv4 or IPv6 address"},
         {{"--data", "d", "--fault", "boom"}, "--fault takes a fault KIND"},
         {{"--data", "d", "--fault-count", "2"}, "--fault"},
         {{"--data", "d", "--fault", "cut", "--fault-count", "0"}, "--fault-count takes a positive number"},

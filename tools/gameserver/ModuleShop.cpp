@@ -147,7 +147,9 @@ std::int64_t Level(const Json& record, const ModuleKind& kind) {
 }
 
 std::optional<std::int64_t> ParseId(const std::string& text) {
-    if (text.empty() || text.size() > 10 || !std::all_of(text.begin(), text.end(), ::isdigit))
+    // A byte of a peer's text beyond ASCII is a negative char, which the C classifiers may not be given.
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoll(text);
 }

@@ -63,6 +63,8 @@ TEST(ModuleShopRules, RefusesWhatThePlayerMayNotBuy) {
         {"a delivery runs", Profile(Awaiting("Armor", now + 1, 0)), "7", "Cannon", shop::invalidParameters},
         {"a vehicle not owned", Profile(Json::object()), "8", "Cannon", shop::invalidParameters},
         {"an unreadable id", Profile(Json::object()), "7x", "Cannon", shop::invalidParameters},
+        {"an id with a byte beyond ASCII", Profile(Json::object()), "7\xC3\xA9", "Cannon",
+         shop::invalidParameters},
         {"no such module", Profile(Json::object()), "7", "None", shop::invalidParameters},
     };
     for (const Case& c : cases) {

@@ -62,6 +62,17 @@ void SetText(const engine::Ref<engine::ui::Label>& label, std::string text) {
         found->SetText(std::move(text));
 }
 
+// Places from 99 on are codes for the server, not ranks: a reader is told what they stand for.
+std::string PlaceText(int32_t place, bool properEnd) {
+    if (place == BattleStatisticsManager::LOST_PLACE)
+        return properEnd ? "no place (the team lost)" : "no place (left before the end)";
+    if (place == 100)
+        return "no place (cut off before the end)";
+    if (place == 101)
+        return "no place (removed as inactive)";
+    return core::Format("place {0}", place);
+}
+
 // A row from its template under the column, keeping the template's own placement.
 template <class Row>
 Row* InstantiateRow(engine::Template* prefab, engine::Transform* column) {
@@ -263,8 +274,9 @@ void AfterBattleStatistic::Show(const Http::BattleResult& result) {
 }
 
 std::string AfterBattleStatistic::FiguresText(const Http::BattleResult& result) {
-    return core::Format("place {0}, kills {1}, deaths {2}, hits {3} of {4} shots, damage {5}", result.place,
-                        result.frags, result.deaths, result.hits, result.shoots, result.givenDamage);
+    return core::Format("{0}, kills {1}, deaths {2}, hits {3} of {4} shots, damage {5}",
+                        PlaceText(result.place, result.isProperBattleEnd), result.frags, result.deaths, result.hits,
+                        result.shoots, result.givenDamage);
 }
 
 std::string AfterBattleStatistic::IncomeText(const Http::BattleResult& result) {

@@ -293,3 +293,26 @@ TEST_F(AfterBattleStatisticTest, OkLeadsToTheAccountLinkOnlyAfterTheThirdBattleO
 }
 
 }  // namespace
+
+// Places from 99 on are the server's codes for a battle without a rank; the page's line names what each means.
+TEST(AfterBattleStatisticFiguresTest, CodesBeyondTheRanksAreToldForWhatTheyMean) {
+    const struct {
+        int32_t place;
+        bool properEnd;
+        const char* text;
+    } cases[] = {
+        {1, true, "place 1, "},
+        {12, false, "place 12, "},
+        {99, false, "no place (left before the end), "},
+        {99, true, "no place (the team lost), "},
+        {100, false, "no place (cut off before the end), "},
+        {101, true, "no place (removed as inactive), "},
+    };
+    for (const auto& c : cases) {
+        Result result;
+        result.place = c.place;
+        result.isProperBattleEnd = c.properEnd;
+        EXPECT_EQ(AfterBattleStatistic::FiguresText(result).rfind(c.text, 0), 0u)
+            << c.place << ": " << AfterBattleStatistic::FiguresText(result);
+    }
+}

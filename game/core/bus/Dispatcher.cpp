@@ -306,7 +306,8 @@ void Dispatcher::Route(EventId id, EventInfo* payload, EventTargetType target, i
 }
 
 void Dispatcher::Raise(const PhotonEventAdapter& adapter, bool toMaster, int targetActor) {
-    if (!roomClient)
+    // Outside a room there is no one to reach: the end of a battle leaves the room before its last events.
+    if (!roomClient || !roomClient->InRoom())
         return;
     engine::rooms::RaiseEventOptions options;
     if (targetActor != 0) {

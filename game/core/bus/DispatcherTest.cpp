@@ -524,6 +524,26 @@ TEST_F(DispatcherRoomTest, ToAllRunsLocalHandlersBeforeRaising) {
     EXPECT_EQ(calls.size(), 1u) << "the sender never gets its own copy";
 }
 
+// A battle's end leaves the room before its last events go out: outside a room they stay home, without a word.
+TEST_F(DispatcherRoomTest, OutsideARoomEventsStayHomeQuietly) {
+    engine::testing::LogCapture log;
+    Dispatcher::Subscribe(EventId::VehicleExploded, Record("local"));
+    EventInfo_I me(1);
+    for (bool connected : {true, false}) {
+        if (connected)
+            local.LeaveRoom();
+        else
+            local.Disconnect();
+        ServiceAll();
+        calls.clear();
+        Dispatcher::Send(EventId::VehicleExploded, &me, Target::ToAll);
+        ServiceAll();
+        EXPECT_EQ(calls, (std::vector<std::string>{"local"}));
+    }
+    EXPECT_TRUE(peerGot.empty());
+    EXPECT_FALSE(log.Contains(LogType::Warning, "RaiseEvent"));
+}
+
 TEST_F(DispatcherRoomTest, SpecificAndMasterTargets) {
     ASSERT_TRUE(local.IsMasterClient());
     Dispatcher::Subscribe(EventId::TakeYourTeamId, Record("local"));

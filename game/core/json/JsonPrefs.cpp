@@ -302,17 +302,21 @@ std::string JsonPrefs::Group() const {
 }
 
 void JsonPrefs::BeginGroup(std::string_view prefix) {
-    if (!KeyUsable(prefix))
-        return;
-    for (std::string_view segment : SplitPath(prefix))
-        m_prefix.emplace_back(segment);
+    // An unusable name still opens a group (of no segments), so its EndGroup does not close an outer one.
+    const std::size_t before = m_prefix.size();
+    if (KeyUsable(prefix)) {
+        for (std::string_view segment : SplitPath(prefix))
+            m_prefix.emplace_back(segment);
+    }
+    m_groupSizes.push_back(m_prefix.size() - before);
     Reroot();
 }
 
 void JsonPrefs::EndGroup() {
-    if (m_prefix.empty())
+    if (m_groupSizes.empty())
         return;
-    m_prefix.pop_back();
+    m_prefix.resize(m_prefix.size() - m_groupSizes.back());
+    m_groupSizes.pop_back();
     Reroot();
 }
 

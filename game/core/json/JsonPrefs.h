@@ -68,6 +68,8 @@ private:
     std::shared_ptr<const core::JsonNode> m_data;
     const core::JsonNode* m_root;
     std::vector<std::string> m_prefix;
+    // Segments each open group pushed, so a group is closed whole.
+    std::vector<std::size_t> m_groupSizes;
 };
 
 template <class Price>

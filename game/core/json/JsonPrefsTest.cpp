@@ -127,7 +127,7 @@ TEST(JsonPrefsTest, NumbersWithoutAPointAreIntegers) {
     EXPECT_TRUE(prefs.Value("fraction")->is_number_float());
 }
 
-TEST(JsonPrefsTest, GroupsNestAsAStackOfSegments) {
+TEST(JsonPrefsTest, GroupsNestAndEachEndsWhole) {
     JsonPrefs prefs(Document);
     prefs.BeginGroup("a");
     EXPECT_EQ(prefs.Group(), "a");
@@ -135,9 +135,11 @@ TEST(JsonPrefsTest, GroupsNestAsAStackOfSegments) {
     EXPECT_EQ(prefs.Group(), "1");
     EXPECT_EQ(prefs.ValueInt("c", -1), 7);
     prefs.EndGroup();
-    EXPECT_EQ(prefs.Group(), "b");
-    EXPECT_EQ(prefs.ValueInt("0", -1), 10);
+    EXPECT_EQ(prefs.Group(), "a");
+    EXPECT_EQ(prefs.ValueInt("b/0", -1), 10);
+    prefs.BeginGroup("");
     prefs.EndGroup();
+    EXPECT_EQ(prefs.Group(), "a");
     prefs.EndGroup();
     EXPECT_EQ(prefs.Group(), "");
     EXPECT_EQ(prefs.ValueInt("seven", -1), 7);

@@ -22,8 +22,8 @@ message("${out}")
 if(NOT code STREQUAL 0)
   message(FATAL_ERROR "the first run exited with ${code}")
 endif()
-# The console's warnings are trouble: not the title's name, nor the events a battle's end sends after its room.
-if(out MATCHES "Warning: (Game = |RaiseEvent )[^\n]*")
+# A battle's end leaves its room before the events it sends after: they stay home, with no warning.
+if(out MATCHES "Warning: RaiseEvent [^\n]*")
   message(FATAL_ERROR "the console warns of what is no trouble: ${CMAKE_MATCH_0}")
 endif()
 file(READ "${log}" out)

@@ -409,8 +409,7 @@ void GameData::Init() {
     inited = true;
     if (!engine::GameObject::Find("QualityManager"))
         CreateFromResource("Common/QualityManager", "QualityManager");
-    // Which title runs is news, not trouble: a warning would put it on every run's console.
-    engine::Debug::Log(core::Format("<color=yellow>Game = {0}</color>", CurrentGame()));
+    engine::Debug::LogWarning(core::Format("<color=yellow>Game = {0}</color>", CurrentGame()));
 }
 
 void GameData::CriticalError(const std::string& text) {

@@ -278,7 +278,7 @@ TEST_F(GameDataStartTest, TheBusWakingStartsTheGameData) {
     engine::Object::Destroy(Dispatcher::Instance()->gameObject());
     frames.Tick();
     engine::GameObject::Create("Dispatcher 2")->AddComponent<Dispatcher>();
-    EXPECT_TRUE(log.Contains(LogType::Log, "<color=yellow>Game = DeepReign</color>"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "<color=yellow>Game = DeepReign</color>"));
 }
 
 TEST_F(GameDataStartTest, InitRunsOnceAndMakesTheQualityManagerWhenThereIsNone) {
@@ -290,10 +290,10 @@ TEST_F(GameDataStartTest, InitRunsOnceAndMakesTheQualityManagerWhenThereIsNone) 
     engine::GameObject* manager = engine::GameObject::Find("QualityManager");
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(engine::GameObject::Find("QualityTemplate(Clone)"), nullptr);
-    int named = 0;
+    int warnings = 0;
     for (const auto& line : log.Lines())
-        named += line.type == LogType::Log && line.message == "<color=yellow>Game = DeepReign</color>";
-    EXPECT_EQ(named, 1);
+        warnings += line.type == LogType::Warning && line.message == "<color=yellow>Game = DeepReign</color>";
+    EXPECT_EQ(warnings, 1);
 
     GameData::ResetForTests();
     GameData::Init();

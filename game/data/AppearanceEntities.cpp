@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstddef>
 
+#include "engine/scene/DataAsset.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/EnumText.h"
 #include "game/data/GameDataAppearance.h"
 
 namespace {
@@ -87,10 +89,84 @@ std::optional<DecorationEntity> DecorationEntity::FromDocument(const std::string
     return EntityFrom<DecorationEntity>(assetName, document);
 }
 
+const DecorationListItem* DecorationList::GetDecorationListItem(int32_t id, int32_t associatedIndex) const {
+    for (const DecorationListItem& item : decorationListItems) {
+        if (item.id == id && (id != -1 || item.associatedIndex == associatedIndex))
+            return &item;
+    }
+    return nullptr;
+}
+
+engine::Material* DecorationList::GetMaterial(int32_t id, int32_t associatedIndex) const {
+    const DecorationListItem* item = GetDecorationListItem(id, associatedIndex);
+    return item ? item->material.get() : nullptr;
+}
+
+engine::Material* DecorationList::GetMaterial(int32_t id, int32_t* associatedIndex) const {
+    const DecorationListItem* item = GetDecorationListItem(id, -1);
+    *associatedIndex = item ? item->associatedIndex : -1;
+    return item ? item->material.get() : nullptr;
+}
+
+namespace {
+
+const DecorationList* ListOf(const std::vector<DecorationList>& lists, DecorationsData::DecorationsType type) {
+    for (const DecorationList& list : lists) {
+        if (list.decorationsType == type)
+            return &list;
+    }
+    return nullptr;
+}
+
+template <class E>
+std::optional<E> EnumOf(const core::JsonNode& node) {
+    if (node.is_string())
+        return core::ParseEnumText<E>(node.get<std::string>(), true);
+    if (std::optional<int32_t> value = AsInt32(node))
+        return static_cast<E>(*value);
+    return std::nullopt;
+}
+
+std::optional<DecorationListItem> ItemFrom(const core::JsonNode& node) {
+    if (!node.is_object())
+        return std::nullopt;
+    DecorationListItem item;
+    for (auto [key, field] : {std::pair<const char*, int32_t*>{"id", &item.id}, {"associatedIndex", &item.associatedIndex}}) {
+        if (auto value = node.find(key); value != node.end()) {
+            std::optional<int32_t> number = AsInt32(*value);
+            if (!number)
+                return std::nullopt;
+            *field = *number;
+        }
+    }
+    if (auto path = node.find("material"); path != node.end() && path->is_string())
+        item.material = engine::DataAssets::Load<engine::Material>(path->get<std::string>());
+    return item;
+}
+
+}  // namespace
+
+engine::Material* DecorationCollectionData::GetMaterialById(DecorationsData::DecorationsType type, int32_t id,
+                                                            int32_t associatedIndex) const {
+    const DecorationList* list = ListOf(decorationLists, type);
+    return list ? list->GetMaterial(id, associatedIndex) : nullptr;
+}
+
+engine::Material* DecorationCollectionData::GetMaterialById(DecorationsData::DecorationsType type, int32_t id,
+                                                            int32_t* associatedIndex) const {
+    *associatedIndex = -1;
+    const DecorationList* list = ListOf(decorationLists, type);
+    return list ? list->GetMaterial(id, associatedIndex) : nullptr;
+}
+
 std::vector<int32_t> DecorationCollectionData::GetIds() const {
     std::vector<int32_t> ids;
-    for (const auto& list : lists)
-        ids.insert(ids.end(), list.begin(), list.end());
+    for (const DecorationList& list : decorationLists) {
+        for (const DecorationListItem& item : list.decorationListItems) {
+            if (item.id >= 0)
+                ids.push_back(item.id);
+        }
+    }
     return ids;
 }
 
@@ -101,18 +177,26 @@ std::optional<DecorationCollectionData> DecorationCollectionData::FromDocument(c
         return std::nullopt;
     DecorationCollectionData collection;
     collection.name = assetName;
-    if (auto target = root.find("decorationsTarget"); target != root.end() && target->is_string())
-        collection.decorationsTarget = target->get<std::string>();
-    auto lists = root.find("lists");
+    if (auto target = root.find("decorationsTarget"); target != root.end())
+        collection.decorationsTarget =
+            EnumOf<DecorationsData::DecorationsTarget>(*target).value_or(DecorationsData::DecorationsTarget::None);
+    auto lists = root.find("decorationLists");
     if (lists == root.end() || !lists->is_array())
         return collection;
-    for (const core::JsonNode& list : *lists) {
-        std::vector<int32_t>& ids = collection.lists.emplace_back();
-        if (!list.is_array())
+    for (const core::JsonNode& node : *lists) {
+        DecorationList& list = collection.decorationLists.emplace_back();
+        if (!node.is_object())
             continue;
-        for (const core::JsonNode& item : list)
-            if (auto id = AsInt32(item))
-                ids.push_back(*id);
+        if (auto type = node.find("decorationsType"); type != node.end())
+            list.decorationsType =
+                EnumOf<DecorationsData::DecorationsType>(*type).value_or(DecorationsData::DecorationsType::None);
+        auto items = node.find("decorationListItems");
+        if (items == node.end() || !items->is_array())
+            continue;
+        for (const core::JsonNode& itemNode : *items) {
+            if (std::optional<DecorationListItem> item = ItemFrom(itemNode))
+                list.decorationListItems.push_back(std::move(*item));
+        }
     }
     return collection;
 }

@@ -110,7 +110,8 @@ engine::Material* DecorationList::GetMaterial(int32_t id, int32_t* associatedInd
 
 namespace {
 
-const DecorationList* ListOf(const std::vector<DecorationList>& lists, DecorationsData::DecorationsType type) {
+const DecorationList* ListOf(const std::vector<DecorationList>& lists,
+                             DecorationsData::DecorationsType type) {
     for (const DecorationList& list : lists) {
         if (list.decorationsType == type)
             return &list;
@@ -131,7 +132,8 @@ std::optional<DecorationListItem> ItemFrom(const core::JsonNode& node) {
     if (!node.is_object())
         return std::nullopt;
     DecorationListItem item;
-    for (auto [key, field] : {std::pair<const char*, int32_t*>{"id", &item.id}, {"associatedIndex", &item.associatedIndex}}) {
+    for (auto [key, field] :
+         {std::pair<const char*, int32_t*>{"id", &item.id}, {"associatedIndex", &item.associatedIndex}}) {
         if (auto value = node.find(key); value != node.end()) {
             std::optional<int32_t> number = AsInt32(*value);
             if (!number)
@@ -178,8 +180,8 @@ std::optional<DecorationCollectionData> DecorationCollectionData::FromDocument(c
     DecorationCollectionData collection;
     collection.name = assetName;
     if (auto target = root.find("decorationsTarget"); target != root.end())
-        collection.decorationsTarget =
-            EnumOf<DecorationsData::DecorationsTarget>(*target).value_or(DecorationsData::DecorationsTarget::None);
+        collection.decorationsTarget = EnumOf<DecorationsData::DecorationsTarget>(*target).value_or(
+            DecorationsData::DecorationsTarget::None);
     auto lists = root.find("decorationLists");
     if (lists == root.end() || !lists->is_array())
         return collection;
@@ -188,8 +190,8 @@ std::optional<DecorationCollectionData> DecorationCollectionData::FromDocument(c
         if (!node.is_object())
             continue;
         if (auto type = node.find("decorationsType"); type != node.end())
-            list.decorationsType =
-                EnumOf<DecorationsData::DecorationsType>(*type).value_or(DecorationsData::DecorationsType::None);
+            list.decorationsType = EnumOf<DecorationsData::DecorationsType>(*type).value_or(
+                DecorationsData::DecorationsType::None);
         auto items = node.find("decorationListItems");
         if (items == node.end() || !items->is_array())
             continue;

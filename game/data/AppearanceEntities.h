@@ -68,8 +68,10 @@ struct DecorationList {
 
 // The decoration materials of one target kind, one list per decoration type. Authored in the bundle
 // "decorations_cd", materials named by their resources path:
-//     {"type": "DecorationCollectionData", "decorationsTarget": "Tank", "decorationLists": [{"decorationsType":
-//      "Flag", "decorationListItems": [{"id": 5, "associatedIndex": 1, "material": "DeepReign/Materials/Flag_05"}]}]}
+//     {"type": "DecorationCollectionData", "decorationsTarget": "Tank", "decorationLists":
+//     [{"decorationsType":
+//      "Flag", "decorationListItems": [{"id": 5, "associatedIndex": 1, "material":
+//      "DeepReign/Materials/Flag_05"}]}]}
 class DecorationCollectionData {
 public:
     static constexpr const char* TYPE = "DecorationCollectionData";
@@ -79,7 +81,8 @@ public:
     std::vector<DecorationList> decorationLists;
 
     // In the first list of the type; none without one.
-    engine::Material* GetMaterialById(DecorationsData::DecorationsType type, int32_t id, int32_t associatedIndex) const;
+    engine::Material* GetMaterialById(DecorationsData::DecorationsType type, int32_t id,
+                                      int32_t associatedIndex) const;
     engine::Material* GetMaterialById(DecorationsData::DecorationsType type, int32_t id,
                                       int32_t* associatedIndex) const;
     // The ids of 0 and above of every list, list after list, repeats kept.

@@ -62,14 +62,15 @@ using Target = DecorationsData::DecorationsTarget;
 
 DecorationsData Decoration(int32_t id, int32_t position) {
     bool parseError = false;
-    return DecorationsData(JsonPrefs(Json{{"id", id},
-                                          {"position", position},
-                                          {"target", "Tank"},
-                                          {"type", "Flag"},
-                                          {"rarity", "Usual"},
-                                          {"special", false},
-                                          {"targetId", ""}}
-                                         .dump()),
+    return DecorationsData(JsonPrefs(Json{
+                               {"id", id},
+                               {"position", position},
+                               {"target", "Tank"},
+                               {"type", "Flag"},
+                               {"rarity", "Usual"},
+                               {"special", false},
+                               {"targetId",
+                                ""}}.dump()),
                            parseError);
 }
 
@@ -82,7 +83,9 @@ std::string Collection(const std::string& target, const Json& lists) {
             items.push_back({{"id", id}, {"associatedIndex", items.size()}});
         decorationLists.push_back({{"decorationsType", i + 1}, {"decorationListItems", items}});
     }
-    return Json{{"type", "DecorationCollectionData"}, {"decorationsTarget", target}, {"decorationLists", decorationLists}}
+    return Json{{"type", "DecorationCollectionData"},
+                {"decorationsTarget", target},
+                {"decorationLists", decorationLists}}
         .dump();
 }
 
@@ -455,7 +458,8 @@ TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositi
     for (auto [target, lists] : {std::pair<std::string, Json>{"Tank", {{3, 2}, {1, 9}}}, {"Crew", {{2}}}}) {
         auto collection = DecorationCollectionData::FromDocument(target, Collection(target, lists));
         ASSERT_TRUE(collection);
-        GameData::decorationCollectionData->insert_or_assign(collection->decorationsTarget, std::move(*collection));
+        GameData::decorationCollectionData->insert_or_assign(collection->decorationsTarget,
+                                                             std::move(*collection));
     }
     Loading::BuildDecorationCatalogue();
 
@@ -486,7 +490,8 @@ TEST_F(LoadingTest, CollectionsAddToTheCatalogueTheLaterOfOneTargetWinning) {
     ASSERT_TRUE(GameData::decorationCollectionData->contains(Target::Tank));
     EXPECT_EQ(GameData::decorationCollectionData->find(Target::Tank)->second.GetIds(),
               (std::vector<int32_t>{2, 3}));
-    EXPECT_TRUE(GameData::decorationCollectionData->contains(Target::Crew)) << "the map is added to, not replaced";
+    EXPECT_TRUE(GameData::decorationCollectionData->contains(Target::Crew))
+        << "the map is added to, not replaced";
 }
 
 TEST_F(LoadingTest, TheDownloadAgreementSpeaksTheInterfacesLanguage) {

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cstddef>
 
+#include "engine/base/Debug.h"
 #include "engine/scene/DataAsset.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/EnumText.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameDataAppearance.h"
 
 namespace {
@@ -25,25 +27,56 @@ std::optional<int32_t> AsInt32(const core::JsonNode& node) {
     return static_cast<int32_t>(value);
 }
 
-std::vector<engine::Color> ReadColors(const core::JsonNode& root) {
-    std::vector<engine::Color> colors;
-    auto list = root.find("colors");
-    if (list == root.end() || !list->is_array())
-        return colors;
-    for (const core::JsonNode& item : *list) {
-        if (!item.is_array() || item.size() < 3 || item.size() > 4)
-            continue;
-        float channels[4] = {0, 0, 0, 1};
-        bool numbers = true;
-        for (std::size_t i = 0; i < item.size(); ++i) {
-            numbers = numbers && item[i].is_number();
-            if (numbers)
-                channels[i] = item[i].get<float>();
-        }
-        if (numbers)
-            colors.emplace_back(channels[0], channels[1], channels[2], channels[3]);
+std::optional<engine::Color> ColorOf(const core::JsonNode& node) {
+    if (!node.is_array() || node.size() < 3 || node.size() > 4)
+        return std::nullopt;
+    float channels[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < node.size(); ++i) {
+        if (!node[i].is_number())
+            return std::nullopt;
+        channels[i] = node[i].get<float>();
     }
-    return colors;
+    return engine::Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+std::optional<engine::Vector2> VectorOf(const core::JsonNode& node) {
+    if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number())
+        return std::nullopt;
+    return engine::Vector2(node[0].get<float>(), node[1].get<float>());
+}
+
+void ReadEntity(const core::JsonNode& root, AbstractBodyKitEntity& entity) {
+    if (auto key = root.find("maskPropertyKey"); key != root.end() && key->is_string())
+        entity.maskPropertyKey = key->get<std::string>();
+    if (auto path = root.find("texturePath"); path != root.end() && path->is_object()) {
+        if (auto assetPath = path->find("assetPath"); assetPath != path->end() && assetPath->is_string())
+            entity.texturePath.assetPath = assetPath->get<std::string>();
+    }
+    if (auto colors = root.find("colors"); colors != root.end() && colors->is_array()) {
+        entity.colors.clear();
+        for (const core::JsonNode& item : *colors) {
+            if (!item.is_object() || !item.contains("propertyKey") || !item["propertyKey"].is_string())
+                continue;
+            AbstractBodyKitEntity::PropertyKeyColorPair pair{item["propertyKey"].get<std::string>()};
+            if (auto color = item.find("color"); color != item.end())
+                pair.color = ColorOf(*color).value_or(pair.color);
+            entity.colors.push_back(std::move(pair));
+        }
+    }
+    if (auto scale = root.find("scale"); scale != root.end())
+        entity.scale = VectorOf(*scale).value_or(entity.scale);
+    if (auto scales = root.find("scales"); scales != root.end() && scales->is_array()) {
+        for (const core::JsonNode& item : *scales) {
+            if (!item.is_object())
+                continue;
+            auto vehicle = item.find("vehicleId");
+            auto scale = item.find("scale");
+            std::optional<int32_t> vehicleId = vehicle != item.end() ? AsInt32(*vehicle) : std::nullopt;
+            std::optional<engine::Vector2> value = scale != item.end() ? VectorOf(*scale) : std::nullopt;
+            if (vehicleId && value)
+                entity.scales.push_back({*vehicleId, *value});
+        }
+    }
 }
 
 template <class Entity>
@@ -53,14 +86,14 @@ std::optional<Entity> EntityFrom(const std::string& assetName, const std::string
         return std::nullopt;
     Entity entity;
     entity.name = assetName;
-    entity.colors = ReadColors(root);
+    ReadEntity(root, entity);
     return entity;
 }
 
 template <class Entity>
-std::vector<engine::Color> ColorsOf(const OrderedMap<int32_t, Entity>& entities, int32_t id) {
+const AbstractBodyKitEntity* EntityOf(const OrderedMap<int32_t, Entity>& entities, int32_t id) {
     auto found = entities.find(id);
-    return found == entities.end() ? std::vector<engine::Color>{} : found->second.colors;
+    return found == entities.end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -203,8 +236,34 @@ std::optional<DecorationCollectionData> DecorationCollectionData::FromDocument(c
     return collection;
 }
 
+AbstractBodyKitPatternTextureParams::AbstractBodyKitPatternTextureParams(int32_t id,
+                                                                         const AbstractBodyKitEntity* entity)
+    : Id(id) {
+    if (entity == nullptr)
+        return;
+    for (const auto& [key, color] : entity->colors)
+        PropertyKeysToColors.emplace_back(key, color);
+    for (const auto& [vehicleId, vehicleScale] : entity->scales)
+        TanksToMaskScales.insert_or_assign(vehicleId, vehicleScale);
+    scale = entity->scale;
+    texturePath = entity->texturePath.assetPath;
+    if (texturePath.empty())
+        engine::Debug::LogError(core::Format("Texture mask of pattern {0} not found!", entity->name));
+}
+
+engine::Vector2 AbstractBodyKitPatternTextureParams::GetScale(int32_t vehicleId) const {
+    auto found = TanksToMaskScales.find(vehicleId);
+    return found == TanksToMaskScales.end() ? scale : found->second;
+}
+
+std::string AbstractBodyKitPatternTextureParams::TextureName() const {
+    const std::size_t slash = texturePath.rfind('/');
+    const std::string file = slash == std::string::npos ? texturePath : texturePath.substr(slash + 1);
+    return file.substr(0, file.find('.'));
+}
+
 PatternTextureParams::PatternTextureParams(int32_t id)
-    : id(id), colors(ColorsOf(GameDataAppearance::patternEntities.live(), id)) {}
+    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::patternEntities.live(), id)) {}
 
 DecorationsTextureParams::DecorationsTextureParams(int32_t id)
-    : id(id), colors(ColorsOf(GameDataAppearance::decorationEntities.live(), id)) {}
+    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::decorationEntities.live(), id)) {}

@@ -424,12 +424,15 @@ TEST_F(LoadingTest, PatternsComeInByTheirNamesIdsThatTheServerKnowsSortedByPosit
     GameData::patternInfos->insert_or_assign(7, Pattern(7, 2));
     GameData::patternInfos->insert_or_assign(9, Pattern(9, 5));
     bundles.clear();
-    Bundle("deepreign/patterns", {{"a_3.json", R"({"type": "PatternEntity", "colors": [[1, 0, 0]]})"},
-                                  {"b_7.json", R"({"type": "PatternEntity"})"},
-                                  {"c_9.json", R"({"type": "PatternEntity"})"},
-                                  {"nodigits.json", R"({"type": "PatternEntity"})"},
-                                  {"d_5.json", R"({"type": "PatternEntity"})"},
-                                  {"e_8.json", R"({"type": "DecorationEntity"})"}});
+    Bundle(
+        "deepreign/patterns",
+        {{"a_3.json",
+          R"({"type": "PatternEntity", "texturePath": {"assetPath": "Masks/a_3.png"}, "colors": [{"propertyKey": "_Color1", "color": [1, 0, 0]}]})"},
+         {"b_7.json", R"({"type": "PatternEntity"})"},
+         {"c_9.json", R"({"type": "PatternEntity"})"},
+         {"nodigits.json", R"({"type": "PatternEntity"})"},
+         {"d_5.json", R"({"type": "PatternEntity"})"},
+         {"e_8.json", R"({"type": "DecorationEntity"})"}});
     InitializeBundles();
     engine::GameObject::Create("Host")->AddComponent<Host>()->StartCoroutine(
         Loading::LoadPatternEntitiesFromBundles());
@@ -447,7 +450,7 @@ TEST_F(LoadingTest, PatternsComeInByTheirNamesIdsThatTheServerKnowsSortedByPosit
     ASSERT_TRUE(GameData::patternEntities->contains(3));
     EXPECT_EQ(GameData::patternEntities->find(3)->second.Id, 3);
     ASSERT_EQ(GameData::patternTextureParams->size(), 3u);
-    EXPECT_EQ(GameData::patternTextureParams->find(3)->second.colors.size(), 1u);
+    EXPECT_EQ(GameData::patternTextureParams->find(3)->second.PropertyKeysToColors.size(), 1u);
 }
 
 TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositionAndReportsWhatDisagrees) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <cairo.h>
@@ -34,7 +35,8 @@ constexpr size_t kMaxImagePath = 256;
 std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const std::string& path) {
     const std::string file = "resources/" + path + ".png";
     std::string data;
-    if (path.empty() || path.size() > kMaxImagePath || !Content::ReadFile(file, data) || data.size() > kMaxImageBytes) {
+    if (path.empty() || path.size() > kMaxImagePath || !Content::ReadFile(file, data) ||
+        data.size() > kMaxImageBytes) {
         Debug::LogError("Texture2D: no picture " + file + " for " + name);
         return nullptr;
     }
@@ -83,6 +85,47 @@ std::unique_ptr<Texture2D> Texture2D::Create(int width, int height, TextureForma
     return std::unique_ptr<Texture2D>(new Texture2D(width, height, format, mipChain));
 }
 
+namespace {
+
+// "rows" from the top down, one character a pixel, each character a colour of "palette"; a row or a picture
+// shorter than the texture leaves the fill, a longer one or an unknown character is malformed.
+bool PaintRows(const nlohmann::ordered_json& doc, Texture2D& texture) {
+    const auto& rows = doc["rows"];
+    const auto palette = doc.find("palette");
+    if (!rows.is_array() || rows.size() > static_cast<size_t>(texture.height()) || palette == doc.end() ||
+        !palette->is_object())
+        return false;
+    std::map<char, Color> colors;
+    for (const auto& [key, value] : palette->items()) {
+        if (key.size() != 1 || !value.is_array() || value.size() != 4)
+            return false;
+        float channels[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!value[i].is_number())
+                return false;
+            channels[i] = value[i].get<float>();
+        }
+        colors[key[0]] = Color(channels[0], channels[1], channels[2], channels[3]);
+    }
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (!rows[row].is_string())
+            return false;
+        const std::string line = rows[row].get<std::string>();
+        if (line.size() > static_cast<size_t>(texture.width()))
+            return false;
+        const int y = texture.height() - 1 - static_cast<int>(row);
+        for (size_t x = 0; x < line.size(); ++x) {
+            auto color = colors.find(line[x]);
+            if (color == colors.end())
+                return false;
+            texture.SetPixel(static_cast<int>(x), y, color->second);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Texture2D> Texture2D::Parse(const std::string& name, const std::string& text) {
     const auto root = nlohmann::ordered_json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("texture"))
@@ -125,6 +168,10 @@ std::unique_ptr<Texture2D> Texture2D::Parse(const std::string& name, const std::
     for (int y = 0; y < texture->height(); ++y) {
         for (int x = 0; x < texture->width(); ++x)
             texture->SetPixel(x, y, fill);
+    }
+    if (doc.contains("rows") && !PaintRows(doc, *texture)) {
+        Debug::LogError("Texture2D: malformed texture document " + name);
+        return nullptr;
     }
     return texture;
 }

@@ -59,6 +59,9 @@ public:
     // picture in content/resources named by its path without ".png":
     //     {"texture": {"width": 4, "height": 4, "fill": [1, 1, 1, 1]}}
     //     {"texture": {"image": "DeepReign/Textures/Images/Maps/minimap_scnb_dr_map_01"}}
+    // or small pictures drawn in characters from the top row down, each a colour of the palette:
+    //     {"texture": {"width": 4, "height": 2, "palette": {"r": [1, 0, 0, 1], "g": [0, 1, 0, 1]},
+    //      "rows": ["rrgg", "ggrr"]}}
     // Null when the text is not one (with an error line naming `name` when it is a malformed one).
     static std::unique_ptr<Texture2D> Parse(const std::string& name, const std::string& text);
     // The pixels of the PNG picture at a resources path; null, with an error line, when there is none.

@@ -84,5 +84,25 @@ TEST(Texture2DTest, TextureDocumentsFillTheirPictureAndMalformedOnesAreRefused) 
     }
 }
 
+TEST(Texture2DTest, DrawnRowsPaintFromTheTopDownOverTheFillAndBadRowsAreRefused) {
+    const auto mask = Texture2D::Parse("mask", R"({"texture": {"width": 3, "height": 2, "fill": [0, 0, 0, 1],
+        "palette": {"r": [1, 0, 0, 1], "b": [0, 0, 1, 1]}, "rows": ["rb", "bbr"]}})");
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->GetPixel(0, 1), Color(1, 0, 0, 1)) << "the first row is the top";
+    EXPECT_EQ(mask->GetPixel(1, 1), Color(0, 0, 1, 1));
+    EXPECT_EQ(mask->GetPixel(2, 1), Color(0, 0, 0, 1)) << "a short row keeps the fill";
+    EXPECT_EQ(mask->GetPixel(2, 0), Color(1, 0, 0, 1));
+    for (const char* malformed :
+         {R"({"texture": {"width": 2, "height": 1, "palette": {"r": [1, 0, 0, 1]}, "rows": ["rrr"]}})",
+          R"({"texture": {"width": 2, "height": 1, "palette": {"r": [1, 0, 0, 1]}, "rows": ["r", "r"]}})",
+          R"({"texture": {"width": 2, "height": 1, "palette": {"r": [1, 0, 0, 1]}, "rows": ["rx"]}})",
+          R"({"texture": {"width": 2, "height": 1, "palette": {"rg": [1, 0, 0, 1]}, "rows": ["r"]}})",
+          R"({"texture": {"width": 2, "height": 1, "rows": ["r"]}})"}) {
+        testing::LogCapture log;
+        EXPECT_EQ(Texture2D::Parse("bad", malformed), nullptr) << malformed;
+        EXPECT_EQ(log.Count(LogType::Error), 1) << malformed;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -79,6 +79,8 @@ Material::Material(const Material& source)
       colors_(source.colors_),
       floats_(source.floats_),
       vectors_(source.vectors_),
+      textureOffsets_(source.textureOffsets_),
+      textureScales_(source.textureScales_),
       renderQueue_(source.renderQueue_) {}
 
 void Material::CopyPropertiesFromMaterial(const Material& source) {
@@ -90,6 +92,20 @@ void Material::CopyPropertiesFromMaterial(const Material& source) {
         floats_[property] = value;
     for (const auto& [property, value] : source.vectors_)
         vectors_[property] = value;
+    for (const auto& [property, value] : source.textureOffsets_)
+        textureOffsets_[property] = value;
+    for (const auto& [property, value] : source.textureScales_)
+        textureScales_[property] = value;
+}
+
+Vector2 Material::GetTextureOffset(const std::string& property) const {
+    auto found = textureOffsets_.find(property);
+    return found == textureOffsets_.end() ? Vector2() : found->second;
+}
+
+Vector2 Material::GetTextureScale(const std::string& property) const {
+    auto found = textureScales_.find(property);
+    return found == textureScales_.end() ? Vector2(1, 1) : found->second;
 }
 
 Texture2D* Material::GetTexture(const std::string& property) const {

@@ -52,6 +52,11 @@ public:
     // Zero for a property never set.
     Vector4 GetVector(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
+    // The placement of a texture property's picture: (0, 0) and (1, 1) for a property never placed.
+    void SetTextureOffset(const std::string& property, Vector2 offset) { textureOffsets_[property] = offset; }
+    Vector2 GetTextureOffset(const std::string& property) const;
+    void SetTextureScale(const std::string& property, Vector2 scale) { textureScales_[property] = scale; }
+    Vector2 GetTextureScale(const std::string& property) const;
 
     // By property id: an id that names no property sets nothing and reads as never set.
     void SetColor(int property, Color color);
@@ -70,6 +75,8 @@ private:
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::map<std::string, Vector4> vectors_;
+    std::map<std::string, Vector2> textureOffsets_;
+    std::map<std::string, Vector2> textureScales_;
     int renderQueue_ = 2000;
 };
 

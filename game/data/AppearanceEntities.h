@@ -1,30 +1,51 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Material.h"
+#include "game/data/DecorationsData.h"
 
 // The appearance assets of the bundles "patterns", "decorations" and "decorations_cd": JSON documents
 // named after their asset, each with its "type", and the texture parameters drawn from them.
 class AbstractBodyKitEntity {
 public:
+    struct PropertyKeyColorPair {
+        std::string propertyKey;
+        engine::Color color{1, 1, 1, 1};
+    };
+    struct VehicleMaskScalePair {
+        int32_t vehicleId = 0;
+        engine::Vector2 scale{1, 1};
+    };
+    // An asset's path in the project; the part after the last "/" and before the first "." names the asset.
+    struct ObjectPath {
+        std::string assetPath;
+    };
+
     // The asset's name in its bundle.
     std::string name;
     // Written by the loader from ParsedId.
     int32_t Id = 0;
-    // The colours the texture of the body kit is tinted with, in the order of its properties.
-    std::vector<engine::Color> colors;
+    // The material property that takes the mask texture.
+    std::string maskPropertyKey = "_MaskTex";
+    ObjectPath texturePath;
+    // The colours the mask's channels are painted with, by shader property.
+    std::vector<PropertyKeyColorPair> colors{{"_Color1"}, {"_Color2"}, {"_Color3"}};
+    engine::Vector2 scale{1, 1};
+    // Mask scales of particular vehicles.
+    std::vector<VehicleMaskScalePair> scales;
 
     // The number formed by the decimal digits at the very end of the name; none when the name ends in no
     // digit or the number passes the 32-bit range.
     std::optional<int32_t> ParsedId() const;
-
-protected:
-    // False when the document is no JSON object of the given type.
-    bool Read(const std::string& assetName, const std::string& document, const char* type);
 };
 
 class PatternEntity : public AbstractBodyKitEntity {
@@ -42,31 +63,91 @@ public:
                                                         const std::string& document);
 };
 
-// The decorations one target (a vehicle kind, the crew) can carry, in lists of decoration ids.
+// One decoration's material in a collection list; an entry of id -1 is found by its index alone and is the
+// default material of the target whose id equals that index.
+struct DecorationListItem {
+    int32_t id = -1;
+    int32_t associatedIndex = 0;
+    engine::Ref<engine::Material> material;
+};
+
+// The materials of one decoration type.
+struct DecorationList {
+    DecorationsData::DecorationsType decorationsType = DecorationsData::DecorationsType::None;
+    std::vector<DecorationListItem> decorationListItems;
+
+    // With id -1 the first entry of id -1 and that index; otherwise the first entry of the id, whatever its
+    // index.
+    const DecorationListItem* GetDecorationListItem(int32_t id, int32_t associatedIndex) const;
+    engine::Material* GetMaterial(int32_t id, int32_t associatedIndex) const;
+    // `*associatedIndex` becomes the found entry's, or -1.
+    engine::Material* GetMaterial(int32_t id, int32_t* associatedIndex) const;
+};
+
+// The decoration materials of one target kind, one list per decoration type. Authored in the bundle
+// "decorations_cd", materials named by their resources path:
+//     {"type": "DecorationCollectionData", "decorationsTarget": "Tank", "decorationLists":
+//     [{"decorationsType":
+//      "Flag", "decorationListItems": [{"id": 5, "associatedIndex": 1, "material":
+//      "DeepReign/Materials/Flag_05"}]}]}
 class DecorationCollectionData {
 public:
     static constexpr const char* TYPE = "DecorationCollectionData";
 
     std::string name;
-    std::string decorationsTarget;
-    std::vector<std::vector<int32_t>> lists;
+    DecorationsData::DecorationsTarget decorationsTarget = DecorationsData::DecorationsTarget::None;
+    std::vector<DecorationList> decorationLists;
 
-    // Every list's ids, list after list.
+    // In the first list of the type; none without one.
+    engine::Material* GetMaterialById(DecorationsData::DecorationsType type, int32_t id,
+                                      int32_t associatedIndex) const;
+    engine::Material* GetMaterialById(DecorationsData::DecorationsType type, int32_t id,
+                                      int32_t* associatedIndex) const;
+    // The ids of 0 and above of every list, list after list, repeats kept.
     std::vector<int32_t> GetIds() const;
-    // None when the document is not a collection; ids that are not 32-bit integers are left out.
+    // None when the document is not a collection; items whose ids or indices are not 32-bit integers are left
+    // out, and a material path that names no material leaves the item without one.
     static std::optional<DecorationCollectionData> FromDocument(const std::string& assetName,
                                                                 const std::string& document);
 };
 
-// The tint of a body kit's texture, taken from the loaded entity of that id (none loaded: no colours).
-struct PatternTextureParams {
-    int32_t id = 0;
-    std::vector<engine::Color> colors;
+// What painting a model with a body kit's mask needs of its asset: the colours by property and the mask's
+// scale per vehicle. The mask texture itself is loaded by the drawing from the asset's texture path.
+class AbstractBodyKitPatternTextureParams {
+public:
+    static constexpr const char* MASK_TEX_KEY = "_MaskTex";
+    static constexpr const char* COLOR_FIRST_KEY = "_Color1";
+    static constexpr const char* COLOR_SECOND_KEY = "_Color2";
+    static constexpr const char* COLOR_THIRD_KEY = "_Color3";
+
+    int32_t Id = 0;
+    std::vector<std::pair<std::string, engine::Color>> PropertyKeysToColors;
+    std::map<int32_t, engine::Vector2> TanksToMaskScales;
+
+    // The vehicle's own scale, else the asset's.
+    engine::Vector2 GetScale(int32_t vehicleId) const;
+    // The mask texture's name: the texture path after its last "/", cut before its first ".".
+    std::string TextureName() const;
+
+protected:
+    // From the asset of the id; an asset without a texture path is logged.
+    AbstractBodyKitPatternTextureParams(int32_t id, const AbstractBodyKitEntity* entity);
+
+private:
+    engine::Vector2 scale{1, 1};
+    std::string texturePath;
+};
+
+// The record of a rented camouflage, from the bundle "patterns".
+class PatternTextureParams : public AbstractBodyKitPatternTextureParams {
+public:
+    static constexpr const char* BUNDLE = "patterns";
     explicit PatternTextureParams(int32_t id);
 };
 
-struct DecorationsTextureParams {
-    int32_t id = 0;
-    std::vector<engine::Color> colors;
+// The record of a decoration camouflage, from the bundle "decorations".
+class DecorationsTextureParams : public AbstractBodyKitPatternTextureParams {
+public:
+    static constexpr const char* BUNDLE = "decorations";
     explicit DecorationsTextureParams(int32_t id);
 };

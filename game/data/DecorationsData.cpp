@@ -12,7 +12,7 @@
 
 DecorationsData::DecorationsData(const JsonPrefs& prefs, bool& parseError) : EntityData(prefs) {
     parseError = true;
-    static const core::JsonNode empty = core::JsonNode::object();
+    const core::JsonNode empty = core::JsonNode::object();
     const core::JsonNode* entry = prefs.GetDataAsDictionary();
     const core::JsonNode& dictionary = entry ? *entry : empty;
     DecorationsTarget readTarget = DecorationsTarget::None;

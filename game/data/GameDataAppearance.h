@@ -25,7 +25,7 @@ public:
         OrderedMap<int32_t, PatternTextureParams> patternTextureParams;
         OrderedMap<int32_t, DecorationEntity> decorationEntities;
         OrderedMap<int32_t, DecorationsTextureParams> decorationTextureParams;
-        OrderedMap<std::string, DecorationCollectionData> decorationCollectionData;
+        OrderedMap<DecorationsData::DecorationsTarget, DecorationCollectionData> decorationCollectionData;
         std::vector<const DecorationsData*> decorationSortedByPosition;
     };
     static constexpr auto decorationInfos = engine::LiveField{&State::decorationInfos};

@@ -58,21 +58,35 @@ PatternData Pattern(int32_t id, int32_t position) {
     return PatternData(JsonPrefs(Json{{"id", id}, {"position", position}}.dump()));
 }
 
+using Target = DecorationsData::DecorationsTarget;
+
 DecorationsData Decoration(int32_t id, int32_t position) {
     bool parseError = false;
-    return DecorationsData(JsonPrefs(Json{{"id", id},
-                                          {"position", position},
-                                          {"target", "Tank"},
-                                          {"type", "Flag"},
-                                          {"rarity", "Usual"},
-                                          {"special", false},
-                                          {"targetId", ""}}
-                                         .dump()),
+    return DecorationsData(JsonPrefs(Json{
+                               {"id", id},
+                               {"position", position},
+                               {"target", "Tank"},
+                               {"type", "Flag"},
+                               {"rarity", "Usual"},
+                               {"special", false},
+                               {"targetId",
+                                ""}}.dump()),
                            parseError);
 }
 
+// List i holds the decorations of type i + 1.
 std::string Collection(const std::string& target, const Json& lists) {
-    return Json{{"type", "DecorationCollectionData"}, {"decorationsTarget", target}, {"lists", lists}}.dump();
+    Json decorationLists = Json::array();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        Json items = Json::array();
+        for (const Json& id : lists[i])
+            items.push_back({{"id", id}, {"associatedIndex", items.size()}});
+        decorationLists.push_back({{"decorationsType", i + 1}, {"decorationListItems", items}});
+    }
+    return Json{{"type", "DecorationCollectionData"},
+                {"decorationsTarget", target},
+                {"decorationLists", decorationLists}}
+        .dump();
 }
 
 // Runs a loader by itself.
@@ -122,7 +136,7 @@ protected:
              {"Advices.json",
               R"({"name": "Advices", "components": [{"type": "AdviceManager", "fields": {"advices": [1]}}]})"}});
         Bundle("deepreign/patterns", {{"Pattern_1.json", R"({"type": "PatternEntity"})"}});
-        Bundle("deepreign/decorations_cd", {{"Ship.json", Collection("Ship", {{1}})}});
+        Bundle("deepreign/decorations_cd", {{"Ship.json", Collection("Tank", {{1}})}});
         Bundle(std::string("deepreign/") + kHangar,
                {{std::string(kHangar) + ".scene.json", R"({"objects": [{"name": "Hangar"}]})"}},
                {"deepreign/other"});
@@ -410,12 +424,15 @@ TEST_F(LoadingTest, PatternsComeInByTheirNamesIdsThatTheServerKnowsSortedByPosit
     GameData::patternInfos->insert_or_assign(7, Pattern(7, 2));
     GameData::patternInfos->insert_or_assign(9, Pattern(9, 5));
     bundles.clear();
-    Bundle("deepreign/patterns", {{"a_3.json", R"({"type": "PatternEntity", "colors": [[1, 0, 0]]})"},
-                                  {"b_7.json", R"({"type": "PatternEntity"})"},
-                                  {"c_9.json", R"({"type": "PatternEntity"})"},
-                                  {"nodigits.json", R"({"type": "PatternEntity"})"},
-                                  {"d_5.json", R"({"type": "PatternEntity"})"},
-                                  {"e_8.json", R"({"type": "DecorationEntity"})"}});
+    Bundle(
+        "deepreign/patterns",
+        {{"a_3.json",
+          R"({"type": "PatternEntity", "texturePath": {"assetPath": "Masks/a_3.png"}, "colors": [{"propertyKey": "_Color1", "color": [1, 0, 0]}]})"},
+         {"b_7.json", R"({"type": "PatternEntity"})"},
+         {"c_9.json", R"({"type": "PatternEntity"})"},
+         {"nodigits.json", R"({"type": "PatternEntity"})"},
+         {"d_5.json", R"({"type": "PatternEntity"})"},
+         {"e_8.json", R"({"type": "DecorationEntity"})"}});
     InitializeBundles();
     engine::GameObject::Create("Host")->AddComponent<Host>()->StartCoroutine(
         Loading::LoadPatternEntitiesFromBundles());
@@ -433,7 +450,7 @@ TEST_F(LoadingTest, PatternsComeInByTheirNamesIdsThatTheServerKnowsSortedByPosit
     ASSERT_TRUE(GameData::patternEntities->contains(3));
     EXPECT_EQ(GameData::patternEntities->find(3)->second.Id, 3);
     ASSERT_EQ(GameData::patternTextureParams->size(), 3u);
-    EXPECT_EQ(GameData::patternTextureParams->find(3)->second.colors.size(), 1u);
+    EXPECT_EQ(GameData::patternTextureParams->find(3)->second.PropertyKeysToColors.size(), 1u);
 }
 
 TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositionAndReportsWhatDisagrees) {
@@ -441,10 +458,11 @@ TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositi
     engine::testing::LogCapture log;
     for (auto [id, position] : {std::pair{1, 3}, {2, 1}, {3, 3}, {4, 2}})
         GameData::decorationInfos->insert_or_assign(id, Decoration(id, position));
-    for (auto [target, lists] : {std::pair<std::string, Json>{"Ship", {{3, 2}, {1, 9}}}, {"Crew", {{2}}}}) {
+    for (auto [target, lists] : {std::pair<std::string, Json>{"Tank", {{3, 2}, {1, 9}}}, {"Crew", {{2}}}}) {
         auto collection = DecorationCollectionData::FromDocument(target, Collection(target, lists));
         ASSERT_TRUE(collection);
-        GameData::decorationCollectionData->insert_or_assign(target, std::move(*collection));
+        GameData::decorationCollectionData->insert_or_assign(collection->decorationsTarget,
+                                                             std::move(*collection));
     }
     Loading::BuildDecorationCatalogue();
 
@@ -462,20 +480,21 @@ TEST(LoadingDecorations, TheCatalogueListsKnownCollectionDecorationsOnceByPositi
 
 TEST_F(LoadingTest, CollectionsAddToTheCatalogueTheLaterOfOneTargetWinning) {
     GameData::decorationCollectionData->insert_or_assign(
-        "Crew", *DecorationCollectionData::FromDocument("Crew", Collection("Crew", {{5}})));
+        Target::Crew, *DecorationCollectionData::FromDocument("Crew", Collection("Crew", {{5}})));
     bundles.clear();
     Bundle("deepreign/decorations_cd",
-           {{"a.json", Collection("Ship", {{1}})}, {"b.json", Collection("Ship", {{2, 3}})}});
+           {{"a.json", Collection("Tank", {{1}})}, {"b.json", Collection("Tank", {{2, 3}})}});
     InitializeBundles();
     engine::GameObject::Create("Host")->AddComponent<Host>()->StartCoroutine(
         Loading::LoadDecorationCDFromBundles());
     ASSERT_TRUE(t.TickUntil([&] { return log.Contains("[DecorationStorage] Loaded "); }, 20));
 
     EXPECT_TRUE(log.Contains("[DecorationStorage] Loaded 2 decorations collection data"));
-    ASSERT_TRUE(GameData::decorationCollectionData->contains("Ship"));
-    EXPECT_EQ(GameData::decorationCollectionData->find("Ship")->second.GetIds(),
+    ASSERT_TRUE(GameData::decorationCollectionData->contains(Target::Tank));
+    EXPECT_EQ(GameData::decorationCollectionData->find(Target::Tank)->second.GetIds(),
               (std::vector<int32_t>{2, 3}));
-    EXPECT_TRUE(GameData::decorationCollectionData->contains("Crew")) << "the map is added to, not replaced";
+    EXPECT_TRUE(GameData::decorationCollectionData->contains(Target::Crew))
+        << "the map is added to, not replaced";
 }
 
 TEST_F(LoadingTest, TheDownloadAgreementSpeaksTheInterfacesLanguage) {

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/assets/Content.h"
+#include "game/core/json/Json.h"
+
+namespace {
+
+using core::JsonNode;
+
+const JsonNode* Child(const JsonNode& node, const std::string& name) {
+    if (!node.contains("children"))
+        return nullptr;
+    for (const JsonNode& child : node["children"]) {
+        if (child.value("name", "") == name)
+            return &child;
+    }
+    return nullptr;
+}
+
+const JsonNode* Component(const JsonNode& node, const std::string& type) {
+    if (!node.contains("components"))
+        return nullptr;
+    for (const JsonNode& component : node["components"]) {
+        if (component.value("type", "") == type)
+            return &component;
+    }
+    return nullptr;
+}
+
+JsonNode Read(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(engine::Content::ReadFile(path, text)) << path;
+    JsonNode node;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(text, node, error)) << path << ": " << error;
+    return node;
+}
+
+// The podium's ships carry what the decoration drawing looks for: the hull and turret under "Body", a sticker
+// kit for every decal of the options and a variant of every hull number and flag the collection names.
+TEST(ShipTemplatesContentTest, EveryHangarShipCarriesTheDecorationObjects) {
+    const JsonNode options = Read("server/options.json");
+    std::set<int> decals;
+    for (const JsonNode& decal : options["TanksData"]["decals"])
+        decals.insert(decal["id"].get<int>());
+    const JsonNode collection = Read("bundles/Android/deepreign/decorations_cd/DecorationsCD_Ship.json");
+    for (const char* ship : {"01", "02", "03", "04", "05", "06", "17"}) {
+        const std::string name = std::string(ship) + "_DR_hangar";
+        const JsonNode model = Read("bundles/Android/deepreign/vehicleshangar/" + name + ".json");
+        const JsonNode* body = Child(model, "Body");
+        ASSERT_NE(body, nullptr) << name;
+        EXPECT_NE(Child(*body, "Hull"), nullptr) << name;
+        EXPECT_NE(Child(*body, "Turret"), nullptr) << name;
+        const JsonNode* stickers = Child(*body, "Stickers_Body");
+        ASSERT_NE(stickers, nullptr) << name;
+        std::set<int> kits;
+        for (const JsonNode& kit : (*stickers)["children"]) {
+            const JsonNode* component = Component(kit, "StickerKit");
+            ASSERT_NE(component, nullptr) << name;
+            kits.insert((*component)["fields"]["id"].get<int>());
+        }
+        EXPECT_EQ(kits, decals) << name;
+        for (const JsonNode& list : collection["decorationLists"]) {
+            const std::string type = list["decorationsType"].get<std::string>();
+            if (type == "Camouflage")
+                continue;
+            const JsonNode* holder = Child(*body, type == "Flag" ? "Flags" : "HullNumbers");
+            ASSERT_NE(holder, nullptr) << name << " " << type;
+            const JsonNode* decorationSwitch = Component(*holder, "DecorationSwitch");
+            ASSERT_NE(decorationSwitch, nullptr) << name << " " << type;
+            const auto variants = (*decorationSwitch)["fields"]["gameObjects"].size();
+            for (const JsonNode& item : list["decorationListItems"])
+                EXPECT_LT(item["associatedIndex"].get<std::size_t>(), variants) << name << " " << type;
+        }
+    }
+}
+
+}  // namespace

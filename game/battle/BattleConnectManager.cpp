@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/BattleConnectManager.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ engine::rooms::Value PlacesValue(const std::vector<PlayerDisconnectInfo>& places
 
 // The battle record the controller keeps for a player id; null when it has none.
 const TankData* RecordOf(int playerId) {
-    const BattleController::VehicleDataRegistry* records = BattleController::VehicleData();
+    const BattleRegistry::VehicleDataRegistry* records = BattleRegistry::VehicleData();
     if (!records)
         return nullptr;
     const auto record = records->find(playerId);
@@ -424,7 +425,7 @@ void BattleConnectManager::OnLinkLost() {
     if (std::exchange(inRoom, false) && state == CatcherState::ForcedDisconnect)
         Dispatcher::Send<EventId::LeftRoom>();
     if (IsEnabled() && state != CatcherState::ForcedDisconnect && playersCount >= 2) {
-        VehicleController* mine = BattleController::MyVehicle();
+        VehicleController* mine = BattleRegistry::MyVehicle();
         if (state != CatcherState::InBattle || mine == nullptr)
             return;
         engine::Debug::LogWarning("<color=yellow>Disconnected from Photon! Try reconnect! </color>");
@@ -471,7 +472,7 @@ void BattleConnectManager::OnConnectionFail(engine::rooms::DisconnectCause cause
 }
 
 void BattleConnectManager::BeforeReconnect() {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     if (mine && mine->IsAvailable()) {
         respawnAfterReconnect = false;
     } else {
@@ -639,7 +640,7 @@ void BattleConnectManager::OnDisconnectRequest(EventInfo_I& info) {
             "BattleConnectManager: actor {0} announced the leave of actor {1}; dropped.", sender, info.int1));
         return;
     }
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (!vehicles || !vehicles->contains(info.int1))
         return;
     normalDisconnect.insert(info.int1);

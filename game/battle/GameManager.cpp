@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/GameManager.h"
 
 #include <algorithm>
@@ -368,7 +369,7 @@ void GameManager::ConnectToPhoton() {
 
 void GameManager::OnRoomListReceived(EventInfo_SimpleEvent&) {
     auto* guard = Disconnect::BattleConnectManager::Instance();
-    if (BattleController::PlayerInBattle() && (!guard || guard->FirstConnect())) {
+    if (BattleRegistry::PlayerInBattle() && (!guard || guard->FirstConnect())) {
         BattleController::EndBattle(BattleController::EndBattleCause::AlreadyInBattle);
         return;
     }
@@ -468,7 +469,7 @@ void GameManager::OnJoinedRoom(EventInfo_SimpleEvent&) {
     LogPlayersInRoom();
     auto* guard = Disconnect::BattleConnectManager::Instance();
     if (!guard || guard->FirstConnect())
-        BattleController::BattleInventory() = MergedLoadout();
+        BattleRegistry::BattleInventory() = MergedLoadout();
     // Only a battle scene spawns the vehicle; elsewhere (the hangar) the join is all.
     if (BattleController::Instance())
         StartCoroutine(OwnFirstSpawn());
@@ -607,7 +608,7 @@ engine::Routine GameManager::WaitForRoomVehicles() {
     auto missing = [] {
         auto* client = Client();
         const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-        auto* vehicles = BattleController::AllVehicles();
+        auto* vehicles = BattleRegistry::AllVehicles();
         if (!room || !vehicles)
             return false;
         int bots = 0;
@@ -772,7 +773,7 @@ void GameManager::StartBattleReport(bool roomWasFulled) {
     facts.level = intProperty(Key::ROOM_LEVEL);
     facts.mode = intProperty(Key::GAME_MODE);
     facts.matchedTeam = matchedTeam;
-    reporter->StartBattle(facts, *vehicleUpgrades, mainVehicleParameters, BattleController::BattleInventory(),
+    reporter->StartBattle(facts, *vehicleUpgrades, mainVehicleParameters, BattleRegistry::BattleInventory(),
                           isRoomCreator, roomWasFulled,
                           Http::BattleServer::ResultCallback::Bind(this, &GameManager::OnBattleStarted));
 }

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/VehicleController.h"
 
 #include <algorithm>
@@ -370,7 +371,7 @@ bool VehicleController::IsMain() const {
         if (connected && IsMine())
             main = !isBot;
         else
-            main = !isBot && data && data->playerId == BattleController::MyPlayerId();
+            main = !isBot && data && data->playerId == BattleRegistry::MyPlayerId();
         cachedIsMain = {frame, main};
     }
     return cachedIsMain.value;
@@ -387,7 +388,7 @@ int VehicleController::OwnerId() const {
 bool VehicleController::IsMainsFriend() const {
     if (IsMain())
         return false;
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     return mine != nullptr && AreFriends(mine, this);
 }
 
@@ -706,7 +707,7 @@ void VehicleController::StoreVehiclePosition() {
 bool VehicleController::InactivityEnded() {
     if (!ProfileInfo::IsBattleTutorial())
         inactivityTime += engine::Time::deltaTime();
-    if (inactivityTime > GameDataOptions::maxInactivityTime && BattleController::PlayerInBattle()) {
+    if (inactivityTime > GameDataOptions::maxInactivityTime && BattleRegistry::PlayerInBattle()) {
         BattleController::EndBattle(BattleController::EndBattleCause::Inactivity);
         return true;
     }

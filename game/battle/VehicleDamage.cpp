@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/roomviews/NetworkView.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/TankData.h"
@@ -272,7 +272,7 @@ void VehicleDamage::RegisterCritHitCall() {
         // A hand-over on the way leaves the hit with a client whose brain no longer drives the bot.
         if (bot == nullptr || !bot->IsBot() || !bot->IsMine())
             return;
-        const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+        const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
         VehicleController* attacker = nullptr;
         if (vehicles != nullptr && args.size() == 1 && args[0].IsInt())
             if (auto found = vehicles->find(args[0].AsInt()); found != vehicles->end())

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/TankData.h"
@@ -94,7 +95,7 @@ void VehicleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
 }
 
 void VehicleController::SetMembership() {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     if (mine == nullptr || !data)
         return;
     if (IsMain())
@@ -123,7 +124,7 @@ engine::Routine VehicleController::ResetMasksAsync(bool onlyForThis) {
 
 void VehicleController::ResetMasks(bool) {
     const bool teamMode = GameData::IsTeamMode();
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     int enemyPlayers = 0;
     if (IsMain())
         enemyPlayers = LayerMask::GetMask({Layer::ENEMY});
@@ -137,7 +138,7 @@ void VehicleController::ResetMasks(bool) {
     const int bots = teamMode ? BotDispatcher::GetBotsLayerMaskForTeam(1 - data->teamId)
                               : BotDispatcher::BotsCommonMask() & ~ownBit;
     enemyLayerMask = enemyPlayers | bots;
-    const int battleHitMask = BattleController::HitMask();
+    const int battleHitMask = BattleRegistry::HitMask();
     hitMask = battleHitMask;
     if (IsMain())
         hitMask &= ~LayerMask::GetMask({Layer::PLAYER});

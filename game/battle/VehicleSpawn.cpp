@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
@@ -107,8 +108,8 @@ bool VehicleSpawn::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
     if (info.View != nullptr)
         vehicle.photonView = info.View;
     engine::rooms::NetworkView* view = vehicle.photonView.get();
-    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    BattleController::VehicleDataRegistry* records = BattleController::VehicleData();
+    BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
+    BattleRegistry::VehicleDataRegistry* records = BattleRegistry::VehicleData();
     if (view == nullptr || vehicles == nullptr || records == nullptr) {
         engine::Debug::LogError("[VehicleController] No network view or no battle to spawn the vehicle in.");
         return false;
@@ -160,7 +161,7 @@ bool VehicleSpawn::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
 
     const int playerId = vehicle.data->playerId;
     vehicle.statistics = MakeStatistics(*vehicle.data, vehicle.isBot, vehicle.IsMain());
-    if (BattleController::GameStatRegistry* rows = BattleController::GameStat())
+    if (BattleRegistry::GameStatRegistry* rows = BattleRegistry::GameStat())
         rows->insert_or_assign(playerId, vehicle.statistics);
     if (vehicles->contains(playerId))
         WarnReplaced("allVehicles", playerId);
@@ -226,7 +227,7 @@ engine::Routine VehicleSpawn::Routine() {
             if (end != nullptr && forCamera != nullptr)
                 vehicle.SetCameraTranslationAxis(
                     (end->localPosition() - forCamera->localPosition()).normalized());
-            vehicle.InitConsumables(BattleController::BattleInventory());
+            vehicle.InitConsumables(BattleRegistry::BattleInventory());
         }
         if (vehicle.ShotPoint() == nullptr)
             engine::Debug::LogWarning(core::Format("Shot point is null! {0}", vehicle.gameObject()->name()));
@@ -366,7 +367,7 @@ void VehicleSpawn::SetNavMeshObstacle() {
 
 void VehicleSpawn::OnDestroy() {
     vehicle.m_isDestroyed = true;
-    if (vehicle.data && vehicle.data->playerId == BattleController::MyPlayerId()) {
+    if (vehicle.data && vehicle.data->playerId == BattleRegistry::MyPlayerId()) {
         if (auto* manager = Disconnect::BattleConnectManager::Instance())
             manager->StoreValue(MY_ODOMETER, vehicle.odometer);
     }

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/BotAI.h"
 
 #include <limits>
@@ -9,7 +10,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/VehicleDamage.h"
 #include "game/battle/bots/BotBehaviour.h"
@@ -211,7 +211,7 @@ void BotAI::OnBotDestroy() {
 }
 
 void BotAI::SetState(BotState* newState, bool saveCurrentState) {
-    if (newState == nullptr || BattleController::MyVehicle() == nullptr ||
+    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
         !Disconnect::BattleConnectManager::IsMasterClient())
         return;
     if (saveCurrentState) {
@@ -251,7 +251,7 @@ bool BotAI::IsExcludedCandidate(const VehicleController* vehicle) const {
 VehicleController* BotAI::GetClosestEnemyVehicle() {
     closestEnemyVehicle = nullptr;
     const VehicleController* own = thisVehicle.get();
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (own == nullptr || vehicles == nullptr)
         return nullptr;
     float best = std::numeric_limits<float>::max();
@@ -270,7 +270,7 @@ VehicleController* BotAI::GetClosestEnemyVehicle() {
 }
 
 VehicleController* BotAI::FindWeakestEnemyVehicle() {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (!thisVehicle || vehicles == nullptr)
         return nullptr;
     VehicleController* weakest = nullptr;
@@ -450,7 +450,7 @@ engine::Routine BotAI::FindingOneShotEnemyVehicle() {
     co_yield nullptr;
     while (VehicleController* own = thisVehicle.get()) {
         const float reach = Settings().oneShotTargetCheckDistance;
-        const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+        const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
         if (vehicles != nullptr && !engine::Physics::OverlapSphere(own->transform()->position(), reach,
                                                                    engine::Physics::DefaultRaycastLayers)
                                         .empty()) {

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/ShipBotAI.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
@@ -77,7 +77,7 @@ Vector3 ShipBotAI::Bow() const {
 }
 
 void ShipBotAI::SetState(BotState* newState, bool) {
-    if (newState == nullptr || BattleController::MyVehicle() == nullptr ||
+    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
         !Disconnect::BattleConnectManager::IsMasterClient())
         return;
     EnterState(newState);

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/ShipBotController.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
@@ -286,7 +286,7 @@ void ShipBotController::TryToUseConsumable(int attackerId) {
         UseConsumable(*chosen);
         return;
     }
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     auto attacker = vehicles ? vehicles->find(attackerId) : decltype(vehicles->end()){};
     if (vehicles == nullptr || attacker == vehicles->end() || !attacker->second)
         return;

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
@@ -379,7 +379,7 @@ MatchMaker::TeamCounts MatchMaker::CountTeamMembers(bool notBots) {
 bool MatchMaker::KickBotFromTeam(int teamId) {
     if (TotalBotsInThisRoom() <= GameDataOptions::minBotCount)
         return false;
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return false;
     for (const auto& [id, vehicle] : *vehicles)

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BonusItem.h"
 
 #include "engine/base/Debug.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
@@ -151,7 +151,7 @@ void BonusItem::SetShadow() {
 
 void BonusItem::SetVisible(bool visible) {
     const int layer =
-        visible ? engine::LayerMask::NameToLayer("Bonus") : BattleController::ParallelWorldLayer();
+        visible ? engine::LayerMask::NameToLayer("Bonus") : BattleRegistry::ParallelWorldLayer();
     if (layer >= 0)
         MiscTools::ChangeLayersRecursively(*transform(), engine::LayerMask::LayerToName(layer));
     if (engine::GameObject* shown = effect.get())
@@ -175,10 +175,10 @@ void BonusItem::OnTriggerEnter(engine::Collider* other) {
     if (other == nullptr || !initialised || gameObject()->layer() != engine::LayerMask::NameToLayer("Bonus"))
         return;
     const int layer = other->gameObject()->layer();
-    if (layer == BattleController::ParallelWorldLayer())
+    if (layer == BattleRegistry::ParallelWorldLayer())
         return;
     // The master hears every ship, bots too; any other client only its own player's.
-    if (!IsMaster() && layer != BattleController::PlayerLayer())
+    if (!IsMaster() && layer != BattleRegistry::PlayerLayer())
         return;
     VehicleController* vehicle = other->GetComponentInParent<VehicleController>();
     if (vehicle == nullptr || !vehicle->IsAvailable() || vehicle->IsExploded())

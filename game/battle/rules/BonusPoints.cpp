@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BonusPoints.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/math/Random.h"
@@ -128,7 +128,7 @@ engine::Vector3 BonusPoints::GetRandomPoint(int& number) {
 }
 
 engine::Vector3 BonusPoints::GetNearestFrontPoint(int& number) {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     const std::vector<int> free = FreeNumbers();
     if (mine == nullptr || free.empty()) {
         engine::Debug::LogError(core::Format("[BonusPoints] GetNearestFrontPoint: {0}",

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/GoldRush.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/stats/PlayerStat.h"
@@ -63,14 +63,14 @@ bool FromThisClient(int sender) {
 }
 
 VehicleController* Registered(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr || !vehicles->contains(playerId))
         return nullptr;
     return vehicles->at(playerId).get();
 }
 
 bool PlaysAVehicle(int actor) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     return vehicles != nullptr && std::any_of(vehicles->begin(), vehicles->end(), [actor](const auto& entry) {
                const VehicleController* vehicle = entry.second.get();
                return vehicle != nullptr && !vehicle->IsBot() && vehicle->OwnerId() == actor;
@@ -176,7 +176,7 @@ void GoldRush::SetAwardPermission(bool value) {
 void GoldRush::ShowPanel() {
     const State::Record* record = Active();
     switchPanel(record != nullptr && record->awardPermission &&
-                record->leader == BattleController::MyPlayerId());
+                record->leader == BattleRegistry::MyPlayerId());
 }
 
 void GoldRush::PlayerStake(std::int32_t stake) {
@@ -195,7 +195,7 @@ void GoldRush::PlayerStake(std::int32_t stake) {
 }
 
 std::int32_t GoldRush::FindLeader(const Rows& rows) {
-    const int me = BattleController::MyPlayerId();
+    const int me = BattleRegistry::MyPlayerId();
     const PlayerStat* best = nullptr;
     for (const auto& [id, row] : rows)
         if (row != nullptr && row->playerId != me && (best == nullptr || Better(*row, *best)))
@@ -205,7 +205,7 @@ std::int32_t GoldRush::FindLeader(const Rows& rows) {
 
 void GoldRush::OnPlayerStakes(EventInfo_I& info) {
     State::Record* record = Active();
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (record == nullptr || !Disconnect::BattleConnectManager::IsMasterClient() || vehicles == nullptr ||
         vehicles->size() <= 1)
         return;
@@ -224,7 +224,7 @@ void GoldRush::OnPlayerStakes(EventInfo_I& info) {
     }
     StringTable change;
     if (record->currentStake == 0) {
-        const BattleController::GameStatRegistry* rows = BattleController::GameStat();
+        const BattleRegistry::GameStatRegistry* rows = BattleRegistry::GameStat();
         record->leader = rows ? FindLeader(*rows) : 0;
         record->awardPermission = false;
         change.Set("goldLeader", Value(record->leader));
@@ -253,7 +253,7 @@ void GoldRush::OnVehicleOutOfTime(EventInfo_I& info) {
                          info.int1, sender));
         return;
     }
-    const int me = BattleController::MyPlayerId();
+    const int me = BattleRegistry::MyPlayerId();
     if (info.int1 == me && record->leader == me && record->awardPermission) {
         engine::Debug::Log(
             core::Format("[GoldRush] Vehicle_{0} takes the pot of {1}.", me, record->currentStake));

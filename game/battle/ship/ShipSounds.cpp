@@ -6,7 +6,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/ship/ShipController.h"
 
 void ShipController::PlayExplosionSound() {
@@ -46,7 +46,7 @@ void ShipController::PlayCollisionSound(const engine::Collision& collision) {
     kit.Auto(SoundEventsEnum::Default, ObjectType(), 0);
     const VehicleController* other = collision.gameObject->GetComponentInParent<VehicleController>();
     const bool vehicleLayer =
-        ((1 << collision.gameObject->layer()) & BattleController::CommonVehicleMask()) != 0;
+        ((1 << collision.gameObject->layer()) & BattleRegistry::CommonVehicleMask()) != 0;
     if (vehicleLayer && other != nullptr) {
         SoundEventsKit theirs = sounds->Kit(SoundsCollectionEnum::Collision);
         theirs.Auto(SoundEventsEnum::Default, other->ObjectType(), 0);

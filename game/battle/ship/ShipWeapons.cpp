@@ -10,7 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/ship/ShipController.h"
@@ -235,7 +235,7 @@ void ShipController::DoPrimaryOneTimeFireAsync(bool isBurstOnlyEffects, int targ
     const engine::Quaternion rotation = shotPoint->rotation();
     VehicleController* victim = nullptr;
     if (targetId != -1)
-        if (BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles()) {
+        if (BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles()) {
             auto found = vehicles->find(targetId);
             victim = found == vehicles->end() ? nullptr : found->second.get();
         }

@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/BattleConsumable.h"
 
 #include <algorithm>
@@ -73,13 +74,13 @@ BattleConsumable::~BattleConsumable() {
 }
 
 int32_t BattleConsumable::Amount() const {
-    const std::map<int, int>& inventory = BattleController::BattleInventory();
+    const std::map<int, int>& inventory = BattleRegistry::BattleInventory();
     auto found = inventory.find(id);
     return found == inventory.end() ? 0 : found->second;
 }
 
 void BattleConsumable::SetAmount(int32_t value) {
-    BattleController::BattleInventory()[id] = value;
+    BattleRegistry::BattleInventory()[id] = value;
 }
 
 bool BattleConsumable::ReadyForUse() const {

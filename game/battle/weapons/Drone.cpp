@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/Drone.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
@@ -49,7 +49,7 @@ void SetLayerBelow(engine::Transform& root, int layer) {
 }
 
 VehicleController* VehicleOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -427,7 +427,7 @@ void Drone::SetSpawnPoint() {
     const float x = offset.x;
     const float y = offset.y;
     const float z = offset.z;
-    const int mask = BattleController::CommonVehicleMask() | MiscTools::GetLayerMask({"Default", "Terrain"});
+    const int mask = BattleRegistry::CommonVehicleMask() | MiscTools::GetLayerMask({"Default", "Terrain"});
     const float zb = -(x + vehicle->boundsBody.extents().z);
     const float tries[][4] = {{x, y, z, 0},      {-x, y, z, 0},      {2 * x, y, z, 0},
                               {-2 * x, y, z, 0}, {x, y, zb, 0},      {-x, y, zb, 0},

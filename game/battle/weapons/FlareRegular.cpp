@@ -6,7 +6,6 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

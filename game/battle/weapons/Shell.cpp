@@ -1,3 +1,4 @@
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/Shell.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/TankData.h"
@@ -60,7 +60,7 @@ engine::AudioClip* Pick(const std::vector<engine::Ref<engine::AudioClip>>& clips
 }  // namespace
 
 VehicleController* Shell::VehicleOf(int playerId) {
-    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -78,7 +78,7 @@ bool Shell::CheckHit(int layerMask, const engine::RaycastHit& hit) {
 }
 
 bool Shell::IsMain() const {
-    return ownerId == BattleController::MyPlayerId();
+    return ownerId == BattleRegistry::MyPlayerId();
 }
 
 bool Shell::BotOwns() const {

@@ -18,7 +18,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"

@@ -34,7 +34,7 @@
 #include "game/battle/base/MapNavMesh.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotSpawnEvent.h"

@@ -10,7 +10,7 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Shell.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/matchmaking/IMatchMaker.h"

@@ -16,7 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"

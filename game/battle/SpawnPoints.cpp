@@ -19,7 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/TransformValidate.h"

@@ -12,7 +12,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/base/BattleRegistry.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"

@@ -11,7 +11,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleDamage.h"
+#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"

@@ -22,7 +22,7 @@
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/BotNames.h"
 #include "game/battle/bots/BotSpawnEvent.h"

@@ -5,7 +5,7 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"

@@ -22,7 +22,7 @@
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/rules/BonusItem.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 

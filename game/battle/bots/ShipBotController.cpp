@@ -18,7 +18,7 @@
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/bots/ShipBotEffects.h"
 #include "game/battle/bots/ShipBotSpawn.h"
-#include "game/battle/ship/ShipTuning.h"
+#include "game/battle/vehicles/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

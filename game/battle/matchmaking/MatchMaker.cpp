@@ -13,7 +13,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/matchmaking/RoomReading.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/ILogger.h"

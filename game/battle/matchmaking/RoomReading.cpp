@@ -8,7 +8,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 

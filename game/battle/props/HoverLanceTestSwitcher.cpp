@@ -12,7 +12,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

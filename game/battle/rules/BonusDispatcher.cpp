@@ -23,7 +23,7 @@
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/rules/BonusPoints.h"
 #include "game/battle/rules/GoldRush.h"

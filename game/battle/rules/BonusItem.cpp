@@ -17,7 +17,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusPoints.h"
 #include "game/battle/rules/MapBonus.h"

@@ -10,7 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/math/Random.h"
 #include "game/core/tasks/InstanceSlot.h"

@@ -9,7 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"

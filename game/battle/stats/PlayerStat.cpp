@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/data/ProfileInfo.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/battle/weapons/ItemRoom.h"
 #include "game/battle/weapons/ShellPoolManager.h"

@@ -7,7 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"

@@ -20,7 +20,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"

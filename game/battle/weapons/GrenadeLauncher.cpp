@@ -13,7 +13,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/Grenade.h"
 #include "game/battle/weapons/MountedItem.h"

@@ -20,7 +20,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

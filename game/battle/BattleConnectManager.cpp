@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/BattleConnectManager.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -167,8 +167,7 @@ BattleConnectManager* BattleConnectManager::Instance() {
 }
 
 bool BattleConnectManager::IsMasterClient() {
-    auto* client = Client();
-    return client && client->IsConnected() && client->InRoom() && client->IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 void BattleConnectManager::AddPhotonMessageTarget(IPhotonMessageTarget& target) {

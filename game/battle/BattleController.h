@@ -48,7 +48,7 @@ public:
     // This client's share of the statics below.
     struct State;
 
-    enum class BattleEvent : std::uint8_t { BotSpawn = 2, BonusSpawn = 3, BattleItemSpawn = 4 };
+    using BattleEvent = BattleRegistry::BattleEvent;
     enum class VehiclesSet : std::int32_t { AllExcludeBots = 0, AllInDeathMatchOrYourTeamExcludeBots = 1 };
     enum class EndBattleCause : std::int32_t {
         Timeouted = 0,

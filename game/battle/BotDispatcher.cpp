@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/BotDispatcher.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/GameManager.h"
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/PhotonPropertyKey.h"
@@ -184,7 +184,7 @@ std::string GameManager::GetResourceFolderForGame(Interface game) {
 }
 
 std::string GameManager::PrefabNamePrefix() {
-    return GameData::IsGame(Game::OrbitLynx) ? "OL_" : "";
+    return BattleRegistry::PrefabNamePrefix();
 }
 
 GameManager::MapId GameManager::CurrentMap() {

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/SpawnPoints.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/text/StringFormat.h"

@@ -2,6 +2,9 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/object/LayerMask.h"
+#include "engine/rooms/RoomClient.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
 
 BattleRegistry::State& BattleRegistry::Current() {
     return engine::Live<State>();
@@ -76,4 +79,13 @@ BattleRegistry::GameStatRegistry* BattleRegistry::GameStat() {
 }
 std::map<int, int>& BattleRegistry::BattleInventory() {
     return Current().battleInventory;
+}
+
+bool BattleRegistry::IsMasterClient() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    return client && client->IsConnected() && client->InRoom() && client->IsMasterClient();
+}
+
+std::string BattleRegistry::PrefabNamePrefix() {
+    return GameData::IsGame(Game::OrbitLynx) ? "OL_" : "";
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/base/Object.h"
 #include "game/data/OrderedMap.h"
@@ -58,6 +60,14 @@ public:
     // Computed on first use and kept.
     static int CommonVehicleMask();
     static bool CheckPlayersCount() { return true; }
+
+    enum class BattleEvent : std::uint8_t { BotSpawn = 2, BonusSpawn = 3, BattleItemSpawn = 4 };
+    static constexpr int FIRST_BOT_ID = 900;
+    static bool IsBotId(int playerId) { return playerId >= FIRST_BOT_ID; }
+    // This client, connected and in a room, is its master.
+    static bool IsMasterClient();
+    // The title's prefix of template names.
+    static std::string PrefabNamePrefix();
 
     // Absent while no battle is open (and after its controller is destroyed).
     static VehicleRegistry* AllVehicles();

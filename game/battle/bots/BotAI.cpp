@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/BotAI.h"
 
 #include <limits>
@@ -10,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/bots/BotBehaviour.h"

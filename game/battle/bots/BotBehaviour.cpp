@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/BotBehaviour.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/VehicleDamage.h"

@@ -1,9 +1,9 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/BotNames.h"
 
 #include <algorithm>
 
 #include "engine/base/Debug.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/json/Json.h"

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/ShipBotAI.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/SpawnPoints.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/bots/BotBehaviour.h"

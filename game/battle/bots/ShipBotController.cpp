@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/bots/ShipBotController.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/bots/ShipBotEffects.h"

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
 #include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"

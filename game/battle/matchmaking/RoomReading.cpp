@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/matchmaking/RoomReading.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"

@@ -1,10 +1,10 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"

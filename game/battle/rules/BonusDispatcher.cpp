@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BonusDispatcher.h"
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BonusItem.h"
 
 #include "engine/base/Debug.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"

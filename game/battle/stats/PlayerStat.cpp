@@ -1,8 +1,8 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/stats/PlayerStat.h"
 
 #include <utility>
 
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/data/ProfileInfo.h"

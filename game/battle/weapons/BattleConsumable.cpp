@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/BattleConsumable.h"
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/RoomViews.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
@@ -35,7 +34,7 @@ using engine::rooms::Value;
 namespace {
 
 constexpr std::uint8_t SPAWN_EVENT =
-    static_cast<std::uint8_t>(BattleController::BattleEvent::BattleItemSpawn);
+    static_cast<std::uint8_t>(BattleRegistry::BattleEvent::BattleItemSpawn);
 // This title applies the effects of these two elsewhere.
 constexpr int32_t NO_EFFECT_IDS[] = {11, 12};
 

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/BattleItem.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/roomviews/NetworkView.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/Drone.h"
 
 #include <algorithm>
@@ -19,7 +18,7 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
@@ -158,7 +157,7 @@ void Drone::Subscribe(bool on) {
     if (on == subscribed)
         return;
     subscribed = on;
-    const bool botOwner = BotDispatcher::IsBotId(OwnerPlayerId());
+    const bool botOwner = BattleRegistry::IsBotId(OwnerPlayerId());
     if (on) {
         Dispatcher::Subscribe<EventId::TankAvailabilityChanged, &Drone::OnVehicleAvailabilityChanged>(
             this, HANDLER_PRIORITY);
@@ -242,7 +241,7 @@ std::int32_t Drone::GetNetworkProperty(NetworkPropertyType kind, std::int32_t de
         return defaultValue;
     const engine::rooms::Room* room = client->CurrentRoom();
     const engine::rooms::StringTable* properties = nullptr;
-    if (BotDispatcher::IsBotId(OwnerPlayerId()))
+    if (BattleRegistry::IsBotId(OwnerPlayerId()))
         properties = &room->CustomProperties();
     else if (const engine::rooms::Player* player = room->GetPlayer(OwnerPlayerId()))
         properties = &player->CustomProperties();

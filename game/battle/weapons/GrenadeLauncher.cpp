@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/GrenadeLauncher.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/Grenade.h"

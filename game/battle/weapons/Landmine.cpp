@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/Landmine.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"

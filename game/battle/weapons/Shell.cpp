@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/Shell.h"
 
 #include <algorithm>
@@ -16,9 +15,8 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
@@ -82,11 +80,11 @@ bool Shell::IsMain() const {
 }
 
 bool Shell::BotOwns() const {
-    return BotDispatcher::IsBotId(ownerId);
+    return BattleRegistry::IsBotId(ownerId);
 }
 
 bool Shell::IsLocal() const {
-    return IsMain() || (BotOwns() && Disconnect::BattleConnectManager::IsMasterClient());
+    return IsMain() || (BotOwns() && BattleRegistry::IsMasterClient());
 }
 
 VehicleController* Shell::Target() const {

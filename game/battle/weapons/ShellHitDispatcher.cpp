@@ -1,12 +1,11 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -148,7 +147,7 @@ std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::DecodeHit(const 
 }
 
 bool ShellHitDispatcher::RunsAttacker(int senderId, std::int32_t attackerId) {
-    const std::optional<int> runner = BotDispatcher::IsBotId(attackerId) ? MasterActor() : attackerId;
+    const std::optional<int> runner = BattleRegistry::IsBotId(attackerId) ? MasterActor() : attackerId;
     return senderId == runner;
 }
 

@@ -1,4 +1,3 @@
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/weapons/ShipDronesTB.h"
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"

@@ -8,7 +8,6 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleDamage.h"
@@ -212,7 +211,7 @@ void BotAI::OnBotDestroy() {
 
 void BotAI::SetState(BotState* newState, bool saveCurrentState) {
     if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
-        !Disconnect::BattleConnectManager::IsMasterClient())
+        !BattleRegistry::IsMasterClient())
         return;
     if (saveCurrentState) {
         botStateStack.push_back(currentState);
@@ -368,7 +367,7 @@ bool BotAI::CheckBotLifetime() {
     VehicleController* vehicle = thisVehicle.get();
     if (vehicle == nullptr || !vehicle->IsBot() || RoomTime() < vehicle->KickBotAt())
         return true;
-    if (!Disconnect::BattleConnectManager::IsMasterClient())
+    if (!BattleRegistry::IsMasterClient())
         return false;
     // The removal takes a while to come back; until then every frame finds the time passed.
     if (!lifetimeEnded) {

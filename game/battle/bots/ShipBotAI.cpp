@@ -12,7 +12,6 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/BattleRegistry.h"
@@ -78,7 +77,7 @@ Vector3 ShipBotAI::Bow() const {
 
 void ShipBotAI::SetState(BotState* newState, bool) {
     if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
-        !Disconnect::BattleConnectManager::IsMasterClient())
+        !BattleRegistry::IsMasterClient())
         return;
     EnterState(newState);
 }

@@ -400,7 +400,7 @@ int MatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
     const int teamId = GetTeamIdForNewPlayer(playerData);
     if (IsValidTeam(teamId))
         CreateTeamIfNeeded(GetCorrectCountryForTeam(playerData.country), teamId,
-                           BotDispatcher::IsBotId(playerData.playerId));
+                           BattleRegistry::IsBotId(playerData.playerId));
     return teamId;
 }
 
@@ -434,7 +434,7 @@ int MatchMaker::GetTeamIdForNewPlayer(const TankData& playerData) {
     if (!countryInfos)
         return decided(0, "countryInfos == null");
 
-    const bool isBot = BotDispatcher::IsBotId(playerData.playerId);
+    const bool isBot = BattleRegistry::IsBotId(playerData.playerId);
     const TeamCounts counts = CountTeamMembers(!isBot);
     const int supposedTeamId = counts[1] < counts[0] ? 1 : 0;
     if (logger)

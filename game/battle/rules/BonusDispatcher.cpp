@@ -16,7 +16,6 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/GameManager.h"
@@ -68,7 +67,7 @@ core::Random& Generator() {
 }
 
 bool IsMaster() {
-    return Disconnect::BattleConnectManager::IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 engine::rooms::RoomClient* Client() {

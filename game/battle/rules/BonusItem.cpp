@@ -14,7 +14,6 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -32,7 +31,7 @@ ENGINE_REGISTER_COMPONENT(BonusItem::BonusItem, "BonusItem");
 namespace BonusItem {
 namespace {
 bool IsMaster() {
-    return Disconnect::BattleConnectManager::IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 // "bc" on the room; a missing count is 0.

@@ -7,7 +7,6 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
@@ -206,7 +205,7 @@ std::int32_t GoldRush::FindLeader(const Rows& rows) {
 void GoldRush::OnPlayerStakes(EventInfo_I& info) {
     State::Record* record = Active();
     const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
-    if (record == nullptr || !Disconnect::BattleConnectManager::IsMasterClient() || vehicles == nullptr ||
+    if (record == nullptr || !BattleRegistry::IsMasterClient() || vehicles == nullptr ||
         vehicles->size() <= 1)
         return;
     // The stake names no player: its sender is the one who paid, and only a player in the battle pays.
@@ -262,7 +261,7 @@ void GoldRush::OnVehicleOutOfTime(EventInfo_I& info) {
         SetRoomProperties(StringTable{{"stake", Value(std::int32_t{0})}});
         return;
     }
-    if (!Disconnect::BattleConnectManager::IsMasterClient() || info.int1 != record->leader ||
+    if (!BattleRegistry::IsMasterClient() || info.int1 != record->leader ||
         record->awardPermission || vehicle == nullptr)
         return;
     BonusDispatcher::GenerateKillBonus(vehicle, nullptr);

@@ -319,9 +319,10 @@ void BattleController::Awake() {
     State& s = state();
     isReady = false;
     battleMode = GameData::Mode();
-    BattleRegistry::Open(this, engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy",
-                                                           "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6",
-                                                           "Bot7", "Bot8", "Bot9", "CritZone"}));
+    const int hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy",
+                                                    "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6",
+                                                    "Bot7", "Bot8", "Bot9", "CritZone"});
+    BattleRegistry::Open(this, hitMask);
     Disconnect::BattleConnectManager::AddPhotonMessageTarget(*this);
     registry().myPlayerId = -1;
     registry().myVehicle = nullptr;

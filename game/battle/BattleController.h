@@ -82,7 +82,8 @@ public:
     using GameStatRegistry = BattleRegistry::GameStatRegistry;
 
     static BattleController* Instance();
-    // These read the battle's registry. The local player's vehicle; null without a controller or before the main vehicle appeared.
+    // The statics below read the battle's registry.
+    // The local player's vehicle; null without a controller or before the main vehicle appeared.
     static VehicleController* MyVehicle();
     static int MyPlayerId();
     static int MyPlayerTeamId();

@@ -60,8 +60,8 @@ int BattleRegistry::ParallelWorldLayer() {
 int BattleRegistry::CommonVehicleMask() {
     State& s = Current();
     if (!s.commonVehicleMask)
-        s.commonVehicleMask = engine::LayerMask::GetMask(
-            {"Player", "Enemy", "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6", "Bot7", "Bot8", "Bot9"});
+        s.commonVehicleMask = engine::LayerMask::GetMask({"Player", "Enemy", "Friend", "Bot1", "Bot2", "Bot3",
+                                                          "Bot4", "Bot5", "Bot6", "Bot7", "Bot8", "Bot9"});
     return *s.commonVehicleMask;
 }
 

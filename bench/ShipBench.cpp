@@ -16,7 +16,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleParameters.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/base/Debug.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/base/TankData.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "players/Road.h"
 #include "players/ShipPilot.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/controls/settings/KeyRemapItem.h"

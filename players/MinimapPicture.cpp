@@ -14,7 +14,7 @@
 #include "engine/ui/SpriteFromTexture.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/TorpedoDR.h"
 #include "game/core/text/StringFormat.h"

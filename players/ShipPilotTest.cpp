@@ -16,7 +16,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/VariablesCollectionData.h"

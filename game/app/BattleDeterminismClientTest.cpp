@@ -15,7 +15,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"

@@ -7,7 +7,7 @@
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
 #include "game/battle/base/InstantiationData.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "game/battle/props/HoverLanceTestSwitcher.h"
 #include "game/battle/props/InactivityObserver.h"
 #include "game/battle/rules/BattleRulesLinks.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/weapons/BattleConsumable.h"

@@ -16,7 +16,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/PlayerDisconnectInfo.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"

@@ -13,7 +13,7 @@
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/data/GameData.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/IEPanel.h"

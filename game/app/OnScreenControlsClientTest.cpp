@@ -17,7 +17,7 @@
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/controls/input/Input.h"
 #include "game/hud/BattleGUI.h"

@@ -16,8 +16,9 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -90,7 +91,7 @@ engine::rooms::Value PlacesValue(const std::vector<PlayerDisconnectInfo>& places
 
 // The battle record the controller keeps for a player id; null when it has none.
 const TankData* RecordOf(int playerId) {
-    const BattleController::VehicleDataRegistry* records = BattleController::VehicleData();
+    const BattleRegistry::VehicleDataRegistry* records = BattleRegistry::VehicleData();
     if (!records)
         return nullptr;
     const auto record = records->find(playerId);
@@ -166,8 +167,7 @@ BattleConnectManager* BattleConnectManager::Instance() {
 }
 
 bool BattleConnectManager::IsMasterClient() {
-    auto* client = Client();
-    return client && client->IsConnected() && client->InRoom() && client->IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 void BattleConnectManager::AddPhotonMessageTarget(IPhotonMessageTarget& target) {
@@ -424,7 +424,7 @@ void BattleConnectManager::OnLinkLost() {
     if (std::exchange(inRoom, false) && state == CatcherState::ForcedDisconnect)
         Dispatcher::Send<EventId::LeftRoom>();
     if (IsEnabled() && state != CatcherState::ForcedDisconnect && playersCount >= 2) {
-        VehicleController* mine = BattleController::MyVehicle();
+        VehicleController* mine = BattleRegistry::MyVehicle();
         if (state != CatcherState::InBattle || mine == nullptr)
             return;
         engine::Debug::LogWarning("<color=yellow>Disconnected from Photon! Try reconnect! </color>");
@@ -471,7 +471,7 @@ void BattleConnectManager::OnConnectionFail(engine::rooms::DisconnectCause cause
 }
 
 void BattleConnectManager::BeforeReconnect() {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     if (mine && mine->IsAvailable()) {
         respawnAfterReconnect = false;
     } else {
@@ -639,7 +639,7 @@ void BattleConnectManager::OnDisconnectRequest(EventInfo_I& info) {
             "BattleConnectManager: actor {0} announced the leave of actor {1}; dropped.", sender, info.int1));
         return;
     }
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (!vehicles || !vehicles->contains(info.int1))
         return;
     normalDisconnect.insert(info.int1);

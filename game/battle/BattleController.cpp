@@ -34,7 +34,7 @@
 #include "game/battle/base/MapNavMesh.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotSpawnEvent.h"
@@ -67,18 +67,6 @@
 ENGINE_REGISTER_COMPONENT(BattleController, "BattleController");
 
 struct BattleController::State {
-    std::optional<VehicleRegistry> allVehicles;
-    std::optional<VehicleDataRegistry> vehicleData;
-    std::optional<GameStatRegistry> gameStat;
-    std::map<int, int> battleInventory;
-    engine::Ref<VehicleController> myVehicle;
-    int myPlayerId = -1;
-    int myPlayerTeamId = 0;
-    bool playerInBattle = false;
-    int playerLayer = 0;
-    int parallelWorldLayer = 0;
-    int terrainMask = 0;
-    std::optional<int> commonVehicleMask;
     bool normalDisconnect = false;
     // The end of this battle went to the game server already.
     bool endReported = false;
@@ -104,6 +92,9 @@ namespace {
 constexpr core::InstanceSlot<BattleController> instance{};
 BattleController::State& state() {
     return engine::Live<BattleController::State>();
+}
+BattleRegistry::State& registry() {
+    return BattleRegistry::Current();
 }
 
 constexpr int EVENT_PRIORITY = 3;
@@ -265,49 +256,43 @@ BattleController* BattleController::Instance() {
     return instance;
 }
 VehicleController* BattleController::MyVehicle() {
-    return instance ? state().myVehicle.get() : nullptr;
+    return BattleRegistry::MyVehicle();
 }
 int BattleController::MyPlayerId() {
-    return instance ? state().myPlayerId : -1;
+    return BattleRegistry::MyPlayerId();
 }
 int BattleController::MyPlayerTeamId() {
-    return instance ? state().myPlayerTeamId : 0;
+    return BattleRegistry::MyPlayerTeamId();
 }
 bool BattleController::PlayerInBattle() {
-    return state().playerInBattle;
+    return BattleRegistry::PlayerInBattle();
 }
 int BattleController::HitMask() {
-    return instance ? instance->hitMask : 0;
+    return BattleRegistry::HitMask();
 }
 int BattleController::TerrainLayerMask() {
-    return state().terrainMask;
+    return BattleRegistry::TerrainLayerMask();
 }
 int BattleController::PlayerLayer() {
-    return state().playerLayer;
+    return BattleRegistry::PlayerLayer();
 }
 int BattleController::ParallelWorldLayer() {
-    return state().parallelWorldLayer;
+    return BattleRegistry::ParallelWorldLayer();
 }
-
 int BattleController::CommonVehicleMask() {
-    if (!state().commonVehicleMask)
-        state().commonVehicleMask =
-            engine::LayerMask::GetMask({"Player", "Enemy", "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5",
-                                        "Bot6", "Bot7", "Bot8", "Bot9"});
-    return *state().commonVehicleMask;
+    return BattleRegistry::CommonVehicleMask();
 }
-
 BattleController::VehicleRegistry* BattleController::AllVehicles() {
-    return state().allVehicles ? &*state().allVehicles : nullptr;
+    return BattleRegistry::AllVehicles();
 }
 BattleController::VehicleDataRegistry* BattleController::VehicleData() {
-    return state().vehicleData ? &*state().vehicleData : nullptr;
+    return BattleRegistry::VehicleData();
 }
 BattleController::GameStatRegistry* BattleController::GameStat() {
-    return state().gameStat ? &*state().gameStat : nullptr;
+    return BattleRegistry::GameStat();
 }
 std::map<int, int>& BattleController::BattleInventory() {
-    return state().battleInventory;
+    return BattleRegistry::BattleInventory();
 }
 bool BattleController::NormalDisconnect() {
     return state().normalDisconnect;
@@ -334,13 +319,14 @@ void BattleController::Awake() {
     State& s = state();
     isReady = false;
     battleMode = GameData::Mode();
-    hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy", "Friend", "Bot1",
-                                          "Bot2", "Bot3", "Bot4", "Bot5", "Bot6", "Bot7", "Bot8", "Bot9",
-                                          "CritZone"});
+    const int hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy",
+                                                    "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6",
+                                                    "Bot7", "Bot8", "Bot9", "CritZone"});
+    BattleRegistry::Open(this, hitMask);
     Disconnect::BattleConnectManager::AddPhotonMessageTarget(*this);
-    s.myPlayerId = -1;
-    s.myVehicle = nullptr;
-    s.playerInBattle = false;
+    registry().myPlayerId = -1;
+    registry().myVehicle = nullptr;
+    registry().playerInBattle = false;
     s.normalDisconnect = false;
     s.endReported = false;
     s.fledReported = false;
@@ -350,13 +336,13 @@ void BattleController::Awake() {
     s.endCause.reset();
     s.vehiclesAtEnd = 0;
     currentProlongPrice = GameData::ProlongationPrice();
-    s.allVehicles.emplace();
-    s.vehicleData.emplace();
-    s.gameStat.emplace();
-    s.terrainMask = engine::LayerMask::GetMask({"Terrain"});
+    registry().allVehicles.emplace();
+    registry().vehicleData.emplace();
+    registry().gameStat.emplace();
+    registry().terrainMask = engine::LayerMask::GetMask({"Terrain"});
     photonView = gameObject()->GetComponent<engine::rooms::NetworkView>();
-    s.parallelWorldLayer = engine::LayerMask::NameToLayer("ParallelWorld");
-    s.playerLayer = engine::LayerMask::NameToLayer("Player");
+    registry().parallelWorldLayer = engine::LayerMask::NameToLayer("ParallelWorld");
+    registry().playerLayer = engine::LayerMask::NameToLayer("Player");
     if (engine::rooms::NetworkView* view = photonView.get()) {
         view->RegisterRpc(VehicleSpawnCall::METHOD,
                           [this](const Array& args, const engine::rooms::MessageInfo& info) {
@@ -529,7 +515,7 @@ void BattleController::VehicleSpawnAsync(const VehicleSpawnCall& call, const Arr
 engine::Routine BattleController::AfterVehicleSpawn(engine::Ref<VehicleController> vehicle) {
     if (vehicle)
         co_yield vehicle->SpawnTask();
-    if (!vehicle || state().myVehicle || !vehicle->PhotonView() || !vehicle->PhotonView()->IsMine())
+    if (!vehicle || registry().myVehicle || !vehicle->PhotonView() || !vehicle->PhotonView()->IsMine())
         co_return;
     SetMainVehicle(vehicle.get());
     Dispatcher::Send<EventId::MainTankAppeared>();
@@ -581,13 +567,12 @@ void BattleController::AddCrew(VehicleController* vehicle, const std::string& cr
 }
 
 void BattleController::SetMainVehicle(VehicleController* vehicle) {
-    State& s = state();
-    if (vehicle == nullptr || s.myVehicle || !vehicle->data)
+    if (vehicle == nullptr || registry().myVehicle || !vehicle->data)
         return;
-    s.myVehicle = vehicle;
-    s.myPlayerId = vehicle->data->playerId;
-    s.myPlayerTeamId = vehicle->data->teamId;
-    s.playerInBattle = true;
+    registry().myVehicle = vehicle;
+    registry().myPlayerId = vehicle->data->playerId;
+    registry().myPlayerTeamId = vehicle->data->teamId;
+    registry().playerInBattle = true;
     BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(), ProfileInfo::Silver());
     // A hangar list may have left the interface on one finger; a battle is played with several.
     engine::ui::UICamera::SetMultiTouchEnabled(true);
@@ -921,20 +906,19 @@ bool RunsAVehicle(int actor) {
 }  // namespace
 
 void BattleController::OnBeforeReconnecting(EventInfo_SimpleEvent&) {
-    State& s = state();
-    if (s.allVehicles) {
+    if (registry().allVehicles) {
         // The ships of the lost room go with it; the rejoined room spawns every ship again.
-        for (const auto& [id, vehicle] : *s.allVehicles)
+        for (const auto& [id, vehicle] : *registry().allVehicles)
             if (vehicle)
                 engine::Object::Destroy(vehicle->gameObject());
-        s.allVehicles->clear();
+        registry().allVehicles->clear();
     }
-    if (s.vehicleData)
-        s.vehicleData->clear();
+    if (registry().vehicleData)
+        registry().vehicleData->clear();
     StopAllCoroutines();
     CancelInvoke();
-    s.playerInBattle = false;
-    s.myVehicle = nullptr;
+    registry().playerInBattle = false;
+    registry().myVehicle = nullptr;
 }
 
 void BattleController::OnPlayerFled(EventInfo_SimpleEvent&) {
@@ -943,7 +927,7 @@ void BattleController::OnPlayerFled(EventInfo_SimpleEvent&) {
 }
 
 void BattleController::OnTroubleDisconnect(EventInfo_SimpleEvent&) {
-    state().playerInBattle = false;
+    registry().playerInBattle = false;
     MessageBox::Show(MessageBox::Type::Info, Localizer::GetText("PhotonDisconnect"));
     state().endReported = true;
     auto leave = [](bool) { ExitToHangar(false); };
@@ -1340,7 +1324,7 @@ void BattleController::Update() {
         previousPhotonTime = RoomTime();
     }
     if (!ProfileInfo::IsBattleTutorial() && timeInBattlePhoton >= state().battleDuration &&
-        state().playerInBattle) {
+        registry().playerInBattle) {
         perFrameEnabled = false;
         EndBattle(EndBattleCause::Timeouted);
         return;
@@ -1388,7 +1372,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
         Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);
         mine->SetIsAvailable(false);
     }
-    state().playerInBattle = false;
+    registry().playerInBattle = false;
     controller->perFrameEnabled = false;
     state().normalDisconnect = true;
     BattleRulesLinks::setBattleStat("PhotonDisconnect", 0);
@@ -1466,15 +1450,8 @@ void BattleController::OnDestroy() {
     if (!isPrimary)
         return;
     engine::Debug::Log("BattleController.OnDestroy. Now MyVehicle is NULL...");
-    State& s = state();
     instance.Reset();
-    s.vehicleData.reset();
-    s.allVehicles.reset();
-    s.gameStat.reset();
-    s.battleInventory.clear();
-    s.playerInBattle = false;
-    s.myPlayerId = -1;
-    s.myVehicle = nullptr;
+    BattleRegistry::Close();
     ShellPoolManager::ClearAllPools();
     Subscribe(false);
     roomEvents = engine::ScopedConnection();

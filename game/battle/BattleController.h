@@ -20,6 +20,7 @@
 #include "engine/rooms/Value.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/fwd.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -47,7 +48,7 @@ public:
     // This client's share of the statics below.
     struct State;
 
-    enum class BattleEvent : std::uint8_t { BotSpawn = 2, BonusSpawn = 3, BattleItemSpawn = 4 };
+    using BattleEvent = BattleRegistry::BattleEvent;
     enum class VehiclesSet : std::int32_t { AllExcludeBots = 0, AllInDeathMatchOrYourTeamExcludeBots = 1 };
     enum class EndBattleCause : std::int32_t {
         Timeouted = 0,
@@ -76,12 +77,12 @@ public:
     // The most a taken bonus may pay: far above any pick-up's amount or gold-rush pot.
     static constexpr int MAX_TAKEN_AMOUNT = 1000000;
 
-    using VehicleRegistry = OrderedMap<int, engine::Ref<VehicleController>>;
-    using VehicleDataRegistry = OrderedMap<int, std::shared_ptr<TankData>>;
-    // Player id to the statistics row its vehicle shares.
-    using GameStatRegistry = OrderedMap<int, std::shared_ptr<PlayerStat>>;
+    using VehicleRegistry = BattleRegistry::VehicleRegistry;
+    using VehicleDataRegistry = BattleRegistry::VehicleDataRegistry;
+    using GameStatRegistry = BattleRegistry::GameStatRegistry;
 
     static BattleController* Instance();
+    // The statics below read the battle's registry.
     // The local player's vehicle; null without a controller or before the main vehicle appeared.
     static VehicleController* MyVehicle();
     static int MyPlayerId();
@@ -93,7 +94,7 @@ public:
     static int ParallelWorldLayer();
     // Computed on first use and kept for the rest of the process.
     static int CommonVehicleMask();
-    static bool CheckPlayersCount() { return true; }
+    static bool CheckPlayersCount() { return BattleRegistry::CheckPlayersCount(); }
 
     // Absent while no controller is awake (and after it is destroyed).
     static VehicleRegistry* AllVehicles();
@@ -261,7 +262,6 @@ private:
     // Real time at which the application was paused while the pause may end the battle.
     std::optional<double> pausedAt;
     GameData::GameMode battleMode = GameData::GameMode::Unknown;
-    int hitMask = 0;
     engine::Ref<engine::rooms::NetworkView> photonView;
     // Loaded bundles stay loaded for the life of the process, so their templates do too.
     std::map<std::string, const engine::Template*> m_vehicles;

@@ -6,7 +6,7 @@
 
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/PlayerDisconnectInfo.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/rules/BonusInfo.h"
 #include "game/core/bus/Dispatcher.h"

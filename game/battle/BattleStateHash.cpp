@@ -9,8 +9,8 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Shell.h"
 
 namespace {
@@ -53,7 +53,7 @@ uint64_t HashOf(const engine::Transform& transform) {
 
 uint64_t BattleStateHash() {
     std::vector<uint64_t> vehicles;
-    if (const BattleController::VehicleRegistry* registry = BattleController::AllVehicles()) {
+    if (const BattleRegistry::VehicleRegistry* registry = BattleRegistry::AllVehicles()) {
         for (const auto& [id, ref] : *registry) {
             const VehicleController* vehicle = ref.get();
             if (!vehicle)

@@ -18,11 +18,11 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotNames.h"
@@ -66,7 +66,7 @@ int BotLayer(int number) {
 }
 
 bool LayerTaken(int layer, const VehicleController* asking) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return false;
     for (const auto& [id, vehicle] : *vehicles)
@@ -94,7 +94,7 @@ int BotDispatcher::GetNewBotLayer(const VehicleController* asking) {
 }
 
 int BotDispatcher::GetBotsLayerMaskForTeam(int teamId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     int mask = 0;
     if (vehicles == nullptr)
         return mask;
@@ -153,12 +153,12 @@ int RoomBotCount() {
 }
 
 int VehicleCount() {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     return vehicles ? static_cast<int>(vehicles->size()) : 0;
 }
 
 VehicleController* RegisteredVehicle(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -450,7 +450,7 @@ int BotDispatcher::BotsInRoom() const {
     std::set<int> bots;
     for (const auto& [id, bot] : allBots)
         bots.insert(id);
-    if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
+    if (const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles())
         for (const auto& [id, vehicle] : *vehicles)
             if (vehicle && vehicle->IsBot())
                 bots.insert(id);
@@ -586,8 +586,8 @@ engine::Vector3 BotDispatcher::FriendsEpicenter() {
 }
 
 engine::Routine BotDispatcher::FindTeamsEpicenters() {
-    while (BattleController::MyVehicle() != nullptr) {
-        const VehicleController* mine = BattleController::MyVehicle();
+    while (BattleRegistry::MyVehicle() != nullptr) {
+        const VehicleController* mine = BattleRegistry::MyVehicle();
         std::vector<engine::Vector3> enemies;
         std::vector<engine::Vector3> friends;
         const SpawnPoints* points = SpawnPoints::Instance();
@@ -598,7 +598,7 @@ engine::Routine BotDispatcher::FindTeamsEpicenters() {
                 for (const engine::Ref<engine::Transform>& point : teams[team])
                     if (point)
                         (team == own ? friends : enemies).push_back(point->position());
-        } else if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles()) {
+        } else if (const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles()) {
             for (const auto& [id, vehicle] : *vehicles)
                 if (const VehicleController* each = vehicle.get(); each && each->IsAvailable())
                     (each->IsMain() || each->IsMainsFriend() ? friends : enemies)
@@ -611,7 +611,7 @@ engine::Routine BotDispatcher::FindTeamsEpicenters() {
         for (engine::Vector3* epicenter : {&enemiesEpicenter, &friendsEpicenter}) {
             engine::RaycastHit hit;
             if (engine::Physics::Raycast(*epicenter + up, engine::Vector3::down(), hit,
-                                         engine::Physics::Infinity, BattleController::TerrainLayerMask()))
+                                         engine::Physics::Infinity, BattleRegistry::TerrainLayerMask()))
                 epicenter->y = hit.point.y;
         }
         co_yield engine::WaitForSeconds(EPICENTER_SECONDS);

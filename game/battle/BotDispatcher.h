@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -32,14 +33,14 @@ public:
     };
     using BotBehaviours = ::BotBehaviours;
 
-    static constexpr int FIRST_BOT_ID = 900;
+    static constexpr int FIRST_BOT_ID = BattleRegistry::FIRST_BOT_ID;
     // A bot's player id is its view id plus this.
     static constexpr int DEFAULT_BOT_ID = 900;
     // The vehicle group of the bots in rooms of the flagged players' level group.
     static constexpr int CHEATER_BOT_ROOM_LEVEL = 5;
     using BotVehicleParams = VehicleInfo::Parameters;
 
-    static bool IsBotId(int playerId) { return playerId >= FIRST_BOT_ID; }
+    static bool IsBotId(int playerId) { return BattleRegistry::IsBotId(playerId); }
 
     // The dispatcher of the current battle scene; null outside battle.
     static BotDispatcher* Instance();

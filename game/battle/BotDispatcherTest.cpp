@@ -19,7 +19,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"

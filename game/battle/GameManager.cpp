@@ -26,10 +26,11 @@
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
@@ -184,7 +185,7 @@ std::string GameManager::GetResourceFolderForGame(Interface game) {
 }
 
 std::string GameManager::PrefabNamePrefix() {
-    return GameData::IsGame(Game::OrbitLynx) ? "OL_" : "";
+    return BattleRegistry::PrefabNamePrefix();
 }
 
 GameManager::MapId GameManager::CurrentMap() {
@@ -371,7 +372,7 @@ void GameManager::ConnectToPhoton() {
 
 void GameManager::OnRoomListReceived(EventInfo_SimpleEvent&) {
     auto* guard = Disconnect::BattleConnectManager::Instance();
-    if (BattleController::PlayerInBattle() && (!guard || guard->FirstConnect())) {
+    if (BattleRegistry::PlayerInBattle() && (!guard || guard->FirstConnect())) {
         BattleController::EndBattle(BattleController::EndBattleCause::AlreadyInBattle);
         return;
     }
@@ -471,7 +472,7 @@ void GameManager::OnJoinedRoom(EventInfo_SimpleEvent&) {
     LogPlayersInRoom();
     auto* guard = Disconnect::BattleConnectManager::Instance();
     if (!guard || guard->FirstConnect())
-        BattleController::BattleInventory() = MergedLoadout();
+        BattleRegistry::BattleInventory() = MergedLoadout();
     // Only a battle scene spawns the vehicle; elsewhere (the hangar) the join is all.
     if (BattleController::Instance())
         StartCoroutine(OwnFirstSpawn());
@@ -612,7 +613,7 @@ engine::Routine GameManager::WaitForRoomVehicles() {
     auto missing = [] {
         auto* client = Client();
         const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-        auto* vehicles = BattleController::AllVehicles();
+        auto* vehicles = BattleRegistry::AllVehicles();
         if (!room || !vehicles)
             return false;
         int bots = 0;
@@ -777,7 +778,7 @@ void GameManager::StartBattleReport(bool roomWasFulled) {
     facts.level = intProperty(Key::ROOM_LEVEL);
     facts.mode = intProperty(Key::GAME_MODE);
     facts.matchedTeam = matchedTeam;
-    reporter->StartBattle(facts, *vehicleUpgrades, mainVehicleParameters, BattleController::BattleInventory(),
+    reporter->StartBattle(facts, *vehicleUpgrades, mainVehicleParameters, BattleRegistry::BattleInventory(),
                           isRoomCreator, roomWasFulled,
                           Http::BattleServer::ResultCallback::Bind(this, &GameManager::OnBattleStarted));
 }

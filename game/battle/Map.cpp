@@ -15,8 +15,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -162,7 +162,7 @@ engine::Vector3 Map::FindRandomPointOnMap() const {
 engine::Routine Map::OutOfMapGridFader(std::shared_ptr<const bool> cancelled) {
     // A cancel during the wait leaves the grid as it is.
     while (!*cancelled) {
-        const VehicleController* vehicle = BattleController::MyVehicle();
+        const VehicleController* vehicle = BattleRegistry::MyVehicle();
         engine::MeshRenderer* grid = outlineGrid.get();
         if (vehicle == nullptr || grid == nullptr)
             co_return;

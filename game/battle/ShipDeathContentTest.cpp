@@ -17,7 +17,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/base/VehicleParameters.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/core/text/StringFormat.h"

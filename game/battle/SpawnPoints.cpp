@@ -18,8 +18,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -49,7 +49,7 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 // Every vehicle of the room that still exists.
 template <class Visit>
 bool AnyVehicle(Visit blocks) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return false;
     for (const auto& [id, vehicle] : *vehicles) {
@@ -157,7 +157,7 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
     // Ships out of play are in the parallel world, which the vehicle layers leave out.
     const engine::Vector3 half = bounds.extents() + boundsCorrect;
     return engine::Physics::OverlapBox(position, half, point.rotation(),
-                                       BattleController::CommonVehicleMask())
+                                       BattleRegistry::CommonVehicleMask())
         .empty();
 }
 
@@ -299,7 +299,7 @@ engine::Transform* SpawnPoints::GetNearestFrontPoint(int teamId) {
     teamId = ListOf(teamId);
     if (teamId < 0 || teamId >= static_cast<int>(points.size()) || points[teamId].empty())
         return nullptr;
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     const engine::Transform* from = mine ? mine->transform() : nullptr;
     std::vector<std::pair<float, int>> ahead;
     std::vector<std::pair<float, int>> all;
@@ -326,7 +326,7 @@ engine::Transform* SpawnPoints::GetNearestFrontPoint(int teamId) {
 int SpawnPoints::OtherTanksMask() {
     std::optional<int>& mask = engine::Live<SpawnPoints::State>().otherTanksMask;
     if (!mask)
-        mask = BattleController::CommonVehicleMask() & ~engine::LayerMask::GetMask({"Player"});
+        mask = BattleRegistry::CommonVehicleMask() & ~engine::LayerMask::GetMask({"Player"});
     return *mask;
 }
 

@@ -14,7 +14,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/SpawnPoints.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/Map.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"

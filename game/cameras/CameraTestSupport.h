@@ -15,7 +15,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/cameras/GroundCamera.h"
 #include "game/core/bus/Dispatcher.h"

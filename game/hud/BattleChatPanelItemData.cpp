@@ -7,7 +7,7 @@
 #include "engine/loop/Time.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/hud/HudPeers.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Label.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 

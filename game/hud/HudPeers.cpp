@@ -3,7 +3,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 

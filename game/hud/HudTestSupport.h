@@ -6,7 +6,7 @@
 #include "engine/object/Transform.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 
 // What the battle screen's tests build on.
 namespace hud::testing {

@@ -11,7 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TiledSprite.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"

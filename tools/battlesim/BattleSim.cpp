@@ -38,7 +38,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"

@@ -10,9 +10,9 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/TransformValidate.h"
@@ -105,7 +105,7 @@ void AimingController::Aiming() {
 void AimingController::CollectAimedVehicles() {
     checkedVehicles.clear();
     const engine::Transform* turret = owner.turret.get();
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (turret == nullptr || vehicles == nullptr)
         return;
     const engine::Vector3 ownerPosition = owner.transform()->position();

@@ -11,8 +11,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingHooks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
@@ -80,7 +80,7 @@ void AimingControllerTB::ResetAutoaim() {
 }
 
 void AimingControllerTB::OnMyTankRespawned(EventInfo_III& info) {
-    if (info.int1 != BattleController::MyPlayerId())
+    if (info.int1 != BattleRegistry::MyPlayerId())
         return;
     ResetAutoaim();
     if (const auto& hide = AimingHooks::Current().hideGunSight)

@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingTestSupport.h"
 
 namespace {

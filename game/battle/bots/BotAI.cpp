@@ -8,10 +8,9 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleDamage.h"
+#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
@@ -211,8 +210,8 @@ void BotAI::OnBotDestroy() {
 }
 
 void BotAI::SetState(BotState* newState, bool saveCurrentState) {
-    if (newState == nullptr || BattleController::MyVehicle() == nullptr ||
-        !Disconnect::BattleConnectManager::IsMasterClient())
+    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
+        !BattleRegistry::IsMasterClient())
         return;
     if (saveCurrentState) {
         botStateStack.push_back(currentState);
@@ -251,7 +250,7 @@ bool BotAI::IsExcludedCandidate(const VehicleController* vehicle) const {
 VehicleController* BotAI::GetClosestEnemyVehicle() {
     closestEnemyVehicle = nullptr;
     const VehicleController* own = thisVehicle.get();
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (own == nullptr || vehicles == nullptr)
         return nullptr;
     float best = std::numeric_limits<float>::max();
@@ -270,7 +269,7 @@ VehicleController* BotAI::GetClosestEnemyVehicle() {
 }
 
 VehicleController* BotAI::FindWeakestEnemyVehicle() {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (!thisVehicle || vehicles == nullptr)
         return nullptr;
     VehicleController* weakest = nullptr;
@@ -368,7 +367,7 @@ bool BotAI::CheckBotLifetime() {
     VehicleController* vehicle = thisVehicle.get();
     if (vehicle == nullptr || !vehicle->IsBot() || RoomTime() < vehicle->KickBotAt())
         return true;
-    if (!Disconnect::BattleConnectManager::IsMasterClient())
+    if (!BattleRegistry::IsMasterClient())
         return false;
     // The removal takes a while to come back; until then every frame finds the time passed.
     if (!lifetimeEnded) {
@@ -450,7 +449,7 @@ engine::Routine BotAI::FindingOneShotEnemyVehicle() {
     co_yield nullptr;
     while (VehicleController* own = thisVehicle.get()) {
         const float reach = Settings().oneShotTargetCheckDistance;
-        const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+        const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
         if (vehicles != nullptr && !engine::Physics::OverlapSphere(own->transform()->position(), reach,
                                                                    engine::Physics::DefaultRaycastLayers)
                                         .empty()) {

@@ -9,7 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/base/InstantiationData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
 

@@ -15,7 +15,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"

@@ -6,9 +6,10 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
-#include "game/battle/VehicleDamage.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
@@ -43,7 +44,7 @@ const BotSettings& Settings() {
 }  // namespace
 
 BotBehaviour::BotBehaviour(BotAI& botAI, const VariablesCollectionData* variables)
-    : myVehicle(BattleController::MyVehicle()), useVCD(variables != nullptr), botAI(botAI) {
+    : myVehicle(BattleRegistry::MyVehicle()), useVCD(variables != nullptr), botAI(botAI) {
     MainWeaponReloadTime = MainWeaponReloadTimeOf(botAI.ThisVehicle());
     PlayerTargetChance =
         useVCD ? static_cast<int>(
@@ -98,7 +99,7 @@ bool BotBehaviour::CheckIfBro(const VehicleController* potentialTarget) const {
 }
 
 VehicleController* BotBehaviour::VehicleInRoom(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr || !vehicles->contains(playerId))
         return nullptr;
     return vehicles->at(playerId).get();

@@ -13,6 +13,7 @@
 #include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/RoomViews.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/BotDispatcher.h"
@@ -21,7 +22,7 @@
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/BotNames.h"
 #include "game/battle/bots/BotSpawnEvent.h"
@@ -327,7 +328,7 @@ engine::Routine Create(BotBehaviours botBehaviour, bool randomEquipment, bool& f
 engine::Routine BotDispatcher::CreateBotForCurrentProject() {
     if (GameData::IsGame(Game::RumbleDash))
         co_return;
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     if (mine == nullptr || !mine->data) {
         ReserveBotCountReduce();
         co_return;
@@ -404,7 +405,7 @@ void BotDispatcher::GiveModuleForBot(const UserVehicle& botUserVehicle, BotVehic
 }
 
 int BotDispatcher::GetAveragePlayerLevel() {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     float sum = 0;
     int count = 0;
     if (vehicles != nullptr)

@@ -19,7 +19,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/SpawnPoints.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotNames.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/bots/ShipBotController.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/Debug.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -75,7 +75,7 @@ std::optional<BotName> BotNames::GetName(bool uniqueForBattle) {
 }
 
 bool BotNames::CheckBotNameForUnique(const BotName& botName) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return true;
     return std::none_of(vehicles->begin(), vehicles->end(), [&](const auto& entry) {

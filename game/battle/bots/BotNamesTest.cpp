@@ -12,7 +12,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"

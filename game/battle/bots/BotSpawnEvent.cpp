@@ -9,7 +9,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 
 using engine::rooms::EventCaching;

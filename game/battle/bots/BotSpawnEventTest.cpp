@@ -19,7 +19,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/RoomEvents.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/core/tasks/CoroutineController.h"
 #include "game/data/GameData.h"

@@ -12,17 +12,16 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/SpawnPoints.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/rules/BonusItem.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 
@@ -77,8 +76,8 @@ Vector3 ShipBotAI::Bow() const {
 }
 
 void ShipBotAI::SetState(BotState* newState, bool) {
-    if (newState == nullptr || BattleController::MyVehicle() == nullptr ||
-        !Disconnect::BattleConnectManager::IsMasterClient())
+    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
+        !BattleRegistry::IsMasterClient())
         return;
     EnterState(newState);
 }

@@ -12,13 +12,13 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/bots/BotSpawnEvent.h"
 #include "game/battle/bots/ShipBotEffects.h"
 #include "game/battle/bots/ShipBotSpawn.h"
-#include "game/battle/ship/ShipTuning.h"
+#include "game/battle/vehicles/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -286,7 +286,7 @@ void ShipBotController::TryToUseConsumable(int attackerId) {
         UseConsumable(*chosen);
         return;
     }
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     auto attacker = vehicles ? vehicles->find(attackerId) : decltype(vehicles->end()){};
     if (vehicles == nullptr || attacker == vehicles->end() || !attacker->second)
         return;

@@ -7,7 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/ShipBotAI.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 
 // A bot ship: the title's ship with its player's input replaced by a ship brain. Every client holds a brain
 // for it; the master's is started and drives the ship, the others replay the master's stream. A new master

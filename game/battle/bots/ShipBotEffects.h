@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/VehicleEffects.h"
+#include "game/battle/vehicles/VehicleEffects.h"
 
 // A bot's ship takes only the effects of its consumables.
 class ShipBotEffects : public VehicleEffects {

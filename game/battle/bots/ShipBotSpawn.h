@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/battle/ship/ShipSpawn.h"
+#include "game/battle/vehicles/ship/ShipSpawn.h"
 
 class ShipBotController;
 

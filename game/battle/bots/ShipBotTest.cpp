@@ -26,7 +26,7 @@
 #include "game/battle/bots/BotState.h"
 #include "game/battle/bots/ShipBotAI.h"
 #include "game/battle/bots/ShipBotController.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"

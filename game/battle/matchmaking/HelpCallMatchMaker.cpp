@@ -2,7 +2,7 @@
 
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/matchmaking/RoomReading.h"
@@ -40,7 +40,7 @@ int HelpCallMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
             DisconnectInfoForPlayer(playerData.profileId))
         return place->TeamId;
     const TeamCounts counts = CountTeamMembers(false);
-    if (BotDispatcher::IsBotId(playerData.playerId))
+    if (BattleRegistry::IsBotId(playerData.playerId))
         return counts[1] < counts[0] ? 1 : 0;
     if (HasPlaceOrRemovableBot(playerData.teamId, counts))
         return playerData.teamId;

@@ -9,11 +9,11 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/matchmaking/RoomReading.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/ILogger.h"
@@ -379,7 +379,7 @@ MatchMaker::TeamCounts MatchMaker::CountTeamMembers(bool notBots) {
 bool MatchMaker::KickBotFromTeam(int teamId) {
     if (TotalBotsInThisRoom() <= GameDataOptions::minBotCount)
         return false;
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return false;
     for (const auto& [id, vehicle] : *vehicles)
@@ -400,7 +400,7 @@ int MatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
     const int teamId = GetTeamIdForNewPlayer(playerData);
     if (IsValidTeam(teamId))
         CreateTeamIfNeeded(GetCorrectCountryForTeam(playerData.country), teamId,
-                           BotDispatcher::IsBotId(playerData.playerId));
+                           BattleRegistry::IsBotId(playerData.playerId));
     return teamId;
 }
 
@@ -434,7 +434,7 @@ int MatchMaker::GetTeamIdForNewPlayer(const TankData& playerData) {
     if (!countryInfos)
         return decided(0, "countryInfos == null");
 
-    const bool isBot = BotDispatcher::IsBotId(playerData.playerId);
+    const bool isBot = BattleRegistry::IsBotId(playerData.playerId);
     const TeamCounts counts = CountTeamMembers(!isBot);
     const int supposedTeamId = counts[1] < counts[0] ? 1 : 0;
     if (logger)

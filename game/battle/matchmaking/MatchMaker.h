@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/di/Container.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/base/fwd.h"
 #include "game/battle/matchmaking/IMatchMaker.h"
 #include "game/battle/matchmaking/MatchmakerRule.h"

@@ -14,7 +14,7 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/PlayerDisconnectInfo.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/matchmaking/RoomReading.h"
 #include "game/core/bus/Dispatcher.h"

@@ -6,7 +6,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/matchmaking/MatchMaker.h"
@@ -189,7 +189,7 @@ int PlatoonMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
             DisconnectInfoForPlayer(playerData.profileId))
         return place->TeamId;
     const MatchMaker::TeamCounts counts = MatchMaker::CountTeamMembers(false);
-    if (BotDispatcher::IsBotId(playerData.playerId)) {
+    if (BattleRegistry::IsBotId(playerData.playerId)) {
         const int teamId = counts[1] < counts[0] ? 1 : 0;
         if (logger)
             logger->Verbose("PlatoonMatchMaker.GetTeamForNewPlayer: setting bot team to: " +

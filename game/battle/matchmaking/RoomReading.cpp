@@ -6,9 +6,9 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
 
@@ -85,7 +85,7 @@ std::optional<Disconnect::PlayerDisconnectInfo> DisconnectInfoForPlayer(int prof
 
 std::vector<const VehicleController*> RegisteredVehicles() {
     std::vector<const VehicleController*> vehicles;
-    const BattleController::VehicleRegistry* registry = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* registry = BattleRegistry::AllVehicles();
     if (!registry)
         return vehicles;
     for (const auto& [playerId, vehicle] : *registry) {

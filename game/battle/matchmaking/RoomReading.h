@@ -7,7 +7,7 @@
 #include "engine/rooms/RoomTypes.h"
 #include "engine/rooms/Value.h"
 #include "game/battle/base/PlayerDisconnectInfo.h"
-#include "game/battle/RoomCountryInfo.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/data/fwd.h"
 
 class VehicleController;

@@ -11,8 +11,8 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -58,7 +58,7 @@ void HoverLanceTestSwitcher::SpawnBonuses() {
 void HoverLanceTestSwitcher::ChangeMaster() {
     engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-    const VehicleController* vehicle = BattleController::MyVehicle();
+    const VehicleController* vehicle = BattleRegistry::MyVehicle();
     if (room == nullptr || vehicle == nullptr)
         return;
     const engine::rooms::Player* owner = room->GetPlayer(vehicle->OwnerId());

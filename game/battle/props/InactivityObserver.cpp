@@ -5,8 +5,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
@@ -27,7 +27,7 @@ void InactivityObserver::OnDestroy() {
 }
 
 void InactivityObserver::OnMainTankAppeared(EventInfo_SimpleEvent&) {
-    VehicleController* vehicle = BattleController::MyVehicle();
+    VehicleController* vehicle = BattleRegistry::MyVehicle();
     if (vehicle == nullptr || !isAnimalTitleVehicle(*vehicle))
         return;
     // A reconnect brings the vehicle again; the fractions are turned into seconds only once.

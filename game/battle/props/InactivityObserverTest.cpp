@@ -12,7 +12,7 @@
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/props/InactivityObserver.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HookSwap.h"

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/text/StringFormat.h"
 
 ENGINE_REGISTER_COMPONENT(TankUnderground, "TankUnderground");

@@ -10,7 +10,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/SpawnPoints.h"
 #include "game/battle/props/TankUnderground.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/data/GameData.h"
 
 namespace {

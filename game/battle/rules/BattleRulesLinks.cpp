@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
@@ -32,7 +32,7 @@ void BattleRulesLinks::ScorePoints(VehicleController& vehicle, std::int32_t amou
 }
 
 bool BattleRulesLinks::HasPlayerRow(std::int32_t playerId) {
-    const BattleController::GameStatRegistry* rows = BattleController::GameStat();
+    const BattleRegistry::GameStatRegistry* rows = BattleRegistry::GameStat();
     return rows != nullptr && rows->contains(playerId);
 }
 

@@ -16,14 +16,13 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/rules/BonusPoints.h"
 #include "game/battle/rules/GoldRush.h"
@@ -68,7 +67,7 @@ core::Random& Generator() {
 }
 
 bool IsMaster() {
-    return Disconnect::BattleConnectManager::IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 engine::rooms::RoomClient* Client() {
@@ -96,7 +95,7 @@ void SetRoomProperty(std::string_view key, Value value) {
 }
 
 VehicleController* Registered(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr || !vehicles->contains(playerId))
         return nullptr;
     return vehicles->at(playerId).get();
@@ -424,7 +423,7 @@ void BonusDispatcher::GenerateMapBonuses(int count) {
 }
 
 bool BonusDispatcher::CheckPlayersAmount() const {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr ||
         static_cast<int>(vehicles->size()) < GameDataOptions::BonusChancesData().minPlayersForSpawn)
         return false;
@@ -526,7 +525,7 @@ void BonusDispatcher::OnTryingTakeItem(EventInfo_II& info) {
     }
     item->SetIsTaken(true);
     if (IsMaster()) {
-        const bool mine = info.int2 == BattleController::MyPlayerId();
+        const bool mine = info.int2 == BattleRegistry::MyPlayerId();
         if (mine || taker->IsBot() || item->syncByMaster) {
             RecalcBonusValueForItem(*item, info.int2);
             EventInfo_IIII taken(static_cast<std::int32_t>(item->bonusType), item->info.amount, info.int2,

@@ -14,10 +14,9 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusPoints.h"
 #include "game/battle/rules/MapBonus.h"
@@ -32,7 +31,7 @@ ENGINE_REGISTER_COMPONENT(BonusItem::BonusItem, "BonusItem");
 namespace BonusItem {
 namespace {
 bool IsMaster() {
-    return Disconnect::BattleConnectManager::IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 // "bc" on the room; a missing count is 0.
@@ -151,7 +150,7 @@ void BonusItem::SetShadow() {
 
 void BonusItem::SetVisible(bool visible) {
     const int layer =
-        visible ? engine::LayerMask::NameToLayer("Bonus") : BattleController::ParallelWorldLayer();
+        visible ? engine::LayerMask::NameToLayer("Bonus") : BattleRegistry::ParallelWorldLayer();
     if (layer >= 0)
         MiscTools::ChangeLayersRecursively(*transform(), engine::LayerMask::LayerToName(layer));
     if (engine::GameObject* shown = effect.get())
@@ -175,10 +174,10 @@ void BonusItem::OnTriggerEnter(engine::Collider* other) {
     if (other == nullptr || !initialised || gameObject()->layer() != engine::LayerMask::NameToLayer("Bonus"))
         return;
     const int layer = other->gameObject()->layer();
-    if (layer == BattleController::ParallelWorldLayer())
+    if (layer == BattleRegistry::ParallelWorldLayer())
         return;
     // The master hears every ship, bots too; any other client only its own player's.
-    if (!IsMaster() && layer != BattleController::PlayerLayer())
+    if (!IsMaster() && layer != BattleRegistry::PlayerLayer())
         return;
     VehicleController* vehicle = other->GetComponentInParent<VehicleController>();
     if (vehicle == nullptr || !vehicle->IsAvailable() || vehicle->IsExploded())

@@ -9,8 +9,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/math/Random.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -128,7 +128,7 @@ engine::Vector3 BonusPoints::GetRandomPoint(int& number) {
 }
 
 engine::Vector3 BonusPoints::GetNearestFrontPoint(int& number) {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     const std::vector<int> free = FreeNumbers();
     if (mine == nullptr || free.empty()) {
         engine::Debug::LogError(core::Format("[BonusPoints] GetNearestFrontPoint: {0}",

@@ -7,9 +7,8 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
@@ -63,14 +62,14 @@ bool FromThisClient(int sender) {
 }
 
 VehicleController* Registered(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr || !vehicles->contains(playerId))
         return nullptr;
     return vehicles->at(playerId).get();
 }
 
 bool PlaysAVehicle(int actor) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     return vehicles != nullptr && std::any_of(vehicles->begin(), vehicles->end(), [actor](const auto& entry) {
                const VehicleController* vehicle = entry.second.get();
                return vehicle != nullptr && !vehicle->IsBot() && vehicle->OwnerId() == actor;
@@ -176,7 +175,7 @@ void GoldRush::SetAwardPermission(bool value) {
 void GoldRush::ShowPanel() {
     const State::Record* record = Active();
     switchPanel(record != nullptr && record->awardPermission &&
-                record->leader == BattleController::MyPlayerId());
+                record->leader == BattleRegistry::MyPlayerId());
 }
 
 void GoldRush::PlayerStake(std::int32_t stake) {
@@ -195,7 +194,7 @@ void GoldRush::PlayerStake(std::int32_t stake) {
 }
 
 std::int32_t GoldRush::FindLeader(const Rows& rows) {
-    const int me = BattleController::MyPlayerId();
+    const int me = BattleRegistry::MyPlayerId();
     const PlayerStat* best = nullptr;
     for (const auto& [id, row] : rows)
         if (row != nullptr && row->playerId != me && (best == nullptr || Better(*row, *best)))
@@ -205,8 +204,8 @@ std::int32_t GoldRush::FindLeader(const Rows& rows) {
 
 void GoldRush::OnPlayerStakes(EventInfo_I& info) {
     State::Record* record = Active();
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    if (record == nullptr || !Disconnect::BattleConnectManager::IsMasterClient() || vehicles == nullptr ||
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
+    if (record == nullptr || !BattleRegistry::IsMasterClient() || vehicles == nullptr ||
         vehicles->size() <= 1)
         return;
     // The stake names no player: its sender is the one who paid, and only a player in the battle pays.
@@ -224,7 +223,7 @@ void GoldRush::OnPlayerStakes(EventInfo_I& info) {
     }
     StringTable change;
     if (record->currentStake == 0) {
-        const BattleController::GameStatRegistry* rows = BattleController::GameStat();
+        const BattleRegistry::GameStatRegistry* rows = BattleRegistry::GameStat();
         record->leader = rows ? FindLeader(*rows) : 0;
         record->awardPermission = false;
         change.Set("goldLeader", Value(record->leader));
@@ -253,7 +252,7 @@ void GoldRush::OnVehicleOutOfTime(EventInfo_I& info) {
                          info.int1, sender));
         return;
     }
-    const int me = BattleController::MyPlayerId();
+    const int me = BattleRegistry::MyPlayerId();
     if (info.int1 == me && record->leader == me && record->awardPermission) {
         engine::Debug::Log(
             core::Format("[GoldRush] Vehicle_{0} takes the pot of {1}.", me, record->currentStake));
@@ -262,7 +261,7 @@ void GoldRush::OnVehicleOutOfTime(EventInfo_I& info) {
         SetRoomProperties(StringTable{{"stake", Value(std::int32_t{0})}});
         return;
     }
-    if (!Disconnect::BattleConnectManager::IsMasterClient() || info.int1 != record->leader ||
+    if (!BattleRegistry::IsMasterClient() || info.int1 != record->leader ||
         record->awardPermission || vehicle == nullptr)
         return;
     BonusDispatcher::GenerateKillBonus(vehicle, nullptr);

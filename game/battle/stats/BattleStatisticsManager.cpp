@@ -14,9 +14,10 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
-#include "game/battle/VehicleDamage.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/GunShellInfo.h"
@@ -248,7 +249,7 @@ bool FromThisClient(int sender) {
 }
 
 VehicleController* Registered(std::int32_t playerId) {
-    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -411,7 +412,7 @@ bool BattleStatisticsManager::PassesShotCheck(const std::string& counter, std::i
     // A payload without a shot id counts every hit, as in the titles whose shells carry none.
     if (shotId < 0)
         return true;
-    auto [entry, added] = lastShotId[counter].try_emplace(BattleController::MyPlayerId(), -1);
+    auto [entry, added] = lastShotId[counter].try_emplace(BattleRegistry::MyPlayerId(), -1);
     const bool passes = entry->second != shotId;
     entry->second = shotId;
     return passes;
@@ -419,7 +420,7 @@ bool BattleStatisticsManager::PassesShotCheck(const std::string& counter, std::i
 
 void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
     auto hit = VehicleDamage::ReadTakenDamage(info, Dispatcher::Sender());
-    if (!hit || hit->attackerId != BattleController::MyPlayerId() || Closed())
+    if (!hit || hit->attackerId != BattleRegistry::MyPlayerId() || Closed())
         return;
     std::optional<std::string_view> suffix = HitSuffix(hit->shellType);
     if (!suffix)
@@ -435,8 +436,8 @@ void BattleStatisticsManager::OnGivenDamage(EventInfo_U& info) {
 
 void BattleStatisticsManager::OnTakenDamage(EventInfo_U& info) {
     auto hit = VehicleDamage::ReadTakenDamage(info, Dispatcher::Sender());
-    const VehicleController* mine = BattleController::MyVehicle();
-    if (!hit || hit->victimId != BattleController::MyPlayerId() || mine == nullptr || mine->Armor() < 1 ||
+    const VehicleController* mine = BattleRegistry::MyVehicle();
+    if (!hit || hit->victimId != BattleRegistry::MyPlayerId() || mine == nullptr || mine->Armor() < 1 ||
         Closed())
         return;
     std::optional<std::string_view> suffix = HitSuffix(hit->shellType);
@@ -450,7 +451,7 @@ void BattleStatisticsManager::OnTakenDamage(EventInfo_U& info) {
 void BattleStatisticsManager::OnTankKilled(EventInfo_III& info) {
     if (!FromOwnerOf(info.int1))
         return;
-    const std::int32_t me = BattleController::MyPlayerId();
+    const std::int32_t me = BattleRegistry::MyPlayerId();
     if (info.int1 == me) {
         killsInARow = 0;
     } else if (info.int2 == me) {
@@ -461,7 +462,7 @@ void BattleStatisticsManager::OnTankKilled(EventInfo_III& info) {
 }
 
 void BattleStatisticsManager::OnItemTaken(EventInfo_IIII& info) {
-    if (info.int3 != BattleController::MyPlayerId())
+    if (info.int3 != BattleRegistry::MyPlayerId())
         return;
     const int sender = Dispatcher::Sender();
     if (!FromThisClient(sender) && sender != MasterActor())
@@ -519,7 +520,7 @@ void BattleStatisticsManager::OnPlayedTime(EventInfo_SimpleEvent&) {
 }
 
 void BattleStatisticsManager::OnMainStats(EventInfo_SimpleEvent&) {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     const PlayerStat* row = mine ? mine->Statistics() : nullptr;
     if (row == nullptr)
         return;
@@ -529,7 +530,7 @@ void BattleStatisticsManager::OnMainStats(EventInfo_SimpleEvent&) {
 }
 
 void BattleStatisticsManager::OnTankJoinedBattle(EventInfo_I&) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles != nullptr && static_cast<std::int64_t>(vehicles->size()) == GameDataOptions::maxPlayers)
         state().isRoomFull = true;
 }
@@ -540,7 +541,7 @@ void BattleStatisticsManager::OnRevengeDone(EventInfo_I&) {
 }
 
 void BattleStatisticsManager::OnProperEnd(EventInfo_I& info) {
-    if (info.int1 != BattleController::MyPlayerId() || !FromThisClient(Dispatcher::Sender()))
+    if (info.int1 != BattleRegistry::MyPlayerId() || !FromThisClient(Dispatcher::Sender()))
         return;
     SetBattleStat("ProperEndBattle", 1);
     SetBattleStat("PhotonDisconnect", 0);
@@ -548,7 +549,7 @@ void BattleStatisticsManager::OnProperEnd(EventInfo_I& info) {
 }
 
 void BattleStatisticsManager::OnOutOfTimeRow(EventInfo_I& info) {
-    if (info.int1 == BattleController::MyPlayerId() || !FromOwnerOf(info.int1))
+    if (info.int1 == BattleRegistry::MyPlayerId() || !FromOwnerOf(info.int1))
         return;
     const VehicleController* vehicle = Registered(info.int1);
     if (vehicle == nullptr || !vehicle->statistics)
@@ -579,7 +580,7 @@ void BattleStatisticsManager::OnPlayerFled(EventInfo_SimpleEvent&) {
 }
 
 bool BattleStatisticsManager::SetAccomplishedBattleStats() {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     if (mine == nullptr || !BattleController::BattleAccomplished())
         return false;
     // A player still in the room is also among the kept rows: each player is ranked once.
@@ -593,7 +594,7 @@ bool BattleStatisticsManager::SetAccomplishedBattleStats() {
             rows.push_back(row);
         }
     };
-    if (const BattleController::GameStatRegistry* table = BattleController::GameStat())
+    if (const BattleRegistry::GameStatRegistry* table = BattleRegistry::GameStat())
         for (const auto& [id, row] : *table)
             add(row);
     for (const auto& [id, row] : outOfTimeVehicles)
@@ -607,7 +608,7 @@ bool BattleStatisticsManager::SetAccomplishedBattleStats() {
             return a->kills > b->kills;
         return a->deaths < b->deaths;
     });
-    const std::int32_t me = BattleController::MyPlayerId();
+    const std::int32_t me = BattleRegistry::MyPlayerId();
     const std::int32_t myTeam = mine->data ? mine->data->teamId : 0;
     std::int32_t place = 1;
     for (const auto& row : rows) {
@@ -640,7 +641,7 @@ void BattleStatisticsManager::ResetBattleStats() {
 }
 
 void BattleStatisticsManager::SetOtherBattleStats() {
-    if (BattleController::MyVehicle() == nullptr)
+    if (BattleRegistry::MyVehicle() == nullptr)
         return;
     WriteMileage();
     CalcAccuracy();
@@ -648,7 +649,7 @@ void BattleStatisticsManager::SetOtherBattleStats() {
 }
 
 void BattleStatisticsManager::WriteMileage() {
-    if (const VehicleController* mine = BattleController::MyVehicle())
+    if (const VehicleController* mine = BattleRegistry::MyVehicle())
         SetBattleStat("Mileage", core::TruncateToInt32(mine->Odometer()));
 }
 
@@ -664,7 +665,7 @@ void BattleStatisticsManager::CalcAccuracy() {
 }
 
 void BattleStatisticsManager::SaveMyVehicleId() {
-    SetBattleStat("MyPlayerId", BattleController::MyPlayerId());
+    SetBattleStat("MyPlayerId", BattleRegistry::MyPlayerId());
 }
 
 std::int32_t BattleStatisticsManager::CalcOverallAccuracy(std::int32_t shots, std::int32_t hits) {

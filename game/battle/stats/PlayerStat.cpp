@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/data/ProfileInfo.h"
 
 namespace {
 
 const VehicleController* RegisteredVehicle(std::int32_t playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -37,7 +37,7 @@ bool PlayerStat::IsHidingFlag() {
     if (countryCode.empty())
         return true;
     const AvatarOption option = ProfileInfo::AvatarOption();
-    if (option == AvatarOption::showNothing && playerId != BattleController::MyPlayerId())
+    if (option == AvatarOption::showNothing && playerId != BattleRegistry::MyPlayerId())
         return true;
     if (option == AvatarOption::showOnlyAvatars)
         return true;

@@ -8,9 +8,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -92,17 +92,17 @@ void ScoreCounter::OnDestroy() {
 }
 
 void ScoreCounter::DeathInto(VehicleController& vehicle, std::int32_t amount) {
-    if (BattleController::CheckPlayersCount() && CountingMode())
+    if (BattleRegistry::CheckPlayersCount() && CountingMode())
         DeathFreeForAll(vehicle, amount);
 }
 
 void ScoreCounter::KillInto(VehicleController& vehicle, std::int32_t amount) {
-    if (BattleController::CheckPlayersCount() && CountingMode())
+    if (BattleRegistry::CheckPlayersCount() && CountingMode())
         KillFreeForAll(vehicle, amount);
 }
 
 void ScoreCounter::ScoreInto(VehicleController& attacker, std::int32_t amount) {
-    if (BattleController::MyVehicle() != nullptr && amount != 0 && BattleController::CheckPlayersCount() &&
+    if (BattleRegistry::MyVehicle() != nullptr && amount != 0 && BattleRegistry::CheckPlayersCount() &&
         CountingMode())
         ScoreFreeForAll(attacker, amount);
 }
@@ -122,7 +122,7 @@ void ScoreCounter::ScoreFreeForAll(VehicleController& vehicle, std::int32_t amou
 void ScoreCounter::RecalcTeamScore(std::int32_t teamId, std::int32_t scoreDelta) {
     if (GameData::Mode() != GameData::GameMode::Team)
         return;
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     if (mine == nullptr || !mine->data) {
         state().pending[teamId] += scoreDelta;
         return;
@@ -132,7 +132,7 @@ void ScoreCounter::RecalcTeamScore(std::int32_t teamId, std::int32_t scoreDelta)
 }
 
 void ScoreCounter::OnMainTankAppeared(EventInfo_SimpleEvent&) {
-    const VehicleController* mine = BattleController::MyVehicle();
+    const VehicleController* mine = BattleRegistry::MyVehicle();
     State& s = state();
     if (mine == nullptr || !mine->data || s.pending.empty())
         return;

@@ -10,11 +10,11 @@
 #include "engine/object/Transform.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/RoomViews.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/battle/weapons/ItemRoom.h"
 #include "game/battle/weapons/ShellPoolManager.h"
@@ -34,7 +34,7 @@ using engine::rooms::Value;
 namespace {
 
 constexpr std::uint8_t SPAWN_EVENT =
-    static_cast<std::uint8_t>(BattleController::BattleEvent::BattleItemSpawn);
+    static_cast<std::uint8_t>(BattleRegistry::BattleEvent::BattleItemSpawn);
 // This title applies the effects of these two elsewhere.
 constexpr int32_t NO_EFFECT_IDS[] = {11, 12};
 
@@ -73,13 +73,13 @@ BattleConsumable::~BattleConsumable() {
 }
 
 int32_t BattleConsumable::Amount() const {
-    const std::map<int, int>& inventory = BattleController::BattleInventory();
+    const std::map<int, int>& inventory = BattleRegistry::BattleInventory();
     auto found = inventory.find(id);
     return found == inventory.end() ? 0 : found->second;
 }
 
 void BattleConsumable::SetAmount(int32_t value) {
-    BattleController::BattleInventory()[id] = value;
+    BattleRegistry::BattleInventory()[id] = value;
 }
 
 bool BattleConsumable::ReadyForUse() const {

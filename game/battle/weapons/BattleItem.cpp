@@ -5,9 +5,9 @@
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/roomviews/NetworkView.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -28,7 +28,7 @@ engine::rooms::NetworkView* BattleItem::View() const {
 }
 
 VehicleController* BattleItem::FindVehicle(std::int32_t playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);

@@ -18,9 +18,8 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
@@ -49,7 +48,7 @@ void SetLayerBelow(engine::Transform& root, int layer) {
 }
 
 VehicleController* VehicleOf(int playerId) {
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -158,7 +157,7 @@ void Drone::Subscribe(bool on) {
     if (on == subscribed)
         return;
     subscribed = on;
-    const bool botOwner = BotDispatcher::IsBotId(OwnerPlayerId());
+    const bool botOwner = BattleRegistry::IsBotId(OwnerPlayerId());
     if (on) {
         Dispatcher::Subscribe<EventId::TankAvailabilityChanged, &Drone::OnVehicleAvailabilityChanged>(
             this, HANDLER_PRIORITY);
@@ -242,7 +241,7 @@ std::int32_t Drone::GetNetworkProperty(NetworkPropertyType kind, std::int32_t de
         return defaultValue;
     const engine::rooms::Room* room = client->CurrentRoom();
     const engine::rooms::StringTable* properties = nullptr;
-    if (BotDispatcher::IsBotId(OwnerPlayerId()))
+    if (BattleRegistry::IsBotId(OwnerPlayerId()))
         properties = &room->CustomProperties();
     else if (const engine::rooms::Player* player = room->GetPlayer(OwnerPlayerId()))
         properties = &player->CustomProperties();
@@ -427,7 +426,7 @@ void Drone::SetSpawnPoint() {
     const float x = offset.x;
     const float y = offset.y;
     const float z = offset.z;
-    const int mask = BattleController::CommonVehicleMask() | MiscTools::GetLayerMask({"Default", "Terrain"});
+    const int mask = BattleRegistry::CommonVehicleMask() | MiscTools::GetLayerMask({"Default", "Terrain"});
     const float zb = -(x + vehicle->boundsBody.extents().z);
     const float tries[][4] = {{x, y, z, 0},      {-x, y, z, 0},      {2 * x, y, z, 0},
                               {-2 * x, y, z, 0}, {x, y, zb, 0},      {-x, y, zb, 0},

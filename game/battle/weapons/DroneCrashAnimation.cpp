@@ -7,7 +7,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/core/text/StringFormat.h"
 #include "game/effects/EffectPoolDispatcher.h"

@@ -10,7 +10,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/effects/EffectPoolDispatcher.h"
 

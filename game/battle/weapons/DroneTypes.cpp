@@ -9,7 +9,7 @@
 #include "engine/roomviews/ViewTypes.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/WarmTrap_Unit.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/data/ConsumableInfo.h"

@@ -18,7 +18,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/FlareRegular.h"
 #include "game/battle/weapons/FlareSL.h"

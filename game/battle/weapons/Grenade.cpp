@@ -11,7 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/GrenadeLauncher.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/text/StringFormat.h"

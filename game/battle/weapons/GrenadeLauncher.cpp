@@ -12,8 +12,8 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/Grenade.h"
 #include "game/battle/weapons/MountedItem.h"
@@ -135,7 +135,7 @@ void GrenadeLauncher::SendDamage(engine::Collider* /*collider*/, Grenade& grenad
     const int attackerId = owner ? owner->PlayerId() : instantiationData->OwnerId;
     std::vector<VehicleController*> victims;
     for (engine::Collider* collider : engine::Physics::OverlapSphere(center, consumableInfo->radius,
-                                                                     BattleController::CommonVehicleMask())) {
+                                                                     BattleRegistry::CommonVehicleMask())) {
         VehicleController* vehicle = collider ? collider->GetComponentInParent<VehicleController>() : nullptr;
         if (vehicle != nullptr && std::ranges::find(victims, vehicle) == victims.end())
             victims.push_back(vehicle);

@@ -12,7 +12,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/InstantiationDataConsumable.h"
 #include "game/effects/EffectPoolDispatcher.h"

@@ -9,7 +9,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/ItemRoom.h"

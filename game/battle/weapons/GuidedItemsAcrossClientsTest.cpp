@@ -4,7 +4,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/ATGWMissileDR.h"
 #include "game/battle/weapons/GuidedItemTestSupport.h"
 #include "game/battle/weapons/ItemRoomTestSupport.h"

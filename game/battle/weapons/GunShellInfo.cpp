@@ -1,6 +1,6 @@
 #include "game/battle/weapons/GunShellInfo.h"
 
-#include "game/battle/GameManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 
@@ -24,7 +24,7 @@ GunShellInfo::GunShellInfo(ShellType type, std::string itemName, std::string she
       isPrimary(isPrimary) {}
 
 GunShellInfo GunShellInfo::GetShellInfoForType(ShellType kind) {
-    const std::string prefix = GameManager::PrefabNamePrefix();
+    const std::string prefix = BattleRegistry::PrefabNamePrefix();
     switch (kind) {
         case ShellType::Missile_Med:
             return {kind, "missile", prefix + "Shell_Missile", 0.4F, 100, false, false};

@@ -1,7 +1,7 @@
 #include "game/battle/weapons/ItemRoom.h"
 
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/core/bus/Dispatcher.h"
 
 namespace ItemRoom {
@@ -21,7 +21,7 @@ int MasterActor() {
 }
 
 bool RunsVehicle(int sender, int playerId) {
-    return sender == (BotDispatcher::IsBotId(playerId) ? MasterActor() : playerId);
+    return sender == (BattleRegistry::IsBotId(playerId) ? MasterActor() : playerId);
 }
 
 }  // namespace ItemRoom

@@ -21,7 +21,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/ShieldItem.h"
 #include "game/core/bus/Dispatcher.h"

@@ -14,8 +14,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 #include "game/battle/weapons/GunShellInfo.h"
@@ -96,7 +96,7 @@ void Landmine::PutCorrectly() {
     }
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(self->position() + self->up() * TERRAIN_CAST_LIFT, engine::Vector3(0, -1, 0),
-                                 hit, TERRAIN_CAST_LENGTH, BattleController::TerrainLayerMask())) {
+                                 hit, TERRAIN_CAST_LENGTH, BattleRegistry::TerrainLayerMask())) {
         self->SetPosition(hit.point);
         self->SetRotation(engine::Quaternion::FromToRotation(self->up(), hit.normal) * self->rotation());
     }
@@ -124,7 +124,7 @@ void Landmine::OnTriggerStay(engine::Collider* other) {
 std::vector<VehicleController*> Landmine::CollectVictims() const {
     std::vector<VehicleController*> victims;
     for (engine::Collider* collider : engine::Physics::OverlapSphere(
-             transform()->position(), consumableInfo->radius, BattleController::CommonVehicleMask())) {
+             transform()->position(), consumableInfo->radius, BattleRegistry::CommonVehicleMask())) {
         VehicleController* vehicle = collider->GetComponentInParent<VehicleController>();
         if (vehicle != nullptr && CheckVictimAvailability(*vehicle) &&
             std::find(victims.begin(), victims.end(), vehicle) == victims.end())

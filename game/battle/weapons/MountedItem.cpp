@@ -4,7 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/battle/weapons/BattleItemRemoval.h"
 

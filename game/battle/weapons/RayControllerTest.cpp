@@ -12,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/BattleConsumable.h"
 #include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/controls/input/Input.h"

@@ -15,12 +15,10 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"
@@ -60,7 +58,7 @@ engine::AudioClip* Pick(const std::vector<engine::Ref<engine::AudioClip>>& clips
 }  // namespace
 
 VehicleController* Shell::VehicleOf(int playerId) {
-    BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(playerId);
@@ -78,15 +76,15 @@ bool Shell::CheckHit(int layerMask, const engine::RaycastHit& hit) {
 }
 
 bool Shell::IsMain() const {
-    return ownerId == BattleController::MyPlayerId();
+    return ownerId == BattleRegistry::MyPlayerId();
 }
 
 bool Shell::BotOwns() const {
-    return BotDispatcher::IsBotId(ownerId);
+    return BattleRegistry::IsBotId(ownerId);
 }
 
 bool Shell::IsLocal() const {
-    return IsMain() || (BotOwns() && Disconnect::BattleConnectManager::IsMasterClient());
+    return IsMain() || (BotOwns() && BattleRegistry::IsMasterClient());
 }
 
 VehicleController* Shell::Target() const {

@@ -8,7 +8,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/ShellTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"

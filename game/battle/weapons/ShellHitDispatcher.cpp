@@ -4,10 +4,9 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -43,7 +42,7 @@ std::optional<std::int32_t> IntAt(const EventInfo_U& payload, std::size_t index)
     return item.IsInt() ? std::optional(item.AsInt()) : std::nullopt;
 }
 
-const VehicleController* VehicleOf(const BattleController::VehicleRegistry* vehicles, std::int32_t id) {
+const VehicleController* VehicleOf(const BattleRegistry::VehicleRegistry* vehicles, std::int32_t id) {
     if (vehicles == nullptr)
         return nullptr;
     auto found = vehicles->find(id);
@@ -93,7 +92,7 @@ const ShellHitDispatcher::ShellHitInfo* ShellHitDispatcher::Batched(std::int32_t
 void ShellHitDispatcher::SyncShellHits() {
     if (!MasterActor())
         return;
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     for (const auto& [attackerId, victims] : state().shellHits) {
         for (const auto& [victimId, entries] : victims) {
             const VehicleController* victim = VehicleOf(vehicles, victimId);
@@ -148,7 +147,7 @@ std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::DecodeHit(const 
 }
 
 bool ShellHitDispatcher::RunsAttacker(int senderId, std::int32_t attackerId) {
-    const std::optional<int> runner = BotDispatcher::IsBotId(attackerId) ? MasterActor() : attackerId;
+    const std::optional<int> runner = BattleRegistry::IsBotId(attackerId) ? MasterActor() : attackerId;
     return senderId == runner;
 }
 

@@ -21,7 +21,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/ship/ShipController.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/battle/weapons/ShellControllerTB.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"

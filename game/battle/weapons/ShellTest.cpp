@@ -22,7 +22,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Shell.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/ShellPoolManager.h"

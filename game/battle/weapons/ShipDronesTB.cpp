@@ -11,8 +11,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -172,8 +172,8 @@ void ShipDroneTB::AttackVFXandSound(engine::Vector3 hitPoint, int victimId) {
     if (parameters->IsSeenByCamera() && PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::Shot))
         EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Shot), shot->position(),
                                           shot->rotation());
-    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
-    auto found = vehicles ? vehicles->find(victimId) : BattleController::VehicleRegistry::const_iterator();
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
+    auto found = vehicles ? vehicles->find(victimId) : BattleRegistry::VehicleRegistry::const_iterator();
     const VehicleController* hitVehicle =
         vehicles && found != vehicles->end() ? found->second.get() : nullptr;
     if (hitVehicle != nullptr && SeenByCamera(*hitVehicle) &&

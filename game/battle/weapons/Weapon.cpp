@@ -5,7 +5,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"

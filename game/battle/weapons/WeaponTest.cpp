@@ -10,8 +10,8 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
-#include "game/battle/VehicleWeapons.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/VehicleWeapons.h"
 #include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/Dispatcher.h"
 

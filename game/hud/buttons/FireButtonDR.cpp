@@ -8,7 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TiledSprite.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/ui/ProgressBar.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/Drone.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/stats/BattleStatisticsManager.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/VehicleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"

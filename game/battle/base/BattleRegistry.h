@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Object.h"
+#include "game/data/OrderedMap.h"
+
+class PlayerStat;
+class TankData;
+class VehicleController;
+
+// What the battle knows of itself, held per client: the registered vehicles with their records and
+// statistics rows, the own vehicle and player, the layers and masks that hits and casts use, and the
+// battle's consumable counts. The battle controller opens it when it takes its instance and fills it; what
+// stands below the controller reads the battle here.
+class BattleRegistry {
+public:
+    using VehicleRegistry = OrderedMap<int, engine::Ref<VehicleController>>;
+    using VehicleDataRegistry = OrderedMap<int, std::shared_ptr<TankData>>;
+    // Player id to the statistics row its vehicle shares.
+    using GameStatRegistry = OrderedMap<int, std::shared_ptr<PlayerStat>>;
+
+    struct State {
+        // The controller that opened the battle; none once it is destroyed.
+        engine::Ref<engine::Object> controller;
+        int hitMask = 0;
+        std::optional<VehicleRegistry> allVehicles;
+        std::optional<VehicleDataRegistry> vehicleData;
+        std::optional<GameStatRegistry> gameStat;
+        std::map<int, int> battleInventory;
+        engine::Ref<VehicleController> myVehicle;
+        int myPlayerId = -1;
+        int myPlayerTeamId = 0;
+        bool playerInBattle = false;
+        int playerLayer = 0;
+        int parallelWorldLayer = 0;
+        int terrainMask = 0;
+        std::optional<int> commonVehicleMask;
+    };
+    static State& Current();
+
+    static void Open(engine::Object* controller, int hitMask);
+    // The controller leaves: the vehicles, their records and rows and the own player go with it.
+    static void Close();
+    static bool IsOpen();
+
+    // The local player's vehicle; none without a battle or before the main vehicle appeared.
+    static engine::Ref<VehicleController> MyVehicle();
+    static int MyPlayerId();
+    static int MyPlayerTeamId();
+    static bool PlayerInBattle();
+    static int HitMask();
+    static int TerrainLayerMask();
+    static int PlayerLayer();
+    static int ParallelWorldLayer();
+    // Computed on first use and kept.
+    static int CommonVehicleMask();
+    static bool CheckPlayersCount() { return true; }
+
+    enum class BattleEvent : std::uint8_t { BotSpawn = 2, BonusSpawn = 3, BattleItemSpawn = 4 };
+    static constexpr int FIRST_BOT_ID = 900;
+    static bool IsBotId(int playerId) { return playerId >= FIRST_BOT_ID; }
+    // This client, connected and in a room, is its master.
+    static bool IsMasterClient();
+    // The title's prefix of template names.
+    static std::string PrefabNamePrefix();
+
+    // Absent while no battle is open (and after its controller is destroyed).
+    static VehicleRegistry* AllVehicles();
+    static VehicleDataRegistry* VehicleData();
+    static GameStatRegistry* GameStat();
+    // Consumable counts by consumable id for this battle.
+    static std::map<int, int>& BattleInventory();
+};

@@ -41,7 +41,7 @@ std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const Consumable
         case ConsumableType::Speed:
             return self(Within(sight.enemyDistance, sight.gunRange));
         case ConsumableType::Shield:
-            return self(sight.justHit);
+            return self(sight.justHit && !sight.leadToCome);
         case ConsumableType::Landmine:
             return (Within(sight.chaserMiss, info.activationRadius * COURSE_TRIGGER_SHARE) ||
                     sight.enemyAsternAfterLead) &&

@@ -11,7 +11,7 @@ namespace {
 constexpr float HALF = 0.5F;
 // A mine is laid for a chaser this close behind, within which a lead begun further off brings it while the
 // ship turns: from further off a small turn of its helm takes it past.
-constexpr float MINE_CHASER_RANGE = 400;
+constexpr float MINE_CHASER_RANGE = 360;
 // The share of the mine's trigger that the stern may lie off the chaser's course: the rest is left to the
 // chaser's helm on its way to the mine.
 constexpr float COURSE_TRIGGER_SHARE = 0.5F;

@@ -47,7 +47,7 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
     ConsumableSight passingWide = chased;
     passingWide.chaserMiss = 6;
     ConsumableSight farBehind = chased;
-    farBehind.enemyDistance = 450;
+    farBehind.enemyDistance = 400;
     ConsumableSight notChasing = chased;
     notChasing.chaserMiss.reset();
     ConsumableSight asternAfterLead = notChasing;

@@ -62,9 +62,9 @@ public:
     // LURE_LEAD_SECONDS of a life's lead is fought instead. Turning from that range, the ship keeps the
     // chaser beyond the reach of a drone, which would sink it while it leads with its stern, even when the
     // chaser comes at it slantwise and closes while it turns, and the chaser comes to the mine in about
-    // forty seconds. While it leads, the ship holds its fire and its weapons, so as not to sink the chaser
+    // thirty-five seconds. While it leads, the ship holds its fire and its weapons, so as not to sink the chaser
     // short of the mine, and keeps its shield for the chaser's fire.
-    static constexpr float LURE_RANGE = 440;
+    static constexpr float LURE_RANGE = 400;
     static constexpr float LURE_LOOKAHEAD = 80;
     static constexpr float LURE_HOLD_SECONDS = 60;
     static constexpr float LURE_LEAD_SECONDS = 45;

@@ -9,8 +9,8 @@ namespace deepreign {
 namespace {
 
 constexpr float HALF = 0.5F;
-// A mine is laid for a chaser this close behind, as far as the player leads one: from further off a small
-// turn of its helm takes it past.
+// A mine is laid for a chaser this close behind, within which a lead begun further off brings it while the
+// ship turns: from further off a small turn of its helm takes it past.
 constexpr float MINE_CHASER_RANGE = 360;
 // The share of the mine's trigger that the stern may lie off the chaser's course: the rest is left to the
 // chaser's helm on its way to the mine.
@@ -41,7 +41,7 @@ std::optional<ConsumableAim> ByKind(const ConsumableInfo& info, const Consumable
         case ConsumableType::Speed:
             return self(Within(sight.enemyDistance, sight.gunRange));
         case ConsumableType::Shield:
-            return self(sight.justHit);
+            return self(sight.justHit && !sight.leadToCome);
         case ConsumableType::Landmine:
             return (Within(sight.chaserMiss, info.activationRadius * COURSE_TRIGGER_SHARE) ||
                     sight.enemyAsternAfterLead) &&

@@ -22,6 +22,9 @@ struct ConsumableSight {
     // The lead over a mine was given up in this life and the enemy lies astern: the mine goes down in its
     // way all the same.
     bool enemyAsternAfterLead = false;
+    // A lead over a mine is still to come in this life: the shield is kept for it, when the chaser fires on
+    // a ship that does not answer.
+    bool leadToCome = false;
     // The distance of the enemy ship under the gunsight; none when the gunsight holds none.
     std::optional<float> aimedDistance;
     // How far the guns reach.

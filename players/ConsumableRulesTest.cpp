@@ -36,6 +36,8 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
     burning.burning = true;
     ConsumableSight hit = Calm();
     hit.justHit = true;
+    ConsumableSight hitBeforeLead = hit;
+    hitBeforeLead.leadToCome = true;
     ConsumableSight inGunRange = Calm();
     inGunRange.enemyDistance = 250;
     const std::string trigger = R"("item": {"enabled": true, "activationRadius": 8})";
@@ -74,6 +76,7 @@ TEST(ConsumableRulesTest, EachKindIsUsedWhenItsSituationComesAndOnlyThen) {
         {"booster with an enemy in gun range", Record("attack_booster"), inGunRange, ConsumableAim::Self},
         {"no booster alone", Record("reload_booster"), Calm(), std::nullopt},
         {"shield when just hit", Record("shield_generator"), hit, ConsumableAim::Self},
+        {"shield kept for a lead still to come", Record("shield_generator"), hitBeforeLead, std::nullopt},
         {"mine for a chaser whose course runs over the stern", Record("naval_landmine", trigger), chased,
          ConsumableAim::Nearest},
         {"no mine for an enemy that does not chase", Record("naval_landmine", trigger), notChasing,

@@ -215,6 +215,9 @@ void ShipPilot::StartLife(const VehicleController& ship) {
     openWaterGoal_ = start.magnitude() > 1 ? start * -1.0F
                                            : start + Flat(ship.transform()->forward()) * OPEN_WATER_DISTANCE;
     droneLaunched_ = false;
+    // A new life leads its chaser afresh: the last life's lead, given up or laid, says nothing of this one.
+    lured_ = false;
+    mineLaidAt_ = -LURE_HOLD_SECONDS;
     leadingSince_.reset();
     if (++lives_ > 1)
         Road.Log("The player's ship comes back into the battle.");
@@ -325,8 +328,14 @@ bool ShipPilot::LuresWithMine(const VehicleController& ship, const VehicleContro
         engine::Vector3::Dot(Flat(enemy.transform()->forward()),
                              Flat(mineSpot_ - enemy.transform()->position())) > 0)
         return true;
-    if (lured_)
-        return false;
+    // The button leaves its ready state at the tap, before the ship shows the mine down: until then the
+    // lead goes on, or the ship would turn and fire on the chaser for a moment.
+    const bool dropping = std::any_of(pendingUses_.begin(), pendingUses_.end(),
+                                      [](const std::optional<PendingUse>& use) { return use && use->mine; });
+    return !lured_ && (dropping || MineReady(ship));
+}
+
+bool ShipPilot::MineReady(const VehicleController& ship) {
     for (const std::string_view action : CONSUMABLE_ACTIONS) {
         const BattleConsumableButton* button = ConsumableButtonOf(action);
         const ConsumableInfo* info = button ? button->Info() : nullptr;
@@ -520,6 +529,7 @@ ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleCon
             lured_ && engine::Vector3::Dot(Flat(enemy->transform()->position() - from),
                                            Flat(ship.transform()->forward())) < 0;
     }
+    sight.leadToCome = !luring_ && !lured_ && !BattleTutorial::Instance() && MineReady(ship);
     if (const VehicleController* aimed = ship.Target(); aimed && !VehicleController::AreFriends(&ship, aimed))
         sight.aimedDistance = engine::Vector3::Distance(from, aimed->transform()->position());
     sight.gunRange = ship.MaxAimDistance();

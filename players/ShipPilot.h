@@ -54,18 +54,19 @@ public:
     static constexpr float KEEP_CLEAR_GAP = 25;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
-    // Until its first mine is down, with a mine ready, the ship draws an enemy within LURE_RANGE after it
-    // instead: it turns its stern to the enemy until the enemy comes on bow first, then sails up the enemy's
-    // course, onto that line, at a point LURE_LOOKAHEAD ahead, so that what it drops astern lies in the
-    // chaser's way. Once the mine is down it holds that course until the chaser has come to the mine, for at
-    // most LURE_HOLD_SECONDS, and then turns to fight; a chaser whose course does not settle within
+    // Until the first mine of its life is down, with a mine ready, the ship draws an enemy within LURE_RANGE
+    // after it instead: it turns its stern to the enemy until the enemy comes on bow first, then sails up the
+    // enemy's course, onto that line, at a point LURE_LOOKAHEAD ahead, so that what it drops astern lies in
+    // the chaser's way. Once the mine is down it holds that course until the chaser has come to the mine,
+    // for at most LURE_HOLD_SECONDS, and then turns to fight; a chaser whose course does not settle within
     // LURE_LEAD_SECONDS of a life's lead is fought instead. Turning from that range, the ship keeps the
-    // chaser beyond the reach of a drone, which would sink it while it leads with its stern, and the chaser
-    // comes to the mine in about thirty-five seconds. While it leads, the ship holds its fire and its
-    // weapons, so as not to sink the chaser short of the mine.
-    static constexpr float LURE_RANGE = 360;
+    // chaser beyond the reach of a drone, which would sink it while it leads with its stern, even when the
+    // chaser comes at it slantwise and closes while it turns, and the chaser comes to the mine in about
+    // thirty-five seconds. While it leads, the ship holds its fire and its weapons, so as not to sink the chaser
+    // short of the mine, and keeps its shield for the chaser's fire.
+    static constexpr float LURE_RANGE = 400;
     static constexpr float LURE_LOOKAHEAD = 80;
-    static constexpr float LURE_HOLD_SECONDS = 45;
+    static constexpr float LURE_HOLD_SECONDS = 60;
     static constexpr float LURE_LEAD_SECONDS = 45;
     // The lead runs this far from where the ship stands, over open water as seen from LURE_SIGHT_HEIGHT
     // above the sea; where an island lies in the way, the ship swerves from it in steps of
@@ -115,9 +116,11 @@ private:
     void Steer(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     void SteerTowards(PilotHands& hands, const VehicleController& ship, engine::Vector3 heading,
                       float tolerance = HEADING_TOLERANCE);
-    // A mine waits on a ready button and none went down yet in this battle, or one went down ahead of the
+    // A mine waits on a ready button and none went down yet in this life, or one went down ahead of the
     // enemy, which has not come to it yet.
     bool LuresWithMine(const VehicleController& ship, const VehicleController& enemy) const;
+    // A mine waits on a ready button.
+    static bool MineReady(const VehicleController& ship);
     static engine::Vector3 LureHeading(const VehicleController& ship, const VehicleController& enemy);
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(PilotHands& hands, VehicleController& ship);

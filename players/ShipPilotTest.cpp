@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -17,9 +20,14 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ship/ShipController.h"
+#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/weapons/ConsumableTestSupport.h"
 #include "game/battle/weapons/Weapon.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/VariablesCollectionData.h"
+#include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/buttons/Module_ConsumableButtons.h"
 
 namespace {
 
@@ -195,6 +203,42 @@ TEST_F(ShipPilotTest, ThePlayerDragsTheViewOntoTheEnemyAndHoldsItAbeamWithinRang
     }
     EXPECT_GT(nearest, ShipPilot::ENGAGE_RANGE / 2);
     EXPECT_GT(abeam, frames * 3 / 4);
+}
+
+// An enemy that never chases is fought once the lead over a ready mine is given up; the ship's next life
+// leads it again, stern first, rather than keep the last life's verdict.
+TEST_F(ShipPilotTest, ALifeAfterAGivenUpLeadLeadsTheEnemyAgain) {
+    constexpr int32_t MINE = 7;
+    battle::testing::AddToCatalogue(battle::testing::Consumable(
+        MINE, "None", false,
+        R"("name": "naval_landmine", "item": {"enabled": true, "activationRadius": 8})"));
+    ship->consumables.emplace(MINE,
+                              std::make_unique<BattleConsumable>(*ship, *ConsumableInfo::GetInfo(MINE)));
+    const core::HookSwap ready(BattleConsumableButton::myVehicleConsumable, [](int32_t) {
+        return std::optional(BattleConsumableButton::ConsumableData{1});
+    });
+    engine::GameObject* row = engine::GameObject::Create("Row");
+    auto* button =
+        engine::GameObject::Create("btn", row->transform())->AddComponent<BattleConsumableButton>();
+    auto* buttons = row->AddComponent<Module_ConsumableButtons>();
+    buttons->buttonsForTouchInterface = {button};
+    buttons->buttonsForPCInterface = {button};
+    button->Init(MINE, 0);
+    const Vector3 at(0, 0, 300);
+    Enemy(at)->transform()->LookAt(Vector3(1000, 0, 300));
+    StartPilot();
+    t.TickSeconds(15);
+    EXPECT_GT(BearingTo(at), 150) << "the ship leads with its stern to the enemy";
+    t.TickSeconds(ShipPilot::LURE_LEAD_SECONDS + 15);
+    EXPECT_LT(BearingTo(at), 2 * ShipPilot::HEADING_TOLERANCE) << "the lead given up, the ship closes";
+
+    ship->SetIsAvailable(false);
+    t.Tick();
+    ship->transform()->SetPosition(Vector3::zero());
+    ship->transform()->SetRotation(engine::Quaternion::identity());
+    ship->SetIsAvailable(true);
+    t.TickSeconds(15);
+    EXPECT_GT(BearingTo(at), 150) << "a new life leads afresh";
 }
 
 TEST_F(ShipPilotTest, ThePlayerFiresOnlyWhenTheGunsAreReady) {

@@ -25,6 +25,7 @@
 #include "game/core/time/DateTime.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/OptionsRequest.h"
 #include "game/ui/MessageBox.h"

@@ -1,8 +1,6 @@
 #include "tools/gameserver/TankShop.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "tools/gameserver/Numbers.h"
@@ -14,32 +12,14 @@ using Json = nlohmann::ordered_json;
 
 constexpr int invalidParameters = 1000;
 constexpr int shopNotEnoughMoney = 3000;
-// The client's highest level.
-constexpr std::int64_t maxLevel = 50;
 
-// The member, or null when there is none or `object` is not an object: stored and served documents are
-// read without trusting their shape.
-const Json& At(const Json& object, const char* name) {
-    static const Json none;
-    if (!object.is_object())
-        return none;
-    auto member = object.find(name);
-    return member == object.end() ? none : *member;
-}
-
-std::optional<std::int64_t> Whole(const Json& value) {
-    return WholeNumber(value);
-}
-
-// A decimal id as the client sends it; none for anything else.
-std::optional<std::int64_t> Id(const std::string& text) {
-    std::int64_t id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (text.empty() || text.size() > 10 || error != std::errc() || end != text.data() + text.size() ||
-        id <= 0)
-        return std::nullopt;
-    return id;
-}
+using shop::At;
+using shop::Flag;
+using shop::Id;
+using shop::IsVip;
+using shop::Level;
+using shop::Refuse;
+using shop::Whole;
 
 const Json* FindById(const Json& list, std::int64_t id) {
     if (!list.is_array())
@@ -48,31 +28,6 @@ const Json* FindById(const Json& list, std::int64_t id) {
         if (record.is_object() && Whole(At(record, "id")) == id)
             return &record;
     return nullptr;
-}
-
-bool Flag(const Json& record, const char* name, const char* otherName) {
-    const Json& value = At(record, name).is_null() ? At(record, otherName) : At(record, name);
-    if (value.is_boolean())
-        return value.get<bool>();
-    return Whole(value).value_or(0) != 0;
-}
-
-// The client's level of an amount of experience.
-std::int64_t Level(const Json& profile) {
-    const double experience =
-        static_cast<double>(std::max<std::int64_t>(Whole(At(profile, "Experience")).value_or(0), 0));
-    const auto level = static_cast<std::int64_t>(2 * (std::log2((experience + 500) / 1000) + 1));
-    return std::clamp<std::int64_t>(level, 1, maxLevel);
-}
-
-bool IsVip(const Json& profile, std::int64_t clientNow) {
-    const Json& flag = At(profile, "IsPlayerVip");
-    return (flag.is_boolean() && flag.get<bool>()) ||
-           Whole(At(profile, "VipExpiration")).value_or(0) > clientNow;
-}
-
-ShopVerdict Refuse(int code, std::string reason) {
-    return ShopVerdict{Json(), code, std::move(reason)};
 }
 
 }  // namespace

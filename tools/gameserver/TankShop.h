@@ -5,15 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace gameserver {
+#include "tools/gameserver/ShopRules.h"
 
-// What a vehicle purchase or installation does to a profile: the changes to store and answer, or the code
-// to refuse it with and why.
-struct ShopVerdict {
-    nlohmann::ordered_json changes;
-    int refusal = 0;
-    std::string reason;
-};
+namespace gameserver {
 
 // The catalogue ("TanksData"/"tanks") prices the vehicle, with a discount of "DiscountOfferItems"/
 // "TankOffers" while it runs; the player must be of its level, VIP for a VIP-only vehicle, not own it yet and

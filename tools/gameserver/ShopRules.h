@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace gameserver {
+
+// What a purchase or installation does to a profile: the changes to store and answer, or the code to refuse
+// it with and why.
+struct ShopVerdict {
+    nlohmann::ordered_json changes;
+    int refusal = 0;
+    std::string reason;
+};
+
+// What the server's shops read alike from the options and stored profiles, neither of whose shape is trusted.
+namespace shop {
+
+// The member, or null when there is none or `object` is not an object.
+const nlohmann::ordered_json& At(const nlohmann::ordered_json& object, const char* name);
+std::optional<std::int64_t> Whole(const nlohmann::ordered_json& value);
+// A decimal id as the client sends it, positive and within 32 bits; none for anything else.
+std::optional<std::int64_t> Id(const std::string& text);
+// A flag stored as a boolean or a number, under either of its two names.
+bool Flag(const nlohmann::ordered_json& record, const char* name, const char* otherName);
+// The client's level of the profile's experience.
+std::int64_t Level(const nlohmann::ordered_json& profile);
+bool IsVip(const nlohmann::ordered_json& profile, std::int64_t clientNow);
+ShopVerdict Refuse(int code, std::string reason);
+
+}  // namespace shop
+}  // namespace gameserver

@@ -22,6 +22,7 @@
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
 #include "tools/gameserver/BundleStore.h"
+#include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/ModuleShop.h"
@@ -660,6 +661,14 @@ struct GameServer::State {
                 settled = Json::object();
             (*settled)["Crews"] = std::move((*crews)["Crews"]);
         }
+        Json current = profile;
+        if (settled && settled->contains("Tanks"))
+            current["Tanks"] = (*settled)["Tanks"];
+        if (std::optional<Json> rentals = camo_shop::SettleExpired(current, UnixNow() - clientClockOffset)) {
+            if (!settled)
+                settled = Json::object();
+            (*settled)["Tanks"] = std::move((*rentals)["Tanks"]);
+        }
         if (!settled)
             return Json::object();
         if (!store.Take(device, *settled, store.Timestamp(device), error))
@@ -916,6 +925,37 @@ struct GameServer::State {
             gameserver::InstallCrew(optionsDocument, profile, Field(form, "tankId"), Field(form, "crewId")));
     }
 
+    Json RentKit(const SignedForm& form, const std::string& device, camo_shop::Kit kit) {
+        const bool camouflage = kit == camo_shop::Kit::Camouflage;
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict(camouflage ? "/shop/buyCamouflage" : "/shop/buyDecal", device,
+                               camo_shop::Rent(optionsDocument, profile, kit, Field(form, "tankId"),
+                                               Field(form, camouflage ? "camouflageId" : "decalId"),
+                                               UnixNow() - clientClockOffset, UnixNow()));
+    }
+
+    Json InstallKit(const SignedForm& form, const std::string& device, camo_shop::Kit kit) {
+        const bool camouflage = kit == camo_shop::Kit::Camouflage;
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict(camouflage ? "/shop/installCamouflage" : "/shop/installDecal", device,
+                               camo_shop::Install(profile, kit, Field(form, "tankId"),
+                                                  Field(form, camouflage ? "camouflageId" : "decalId"),
+                                                  UnixNow() - clientClockOffset));
+    }
+
+    Json BuyCamouflage(const SignedForm& form, const std::string& device) {
+        return RentKit(form, device, camo_shop::Kit::Camouflage);
+    }
+    Json InstallCamouflage(const SignedForm& form, const std::string& device) {
+        return InstallKit(form, device, camo_shop::Kit::Camouflage);
+    }
+    Json BuyDecal(const SignedForm& form, const std::string& device) {
+        return RentKit(form, device, camo_shop::Kit::Decal);
+    }
+    Json InstallDecal(const SignedForm& form, const std::string& device) {
+        return InstallKit(form, device, camo_shop::Kit::Decal);
+    }
+
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken but for the server's own members: where the save's
     // value of one differs from the server's, the server's goes back as a profile change.
@@ -1144,6 +1184,10 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/shop/crew/levelUp/buy", route({&State::BuyCrewLevelUp, false}));
     s.http.Post("/shop/crew/levelUp/speedup", route({&State::SpeedUpCrewLevelUp, false}));
     s.http.Post("/shop/buyModule", route({&State::BuyModule, false}));
+    s.http.Post("/shop/buyCamouflage", route({&State::BuyCamouflage, false}));
+    s.http.Post("/shop/installCamouflage", route({&State::InstallCamouflage, false}));
+    s.http.Post("/shop/buyDecal", route({&State::BuyDecal, false}));
+    s.http.Post("/shop/installDecal", route({&State::InstallDecal, false}));
     s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
     s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));
     s.http.Post("/ads/watching/canceled", route({&State::Acknowledge, false}));

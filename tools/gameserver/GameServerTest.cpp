@@ -1554,6 +1554,48 @@ TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothi
     EXPECT_TRUE(logLines.Contains("refused /shop/crew/install: the player has not hired the crew"));
 }
 
+// A rental is priced and timed by the server; one that has run out is gone from the stored profile with the
+// next request, whatever it asks.
+TEST_F(GameServerTest, ACamouflageIsRentedAndInstalledAndAnExpiredDecalIsGone) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"tanks": [{"id": 1, "tankGroup": 2}],
+        "patterns": [{"id": 4, "lifetime": 2, "pricesToGroups": [{"currency": "Silver", "value": 10},
+                                                                {"currency": "Silver", "value": 300}]}],
+        "decals": [{"id": 5, "lifetime": 1, "pricesToGroups": [{"currency": "Gold", "value": 1}]}]}})";
+    StartWith(Json{{"Silver", 500},
+                   {"Tanks", {{"1", {{"decalId", 5},
+                                     {"ownedDecals", Json::array({{{"id", 5}, {"lifetime", 1},
+                                                                   {"deathTime", clientNow}}})}}}}}});
+    const Json rented =
+        Post("/shop/buyCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}}).json;
+    ASSERT_EQ(rented.value("status", 0), 1) << rented.dump();
+    EXPECT_EQ(rented["profileChanges"]["Silver"], 200) << "the price of group 2";
+    const Json& vehicle = rented["profileChanges"]["Tanks"]["1"];
+    EXPECT_EQ(vehicle["ownedCamouflages"][0]["deathTime"], static_cast<double>(clientNow + 7200));
+    EXPECT_TRUE(vehicle["ownedDecals"].empty()) << "the decal ran out";
+    EXPECT_EQ(vehicle["decalId"], 0);
+    EXPECT_EQ(StoredDevices()["dev-k"]["data"]["Tanks"], rented["profileChanges"]["Tanks"]);
+
+    const Json before = StoredDevices()["dev-k"];
+    EXPECT_EQ(Post("/shop/installDecal", {{"device", "dev-k"}, {"tankId", "1"}, {"decalId", "5"}}).json,
+              refusedParameters);
+    EXPECT_EQ(Post("/shop/buyCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}}).json,
+              refusedParameters)
+        << "rented already";
+    EXPECT_EQ(Post("/shop/buyDecal", {{"device", "dev-k"}, {"tankId", "1"}, {"decalId", "5"}}).json
+                  .value("status", 1),
+              0)
+        << "the decal has no price for group 2";
+    EXPECT_EQ(StoredDevices()["dev-k"], before);
+    EXPECT_TRUE(logLines.Contains("refused /shop/installDecal: the vehicle does not rent the decal"));
+    EXPECT_TRUE(logLines.Contains("refused /shop/buyDecal: the vehicle's group cannot carry the decal"));
+
+    const Json installed =
+        Post("/shop/installCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}}).json;
+    ASSERT_EQ(installed.value("status", 0), 1) << installed.dump();
+    EXPECT_EQ(installed["profileChanges"]["Tanks"]["1"]["camouflageId"], 4);
+    EXPECT_EQ(StoredDevices()["dev-k"]["data"]["Tanks"]["1"]["camouflageId"], 4);
+}
+
 TEST_F(GameServerTest, ASaveKeepsTheServersBalancesShipsAndPurchasesAndAnswersThemAsChanges) {
     StartWith(Json{{"Silver", 7000}, {"Crews", {{"7", {{"crewId", 7}}}}}});
     ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-a"}}).json.value("status", 0), 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -50,28 +53,24 @@ TEST(CamoShopTest, ARentalIsRefusedWithItsReasonAndOtherwisePricedByTheVehiclesG
         std::int64_t left;
     };
     const Kit camo = Kit::Camouflage;
-    for (const Case& c : {Case{camo, "6", "2", 100, 0, 0, "Silver", 0},
-                          Case{camo, "7", "2", 350, 0, 0, "Silver", 50},
-                          Case{camo, "7", "2", 299, 0, 3000, "", 0},
-                          Case{camo, "6", "3", 0, 5, 0, "Gold", 0},
-                          Case{camo, "6", "3", 999, 4, 3000, "", 0},
-                          Case{camo, "7", "3", 999, 999, 1000, "", 0},   // group 3 has no price
-                          Case{camo, "9", "2", 999, 999, 1000, "", 0},   // not the player's vehicle
-                          Case{camo, "6x", "2", 999, 999, 1000, "", 0},
-                          Case{camo, "6", "4", 999, 999, 1000, "", 0},   // VIP only
-                          Case{camo, "6", "5", 999, 999, 1000, "", 0},   // level 10
-                          Case{camo, "6", "8", 999, 999, 1000, "", 0},   // hidden
-                          Case{camo, "6", "9", 999, 999, 1000, "", 0},   // unknown
-                          Case{camo, "6", "1", 999, 999, 1000, "", 0},   // a decal, not a camouflage
-                          Case{camo, "6", "-2", 999, 999, 1000, "", 0},
-                          Case{camo, "6", "4294967298", 999, 999, 1000, "", 0},
-                          Case{Kit::Decal, "6", "1", 40, 0, 0, "Silver", 0},
-                          Case{Kit::Decal, "6", "1", 39, 0, 3000, "", 0},
-                          Case{Kit::Decal, "6", "2", 999, 0, 1000, "", 0}}) {
+    for (const Case& c :
+         {Case{camo, "6", "2", 100, 0, 0, "Silver", 0}, Case{camo, "7", "2", 350, 0, 0, "Silver", 50},
+          Case{camo, "7", "2", 299, 0, 3000, "", 0}, Case{camo, "6", "3", 0, 5, 0, "Gold", 0},
+          Case{camo, "6", "3", 999, 4, 3000, "", 0},
+          Case{camo, "7", "3", 999, 999, 1000, "", 0},  // group 3 has no price
+          Case{camo, "9", "2", 999, 999, 1000, "", 0},  // not the player's vehicle
+          Case{camo, "6x", "2", 999, 999, 1000, "", 0},
+          Case{camo, "6", "4", 999, 999, 1000, "", 0},  // VIP only
+          Case{camo, "6", "5", 999, 999, 1000, "", 0},  // level 10
+          Case{camo, "6", "8", 999, 999, 1000, "", 0},  // hidden
+          Case{camo, "6", "9", 999, 999, 1000, "", 0},  // unknown
+          Case{camo, "6", "1", 999, 999, 1000, "", 0},  // a decal, not a camouflage
+          Case{camo, "6", "-2", 999, 999, 1000, "", 0}, Case{camo, "6", "4294967298", 999, 999, 1000, "", 0},
+          Case{Kit::Decal, "6", "1", 40, 0, 0, "Silver", 0}, Case{Kit::Decal, "6", "1", 39, 0, 3000, "", 0},
+          Case{Kit::Decal, "6", "2", 999, 0, 1000, "", 0}}) {
         const std::string label = std::string(c.tankId) + "/" + c.kitId;
-        const gameserver::ShopVerdict verdict =
-            camo_shop::Rent(Options(), Profile(c.silver, c.gold, TwoVehicles()), c.kit, c.tankId, c.kitId,
-                            now, unixNow);
+        const gameserver::ShopVerdict verdict = camo_shop::Rent(
+            Options(), Profile(c.silver, c.gold, TwoVehicles()), c.kit, c.tankId, c.kitId, now, unixNow);
         EXPECT_EQ(verdict.refusal, c.refusal) << label << ": " << verdict.reason;
         if (c.refusal != 0) {
             EXPECT_TRUE(verdict.changes.is_null()) << label;
@@ -126,9 +125,14 @@ TEST(CamoShopTest, ARentalIsInstalledAndIsGoneWithItsInstallationOnceItExpires) 
 }
 
 TEST(CamoShopTest, ARentalWithoutAnExpiryIsExpiredAndAnotherInstalledKitStays) {
-    const Json profile = Profile(0, 0, Json{{"6", {{"camouflageId", 2}, {"decalId", 1},
-        {"ownedCamouflages", Json::array({{{"id", 2}, {"lifetime", 24}, {"deathTime", now + 5}}})},
-        {"ownedDecals", Json::array({{{"id", 1}, {"lifetime", 1}}, {{"id", 3}, {"deathTime", "soon"}}})}}}});
+    const Json profile = Profile(
+        0, 0,
+        Json{{"6",
+              {{"camouflageId", 2},
+               {"decalId", 1},
+               {"ownedCamouflages", Json::array({{{"id", 2}, {"lifetime", 24}, {"deathTime", now + 5}}})},
+               {"ownedDecals",
+                Json::array({{{"id", 1}, {"lifetime", 1}}, {{"id", 3}, {"deathTime", "soon"}}})}}}});
     const std::optional<Json> settled = camo_shop::SettleExpired(profile, now);
     ASSERT_TRUE(settled);
     const Json& vehicle = (*settled)["Tanks"]["6"];
@@ -136,6 +140,34 @@ TEST(CamoShopTest, ARentalWithoutAnExpiryIsExpiredAndAnotherInstalledKitStays) {
     EXPECT_EQ(vehicle["camouflageId"], 2);
     EXPECT_TRUE(vehicle["ownedDecals"].empty());
     EXPECT_EQ(vehicle["decalId"], 0);
+}
+
+// Every kit the game's own options list is for rent on a vehicle of every group they list.
+TEST(CamoShopTest, TheContentsKitsArePricedForEveryVehicleGroup) {
+    const char* content = std::getenv("DEEPREIGN_CONTENT_DIR");
+    ASSERT_NE(content, nullptr);
+    std::ifstream file(std::filesystem::path(content) / "server" / "options.json");
+    const Json options = Json::parse(file);
+    Json tanks = Json::object();
+    for (const Json& vehicle : options["TanksData"]["tanks"])
+        tanks[std::to_string(vehicle["id"].get<std::int64_t>())] = Json::object();
+    const Json profile = Json{{"Silver", 1'000'000},
+                              {"Gold", 1'000'000},
+                              {"Experience", 10'000'000},
+                              {"VipExpiration", now + 1},
+                              {"Tanks", tanks}};
+    for (const auto& [kit, list] : {std::pair{Kit::Camouflage, "patterns"}, std::pair{Kit::Decal, "decals"}})
+        for (const Json& record : options["TanksData"][list]) {
+            if (record.value("hidden", 0) != 0 || record.value("comingSoon", 0) != 0)
+                continue;
+            const std::string id = std::to_string(record["id"].get<std::int64_t>());
+            for (const auto& [tankId, vehicle] : tanks.items()) {
+                const gameserver::ShopVerdict verdict =
+                    camo_shop::Rent(options, profile, kit, tankId, id, now, unixNow);
+                EXPECT_EQ(verdict.refusal, 0)
+                    << list << " " << id << " on " << tankId << ": " << verdict.reason;
+            }
+        }
 }
 
 }  // namespace

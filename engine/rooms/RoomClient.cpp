@@ -170,6 +170,13 @@ struct ClientMessageHandler {
         if (!client.room_ || client.room_->GetPlayer(message.actor) != nullptr)
             return;
         std::vector<Player>& players = client.room_->players_;
+        int maxPlayers = client.room_->maxPlayers_;
+        std::size_t limit = maxPlayers > 0 ? static_cast<std::size_t>(maxPlayers) : Wire::MaxActors;
+        if (players.size() >= limit) {
+            Debug::LogError("Player " + std::to_string(message.actor) + " dropped: the room holds " +
+                            std::to_string(limit) + " players already");
+            return;
+        }
         Player player(message.actor, message.nickName, false, false);
         player.customProperties_ = DecodeProperties(message.properties, client.types_, "Player");
         auto at = std::find_if(players.begin(), players.end(),

@@ -397,6 +397,49 @@ TEST(RoomNetworkLink, AServerNamingMorePlayersThanTheRoomHoldsIsNotBelieved) {
     }
 }
 
+TEST(RoomNetworkLink, AServerChangeTakingPropertiesPastTheirBoundIsRefusedWhole) {
+    auto encoded = [](std::size_t bytes) {
+        return std::make_shared<const Bytes>(
+            *Codec::Encode(Value(std::string(bytes, 'x')), TypeRegistry{}).value);
+    };
+    // Each room change of 60 keys fits the bound alone, not two together; so for a player's single keys.
+    auto roomChange = [&](char prefix) {
+        EncodedProperties changes;
+        for (int i = 0; i < 60; ++i)
+            changes.push_back({prefix + std::to_string(i), encoded(1000)});
+        return RoomPropertiesMessage{changes};
+    };
+    JoinedMessage joined;
+    joined.room.name = "arena";
+    joined.room.masterActor = 1;
+    joined.room.players.push_back({1, "Dan", {}});
+    joined.actor = 1;
+    SilentServer server(
+        {}, {joined, roomChange('a'), roomChange('b'), RoomPropertiesMessage{{{"lv", encoded(1)}}},
+             PlayerPropertiesMessage{1, {{"p", encoded(1500)}}},
+             PlayerPropertiesMessage{1, {{"q", encoded(1500)}}},
+             PlayerPropertiesMessage{1, {{"hp", encoded(1)}}}});
+    Client dan("Dan");
+    ASSERT_TRUE(dan.client.Connect("app", "1.0", server.Address()));
+    UntilTold(dan, [&] { server.Service(); });
+    ASSERT_TRUE(dan.client.JoinOrCreateRoom("arena"));
+    LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    while (!(dan.client.InRoom() && dan.client.LocalPlayer().CustomProperties().Contains("hp")) &&
+           std::chrono::steady_clock::now() - start < 10s) {
+        server.Service();
+        dan.client.Service();
+    }
+    ASSERT_TRUE(dan.client.InRoom());
+    const StringTable& room = dan.client.CurrentRoom()->CustomProperties();
+    EXPECT_EQ(room.Size(), 61u);
+    EXPECT_TRUE(room.Contains("a59") && room.Contains("lv") && !room.Contains("b0"));
+    const StringTable& player = dan.client.CurrentRoom()->GetPlayer(1)->CustomProperties();
+    EXPECT_TRUE(player.Contains("p") && player.Contains("hp") && !player.Contains("q"));
+    EXPECT_EQ(log.Errors(), 2) << log.Text();
+    EXPECT_NE(log.Text().find("Room properties' change dropped"), std::string::npos);
+}
+
 TEST(RoomServerClose, TheServerEndsTheMembersConnectionAndKeepsWhyUntilItIsLetGo) {
     ServerCore core;
     auto inbox = std::make_shared<Inbox>();

@@ -118,6 +118,21 @@ void ApplyProperties(StringTable& table, const StringTable& changes, bool delete
     }
 }
 
+// A server's changes that would take a table past the bounds the server itself keeps are refused whole, so a
+// server cannot grow the client's copy without end.
+bool ApplyWithin(StringTable& table, const StringTable& changes, bool deleteNull, const TypeRegistry& types,
+                 std::size_t maxBytes, std::string_view what) {
+    StringTable next = table;
+    ApplyProperties(next, changes, deleteNull);
+    std::string error;
+    if (!EncodeProperties(next, types, maxBytes, error)) {
+        Debug::LogError(std::string(what) + " properties' change dropped: " + error);
+        return false;
+    }
+    table = std::move(next);
+    return true;
+}
+
 }  // namespace
 
 struct ClientMessageHandler {
@@ -170,6 +185,13 @@ struct ClientMessageHandler {
         if (!client.room_ || client.room_->GetPlayer(message.actor) != nullptr)
             return;
         std::vector<Player>& players = client.room_->players_;
+        int maxPlayers = client.room_->maxPlayers_;
+        std::size_t limit = maxPlayers > 0 ? static_cast<std::size_t>(maxPlayers) : Wire::MaxActors;
+        if (players.size() >= limit) {
+            Debug::LogError("Player " + std::to_string(message.actor) + " dropped: the room holds " +
+                            std::to_string(limit) + " players already");
+            return;
+        }
         Player player(message.actor, message.nickName, false, false);
         player.customProperties_ = DecodeProperties(message.properties, client.types_, "Player");
         auto at = std::find_if(players.begin(), players.end(),
@@ -283,7 +305,9 @@ struct ClientMessageHandler {
         if (!client.room_)
             return;
         StringTable changes = DecodeProperties(message.changes, client.types_, "Room");
-        ApplyProperties(client.room_->customProperties_, changes, client.room_->deleteNullProperties_);
+        if (!ApplyWithin(client.room_->customProperties_, changes, client.room_->deleteNullProperties_,
+                         client.types_, Wire::MaxRoomPropertyBytes, "Room"))
+            return;
         client.onRoomPropertiesUpdate_.Invoke(changes);
     }
 
@@ -296,7 +320,9 @@ struct ClientMessageHandler {
         if (it == players.end())
             return;
         StringTable changes = DecodeProperties(message.changes, client.types_, "Player");
-        ApplyProperties(it->customProperties_, changes, true);
+        if (!ApplyWithin(it->customProperties_, changes, true, client.types_, Wire::MaxPlayerPropertyBytes,
+                         "Player"))
+            return;
         if (it->isLocal_)
             client.localProperties_ = it->customProperties_;
         client.onPlayerPropertiesUpdate_.Invoke(Player(*it), changes);

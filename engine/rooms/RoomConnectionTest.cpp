@@ -271,11 +271,12 @@ INSTANTIATE_TEST_SUITE_P(Transports, RoomConnectionTest,
                          ::testing::Values(Transport::InProcess, Transport::Network),
                          testing_support::TransportName);
 
-// A network room server that answers the greeting, with `after` behind it, while it is serviced and never
-// says a word after.
+// A network room server that answers the greeting, with `after` behind it, and a join with `onJoin`, while it
+// is serviced, and never says a word else.
 class SilentServer {
 public:
-    explicit SilentServer(std::vector<Message> after = {}) : after_(std::move(after)) {
+    explicit SilentServer(std::vector<Message> after = {}, std::vector<Message> onJoin = {})
+        : after_(std::move(after)), onJoin_(std::move(onJoin)) {
         net::Initialize();
         ENetAddress address{};
         address.host = ENET_HOST_ANY;
@@ -290,23 +291,30 @@ public:
         while (enet_host_service(host_, &event, 5) > 0) {
             if (event.type != ENET_EVENT_TYPE_RECEIVE)
                 continue;
+            Result<Request> request = Wire::DecodeRequest({event.packet->data, event.packet->dataLength});
             enet_packet_destroy(event.packet);
-            if (std::exchange(greeted_, true))
-                continue;
-            std::vector<Message> replies{ConnectedMessage{}};
-            replies.insert(replies.end(), after_.begin(), after_.end());
-            for (const Message& reply : replies) {
-                Bytes bytes = Wire::EncodeReply(reply);
-                enet_peer_send(event.peer, net::ReliableChannel,
-                               enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+            if (!std::exchange(greeted_, true)) {
+                Send(event.peer, {ConnectedMessage{}});
+                Send(event.peer, after_);
+            } else if (request.Ok() && std::holds_alternative<JoinRequest>(*request.value)) {
+                Send(event.peer, onJoin_);
             }
         }
         enet_host_flush(host_);
     }
 
 private:
+    static void Send(ENetPeer* peer, const std::vector<Message>& replies) {
+        for (const Message& reply : replies) {
+            Bytes bytes = Wire::EncodeReply(reply);
+            enet_peer_send(peer, net::ReliableChannel,
+                           enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        }
+    }
+
     ENetHost* host_;
     std::vector<Message> after_;
+    std::vector<Message> onJoin_;
     bool greeted_ = false;
 };
 
@@ -355,6 +363,81 @@ TEST(RoomNetworkLink, AServerSayingTheClientIsDisconnectedIsNotBelieved) {
     }
     EXPECT_EQ(dan.Told(), (std::vector<std::string>{"connected"}));
     EXPECT_TRUE(dan.client.IsConnected());
+}
+
+// What a server says of its room past the bounds it keeps itself does not grow the client's copy.
+TEST(RoomNetworkLink, AServerNamingMorePlayersThanTheRoomHoldsIsNotBelieved) {
+    for (int maxPlayers : {0, 4}) {
+        std::size_t limit = maxPlayers > 0 ? static_cast<std::size_t>(maxPlayers) : Wire::MaxActors;
+        JoinedMessage joined;
+        joined.room.name = "arena";
+        joined.room.maxPlayers = maxPlayers;
+        joined.room.masterActor = 1;
+        joined.room.players.push_back({1, "Dan", {}});
+        joined.actor = 1;
+        std::vector<Message> onJoin{joined};
+        for (int actor = 2; actor < 2 + static_cast<int>(Wire::MaxActors) + 40; ++actor)
+            onJoin.push_back(PlayerEnteredMessage{actor, "P" + std::to_string(actor), {}});
+        SilentServer server({}, onJoin);
+        Client dan("Dan");
+        ASSERT_TRUE(dan.client.Connect("app", "1.0", server.Address()));
+        UntilTold(dan, [&] { server.Service(); });
+        ASSERT_TRUE(dan.client.JoinOrCreateRoom("arena"));
+        LogCapture log;
+        auto start = std::chrono::steady_clock::now();
+        while (log.Errors() < static_cast<int>(onJoin.size() - limit) &&
+               std::chrono::steady_clock::now() - start < 10s) {
+            server.Service();
+            dan.client.Service();
+        }
+        ASSERT_TRUE(dan.client.InRoom());
+        EXPECT_EQ(dan.client.CurrentRoom()->PlayerCount(), static_cast<int>(limit)) << maxPlayers;
+        EXPECT_NE(log.Text().find("dropped: the room holds " + std::to_string(limit) + " players"),
+                  std::string::npos);
+    }
+}
+
+TEST(RoomNetworkLink, AServerChangeTakingPropertiesPastTheirBoundIsRefusedWhole) {
+    auto encoded = [](std::size_t bytes) {
+        return std::make_shared<const Bytes>(
+            *Codec::Encode(Value(std::string(bytes, 'x')), TypeRegistry{}).value);
+    };
+    // Each room change of 60 keys fits the bound alone, not two together; so for a player's single keys.
+    auto roomChange = [&](char prefix) {
+        EncodedProperties changes;
+        for (int i = 0; i < 60; ++i)
+            changes.push_back({prefix + std::to_string(i), encoded(1000)});
+        return RoomPropertiesMessage{changes};
+    };
+    JoinedMessage joined;
+    joined.room.name = "arena";
+    joined.room.masterActor = 1;
+    joined.room.players.push_back({1, "Dan", {}});
+    joined.actor = 1;
+    SilentServer server(
+        {}, {joined, roomChange('a'), roomChange('b'), RoomPropertiesMessage{{{"lv", encoded(1)}}},
+             PlayerPropertiesMessage{1, {{"p", encoded(1500)}}},
+             PlayerPropertiesMessage{1, {{"q", encoded(1500)}}},
+             PlayerPropertiesMessage{1, {{"hp", encoded(1)}}}});
+    Client dan("Dan");
+    ASSERT_TRUE(dan.client.Connect("app", "1.0", server.Address()));
+    UntilTold(dan, [&] { server.Service(); });
+    ASSERT_TRUE(dan.client.JoinOrCreateRoom("arena"));
+    LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    while (!(dan.client.InRoom() && dan.client.LocalPlayer().CustomProperties().Contains("hp")) &&
+           std::chrono::steady_clock::now() - start < 10s) {
+        server.Service();
+        dan.client.Service();
+    }
+    ASSERT_TRUE(dan.client.InRoom());
+    const StringTable& room = dan.client.CurrentRoom()->CustomProperties();
+    EXPECT_EQ(room.Size(), 61u);
+    EXPECT_TRUE(room.Contains("a59") && room.Contains("lv") && !room.Contains("b0"));
+    const StringTable& player = dan.client.CurrentRoom()->GetPlayer(1)->CustomProperties();
+    EXPECT_TRUE(player.Contains("p") && player.Contains("hp") && !player.Contains("q"));
+    EXPECT_EQ(log.Errors(), 2) << log.Text();
+    EXPECT_NE(log.Text().find("Room properties' change dropped"), std::string::npos);
 }
 
 TEST(RoomServerClose, TheServerEndsTheMembersConnectionAndKeepsWhyUntilItIsLetGo) {

@@ -15,6 +15,7 @@
 #include "engine/assets/DownloadRequest.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/web/WebRequest.h"
 #include "game/core/math/Random.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -38,6 +39,14 @@ std::map<std::string, std::int64_t> ReadSizes(const std::string& text, bool& isO
         std::int64_t size = 0;
         if (entry.is_object() && entry.contains("size") && entry["size"].is_number_integer())
             size = entry["size"].get<std::int64_t>();
+        // No download brings more than the cap, and sizes past it would overflow the sum of a download.
+        const auto cap = static_cast<std::int64_t>(engine::web::WebRequest::DefaultLimits().maxResponseBytes);
+        if (size > cap) {
+            engine::Debug::LogWarning(
+                std::string(kPrefix) + "The size file gives '" + name + "' " + std::to_string(size) +
+                " bytes, more than a download may bring; its size is taken as unknown.");
+            size = 0;
+        }
         sizes[name] = std::max<std::int64_t>(size, 0);
     }
     return sizes;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -191,6 +192,21 @@ TEST_F(AssetBundleDownloaderTest, NoStoreAndNoLocalCopyEndsInTheCriticalMessage)
     EXPECT_FALSE(downloader->IsDone());
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "[AssetBundleDownloader] Can't load file://"));
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Can't download game assets."));
+}
+
+TEST_F(AssetBundleDownloaderTest, SizesPastWhatADownloadMayBringAreTakenAsUnknown) {
+    Store({{"a", 1}, {"b", 2}, {"c", 3}}, {{"a", Packed("a")}, {"b", Packed("b")}, {"c", Packed("c")}});
+    const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    remote.Write(
+        "Android.json",
+        Json{{"a", {{"size", huge}}}, {"b", {{"size", huge}}}, {"c", {{"size", Packed("c").size()}}}}.dump());
+
+    auto* downloader = Run<AssetBundleDownloader>();
+    ASSERT_TRUE(downloader->IsDone()) << log.Text();
+    EXPECT_EQ(Read(Local("a")), Packed("a"));
+    EXPECT_EQ(Read(Local("b")), Packed("b"));
+    EXPECT_EQ(downloader->LoadingBytesFull(), static_cast<std::int64_t>(Packed("c").size()));
+    EXPECT_TRUE(log.Contains("more than a download may bring")) << log.Text();
 }
 
 TEST_F(AssetBundleDownloaderTest, TheStandInServerServesTheStoreWithItsSizes) {

@@ -1,6 +1,7 @@
 #include "players/ShipPilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -530,7 +531,9 @@ ConsumableSight ShipPilot::Sight(const VehicleController& ship, const VehicleCon
                                            Flat(ship.transform()->forward())) < 0;
     }
     sight.leadToCome = !luring_ && !lured_ && !BattleTutorial::Instance() && MineReady(ship);
-    if (const VehicleController* aimed = ship.Target(); aimed && !VehicleController::AreFriends(&ship, aimed))
+    const bool afloat = std::abs(from.y) <= AFLOAT_HEIGHT;
+    if (const VehicleController* aimed = ship.Target();
+        afloat && aimed && !VehicleController::AreFriends(&ship, aimed))
         sight.aimedDistance = engine::Vector3::Distance(from, aimed->transform()->position());
     sight.gunRange = ship.MaxAimDistance();
     sight.droneLaunched = droneLaunched_;

@@ -103,6 +103,9 @@ public:
     static constexpr float CONSUMABLE_RETRY_SECONDS = 2;
     // Seconds after a loss of hit points that the ship counts as just hit.
     static constexpr float JUST_HIT_SECONDS = 2;
+    // A hull this far above or below the sea has run up onto land or been thrown: its guns would fire wide
+    // (a burst from 19 m up an island missed with every shot), so nothing aimed is used until it is afloat.
+    static constexpr float AFLOAT_HEIGHT = 2;
     // Once a battle, as soon as the quick chat may be sent, the player opens it and tells the team to attack.
     static constexpr int32_t QUICK_CHAT_COMMAND = 0;
 

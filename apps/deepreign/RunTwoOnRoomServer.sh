@@ -27,8 +27,8 @@
 # each player's command reaches the other.
 #   RunTwoOnRoomServer.sh --items ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
 # With --items each player starts from a profile of its own, whose slots hold the consumables and the super
-# weapon it takes into battle; the battle's clock is set to 150 s, long enough for a mine's lead and a fight
-# after it, and both stay until it runs out. Each player's log must show a use of every kind of its loadout,
+# weapon it takes into battle; the battle's clock is set to 180 s, long enough for a mine's lead and a fight
+# after it in which the chaser closes to its shortest weapon's reach, and both stay until it runs out. Each player's log must show a use of every kind of its loadout,
 # and its game server must have stored each use. An EXPECT that starts with "A: " or "B: " is matched against
 # that player's log only. The server's options switch the bots off, so that each item finds the other player.
 set -uo pipefail
@@ -85,6 +85,7 @@ for name in A B; do
   sed "s/@NAME@/$nickname/" "$own_profile" >"$data/$name/gameserver/start-profile.json"
 done
 battle_duration=150
+[ "$items" -eq 1 ] && battle_duration=180
 [ "$duel" -eq 1 ] && battle_duration=90
 # The title's content with the server's options of these battles (every other part is the shipped one): the
 # two players meet each other alone, since bots would come between them, and a fight has a shorter battle.

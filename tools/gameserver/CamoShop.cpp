@@ -16,6 +16,9 @@ constexpr int notEnoughMoney = 3000;
 constexpr double maxLifetimeHours = 24.0 * 365 * 100;
 
 using shop::At;
+using shop::Currency;
+using shop::FindById;
+using shop::OfferPrice;
 using shop::Flag;
 using shop::Id;
 using shop::IsVip;
@@ -35,39 +38,6 @@ Names NamesOf(Kit kit) {
     return kit == Kit::Camouflage
                ? Names{"patterns", "PatternOffers", "ownedCamouflages", "camouflageId", "camouflage"}
                : Names{"decals", "DecalOffers", "ownedDecals", "decalId", "decal"};
-}
-
-const Json* FindById(const Json& list, std::int64_t id) {
-    if (!list.is_array())
-        return nullptr;
-    for (const Json& record : list)
-        if (record.is_object() && Whole(At(record, "id")) == id)
-            return &record;
-    return nullptr;
-}
-
-std::string Currency(const Json& price) {
-    const Json& value = At(price, "currency");
-    if (value.is_number())
-        return Whole(value) == 1 ? "Gold" : "Silver";
-    std::string name = value.is_string() ? value.get<std::string>() : "Silver";
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name == "gold" ? "Gold" : "Silver";
-}
-
-// The client's arithmetic of a running offer, so both sides agree on the amount to the unit.
-std::int64_t Discounted(const Json& options, const Names& names, std::int64_t id, std::int64_t cost,
-                        std::int64_t unixNow) {
-    const Json* offer = FindById(At(At(options, "DiscountOfferItems"), names.offers), id);
-    if (!offer)
-        return cost;
-    const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
-    if (discount <= 0 || FiniteNumber(At(*offer, "endTime"), -1) - static_cast<double>(unixNow) < 1)
-        return cost;
-    const float factor = 1.0F - static_cast<float>(discount) / 100.0F;
-    const double discounted = static_cast<double>(static_cast<float>(cost) * factor);
-    return std::max<std::int64_t>(Truncated(discounted).value_or(cost), 0);
 }
 
 bool Live(const Json& rental, double now) {
@@ -133,8 +103,8 @@ ShopVerdict Rent(const Json& options, const Json& profile, Kit kit, const std::s
         listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
     if (!listedCost)
         return Refuse(invalidParameters, std::string("the ") + names.what + "'s price cannot be read");
-    const std::int64_t cost =
-        Discounted(options, names, *id, std::max<std::int64_t>(*listedCost, 0), unixNow);
+    const std::int64_t cost = OfferPrice(At(At(options, "DiscountOfferItems"), names.offers), *id,
+                                         std::max<std::int64_t>(*listedCost, 0), unixNow);
     const std::string currency = Currency(price);
     const std::int64_t balance = Balance(profile, currency);
     if (balance < cost)

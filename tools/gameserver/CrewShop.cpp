@@ -15,6 +15,8 @@ constexpr int invalidParameters = 1000;
 constexpr int notEnoughMoney = 3000;
 
 using shop::At;
+using shop::Currency;
+using shop::OfferPrice;
 using shop::Flag;
 using shop::Id;
 using shop::IsVip;
@@ -36,16 +38,6 @@ const Json* Definition(const Json& options, std::int64_t id) {
         if (record.is_object() && Whole(At(record, "id")) == id)
             found = &record;
     return found;
-}
-
-std::string Currency(const Json& price) {
-    const Json& value = At(price, "currency");
-    if (value.is_number())
-        return Whole(value) == 1 ? "Gold" : "Silver";
-    std::string name = value.is_string() ? value.get<std::string>() : "Silver";
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name == "gold" ? "Gold" : "Silver";
 }
 
 // The player's crews as stored, and the key of one crew's record in them.
@@ -147,21 +139,8 @@ ShopVerdict Buy(const Json& options, const Json& profile, const std::string& cre
         listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
     if (!listedCost)
         return Refuse(invalidParameters, "the crew's price cannot be read");
-    std::int64_t cost = std::max<std::int64_t>(*listedCost, 0);
-    const Json& offers = At(At(options, "DiscountOfferItems"), "CrewOffers");
-    if (offers.is_array()) {
-        for (const Json& offer : offers) {
-            if (!offer.is_object() || Whole(At(offer, "id")) != id)
-                continue;
-            const std::int64_t discount = Whole(At(offer, "discount")).value_or(-1);
-            if (discount > 0 && FiniteNumber(At(offer, "endTime"), -1) - static_cast<double>(unixNow) >= 1) {
-                const float factor = 1.0F - static_cast<float>(discount) / 100.0F;
-                const double discounted = static_cast<double>(static_cast<float>(cost) * factor);
-                cost = std::max<std::int64_t>(Truncated(discounted).value_or(cost), 0);
-            }
-            break;
-        }
-    }
+    const std::int64_t cost = OfferPrice(At(At(options, "DiscountOfferItems"), "CrewOffers"), *id,
+                                         std::max<std::int64_t>(*listedCost, 0), unixNow);
     const std::string currency = Currency(price);
     const std::int64_t balance = Balance(profile, currency);
     if (balance < cost)

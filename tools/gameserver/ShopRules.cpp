@@ -1,6 +1,7 @@
 #include "tools/gameserver/ShopRules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -59,6 +60,37 @@ bool IsVip(const Json& profile, std::int64_t clientNow) {
 
 ShopVerdict Refuse(int code, std::string reason) {
     return ShopVerdict{Json(), code, std::move(reason)};
+}
+
+const Json* FindById(const Json& list, std::int64_t id) {
+    if (!list.is_array())
+        return nullptr;
+    for (const Json& record : list)
+        if (record.is_object() && Whole(At(record, "id")) == id)
+            return &record;
+    return nullptr;
+}
+
+std::string Currency(const Json& price) {
+    const Json& value = At(price, "currency");
+    if (value.is_number())
+        return Whole(value) == 1 ? "Gold" : "Silver";
+    std::string name = value.is_string() ? value.get<std::string>() : "Silver";
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == "gold" ? "Gold" : "Silver";
+}
+
+std::int64_t OfferPrice(const Json& offers, std::int64_t id, std::int64_t cost, std::int64_t unixNow) {
+    const Json* offer = FindById(offers, id);
+    if (!offer)
+        return cost;
+    const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
+    if (discount <= 0 || FiniteNumber(At(*offer, "endTime"), -1) - static_cast<double>(unixNow) < 1)
+        return cost;
+    const float factor = 1.0F - static_cast<float>(discount) / 100.0F;
+    const double discounted = static_cast<double>(static_cast<float>(cost) * factor);
+    return std::max<std::int64_t>(Truncated(discounted).value_or(cost), 0);
 }
 
 }  // namespace gameserver::shop

@@ -30,6 +30,14 @@ bool Flag(const nlohmann::ordered_json& record, const char* name, const char* ot
 std::int64_t Level(const nlohmann::ordered_json& profile);
 bool IsVip(const nlohmann::ordered_json& profile, std::int64_t clientNow);
 ShopVerdict Refuse(int code, std::string reason);
+// The first record of `list` whose "id" is `id`.
+const nlohmann::ordered_json* FindById(const nlohmann::ordered_json& list, std::int64_t id);
+// A price's currency by name in any case or by number (1 is gold); silver for anything else.
+std::string Currency(const nlohmann::ordered_json& price);
+// `cost` lowered by the offer of `offers` for `id` while it runs, by the client's arithmetic, so both sides
+// agree on the amount to the unit.
+std::int64_t OfferPrice(const nlohmann::ordered_json& offers, std::int64_t id, std::int64_t cost,
+                        std::int64_t unixNow);
 
 }  // namespace shop
 }  // namespace gameserver

@@ -14,21 +14,15 @@ constexpr int invalidParameters = 1000;
 constexpr int shopNotEnoughMoney = 3000;
 
 using shop::At;
+using shop::Currency;
+using shop::FindById;
+using shop::OfferPrice;
 using shop::Flag;
 using shop::Id;
 using shop::IsVip;
 using shop::Level;
 using shop::Refuse;
 using shop::Whole;
-
-const Json* FindById(const Json& list, std::int64_t id) {
-    if (!list.is_array())
-        return nullptr;
-    for (const Json& record : list)
-        if (record.is_object() && Whole(At(record, "id")) == id)
-            return &record;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -47,29 +41,15 @@ ShopVerdict BuyTank(const Json& options, const Json& profile, const std::string&
         return Refuse(invalidParameters, "the player's level is below the vehicle's");
 
     const Json& price = At(*record, "price");
-    const Json& currencyValue = At(price, "currency");
-    std::string currencyName = currencyValue.is_string() ? currencyValue.get<std::string>() : "Silver";
-    std::transform(currencyName.begin(), currencyName.end(), currencyName.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::string currency = currencyName == "gold" ? "Gold" : "Silver";
+    const std::string currency = Currency(price);
     // A price that cannot be read sells nothing; one that is not given is free.
     const Json& listed = At(price, "value");
     const std::optional<std::int64_t> listedCost =
         listed.is_null() ? std::optional<std::int64_t>(0) : Whole(listed);
     if (!listedCost)
         return Refuse(invalidParameters, "the vehicle's price cannot be read");
-    std::int64_t cost = std::max<std::int64_t>(*listedCost, 0);
-    if (const Json* offer = FindById(At(At(options, "DiscountOfferItems"), "TankOffers"), *id)) {
-        const std::int64_t discount = Whole(At(*offer, "discount")).value_or(-1);
-        const Json& endTime = At(*offer, "endTime");
-        const double end = FiniteNumber(endTime, -1);
-        // The client's arithmetic, so both sides agree on the amount to the unit.
-        if (discount > 0 && end - static_cast<double>(unixNow) >= 1) {
-            const float factor = 1.0F - static_cast<float>(discount) / 100.0F;
-            const double discounted = static_cast<double>(static_cast<float>(cost) * factor);
-            cost = std::max<std::int64_t>(Truncated(discounted).value_or(cost), 0);
-        }
-    }
+    const std::int64_t cost = OfferPrice(At(At(options, "DiscountOfferItems"), "TankOffers"), *id,
+                                         std::max<std::int64_t>(*listedCost, 0), unixNow);
     const std::int64_t balance = Balance(profile, currency);
     if (balance < cost)
         return Refuse(shopNotEnoughMoney, "the player cannot pay " + std::to_string(cost) + " " + currency);

@@ -176,8 +176,10 @@ void Container::InjectGameObject(GameObject* root) {
         components.emplace_back(component);
     for (const auto& component : components) {
         auto* target = dynamic_cast<Injectable*>(component.get());
-        if (target)
-            RunInject(typeid(*component.get()), [&] { target->Inject(*this); });
+        if (target) {
+            const Component& live = *component;
+            RunInject(typeid(live), [&] { target->Inject(*this); });
+        }
     }
 }
 

@@ -8,7 +8,7 @@ namespace engine::Mathf {
 
 namespace {
 
-constexpr int kLargestPowerOfTwo = 1 << 30;
+[[maybe_unused]] constexpr int kLargestPowerOfTwo = 1 << 30;
 
 int SaturateToInt(float f) {
     if (std::isnan(f)) {

@@ -107,8 +107,11 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
         tracked = true;
         clanInfoDict = prefs.ValueObjectDict("ClanInfo");
     }
-    if (present("IsGoldDiscountLimitReached") | present("IsSilverDiscountLimitReached") |
-        present("IsVipDiscountLimitReached")) {
+    // Each key is looked up, so that each one counts as tracked.
+    const bool goldLimit = present("IsGoldDiscountLimitReached");
+    const bool silverLimit = present("IsSilverDiscountLimitReached");
+    const bool vipLimit = present("IsVipDiscountLimitReached");
+    if (goldLimit || silverLimit || vipLimit) {
         SetIsGoldDiscountLimitReached(
             prefs.ValueBool("IsGoldDiscountLimitReached", isGoldDiscountLimitReached));
         SetIsSilverDiscountLimitReached(

@@ -40,6 +40,7 @@ public:
     static engine::Vector3 CalculateTargetPos(const ShipController& owner, const VehicleController* victim,
                                               float initDistance, int32_t ord);
 
+    using Shell::Activate;
     void Activate(ShipController& owner, int damage, int hitMask, int32_t ord, int32_t shotId,
                   float initDistance, int victimId, GunShellInfo::ShellType shellType);
 

@@ -26,6 +26,13 @@ constexpr auto EnumNameTable(RegionCode) {
     });
 }
 
+// The connection protocols the service speaks; the transport here carries datagrams only.
+enum class ConnectionProtocol : std::uint8_t { Udp };
+
+constexpr auto EnumNameTable(ConnectionProtocol) {
+    return std::to_array<engine::EnumEntry<ConnectionProtocol>>({{ConnectionProtocol::Udp, "Udp"}});
+}
+
 struct Region {
     RegionCode Code = RegionCode::Eu;
     // Round trip in milliseconds: as the server states it in its region list, then as last measured.

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/EnumNames.h"
@@ -52,6 +53,20 @@ TEST(RoomRegionsTest, TheRegionListArrivesAtTheNextServiceAndOutlivesTheConnecti
     client.Service();
     EXPECT_FALSE(client.CurrentRegion().has_value());
     EXPECT_EQ(client.AvailableRegions()->size(), 3U);
+}
+
+TEST(RoomRegionsTest, APreferredRegionWinsWhenOfferedAndTheBestOtherwise) {
+    RoomServer server;
+    server.SetRegions({{RegionCode::Eu, 40}, {RegionCode::Asia, 120}});
+    for (const auto& [preferred, chosen] : {std::pair{RegionCode::Asia, RegionCode::Asia},
+                                            std::pair{RegionCode::Jp, RegionCode::Eu}}) {
+        RoomClient client;
+        client.SetServerSettings({"app", "1", &server});
+        client.SetPreferredRegion(preferred);
+        ASSERT_TRUE(client.ConnectToBestRegion("-1"));
+        client.Service();
+        EXPECT_EQ(client.CurrentRegion(), chosen) << engine::EnumName(preferred);
+    }
 }
 
 TEST(RoomRegionsTest, APlainConnectLearnsTheRegionsButChoosesNone) {

@@ -253,6 +253,13 @@ struct ClientMessageHandler {
         if (!client.toBestRegion_ || message.regions.empty())
             return;
         client.toBestRegion_ = false;
+        const auto preferred =
+            std::find_if(message.regions.begin(), message.regions.end(),
+                         [&](const Region& region) { return client.preferredRegion_ == region.Code; });
+        if (preferred != message.regions.end()) {
+            client.currentRegion_ = preferred->Code;
+            return;
+        }
         // Of equal round trips, the region the server lists first.
         auto best = std::min_element(message.regions.begin(), message.regions.end(),
                                      [](const Region& a, const Region& b) { return a.Ping < b.Ping; });

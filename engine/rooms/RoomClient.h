@@ -161,6 +161,12 @@ public:
     // from its options when background connections are allowed.
     float BackgroundTimeout() const { return backgroundTimeout_; }
     void SetBackgroundTimeout(float seconds) { backgroundTimeout_ = seconds; }
+    // The protocol of the connections made after the call.
+    ConnectionProtocol Protocol() const { return protocol_; }
+    void SetProtocol(ConnectionProtocol protocol) { protocol_ = protocol; }
+    // ConnectToBestRegion takes this region when the service offers it, whatever the round trips.
+    std::optional<RegionCode> PreferredRegion() const { return preferredRegion_; }
+    void SetPreferredRegion(std::optional<RegionCode> region) { preferredRegion_ = region; }
 
     // Each registration gives a connection; the handlers run in Service().
 
@@ -219,6 +225,8 @@ private:
     std::string serviceAddress_;
     std::optional<std::vector<Region>> availableRegions_;
     std::optional<RegionCode> currentRegion_;
+    std::optional<RegionCode> preferredRegion_;
+    ConnectionProtocol protocol_ = ConnectionProtocol::Udp;
     bool toBestRegion_ = false;
     bool lobbyJoining_ = false;
     bool inLobby_ = false;

@@ -14,6 +14,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/rooms/RoomClient.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
@@ -115,6 +116,10 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     EXPECT_TRUE(log.Contains("Summary: ")) << "logged in the hangar";
     EXPECT_TRUE(log.Contains("The player chooses the region Europe"))
         << "the recommended server of the window";
+    ASSERT_NE(Dispatcher::RoomClient(), nullptr);
+    EXPECT_EQ(Dispatcher::RoomClient()->PreferredRegion(), engine::rooms::RegionCode::Eu)
+        << "the room service's settings in the options";
+    EXPECT_EQ(Dispatcher::RoomClient()->Protocol(), engine::rooms::ConnectionProtocol::Udp);
     EXPECT_EQ(UnexpectedErrors(log), 0) << log.Text();
 }
 

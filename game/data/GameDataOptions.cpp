@@ -429,9 +429,18 @@ void ReadPhotonSettings(JsonPrefs& prefs) {
         return;
     GameData::roomServiceSettings = Copy(prefs, "PhotonSettings");
     ReadOptions(prefs, "PhotonSettings/");
+    engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    if (!client)
+        return;
+    // A name the service does not know leaves its setting as it was.
+    if (const auto protocol = engine::EnumParse<engine::rooms::ConnectionProtocol>(
+            prefs.ValueString("PhotonSettings/protocol", "")))
+        client->SetProtocol(*protocol);
+    if (const auto region =
+            engine::EnumParse<engine::rooms::RegionCode>(prefs.ValueString("PhotonSettings/region", "")))
+        client->SetPreferredRegion(*region);
     if (GameData::AllowBackgroundConnection())
-        if (engine::rooms::RoomClient* client = Dispatcher::RoomClient())
-            client->SetBackgroundTimeout(prefs.ValueFloat("PhotonSettings/backgroundTimeout", 60));
+        client->SetBackgroundTimeout(prefs.ValueFloat("PhotonSettings/backgroundTimeout", 60));
 }
 
 void ReadClientLocalization(JsonPrefs& prefs) {

@@ -77,9 +77,10 @@ bool TravelsIntact(EventId id) {
     auto bytes = Dispatcher::PhotonEventAdapter::SerializeAdapter(
         {static_cast<int32_t>(id), std::shared_ptr<EventInfo>(&sent, [](EventInfo*) {})});
     auto received = Dispatcher::PhotonEventAdapter::DeserializeAdapter(bytes);
-    return received && received->eventId == static_cast<int32_t>(id) && received->eventInfo &&
-           typeid(*received->eventInfo) == typeid(Payload) &&
-           received->eventInfo->Serialize() == sent.Serialize();
+    if (!received || received->eventId != static_cast<int32_t>(id) || !received->eventInfo)
+        return false;
+    const EventInfo& info = *received->eventInfo;
+    return typeid(info) == typeid(Payload) && info.Serialize() == sent.Serialize();
 }
 
 TEST(EventIdList, EveryNamedClassIsTheOneTheWireDecodesForItsId) {

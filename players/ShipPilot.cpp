@@ -307,7 +307,7 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
         return;
     }
     if (!coming && range > duel) {
-        SteerTowards(hands, ship, toEnemy);
+        SteerTowards(hands, ship, toEnemy, LURE_HEADING_TOLERANCE);
         return;
     }
     // Abeam: of the two headings square to the enemy, the one nearer the bow's, unless it leads away from
@@ -347,12 +347,11 @@ bool ShipPilot::MineReady(const VehicleController& ship) {
     return false;
 }
 
-// No island lies within a lead's run of the point along the heading.
-static bool OpenWater(engine::Vector3 at, engine::Vector3 heading) {
+// No island lies within a lead's run (or the given run) of the point along the heading.
+static bool OpenWater(engine::Vector3 at, engine::Vector3 heading, float run = ShipPilot::LURE_RUN) {
     engine::RaycastHit hit;
     return !engine::Physics::Raycast(at + engine::Vector3::up() * ShipPilot::LURE_SIGHT_HEIGHT,
-                                     heading.normalized(), hit, ShipPilot::LURE_RUN,
-                                     BattleController::TerrainLayerMask());
+                                     heading.normalized(), hit, run, BattleController::TerrainLayerMask());
 }
 
 // The heading nearest the given one, in steps to either side, along which the run is open water; the
@@ -374,8 +373,21 @@ static engine::Vector3 OpenHeading(engine::Vector3 at, engine::Vector3 heading) 
 // An enemy beyond its duelling distance steers straight for the ship: once it does, the ship sails ahead of
 // it along its course, which keeps the enemy's bow on it and its helm still. A run that would end on an
 // island swerves into open water, and the chaser's course follows the ship round until it leads clear.
-engine::Vector3 ShipPilot::LureHeading(const VehicleController& ship, const VehicleController& enemy) {
+engine::Vector3 ShipPilot::LureHeading(const VehicleController& ship, const VehicleController& enemy) const {
     const engine::Vector3 at = Flat(ship.transform()->position());
+    // Once the mine is down the ship holds the line through it, not the chaser's bow: following a bow
+    // that drifts walks the chaser's track off the mine, while a chaser that closes on a ship on the line
+    // is drawn back onto it.
+    if (engine::Time::time() < mineLaidAt_ + LURE_HOLD_SECONDS) {
+        // The line is held for as long as the chaser still has to sail to the mine, past an island further
+        // on: a swerve turns the chaser after the ship, off the mine.
+        const float chaserToMine = Flat(mineSpot_ - enemy.transform()->position()).magnitude();
+        if (!OpenWater(at, mineLine_, chaserToMine + LURE_PAST_MINE))
+            return OpenHeading(at, mineLine_);
+        const engine::Vector3 onLine =
+            mineSpot_ + mineLine_ * engine::Vector3::Dot(at - mineSpot_, mineLine_);
+        return onLine + mineLine_ * LURE_LOOKAHEAD - at;
+    }
     const engine::Vector3 chaser = Flat(enemy.transform()->position());
     const engine::Vector3 bow = Flat(enemy.transform()->forward()).normalized();
     const engine::Vector3 fromChaser = at - chaser;
@@ -552,6 +564,8 @@ void ShipPilot::ConfirmUse(const VehicleController& ship, std::size_t slot, floa
         if (pending->mine && !lured_) {
             mineLaidAt_ = now;
             mineSpot_ = Stern(ship);
+            mineLine_ = enemyCourse_.bow.sqrMagnitude() > 0 ? enemyCourse_.bow
+                                                            : Flat(ship.transform()->forward()).normalized();
             lured_ = true;
         }
         pending.reset();

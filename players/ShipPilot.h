@@ -72,10 +72,14 @@ public:
     // above the sea; where an island lies in the way, the ship swerves from it in steps of
     // LURE_SWERVE_DEGREES, up to LURE_SWERVE_STEPS to either side.
     static constexpr float LURE_RUN = 300;
+    // Once the mine is down, the lead needs open water only until the chaser has come this far past the mine.
+    static constexpr float LURE_PAST_MINE = 40;
     static constexpr float LURE_SIGHT_HEIGHT = 3;
     static constexpr float LURE_SWERVE_DEGREES = 20;
     static constexpr int LURE_SWERVE_STEPS = 4;
-    // Leading a chaser, the helm holds the bow this close to its goal, so that the track runs straight.
+    // Leading a chaser, the helm holds the bow this close to its goal, so that the track runs straight; a
+    // ship closing on a far enemy holds its bow as close on it, as five degrees at the range of a lead put
+    // its track wider of a mine than the mine's trigger reaches.
     static constexpr float LURE_HEADING_TOLERANCE = 1.5F;
     // An enemy counts as chasing while its bow points within about 15 degrees of this ship, and this ship
     // leads it while its own bow points within 30 degrees of the chaser's course; the mine goes down only
@@ -124,7 +128,7 @@ private:
     bool LuresWithMine(const VehicleController& ship, const VehicleController& enemy) const;
     // A mine waits on a ready button.
     static bool MineReady(const VehicleController& ship);
-    static engine::Vector3 LureHeading(const VehicleController& ship, const VehicleController& enemy);
+    engine::Vector3 LureHeading(const VehicleController& ship, const VehicleController& enemy) const;
     void Aim(PilotHands& hands, VehicleController& ship, const VehicleController* enemy);
     void Fire(PilotHands& hands, VehicleController& ship);
     void Zoom(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
@@ -167,6 +171,8 @@ private:
     bool droneLaunched_ = false;
     float mineLaidAt_ = -LURE_HOLD_SECONDS;
     engine::Vector3 mineSpot_;
+    // The chaser's course when the mine went down: the lead runs on along it, through the mine.
+    engine::Vector3 mineLine_;
     bool lured_ = false;
     bool luring_ = false;
     std::optional<float> leadingSince_;

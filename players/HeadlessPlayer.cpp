@@ -33,6 +33,7 @@
 #include "players/HudLayoutEditing.h"
 #include "players/Road.h"
 #include "players/ShipPilot.h"
+#include "game/appearance/drawing/BodykitController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -299,6 +300,28 @@ KitShopView LookAtShop(const char* what, int32_t id) {
     view.installed = shop->InstalledBodykitId();
     view.rental = shop->GetOwned(id);
     return view;
+}
+
+// The kit the installed ship's podium model wears or is being painted with; none without the model.
+std::optional<int32_t> PodiumKit(bool camouflage) {
+    const VehicleStorage* storage = VehicleStorage::Instance();
+    if (!storage)
+        return std::nullopt;
+    const auto podium = storage->hangarVehicles.find(ProfileInfo::InstalledVehicle());
+    const HangarVehicle* vehicle = podium == storage->hangarVehicles.end() ? nullptr : podium->second.get();
+    const BodykitController* bodykit =
+        vehicle ? vehicle->gameObject()->GetComponentInChildren<BodykitController>() : nullptr;
+    if (!bodykit)
+        return std::nullopt;
+    return camouflage ? bodykit->CurrentCamoId() : bodykit->CurrentDecalId();
+}
+
+std::string PodiumKitText(bool camouflage) {
+    const std::optional<int32_t> kit = PodiumKit(camouflage);
+    if (!kit)
+        return "nothing (its model carries no body kit)";
+    return *kit > 0 ? core::Format(camouflage ? "camouflage {0}" : "decal {0}", *kit)
+                    : std::string(camouflage ? "no camouflage" : "no decal");
 }
 
 KitShopView LookAtKitShop(bool camouflage, int32_t id) {
@@ -638,6 +661,7 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
     view.cell->Toggle()->SetIsOn(true);
     co_yield nullptr;
     LogBars(core::Format("The bars show the ship with {0} {1}", what, id));
+    Road.Log("The podium previews " + PodiumKitText(camouflage));
     const ActionBoxType offered = box->CurType();
     if (offered == ActionBoxType::Rent || offered == ActionBoxType::RentSale) {
         const auto* offer = dynamic_cast<HangarBuyingBox*>(box->Box(offered));
@@ -684,7 +708,8 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
         hangar->OnBackClick();
     co_yield nullptr;
     if (panel && panel->spriteBase && panel->spriteBase->gameObject()->activeInHierarchy())
-        Road.Log(core::Format("The main menu's {0} panel shows {1}", what, panel->spriteBase->spriteName()));
+        Road.Log(core::Format("The main menu's {0} panel shows {1}; the podium shows {2}", what,
+                              panel->spriteBase->spriteName(), PodiumKitText(camouflage)));
 }
 
 engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key) {

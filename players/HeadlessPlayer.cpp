@@ -332,8 +332,9 @@ KitShopView LookAtKitShop(bool camouflage, int32_t id) {
 std::string ExpiryText(const PurchasedPattern& rental, const ActionBoxModule& box) {
     const auto* running = dynamic_cast<const HangarRentingBox*>(box.Box(box.CurType()));
     const std::string remaining = running ? TextShown(running->lblRemainingTime) : std::string();
-    return "until " + TimeText(Clock::UnixTimeStampToDateTime(static_cast<double>(rental.CorrectedDeathTimeLong()))) +
-           " (" + (remaining.empty() ? std::string("nothing shown") : remaining) + " left)";
+    const double end = static_cast<double>(rental.CorrectedDeathTimeLong());
+    return "until " + TimeText(Clock::UnixTimeStampToDateTime(end)) + " (" +
+           (remaining.empty() ? std::string("nothing shown") : remaining) + " left)";
 }
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
@@ -637,9 +638,9 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
     };
     // The panels are in the main menu: from another page the player goes back first.
     HangarController* hangar = HangarController::Instance();
-    const engine::Ref<PanelBase> panel = camouflage
-                                             ? static_cast<PanelBase*>(engine::FindObjectOfType<PatternPanel>())
-                                             : static_cast<PanelBase*>(engine::FindObjectOfType<DecalPanel>());
+    PanelBase* const found = camouflage ? static_cast<PanelBase*>(engine::FindObjectOfType<PatternPanel>())
+                                        : static_cast<PanelBase*>(engine::FindObjectOfType<DecalPanel>());
+    const engine::Ref<PanelBase> panel(found);
     engine::Ref<engine::ui::Button> panelButton = panel ? panel->GetComponent<engine::ui::Button>() : nullptr;
     if (hangar && panelButton && !panelButton->gameObject()->activeInHierarchy()) {
         hangar->OnBackClick();
@@ -679,8 +680,8 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
         else if (!view.rental)
             refusal_ = "the rental is refused: " + ShownMessage();
         else
-            Road.Log(core::Format("The ship rents {0} {1} {2}; balance {3}", what, id, ExpiryText(*view.rental, *box),
-                                  BalanceText()));
+            Road.Log(core::Format("The ship rents {0} {1} {2}; balance {3}", what, id,
+                                  ExpiryText(*view.rental, *box), BalanceText()));
         if (!refusal_.empty())
             co_return;
     }
@@ -688,7 +689,9 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
         Road.Log(core::Format("The player installs {0} {1}", what, id));
         bool asked = false;
         ActionBoxBase* rented = box->Box(ActionBoxType::Rented);
-        co_yield PressAndAwait(rented ? rented->GetComponentInChildren<engine::ui::Button>(true) : nullptr, asked);
+        engine::ui::Button* install =
+            rented ? rented->GetComponentInChildren<engine::ui::Button>(true) : nullptr;
+        co_yield PressAndAwait(install, asked);
         view = LookAtKitShop(camouflage, id);
         if (view.installed != id) {
             refusal_ = "the installation is refused: " + ShownMessage();

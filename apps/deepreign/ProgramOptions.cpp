@@ -159,8 +159,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     for (const bool camouflage : {true, false}) {
         std::optional<int32_t>& kit = camouflage ? script.camouflage : script.decal;
         cli::Add(app, camouflage ? "--camouflage" : "--decal", "ID",
-            camouflage ? "then rent camouflage ID for the installed ship in the camouflage shop and install it"
-                       : "then rent decal ID for the installed ship in the decal shop and install it",
+            camouflage ? "then rent camouflage ID for the installed ship in its shop and install it"
+                       : "then rent decal ID for the installed ship in its shop and install it",
             camouflage ? "a camouflage's id from 1 to 1000000" : "a decal's id from 1 to 1000000",
             [&kit](const std::string& text) {
                 long id = 0;

@@ -90,9 +90,9 @@ void ShowFailure(const Http::Response& response) {
 }
 
 void GoToBank(const ProfileInfo::Price& price) {
-    Settings::goToBank(price.currency == ProfileInfo::PriceCurrency::Gold ? Settings::BANK_GOLD_TAB
-                                                                          : BANK_SILVER_TAB,
-                       true, true);
+    Settings::goToBank(
+        price.currency == ProfileInfo::PriceCurrency::Gold ? Settings::BANK_GOLD_TAB : BANK_SILVER_TAB, true,
+        true);
 }
 
 void NavigateToVipShop() {

@@ -83,8 +83,10 @@ public:
     void OnOpen() override {
         this->justOpened = true;
         const BodykitData* selected = SelectedKit();
-        this->SelectItem(this->lastClickedItemIdBeforeHidingWindow >= 1 ? this->lastClickedItemIdBeforeHidingWindow
-                                                                        : selected ? selected->Id() : 0);
+        this->SelectItem(this->lastClickedItemIdBeforeHidingWindow >= 1
+                             ? this->lastClickedItemIdBeforeHidingWindow
+                         : selected ? selected->Id()
+                                    : 0);
     }
     void OnItemSelected(engine::ui::ToggleButtonGroup* group) override {
         Base::OnItemSelected(group);
@@ -134,9 +136,13 @@ public:
             bodykit_detail::HideSaleSticker(this->SelectedShopItemScript());
         SendBoughtEvent(kit->Id());
     }
-    virtual void OnRentFailed(Http::Response& response, BodykitData*) { bodykit_detail::ShowFailure(response); }
+    virtual void OnRentFailed(Http::Response& response, BodykitData*) {
+        bodykit_detail::ShowFailure(response);
+    }
     virtual void OnInstallSuccess(BodykitData*) {}
-    virtual void OnInstallFailed(Http::Response& response, BodykitData*) { bodykit_detail::ShowFailure(response); }
+    virtual void OnInstallFailed(Http::Response& response, BodykitData*) {
+        bodykit_detail::ShowFailure(response);
+    }
 
     void RentBodykit(BodykitData* kit, ButtonAction lock, ButtonAction unlock) {
         Request(RentPath(), kit, std::move(lock), std::move(unlock), &BodyKitShop::OnRentSuccess,
@@ -153,7 +159,8 @@ public:
             this, ACTION_BOX_PRIORITY);
     }
     void OnDestroy() override {
-        Dispatcher::Unsubscribe<EventId::ActionBoxButtonClicked, &BodyKitShop::OnActionBoxButtonClicked>(this);
+        Dispatcher::Unsubscribe<EventId::ActionBoxButtonClicked, &BodyKitShop::OnActionBoxButtonClicked>(
+            this);
         Base::OnDestroy();
     }
 

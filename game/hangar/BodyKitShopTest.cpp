@@ -117,10 +117,12 @@ protected:
         Http::Manager::ResetForTests();
         engine::Application::ResetForTests();
         const int64_t now = static_cast<int64_t>(std::time(nullptr));
-        const Json offers{{"PatternOffers", Json::array({Json{{"id", 7}, {"discount", 20}, {"endTime", now + 3600}}})}};
-        folder.Write("options.json", Json{{"TanksData", {{"tanks", Json::array({Json{{"id", 1}, {"tankGroup", 2}}})},
-                                                         {"patterns", Patterns()},
-                                                         {"decals", Decals()}}},
+        const Json offers{
+            {"PatternOffers", Json::array({Json{{"id", 7}, {"discount", 20}, {"endTime", now + 3600}}})}};
+        folder.Write("options.json", Json{{"TanksData",
+                                           {{"tanks", Json::array({Json{{"id", 1}, {"tankGroup", 2}}})},
+                                            {"patterns", Patterns()},
+                                            {"decals", Decals()}}},
                                           {"DiscountOfferItems", offers}}
                                          .dump());
         std::string error;
@@ -149,8 +151,9 @@ protected:
         std::vector<const PatternData*> sorted;
         for (const auto& [id, kit] : GameData::patternInfos)
             sorted.push_back(&kit);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const PatternData* a, const PatternData* b) { return a->Position() < b->Position(); });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const PatternData* a, const PatternData* b) {
+            return a->Position() < b->Position();
+        });
         GameData::patternsSortedByPosition = std::move(sorted);
         ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(
             R"({"Silver": 5000, "Gold": 0, "Experience": 0, "Tanks": {"1": {}}, "CurrentTank": 1})"));
@@ -237,9 +240,11 @@ protected:
         object->SetActive(false);
         object->AddComponent<engine::ui::Button>();
         panel = object->AddComponent<PatternPanel>();
-        panel->spriteBase = engine::GameObject::Create("icon", object->transform())->AddComponent<engine::ui::Sprite>();
+        panel->spriteBase =
+            engine::GameObject::Create("icon", object->transform())->AddComponent<engine::ui::Sprite>();
         auto* badge = engine::GameObject::Create("indicator", object->transform())->AddComponent<Indicator>();
-        badge->lblValue = engine::GameObject::Create("value", badge->transform())->AddComponent<engine::ui::Label>();
+        badge->lblValue =
+            engine::GameObject::Create("value", badge->transform())->AddComponent<engine::ui::Label>();
         panel->indicator = badge;
         object->SetActive(true);
     }
@@ -268,7 +273,8 @@ protected:
     static const VehicleUpgrades& Vehicle() { return *ProfileInfo::InstalledVehicleUpgrades(); }
     Json StoredVehicle() const {
         const std::vector<std::string> devices = server.Server()->StoredDevices();
-        return devices.empty() ? Json() : (*server.Server()->StoredProfile(devices.front()))["data"]["Tanks"]["1"];
+        return devices.empty() ? Json()
+                               : (*server.Server()->StoredProfile(devices.front()))["data"]["Tanks"]["1"];
     }
 };
 
@@ -391,8 +397,12 @@ TEST_F(BodyKitShopTest, AnAnswerAfterTheHangarIsGoneOnlyReleasesTheBusyFlag) {
 // "!" and the shop offers the kit for rent again.
 TEST_F(BodyKitShopTest, AnExpiredRentalLeavesThePanelAndTheShopOffersTheKitAgain) {
     const double now = GameData::CurrentTimeStamp();
-    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(Json{{"Tanks", {{"1", {{"camouflageId", 2},
-        {"ownedCamouflages", Json::array({Json{{"id", 2}, {"lifetime", 1}, {"deathTime", now + 1}}})}}}}}}.dump()));
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(Json{
+        {"Tanks",
+         {{"1",
+           {{"camouflageId", 2},
+            {"ownedCamouflages", Json::array({Json{{"id", 2}, {"lifetime", 1}, {"deathTime", now + 1}}})}}}}}}
+                                                               .dump()));
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
     EXPECT_EQ(panel->currentId, 2);
     EXPECT_EQ(Offered(2), ActionBoxType::Renting);

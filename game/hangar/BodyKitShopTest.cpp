@@ -82,11 +82,11 @@ Json Decals() {
         "pricesToGroups": [{"currency": "Silver", "value": 1}, {"currency": "Silver", "value": 50}]}])");
 }
 
-std::vector<int32_t> Ids(EventId id, std::vector<int32_t>& into) {
+// Collects the int payload of every announcement of the event.
+void Collect(EventId id, std::vector<int32_t>& into) {
     Dispatcher::Subscribe(id, Dispatcher::EventSubscribeHandler([&into](EventId, EventInfo* info) {
                               into.push_back(static_cast<EventInfo_I*>(info)->int1);
                           }));
-    return into;
 }
 
 // A hangar with both rental shops on their pages and the main menu's panels, against the stand-in server
@@ -165,9 +165,9 @@ protected:
         shop = MakeShop<PatternShop>(patternCell, "PatternShopItemCell");
         decals = MakeShop<DecalShop>(decalCell, "DecalShopItemCell");
         MakePanel();
-        Ids(EventId::PatternSelected, selected);
+        Collect(EventId::PatternSelected, selected);
         ASSERT_TRUE(testing_support::FinishHangarStart(t));
-        Ids(EventId::CamouflageBought, bought);
+        Collect(EventId::CamouflageBought, bought);
     }
     void TearDown() override {
         Settings::goToBank = nullptr;

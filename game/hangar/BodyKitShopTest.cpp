@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -125,6 +127,10 @@ protected:
                                             {"decals", Decals()}}},
                                           {"DiscountOfferItems", offers}}
                                          .dump());
+        // Gold for the discounted kit; the client's own view starts without it.
+        std::filesystem::create_directories(folder.path() / "data");
+        std::ofstream(folder.path() / "data" / gameserver::GameServer::startProfileFileName)
+            << R"({"Gold": 20})";
         std::string error;
         ASSERT_TRUE(server.Start(
             {.optionsFile = folder.path() / "options.json", .dataDir = folder.path() / "data"}, error))
@@ -345,6 +351,19 @@ TEST_F(BodyKitShopTest, ARentalIsTheServersAndTheRentedKitIsThenInstalledOnItsWo
     Press(ActionBoxType::Rented);
     EXPECT_FALSE(HangarController::isWaitingForSaving) << "the installed kit is not installed again";
     EXPECT_EQ(locks, 2);
+}
+
+TEST_F(BodyKitShopTest, ADiscountedKitIsChargedItsDiscountedPriceAndLosesItsSticker) {
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Gold": 20})"));
+    GoTo(PatternShop::PAGE_NAME);
+    shop->SelectItem(7);
+    ASSERT_EQ(Offered(7), ActionBoxType::RentSale);
+    Press(ActionBoxType::RentSale);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(bought, (std::vector<int32_t>{7}));
+    EXPECT_EQ(ProfileInfo::Gold(), 12) << "10 gold less 20 %";
+    EXPECT_FALSE(Cell(7)->saleSticker->sprSaleSticker->activeSelf());
+    EXPECT_EQ(Offered(7), ActionBoxType::Rented);
 }
 
 TEST_F(BodyKitShopTest, APressOutsideThePageOrWithoutTheMoneyAsksNothing) {

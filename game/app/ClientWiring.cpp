@@ -14,6 +14,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
@@ -27,6 +28,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
+#include "game/appearance/drawing/ModelLook.h"
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
@@ -67,6 +69,7 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/core/tools/TransformValidate.h"
+#include "game/data/AppearanceEntities.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/CrewInfo.h"
@@ -75,6 +78,7 @@
 #include "game/data/UserVehicle.h"
 #include "game/effects/QualityManager.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/BodyKitShop.h"
 
 #include "game/hangar/HangarController.h"
 #include "game/hangar/ModuleShop.h"
@@ -86,6 +90,7 @@
 
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
+#include "game/net/bundles/AssetBundleManager.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
@@ -133,6 +138,24 @@ namespace {
 struct ShipInputs {
     InputFacadeControls facade;
 };
+
+template <class Shop>
+int32_t SelectedKitId() {
+    const Shop* shop = Shop::Instance();
+    const BodykitData* kit = shop ? shop->SelectedKit() : nullptr;
+    return kit ? kit->Id() : 0;
+}
+
+// The kits of the shop's cells, in list order.
+template <class Shop>
+std::vector<const BodykitData*> ListedKits() {
+    std::vector<const BodykitData*> kits;
+    if (const Shop* shop = Shop::Instance())
+        for (const auto& cell : shop->ItemsList())
+            if (const BodykitData* kit = cell ? cell->Bodykit() : nullptr)
+                kits.push_back(kit);
+    return kits;
+}
 
 engine::Routine RespawnTimer(std::function<void()> ended) {
     co_yield engine::WaitForSeconds(static_cast<float>(GameData::respawnTime));
@@ -546,8 +569,16 @@ void ConnectVehicleShop() {
         return groups;
     };
     DeltaBarsModule::selectedShopItem = [](ShopItemType kind) {
-        const int32_t id = kind == ShopItemType::Vehicle ? VehicleShop::VehicleInViewId() : 0;
+        const int32_t id = kind == ShopItemType::Vehicle   ? VehicleShop::VehicleInViewId()
+                           : kind == ShopItemType::Pattern ? SelectedKitId<PatternShop>()
+                           : kind == ShopItemType::Decal   ? SelectedKitId<DecalShop>()
+                                                           : 0;
         return id > 0 ? std::optional<int32_t>(id) : std::optional<int32_t>();
+    };
+    DeltaBarsModule::shopBodykits = [](ShopItemType kind) {
+        return kind == ShopItemType::Pattern ? ListedKits<PatternShop>()
+               : kind == ShopItemType::Decal ? ListedKits<DecalShop>()
+                                             : std::vector<const BodykitData*>();
     };
     DeltaBarsModule::realParameters = [](const UserVehicle& vehicle, bool ignoreCamo, bool ignoreDecal,
                                          bool ignoreModule) {
@@ -581,11 +612,16 @@ void ConnectAbsentSubsystems() {
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };
-    // No body kit draws a battle ship's look yet.
-    VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
-    VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
-        return Settings::MaterialsTask::Finished();
-    };
+    // The body kit on a battle ship's model draws its look from the battle record.
+    VehicleLinks::bodykitVehicleId = &ModelLook::SetBattleVehicleId;
+    VehicleLinks::bodykitSpecialObjectsLoading = &ModelLook::SpecialObjectsLoading;
+    HangarVehicle::drawModel = &ModelLook::DrawHangarModel;
+    AbstractBodyKitPatternTextureParams::loadGameTexture =
+        [](const std::string& bundle, const std::string& name, const engine::Object* owner,
+           AbstractBodyKitPatternTextureParams::TextureLoaded done) {
+            AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Texture2D>(bundle, name, owner,
+                                                                                   std::move(done));
+        };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
 
@@ -627,8 +663,7 @@ void ConnectAbsentSubsystems() {
     BotAI::removeBot = [](VehicleController& bot, bool generationDelay) {
         BotDispatcher::RemoveBot(bot, generationDelay);
     };
-    // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
-    ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
+    ShieldItem::bodykitShowShield = &ModelLook::ShowShield;
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
@@ -661,8 +696,6 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
         return std::map<VehicleInfo::VehicleParameter, float>();
     };
-    // No camouflage or decal shop lists anything for the comparison bars yet.
-    DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
 
     // Without the chat, the quests and the fortune wheel their buttons never exist.
     RightPanelController::attentionWanted = [] { return std::optional<bool>(); };

@@ -56,7 +56,8 @@ void Run(const std::function<void()>& action) {
 }
 
 void GoToBank(ProfileInfo::PriceCurrency currency) {
-    Settings::goToBank(currency == ProfileInfo::PriceCurrency::Gold ? BankGoldTab : BankSilverTab, true, true);
+    Settings::goToBank(currency == ProfileInfo::PriceCurrency::Gold ? BankGoldTab : BankSilverTab, true,
+                       true);
 }
 
 // A request of one of the hangar's shops is in flight.
@@ -206,8 +207,8 @@ bool CrewShop::SummaryConditions(const CrewInfo& crew) {
 void CrewShop::Awake() {
     ShopBase::Awake();
     handlers.clear();
-    Dispatcher::Subscribe<EventId::ActionBoxButtonClicked, &CrewShop::OnActionBoxButtonClicked>(this,
-                                                                                               EventPriority);
+    Dispatcher::Subscribe<EventId::ActionBoxButtonClicked, &CrewShop::OnActionBoxButtonClicked>(
+        this, EventPriority);
     Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &CrewShop::OnProfileInfoLoadedFromServer>(
         this, EventPriority);
     if (StateActiveChangeNotifier* notifier = stateActiveChangeNotifier.get()) {
@@ -285,7 +286,8 @@ void CrewShop::OnItemSelected(engine::ui::ToggleButtonGroup* group) {
 
 void CrewShop::OnOpen() {
     justOpened = true;
-    SelectItem(lastClickedItemIdBeforeHidingWindow >= 1 ? lastClickedItemIdBeforeHidingWindow : CrewInViewId());
+    SelectItem(lastClickedItemIdBeforeHidingWindow >= 1 ? lastClickedItemIdBeforeHidingWindow
+                                                        : CrewInViewId());
 }
 
 void CrewShop::OnClose() {
@@ -344,7 +346,8 @@ void CrewShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction) {
     }
     CrewShopItemCell* selected = SelectedShopItemScript();
     SaleSticker* sticker = selected ? selected->GetSaleSticker() : nullptr;
-    const bool stickerHidden = discounted && sticker && sticker->gameObject()->activeSelf();
+    const bool stickerHidden =
+        discounted && sticker && sticker->sprSaleSticker && sticker->sprSaleSticker->activeSelf();
     if (stickerHidden)
         sticker->SetActive(false);
     HangarController::isObjectStillNotLoad = true;
@@ -385,7 +388,8 @@ void CrewShop::OnInstallClick(int32_t vehicleId, int32_t crewId, ButtonAction lo
     HangarController::isObjectStillNotLoad = true;
     Run(lockAction);
     HangarController::isWaitingForSaving = true;
-    Post("/shop/crew/install", {{"tankId", std::to_string(vehicleId)}, {"crewId", std::to_string(crewId)}}, this,
+    Post("/shop/crew/install", {{"tankId", std::to_string(vehicleId)}, {"crewId", std::to_string(crewId)}},
+         this,
          [crewId, silent, unlockAction, onSuccess, onFailure](CrewShop& shop, bool success,
                                                               Http::Response& response) {
              shop.OnInstallFinished(success, response, crewId, silent, unlockAction, onSuccess, onFailure);
@@ -431,7 +435,8 @@ void CrewShop::LevelUpSelectedCrew(int32_t crewId) {
     const std::optional<ProfileInfo::Price> price =
         info && info->Id() == crewId ? info->GetPriceForNextUpgrade(crew->NextLevel()) : std::nullopt;
     if (!price) {
-        engine::Debug::LogWarning(core::Format("The crew {0} has no price for level {1}", crewId, crew->NextLevel()));
+        engine::Debug::LogWarning(
+            core::Format("The crew {0} has no price for level {1}", crewId, crew->NextLevel()));
         return;
     }
     if (!price->PlayerHasThisMoney()) {
@@ -451,8 +456,9 @@ void CrewShop::OnLevelUpBought(bool success, const Http::Response& response, int
     if (!HangarController::Instance())
         return;
     if (!success) {
-        MessageBox::Show(MessageBox::Type::Info,
-                         Localizer::GetText("ApplicationError", static_cast<int32_t>(response.ServerError())));
+        MessageBox::Show(
+            MessageBox::Type::Info,
+            Localizer::GetText("ApplicationError", static_cast<int32_t>(response.ServerError())));
         return;
     }
     EventInfo_II bought(crewId, level + 1);
@@ -527,8 +533,9 @@ void CrewShop::OnProfileInfoLoadedFromServer(EventInfo_SimpleEvent&) {
     const std::map<int32_t, std::shared_ptr<VehicleUpgrades>>& vehicles = ProfileInfo::vehicleUpgrades;
     for (const auto& [vehicleId, vehicle] : vehicles)
         if (vehicle && vehicle->crewID > 0 && !GameData::crewInfos->contains(vehicle->crewID))
-            engine::Debug::LogWarning(core::Format("The vehicle {0} carries the crew {1}, which the catalogue lacks",
-                                                   vehicleId, vehicle->crewID));
+            engine::Debug::LogWarning(
+                core::Format("The vehicle {0} carries the crew {1}, which the catalogue lacks", vehicleId,
+                             vehicle->crewID));
     for (const engine::Ref<CrewShopItemCell>& cell : itemsList)
         if (cell)
             cell->UpdateElements();

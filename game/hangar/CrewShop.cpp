@@ -196,8 +196,9 @@ std::optional<int32_t> CrewShop::GetActualCrewIDFromInstalledVeh() {
     return ProfileInfo::InstalledCrewID();
 }
 
+// A page without a notifier is taken as shown whenever it is the active page.
 bool CrewShop::IsInShop() const {
-    return isInShop && ShopBase::IsInShop();
+    return (isInShop || !stateActiveChangeNotifier) && ShopBase::IsInShop();
 }
 
 bool CrewShop::SummaryConditions(const CrewInfo& crew) {

@@ -97,12 +97,15 @@ Json Crews() {
         "speedupUpgradesPrices": {"inventionTime": [8, 32], "prices": [4, 8]}})");
 }
 
-// The hired crews and the vehicle, as the server's start profile and the client's profile hold them.
-Json StartProfile() {
-    return Json::parse(R"({"Silver": 5000, "Gold": 10, "Experience": 0, "CurrentTank": 1,
+// The hired crews and the vehicle, as the server's start profile and the client's profile hold them; crew 9
+// has ten minutes of training to level 2 left at `now`.
+Json StartProfile(int64_t now) {
+    Json profile = Json::parse(R"({"Silver": 5000, "Gold": 10, "Experience": 0, "CurrentTank": 1,
         "Tanks": {"1": {"crew": {"crewId": 1}}},
         "Crews": {"1": {"crewId": 1, "level": 1, "awaitedLevel": 0, "levelUpTime": 0, "ownedDecorations": []},
-                  "9": {"crewId": 9, "level": 1, "awaitedLevel": 0, "levelUpTime": 0, "ownedDecorations": []}}})");
+                  "9": {"crewId": 9, "level": 1, "awaitedLevel": 2, "levelUpTime": 0, "ownedDecorations": []}}})");
+    profile["Crews"]["9"]["levelUpTime"] = static_cast<double>(now) - YearSeconds + 600;
+    return profile;
 }
 
 bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
@@ -141,7 +144,7 @@ protected:
                            {"DiscountOfferItems", {{"CrewOffers", offers}}}};
         folder.Write("options.json", options.dump());
         folder.Write("data/" + std::string(gameserver::GameServer::startProfileFileName),
-                     StartProfile().dump());
+                     StartProfile(now).dump());
         std::string error;
         ASSERT_TRUE(server.Start(
             {.optionsFile = folder.path() / "options.json", .dataDir = folder.path() / "data"}, error))
@@ -167,7 +170,7 @@ protected:
         for (const Json& offer : offers)
             GameData::crewInfos->at(offer["id"].get<int>())
                 .SetDiscount(Halvo::DiscountInfo(JsonPrefs(offer.dump())));
-        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(StartProfile().dump()));
+        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(StartProfile(now).dump()));
         engine::GameObject::Create("Hangar")->AddComponent<HangarController>();
 
         Settings::goToBank = [this](int32_t tab, bool, bool) { bankTabs.push_back(tab); };
@@ -431,6 +434,23 @@ TEST_F(CrewShopTest, ALevelIsBoughtTrainsAndIsFinishedForGoldOnTheServersWord) {
     shop->LevelUpSelectedCrew(1);
     EXPECT_FALSE(HangarController::isWaitingForSaving);
     EXPECT_TRUE(log.Contains("Can't upgrade maximally upgraded Crew"));
+}
+
+// The alarm the shop set at its start for a training under way goes with the speed-up: the level the
+// server's answer brings is not raised again when the first ready time passes.
+TEST_F(CrewShopTest, ASpeedUpRightAfterTheStartCancelsTheAlarmOfTheTrainingUnderWay) {
+    ASSERT_TRUE(shop->HasAlarm(9));
+    shop->DeliverLevelUpToCrew(9);
+    ASSERT_TRUE(Answered());
+    EXPECT_TRUE(Sent(EventId::CrewUpgradeDeliveryBought, {9, 2}));
+    EXPECT_TRUE(Sent(EventId::CrewUpgraded, {9}));
+    EXPECT_FALSE(shop->HasAlarm(9));
+    EXPECT_EQ(Hired(9).Level(), 2);
+    EXPECT_EQ(ProfileInfo::Gold(), 10 - 2) << "ten minutes at the last bracket's quarter of a gold, rounded";
+    events.clear();
+    Wait(700);
+    EXPECT_EQ(Hired(9).Level(), 2);
+    EXPECT_FALSE(Sent(EventId::CrewUpgraded, {9}));
 }
 
 TEST_F(CrewShopTest, AFailedLevelPurchaseShowsTheServersErrorCode) {

@@ -75,10 +75,13 @@
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/UserCrew.h"
 #include "game/data/UserVehicle.h"
 #include "game/effects/QualityManager.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/BodyKitShop.h"
+#include "game/hangar/BoosterShopBQ.h"
+#include "game/hangar/CrewShop.h"
 
 #include "game/hangar/HangarController.h"
 #include "game/hangar/ModuleShop.h"
@@ -687,15 +690,12 @@ void ConnectAbsentSubsystems() {
     // No help-call controller keeps calls yet, so the developer's test call goes nowhere.
     HoverLanceTestSwitcher::handleNewHelpCall = [](const HV::HelpCall::HelpCall&,
                                                    HV::HelpCall::HelpCallController::SenderArea) {};
-    // The animal title's booster shop is not part of this title.
-    ActionBoxModuleBQ::isBoosterShopShown = [] { return false; };
-    DeltaBarsModuleVehBQ::boosterShopKits = [] { return std::vector<const BodykitData*>(); };
-    DeltaBarsModuleVehBQ::selectedBooster = [] { return std::optional<int32_t>(); };
-    // No crew shop, and no crew levels of the appearance subsystem yet.
-    DeltaBarsModuleCrewBQ::crewInViewId = [] { return 0; };
-    DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
-        return std::map<VehicleInfo::VehicleParameter, float>();
-    };
+    // The animal title's booster and crew shops; in this title neither exists, so they answer none.
+    ActionBoxModuleBQ::isBoosterShopShown = &BoosterShopBQ::IsShown;
+    DeltaBarsModuleVehBQ::boosterShopKits = &BoosterShopBQ::ListedBoosters;
+    DeltaBarsModuleVehBQ::selectedBooster = &BoosterShopBQ::SelectedBoosterId;
+    DeltaBarsModuleCrewBQ::crewInViewId = &CrewShop::CrewInViewId;
+    DeltaBarsModuleCrewBQ::crewFinalGains = &UserCrew::FinalGains;
 
     // Without the chat, the quests and the fortune wheel their buttons never exist.
     RightPanelController::attentionWanted = [] { return std::optional<bool>(); };

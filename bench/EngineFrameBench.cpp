@@ -41,7 +41,14 @@ Base* Opaque(Base* b) {
     return b;
 }
 
-__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void VirtualCalls(
+// clang knows no such switch; Opaque alone keeps its calls indirect.
+#if defined(__clang__)
+#define NO_DEVIRTUALIZE
+#else
+#define NO_DEVIRTUALIZE __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively")))
+#endif
+
+NO_DEVIRTUALIZE void VirtualCalls(
     benchmark::State& state) {
     std::vector<Base*> items;
     std::vector<std::unique_ptr<Base>> owned;

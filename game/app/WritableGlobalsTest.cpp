@@ -230,8 +230,9 @@ TEST(WritableGlobalsTest, EveryWritableGlobalOfTheLibrariesIsAProcessWideRegistr
         named.emplace(global.name, global.where);
     std::map<std::string, std::string> unlisted;
     for (const auto& [name, where] : named) {
+        const std::string& global = name;
         const bool listed = std::any_of(allowed.begin(), allowed.end(),
-                                        [&](const Allowed& entry) { return Matches(entry.pattern, name); });
+                                        [&](const Allowed& entry) { return Matches(entry.pattern, global); });
         if (!listed)
             unlisted.emplace(name, where);
     }

@@ -37,7 +37,6 @@ using engine::rooms::Value;
 constexpr int BOAT = 10;
 constexpr int HELICOPTER = 12;
 constexpr int MAX_ARMOR = 400;
-constexpr int ATTACK = 60;
 
 std::string DroneEffects(const std::string& armor = "400") {
     return R"("effects": [{"parameter": "Armor", "modifier": "Fixed", "value": )" + armor +

@@ -79,10 +79,13 @@ public:
         return cell ? cell->Decoration() : nullptr;
     }
 
+    // A closed panel's page is inactive: its list is rebuilt when it next opens.
     void FillPanel() override {
         if (fillPanelIEnumerator)
             this->StopCoroutine(fillPanelIEnumerator);
-        fillPanelIEnumerator = this->StartCoroutine(FillPanelRoutine());
+        fillPanelIEnumerator = {};
+        if (this->gameObject()->activeInHierarchy())
+            fillPanelIEnumerator = this->StartCoroutine(FillPanelRoutine());
     }
 
     virtual std::vector<DecorationsData*> GetActualDecorationItems(

@@ -61,6 +61,7 @@
 #include "game/data/VehicleUpgrades.h"
 #include "game/appearance/decorations/DecorationShops.h"
 #include "game/appearance/decorations/DecorationsPage.h"
+#include "game/appearance/drawing/DecorationsController.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/DeltaBarsModule.h"
@@ -792,6 +793,14 @@ const PurchasedDecoration* OwnedDecoration(int32_t id) {
     return owned && found != owned->end() ? &found->second : nullptr;
 }
 
+// The decoration of that kind the podium's ship shows; -1 for none, or without a ship.
+int32_t PodiumDecoration(DecorationsData::DecorationsType type) {
+    for (const DecorationsControllerBase* decorations : engine::FindObjectsOfType<DecorationsControllerBase>())
+        if (decorations->gameObject()->activeInHierarchy())
+            return decorations->CurrentId(DecorationsData::DecorationsTarget::Tank, type);
+    return -1;
+}
+
 }  // namespace
 
 engine::Routine HeadlessPlayer::BuyDecoration(int32_t id) {
@@ -839,6 +848,9 @@ engine::Routine HeadlessPlayer::BuyDecoration(int32_t id) {
     }
     workshop->select(id);
     co_yield nullptr;
+    const DecorationsData::DecorationsType kind = found->second.WorkShopType();
+    Road.Log(core::Format("The podium's ship shows {0} {1} while decoration {2} is selected",
+                          std::string(engine::EnumName(kind)), PodiumDecoration(kind), id));
     ActionBoxModule* box = ActionBoxModule::Instance();
     if (!box) {
         refusal_ = "the workshop shows no action box";

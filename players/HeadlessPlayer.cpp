@@ -795,7 +795,8 @@ const PurchasedDecoration* OwnedDecoration(int32_t id) {
 
 // The decoration of that kind the podium's ship shows; -1 for none, or without a ship.
 int32_t PodiumDecoration(DecorationsData::DecorationsType type) {
-    for (const DecorationsControllerBase* decorations : engine::FindObjectsOfType<DecorationsControllerBase>())
+    for (const DecorationsControllerBase* decorations :
+         engine::FindObjectsOfType<DecorationsControllerBase>())
         if (decorations->gameObject()->activeInHierarchy())
             return decorations->CurrentId(DecorationsData::DecorationsTarget::Tank, type);
     return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "game/appearance/decorations/DecorationShop.h"
 #include "game/appearance/decorations/DecorationShopItemCell.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/PurchasedDecoration.h"
 
 namespace decoration_shop_detail {
 // The decorations of the kind for the shop's target kind, in their order.

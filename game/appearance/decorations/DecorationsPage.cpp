@@ -6,11 +6,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
+#include "game/appearance/decorations/DecorationShops.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataAppearance.h"
 #include "game/data/ProfileInfo.h"
-#include "game/data/UserVehicle.h"
-#include "game/data/VehicleUpgrades.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/SaleSticker.h"
 
@@ -54,9 +53,8 @@ void DecorationsPage::Show() {
                 break;
         }
     }
-    const UserVehicle* vehicle = ProfileInfo::InstalledUserVehicle();
     const std::map<int32_t, PurchasedDecoration>* owned =
-        vehicle && vehicle->Upgrades().ownedDecorations ? &*vehicle->Upgrades().ownedDecorations : nullptr;
+        decoration_shop_detail::OwnedByVehicle(ProfileInfo::InstalledVehicle());
     ShowBestDiscount(bodykitSticker.get(), bodykits, owned);
     ShowBestDiscount(hullNumberSticker.get(), hullNumbers, owned);
     ShowBestDiscount(flagSticker.get(), flags, owned);

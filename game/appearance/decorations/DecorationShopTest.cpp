@@ -29,6 +29,7 @@
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/data/CrewUpgrades.h"
 #include "game/data/DiscountInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -339,6 +340,43 @@ TEST_F(DecorationShopTest, TheCrewWorkshopsListTheirKindForCrewsAndPostTheCrewsR
     EXPECT_EQ(crewShop.TargetIdFieldName(), "crewId");
     EXPECT_EQ(shop->TargetIdFieldName(), "tankId");
     EXPECT_EQ(shop->BuyDecorationPath(), "/shop/tank/decoration/buy");
+}
+
+// The animal title's cell decides its own box: teasing for a target the player does not own.
+TEST_F(DecorationShopTest, AnAnimalTitleCellOffersWhatItsTargetMayDoWithTheDecoration) {
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({
+        "Tanks": {"1": {"ownedDecorations": [{"id": 11, "current": true}, {"id": 12, "current": false}]}}})"));
+    ProfileInfo::crewUpgrades = CrewUpgrades::GetCrewUpgradesDictFromJson(core::JsonNode::parse(R"({
+        "3": {"crewId": 3, "level": 1, "awaitedLevel": 0, "levelUpTime": 0,
+              "ownedDecorations": [{"id": 16, "current": true}]}})"));
+    using Target = DecorationsData::DecorationsTarget;
+    struct Case {
+        int32_t decoration;
+        Target target;
+        int32_t targetId;
+        ActionBoxType offered;
+    };
+    for (const Case& c :
+         {Case{11, Target::Tank, 1, ActionBoxType::UnInstall},
+          Case{12, Target::Tank, 1, ActionBoxType::Install},
+          Case{11, Target::Tank, 2, ActionBoxType::Sale},  // not the player's ship: teasing
+          Case{12, Target::Tank, 2, ActionBoxType::Buy},
+          Case{18, Target::Tank, 1, ActionBoxType::Inaccessible},
+          Case{16, Target::Crew, 3, ActionBoxType::UnInstall}, Case{16, Target::Crew, 4, ActionBoxType::Buy},
+          Case{16, Target::None, 3, ActionBoxType::None}}) {
+        auto* object = engine::GameObject::Create("Cell");
+        object->SetActive(false);
+        auto* cell = object->AddComponent<FlagWorkShopItemCellBQ>();
+        auto* box = engine::GameObject::Create("Box", object->transform())->AddComponent<ActionBoxItemBQ>();
+        cell->actionBoxItemBQ = box;
+        object->SetActive(true);
+        cell->Init({std::any(static_cast<EntityData*>(&GameData::decorationInfos->at(c.decoration))),
+                    std::any(c.targetId), std::any(c.target)});
+        cell->UpdateElements();
+        EXPECT_EQ(box->CurType(), c.offered) << c.decoration << " for " << c.targetId;
+        EXPECT_EQ(box->TargetId(), c.targetId);
+        EXPECT_EQ(object->name(), "btnFlagItem_" + std::to_string(c.decoration));
+    }
 }
 
 TEST_F(DecorationShopTest, ThePagesBadgeTellsTheBestDiscountOfItsKindThatTheShipDoesNotOwn) {

@@ -42,7 +42,10 @@ void MeshRenderer::Fields(FieldVisitor& f) {
     f("meshSize", meshSize);
     std::string shader = ownMaterial_ ? ownMaterial_->shaderName() : std::string();
     Color color = ownMaterial_ ? ownMaterial_->GetColor(kMainColor) : Color(1, 1, 1, 1);
-    std::string asset;
+    // A shared material asset travels by its path, so that copies of the renderer share it too.
+    std::string asset = sharedMaterial_ && sharedMaterial_.get() != ownMaterial_.get() && !f.Loading()
+                            ? sharedMaterial_->source()
+                            : std::string();
     f("shader", shader);
     f("color", color);
     f("material", asset);

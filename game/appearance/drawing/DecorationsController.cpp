@@ -48,12 +48,39 @@ const DecorationCollectionData* CollectionOf(DecorationsData::DecorationsTarget 
 
 void DecorationsControllerBase::Awake() {
     vehicleController = gameObject()->GetComponent<VehicleController>();
-    if (!GameData::IsHangarScene())
+    if (!GameData::IsHangarScene()) {
         Subscription(true);
+        return;
+    }
+    Dispatcher::Subscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(
+        this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this, EVENT_PRIORITY);
 }
 
 void DecorationsControllerBase::OnDestroy() {
     Subscription(false);
+    Dispatcher::Unsubscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(this);
+    Dispatcher::Unsubscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this);
+    Dispatcher::Unsubscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this);
+}
+
+// A preview starts with the flag set and ends, back to the installed decoration of its type, without it.
+void DecorationsControllerBase::OnDecorationSelected(EventInfo_IB& info) {
+    Apply(DecorationsTarget::Tank, info.int1, !info.bool1);
+}
+
+void DecorationsControllerBase::OnPageChanged(EventInfo_U& info) {
+    if (info.objects.empty() || !info.objects[0].IsString())
+        return;
+    const std::string& previous = info.objects[0].AsString();
+    if (previous == "BodykitShop" || previous == "HullNumberShop" || previous == "FlagShop")
+        UpdateByInstalled();
+}
+
+void DecorationsControllerBase::OnDecalExpired(EventInfo_II& info) {
+    if (info.int1 == decorationsTargetIds[DecorationsTarget::Tank])
+        UpdateByInstalled_Vehicle();
 }
 
 void DecorationsControllerBase::Subscription(bool isSubscribe) {

@@ -65,6 +65,11 @@ protected:
     engine::Ref<VehicleController> vehicleController;
 
 private:
+    // The podium's part: the workshops' previews, the return to the installed look when they are left, and
+    // a decal rental of the vehicle that ran out.
+    void OnDecorationSelected(EventInfo_IB& info);
+    void OnPageChanged(EventInfo_U& info);
+    void OnDecalExpired(EventInfo_II& info);
     void HandleTankJoinedBattle(EventInfo_I& info) { OnTankJoinedBattle(info); }
     void HandleMaterialsChanged(EventInfo_I& info) { OnBattleVehicleMaterialsChanged(info); }
     bool IsOwnPlayer(int32_t playerId) const;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
@@ -12,7 +13,6 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
-#include "engine/base/EnumNames.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -54,13 +54,16 @@ void DecorationsControllerBase::Awake() {
     }
     Dispatcher::Subscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(
         this, EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this, EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this,
+                                                                                           EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this,
+                                                                                             EVENT_PRIORITY);
 }
 
 void DecorationsControllerBase::OnDestroy() {
     Subscription(false);
-    Dispatcher::Unsubscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(this);
+    Dispatcher::Unsubscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(
+        this);
     Dispatcher::Unsubscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this);
     Dispatcher::Unsubscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this);
 }
@@ -90,8 +93,8 @@ void DecorationsControllerBase::Subscription(bool isSubscribe) {
         Dispatcher::Subscribe<EventId::BattleVehicleMaterialsChanged,
                               &DecorationsControllerBase::HandleMaterialsChanged>(this, EVENT_PRIORITY);
     } else {
-        Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &DecorationsControllerBase::HandleTankJoinedBattle>(
-            this);
+        Dispatcher::Unsubscribe<EventId::TankJoinedBattle,
+                                &DecorationsControllerBase::HandleTankJoinedBattle>(this);
         Dispatcher::Unsubscribe<EventId::BattleVehicleMaterialsChanged,
                                 &DecorationsControllerBase::HandleMaterialsChanged>(this);
     }
@@ -229,7 +232,8 @@ void DecorationsControllerBase::ApplyByDCD(DecorationsTarget target, Decorations
     if (material == nullptr || root == nullptr)
         return;
     const std::string typeName = engine::EnumName(type);
-    for (engine::MeshRenderer* renderer : root->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (engine::MeshRenderer* renderer :
+         root->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
         engine::Material* copy = renderer->OwnMaterial();
         if (copy != nullptr && copy->name().find(typeName) != std::string::npos)
             renderer->SetMaterial(material);

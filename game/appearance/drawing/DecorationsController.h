@@ -57,9 +57,11 @@ protected:
     virtual void OnTankJoinedBattle(EventInfo_I& info);
     virtual void OnBattleVehicleMaterialsChanged(EventInfo_I& info);
     // Replaces the target's material copies named after the type by the collection's material.
-    virtual void ApplyByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId, int32_t targetId);
+    virtual void ApplyByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId,
+                            int32_t targetId);
     // Shows the variant of each of the target's decoration switches with the collection's material.
-    virtual void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId);
+    virtual void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type,
+                                              int32_t decorId);
     void SwitchAll(DecorationsTarget target, DecorationsType type, int32_t decorId, bool onlyOfType);
 
     engine::Ref<VehicleController> vehicleController;
@@ -87,5 +89,6 @@ public:
     engine::Transform* Target(DecorationsTarget target) override;
 
 protected:
-    void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId) override;
+    void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type,
+                                      int32_t decorId) override;
 };

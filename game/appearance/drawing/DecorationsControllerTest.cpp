@@ -47,8 +47,8 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
     record.Set(Type::Flag, 3);
     ship->data->decorData = record;
     std::map<Type, DecorationSwitch*> switches;
-    for (auto [type, name] : {std::pair{Type::Camouflage, "Camouflages"}, {Type::Decal, "HullNumbers"},
-                              {Type::Flag, "Flags"}}) {
+    for (auto [type, name] :
+         {std::pair{Type::Camouflage, "Camouflages"}, {Type::Decal, "HullNumbers"}, {Type::Flag, "Flags"}}) {
         engine::GameObject* holder = engine::GameObject::Create(name, root->transform());
         auto* decorationSwitch = holder->AddComponent<DecorationSwitch>();
         decorationSwitch->type = type;
@@ -66,7 +66,8 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
     EventInfo_I own(3);
     Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(own);
     const auto shown = [&](Type type, int variant) {
-        return switches[type]->gameObject()->activeSelf() && switches[type]->gameObjects[variant]->activeSelf();
+        return switches[type]->gameObject()->activeSelf() &&
+               switches[type]->gameObjects[variant]->activeSelf();
     };
     const auto material = [&](Type type, int variant) {
         return switches[type]->gameObjects[variant]->GetComponent<engine::MeshRenderer>()->material();
@@ -88,10 +89,10 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
 
 DecorationsData Decoration(int32_t id, const char* target, const char* type) {
     bool parseError = true;
-    DecorationsData decoration(JsonPrefs(R"({"id": )" + std::to_string(id) + R"(, "target": ")" + target +
-                                         R"(", "type": ")" + type +
-                                         R"(", "rarity": "Usual", "special": false, "targetId": ""})"),
-                               parseError);
+    DecorationsData decoration(
+        JsonPrefs(R"({"id": )" + std::to_string(id) + R"(, "target": ")" + target + R"(", "type": ")" + type +
+                  R"(", "rarity": "Usual", "special": false, "targetId": ""})"),
+        parseError);
     EXPECT_FALSE(parseError) << id;
     return decoration;
 }
@@ -146,7 +147,8 @@ TEST(DecorationsControllerTest, APreviewOnThePodiumEndsWithTheInstalledDecoratio
     select(6, false);
     EXPECT_EQ(shown(), 0) << "back to the installed flag 5";
     select(9, true);
-    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Flag), 5) << "a crew's decoration shows on no vehicle";
+    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Flag), 5)
+        << "a crew's decoration shows on no vehicle";
 
     upgrades->ownedDecorations->at(5).current = false;
     select(6, true);

@@ -180,6 +180,18 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     return bounds;
 }
 
+// The HUD's and the markers' nodes hold many more components than widgets, and a cast that fails walks the
+// whole class tree: what a class is is learnt once.
+engine::ui::Widget* AsWidget(std::vector<std::pair<const std::type_info*, bool>>& known,
+                             engine::Component& component) {
+    const std::type_info* type = &typeid(component);
+    auto found = std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
+    if (found == known.end())
+        found =
+            known.insert(known.end(), {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
+    return found->second ? static_cast<engine::ui::Widget*>(&component) : nullptr;
+}
+
 // The HUD's widgets from `object` down, but not the markers' own, with where they lie; not a backdrop over
 // the whole screen, which a marker may lie on. A hidden object's widgets are taken while its parent shows
 // (a label shown now and then, as RELOADING is), but not what lies deeper (a closed menu).
@@ -188,7 +200,10 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
                     std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& found) {
     if (object.transform() == &markers)
         return;
-    for (engine::ui::Widget* widget : object.GetComponents<engine::ui::Widget>()) {
+    for (const auto& component : object.Components()) {
+        engine::ui::Widget* widget = AsWidget(state().widgetClasses, *component);
+        if (!widget || widget->IsDestroyQueued())
+            continue;
         const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
@@ -257,25 +272,13 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
 std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
     if (!part)
         return std::nullopt;
-    // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
-    // tree: what a class is is learnt once.
-    const auto asWidget =
-        [&known = state().widgetClasses](const engine::Component& component) -> const engine::ui::Widget* {
-        const std::type_info* type = &typeid(component);
-        auto found =
-            std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
-        if (found == known.end())
-            found = known.insert(known.end(),
-                                 {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
-        return found->second ? static_cast<const engine::ui::Widget*>(&component) : nullptr;
-    };
     std::optional<engine::Bounds> covered;
-    const auto cover = [&covered, &asWidget](const auto& self, const engine::GameObject& node,
-                                             const Affine& toWorld) -> void {
+    const auto cover = [&covered, &known = state().widgetClasses](
+                           const auto& self, const engine::GameObject& node, const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
         for (const auto& component : node.Components()) {
-            const auto* widget = asWidget(*component);
+            const auto* widget = AsWidget(known, *component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
             const engine::Bounds bounds = WidgetBounds(*widget, toWorld);

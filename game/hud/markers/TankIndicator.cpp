@@ -60,6 +60,13 @@ struct TankIndicators::State {
     // at once.
     std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> hudWidgets;
     int hudFoundFrame = -1;
+    // The placing's lists, kept from frame to frame so that placing the markers allocates nothing.
+    std::vector<TankIndicator*> shown;
+    std::vector<std::pair<float, TankIndicator*>> byDistance;
+    std::vector<engine::Bounds> hudTaken;
+    std::vector<engine::Bounds> placed;
+    std::vector<engine::Bounds> inWay;
+    std::vector<float> places;
 };
 
 namespace {
@@ -217,14 +224,13 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
 }
 
 // What the HUD shows now: its shown texts and marks.
-std::vector<engine::Bounds> HudTaken(
-    const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets) {
-    std::vector<engine::Bounds> taken;
+void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets,
+              std::vector<engine::Bounds>& taken) {
+    taken.clear();
     for (const auto& [ref, bounds] : widgets)
         if (const engine::ui::Widget* widget = ref.get();
             widget && widget->gameObject()->activeInHierarchy() && widget->enabled() && widget->alpha() > 0)
             taken.push_back(bounds);
-    return taken;
 }
 
 // The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
@@ -240,8 +246,10 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
     const auto inColumns = [&](const engine::Bounds& box) {
         return marker.min().x < box.max().x && box.min().x < marker.max().x;
     };
-    std::vector<engine::Bounds> inWay;
-    std::vector<float> places{0};
+    std::vector<engine::Bounds>& inWay = state().inWay;
+    std::vector<float>& places = state().places;
+    inWay.clear();
+    places.assign(1, 0.0F);
     for (const engine::Bounds& box : hud)
         if (inColumns(box)) {
             inWay.push_back(box);
@@ -776,11 +784,13 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     if (s.placedFrame == engine::Time::frameCount())
         return;
     s.placedFrame = engine::Time::frameCount();
-    std::vector<TankIndicator*> shown{&asking};
+    std::vector<TankIndicator*>& shown = s.shown;
+    shown.assign(1, &asking);
     for (const auto& [id, ref] : s.indicators)
         if (TankIndicator* indicator = ref.get(); indicator && indicator != &asking)
             shown.push_back(indicator);
-    std::vector<std::pair<float, TankIndicator*>> byDistance;
+    std::vector<std::pair<float, TankIndicator*>>& byDistance = s.byDistance;
+    byDistance.clear();
     for (TankIndicator* indicator : shown)
         if (indicator->PlaceOverVehicle())
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
@@ -798,8 +808,10 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
         FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), screen, s.hudWidgets);
         s.hudFoundFrame = frame;
     }
-    const std::vector<engine::Bounds> hud = HudTaken(s.hudWidgets);
-    std::vector<engine::Bounds> placed;
+    std::vector<engine::Bounds>& hud = s.hudTaken;
+    HudTaken(s.hudWidgets, hud);
+    std::vector<engine::Bounds>& placed = s.placed;
+    placed.clear();
     for (const auto& [distance, indicator] : byDistance)
         GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.

@@ -228,7 +228,8 @@ bool BitEqual(const Vector3& a, const Vector3& b) {
 }
 
 bool BitEqual(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }
 
 Vector3 Abs(Vector3 v) {

@@ -137,13 +137,6 @@ class WorldDispatcher final : public btCollisionDispatcher {
 public:
     explicit WorldDispatcher(btCollisionConfiguration* configuration);
     std::vector<TriggerTouch> triggerTouches;
-    // The second body's leaves of the pair being tested, placed once rather than for each leaf of the first.
-    struct PlacedLeaf {
-        btTransform at;
-        btVector3 min;
-        btVector3 max;
-    };
-    std::vector<PlacedLeaf> placedLeaves;
 };
 
 struct SceneWorld {

@@ -189,15 +189,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     const auto& first = *static_cast<const btCompoundShape*>(a->getCollisionShape());
     const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
-    auto& worldDispatcher = static_cast<WorldDispatcher&>(dispatcher);
-    auto& touches = worldDispatcher.triggerTouches;
-    auto& placed = worldDispatcher.placedLeaves;
-    placed.resize(static_cast<size_t>(second.getNumChildShapes()));
-    for (int j = 0; j < second.getNumChildShapes(); ++j) {
-        WorldDispatcher::PlacedLeaf& leaf = placed[static_cast<size_t>(j)];
-        leaf.at = b->getWorldTransform() * second.getChildTransform(j);
-        second.getChildShape(j)->getAabb(leaf.at, leaf.min, leaf.max);
-    }
+    auto& touches = static_cast<WorldDispatcher&>(dispatcher).triggerTouches;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
         const btTransform at = a->getWorldTransform() * first.getChildTransform(i);
@@ -205,11 +197,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         btVector3 maxA;
         leafA.getAabb(at, minA, maxA);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
-            const WorldDispatcher::PlacedLeaf& leaf = placed[static_cast<size_t>(j)];
-            if (!TestAabbAgainstAabb2(minA, maxA, leaf.min, leaf.max))
-                continue;
             const btCollisionShape& leafB = *second.getChildShape(j);
-            if (LeavesMeet(&leafA, &leafB) && LeavesOverlap(leafA, at, leafB, leaf.at))
+            if (!LeavesMeet(&leafA, &leafB))
+                continue;
+            const btTransform bt = b->getWorldTransform() * second.getChildTransform(j);
+            btVector3 minB;
+            btVector3 maxB;
+            leafB.getAabb(bt, minB, maxB);
+            if (TestAabbAgainstAabb2(minA, maxA, minB, maxB) && LeavesOverlap(leafA, at, leafB, bt))
                 touches.push_back({x, y, i, j});
         }
     }

@@ -196,7 +196,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->SetSceneRecursive(scene_);
-    child->transform_->parent_ = transform_;
+    child->transform_->SetParentPointer(transform_);
     if (index < 0 || index >= static_cast<int>(children_.size())) {
         children_.push_back(std::move(child));
     } else {

@@ -20,7 +20,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     object->SetSceneRecursive(this);
-    object->transform()->parent_ = nullptr;
+    object->transform()->SetParentPointer(nullptr);
     if (index < 0 || index >= static_cast<int>(roots_.size())) {
         roots_.push_back(std::move(object));
     } else {

@@ -20,17 +20,43 @@ std::vector<std::unique_ptr<GameObject>>& SiblingList(const Transform* t) {
 }
 }  // namespace
 
+std::atomic<std::uint64_t> Transform::poseClock_{1};
+
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& angles) { localRotation_ = Quaternion::Euler(angles); }
+void Transform::SetLocalEulerAngles(const Vector3& angles) { SetLocalRotation(Quaternion::Euler(angles)); }
 
-Vector3 Transform::ParentedPosition() const { return parent_->TransformPoint(localPosition_); }
+bool Transform::ChangedSince(std::uint64_t at) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t->changedAt_ > at)
+            return true;
+    }
+    return false;
+}
 
-void Transform::SetParentedPosition(Vector3 world) { localPosition_ = parent_->InverseTransformPoint(world); }
+Vector3 Transform::ParentedPosition() const {
+    if (ChangedSince(positionAt_)) {
+        positionAt_ = poseClock_.load(std::memory_order_relaxed);
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+    }
+    return worldPosition_;
+}
 
-Quaternion Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
+void Transform::SetParentedPosition(Vector3 world) {
+    localPosition_ = parent_->InverseTransformPoint(world);
+    Changed();
+}
+
+Quaternion Transform::ParentedRotation() const {
+    if (ChangedSince(rotationAt_)) {
+        rotationAt_ = poseClock_.load(std::memory_order_relaxed);
+        worldRotation_ = parent_->rotation() * localRotation_;
+    }
+    return worldRotation_;
+}
 
 void Transform::SetParentedRotation(Quaternion world) {
     localRotation_ = Quaternion::Inverse(parent_->rotation()) * world;
+    Changed();
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
@@ -83,7 +109,7 @@ void Transform::Translate(const Vector3& translation, bool relativeToSelf) {
 void Transform::Rotate(const Vector3& eulers, bool relativeToSelf) {
     Quaternion q = Quaternion::Euler(eulers);
     if (relativeToSelf) {
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
     } else {
         SetRotation(q * rotation());
     }
@@ -133,7 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        localScale_ = newParent ? DivideScale(worldScale, newParent->lossyScale()) : worldScale;
+        SetLocalScale(newParent ? DivideScale(worldScale, newParent->lossyScale()) : worldScale);
     }
     self->UpdateActivity(self->ParentActive());
 }

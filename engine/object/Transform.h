@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "engine/math/Matrix4x4.h"
@@ -15,28 +17,41 @@ public:
     Transform() = default;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& angles);
 
     // A root's world pose is its local one: asked and set inline, as shells and hulls do many times a step.
     Vector3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
     void SetPosition(const Vector3& world) {
-        if (parent_)
+        if (parent_) {
             SetParentedPosition(world);
-        else
+        } else {
             localPosition_ = world;
+            Changed();
+        }
     }
     Quaternion rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
     void SetRotation(const Quaternion& world) {
-        if (parent_)
+        if (parent_) {
             SetParentedRotation(world);
-        else
+        } else {
             localRotation_ = world;
+            Changed();
+        }
     }
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& angles);
@@ -90,12 +105,29 @@ private:
     Quaternion ParentedRotation() const;
     void SetParentedRotation(Quaternion world);
 
+    // A parented world pose is asked many times between two moves (aiming, turrets, markers, physics), so
+    // it is kept, stamped with the pose clock when made. Every change of a local pose or a parent stamps
+    // its transform anew, later than any kept pose below it: a kept pose holds while no transform up its
+    // chain is stamped later than it.
+    void Changed() { changedAt_ = poseClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void SetParentPointer(Transform* parent) {
+        parent_ = parent;
+        Changed();
+    }
+    bool ChangedSince(std::uint64_t at) const;
+
     friend class GameObject;
     friend class Scene;
+    static std::atomic<std::uint64_t> poseClock_;
     Transform* parent_ = nullptr;
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t changedAt_ = 1;
+    mutable std::uint64_t positionAt_ = 0;
+    mutable std::uint64_t rotationAt_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
 };
 
 }  // namespace engine

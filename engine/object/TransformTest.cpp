@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -113,6 +115,87 @@ TEST_F(TransformTest, ActivityFollowsParentage) {
     EXPECT_FALSE(child->gameObject()->activeInHierarchy());
     child->SetParent(nullptr);
     EXPECT_TRUE(child->gameObject()->activeInHierarchy());
+}
+
+// A world pose asked once is kept; whatever changes up its chain afterwards (a local pose, a world pose set,
+// a parent changed, here or above) is seen at the next ask, to the bit of a pose worked out afresh.
+TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpItsChain) {
+    Transform* other = GameObject::Create("other")->transform();
+    other->SetPosition({0, 3, 0});
+    Transform* leaf = GameObject::Create("leaf", child)->transform();
+    leaf->SetLocalPosition({1, 2, 3});
+    leaf->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    struct Case {
+        const char* what;
+        void (*change)(Transform& root, Transform& middle, Transform& leaf, Transform& other);
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](Transform& r, Transform&, Transform&, Transform&) {
+             r.SetPosition({5, 0, 0});
+         }},
+        {"root turned", [](Transform& r, Transform&, Transform&,
+                           Transform&) { r.SetRotation(Quaternion::Euler(0, 90, 0)); }},
+        {"root grown",
+         [](Transform& r, Transform&, Transform&, Transform&) {
+             r.SetLocalScale({2, 1, 3});
+         }},
+        {"middle moved",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.SetLocalPosition({0, 1, 0});
+         }},
+        {"middle set in the world",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.SetPosition({4, 4, 4});
+         }},
+        {"middle rotated",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.Rotate({0, 45, 0});
+         }},
+        {"middle turned by angles",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.SetLocalEulerAngles({5, 0, 0});
+         }},
+        {"middle set in the world's turn", [](Transform&, Transform& m, Transform&,
+                                              Transform&) { m.SetRotation(Quaternion::Euler(0, 0, 60)); }},
+        {"leaf moved",
+         [](Transform&, Transform&, Transform& l, Transform&) {
+             l.SetLocalPosition({-1, 0, 0});
+         }},
+        {"middle put under another",
+         [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
+        {"the new parent moved",
+         [](Transform&, Transform&, Transform&, Transform& o) {
+             o.SetPosition({0, -7, 2});
+         }},
+        {"middle put at the top",
+         [](Transform&, Transform& m, Transform&, Transform&) { m.SetParent(nullptr); }},
+        {"middle put back, its world pose kept",
+         [](Transform& r, Transform& m, Transform&, Transform&) { m.SetParent(&r); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)leaf->position();
+        (void)leaf->rotation();
+        c.change(*parent, *child, *leaf, *other);
+        const Transform& above = *leaf->parent();
+        const Vector3 position = above.TransformPoint(leaf->localPosition());
+        std::vector<const Transform*> chain;
+        for (const Transform* t = leaf; t != nullptr; t = t->parent())
+            chain.insert(chain.begin(), t);
+        Quaternion turn = chain.front()->localRotation();
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            turn = turn * chain[i]->localRotation();
+        const Vector3 kept = leaf->position();
+        const Quaternion keptTurn = leaf->rotation();
+        EXPECT_EQ(kept.x, position.x);
+        EXPECT_EQ(kept.y, position.y);
+        EXPECT_EQ(kept.z, position.z);
+        EXPECT_EQ(keptTurn.x, turn.x);
+        EXPECT_EQ(keptTurn.y, turn.y);
+        EXPECT_EQ(keptTurn.z, turn.z);
+        EXPECT_EQ(keptTurn.w, turn.w);
+    }
 }
 
 }  // namespace

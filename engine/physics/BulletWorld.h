@@ -58,10 +58,11 @@ struct BodyEntry {
     int scene = -1;
     Motion motion = Motion::Static;
     std::vector<float> shapeKey;
-    // What the key was last made from while every collider sat on the body's own transform: the same
-    // colliders at the same versions, scale and centre of mass make the same key.
+    // What the key was last made from: the same colliders at the same versions, on objects at the same
+    // local poses up to the body's, at the same scale and centre of mass make the same key.
     bool inputsKnown = false;
     std::vector<uint32_t> shapeVersions;
+    std::vector<float> keyPoses;
     Vector3 keyScale;
     Vector3 keyCenterOfMass;
     std::vector<btVector3> meshVertices;
@@ -205,6 +206,7 @@ struct PhysicsWorlds::Impl {
     std::vector<const Rigidbody*> bodied;
     std::vector<Placement> placements;
     std::vector<float> key;
+    std::vector<float> poses;
     // The box around the bodies of every world, known with the worlds' own (none when there is no body).
     bool boundsKnown = false;
     bool anyBody = false;

@@ -152,5 +152,34 @@ TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAChildComesGoesTurnsOffOrMoves) 
     EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 3);
 }
 
+// A body already built is built again when an object between a child collider and the Rigidbody moves,
+// turns or grows, and not only when the child itself does.
+TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAnObjectBetweenAChildAndItsRigidbodyMovesTurnsOrGrows) {
+    const int crits = 1 << kCrit;
+    ASSERT_EQ(Down(Vector3(0, 20, 3), crits), crit);
+    struct Case {
+        const char* what;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        Vector3 under;
+    };
+    for (const Case& c :
+         {Case{"moved", Vector3(1.5F, 0, 0), Quaternion::identity(), Vector3::one(), Vector3(1.5F, 20, 3)},
+          Case{"turned", Vector3::zero(), Quaternion::Euler(0, 90, 0), Vector3::one(), Vector3(3, 20, 0)},
+          Case{"grown", Vector3::zero(), Quaternion::identity(), Vector3(2, 1, 2), Vector3(0, 20, 6)},
+          Case{"back", Vector3::zero(), Quaternion::identity(), Vector3::one(), Vector3(0, 20, 3)}}) {
+        SCOPED_TRACE(c.what);
+        cols->SetLocalPosition(c.position);
+        cols->SetLocalRotation(c.rotation);
+        cols->SetLocalScale(c.scale);
+        t.Tick(1);
+        EXPECT_EQ(Down(c.under, crits), crit);
+        if (c.under != Vector3(0, 20, 3)) {
+            EXPECT_EQ(Down(Vector3(0, 20, 3), crits), nullptr) << "gone from where it was";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -165,6 +165,37 @@ TEST(ContactTest, ATriggerHearsABodyJustWithinItsShapeAndNotOneJustOutside) {
     }
 }
 
+// A trigger hears the one part of a body of several that lies within it, whichever side of the pair the
+// body is: one trigger made before the body, one after, each over another end of it.
+TEST(ContactTest, ATriggerHearsOnlyThePartOfABodyOfSeveralThatLiesWithinIt) {
+    testing::TestEngine t(0.02);
+    const auto zone = [](const std::string& name, float x) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition(Vector3(x, 0, 0));
+        object->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        return object->AddComponent<Listener>();
+    };
+    auto* before = zone("Before", 3);
+    GameObject* raft = GameObject::Create("Raft");
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (const auto& [name, x] :
+         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
+        GameObject* part = GameObject::Create(name, raft->transform());
+        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        part->AddComponent<BoxCollider>();
+    }
+    auto* after = zone("After", -3);
+    t.Tick(3);
+    raft->transform()->SetPosition(Vector3(0, 0, 0.9F));
+    t.Tick(3);
+    raft->transform()->SetPosition(Vector3(0, 0, 1.1F));
+    t.Tick(3);
+    EXPECT_EQ(before->Runs(),
+              (std::vector<std::string>{"trigger enter Right", "trigger stay Right", "trigger exit Right"}));
+    EXPECT_EQ(after->Runs(),
+              (std::vector<std::string>{"trigger enter Left", "trigger stay Left", "trigger exit Left"}));
+}
+
 // Destroys the other side as soon as it is touched.
 class Breaker final : public Script {
 public:

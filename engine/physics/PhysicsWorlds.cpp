@@ -222,6 +222,11 @@ bool BitEqual(const Vector3& a, const Vector3& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+bool BitEqual(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -412,9 +417,22 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
-    const bool onBody = std::all_of(entry.gathering.begin(), entry.gathering.end(),
-                                    [&transform](const Collider* c) { return c->transform() == &transform; });
-    const Vector3 scale = onBody ? transform.lossyScale() : Vector3::zero();
+    const Vector3 scale = transform.lossyScale();
+    // A collider's place in the body, and its scale with the body's, come from these alone.
+    std::vector<float>& poses = impl.poses;
+    poses.clear();
+    for (const Collider* collider : entry.gathering) {
+        const auto add = [&poses](auto... values) { (poses.push_back(values), ...); };
+        int levels = 0;
+        for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent()) {
+            const Vector3 p = t->localPosition();
+            const Quaternion r = t->localRotation();
+            const Vector3 k = t->localScale();
+            add(p.x, p.y, p.z, r.x, r.y, r.z, r.w, k.x, k.y, k.z);
+            ++levels;
+        }
+        poses.push_back(static_cast<float>(levels));
+    }
     const auto sameVersions = [&entry] {
         for (size_t i = 0; i < entry.gathering.size(); ++i) {
             if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
@@ -422,9 +440,9 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         }
         return true;
     };
-    const bool unchanged = onBody && entry.inputsKnown && entry.gathering == entry.colliders &&
-                           BitEqual(scale, entry.keyScale) && BitEqual(centerOfMass, entry.keyCenterOfMass) &&
-                           sameVersions();
+    const bool unchanged =
+        entry.inputsKnown && entry.gathering == entry.colliders && BitEqual(scale, entry.keyScale) &&
+        BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && BitEqual(poses, entry.keyPoses);
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
     if (!unchanged) {
@@ -437,11 +455,12 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     }
     const int scene = transform.gameObject()->scene()->handle();
     const bool reshape = !unchanged && (key != entry.shapeKey || entry.gathering != entry.colliders);
-    entry.inputsKnown = onBody;
-    if (onBody && !unchanged) {
+    entry.inputsKnown = true;
+    if (!unchanged) {
         entry.shapeVersions.clear();
         for (const Collider* collider : entry.gathering)
             entry.shapeVersions.push_back(collider->shapeVersion());
+        entry.keyPoses = poses;
         entry.keyScale = scale;
         entry.keyCenterOfMass = centerOfMass;
     }

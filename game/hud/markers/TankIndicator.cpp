@@ -60,6 +60,13 @@ struct TankIndicators::State {
     // at once.
     std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> hudWidgets;
     int hudFoundFrame = -1;
+    // The placing's lists, kept from frame to frame so that placing the markers allocates nothing.
+    std::vector<TankIndicator*> shown;
+    std::vector<std::pair<float, TankIndicator*>> byDistance;
+    std::vector<engine::Bounds> hudTaken;
+    std::vector<engine::Bounds> placed;
+    std::vector<engine::Bounds> inWay;
+    std::vector<float> places;
 };
 
 namespace {
@@ -180,6 +187,18 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     return bounds;
 }
 
+// The HUD's and the markers' nodes hold many more components than widgets, and a cast that fails walks the
+// whole class tree: what a class is is learnt once.
+engine::ui::Widget* AsWidget(std::vector<std::pair<const std::type_info*, bool>>& known,
+                             engine::Component& component) {
+    const std::type_info* type = &typeid(component);
+    auto found = std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
+    if (found == known.end())
+        found =
+            known.insert(known.end(), {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
+    return found->second ? static_cast<engine::ui::Widget*>(&component) : nullptr;
+}
+
 // The HUD's widgets from `object` down, but not the markers' own, with where they lie; not a backdrop over
 // the whole screen, which a marker may lie on. A hidden object's widgets are taken while its parent shows
 // (a label shown now and then, as RELOADING is), but not what lies deeper (a closed menu).
@@ -188,7 +207,10 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
                     std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& found) {
     if (object.transform() == &markers)
         return;
-    for (engine::ui::Widget* widget : object.GetComponents<engine::ui::Widget>()) {
+    for (const auto& component : object.Components()) {
+        engine::ui::Widget* widget = AsWidget(state().widgetClasses, *component);
+        if (!widget || widget->IsDestroyQueued())
+            continue;
         const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
@@ -202,14 +224,13 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
 }
 
 // What the HUD shows now: its shown texts and marks.
-std::vector<engine::Bounds> HudTaken(
-    const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets) {
-    std::vector<engine::Bounds> taken;
+void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets,
+              std::vector<engine::Bounds>& taken) {
+    taken.clear();
     for (const auto& [ref, bounds] : widgets)
         if (const engine::ui::Widget* widget = ref.get();
             widget && widget->gameObject()->activeInHierarchy() && widget->enabled() && widget->alpha() > 0)
             taken.push_back(bounds);
-    return taken;
 }
 
 // The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
@@ -225,8 +246,10 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
     const auto inColumns = [&](const engine::Bounds& box) {
         return marker.min().x < box.max().x && box.min().x < marker.max().x;
     };
-    std::vector<engine::Bounds> inWay;
-    std::vector<float> places{0};
+    std::vector<engine::Bounds>& inWay = state().inWay;
+    std::vector<float>& places = state().places;
+    inWay.clear();
+    places.assign(1, 0.0F);
     for (const engine::Bounds& box : hud)
         if (inColumns(box)) {
             inWay.push_back(box);
@@ -257,25 +280,13 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
 std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
     if (!part)
         return std::nullopt;
-    // A marker's nodes hold many more components than widgets, and a cast that fails walks the whole class
-    // tree: what a class is is learnt once.
-    const auto asWidget =
-        [&known = state().widgetClasses](const engine::Component& component) -> const engine::ui::Widget* {
-        const std::type_info* type = &typeid(component);
-        auto found =
-            std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
-        if (found == known.end())
-            found = known.insert(known.end(),
-                                 {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
-        return found->second ? static_cast<const engine::ui::Widget*>(&component) : nullptr;
-    };
     std::optional<engine::Bounds> covered;
-    const auto cover = [&covered, &asWidget](const auto& self, const engine::GameObject& node,
-                                             const Affine& toWorld) -> void {
+    const auto cover = [&covered, &known = state().widgetClasses](
+                           const auto& self, const engine::GameObject& node, const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
         for (const auto& component : node.Components()) {
-            const auto* widget = asWidget(*component);
+            const auto* widget = AsWidget(known, *component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
             const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
@@ -773,11 +784,13 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     if (s.placedFrame == engine::Time::frameCount())
         return;
     s.placedFrame = engine::Time::frameCount();
-    std::vector<TankIndicator*> shown{&asking};
+    std::vector<TankIndicator*>& shown = s.shown;
+    shown.assign(1, &asking);
     for (const auto& [id, ref] : s.indicators)
         if (TankIndicator* indicator = ref.get(); indicator && indicator != &asking)
             shown.push_back(indicator);
-    std::vector<std::pair<float, TankIndicator*>> byDistance;
+    std::vector<std::pair<float, TankIndicator*>>& byDistance = s.byDistance;
+    byDistance.clear();
     for (TankIndicator* indicator : shown)
         if (indicator->PlaceOverVehicle())
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
@@ -795,8 +808,10 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
         FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), screen, s.hudWidgets);
         s.hudFoundFrame = frame;
     }
-    const std::vector<engine::Bounds> hud = HudTaken(s.hudWidgets);
-    std::vector<engine::Bounds> placed;
+    std::vector<engine::Bounds>& hud = s.hudTaken;
+    HudTaken(s.hudWidgets, hud);
+    std::vector<engine::Bounds>& placed = s.placed;
+    placed.clear();
     for (const auto& [distance, indicator] : byDistance)
         GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.

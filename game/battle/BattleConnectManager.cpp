@@ -292,6 +292,7 @@ void BattleConnectManager::Awake() {
     if (!instance.Take(this, core::SecondInstance::DestroysItself,
                        "BattleConnectManager: a second instance destroys itself."))
         return;
+    BattleRegistry::SetReconnect(this, this);
     respawnAfterReconnect = false;
     firstConnect = true;
     lastRoomName.clear();

@@ -37,12 +37,12 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotSettings.h"
-#include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/controls/input/Input.h"
@@ -322,7 +322,7 @@ void BattleController::Awake() {
     const int hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy",
                                                     "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6",
                                                     "Bot7", "Bot8", "Bot9", "CritZone"});
-    BattleRegistry::Open(this, hitMask);
+    BattleRegistry::Open(this, this, hitMask);
     Disconnect::BattleConnectManager::AddPhotonMessageTarget(*this);
     registry().myPlayerId = -1;
     registry().myVehicle = nullptr;
@@ -1079,6 +1079,22 @@ void BattleController::ProlongGameForFree(float addTime) {
     HideCriticalTime();
     mayShowCriticalTime = CanPayProlongation();
     Dispatcher::Send<EventId::GameProlonged>();
+}
+
+void BattleController::EndBattleForInactivity() {
+    EndBattle(EndBattleCause::Inactivity);
+}
+
+void BattleController::ScoreInto(VehicleController& vehicle, std::int32_t amount) {
+    BattleRulesLinks::scoreInto(vehicle, amount);
+}
+
+std::int32_t BattleController::GoldRushStake() const {
+    return GoldRush::TotalStake();
+}
+
+void BattleController::PermitGoldRushAward() {
+    GoldRush::SetAwardPermission(true);
 }
 
 void BattleController::ShowStatTable() {

@@ -20,6 +20,7 @@
 #include "engine/rooms/Value.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/fwd.h"
@@ -43,7 +44,7 @@ class VehicleController;
 // from the buffered remote call "VehicleSpawn", bots from room event 2, battle items from room event 4).
 // It applies room and player property changes to the registered vehicles and relays effects, taken
 // bonuses and leaving players. The statics keep their documented values while no battle runs.
-class BattleController : public engine::Script, public Disconnect::IPhotonMessageTarget {
+class BattleController : public engine::Script, public Disconnect::IPhotonMessageTarget, public BattleHost {
 public:
     // This client's share of the statics below.
     struct State;
@@ -114,7 +115,7 @@ public:
     const engine::Template* VehicleTemplate(const std::string& prefabName) const;
 
     std::vector<int> GetVehiclesIdList(VehiclesSet setId) const;
-    void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties);
+    void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties) override;
     void OnPhotonCustomRoomPropertiesChanged(const engine::rooms::StringTable& changed) override;
     void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
                                          const engine::rooms::StringTable& changed) override;
@@ -145,7 +146,7 @@ public:
     float TimeInBattleUnity() const { return timeInBattleUnity; }
     float TimeInBattlePhoton() const { return timeInBattlePhoton; }
     // Whole seconds left, rounded half to even and bounded to the 32-bit range.
-    int32_t TimeRemaining() const;
+    int32_t TimeRemaining() const override;
     static int32_t SecondsLeft(double duration, double elapsed);
     // The clock's step from the previous reading; none before a first reading or across a jump longer
     // than `limit`, so that a reconnect adds no battle time.
@@ -162,7 +163,11 @@ public:
     // moves the clocks only before any reconnect.
     int CurrentProlongPrice() const { return currentProlongPrice; }
     void ProlongGameForMoney();
-    void ProlongGameForFree(float addTime);
+    void ProlongGameForFree(float addTime) override;
+    void EndBattleForInactivity() override;
+    void ScoreInto(VehicleController& vehicle, std::int32_t amount) override;
+    std::int32_t GoldRushStake() const override;
+    void PermitGoldRushAward() override;
     // Queues a bonus bought while sunk; applied, in purchase order, when the own vehicle respawns.
     static void RememberBonus(BonusItem::BonusType bonusType, int price);
     static const std::vector<AfterRespawnBonus>& AfterRespawnBonuses();

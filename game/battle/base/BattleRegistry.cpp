@@ -10,15 +10,17 @@ BattleRegistry::State& BattleRegistry::Current() {
     return engine::Live<State>();
 }
 
-void BattleRegistry::Open(engine::Object* controller, int hitMask) {
+void BattleRegistry::Open(engine::Object* controller, BattleHost* host, int hitMask) {
     State& s = Current();
     s.controller = controller;
+    s.host = host;
     s.hitMask = hitMask;
 }
 
 void BattleRegistry::Close() {
     State& s = Current();
     s.controller = {};
+    s.host = nullptr;
     s.vehicleData.reset();
     s.allVehicles.reset();
     s.gameStat.reset();
@@ -30,6 +32,21 @@ void BattleRegistry::Close() {
 
 bool BattleRegistry::IsOpen() {
     return Current().controller.get() != nullptr;
+}
+
+BattleHost* BattleRegistry::Host() {
+    return IsOpen() ? Current().host : nullptr;
+}
+
+void BattleRegistry::SetReconnect(engine::Object* keeper, BattleReconnect* reconnect) {
+    State& s = Current();
+    s.connectionKeeper = keeper;
+    s.reconnect = reconnect;
+}
+
+BattleReconnect* BattleRegistry::Reconnect() {
+    const State& s = Current();
+    return s.connectionKeeper.get() != nullptr ? s.reconnect : nullptr;
 }
 
 engine::Ref<VehicleController> BattleRegistry::MyVehicle() {

@@ -9,6 +9,8 @@
 #include "engine/base/Object.h"
 #include "game/data/OrderedMap.h"
 
+class BattleHost;
+class BattleReconnect;
 class PlayerStat;
 class TankData;
 class VehicleController;
@@ -27,6 +29,10 @@ public:
     struct State {
         // The controller that opened the battle; none once it is destroyed.
         engine::Ref<engine::Object> controller;
+        BattleHost* host = nullptr;
+        // The keeper of the battle's connection, which outlives the controller over a reconnect.
+        engine::Ref<engine::Object> connectionKeeper;
+        BattleReconnect* reconnect = nullptr;
         int hitMask = 0;
         std::optional<VehicleRegistry> allVehicles;
         std::optional<VehicleDataRegistry> vehicleData;
@@ -43,10 +49,15 @@ public:
     };
     static State& Current();
 
-    static void Open(engine::Object* controller, int hitMask);
+    static void Open(engine::Object* controller, BattleHost* host, int hitMask);
     // The controller leaves: the vehicles, their records and rows and the own player go with it.
     static void Close();
     static bool IsOpen();
+    // The controller that opened the battle; none while it is closed.
+    static BattleHost* Host();
+    static void SetReconnect(engine::Object* keeper, BattleReconnect* reconnect);
+    // None without a live keeper.
+    static BattleReconnect* Reconnect();
 
     // The local player's vehicle; none without a battle or before the main vehicle appeared.
     static engine::Ref<VehicleController> MyVehicle();

@@ -13,7 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "game/battle/BotDispatcher.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"

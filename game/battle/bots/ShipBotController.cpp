@@ -15,7 +15,7 @@
 #include "game/battle/BotDispatcher.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
-#include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/bots/ShipBotEffects.h"
 #include "game/battle/bots/ShipBotSpawn.h"
 #include "game/battle/vehicles/ship/ShipTuning.h"

@@ -18,7 +18,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/VehicleDamage.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"

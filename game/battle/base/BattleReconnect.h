@@ -1,0 +1,22 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+
+class PlayerStat;
+
+// What a vehicle's spawn asks of the keeper of the battle's connection: whether this is the battle's first
+// connect, the own statistics row and the values kept over a reconnect, and a forced disconnect.
+class BattleReconnect {
+public:
+    virtual bool FirstConnect() const = 0;
+    virtual const std::optional<PlayerStat>& MyLastPlayerStat() const = 0;
+    virtual bool GetStoredValue(const std::string& valueName, std::any& value) const = 0;
+    virtual void StoreValue(const std::string& valueName, std::any value) = 0;
+    virtual void ForcedDisconnect(std::function<void()> afterDisconnectCallback = {}) = 0;
+
+protected:
+    ~BattleReconnect() = default;
+};

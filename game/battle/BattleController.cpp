@@ -73,7 +73,6 @@ struct BattleController::State {
     // The player left this battle before its end, and the statistics were told.
     bool fledReported = false;
     float battleDuration = 0;
-    bool battleAccomplished = false;
     // The room service's clock as last read while connected; the exit's check runs after the disconnect.
     double lastRoomTime = 0;
     std::vector<BattleController::AfterRespawnBonus> afterRespawnBonuses;
@@ -1093,6 +1092,10 @@ std::int32_t BattleController::GoldRushStake() const {
     return GoldRush::TotalStake();
 }
 
+bool BattleController::BattleOptionsReceived() const {
+    return GameManager::BattleOptionsReceived();
+}
+
 void BattleController::PermitGoldRushAward() {
     GoldRush::SetAwardPermission(true);
 }
@@ -1276,7 +1279,7 @@ void BattleController::ExitToHangar(bool normalExit) {
     }
     auto afterDisconnect = [] {
         const BattleController* controller = instance;
-        state().battleAccomplished =
+        registry().battleAccomplished =
             controller && MyVehicle() && RoomTime() >= controller->battleAccomplishedTime - 0.1;
         GameManager::ReturnToHangar();
     };
@@ -1293,11 +1296,11 @@ bool BattleController::IsBattleFinished() {
 }
 
 bool BattleController::BattleAccomplished() {
-    return state().battleAccomplished;
+    return registry().battleAccomplished;
 }
 
 void BattleController::SetBattleAccomplished(bool value) {
-    state().battleAccomplished = value;
+    registry().battleAccomplished = value;
 }
 
 float BattleController::BattleDuration() {
@@ -1354,7 +1357,7 @@ void BattleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     myCreationTime = RoomTime();
     if (firstConnect)
         battleAccomplishedTime = myCreationTime + state().battleDuration;
-    state().battleAccomplished = false;
+    registry().battleAccomplished = false;
     ProfileInfo::SetWasInBattle(true);
     if (!firstConnect)
         return;
@@ -1401,7 +1404,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
         BattleRulesLinks::setMyVehicleRank(INACTIVITY_RANK);
         Dispatcher::Send<EventId::PlayerKickout>(me, Dispatcher::EventTargetType::ToAll);
     } else if (cause == EndBattleCause::Timeouted) {
-        state().battleAccomplished = true;
+        registry().battleAccomplished = true;
         Dispatcher::Send<EventId::TankOutOfTime>(me, Dispatcher::EventTargetType::ToAll);
     }
     controller->isBattleFinished = true;

@@ -144,7 +144,7 @@ public:
 
     // The battle clock: by frame time, and by the room service's clock (the one that ends the battle).
     float TimeInBattleUnity() const { return timeInBattleUnity; }
-    float TimeInBattlePhoton() const { return timeInBattlePhoton; }
+    float TimeInBattlePhoton() const override { return timeInBattlePhoton; }
     // Whole seconds left, rounded half to even and bounded to the 32-bit range.
     int32_t TimeRemaining() const override;
     static int32_t SecondsLeft(double duration, double elapsed);
@@ -164,9 +164,11 @@ public:
     int CurrentProlongPrice() const { return currentProlongPrice; }
     void ProlongGameForMoney();
     void ProlongGameForFree(float addTime) override;
+    bool Finished() const override { return isBattleFinished; }
     void EndBattleForInactivity() override;
     void ScoreInto(VehicleController& vehicle, std::int32_t amount) override;
     std::int32_t GoldRushStake() const override;
+    bool BattleOptionsReceived() const override;
     void PermitGoldRushAward() override;
     // Queues a bonus bought while sunk; applied, in purchase order, when the own vehicle respawns.
     static void RememberBonus(BonusItem::BonusType bonusType, int price);

@@ -173,11 +173,7 @@ std::string GameManager::CurrentResourcesFolder() {
 
 std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> GameManager::LoadBattleTemplateAsync(
     const std::string& name) {
-    std::string bundle = CurrentResourcesFolder() + "/vehicles";
-    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, name,
-                                                            engine::AssetType::Of<engine::Template>());
+    return BattleRegistry::LoadBattleTemplateAsync(name);
 }
 
 std::string GameManager::GetResourceFolderForGame(Interface game) {

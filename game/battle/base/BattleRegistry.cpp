@@ -1,10 +1,17 @@
 #include "game/battle/base/BattleRegistry.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/EnumNames.h"
 #include "engine/object/LayerMask.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
+#include "game/net/bundles/AssetBundleManager.h"
 
 BattleRegistry::State& BattleRegistry::Current() {
     return engine::Live<State>();
@@ -32,6 +39,14 @@ void BattleRegistry::Close() {
 
 bool BattleRegistry::IsOpen() {
     return Current().controller.get() != nullptr;
+}
+
+bool BattleRegistry::BattleAccomplished() {
+    return Current().battleAccomplished;
+}
+
+void BattleRegistry::SetBattleAccomplished(bool value) {
+    Current().battleAccomplished = value;
 }
 
 BattleHost* BattleRegistry::Host() {
@@ -105,4 +120,13 @@ bool BattleRegistry::IsMasterClient() {
 
 std::string BattleRegistry::PrefabNamePrefix() {
     return GameData::IsGame(Game::OrbitLynx) ? "OL_" : "";
+}
+
+std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> BattleRegistry::LoadBattleTemplateAsync(
+    const std::string& name) {
+    std::string bundle = std::string(engine::EnumName(GameData::CurInterface())) + "/vehicles";
+    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, name,
+                                                            engine::AssetType::Of<engine::Template>());
 }

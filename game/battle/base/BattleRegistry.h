@@ -9,6 +9,9 @@
 #include "engine/base/Object.h"
 #include "game/data/OrderedMap.h"
 
+namespace AssetBundles {
+class AssetBundleLoadAssetOperation;
+}
 class BattleHost;
 class BattleReconnect;
 class PlayerStat;
@@ -42,6 +45,8 @@ public:
         int myPlayerId = -1;
         int myPlayerTeamId = 0;
         bool playerInBattle = false;
+        // The local player stayed to the end of the battle; kept after the battle closes.
+        bool battleAccomplished = false;
         int playerLayer = 0;
         int parallelWorldLayer = 0;
         int terrainMask = 0;
@@ -64,6 +69,8 @@ public:
     static int MyPlayerId();
     static int MyPlayerTeamId();
     static bool PlayerInBattle();
+    static bool BattleAccomplished();
+    static void SetBattleAccomplished(bool value);
     static int HitMask();
     static int TerrainLayerMask();
     static int PlayerLayer();
@@ -79,6 +86,9 @@ public:
     static bool IsMasterClient();
     // The title's prefix of template names.
     static std::string PrefabNamePrefix();
+    // A vehicle's or a pick-up's template from the title's bundle of vehicles.
+    static std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> LoadBattleTemplateAsync(
+        const std::string& name);
 
     // Absent while no battle is open (and after its controller is destroyed).
     static VehicleRegistry* AllVehicles();

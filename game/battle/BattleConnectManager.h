@@ -111,7 +111,7 @@ public:
     void SetLastMasterId(int value) { lastMasterId = value; }
 
     // The held place of a profile id, as the room's "bs" list gives it; none when no place is held.
-    std::optional<PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const;
+    std::optional<PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const override;
     // The held places by profile id as this client last wrote or trimmed them.
     const std::map<int, PlayerDisconnectInfo>& DisconnectDictionary() const { return disconnectDictionary; }
 

@@ -26,7 +26,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/ui/UICamera.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
 #include "game/battle/base/InstantiationData.h"
@@ -1094,6 +1094,11 @@ std::int32_t BattleController::GoldRushStake() const {
 
 bool BattleController::BattleOptionsReceived() const {
     return GameManager::BattleOptionsReceived();
+}
+
+Matchmaking::IMatchMaker* BattleController::MatchMaker() const {
+    const GameManager* manager = GameManager::Instance();
+    return manager ? manager->MatchMaker() : nullptr;
 }
 
 void BattleController::PermitGoldRushAward() {

@@ -110,7 +110,7 @@ public:
     // True once the vehicle and crew templates are loaded.
     bool IsReady() const { return isReady; }
     // Body bounds of a vehicle template by template name; none when the template is unknown.
-    std::optional<engine::Bounds> VehicleBounds(const std::string& prefabName) const;
+    std::optional<engine::Bounds> VehicleBounds(const std::string& prefabName) const override;
     // A loaded vehicle template by name; null when unknown.
     const engine::Template* VehicleTemplate(const std::string& prefabName) const;
 
@@ -169,6 +169,8 @@ public:
     void ScoreInto(VehicleController& vehicle, std::int32_t amount) override;
     std::int32_t GoldRushStake() const override;
     bool BattleOptionsReceived() const override;
+    Matchmaking::IMatchMaker* MatchMaker() const override;
+    engine::Script* RoutineHost() override { return this; }
     void PermitGoldRushAward() override;
     // Queues a bonus bought while sunk; applied, in purchase order, when the own vehicle respawns.
     static void RememberBonus(BonusItem::BonusType bonusType, int price);

@@ -33,7 +33,7 @@
 #include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/PlayerStat.h"

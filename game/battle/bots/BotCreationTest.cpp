@@ -16,7 +16,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/vehicles/VehicleController.h"

@@ -12,7 +12,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"

@@ -1,4 +1,4 @@
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 
 #include <gtest/gtest.h>
 

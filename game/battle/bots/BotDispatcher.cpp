@@ -1,4 +1,4 @@
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,6 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/SpawnPoints.h"
@@ -79,7 +78,7 @@ constexpr float EPICENTER_SECONDS = 5;
 constexpr float EPICENTER_RAY_LIFT = 10;
 
 bool IsMaster() {
-    return Disconnect::BattleConnectManager::IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 const engine::rooms::Room* CurrentRoom() {

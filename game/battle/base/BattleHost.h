@@ -29,6 +29,7 @@ public:
     virtual void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties) = 0;
     virtual void ScoreInto(VehicleController& vehicle, std::int32_t amount) = 0;
     virtual std::int32_t GoldRushStake() const = 0;
+    virtual void PermitGoldRushAward() = 0;
     // The game server answered the battle's start.
     virtual bool BattleOptionsReceived() const = 0;
     // Body bounds of a vehicle template by template name; none when the template is unknown.
@@ -37,7 +38,6 @@ public:
     virtual Matchmaking::IMatchMaker* MatchMaker() const = 0;
     // Runs routines that outlive a bot's vehicle.
     virtual engine::Script* RoutineHost() = 0;
-    virtual void PermitGoldRushAward() = 0;
 
 protected:
     ~BattleHost() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,9 +10,9 @@
 
 class PlayerStat;
 
-// What a vehicle's spawn and the matchmaking ask of the keeper of the battle's connection: whether this is the
-// battle's first connect, the own statistics row, the values and the players' places kept over a reconnect,
-// and a forced disconnect.
+// What a vehicle's spawn and the matchmaking ask of the keeper of the battle's connection: whether this is
+// the battle's first connect, the own statistics row, the values and the players' places kept over a
+// reconnect, and a forced disconnect.
 class BattleReconnect {
 public:
     virtual bool FirstConnect() const = 0;
@@ -20,7 +21,8 @@ public:
     virtual void StoreValue(const std::string& valueName, std::any value) = 0;
     virtual void ForcedDisconnect(std::function<void()> afterDisconnectCallback = {}) = 0;
     // The held place of a profile id; none when no place is held.
-    virtual std::optional<Disconnect::PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const = 0;
+    virtual std::optional<Disconnect::PlayerDisconnectInfo> GetDisconnectInfoForPlayer(
+        std::int32_t profileId) const = 0;
 
 protected:
     ~BattleReconnect() = default;

@@ -33,7 +33,7 @@ public:
         // The controller that opened the battle; none once it is destroyed.
         engine::Ref<engine::Object> controller;
         BattleHost* host = nullptr;
-        // The keeper of the battle's connection, which outlives the controller over a reconnect.
+        // The keeper of the battle's connection, a component of its own.
         engine::Ref<engine::Object> connectionKeeper;
         BattleReconnect* reconnect = nullptr;
         int hitMask = 0;

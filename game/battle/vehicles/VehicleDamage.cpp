@@ -177,8 +177,8 @@ int VehicleDamage::CalcDamage(int attack, bool critHit) {
     float scaled = static_cast<float>(attack);
     if (vehicle.data && vehicle.data->newbie)
         scaled *= GameDataOptions::takenDamageRatio;
-    const float random = Halvo::Range::Range(RANDOM_DAMAGE_RATIO_LOWER_BOUND, RANDOM_DAMAGE_RATIO_UPPER_BOUND)
-                             .Random();
+    const float random =
+        Halvo::Range::Range(RANDOM_DAMAGE_RATIO_LOWER_BOUND, RANDOM_DAMAGE_RATIO_UPPER_BOUND).Random();
     const float factor = crit ? GameDataOptions::critDamageRatio : GameDataOptions::normDamageRatio;
     const float damage = (scaled * random) * factor;
     return core::TruncateToInt32(damage);

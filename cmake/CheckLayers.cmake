@@ -1,8 +1,8 @@
-# Fails when a header or source of a library (tests aside) includes a header of a library that is not below
-# it, or of a folder that belongs to no library. ROOT is the source folder; RULES a list of
-# "library:folder,folder,...:below,below,...", the folders relative to ROOT, the libraries below being every
-# library it may reach. Includes of folders outside the libraries' own top folder (the engine's, for the game)
-# are not its business.
+# Fails when a header or source of a library (tests and their support headers aside) includes a header of a
+# library that is not below it, or of a folder that belongs to no library. ROOT is the source folder; RULES a
+# list of "library:folder,folder,...:below,below,...", the folders relative to ROOT, the libraries below being
+# every library it may reach. Includes of folders outside the libraries' own top folder (the engine's, for the
+# game) are not its business.
 cmake_minimum_required(VERSION 3.25)
 set(tops)
 set(libraries)
@@ -31,7 +31,7 @@ set(violations)
 foreach(library ${libraries})
   foreach(folder ${folders_of_${library}})
     file(GLOB files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
-    list(FILTER files EXCLUDE REGEX "Test\\.cpp$")
+    list(FILTER files EXCLUDE REGEX "Test\\.cpp$|TestSupport\\.h$")
     foreach(file ${files})
       file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"/]+\"")
       foreach(line ${includes})

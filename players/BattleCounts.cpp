@@ -6,7 +6,7 @@
 
 #include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"

@@ -14,7 +14,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"

@@ -33,7 +33,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/VehicleControls.h"

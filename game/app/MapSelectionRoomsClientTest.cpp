@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/app/TestClients.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"

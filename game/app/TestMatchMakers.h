@@ -10,10 +10,10 @@
 
 #include "engine/di/Container.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/ProfileInfo.h"
 

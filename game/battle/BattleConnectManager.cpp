@@ -14,7 +14,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
@@ -292,6 +292,7 @@ void BattleConnectManager::Awake() {
     if (!instance.Take(this, core::SecondInstance::DestroysItself,
                        "BattleConnectManager: a second instance destroys itself."))
         return;
+    BattleRegistry::SetReconnect(this, this);
     respawnAfterReconnect = false;
     firstConnect = true;
     lastRoomName.clear();

@@ -17,9 +17,10 @@
 #include "engine/rooms/RoomTypes.h"
 #include "engine/rooms/Value.h"
 #include "engine/routine/Routine.h"
+#include "game/battle/base/BattleReconnect.h"
 #include "game/battle/base/PlayerDisconnectInfo.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/fwd.h"
 
 namespace engine::rooms {
@@ -45,7 +46,7 @@ public:
 // The battle scene's guard of the link to the room service: turns the service's callbacks into game events,
 // tells battle code whether this client is the master, keeps what a rejoin reuses, and leaves the room
 // announced to the master.
-class BattleConnectManager : public engine::Script {
+class BattleConnectManager : public engine::Script, public BattleReconnect {
 public:
     // This client's share of the statics below.
     struct State;
@@ -91,7 +92,7 @@ public:
         return state == CatcherState::Reconnecting || state == CatcherState::ReconnectNeeded;
     }
 
-    bool FirstConnect() const { return firstConnect; }
+    bool FirstConnect() const override { return firstConnect; }
     void SetFirstConnect(bool value) { firstConnect = value; }
     // Empty until the local vehicle appeared in a room.
     const std::string& LastRoomName() const { return lastRoomName; }
@@ -102,7 +103,7 @@ public:
     void SetMyLastRotation(engine::Quaternion value) { myLastRotation = value; }
     const std::optional<TankData>& MyLastTankData() const { return myLastTankData; }
     void SetMyLastTankData(std::optional<TankData> value) { myLastTankData = std::move(value); }
-    const std::optional<PlayerStat>& MyLastPlayerStat() const { return myLastPlayerStat; }
+    const std::optional<PlayerStat>& MyLastPlayerStat() const override { return myLastPlayerStat; }
     void SetMyLastPlayerStat(std::optional<PlayerStat> value) { myLastPlayerStat = std::move(value); }
     bool RespawnAfterReconnect() const { return respawnAfterReconnect; }
     void SetRespawnAfterReconnect(bool value) { respawnAfterReconnect = value; }
@@ -110,17 +111,17 @@ public:
     void SetLastMasterId(int value) { lastMasterId = value; }
 
     // The held place of a profile id, as the room's "bs" list gives it; none when no place is held.
-    std::optional<PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const;
+    std::optional<PlayerDisconnectInfo> GetDisconnectInfoForPlayer(int32_t profileId) const override;
     // The held places by profile id as this client last wrote or trimmed them.
     const std::map<int, PlayerDisconnectInfo>& DisconnectDictionary() const { return disconnectDictionary; }
 
     // Named values kept across a reconnect.
-    bool GetStoredValue(const std::string& valueName, std::any& value) const;
-    void StoreValue(const std::string& valueName, std::any value);
+    bool GetStoredValue(const std::string& valueName, std::any& value) const override;
+    void StoreValue(const std::string& valueName, std::any value) override;
 
     // Leaves the room after announcing it to the master (or to the next master when this client is the
     // master), waiting at most MAX_MASTER_RESPONSE_WAITING for the answer; then runs the callback, if any.
-    void ForcedDisconnect(std::function<void()> afterDisconnectCallback = {});
+    void ForcedDisconnect(std::function<void()> afterDisconnectCallback = {}) override;
 
     void Awake() override;
     void OnDestroy() override;

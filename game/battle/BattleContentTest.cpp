@@ -16,7 +16,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 

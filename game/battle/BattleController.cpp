@@ -26,7 +26,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/ui/UICamera.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
 #include "game/battle/base/InstantiationData.h"
@@ -37,12 +37,12 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotSettings.h"
-#include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/ShellPoolManager.h"
 #include "game/controls/input/Input.h"
@@ -73,7 +73,6 @@ struct BattleController::State {
     // The player left this battle before its end, and the statistics were told.
     bool fledReported = false;
     float battleDuration = 0;
-    bool battleAccomplished = false;
     // The room service's clock as last read while connected; the exit's check runs after the disconnect.
     double lastRoomTime = 0;
     std::vector<BattleController::AfterRespawnBonus> afterRespawnBonuses;
@@ -322,7 +321,7 @@ void BattleController::Awake() {
     const int hitMask = engine::LayerMask::GetMask({"Default", "Terrain", "Water", "Player", "Enemy",
                                                     "Friend", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6",
                                                     "Bot7", "Bot8", "Bot9", "CritZone"});
-    BattleRegistry::Open(this, hitMask);
+    BattleRegistry::Open(this, this, hitMask);
     Disconnect::BattleConnectManager::AddPhotonMessageTarget(*this);
     registry().myPlayerId = -1;
     registry().myVehicle = nullptr;
@@ -1081,6 +1080,31 @@ void BattleController::ProlongGameForFree(float addTime) {
     Dispatcher::Send<EventId::GameProlonged>();
 }
 
+void BattleController::EndBattleForInactivity() {
+    EndBattle(EndBattleCause::Inactivity);
+}
+
+void BattleController::ScoreInto(VehicleController& vehicle, std::int32_t amount) {
+    BattleRulesLinks::scoreInto(vehicle, amount);
+}
+
+std::int32_t BattleController::GoldRushStake() const {
+    return GoldRush::TotalStake();
+}
+
+bool BattleController::BattleOptionsReceived() const {
+    return GameManager::BattleOptionsReceived();
+}
+
+Matchmaking::IMatchMaker* BattleController::MatchMaker() const {
+    const GameManager* manager = GameManager::Instance();
+    return manager ? manager->MatchMaker() : nullptr;
+}
+
+void BattleController::PermitGoldRushAward() {
+    GoldRush::SetAwardPermission(true);
+}
+
 void BattleController::ShowStatTable() {
     using State = BattleRulesLinks::TableState;
     const bool onScreen = BattleRulesLinks::statTableOnScreen();
@@ -1260,7 +1284,7 @@ void BattleController::ExitToHangar(bool normalExit) {
     }
     auto afterDisconnect = [] {
         const BattleController* controller = instance;
-        state().battleAccomplished =
+        registry().battleAccomplished =
             controller && MyVehicle() && RoomTime() >= controller->battleAccomplishedTime - 0.1;
         GameManager::ReturnToHangar();
     };
@@ -1277,11 +1301,11 @@ bool BattleController::IsBattleFinished() {
 }
 
 bool BattleController::BattleAccomplished() {
-    return state().battleAccomplished;
+    return registry().battleAccomplished;
 }
 
 void BattleController::SetBattleAccomplished(bool value) {
-    state().battleAccomplished = value;
+    registry().battleAccomplished = value;
 }
 
 float BattleController::BattleDuration() {
@@ -1338,7 +1362,7 @@ void BattleController::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     myCreationTime = RoomTime();
     if (firstConnect)
         battleAccomplishedTime = myCreationTime + state().battleDuration;
-    state().battleAccomplished = false;
+    registry().battleAccomplished = false;
     ProfileInfo::SetWasInBattle(true);
     if (!firstConnect)
         return;
@@ -1385,7 +1409,7 @@ void BattleController::EndBattle(EndBattleCause cause) {
         BattleRulesLinks::setMyVehicleRank(INACTIVITY_RANK);
         Dispatcher::Send<EventId::PlayerKickout>(me, Dispatcher::EventTargetType::ToAll);
     } else if (cause == EndBattleCause::Timeouted) {
-        state().battleAccomplished = true;
+        registry().battleAccomplished = true;
         Dispatcher::Send<EventId::TankOutOfTime>(me, Dispatcher::EventTargetType::ToAll);
     }
     controller->isBattleFinished = true;

@@ -20,6 +20,7 @@
 #include "engine/rooms/Value.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/fwd.h"
@@ -43,7 +44,7 @@ class VehicleController;
 // from the buffered remote call "VehicleSpawn", bots from room event 2, battle items from room event 4).
 // It applies room and player property changes to the registered vehicles and relays effects, taken
 // bonuses and leaving players. The statics keep their documented values while no battle runs.
-class BattleController : public engine::Script, public Disconnect::IPhotonMessageTarget {
+class BattleController : public engine::Script, public Disconnect::IPhotonMessageTarget, public BattleHost {
 public:
     // This client's share of the statics below.
     struct State;
@@ -109,12 +110,12 @@ public:
     // True once the vehicle and crew templates are loaded.
     bool IsReady() const { return isReady; }
     // Body bounds of a vehicle template by template name; none when the template is unknown.
-    std::optional<engine::Bounds> VehicleBounds(const std::string& prefabName) const;
+    std::optional<engine::Bounds> VehicleBounds(const std::string& prefabName) const override;
     // A loaded vehicle template by name; null when unknown.
     const engine::Template* VehicleTemplate(const std::string& prefabName) const;
 
     std::vector<int> GetVehiclesIdList(VehiclesSet setId) const;
-    void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties);
+    void OnPlayerPropertiesChanged(int playerId, const engine::rooms::StringTable& properties) override;
     void OnPhotonCustomRoomPropertiesChanged(const engine::rooms::StringTable& changed) override;
     void OnPhotonPlayerPropertiesChanged(const engine::rooms::Player& player,
                                          const engine::rooms::StringTable& changed) override;
@@ -143,9 +144,9 @@ public:
 
     // The battle clock: by frame time, and by the room service's clock (the one that ends the battle).
     float TimeInBattleUnity() const { return timeInBattleUnity; }
-    float TimeInBattlePhoton() const { return timeInBattlePhoton; }
+    float TimeInBattlePhoton() const override { return timeInBattlePhoton; }
     // Whole seconds left, rounded half to even and bounded to the 32-bit range.
-    int32_t TimeRemaining() const;
+    int32_t TimeRemaining() const override;
     static int32_t SecondsLeft(double duration, double elapsed);
     // The clock's step from the previous reading; none before a first reading or across a jump longer
     // than `limit`, so that a reconnect adds no battle time.
@@ -162,7 +163,15 @@ public:
     // moves the clocks only before any reconnect.
     int CurrentProlongPrice() const { return currentProlongPrice; }
     void ProlongGameForMoney();
-    void ProlongGameForFree(float addTime);
+    void ProlongGameForFree(float addTime) override;
+    bool Finished() const override { return isBattleFinished; }
+    void EndBattleForInactivity() override;
+    void ScoreInto(VehicleController& vehicle, std::int32_t amount) override;
+    std::int32_t GoldRushStake() const override;
+    bool BattleOptionsReceived() const override;
+    Matchmaking::IMatchMaker* MatchMaker() const override;
+    engine::Script* RoutineHost() override { return this; }
+    void PermitGoldRushAward() override;
     // Queues a bonus bought while sunk; applied, in purchase order, when the own vehicle respawns.
     static void RememberBonus(BonusItem::BonusType bonusType, int price);
     static const std::vector<AfterRespawnBonus>& AfterRespawnBonuses();

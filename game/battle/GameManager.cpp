@@ -31,12 +31,12 @@
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/matchmaking/RoomCountryInfo.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -173,11 +173,7 @@ std::string GameManager::CurrentResourcesFolder() {
 
 std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> GameManager::LoadBattleTemplateAsync(
     const std::string& name) {
-    std::string bundle = CurrentResourcesFolder() + "/vehicles";
-    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, name,
-                                                            engine::AssetType::Of<engine::Template>());
+    return BattleRegistry::LoadBattleTemplateAsync(name);
 }
 
 std::string GameManager::GetResourceFolderForGame(Interface game) {

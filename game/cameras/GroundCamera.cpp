@@ -14,7 +14,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

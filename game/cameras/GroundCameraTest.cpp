@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/testing/LogCapture.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/TankData.h"
 #include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/Toggle.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"

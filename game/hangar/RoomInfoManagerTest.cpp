@@ -18,7 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/time/Clock.h"

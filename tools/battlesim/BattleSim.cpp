@@ -39,7 +39,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"

@@ -1,24 +1,33 @@
 #include "game/battle/base/BattleRegistry.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/EnumNames.h"
 #include "engine/object/LayerMask.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
+#include "game/net/bundles/AssetBundleManager.h"
 
 BattleRegistry::State& BattleRegistry::Current() {
     return engine::Live<State>();
 }
 
-void BattleRegistry::Open(engine::Object* controller, int hitMask) {
+void BattleRegistry::Open(engine::Object* controller, BattleHost* host, int hitMask) {
     State& s = Current();
     s.controller = controller;
+    s.host = host;
     s.hitMask = hitMask;
 }
 
 void BattleRegistry::Close() {
     State& s = Current();
     s.controller = {};
+    s.host = nullptr;
     s.vehicleData.reset();
     s.allVehicles.reset();
     s.gameStat.reset();
@@ -30,6 +39,29 @@ void BattleRegistry::Close() {
 
 bool BattleRegistry::IsOpen() {
     return Current().controller.get() != nullptr;
+}
+
+bool BattleRegistry::BattleAccomplished() {
+    return Current().battleAccomplished;
+}
+
+void BattleRegistry::SetBattleAccomplished(bool value) {
+    Current().battleAccomplished = value;
+}
+
+BattleHost* BattleRegistry::Host() {
+    return IsOpen() ? Current().host : nullptr;
+}
+
+void BattleRegistry::SetReconnect(engine::Object* keeper, BattleReconnect* reconnect) {
+    State& s = Current();
+    s.connectionKeeper = keeper;
+    s.reconnect = reconnect;
+}
+
+BattleReconnect* BattleRegistry::Reconnect() {
+    const State& s = Current();
+    return s.connectionKeeper.get() != nullptr ? s.reconnect : nullptr;
 }
 
 engine::Ref<VehicleController> BattleRegistry::MyVehicle() {
@@ -88,4 +120,13 @@ bool BattleRegistry::IsMasterClient() {
 
 std::string BattleRegistry::PrefabNamePrefix() {
     return GameData::IsGame(Game::OrbitLynx) ? "OL_" : "";
+}
+
+std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> BattleRegistry::LoadBattleTemplateAsync(
+    const std::string& name) {
+    std::string bundle = std::string(engine::EnumName(GameData::CurInterface())) + "/vehicles";
+    std::transform(bundle.begin(), bundle.end(), bundle.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return AssetBundles::AssetBundleManager::LoadAssetAsync(bundle, name,
+                                                            engine::AssetType::Of<engine::Template>());
 }

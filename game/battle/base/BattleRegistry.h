@@ -9,6 +9,11 @@
 #include "engine/base/Object.h"
 #include "game/data/OrderedMap.h"
 
+namespace AssetBundles {
+class AssetBundleLoadAssetOperation;
+}
+class BattleHost;
+class BattleReconnect;
 class PlayerStat;
 class TankData;
 class VehicleController;
@@ -27,6 +32,10 @@ public:
     struct State {
         // The controller that opened the battle; none once it is destroyed.
         engine::Ref<engine::Object> controller;
+        BattleHost* host = nullptr;
+        // The keeper of the battle's connection, a component of its own.
+        engine::Ref<engine::Object> connectionKeeper;
+        BattleReconnect* reconnect = nullptr;
         int hitMask = 0;
         std::optional<VehicleRegistry> allVehicles;
         std::optional<VehicleDataRegistry> vehicleData;
@@ -36,6 +45,8 @@ public:
         int myPlayerId = -1;
         int myPlayerTeamId = 0;
         bool playerInBattle = false;
+        // The local player stayed to the end of the battle; kept after the battle closes.
+        bool battleAccomplished = false;
         int playerLayer = 0;
         int parallelWorldLayer = 0;
         int terrainMask = 0;
@@ -43,16 +54,23 @@ public:
     };
     static State& Current();
 
-    static void Open(engine::Object* controller, int hitMask);
+    static void Open(engine::Object* controller, BattleHost* host, int hitMask);
     // The controller leaves: the vehicles, their records and rows and the own player go with it.
     static void Close();
     static bool IsOpen();
+    // The controller that opened the battle; none while it is closed.
+    static BattleHost* Host();
+    static void SetReconnect(engine::Object* keeper, BattleReconnect* reconnect);
+    // None without a live keeper.
+    static BattleReconnect* Reconnect();
 
     // The local player's vehicle; none without a battle or before the main vehicle appeared.
     static engine::Ref<VehicleController> MyVehicle();
     static int MyPlayerId();
     static int MyPlayerTeamId();
     static bool PlayerInBattle();
+    static bool BattleAccomplished();
+    static void SetBattleAccomplished(bool value);
     static int HitMask();
     static int TerrainLayerMask();
     static int PlayerLayer();
@@ -68,6 +86,9 @@ public:
     static bool IsMasterClient();
     // The title's prefix of template names.
     static std::string PrefabNamePrefix();
+    // A vehicle's or a pick-up's template from the title's bundle of vehicles.
+    static std::shared_ptr<AssetBundles::AssetBundleLoadAssetOperation> LoadBattleTemplateAsync(
+        const std::string& name);
 
     // Absent while no battle is open (and after its controller is destroyed).
     static VehicleRegistry* AllVehicles();

@@ -184,6 +184,11 @@ void BotAI::StopBot() {
     StopBotAICoroutines();
 }
 
+void BotAI::OnCritHit(VehicleController& attacker) {
+    if (currentBehaviour != nullptr)
+        currentBehaviour->OnCritHit(&attacker);
+}
+
 engine::Routine BotAI::DelayAndStartBot() {
     co_yield engine::WaitForSeconds(START_DELAY);
     SetState(NormalState(), false);

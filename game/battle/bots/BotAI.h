@@ -9,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/base/InstantiationData.h"
+#include "game/battle/vehicles/VehicleBrain.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -23,7 +24,7 @@ class BonusItem;
 // The brain of one bot vehicle: what it is after, nine pausable routines that refresh it and shoot, six
 // states with a stack for the temporary ones, and the current personality. Only the master runs it; on the
 // other clients it replays the received state. Movement, paths and being stuck belong to the kind brains.
-class BotAI {
+class BotAI : public VehicleBrain {
 public:
     // The nine pausable routines, in the order a state entry sets them.
     enum class RoutineSlot {
@@ -114,13 +115,16 @@ public:
 
     // The bot start on the owner: handlers subscribed, the first state entry a second later and the nine
     // routines started; a second start replaces what the first started.
-    void StartBot();
+    void StartBot() override;
     void StartBotAICoroutines();
     // Ends the nine routines, the state routine and the delayed start.
     void StopBotAICoroutines();
     // This client no longer runs the bot: handlers removed and routines ended, so a copy that only follows
     // the stream neither aims nor fires for it.
-    void StopBot();
+    void StopBot() override;
+    // Told to the current personality.
+    void OnCritHit(VehicleController& attacker) override;
+    ::BotAI& Bot() override { return *this; }
     engine::Routine DelayAndStartBot();
     void SubscribeEvents();
     // Removes the four event handlers.

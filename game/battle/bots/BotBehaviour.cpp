@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/base/Debug.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleHost.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -62,7 +63,8 @@ BotBehaviour::~BotBehaviour() {
 }
 
 engine::Coroutine BotBehaviour::StartTimer(engine::Routine routine) {
-    engine::Script* host = BattleController::Instance();
+    BattleHost* battle = BattleRegistry::Host();
+    engine::Script* host = battle ? battle->RoutineHost() : nullptr;
     if (host == nullptr)
         host = botAI.ThisVehicle();
     if (host == nullptr)

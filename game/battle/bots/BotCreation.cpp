@@ -14,19 +14,18 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/RoomViews.h"
 #include "game/battle/base/BattleRegistry.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/CrewData.h"
-#include "game/battle/GameManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/BotNames.h"
-#include "game/battle/bots/BotSpawnEvent.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/Conversions.h"
@@ -209,7 +208,7 @@ engine::Transform& SpawnPoint(const VehicleInfo& vehicle, int teamId) {
     SpawnPoints* points = SpawnPoints::Instance();
     engine::Transform* point = nullptr;
     if (points != nullptr && GameData::IsGame(Game::DeepReign)) {
-        const BattleController* controller = BattleController::Instance();
+        const BattleHost* controller = BattleRegistry::Host();
         const std::optional<engine::Bounds> bounds =
             controller ? controller->VehicleBounds(vehicle.PrefabNameBot()) : std::nullopt;
         if (ProfileInfo::IsBattleTutorial())
@@ -295,8 +294,8 @@ engine::Routine Create(BotBehaviours botBehaviour, bool randomEquipment, bool& f
             record->SetDecorData(currentBehaviour->GetDecorDataWithRandomId(
                 DecorationsData::DecorationsTarget::Tank, vehicle.Id()));
         record->profileId = -record->playerId;
-        const GameManager* manager = GameManager::Instance();
-        Matchmaking::IMatchMaker* matchMaker = manager ? manager->MatchMaker() : nullptr;
+        const BattleHost* battle = BattleRegistry::Host();
+        Matchmaking::IMatchMaker* matchMaker = battle ? battle->MatchMaker() : nullptr;
         record->teamId = matchMaker ? matchMaker->GetTeamForNewPlayer(*record) : 0;
         record->hideMyFlag = GameData::IsTeamMode();
         const BotName name = ChooseName();

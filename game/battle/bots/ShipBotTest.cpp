@@ -22,7 +22,7 @@
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
-#include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/bots/ShipBotAI.h"
 #include "game/battle/bots/ShipBotController.h"

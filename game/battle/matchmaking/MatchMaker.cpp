@@ -9,7 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"

@@ -9,7 +9,7 @@
 #include "engine/di/Container.h"
 #include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/base/fwd.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/battle/matchmaking/MatchmakerRule.h"
 #include "game/core/debug/fwd.h"
 #include "game/core/json/fwd.h"

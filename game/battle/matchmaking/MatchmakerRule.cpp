@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/StringFormat.h"
 

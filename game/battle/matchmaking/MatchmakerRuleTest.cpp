@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/testing/LogCapture.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/matchmaking/MatchmakerRule.h"
 #include "game/core/json/Json.h"

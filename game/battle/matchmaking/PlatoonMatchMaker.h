@@ -5,7 +5,7 @@
 
 #include "engine/di/Container.h"
 #include "game/battle/base/fwd.h"
-#include "game/battle/matchmaking/IMatchMaker.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/chat/Platoon.h"
 #include "game/core/debug/fwd.h"
 

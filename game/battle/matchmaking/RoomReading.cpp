@@ -5,7 +5,7 @@
 
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BattleConnectManager.h"
+#include "game/battle/base/BattleReconnect.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -79,7 +79,7 @@ std::vector<Disconnect::PlayerDisconnectInfo> HeldPlacesInCurrentRoom() {
 }
 
 std::optional<Disconnect::PlayerDisconnectInfo> DisconnectInfoForPlayer(int profileId) {
-    const Disconnect::BattleConnectManager* guard = Disconnect::BattleConnectManager::Instance();
+    const BattleReconnect* guard = BattleRegistry::Reconnect();
     return guard ? guard->GetDisconnectInfoForPlayer(profileId) : std::nullopt;
 }
 

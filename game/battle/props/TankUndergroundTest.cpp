@@ -8,7 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/props/TankUnderground.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/data/GameData.h"

@@ -8,7 +8,7 @@
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 
 std::vector<std::int32_t> BattleRulesLinks::OneRowPerPlayer(const std::vector<std::int32_t>& playerIds) {

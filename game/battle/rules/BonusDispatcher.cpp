@@ -16,9 +16,9 @@
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/GameManager.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
@@ -68,6 +68,11 @@ core::Random& Generator() {
 
 bool IsMaster() {
     return BattleRegistry::IsMasterClient();
+}
+
+bool OptionsReceived() {
+    const BattleHost* battle = BattleRegistry::Host();
+    return battle != nullptr && battle->BattleOptionsReceived();
 }
 
 engine::rooms::RoomClient* Client() {
@@ -349,7 +354,7 @@ void BonusDispatcher::BonusSpawn(const std::string& prefabName, engine::Vector3 
 engine::Routine BonusDispatcher::BonusSpawnRoutine(std::string prefabName, engine::Vector3 position,
                                                    int photonViewId, bool isMapBonus,
                                                    BonusItem::BonusInfo info) {
-    auto operation = GameManager::LoadBattleTemplateAsync(prefabName);
+    auto operation = BattleRegistry::LoadBattleTemplateAsync(prefabName);
     if (!operation)
         co_return;
     co_yield operation->Wait();
@@ -442,7 +447,7 @@ bool BonusDispatcher::CheckPlayersAmount() const {
 }
 
 engine::Routine BonusDispatcher::CheckRoomBonuses(bool iAmCreator) {
-    while (!GameManager::BattleOptionsReceived() && IsMaster() && !ProfileInfo::IsBattleTutorial())
+    while (!OptionsReceived() && IsMaster() && !ProfileInfo::IsBattleTutorial())
         co_yield engine::WaitForNextFrame();
     if (!chancesSet)
         SetChances();

@@ -10,7 +10,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"

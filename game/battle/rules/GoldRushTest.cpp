@@ -12,7 +12,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"

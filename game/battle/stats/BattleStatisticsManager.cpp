@@ -13,12 +13,12 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/VehicleDamage.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
@@ -195,7 +195,8 @@ std::int32_t Sum(std::int32_t a, std::int64_t b) {
 // Once the battle has ended here its result is taken: a salvo of the last frame or a shell still in flight
 // would count in the lifetime table but not in the result the server keeps.
 bool Closed() {
-    return BattleController::Instance() != nullptr && BattleController::IsBattleFinished();
+    const BattleHost* battle = BattleRegistry::Host();
+    return battle != nullptr && battle->Finished();
 }
 
 void AddTo(const std::string& key, std::int64_t value) {
@@ -515,7 +516,7 @@ void BattleStatisticsManager::OnMainTankAppeared(EventInfo_SimpleEvent&) {
 }
 
 void BattleStatisticsManager::OnPlayedTime(EventInfo_SimpleEvent&) {
-    if (const BattleController* battle = BattleController::Instance())
+    if (const BattleHost* battle = BattleRegistry::Host())
         SetBattleStat("PlayedTime", core::TruncateToInt32(battle->TimeInBattlePhoton()));
 }
 
@@ -581,7 +582,7 @@ void BattleStatisticsManager::OnPlayerFled(EventInfo_SimpleEvent&) {
 
 bool BattleStatisticsManager::SetAccomplishedBattleStats() {
     const VehicleController* mine = BattleRegistry::MyVehicle();
-    if (mine == nullptr || !BattleController::BattleAccomplished())
+    if (mine == nullptr || !BattleRegistry::BattleAccomplished())
         return false;
     // A player still in the room is also among the kept rows: each player is ranked once.
     Rows rows;

@@ -11,7 +11,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameData.h"

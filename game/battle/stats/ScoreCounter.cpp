@@ -11,7 +11,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"

@@ -8,7 +8,7 @@
 #include "engine/rooms/Room.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/rules/BonusDispatcher.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/data/GameData.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "game/battle/BattleController.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
@@ -26,8 +26,6 @@
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
-#include "game/battle/rules/BattleRulesLinks.h"
-#include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -605,7 +603,7 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
             TakeHealthBonus();
             break;
         case BonusType::GoldRush:
-            amount = GoldRush::TotalStake();
+            amount = BattleRegistry::Host() != nullptr ? BattleRegistry::Host()->GoldRushStake() : 0;
             TakeGoldRushBonus();
             break;
         default:
@@ -623,7 +621,8 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
 void VehicleController::TakeExperienceBonus(int amount) {
     if (!IsMine())
         return;
-    BattleRulesLinks::scoreInto(*this, amount);
+    if (BattleHost* battle = BattleRegistry::Host())
+        battle->ScoreInto(*this, amount);
     if (!IsMain())
         return;
     EventInfo_I acquired(amount);
@@ -663,12 +662,12 @@ void VehicleController::TakeFuelBonus() {
 void VehicleController::TakeGoldRushBonus() {
     if (!IsMine() || !GameData::IsGoldRushEnabled())
         return;
-    if (BattleController* battle = BattleController::Instance()) {
+    if (BattleHost* battle = BattleRegistry::Host()) {
         const auto left = static_cast<float>(battle->TimeRemaining());
         if (left < GameData::GoldRushMinTime())
             battle->ProlongGameForFree(GameData::GoldRushMinTime() - left);
+        battle->PermitGoldRushAward();
     }
-    GoldRush::SetAwardPermission(true);
     if (engine::rooms::RoomClient* client = Dispatcher::RoomClient(); client != nullptr && client->InRoom())
         client->SetRoomProperties(engine::rooms::StringTable{{"goldLeader", std::int32_t{PlayerId()}}});
     MakeRespawn(false, false);
@@ -708,7 +707,8 @@ bool VehicleController::InactivityEnded() {
     if (!ProfileInfo::IsBattleTutorial())
         inactivityTime += engine::Time::deltaTime();
     if (inactivityTime > GameDataOptions::maxInactivityTime && BattleRegistry::PlayerInBattle()) {
-        BattleController::EndBattle(BattleController::EndBattleCause::Inactivity);
+        if (BattleHost* battle = BattleRegistry::Host())
+            battle->EndBattleForInactivity();
         return true;
     }
     return false;

@@ -28,6 +28,7 @@
 #include "game/battle/weapons/GunShellInfo.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/battle/weapons/Weapon.h"
+#include "game/battle/vehicles/VehicleBrain.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -453,8 +454,9 @@ public:
     // On the client that runs the bot; starts the bot's brain when its controller gave it one.
     virtual void ReanimateBot();
     // The brain of a bot, owned by its bot controller; null for a player and before the controller made one.
-    ::BotAI* BotAI() const { return botAI; }
-    void SetBotAI(::BotAI* value) { botAI = value; }
+    ::BotAI* BotAI() const { return botAI != nullptr ? &botAI->Bot() : nullptr; }
+    void SetBotAI(VehicleBrain* value) { botAI = value; }
+    VehicleBrain* Brain() const { return botAI; }
     // Spawn, lifecycle and state stream.
     // The pose the stream last gave a clone (the owner's own at spawn).
     engine::Vector3 correctPosition;
@@ -598,7 +600,7 @@ private:
     engine::Coroutine availabilityLock;
     // The rigid body's own mass, before a bot's brain weighs it down.
     std::optional<float> templateMass;
-    ::BotAI* botAI = nullptr;
+    VehicleBrain* botAI = nullptr;
 
     // True when the room time passed the limit and the battle ended.
     bool InactivityEnded();

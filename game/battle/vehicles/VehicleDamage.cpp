@@ -11,11 +11,8 @@
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/GameManager.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleDamage.h"
-#include "game/battle/bots/BotAI.h"
-#include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -180,9 +177,8 @@ int VehicleDamage::CalcDamage(int attack, bool critHit) {
     float scaled = static_cast<float>(attack);
     if (vehicle.data && vehicle.data->newbie)
         scaled *= GameDataOptions::takenDamageRatio;
-    const float random = Halvo::Range::Range(GameManager::RANDOM_DAMAGE_RATIO_LOWER_BOUND,
-                                             GameManager::RANDOM_DAMAGE_RATIO_UPPER_BOUND)
-                             .Random();
+    const float random =
+        Halvo::Range::Range(RANDOM_DAMAGE_RATIO_LOWER_BOUND, RANDOM_DAMAGE_RATIO_UPPER_BOUND).Random();
     const float factor = crit ? GameDataOptions::critDamageRatio : GameDataOptions::normDamageRatio;
     const float damage = (scaled * random) * factor;
     return core::TruncateToInt32(damage);
@@ -257,8 +253,8 @@ void VehicleDamage::TakeCritHit(VehicleController& attacker) {
 }
 
 void VehicleDamage::TellBrainOfCritHit(VehicleController& attacker) {
-    if (::BotAI* brain = vehicle.BotAI(); brain != nullptr && brain->CurrentBehaviour() != nullptr)
-        brain->CurrentBehaviour()->OnCritHit(&attacker);
+    if (VehicleBrain* brain = vehicle.Brain())
+        brain->OnCritHit(attacker);
 }
 
 void VehicleDamage::RegisterCritHitCall() {

@@ -21,6 +21,9 @@ public:
     // A TankTakesDamage payload as the vehicles read it: a shell hit's items, its shot id -1 when it carries
     // none.
     using TakenDamage = ShellHitDispatcher::ShellHit;
+    // The spread of a hit's damage around its attack.
+    static constexpr float RANDOM_DAMAGE_RATIO_LOWER_BOUND = 0.9f;
+    static constexpr float RANDOM_DAMAGE_RATIO_UPPER_BOUND = 1.1f;
 
     explicit VehicleDamage(VehicleController& vehicle) : vehicle(vehicle) {}
     virtual ~VehicleDamage() = default;

@@ -22,7 +22,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/RoomEvents.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"

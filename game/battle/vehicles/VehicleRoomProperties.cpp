@@ -6,12 +6,11 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/BattleRegistry.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/aiming/AimingControllerTB.h"
-#include "game/battle/bots/BotAI.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
@@ -58,7 +57,7 @@ void VehicleController::SetStartBotProperties() {
 void VehicleController::TryGetBotParams() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
-    BattleController* battle = BattleController::Instance();
+    BattleHost* battle = BattleRegistry::Host();
     if (room == nullptr || battle == nullptr)
         return;
     if (const engine::rooms::Value* health = room->CustomProperties().Find(keyForHealth))
@@ -101,7 +100,7 @@ void VehicleController::SetMembership() {
     if (IsMain())
         ownLayer = LayerMask::NameToLayer(Layer::PLAYER);
     else if (isBot)
-        ownLayer = BotDispatcher::GetNewBotLayer(this);
+        ownLayer = BotPlaces::GetNewBotLayer(this);
     else
         ownLayer = LayerMask::NameToLayer(AreFriends(mine, this) ? Layer::FRIEND : Layer::ENEMY);
     if (isBot) {
@@ -135,8 +134,8 @@ void VehicleController::ResetMasks(bool) {
     else
         enemyPlayers = LayerMask::GetMask({Layer::PLAYER, Layer::FRIEND});
     const int ownBit = LayerBit(ownLayer);
-    const int bots = teamMode ? BotDispatcher::GetBotsLayerMaskForTeam(1 - data->teamId)
-                              : BotDispatcher::BotsCommonMask() & ~ownBit;
+    const int bots = teamMode ? BotPlaces::GetBotsLayerMaskForTeam(1 - data->teamId)
+                              : BotPlaces::BotsCommonMask() & ~ownBit;
     enemyLayerMask = enemyPlayers | bots;
     const int battleHitMask = BattleRegistry::HitMask();
     hitMask = battleHitMask;
@@ -145,7 +144,7 @@ void VehicleController::ResetMasks(bool) {
     else if (isBot)
         hitMask &= ~ownBit;
     othersLayerMask =
-        (LayerMask::GetMask({Layer::ENEMY, Layer::FRIEND, Layer::PLAYER}) | BotDispatcher::BotsCommonMask()) &
+        (LayerMask::GetMask({Layer::ENEMY, Layer::FRIEND, Layer::PLAYER}) | BotPlaces::BotsCommonMask()) &
         ~ownBit;
     hitExceptSelfLayer = battleHitMask & ~ownBit;
     SetAimingController(std::make_unique<AimingControllerTB>(

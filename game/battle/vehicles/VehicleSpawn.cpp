@@ -19,12 +19,12 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/base/BattleRegistry.h"
-#include "game/battle/BattleConnectManager.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleHost.h"
+#include "game/battle/base/BattleReconnect.h"
+#include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/VehicleHealth.h"
@@ -33,8 +33,8 @@
 #include "game/battle/vehicles/VehicleStream.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
 #include "game/battle/aiming/AimingController.h"
-#include "game/battle/bots/BotSpawnEvent.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -72,7 +72,7 @@ void WarnReplaced(const char* table, int playerId) {
 
 // The local player's vehicle after a reconnect goes on with the row the guard kept.
 std::shared_ptr<PlayerStat> MakeStatistics(const TankData& record, bool isBot, bool isMain) {
-    const auto* guard = Disconnect::BattleConnectManager::Instance();
+    const BattleReconnect* guard = BattleRegistry::Reconnect();
     if (isMain && guard != nullptr && !guard->FirstConnect() && guard->MyLastPlayerStat()) {
         auto kept = std::make_shared<PlayerStat>(*guard->MyLastPlayerStat());
         kept->teamId = record.teamId;
@@ -154,7 +154,7 @@ bool VehicleSpawn::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
         !engine::Application::isDevelopmentBuild()) {
         Http::Manager::ReportStats("battle", "playerWithSameIdAlreadyConnected",
                                    {{"tankId", std::to_string(ProfileInfo::currentVehicle)}});
-        if (Disconnect::BattleConnectManager* manager = Disconnect::BattleConnectManager::Instance())
+        if (BattleReconnect* manager = BattleRegistry::Reconnect())
             manager->ForcedDisconnect();
         return true;
     }
@@ -166,8 +166,8 @@ bool VehicleSpawn::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
     if (vehicles->contains(playerId))
         WarnReplaced("allVehicles", playerId);
     vehicles->insert_or_assign(playerId, engine::Ref<VehicleController>(&vehicle));
-    if (Disconnect::BattleConnectManager::IsMasterClient() && !vehicle.IsMine())
-        BotDispatcher::ReserveForTeamsCountReduce(vehicle.data->teamId);
+    if (BattleRegistry::IsMasterClient() && !vehicle.IsMine())
+        BotPlaces::ReserveForTeamsCountReduce(vehicle.data->teamId);
     if (records->contains(playerId) && records->at(playerId) != vehicle.data)
         WarnReplaced("vehicleData", playerId);
     records->insert_or_assign(playerId, vehicle.data);
@@ -189,7 +189,7 @@ engine::Routine VehicleSpawn::Routine() {
         if (SpawnGone())
             co_return;
         vehicle.SetSuperWeaponInfo(ConsumableInfo::GetInfo(vehicle.instantiationData->SuperWeaponId()));
-        if (auto* manager = Disconnect::BattleConnectManager::Instance()) {
+        if (const BattleReconnect* manager = BattleRegistry::Reconnect()) {
             std::any stored;
             if (manager->GetStoredValue(MY_ODOMETER, stored) && stored.type() == typeid(float))
                 vehicle.odometer = std::any_cast<float>(stored);
@@ -217,7 +217,7 @@ engine::Routine VehicleSpawn::Routine() {
         if (SpawnGone())
             co_return;
         if (vehicle.IsMain()) {
-            const Disconnect::BattleConnectManager* manager = Disconnect::BattleConnectManager::Instance();
+            const BattleReconnect* manager = BattleRegistry::Reconnect();
             if (manager == nullptr || manager->FirstConnect()) {
                 vehicle.SetArmor(vehicle.MaxArmor());
                 vehicle.SetArmor();
@@ -308,7 +308,7 @@ engine::Routine VehicleSpawn::Routine() {
 }
 
 void VehicleSpawn::FillVehicleData() {
-    BattleController* battle = BattleController::Instance();
+    BattleHost* battle = BattleRegistry::Host();
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
     const engine::rooms::NetworkView* view = vehicle.photonView.get();
@@ -368,7 +368,7 @@ void VehicleSpawn::SetNavMeshObstacle() {
 void VehicleSpawn::OnDestroy() {
     vehicle.m_isDestroyed = true;
     if (vehicle.data && vehicle.data->playerId == BattleRegistry::MyPlayerId()) {
-        if (auto* manager = Disconnect::BattleConnectManager::Instance())
+        if (BattleReconnect* manager = BattleRegistry::Reconnect())
             manager->StoreValue(MY_ODOMETER, vehicle.odometer);
     }
     if (indicator && vehicle.data) {

@@ -22,7 +22,7 @@
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"

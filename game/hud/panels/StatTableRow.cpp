@@ -11,7 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/ui/UpDownButtons.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/weapons/GunShellInfo.h"

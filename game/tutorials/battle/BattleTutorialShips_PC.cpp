@@ -6,7 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/controls/input/JoystickController.h"

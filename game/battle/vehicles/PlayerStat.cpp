@@ -1,4 +1,4 @@
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,6 @@ class BotDispatcher : public engine::Script {
 public:
     struct State {
         std::map<BotBehaviours, int> botTypePriorities;
-        std::array<int, 2> reserveForTeams{};
     };
     using BotBehaviours = ::BotBehaviours;
 

@@ -13,7 +13,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"

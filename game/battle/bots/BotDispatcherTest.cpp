@@ -1,4 +1,4 @@
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleValues.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/bots/BotSpawnEvent.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HookSwap.h"

@@ -1,4 +1,4 @@
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 
 #include <algorithm>
 #include <array>

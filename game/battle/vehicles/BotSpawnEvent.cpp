@@ -1,4 +1,4 @@
-#include "game/battle/bots/BotSpawnEvent.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -48,6 +48,6 @@ void BotSpawnEvent::RaiseRemoval(const VehicleController& bot) {
         !scene->isLoaded())
         return;
     const Value filter =
-        StringTable{{BOT_PHOTON_ID, std::int32_t{bot.data->playerId - BotDispatcher::FIRST_BOT_ID}}};
+        StringTable{{BOT_PHOTON_ID, std::int32_t{bot.data->playerId - BattleRegistry::FIRST_BOT_ID}}};
     client->RaiseEvent(CODE, filter, {ReceiverGroup::All, {}, EventCaching::RemoveFromRoomCache});
 }

@@ -1,4 +1,4 @@
-#include "game/battle/BotDispatcher.h"
+#include "game/battle/bots/BotDispatcher.h"
 
 #include <algorithm>
 #include <array>
@@ -17,16 +17,16 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/BattleConnectManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/SpawnPoints.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotNames.h"
-#include "game/battle/stats/PlayerStat.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -44,82 +44,30 @@ core::Hook<engine::Routine()> BotDispatcher::createBot{"BotDispatcher::createBot
 namespace {
 
 constexpr core::InstanceSlot<BotDispatcher> instance{};
-
-// Team ids come with the peers' records.
-BotDispatcher::State& state() {
-    return engine::Live<BotDispatcher::State>();
-}
-
-int* Reserve(int team) {
-    auto& reserves = engine::Live<BotDispatcher::State>().reserveForTeams;
-    return team >= 0 && team < static_cast<int>(reserves.size()) ? &reserves[static_cast<std::size_t>(team)]
-                                                                 : nullptr;
-}
-}  // namespace
-
-namespace {
-
-constexpr int BOT_LAYER_COUNT = 9;
-
-int BotLayer(int number) {
-    return engine::LayerMask::NameToLayer("Bot" + std::to_string(number));
-}
-
-bool LayerTaken(int layer, const VehicleController* asking) {
-    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
-    if (vehicles == nullptr)
-        return false;
-    for (const auto& [id, vehicle] : *vehicles)
-        if (const VehicleController* other = vehicle.get();
-            other && other != asking && other->OwnLayer() == layer)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 int BotDispatcher::BotsCommonMask() {
-    return engine::LayerMask::GetMask(
-        {"Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6", "Bot7", "Bot8", "Bot9"});
+    return BotPlaces::BotsCommonMask();
 }
 
 int BotDispatcher::GetNewBotLayer(const VehicleController* asking) {
-    for (int number = 1; number <= BOT_LAYER_COUNT; ++number) {
-        const int layer = BotLayer(number);
-        if (layer > 0 && !LayerTaken(layer, asking))
-            return layer;
-    }
-    engine::Debug::LogError("Cannot get new bot layer (all layers are busy)");
-    return 0;
+    return BotPlaces::GetNewBotLayer(asking);
 }
 
 int BotDispatcher::GetBotsLayerMaskForTeam(int teamId) {
-    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
-    int mask = 0;
-    if (vehicles == nullptr)
-        return mask;
-    for (const auto& [id, vehicle] : *vehicles) {
-        const VehicleController* bot = vehicle.get();
-        const int layer = bot ? bot->OwnLayer() : 0;
-        if (bot && bot->IsBot() && bot->data && bot->data->teamId == teamId && layer > 0 && layer < 32)
-            mask |= 1 << layer;
-    }
-    return mask;
+    return BotPlaces::GetBotsLayerMaskForTeam(teamId);
 }
 
 void BotDispatcher::ReserveForTeamsCountIncrease(int team) {
-    if (int* reserve = Reserve(team))
-        ++*reserve;
+    BotPlaces::ReserveForTeamsCountIncrease(team);
 }
 
 void BotDispatcher::ReserveForTeamsCountReduce(int team) {
-    if (int* reserve = Reserve(team); reserve && *reserve >= 1)
-        --*reserve;
+    BotPlaces::ReserveForTeamsCountReduce(team);
 }
 
 int BotDispatcher::GetCountReserveForTeam(int team) {
-    const int* reserve = Reserve(team);
-    return reserve ? *reserve : 0;
+    return BotPlaces::GetCountReserveForTeam(team);
 }
 
 namespace {
@@ -130,7 +78,7 @@ constexpr float EPICENTER_SECONDS = 5;
 constexpr float EPICENTER_RAY_LIFT = 10;
 
 bool IsMaster() {
-    return Disconnect::BattleConnectManager::IsMasterClient();
+    return BattleRegistry::IsMasterClient();
 }
 
 const engine::rooms::Room* CurrentRoom() {
@@ -471,9 +419,8 @@ engine::Routine BotDispatcher::BotEnterCoroutine() {
         if (GameData::isBotsEnabled) {
             while (waitingForBotsInProgress)
                 co_yield nullptr;
-            const State& s = state();
-            const int taken = VehicleCount() + ReserveBotCount() + s.reserveForTeams[0] +
-                              s.reserveForTeams[1] + PlaceReserve();
+            const int taken = VehicleCount() + ReserveBotCount() + GetCountReserveForTeam(0) +
+                              GetCountReserveForTeam(1) + PlaceReserve();
             const bool due = engine::Time::timeAsDouble() - lastEnterTime >= delay;
             const int bots = BotsInRoom() + ReserveBotCount();
             if (taken < GameData::maxPlayers && due && bots < GameData::maxBotCount && IsMaster()) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+
+class VehicleController;
+
+// The bots' places in the battle: their own layers "Bot1" to "Bot9", handed out among the registered
+// vehicles, and the places kept in a team for bots on their way. The bot population's statics forward here.
+class BotPlaces {
+public:
+    struct State {
+        std::array<int, 2> reserveForTeams{};
+    };
+
+    // The layers "Bot1" to "Bot9".
+    static int BotsCommonMask();
+    // The first bot layer no other registered vehicle has as its own; 0, with an error, when all are taken.
+    // The asking bot's own layer counts as free, so asking again keeps it.
+    static int GetNewBotLayer(const VehicleController* asking);
+    // The own layers of the registered bots of that team.
+    static int GetBotsLayerMaskForTeam(int teamId);
+
+    // A team other than 0 and 1 keeps no place.
+    static void ReserveForTeamsCountIncrease(int team);
+    static void ReserveForTeamsCountReduce(int team);
+    static int GetCountReserveForTeam(int team);
+};

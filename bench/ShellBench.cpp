@@ -19,9 +19,9 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/ship/ShipController.h"
-#include "game/battle/weapons/Shell.h"
-#include "game/battle/weapons/ShellPoolManager.h"
-#include "game/battle/weapons/ShellTB.h"
+#include "game/battle/vehicles/weapons/Shell.h"
+#include "game/battle/vehicles/weapons/ShellPoolManager.h"
+#include "game/battle/vehicles/weapons/ShellTB.h"
 
 // Counts heap allocations, so the salvo benchmark can show that a warm pool makes none. g++ cannot see that
 // the replaced operators pair malloc with free.

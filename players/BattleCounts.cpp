@@ -10,7 +10,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"

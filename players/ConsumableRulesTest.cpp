@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/battle/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/data/ConsumableInfo.h"
 
 namespace {

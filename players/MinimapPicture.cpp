@@ -15,8 +15,8 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/Shell.h"
-#include "game/battle/weapons/TorpedoDR.h"
+#include "game/battle/vehicles/weapons/Shell.h"
+#include "game/battle/vehicles/weapons/TorpedoDR.h"
 #include "game/core/text/StringFormat.h"
 #include "game/hud/panels/Minimap.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/UIItem.h"
 #include "engine/ui/UpDownButton.h"
 #include "game/battle/base/VehicleControls.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/controls/input/ZoomButton.h"
 #include "game/hud/BattleGUI.h"

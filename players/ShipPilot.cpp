@@ -23,7 +23,7 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/effects/EffectsKitT.h"
-#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"

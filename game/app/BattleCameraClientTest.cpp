@@ -11,7 +11,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
-#include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"

@@ -13,7 +13,7 @@
 #include "game/app/TestClients.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HookSwap.h"

@@ -44,7 +44,7 @@
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/stats/ScoreCounter.h"
-#include "game/battle/weapons/ShellPoolManager.h"
+#include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -24,7 +24,7 @@
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/LoggersInstaller.h"

@@ -11,7 +11,7 @@
 #include "engine/object/Transform.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/Shell.h"
+#include "game/battle/vehicles/weapons/Shell.h"
 
 namespace {
 

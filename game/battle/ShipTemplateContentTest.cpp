@@ -28,8 +28,8 @@
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/effects/EffectsKitT.h"
 #include "game/battle/effects/VehicleEffectsControllerDR.h"
-#include "game/battle/weapons/ShellControllerTB.h"
-#include "game/battle/weapons/ShellTB.h"
+#include "game/battle/vehicles/weapons/ShellControllerTB.h"
+#include "game/battle/vehicles/weapons/ShellTB.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/VariablesCollectionData.h"
 

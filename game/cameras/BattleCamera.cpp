@@ -11,7 +11,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/Map.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -11,7 +11,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/LogCapture.h"
-#include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

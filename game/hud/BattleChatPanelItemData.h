@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/hud/panels/BattleChatCommands.h"
 
 // One quick-chat message or feed line: who said it (room player id), what, and when (real time since start).

@@ -7,7 +7,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/OrderedMap.h"

@@ -40,7 +40,7 @@
 #include "game/battle/BattleStateHash.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/PlayerStat.h"
-#include "game/battle/weapons/BattleItem.h"
+#include "game/battle/vehicles/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameDataCatalogues.h"

@@ -7,7 +7,7 @@
 
 #include "engine/testing/LogCapture.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/ProfileInfo.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/testing/LogCapture.h"
-#include "game/battle/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/tools/HookSwap.h"

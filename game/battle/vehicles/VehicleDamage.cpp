@@ -13,7 +13,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleDamage.h"
-#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 
 namespace engine {
 class Collider;

@@ -10,7 +10,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/aiming/AimingControllerTB.h"
+#include "game/battle/vehicles/aiming/AimingControllerTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"

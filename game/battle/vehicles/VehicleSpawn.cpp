@@ -32,7 +32,7 @@
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
-#include "game/battle/aiming/AimingController.h"
+#include "game/battle/vehicles/aiming/AimingController.h"
 #include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"

@@ -11,7 +11,7 @@
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
-#include "game/battle/weapons/BattleConsumable.h"
+#include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"

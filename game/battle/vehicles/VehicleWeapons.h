@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/math/Vector.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 
 class BattleConsumable;
 class ConsumableInfo;

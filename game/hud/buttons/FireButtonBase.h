@@ -4,7 +4,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/fwd.h"
 
 // A fire button of the HUD. It never fires: once per input update, while enabled, it writes whether it

@@ -15,7 +15,7 @@
 #include "engine/ui/UICamera.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/Drone.h"
+#include "game/battle/vehicles/weapons/Drone.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/hud/BattleGUI.h"

@@ -10,7 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/fwd.h"
 #include "game/hud/InterfaceModuleBase.h"
 

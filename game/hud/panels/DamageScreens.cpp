@@ -15,7 +15,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"

@@ -8,7 +8,7 @@
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/hud/GUIControlSpriteGroups.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/base/InventoryPanels.h"
-#include "game/battle/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/tutorials/battle/BattleTutorialShips_PC.h"

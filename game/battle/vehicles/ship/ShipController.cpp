@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/base/VehicleParameters.h"
-#include "game/battle/aiming/AimingHooks.h"
+#include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/ship/ShipDamage.h"
 #include "game/battle/vehicles/ship/ShipSpawn.h"
 #include "game/battle/vehicles/ship/ShipStream.h"

@@ -22,7 +22,7 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ship/ShipController.h"
-#include "game/battle/weapons/ShellHitDispatcher.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HookSwap.h"

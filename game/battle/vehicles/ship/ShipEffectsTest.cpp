@@ -17,7 +17,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
-#include "game/battle/aiming/AimingController.h"
+#include "game/battle/vehicles/aiming/AimingController.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/data/PrefabsCollectionData.h"

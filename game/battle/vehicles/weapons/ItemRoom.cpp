@@ -1,0 +1,27 @@
+#include "game/battle/vehicles/weapons/ItemRoom.h"
+
+#include "engine/rooms/RoomClient.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/core/bus/Dispatcher.h"
+
+namespace ItemRoom {
+
+bool InRoom() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    return client != nullptr && client->InRoom();
+}
+
+int LocalActor() {
+    return InRoom() ? Dispatcher::RoomClient()->LocalPlayer().ActorNumber() : 0;
+}
+
+int MasterActor() {
+    auto master = InRoom() ? Dispatcher::RoomClient()->MasterClient() : std::nullopt;
+    return master ? master->ActorNumber() : 0;
+}
+
+bool RunsVehicle(int sender, int playerId) {
+    return sender == (BattleRegistry::IsBotId(playerId) ? MasterActor() : playerId);
+}
+
+}  // namespace ItemRoom

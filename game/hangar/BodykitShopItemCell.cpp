@@ -45,18 +45,7 @@ void BodykitShopItemCell::UpdateElements() {
     const BodykitData* kit = bodykitData;
     if (!kit || !gameObject()->activeInHierarchy())
         return;
-    const std::string description = kit->Description();
-    if (!description.empty())
-        for (const engine::Ref<engine::ui::Label>& label : descriptionLabels)
-            if (label)
-                label->SetText(description);
-    const bool locked = kit->LockCondition();
-    if (lockScript)
-        lockScript->SetActivated(!locked);
-    if (lblLockedUntilLevel && locked)
-        lblLockedUntilLevel->SetText(std::to_string(kit->AvailabilityLevel()));
-    if (icoVipObject)
-        icoVipObject->SetActive(kit->IsForVip());
+    ShowEntryMarks(*kit, descriptionLabels, lockScript.get(), lblLockedUntilLevel.get(), icoVipObject.get());
     for (engine::ui::Sprite* sprite : {sprImage.get(), sprLockedImage.get()})
         if (sprite)
             sprite->SetSprite(kit->IdString());

@@ -107,18 +107,7 @@ void CrewShopItemCell::OnDestroy() {
 void CrewShopItemCell::UpdateElements() {
     if (!info || !gameObject()->activeInHierarchy())
         return;
-    const std::string description = info->Description();
-    if (!description.empty())
-        for (const engine::Ref<engine::ui::Label>& label : descriptionLabels)
-            if (label)
-                label->SetText(description);
-    const bool locked = info->LockCondition();
-    if (lockScript)
-        lockScript->SetActivated(!locked);
-    if (locked && lblLockedUntilLevel)
-        lblLockedUntilLevel->SetText(std::to_string(info->AvailabilityLevel()));
-    if (icoVipObject)
-        icoVipObject->SetActive(info->IsForVip());
+    ShowEntryMarks(*info, descriptionLabels, lockScript.get(), lblLockedUntilLevel.get(), icoVipObject.get());
     for (engine::ui::Sprite* sprite : {sprImage.get(), sprLockedImage.get()})
         if (sprite)
             sprite->SetSprite(info->HangarShopItemSprite());

@@ -59,18 +59,7 @@ void VehicleShopItemCell::Init(const std::vector<std::any>& parameters) {
 void VehicleShopItemCell::UpdateElements() {
     if (!info || !gameObject()->activeInHierarchy())
         return;
-    const std::string description = info->Description();
-    if (!description.empty())
-        for (const engine::Ref<engine::ui::Label>& label : descriptionLabels)
-            if (label)
-                label->SetText(description);
-    const bool locked = info->LockCondition();
-    if (lockScript)
-        lockScript->SetActivated(!locked);
-    if (locked && lblLockedUntilLevel)
-        lblLockedUntilLevel->SetText(std::to_string(info->AvailabilityLevel()));
-    if (icoVipObject)
-        icoVipObject->SetActive(info->IsForVip());
+    ShowEntryMarks(*info, descriptionLabels, lockScript.get(), lblLockedUntilLevel.get(), icoVipObject.get());
     if (sprDoubleExp) {
         const std::vector<int32_t>& doubled = ProfileInfo::doubleExpVehicles;
         sprDoubleExp->SetActive(std::find(doubled.begin(), doubled.end(), info->Id()) != doubled.end());

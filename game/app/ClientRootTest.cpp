@@ -113,6 +113,8 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "scnh_dr_standart");
     EXPECT_NE(HangarController::Instance(), nullptr);
     EXPECT_TRUE(log.Contains("[PatternStorage] Loaded 5 patterns"));
+    EXPECT_TRUE(log.Contains("SpecialObject_SignalLamp(Clone) attached.")) << "the podium ship's own lamp";
+    EXPECT_FALSE(log.Contains("SpecialObject_NewYearLantern")) << "the options say it is not the new year";
     EXPECT_TRUE(log.Contains("Summary: ")) << "logged in the hangar";
     EXPECT_TRUE(log.Contains("The player chooses the region Europe"))
         << "the recommended server of the window";

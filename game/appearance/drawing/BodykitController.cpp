@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Debug.h"
@@ -11,7 +12,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
+#include "game/appearance/SpecialObject.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -23,6 +26,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/net/bundles/AssetBundleManager.h"
 #include "game/ui/GUIPager.h"
 
 ENGINE_REGISTER_COMPONENT(BodykitController, "BodykitController");
@@ -434,4 +438,72 @@ void BodykitController::OnDecalExpired() {
     HandleExpiry();
     EventInfo_II expired(ProfileInfo::InstalledVehicle(), 0);
     Dispatcher::Send<EventId::DecalExpired>(expired);
+}
+
+std::shared_ptr<Settings::MaterialsTask> BodykitController::SpecialObjectsLoading(
+    std::function<void()> loaded) {
+    auto task = std::make_shared<Settings::MaterialsTask>();
+    auto finish = std::make_shared<std::function<void()>>([task, loaded = std::move(loaded)] {
+        task->status = Settings::MaterialsTask::Status::Completed;
+        if (loaded)
+            loaded();
+    });
+    // Without bundles (a model made by hand) there is nothing to attach.
+    if (AssetBundles::AssetBundleManager::Instance() == nullptr) {
+        (*finish)();
+        return task;
+    }
+    AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::TextAsset>(
+        "specialobjects", "SpecialObjectsSettings", this, [this, finish](engine::TextAsset* asset) {
+            std::optional<SpecialObjectsSettings> settings =
+                asset ? SpecialObjectsSettings::FromDocument(asset->text()) : std::nullopt;
+            const std::vector<SpecialObject>* objects =
+                settings ? settings->GetObjectsByVehicleIdOrDefault(vehicleId) : nullptr;
+            if (objects == nullptr || objects->empty()) {
+                (*finish)();
+                return;
+            }
+            AttachSpecialObjects(std::make_shared<const std::vector<SpecialObject>>(*objects), 0, finish);
+        });
+    return task;
+}
+
+// One after the other, in the settings' order, as each template arrives.
+void BodykitController::AttachSpecialObjects(std::shared_ptr<const std::vector<SpecialObject>> objects,
+                                             std::size_t next,
+                                             std::shared_ptr<std::function<void()>> finish) {
+    while (next < objects->size() && !(*objects)[next].IsEnabled())
+        ++next;
+    if (next >= objects->size()) {
+        (*finish)();
+        return;
+    }
+    const SpecialObject& object = (*objects)[next];
+    const ::VehicleInfo* info = VehicleInfo();
+    const std::string name =
+        object.includeVehiclePrefabName && info ? info->PrefabName() + object.bundleName : object.bundleName;
+    AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Template>(
+        "specialobjects", name, this, [this, objects, next, finish](engine::Template* found) {
+            if (found) {
+                const SpecialObject& object = (*objects)[next];
+                if (engine::GameObject* instance = engine::Instantiate(found, transform())) {
+                    instance->SetName(SpecialObject::SPECIAL_OBJECT_PREFIX + instance->name());
+                    engine::Transform* root = transform();
+                    engine::Transform* body = transform()->Find("Body");
+                    engine::Transform* turret = transform()->Find("Body/Turret");
+                    if (VehicleController* vehicle = vehicleController.get()) {
+                        root = vehicle->transform();
+                        body = vehicle->Body();
+                        turret = vehicle->Turret();
+                    }
+                    instance->transform()->SetParent(object.GetParent(root, body, turret), true);
+                    if (!specialObjectTransforms)
+                        specialObjectTransforms.emplace();
+                    specialObjectTransforms->emplace_back(instance->transform());
+                    engine::Debug::Log(core::Format("[BodykitController] {0}: {1} attached.",
+                                                    gameObject()->name(), instance->name()));
+                }
+            }
+            AttachSpecialObjects(objects, next + 1, finish);
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/ui/Settings.h"
 
+struct SpecialObject;
 class VehicleController;
 class VehicleInfo;
 
@@ -56,6 +58,12 @@ public:
     // The installed camouflage and decal of the installed vehicle, in the hangar only; what is shown already
     // is not drawn again.
     void UpdateByInstalledBodykits();
+    // Attaches the vehicle type's special objects from the bundle "specialobjects", once the vehicle id is
+    // set; the task is done, and `loaded` runs, when every one that loaded is attached.
+    std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(std::function<void()> loaded = {});
+    bool HasSpecialObjects() const {
+        return specialObjectTransforms.has_value() && !specialObjectTransforms->empty();
+    }
 
     std::vector<StickerKitGH> StickerKitsGH() const;
     // The distinct shaders of the shared materials that take a mask, in order of first appearance.
@@ -92,6 +100,8 @@ private:
     void OnPatternExpired();
     void OnDecalExpired();
     void HandleExpiry();
+    void AttachSpecialObjects(std::shared_ptr<const std::vector<SpecialObject>> objects, std::size_t next,
+                              std::shared_ptr<std::function<void()>> finish);
 
     int32_t vehicleId = 0;
     int32_t currentCamoId = 0;
@@ -104,5 +114,6 @@ private:
     std::optional<std::vector<std::string>> patternShaders;
     std::shared_ptr<CancellationSource> CancellationDrawCamouflage;
     std::optional<std::map<std::string, std::vector<engine::Ref<engine::Material>>>> defaultMaterials;
+    std::optional<std::vector<engine::Ref<engine::Transform>>> specialObjectTransforms;
     bool hangarScene = false;
 };

@@ -17,9 +17,16 @@ void DrawHangarModel(engine::GameObject& model, int32_t vehicleId) {
     if (BodykitController* bodykit = model.GetComponent<BodykitController>()) {
         bodykit->SetVehicleId(vehicleId);
         bodykit->RefreshDefaultMaterials();
+        // The podium paints its model once the special objects are on it; they keep their own materials.
         if (upgrades != nullptr) {
-            bodykit->DrawCamouflage(upgrades->CamouflageId());
-            bodykit->DrawDecal(upgrades->DecalId());
+            const int32_t camoId = upgrades->CamouflageId();
+            const int32_t decalId = upgrades->DecalId();
+            bodykit->SpecialObjectsLoading([bodykit, camoId, decalId] {
+                bodykit->DrawCamouflage(camoId);
+                bodykit->DrawDecal(decalId);
+            });
+        } else {
+            bodykit->SpecialObjectsLoading();
         }
     }
     if (auto* decorations = model.GetComponent<DecorationsControllerBase>()) {
@@ -38,8 +45,9 @@ bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId) {
     return true;
 }
 
-std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObject&) {
-    return Settings::MaterialsTask::Finished();
+std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObject& vehicle) {
+    BodykitController* bodykit = vehicle.GetComponent<BodykitController>();
+    return bodykit ? bodykit->SpecialObjectsLoading() : Settings::MaterialsTask::Finished();
 }
 
 bool ShowShield(VehicleController& vehicle, bool active, float duration) {

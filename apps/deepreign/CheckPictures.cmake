@@ -1,7 +1,7 @@
 # Runs the program as RunProgram.cmake does, then checks the pictures it left in SHOTS against the page rules:
 #   cmake ... -DCHECKER=picture_check -DSHOTS=dir "-DRULES=Caption=pattern,pattern;..." -P CheckPictures.cmake
 # With -DSEEN=regex, a line of some picture's list of drawn items must match it: what shows only for a while
-# (a tutor between its lessons) must still have been seen.
+# (a tutor between its lessons) must still have been seen. A list of regexes asks for each of them.
 file(REMOVE_RECURSE ${SHOTS})
 include(${CMAKE_CURRENT_LIST_DIR}/RunProgram.cmake)
 execute_process(COMMAND ${CHECKER} ${SHOTS} ${RULES} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -11,14 +11,16 @@ if(NOT code EQUAL 0)
 endif()
 if(DEFINED SEEN)
   file(GLOB lists ${SHOTS}/*.items.json)
-  set(seen "")
-  foreach(list IN LISTS lists)
-    file(STRINGS ${list} seen REGEX "${SEEN}")
-    if(seen)
-      break()
+  foreach(wanted IN LISTS SEEN)
+    set(seen "")
+    foreach(list IN LISTS lists)
+      file(STRINGS ${list} seen REGEX "${wanted}")
+      if(seen)
+        break()
+      endif()
+    endforeach()
+    if(NOT seen)
+      message(FATAL_ERROR "no picture in ${SHOTS} lists '${wanted}'")
     endif()
   endforeach()
-  if(NOT seen)
-    message(FATAL_ERROR "no picture in ${SHOTS} lists '${SEEN}'")
-  endif()
 endif()

@@ -76,6 +76,9 @@ constexpr Color kBackground{0.11F, 0.13F, 0.16F, 1.0F};
 // A mesh whose material gives no colour.
 constexpr Color kMeshColor{0.62F, 0.64F, 0.66F, 1.0F};
 constexpr const char* kMainColor = "_Color";
+// What a painted material takes its pattern from.
+constexpr const char* kMaskTexture = "_MaskTex";
+constexpr const char* kPaintColors[3] = {"_Color1", "_Color2", "_Color3"};
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -156,6 +159,8 @@ struct Item {
     std::optional<double> depth;
     // Sprites and frames: the sprite of its collection that it shows.
     std::string sprite;
+    // Meshes only: the mask texture its material is painted with.
+    std::string pattern;
 };
 
 std::string Bounded(const std::string& text) {
@@ -324,9 +329,14 @@ public:
         std::stable_sort(meshes.begin(), meshes.end(),
                          [](const Mesh& a, const Mesh& b) { return a.depth > b.depth; });
         for (const Mesh& mesh : meshes) {
+            const Material* painted = PaintedMaterial(*mesh.renderer);
+            cairo_pattern_t* pattern = painted ? MaskPattern(*painted, mesh.box) : nullptr;
             for (const Face& face : mesh.faces)
-                Fill(face, camera.farClipPlane());
-            Record("mesh", *mesh.renderer->transform(), {}, mesh.box, true, mesh.depth);
+                Fill(face, camera.farClipPlane(), pattern);
+            if (pattern)
+                cairo_pattern_destroy(pattern);
+            Record("mesh", *mesh.renderer->transform(), {}, mesh.box, true, mesh.depth, {},
+                   pattern ? painted->GetTexture(kMaskTexture)->name() : std::string());
         }
     }
 
@@ -531,6 +541,54 @@ private:
         Keep(std::move(mesh), meshes);
     }
 
+    // A material painted through a mask: the mask's red, green and blue weigh its three colours.
+    static const Material* PaintedMaterial(const MeshRenderer& renderer) {
+        const Material* material = renderer.material();
+        const Texture2D* mask = material ? material->GetTexture(kMaskTexture) : nullptr;
+        return mask && mask->width() > 0 && mask->height() > 0 ? material : nullptr;
+    }
+
+    // The mask in the material's colours, repeated over the mesh's box as often as the texture's scale says.
+    static cairo_pattern_t* MaskPattern(const Material& material, const Box& box) {
+        const Texture2D& mask = *material.GetTexture(kMaskTexture);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.width(), mask.height());
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_surface_flush(surface);
+        const Color colors[3] = {material.GetColor(kPaintColors[0]), material.GetColor(kPaintColors[1]),
+                                 material.GetColor(kPaintColors[2])};
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < mask.height(); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            for (int x = 0; x < mask.width(); ++x) {
+                const Color weight = mask.GetPixel(x, mask.height() - 1 - y);
+                const auto channel = [&](float Color::*part) {
+                    const double value = Clamp01(weight.r) * colors[0].*part + Clamp01(weight.g) * colors[1].*part +
+                                         Clamp01(weight.b) * colors[2].*part;
+                    return static_cast<uint32_t>(std::lround(Clamp01(static_cast<float>(value)) * 255));
+                };
+                row[x] = channel(&Color::r) << 16U | channel(&Color::g) << 8U | channel(&Color::b);
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+        cairo_surface_destroy(surface);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        const Vector2 repeats = material.GetTextureScale(kMaskTexture);
+        const double width = std::max(1.0, box.width());
+        const double height = std::max(1.0, box.height());
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, mask.width() * std::max(0.01F, std::abs(repeats.x)) / width,
+                                mask.height() * std::max(0.01F, std::abs(repeats.y)) / height);
+        cairo_matrix_translate(&matrix, -box.x0, -box.y0);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        return pattern;
+    }
+
     static Color MeshColor(const MeshRenderer& renderer, Color none) {
         const Material* material = renderer.material();
         return material && material->HasProperty(kMainColor) ? material->GetColor(kMainColor) : none;
@@ -555,7 +613,7 @@ private:
         return kept;
     }
 
-    void Fill(const Face& face, float farPlane) {
+    void Fill(const Face& face, float farPlane, cairo_pattern_t* painted) {
         // Fades with distance, the farthest a quarter as bright.
         const double reach = std::max(1.0F, farPlane) / 3.0;
         const double shade = (0.25 + 0.75 / (1 + std::max(0.0, face.depth) / reach)) * face.light;
@@ -576,8 +634,14 @@ private:
         for (size_t i = 1; i < corners.size(); ++i)
             cairo_line_to(cr_, corners[i].x, corners[i].y);
         cairo_close_path(cr_);
-        cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade,
-                              Clamp01(color.b) * shade, 1);
+        if (painted) {
+            cairo_set_source(cr_, painted);
+            cairo_fill_preserve(cr_);
+            cairo_set_source_rgba(cr_, 0, 0, 0, 1 - std::clamp(shade, 0.0, 1.0));
+        } else {
+            cairo_set_source_rgba(cr_, Clamp01(color.r) * shade, Clamp01(color.g) * shade,
+                                  Clamp01(color.b) * shade, 1);
+        }
         cairo_fill_preserve(cr_);
         // A box's faces are outlined; a model's triangles only close the hairline seams between them.
         if (face.edged)
@@ -602,7 +666,8 @@ private:
     }
 
     void Record(const char* kind, const Transform& at, const std::string& text, const Box& box, bool enabled,
-                std::optional<double> depth = std::nullopt, const std::string& sprite = {}) {
+                std::optional<double> depth = std::nullopt, const std::string& sprite = {},
+                const std::string& pattern = {}) {
         if (!listed_)
             return;
         if (items_.size() >= kMaxItems) {
@@ -617,7 +682,8 @@ private:
                           {pixels(box.x0), pixels(box.y0), pixels(box.x1), pixels(box.y1)},
                           enabled,
                           depth ? std::optional<double>(std::round(*depth * 100) / 100) : std::nullopt,
-                          Bounded(sprite)});
+                          Bounded(sprite),
+                          Bounded(pattern)});
     }
 
     // Outlined around its shown widgets, tagged with its state; its text is that of its shown labels.
@@ -967,6 +1033,8 @@ std::string ItemsDocument(const Drawn& drawn, const std::string& caption) {
         entry["box"] = {item.box.x0, item.box.y0, item.box.x1, item.box.y1};
         if (item.depth)
             entry["depth"] = *item.depth;
+        if (!item.pattern.empty())
+            entry["pattern"] = item.pattern;
         entry["enabled"] = item.enabled;
         text += (i == 0 ? "\n  " : ",\n  ") + dump(entry);
     }

@@ -519,6 +519,38 @@ TEST_F(SceneCaptureTest, MeshesAreDrawnAsTheMainCameraSeesThemFarOnesFirst) {
     EXPECT_NEAR(near[3].get<double>(), 59.6, 0.1);
 }
 
+// A camouflage's mask picks one of the material's three colours per texel, and the texture's scale repeats it
+// across the mesh; the list names the mask.
+TEST_F(SceneCaptureTest, AMeshPaintedThroughAMaskShowsTheMaskInTheMaterialsColours) {
+    MeshRenderer* hull = MakeBox("Hull", {0, 0, 10}, {8, 8, 0.1F}, Color(1, 1, 1));
+    std::unique_ptr<Texture2D> mask = Texture2D::Create(2, 1);
+    mask->SetName("camo_test");
+    mask->SetPixel(0, 0, Color(1, 0, 0));
+    mask->SetPixel(1, 0, Color(0, 0, 1));
+    Material& paint = *hull->material();
+    paint.SetTexture("_MaskTex", mask.get());
+    paint.SetColor("_Color1", Color(0, 1, 0));
+    paint.SetColor("_Color3", Color(1, 1, 0));
+    paint.SetTextureScale("_MaskTex", Vector2(2, 1));
+
+    const Picture picture = Capture("painted.png");
+    ASSERT_TRUE(picture.valid());
+    // The front spans 100 +- 33.7 pixels across: four texel columns of about 17 pixels, green, yellow, green,
+    // yellow.
+    EXPECT_TRUE(Greenish(picture.At(75, 50)));
+    EXPECT_TRUE(Yellowish(picture.At(92, 50)));
+    EXPECT_TRUE(Greenish(picture.At(108, 50)));
+    EXPECT_TRUE(Yellowish(picture.At(125, 50)));
+    const std::vector<nlohmann::json> meshes = Meshes(ItemsOf(folder_.path() / "painted.png"));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]["pattern"], "camo_test");
+
+    paint.SetTexture("_MaskTex", nullptr);
+    const Picture plain = Capture("plain.png");
+    EXPECT_TRUE(Near(plain.At(75, 50), plain.At(125, 50))) << "without a mask the material's own colour";
+    EXPECT_FALSE(Meshes(ItemsOf(folder_.path() / "plain.png"))[0].contains("pattern"));
+}
+
 // The sea reaches millions of pixels past the picture's edges through a narrow view; it still fills the
 // picture below the horizon and nothing above it.
 TEST_F(SceneCaptureTest, AFaceFarWiderThanThePictureFillsItsShareOfThePicture) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/scene/Fields.h"
 
@@ -164,8 +165,28 @@ bool Material::HasProperty(int property) const {
     return HasProperty(Shader::PropertyName(property));
 }
 
+// A texture property names its picture by resources path; an empty path declares the property with no
+// picture yet, as a shader's slot that a painter fills.
+void Material::TexturesField(FieldVisitor& f) {
+    std::vector<Property<std::string>> properties;
+    if (!f.Loading()) {
+        for (const auto& [name, texture] : textures_)
+            properties.push_back({name, texture ? texture->name() : std::string()});
+    }
+    f("textures", properties);
+    if (!f.Loading())
+        return;
+    textures_.clear();
+    for (const Property<std::string>& property : properties) {
+        if (!property.name.empty())
+            textures_[property.name] =
+                property.value.empty() ? Ref<Texture2D>() : Ref<Texture2D>(Resources::Load<Texture2D>(property.value));
+    }
+}
+
 void Material::Fields(FieldVisitor& f) {
     f("shader", shaderName_);
+    TexturesField(f);
     PropertiesField(f, "floats", floats_);
     PropertiesField(f, "colors", colors_);
     PropertiesField(f, "vectors", vectors_);

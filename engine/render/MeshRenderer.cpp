@@ -7,6 +7,7 @@
 #include "engine/object/WorldBox.h"
 #include "engine/render/Material.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 
 ENGINE_REGISTER_COMPONENT(engine::MeshRenderer, "MeshRenderer");
@@ -25,6 +26,7 @@ Material* MeshRenderer::OwnMaterial() {
     if (shared == nullptr || shared == ownMaterial_.get())
         return shared;
     ownMaterial_ = std::make_unique<Material>(*shared);
+    ownMaterial_->SetName(shared->name() + MATERIAL_INSTANCE_POSTFIX);
     material_ = ownMaterial_.get();
     return material_.get();
 }
@@ -40,16 +42,26 @@ void MeshRenderer::Fields(FieldVisitor& f) {
     f("meshSize", meshSize);
     std::string shader = ownMaterial_ ? ownMaterial_->shaderName() : std::string();
     Color color = ownMaterial_ ? ownMaterial_->GetColor(kMainColor) : Color(1, 1, 1, 1);
+    // A shared material asset travels by its path, so that copies of the renderer share it too.
+    std::string asset = sharedMaterial_ && sharedMaterial_.get() != ownMaterial_.get() && !f.Loading()
+                            ? sharedMaterial_->source()
+                            : std::string();
     f("shader", shader);
     f("color", color);
+    f("material", asset);
     if (!f.Loading())
         return;
     meshBounds_ = Bounds(meshCenter, meshSize);
+    if (!asset.empty()) {
+        SetMaterial(DataAssets::Load<Material>(asset));
+        return;
+    }
     if (shader.empty())
         return;
     ownMaterial_ = std::make_unique<Material>(shader);
     ownMaterial_->SetColor(kMainColor, color);
     material_ = ownMaterial_.get();
+    sharedMaterial_ = material_;
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
@@ -27,6 +28,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
+#include "game/appearance/drawing/ModelLook.h"
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/BattleController.h"
@@ -67,6 +69,7 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/ScreenShoot.h"
 #include "game/core/tools/TransformValidate.h"
+#include "game/data/AppearanceEntities.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/CrewInfo.h"
@@ -86,6 +89,7 @@
 
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
+#include "game/net/bundles/AssetBundleManager.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
@@ -581,11 +585,16 @@ void ConnectAbsentSubsystems() {
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
     BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
     BattleGUI::isWebPlatform = [] { return false; };
-    // No body kit draws a battle ship's look yet.
-    VehicleLinks::bodykitVehicleId = [](engine::GameObject&, int) { return false; };
-    VehicleLinks::bodykitSpecialObjectsLoading = [](engine::GameObject&) {
-        return Settings::MaterialsTask::Finished();
-    };
+    // The body kit on a battle ship's model draws its look from the battle record.
+    VehicleLinks::bodykitVehicleId = &ModelLook::SetBattleVehicleId;
+    VehicleLinks::bodykitSpecialObjectsLoading = &ModelLook::SpecialObjectsLoading;
+    HangarVehicle::drawModel = &ModelLook::DrawHangarModel;
+    AbstractBodyKitPatternTextureParams::loadGameTexture =
+        [](const std::string& bundle, const std::string& name, const engine::Object* owner,
+           AbstractBodyKitPatternTextureParams::TextureLoaded done) {
+            AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Texture2D>(bundle, name, owner,
+                                                                                   std::move(done));
+        };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
 
@@ -627,8 +636,7 @@ void ConnectAbsentSubsystems() {
     BotAI::removeBot = [](VehicleController& bot, bool generationDelay) {
         BotDispatcher::RemoveBot(bot, generationDelay);
     };
-    // No vehicle carries a body kit yet, so a shield has nothing to draw; its item still times it.
-    ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
+    ShieldItem::bodykitShowShield = &ModelLook::ShowShield;
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.

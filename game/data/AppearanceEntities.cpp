@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cstddef>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Debug.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/DataAsset.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/EnumText.h"
@@ -237,8 +240,16 @@ std::optional<DecorationCollectionData> DecorationCollectionData::FromDocument(c
 }
 
 AbstractBodyKitPatternTextureParams::AbstractBodyKitPatternTextureParams(int32_t id,
-                                                                         const AbstractBodyKitEntity* entity)
-    : Id(id) {
+                                                                         const AbstractBodyKitEntity* entity,
+                                                                         const char* bundle)
+    : Id(id), bundle(bundle), mask(std::make_shared<Mask>()) {
+    std::weak_ptr<Mask> held = mask;
+    mask->sceneUnloaded = engine::SceneManager::sceneUnloaded().Subscribe([held](engine::Scene*) {
+        if (std::shared_ptr<Mask> live = held.lock()) {
+            engine::Resources::UnloadAsset(live->texture.get());
+            live->texture = nullptr;
+        }
+    });
     if (entity == nullptr)
         return;
     for (const auto& [key, color] : entity->colors)
@@ -262,8 +273,35 @@ std::string AbstractBodyKitPatternTextureParams::TextureName() const {
     return file.substr(0, file.find('.'));
 }
 
+void AbstractBodyKitPatternTextureParams::GetTextureMask(const engine::Object* owner, TextureLoaded done) {
+    if (engine::Texture2D* held = mask->texture.get()) {
+        done(held);
+        return;
+    }
+    if (texturePath.empty()) {
+        done(nullptr);
+        return;
+    }
+    std::weak_ptr<Mask> record = mask;
+    loadGameTexture(bundle, TextureName(), owner, [record, done = std::move(done)](engine::Texture2D* texture) {
+        if (std::shared_ptr<Mask> live = record.lock())
+            live->texture = texture;
+        done(texture);
+    });
+}
+
+engine::Texture2D* AbstractBodyKitPatternTextureParams::TextureMask() const {
+    return mask->texture.get();
+}
+
+void AbstractBodyKitPatternTextureParams::UnloadTexture() {
+    engine::Resources::UnloadAsset(mask->texture.get());
+    mask->texture = nullptr;
+}
+
 PatternTextureParams::PatternTextureParams(int32_t id)
-    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::patternEntities.live(), id)) {}
+    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::patternEntities.live(), id), BUNDLE) {}
 
 DecorationsTextureParams::DecorationsTextureParams(int32_t id)
-    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::decorationEntities.live(), id)) {}
+    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::decorationEntities.live(), id),
+                                          BUNDLE) {}

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/fwd.h"
+#include "engine/base/Connection.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/DecorationsData.h"
 
 // The appearance assets of the bundles "patterns", "decorations" and "decorations_cd": JSON documents
@@ -111,10 +116,19 @@ public:
                                                                 const std::string& document);
 };
 
-// What painting a model with a body kit's mask needs of its asset: the colours by property and the mask's
-// scale per vehicle. The mask texture itself is loaded by the drawing from the asset's texture path.
+// What painting a model with a body kit's mask needs of its asset: the colours by property, the mask's
+// scale per vehicle and the mask texture, loaded from the class's bundle on first use and shared by every
+// model that shows it; every scene unload releases it, so each scene loads the masks it shows once.
 class AbstractBodyKitPatternTextureParams {
 public:
+    using TextureLoaded = std::function<void(engine::Texture2D* texture)>;
+
+    // Loads a texture of the title's folder of a bundle for the drawing; `done` runs on the main thread
+    // while `owner` lives, with none when the bundle lacks it.
+    static inline core::Hook<void(const std::string& bundle, const std::string& name, const engine::Object* owner,
+                                  TextureLoaded done)>
+        loadGameTexture{"AbstractBodyKitPatternTextureParams::loadGameTexture"};
+
     static constexpr const char* MASK_TEX_KEY = "_MaskTex";
     static constexpr const char* COLOR_FIRST_KEY = "_Color1";
     static constexpr const char* COLOR_SECOND_KEY = "_Color2";
@@ -129,13 +143,29 @@ public:
     // The mask texture's name: the texture path after its last "/", cut before its first ".".
     std::string TextureName() const;
 
+    // Hands `done` the mask texture at once when it is held, else loads it (an asset without a texture path
+    // loads none) and keeps what arrived, none included.
+    void GetTextureMask(const engine::Object* owner, TextureLoaded done);
+    // The held mask; none before the first load and after a release.
+    engine::Texture2D* TextureMask() const;
+    // Asks the engine to release the held mask and forgets it.
+    void UnloadTexture();
+
 protected:
     // From the asset of the id; an asset without a texture path is logged.
-    AbstractBodyKitPatternTextureParams(int32_t id, const AbstractBodyKitEntity* entity);
+    AbstractBodyKitPatternTextureParams(int32_t id, const AbstractBodyKitEntity* entity, const char* bundle);
 
 private:
+    // Shared by the copies of a record, so that the scene-unloaded release reaches the one the map holds.
+    struct Mask {
+        engine::Ref<engine::Texture2D> texture;
+        engine::ScopedConnection sceneUnloaded;
+    };
+
     engine::Vector2 scale{1, 1};
     std::string texturePath;
+    std::string bundle;
+    std::shared_ptr<Mask> mask;
 };
 
 // The record of a rented camouflage, from the bundle "patterns".

@@ -94,11 +94,13 @@ void HangarVehicle::OnTemplateLoaded(uint64_t generation, const std::string& ass
         UnloadGeometry();
         return;
     }
-    if (!engine::Instantiate(vehicleTemplate, transform())) {
+    engine::GameObject* model = engine::Instantiate(vehicleTemplate, transform());
+    if (!model) {
         engine::Debug::LogError("hangarVehicleSourceGO == null! LoadGeometry() Failed!");
         Finished();
         return;
     }
+    drawModel(*model, Id);
     OnGeometryLoaded.Invoke();
     CamParamsLoaded.Invoke(CamParams());
     Finished();

@@ -8,8 +8,10 @@
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "engine/object/fwd.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
+#include "game/core/tools/Hook.h"
 
 class HangarVehicleCamParams;
 class VehicleInfo;
@@ -30,6 +32,10 @@ public:
     engine::Event<> OnGeometryLoaded;
     // Raised after each placed model with its camera parameters, null when the model has none.
     engine::Event<HangarVehicleCamParams*> CamParamsLoaded;
+
+    // Draws the vehicle's installed look on its model, just placed below this place.
+    static inline core::Hook<void(engine::GameObject& model, int32_t vehicleId)> drawModel{
+        "HangarVehicle::drawModel", [](engine::GameObject&, int32_t) {}};
 
     // Null when the catalogue lacks the vehicle.
     const VehicleInfo* Info() const;

@@ -1,0 +1,432 @@
+#include "game/appearance/drawing/BodykitController.h"
+
+#include <algorithm>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Delegate.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/time/HalvoTimer.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/ui/GUIPager.h"
+
+ENGINE_REGISTER_COMPONENT(BodykitController, "BodykitController");
+
+namespace {
+
+constexpr int EVENT_PRIORITY = 3;
+constexpr const char* PATTERN_SHOP = "PatternShop";
+constexpr const char* DECAL_SHOP = "DecalShop";
+constexpr const char* LOD_MARK = "_LOD";
+constexpr const char* MAIN_LOD_MARK = "_LOD0";
+constexpr const char* PAINT_COLORS[] = {"_Color1", "_Color2", "_Color3"};
+const engine::Vector2 PATTERN_TEXTURE_SCALE_LOD_CDL{4, 4};
+
+bool IsValidCamouflage(int32_t camoId) {
+    return GameData::patternEntities->contains(camoId);
+}
+
+PatternTextureParams* ParamsOf(int32_t camoId) {
+    auto found = GameData::patternTextureParams->find(camoId);
+    return found == GameData::patternTextureParams->end() ? nullptr : &found->second;
+}
+
+const PatternEntity* EntityOf(int32_t camoId) {
+    auto found = GameData::patternEntities->find(camoId);
+    return found == GameData::patternEntities->end() ? nullptr : &found->second;
+}
+
+bool IsLevelOfDetail(const std::string& name) {
+    return name.find(LOD_MARK) != std::string::npos && name.find(MAIN_LOD_MARK) == std::string::npos;
+}
+
+}  // namespace
+
+const VehicleInfo* BodykitController::VehicleInfo() const {
+    auto found = GameData::vehicleInfos->find(vehicleId);
+    return found == GameData::vehicleInfos->end() ? nullptr : &found->second;
+}
+
+void BodykitController::Awake() {
+    vehicleController = gameObject()->GetComponent<VehicleController>();
+    hangarScene = GameData::IsHangarScene();
+    if (hangarScene) {
+        Dispatcher::Subscribe<EventId::PageChanged, &BodykitController::OnPageChanged>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::PatternSelected, &BodykitController::OnPatternSelected>(this,
+                                                                                              EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::DecalSelected, &BodykitController::OnDecalSelected>(this, EVENT_PRIORITY);
+    } else {
+        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BodykitController::OnTankJoinedBattle>(this,
+                                                                                                EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::BattleVehicleMaterialsChanged,
+                              &BodykitController::OnBattleVehicleMaterialsChanged>(this, EVENT_PRIORITY);
+    }
+}
+
+void BodykitController::OnDestroy() {
+    if (CancellationDrawCamouflage)
+        CancellationDrawCamouflage->Cancel();
+    Dispatcher::Unsubscribe<EventId::PageChanged, &BodykitController::OnPageChanged>(this);
+    Dispatcher::Unsubscribe<EventId::PatternSelected, &BodykitController::OnPatternSelected>(this);
+    Dispatcher::Unsubscribe<EventId::DecalSelected, &BodykitController::OnDecalSelected>(this);
+    Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &BodykitController::OnTankJoinedBattle>(this);
+    Dispatcher::Unsubscribe<EventId::BattleVehicleMaterialsChanged,
+                            &BodykitController::OnBattleVehicleMaterialsChanged>(this);
+}
+
+// A rental already over has no alarm to wait for: the timer refuses a time that has passed.
+void BodykitController::OnEnable() {
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (installed == nullptr)
+        return;
+    for (const auto& [id, pattern] : installed->OwnedCamouflages()) {
+        if (!pattern.IsDead())
+            HalvoTimer::Subscribe(pattern.CorrectedDeathTimeLong(),
+                                  engine::MakeDelegate(this, &BodykitController::OnPatternExpired), false);
+    }
+    for (const auto& [id, decal] : installed->OwnedDecals()) {
+        if (!decal.IsDead())
+            HalvoTimer::Subscribe(decal.CorrectedDeathTimeLong(),
+                                  engine::MakeDelegate(this, &BodykitController::OnDecalExpired), false);
+    }
+}
+
+void BodykitController::OnDisable() {
+    HalvoTimer::Unsubscribe(engine::MakeDelegate(this, &BodykitController::OnPatternExpired));
+    HalvoTimer::Unsubscribe(engine::MakeDelegate(this, &BodykitController::OnDecalExpired));
+}
+
+void BodykitController::Fields(engine::FieldVisitor& f) {
+    f("debugCamoId", debugCamoId);
+    f("debugStickerId", debugStickerId);
+}
+
+std::vector<std::string> BodykitController::FindPatternShaders() const {
+    std::vector<std::string> shaders;
+    for (const engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const engine::Material* material = renderer->sharedMaterial();
+        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
+            continue;
+        if (std::find(shaders.begin(), shaders.end(), material->shaderName()) == shaders.end())
+            shaders.push_back(material->shaderName());
+    }
+    return shaders;
+}
+
+const std::vector<std::string>& BodykitController::PatternShaders() {
+    if (!patternShaders)
+        patternShaders = FindPatternShaders();
+    return *patternShaders;
+}
+
+std::vector<engine::Material*> BodykitController::CollectPaintableMaterials(const std::string& shader,
+                                                                            bool ownCopies) {
+    std::vector<engine::Material*> materials;
+    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->gameObject()->CompareTag(IGNORE_MATERIAL_TAG))
+            continue;
+        engine::Material* material = ownCopies ? renderer->OwnMaterial() : renderer->sharedMaterial();
+        if (material == nullptr || material->shaderName() != shader)
+            continue;
+        if (std::find(materials.begin(), materials.end(), material) == materials.end())
+            materials.push_back(material);
+    }
+    return materials;
+}
+
+void BodykitController::RefreshDefaultMaterials() {
+    patternShaders = FindPatternShaders();
+    if (!defaultMaterials)
+        defaultMaterials.emplace();
+    for (const std::string& shader : *patternShaders) {
+        std::vector<engine::Ref<engine::Material>>& defaults = (*defaultMaterials)[shader];
+        for (engine::Material* material : CollectPaintableMaterials(shader, false))
+            defaults.emplace_back(material);
+    }
+    if (defaultMaterials->empty())
+        engine::Debug::LogWarning("Check BodykitController.patternShader and actual vehicle material shader for matching!");
+}
+
+void BodykitController::DrawCamouflage(int32_t camoId) {
+    if (CancellationDrawCamouflage)
+        CancellationDrawCamouflage->Cancel();
+    CancellationDrawCamouflage = std::make_shared<CancellationSource>();
+    DrawCamouflageAsync(camoId, CancellationDrawCamouflage);
+}
+
+void BodykitController::RefreshCurrentMaterials() {
+    DrawCamouflage(currentCamoId);
+}
+
+void BodykitController::DrawCamouflageAsync(int32_t camoId, std::shared_ptr<CancellationSource> token) {
+    if (token->cancelled)
+        return;
+    engine::Ref<engine::Texture2D> previous;
+    if (currentCamoId > 0 && currentCamoId != camoId) {
+        if (const PatternTextureParams* params = ParamsOf(currentCamoId))
+            previous = params->TextureMask();
+    }
+    if (!IsValidCamouflage(camoId)) {
+        if (IsValidCamouflage(currentCamoId)) {
+            ResetCamouflage();
+            FixLodMaterials();
+            currentCamoId = camoId;
+        }
+        return;
+    }
+    currentCamoId = camoId;
+    PatternTextureParams* params = ParamsOf(camoId);
+    if (params == nullptr) {
+        Paint(camoId, nullptr, token, previous);
+        return;
+    }
+    params->GetTextureMask(this, [this, camoId, token, previous](engine::Texture2D* mask) {
+        if (!token->cancelled)
+            Paint(camoId, mask, token, previous);
+    });
+}
+
+void BodykitController::Paint(int32_t camoId, engine::Texture2D* mask,
+                              const std::shared_ptr<CancellationSource>& token,
+                              engine::Ref<engine::Texture2D> previous) {
+    const PatternEntity* entity = EntityOf(camoId);
+    const PatternTextureParams* params = ParamsOf(camoId);
+    const std::string key = entity ? entity->maskPropertyKey : std::string(MASK_PROPERTY);
+    for (const std::string& shader : PatternShaders()) {
+        for (engine::Material* material : CollectPaintableMaterials(shader, true)) {
+            if (token->cancelled)
+                return;
+            material->SetTexture(key, mask);
+            if (params == nullptr)
+                continue;
+            // The scale table is keyed by vehicle: the model's own vehicle picks its entry.
+            material->SetTextureScale(key, params->GetScale(vehicleId));
+            for (const auto& [property, color] : params->PropertyKeysToColors)
+                material->SetColor(property, color);
+        }
+    }
+    FixLodMaterials();
+    if (engine::Texture2D* old = previous.get(); old != nullptr && old != mask)
+        engine::Resources::UnloadAsset(old);
+    engine::Debug::Log(core::Format("[BodykitController] {0}: camouflage {1} drawn.", gameObject()->name(), camoId));
+    SendCamouflageDrawn(camoId);
+}
+
+void BodykitController::ResetCamouflage() {
+    if (!defaultMaterials) {
+        engine::Debug::LogError("Default materials not found!");
+        return;
+    }
+    if (PatternTextureParams* params = ParamsOf(currentCamoId))
+        params->UnloadTexture();
+    currentCamoId = DEFAULT_BODYKIT_ID;
+    for (const std::string& shader : PatternShaders()) {
+        auto defaults = defaultMaterials->find(shader);
+        if (defaults == defaultMaterials->end())
+            continue;
+        for (engine::Material* copy : CollectPaintableMaterials(shader, true)) {
+            for (const engine::Ref<engine::Material>& original : defaults->second) {
+                if (original && original->name() + MATERIAL_INSTANCE_POSTFIX == copy->name()) {
+                    copy->CopyPropertiesFromMaterial(*original);
+                    break;
+                }
+            }
+        }
+    }
+    engine::Debug::Log(core::Format("[BodykitController] {0}: camouflage removed.", gameObject()->name()));
+    SendCamouflageDrawn(0);
+}
+
+void BodykitController::SendCamouflageDrawn(int32_t camoId) {
+    const VehicleController* vehicle = vehicleController.get();
+    if (vehicle == nullptr)
+        return;
+    EventInfo_II drawn(vehicle->PlayerId(), camoId);
+    Dispatcher::Send<EventId::BattleCamouflageDrawn>(drawn);
+}
+
+// Only the titles whose models carry distance copies need them, and only in battle.
+void BodykitController::FixLodMaterials() {
+    if (!GameData::IsGame(Game::CloudDuelist | Game::SkyLancer) || BattleController::Instance() == nullptr)
+        return;
+    const engine::Material* main = nullptr;
+    std::vector<engine::Material*> copies;
+    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::Material* material = renderer->OwnMaterial();
+        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
+            continue;
+        if (!IsLevelOfDetail(renderer->gameObject()->name())) {
+            if (main == nullptr)
+                main = material;
+        } else {
+            copies.push_back(material);
+        }
+    }
+    if (main == nullptr)
+        return;
+    for (engine::Material* copy : copies) {
+        for (const char* color : PAINT_COLORS)
+            copy->SetColor(color, main->GetColor(color));
+        copy->SetTexture(MASK_PROPERTY, main->GetTexture(MASK_PROPERTY));
+        copy->SetTextureScale(MASK_PROPERTY, PATTERN_TEXTURE_SCALE_LOD_CDL);
+    }
+}
+
+void BodykitController::DrawDecal(int32_t decalId) {
+    for (StickerKit* kit : gameObject()->GetComponentsInChildren<StickerKit>(true))
+        kit->TryActivate(decalId);
+    currentDecalId = decalId;
+}
+
+void BodykitController::ResetDecal() {
+    DrawDecal(-1);
+}
+
+std::vector<StickerKitGH> BodykitController::StickerKitsGH() const {
+    return StickerKitGH::ParseList(transform());
+}
+
+engine::Transform* BodykitController::Shield() {
+    if (!shield) {
+        const std::string name = GameData::InterfaceShortName() + "_armor_shield";
+        for (engine::Transform* child : gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
+            if (child->gameObject()->name() == name) {
+                shield = child;
+                break;
+            }
+        }
+    }
+    return shield.get();
+}
+
+engine::Transform* BodykitController::Attachment(engine::Ref<engine::Transform>& kept, const char* path) {
+    if (!kept)
+        kept = transform()->Find(path);
+    return kept.get();
+}
+
+engine::Transform* BodykitController::ATGW() {
+    return Attachment(atgw, "Body/Turret/Add-Weapons/VM_armor_ptur_2");
+}
+
+engine::Transform* BodykitController::AGS() {
+    return Attachment(ags, "Body/Turret/Add-Weapons/GH_AGS");
+}
+
+engine::Transform* BodykitController::MachineGun() {
+    return Attachment(machinegun, "Body/Turret/Add-Weapons/GH_GUN");
+}
+
+void BodykitController::ShowShield(bool active, float duration) {
+    engine::Transform* shown = Shield();
+    if (shown == nullptr)
+        return;
+    if (GameData::IsGame(Game::DeepReign | Game::HoverLance))
+        engine::Debug::LogWarning(core::Format("Show shield DR: active = {0}; duration = {1}", active, duration));
+    shown->gameObject()->SetActive(active);
+}
+
+void BodykitController::UpdateByInstalledBodykits() {
+    if (!GameData::IsHangarScene())
+        return;
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (installed == nullptr)
+        return;
+    if (currentCamoId != installed->CamouflageId())
+        DrawCamouflage(installed->CamouflageId());
+    if (currentDecalId != installed->DecalId())
+        DrawDecal(installed->DecalId());
+}
+
+void BodykitController::OnPageChanged(EventInfo_U& info) {
+    if (info.objects.empty() || !info.objects[0].IsString())
+        return;
+    const std::string& previous = info.objects[0].AsString();
+    if (previous == PATTERN_SHOP || previous == DECAL_SHOP)
+        UpdateByInstalledBodykits();
+}
+
+void BodykitController::OnPatternSelected(EventInfo_I& info) {
+    if (gameObject()->activeInHierarchy() && ProfileInfo::InstalledVehicle() == vehicleId)
+        DrawCamouflage(info.int1);
+}
+
+void BodykitController::OnDecalSelected(EventInfo_I& info) {
+    if (gameObject()->activeInHierarchy() &&
+        (ProfileInfo::InstalledVehicle() == vehicleId || GameData::IsGame(Game::BeastQuarrels)))
+        DrawDecal(info.int1);
+}
+
+void BodykitController::OnTankJoinedBattle(EventInfo_I& info) {
+    const VehicleController* vehicle = vehicleController.get();
+    if (vehicle == nullptr || !vehicle->data || info.int1 != vehicle->data->playerId)
+        return;
+    const ConsumableInfo* superWeapon = vehicle->SuperWeaponInfo();
+    if (superWeapon == nullptr)
+        return;
+    engine::Transform* attachment = nullptr;
+    switch (superWeapon->SuperWeaponType()) {
+        case SuperWeaponType::MachineGun:
+            attachment = MachineGun();
+            break;
+        case SuperWeaponType::AGS:
+            attachment = AGS();
+            break;
+        case SuperWeaponType::ATGW:
+            attachment = ATGW();
+            break;
+        default:
+            break;
+    }
+    if (attachment != nullptr)
+        attachment->gameObject()->SetActive(true);
+}
+
+// The vehicle's look follows its battle record on every client, so remote ships are painted the same.
+void BodykitController::OnBattleVehicleMaterialsChanged(EventInfo_I& info) {
+    const VehicleController* vehicle = vehicleController.get();
+    if (vehicle == nullptr || !vehicle->data || info.int1 != vehicle->data->playerId)
+        return;
+    const TankData& record = *vehicle->data;
+    if (GameData::IsGame(Game::BeastQuarrels))
+        RefreshDefaultMaterials();
+    DrawDecal(record.decalId);
+    DrawCamouflage(record.patternId);
+}
+
+void BodykitController::HandleExpiry() {
+    ProfileInfo::RemoveExpiredBodykits();
+    if (!GameData::IsHangarScene())
+        return;
+    const std::string page = GUIPager::ActivePageName();
+    if (page == PATTERN_SHOP || page == DECAL_SHOP)
+        return;
+    UpdateByInstalledBodykits();
+}
+
+void BodykitController::OnPatternExpired() {
+    HandleExpiry();
+    EventInfo_I expired(ProfileInfo::InstalledVehicle());
+    Dispatcher::Send<EventId::PatternExpired>(expired);
+}
+
+void BodykitController::OnDecalExpired() {
+    HandleExpiry();
+    EventInfo_II expired(ProfileInfo::InstalledVehicle(), 0);
+    Dispatcher::Send<EventId::DecalExpired>(expired);
+}

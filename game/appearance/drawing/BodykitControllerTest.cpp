@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/appearance/StickerKit.h"
+#include "game/appearance/drawing/BodykitController.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/ship/ShipController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/time/HalvoTimer.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleUpgrades.h"
+
+namespace {
+
+using Mask = std::unique_ptr<engine::Texture2D>;
+
+// A model with a painted hull, an unpainted deck that its tag keeps as it is, and a sticker kit per decal; the
+// masks of camouflages 1, 2 and 3 arrive only when the test hands them over, in any order.
+class BodykitControllerTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    decltype(AbstractBodyKitPatternTextureParams::loadGameTexture.Get()) savedLoader =
+        AbstractBodyKitPatternTextureParams::loadGameTexture.Get();
+    struct Pending {
+        std::string name;
+        AbstractBodyKitPatternTextureParams::TextureLoaded done;
+    };
+    std::vector<Pending> pending;
+    std::vector<Mask> masks;
+    engine::Material hull{"Opaque/Camouflage Mask"};
+    engine::Material deck{"Opaque/Camouflage Mask"};
+    std::vector<engine::Ref<engine::GameObject>> kits;
+
+    void SetUp() override {
+        AbstractBodyKitPatternTextureParams::loadGameTexture =
+            [this](const std::string& bundle, const std::string& name, const engine::Object*,
+                   AbstractBodyKitPatternTextureParams::TextureLoaded done) {
+                EXPECT_EQ(bundle, "patterns");
+                pending.push_back({name, std::move(done)});
+            };
+        for (int id : {1, 2, 3}) {
+            PatternEntity entity;
+            entity.name = "Pattern_" + std::to_string(id);
+            entity.texturePath.assetPath = "Assets/Art/Masks/camo_0" + std::to_string(id) + ".png";
+            entity.colors = {{"_Color1", engine::Color(0.1F * id, 0, 0, 1)}, {"_Color2", engine::Color(0, 0.2F, 0, 1)}};
+            entity.scales = {{5, engine::Vector2(2, 3)}};
+            GameData::patternEntities->insert_or_assign(id, entity);
+            GameData::patternTextureParams->insert_or_assign(id, PatternTextureParams(id));
+        }
+        hull.SetName("Hull");
+        hull.SetTexture("_MaskTex", nullptr);
+        hull.SetColor("_Color1", engine::Color(1, 1, 1, 1));
+        deck.SetName("Deck");
+        deck.SetTexture("_MaskTex", nullptr);
+    }
+    void TearDown() override {
+        AbstractBodyKitPatternTextureParams::loadGameTexture = savedLoader;
+        Dispatcher::ResetForTests();
+    }
+
+    // With a ship controller first, the body kit finds it and paints as a battle vehicle.
+    BodykitController* Model(int32_t vehicleId, bool battleVehicle = false) {
+        engine::GameObject* root = engine::GameObject::Create("Ship");
+        if (battleVehicle) {
+            auto* ship = root->AddComponent<ShipController>();
+            ship->data = std::make_shared<TankData>();
+            ship->data->playerId = 7;
+        }
+        engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
+        engine::GameObject* hullObject = engine::GameObject::Create("Hull", body->transform());
+        hullObject->AddComponent<engine::MeshRenderer>()->SetMaterial(&hull);
+        engine::GameObject* deckObject = engine::GameObject::Create("Deck", body->transform());
+        deckObject->SetTag(BodykitController::IGNORE_MATERIAL_TAG);
+        deckObject->AddComponent<engine::MeshRenderer>()->SetMaterial(&deck);
+        engine::GameObject* stickers = engine::GameObject::Create("Stickers_Body", body->transform());
+        for (int id : {1, 2}) {
+            engine::GameObject* kit = engine::GameObject::Create("Stickers_" + std::to_string(id), stickers->transform());
+            kit->AddComponent<StickerKit>()->id = id;
+            kit->SetActive(false);
+            kits.emplace_back(kit);
+        }
+        auto* bodykit = root->AddComponent<BodykitController>();
+        bodykit->SetVehicleId(vehicleId);
+        bodykit->RefreshDefaultMaterials();
+        return bodykit;
+    }
+    static engine::Material* Painted(BodykitController& bodykit) {
+        return bodykit.transform()->Find("Body/Hull")->gameObject()->GetComponent<engine::MeshRenderer>()->material();
+    }
+    void Arrive(size_t index) {
+        masks.push_back(engine::Texture2D::Create(2, 2));
+        masks.back()->SetName(pending.at(index).name);
+        pending.at(index).done(masks.back().get());
+    }
+};
+
+TEST_F(BodykitControllerTest, APaintingWaitsForItsMaskAndPaintsTheOwnCopiesOfTheMaskedMaterials) {
+    BodykitController* bodykit = Model(5);
+    EXPECT_EQ(bodykit->PatternShaders(), std::vector<std::string>{"Opaque/Camouflage Mask"});
+    bodykit->DrawCamouflage(2);
+    EXPECT_EQ(bodykit->CurrentCamoId(), 2) << "the id is taken as soon as a valid painting starts";
+    ASSERT_EQ(pending.size(), 1U);
+    EXPECT_EQ(pending[0].name, "camo_02");
+    EXPECT_EQ(Painted(*bodykit), &hull) << "nothing is written before the mask arrives";
+    Arrive(0);
+    engine::Material* copy = Painted(*bodykit);
+    ASSERT_NE(copy, &hull);
+    EXPECT_EQ(copy->name(), "Hull (Instance)");
+    EXPECT_EQ(copy->GetTexture("_MaskTex"), masks[0].get());
+    EXPECT_EQ(copy->GetColor("_Color1"), engine::Color(0.2F, 0, 0, 1));
+    EXPECT_EQ(copy->GetTextureScale("_MaskTex"), engine::Vector2(2, 3)) << "the scale of the model's vehicle";
+    EXPECT_EQ(hull.GetTexture("_MaskTex"), nullptr) << "the shared material stays unpainted";
+    EXPECT_EQ(deck.GetTexture("_MaskTex"), nullptr) << "a renderer tagged IgnoreMaterial is never painted";
+
+    bodykit->DrawCamouflage(3);
+    EXPECT_EQ(pending.size(), 2U);
+    Arrive(1);
+    bodykit->DrawCamouflage(3);
+    EXPECT_EQ(pending.size(), 2U) << "a held mask is not loaded again";
+    EXPECT_EQ(Painted(*bodykit)->GetTexture("_MaskTex"), masks[1].get());
+}
+
+TEST_F(BodykitControllerTest, ANewerPaintingCancelsTheOlderOneThatStillWaitsForItsMask) {
+    BodykitController* bodykit = Model(4, true);
+    std::vector<std::pair<int, int>> drawn;
+    Dispatcher::Subscribe<EventId::BattleCamouflageDrawn>(
+        Dispatcher::Handler<EventId::BattleCamouflageDrawn>([&](EventInfo_II& info) {
+            drawn.emplace_back(info.int1, info.int2);
+        }));
+    bodykit->DrawCamouflage(1);
+    bodykit->DrawCamouflage(2);
+    ASSERT_EQ(pending.size(), 2U);
+    Arrive(1);
+    Arrive(0);
+    EXPECT_EQ(Painted(*bodykit)->GetTexture("_MaskTex"), masks[0].get())
+        << "the older painting writes nothing after its late mask arrives";
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{7, 2}})) << "only the newer painting is announced";
+    EXPECT_EQ(bodykit->CurrentCamoId(), 2);
+}
+
+// An id with no asset (0, -1 or unknown) returns a painted model to the defaults and keeps that id; on a model
+// that shows no camouflage it changes nothing.
+TEST_F(BodykitControllerTest, AnIdWithoutAnAssetRestoresTheDefaultsOnlyWhenACamouflageIsShown) {
+    BodykitController* bodykit = Model(4, true);
+    std::vector<int> drawn;
+    Dispatcher::Subscribe<EventId::BattleCamouflageDrawn>(Dispatcher::Handler<EventId::BattleCamouflageDrawn>(
+        [&](EventInfo_II& info) { drawn.push_back(info.int2); }));
+    bodykit->DrawCamouflage(0);
+    EXPECT_EQ(bodykit->CurrentCamoId(), 0);
+    EXPECT_TRUE(pending.empty());
+    bodykit->DrawCamouflage(1);
+    Arrive(0);
+    ASSERT_EQ(Painted(*bodykit)->GetTexture("_MaskTex"), masks[0].get());
+    bodykit->DrawCamouflage(99);
+    EXPECT_EQ(bodykit->CurrentCamoId(), 99);
+    bodykit->DrawCamouflage(-1);
+    EXPECT_EQ(bodykit->CurrentCamoId(), 99) << "from no camouflage to none nothing changes";
+    EXPECT_EQ(Painted(*bodykit)->GetTexture("_MaskTex"), nullptr);
+    EXPECT_EQ(Painted(*bodykit)->GetColor("_Color1"), engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(drawn, (std::vector<int>{1, 0})) << "one reset, announced with 0";
+}
+
+TEST_F(BodykitControllerTest, AResetWithoutCollectedDefaultsSaysSo) {
+    engine::testing::LogCapture log;
+    auto* bare = engine::GameObject::Create("Bare")->AddComponent<BodykitController>();
+    bare->DrawCamouflage(1);
+    bare->DrawCamouflage(-1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Default materials not found!"));
+}
+
+TEST_F(BodykitControllerTest, ADecalShowsOnlyItsOwnKitAndNoneHidesThemAll) {
+    BodykitController* bodykit = Model(4);
+    for (auto [decal, first, second] : {std::tuple{2, false, true}, {1, true, false}, {0, false, false},
+                                        {-1, false, false}}) {
+        bodykit->DrawDecal(decal);
+        EXPECT_EQ(kits[0]->activeSelf(), first) << decal;
+        EXPECT_EQ(kits[1]->activeSelf(), second) << decal;
+        EXPECT_EQ(bodykit->CurrentDecalId(), decal);
+    }
+}
+
+// Every client paints every ship from its battle record when the spawn says its materials are final.
+TEST_F(BodykitControllerTest, ARemoteShipIsPaintedFromItsBattleRecord) {
+    BodykitController* bodykit = Model(4, true);
+    auto* ship = bodykit->gameObject()->GetComponent<ShipController>();
+    ship->data->patternId = 3;
+    ship->data->decalId = 2;
+    EventInfo_I other(8);
+    Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(other);
+    EXPECT_TRUE(pending.empty()) << "another player's vehicle";
+    EventInfo_I own(7);
+    Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(own);
+    ASSERT_EQ(pending.size(), 1U);
+    EXPECT_EQ(pending[0].name, "camo_03");
+    Arrive(0);
+    EXPECT_EQ(Painted(*bodykit)->GetColor("_Color1"), engine::Color(0.3F, 0, 0, 1));
+    EXPECT_TRUE(kits[1]->activeSelf());
+}
+
+// In the hangar a rental that runs out takes the installed look away; a shop's preview is left alone.
+TEST_F(BodykitControllerTest, AnExpiredRentalReturnsTheHangarModelToTheInstalledLook) {
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene(GameData::HangarSceneName()));
+    auto savedClock = HalvoTimer::correctedCurrentTimeStamp.Get();
+    HalvoTimer::correctedCurrentTimeStamp = [] { return GameData::CorrectedCurrentTimeStamp(); };
+    engine::GameObject::Create("Timer")->AddComponent<HalvoTimer>();
+    t.Tick();
+    auto upgrades = std::make_shared<VehicleUpgrades>(4, 0, std::nullopt, ModuleType::None, 0, 1, 1);
+    upgrades->OwnedCamouflages().insert_or_assign(1, PurchasedPattern(1, 0));
+    upgrades->OwnedCamouflages().at(1).deathTime = GameData::CurrentTimeStamp() + 2;
+    upgrades->OwnedDecals().insert_or_assign(1, PurchasedDecal(1, 1));
+    ProfileInfo::vehicleUpgrades->insert_or_assign(4, upgrades);
+    ProfileInfo::SetInstalledVehicle(4);
+    int expired = 0;
+    Dispatcher::Subscribe<EventId::PatternExpired>(
+        Dispatcher::Handler<EventId::PatternExpired>([&](EventInfo_I&) { ++expired; }));
+
+    BodykitController* bodykit = Model(4);
+    bodykit->DrawCamouflage(upgrades->CamouflageId());
+    bodykit->DrawDecal(upgrades->DecalId());
+    Arrive(0);
+    ASSERT_EQ(bodykit->CurrentCamoId(), 1);
+    t.TickSeconds(4);
+    EXPECT_EQ(expired, 1);
+    EXPECT_FALSE(upgrades->OwnedCamouflages().contains(1)) << "the rental is gone from the profile";
+    EXPECT_EQ(bodykit->CurrentCamoId(), 0) << "the installed look has no camouflage any more";
+    EXPECT_EQ(Painted(*bodykit)->GetTexture("_MaskTex"), nullptr);
+    EXPECT_TRUE(kits[0]->activeSelf()) << "the decal is still rented";
+    HalvoTimer::correctedCurrentTimeStamp = savedClock;
+}
+
+}  // namespace

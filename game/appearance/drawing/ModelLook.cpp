@@ -1,0 +1,53 @@
+#include "game/appearance/drawing/ModelLook.h"
+
+#include "engine/object/GameObject.h"
+#include "game/appearance/drawing/BodykitController.h"
+#include "game/appearance/drawing/DecorationsController.h"
+#include "game/battle/base/DecorData.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleUpgrades.h"
+
+namespace ModelLook {
+
+void DrawHangarModel(engine::GameObject& model, int32_t vehicleId) {
+    auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
+    const VehicleUpgrades* upgrades =
+        owned == ProfileInfo::vehicleUpgrades->end() ? nullptr : owned->second.get();
+    if (BodykitController* bodykit = model.GetComponent<BodykitController>()) {
+        bodykit->SetVehicleId(vehicleId);
+        bodykit->RefreshDefaultMaterials();
+        if (upgrades != nullptr) {
+            bodykit->DrawCamouflage(upgrades->CamouflageId());
+            bodykit->DrawDecal(upgrades->DecalId());
+        }
+    }
+    if (auto* decorations = model.GetComponent<DecorationsControllerBase>()) {
+        decorations->decorationsTargetIds[DecorationsData::DecorationsTarget::Tank] = vehicleId;
+        if (upgrades != nullptr)
+            decorations->Apply(DecorationsData::DecorationsTarget::Tank,
+                               DecorData::GetDecorData(upgrades->ownedDecorations), false);
+    }
+}
+
+bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId) {
+    BodykitController* bodykit = vehicle.GetComponent<BodykitController>();
+    if (bodykit == nullptr)
+        return false;
+    bodykit->SetVehicleId(vehicleId);
+    return true;
+}
+
+std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObject&) {
+    return Settings::MaterialsTask::Finished();
+}
+
+bool ShowShield(VehicleController& vehicle, bool active, float duration) {
+    BodykitController* bodykit = vehicle.gameObject()->GetComponent<BodykitController>();
+    if (bodykit == nullptr)
+        return false;
+    bodykit->ShowShield(active, duration);
+    return true;
+}
+
+}  // namespace ModelLook

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/object/fwd.h"
+#include "game/ui/Settings.h"
+
+class VehicleController;
+
+// What the podium and the battle ask of a model's look drawers, through their hooks.
+namespace ModelLook {
+
+// A podium model just placed: the look the profile has installed on the vehicle, when it owns it.
+void DrawHangarModel(engine::GameObject& model, int32_t vehicleId);
+// Gives the battle model's body kit its vehicle id; false without a body kit.
+bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId);
+// The special objects of the vehicle type, which this title's settings give no vehicle.
+std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObject& vehicle);
+// False without a body kit.
+bool ShowShield(VehicleController& vehicle, bool active, float duration);
+
+}  // namespace ModelLook

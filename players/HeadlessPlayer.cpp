@@ -33,6 +33,7 @@
 #include "players/HudLayoutEditing.h"
 #include "players/Road.h"
 #include "players/ShipPilot.h"
+#include "game/appearance/drawing/BodykitController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -43,9 +44,12 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/BankOffer.h"
+#include "game/data/BodykitData.h"
+#include "game/data/PurchasedPattern.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
@@ -61,6 +65,8 @@
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
+#include "game/hangar/BodyKitShop.h"
+#include "game/hangar/BodykitPanels.h"
 #include "game/hangar/DeltaBarsModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/EnterNickName.h"
@@ -266,6 +272,69 @@ bool StepPoints() {
     const engine::Transform* arrow =
         step ? TransformExtensions::FindInHierarchy(*step->transform(), "ArrowPointerWrapper") : nullptr;
     return arrow && arrow->gameObject()->activeInHierarchy();
+}
+
+// One of the rental shops as the player reads it, for the kit of that id.
+struct KitShopView {
+    const char* page = "";
+    // "camouflage" or "decal".
+    const char* what = "";
+    bool open = false;
+    engine::Ref<BodykitShopItemCell> cell;
+    int32_t installed = 0;
+    const PurchasedPattern* rental = nullptr;
+};
+
+template <class Shop>
+KitShopView LookAtShop(const char* what, int32_t id) {
+    KitShopView view;
+    view.page = Shop::PAGE_NAME;
+    view.what = what;
+    const Shop* shop = Shop::Instance();
+    if (!shop)
+        return view;
+    view.open = shop->IsInShop();
+    if (shop->Selectors())
+        if (const auto found = shop->Selectors()->find(id); found != shop->Selectors()->end())
+            view.cell = found->second.get();
+    view.installed = shop->InstalledBodykitId();
+    view.rental = shop->GetOwned(id);
+    return view;
+}
+
+// The kit the installed ship's podium model wears or is being painted with; none without the model.
+std::optional<int32_t> PodiumKit(bool camouflage) {
+    const VehicleStorage* storage = VehicleStorage::Instance();
+    if (!storage)
+        return std::nullopt;
+    const auto podium = storage->hangarVehicles.find(ProfileInfo::InstalledVehicle());
+    const HangarVehicle* vehicle = podium == storage->hangarVehicles.end() ? nullptr : podium->second.get();
+    const BodykitController* bodykit =
+        vehicle ? vehicle->gameObject()->GetComponentInChildren<BodykitController>() : nullptr;
+    if (!bodykit)
+        return std::nullopt;
+    return camouflage ? bodykit->CurrentCamoId() : bodykit->CurrentDecalId();
+}
+
+std::string PodiumKitText(bool camouflage) {
+    const std::optional<int32_t> kit = PodiumKit(camouflage);
+    if (!kit)
+        return "nothing (its model carries no body kit)";
+    return *kit > 0 ? core::Format(camouflage ? "camouflage {0}" : "decal {0}", *kit)
+                    : std::string(camouflage ? "no camouflage" : "no decal");
+}
+
+KitShopView LookAtKitShop(bool camouflage, int32_t id) {
+    return camouflage ? LookAtShop<PatternShop>("camouflage", id) : LookAtShop<DecalShop>("decal", id);
+}
+
+// The rental's end as the box shows what remains of it, and on the calendar.
+std::string ExpiryText(const PurchasedPattern& rental, const ActionBoxModule& box) {
+    const auto* running = dynamic_cast<const HangarRentingBox*>(box.Box(box.CurType()));
+    const std::string remaining = running ? TextShown(running->lblRemainingTime) : std::string();
+    const double end = static_cast<double>(rental.CorrectedDeathTimeLong());
+    return "until " + TimeText(Clock::UnixTimeStampToDateTime(end)) + " (" +
+           (remaining.empty() ? std::string("nothing shown") : remaining) + " left)";
 }
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
@@ -515,6 +584,15 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--upgrade " + std::string(engine::EnumName(*module))))
             co_return;
     }
+    for (const bool camouflage : {true, false}) {
+        const std::optional<int32_t> kit =
+            camouflage ? PlayerScript::Current().camouflage : PlayerScript::Current().decal;
+        if (!kit)
+            continue;
+        co_yield RentBodykit(camouflage, *kit);
+        if (StepFailed((camouflage ? "--camouflage " : "--decal ") + std::to_string(*kit)))
+            co_return;
+    }
     if (const auto& remap = PlayerScript::Current().remapKey) {
         co_yield RemapKey(remap->action, remap->key);
         if (StepFailed("--remap-key " + remap->action + "=" + engine::EnumName(remap->key)))
@@ -547,6 +625,94 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         Road.Log("The training battle is not done yet; the player goes into no other battle.");
     LogSummary();
     End("in the hangar");
+}
+
+engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
+    KitShopView view = LookAtKitShop(camouflage, id);
+    const std::string what = view.what;
+    whereabouts_ = camouflage ? "in the camouflage shop" : "in the decal shop";
+    refusal_.clear();
+    const auto opened = [](std::string name) -> engine::Routine {
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
+            co_yield nullptr;
+    };
+    // The panels are in the main menu: from another page the player goes back first.
+    HangarController* hangar = HangarController::Instance();
+    PanelBase* const found = camouflage ? static_cast<PanelBase*>(engine::FindObjectOfType<PatternPanel>())
+                                        : static_cast<PanelBase*>(engine::FindObjectOfType<DecalPanel>());
+    const engine::Ref<PanelBase> panel(found);
+    engine::Ref<engine::ui::Button> panelButton = panel ? panel->GetComponent<engine::ui::Button>() : nullptr;
+    if (hangar && panelButton && !panelButton->gameObject()->activeInHierarchy()) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+    }
+    if (panelButton)
+        panelButton->Click();
+    co_yield opened(view.page);
+    view = LookAtKitShop(camouflage, id);
+    ActionBoxModule* box = ActionBoxModule::Instance();
+    if (!view.open || !box) {
+        refusal_ = "the hangar's panel opens no " + what + " shop";
+        co_return;
+    }
+    if (!view.cell || !view.cell->Toggle()) {
+        refusal_ = core::Format("the {0} shop offers no {0} {1}", what, id);
+        co_return;
+    }
+    view.cell->Toggle()->SetIsOn(true);
+    co_yield nullptr;
+    LogBars(core::Format("The bars show the ship with {0} {1}", what, id));
+    Road.Log("The podium previews " + PodiumKitText(camouflage));
+    const ActionBoxType offered = box->CurType();
+    if (offered == ActionBoxType::Rent || offered == ActionBoxType::RentSale) {
+        const auto* offer = dynamic_cast<HangarBuyingBox*>(box->Box(offered));
+        const BodykitData* kit = view.cell->Bodykit();
+        Road.Log(core::Format("The player rents {0} {1} for {2} for {3}; balance {4}", what, id,
+                              offer ? PriceShown(offer->priceRenderer) : std::string("nothing"),
+                              kit ? kit->FullLifetimeString() : std::string(), BalanceText()));
+        bool asked = false;
+        co_yield PressAndAwait(offer ? ButtonOf(offer->BtnBuy()) : nullptr, asked);
+        view = LookAtKitShop(camouflage, id);
+        if (!asked && kit && !kit->VipCondition())
+            refusal_ = "the " + what + " is for VIP players, and the shop asks: " + ShownMessage();
+        else if (!asked)
+            refusal_ = "the player cannot pay; balance " + BalanceText();
+        else if (!view.rental)
+            refusal_ = "the rental is refused: " + ShownMessage();
+        else
+            Road.Log(core::Format("The ship rents {0} {1} {2}; balance {3}", what, id,
+                                  ExpiryText(*view.rental, *box), BalanceText()));
+        if (!refusal_.empty())
+            co_return;
+    }
+    if (box->CurType() == ActionBoxType::Rented) {
+        Road.Log(core::Format("The player installs {0} {1}", what, id));
+        bool asked = false;
+        ActionBoxBase* rented = box->Box(ActionBoxType::Rented);
+        engine::ui::Button* install =
+            rented ? rented->GetComponentInChildren<engine::ui::Button>(true) : nullptr;
+        co_yield PressAndAwait(install, asked);
+        view = LookAtKitShop(camouflage, id);
+        if (view.installed != id) {
+            refusal_ = "the installation is refused: " + ShownMessage();
+            co_return;
+        }
+    }
+    view = LookAtKitShop(camouflage, id);
+    if (box->CurType() == ActionBoxType::Renting && view.installed == id && view.rental)
+        Road.Log(core::Format("The ship wears {0} {1}, rented {2}; balance {3}", what, id,
+                              ExpiryText(*view.rental, *box), BalanceText()));
+    else
+        refusal_ = core::Format("the shop offers {0} {1} neither for rent nor to install: {2}", what, id,
+                                ShownState(*box));
+    if (!refusal_.empty())
+        co_return;
+    if (hangar && HangarController::Instance())
+        hangar->OnBackClick();
+    co_yield nullptr;
+    if (panel && panel->spriteBase && panel->spriteBase->gameObject()->activeInHierarchy())
+        Road.Log(core::Format("The main menu's {0} panel shows {1}; the podium shows {2}", what,
+                              panel->spriteBase->spriteName(), PodiumKitText(camouflage)));
 }
 
 engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key) {

@@ -49,6 +49,9 @@ private:
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for
     // gold when the player answers yes; another module on its way arrives first, hastened on the same yes.
     engine::Routine UpgradeModule(ModuleType type);
+    // The kit rented for the installed ship in the camouflage shop (else the decal shop), opened from its
+    // panel in the main menu, and installed; a kit rented already is only installed.
+    engine::Routine RentBodykit(bool camouflage, int32_t id);
     // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;
     // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
     // back once it has arrived.

@@ -21,6 +21,10 @@ struct PlayerScript {
     std::optional<int32_t> buyVehicle;
     // The module of the installed ship whose next level the player buys; none when unset.
     std::optional<ModuleType> upgradeModule;
+    // The camouflage and the decal the player rents for the installed ship in their shops and installs;
+    // none when unset.
+    std::optional<int32_t> camouflage;
+    std::optional<int32_t> decal;
     // A keyboard key the player gives an action on the control settings page and stores, by the name the
     // key list shows for the action ("Upshift", "FirePrimary"); none when unset.
     struct KeyRemap {

@@ -156,6 +156,20 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.upgradeModule = module;
             return true;
         });
+    for (const bool camouflage : {true, false}) {
+        std::optional<int32_t>& kit = camouflage ? script.camouflage : script.decal;
+        cli::Add(app, camouflage ? "--camouflage" : "--decal", "ID",
+            camouflage ? "then rent camouflage ID for the installed ship in its shop and install it"
+                       : "then rent decal ID for the installed ship in its shop and install it",
+            camouflage ? "a camouflage's id from 1 to 1000000" : "a decal's id from 1 to 1000000",
+            [&kit](const std::string& text) {
+                long id = 0;
+                if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                    return false;
+                kit = static_cast<int32_t>(id);
+                return true;
+            });
+    }
     cli::Add(app, "--remap-key", "ACTION=KEY",
         "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
         "(as the key list names it, such as Upshift) on the control settings page, and store it",

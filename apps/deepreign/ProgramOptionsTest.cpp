@@ -142,6 +142,10 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          [](const ProgramOptions& o) { return o.client.script.buyVehicle == 1'000'000; }},
         {{"--upgrade", "Tracks"},
          [](const ProgramOptions& o) { return o.client.script.upgradeModule == ModuleType::Tracks; }},
+        {{"--camouflage", "11", "--decal", "1000000"},
+         [](const ProgramOptions& o) {
+             return o.client.script.camouflage == 11 && o.client.script.decal == 1'000'000;
+         }},
         {{"--map", "random_map"},
          [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
         {{"--map", "scnb_mars"}, [](const ProgramOptions& o) { return o.client.script.map == "scnb_mars"; }},
@@ -208,6 +212,10 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--buy", "0"}, "ship's id from 1 to 1000000"},
         {{"--buy", "two"}, "ship's id from 1 to 1000000"},
         {{"--buy", "99999999999999999999"}, "ship's id from 1 to 1000000"},
+        {{"--camouflage", "0"}, "camouflage's id from 1 to 1000000"},
+        {{"--camouflage", "-3"}, "camouflage's id from 1 to 1000000"},
+        {{"--decal", "2x"}, "decal's id from 1 to 1000000"},
+        {{"--decal", "1000001"}, "decal's id from 1 to 1000000"},
         {{"--upgrade"}, "--upgrade"},
         {{"--upgrade", "None"}, "Cannon, Reloader, Armor, Engine or Tracks"},
         {{"--upgrade", "cannon"}, "Cannon, Reloader, Armor, Engine or Tracks"},

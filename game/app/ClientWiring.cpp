@@ -78,6 +78,7 @@
 #include "game/data/UserVehicle.h"
 #include "game/effects/QualityManager.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/BodyKitShop.h"
 
 #include "game/hangar/HangarController.h"
 #include "game/hangar/ModuleShop.h"
@@ -137,6 +138,24 @@ namespace {
 struct ShipInputs {
     InputFacadeControls facade;
 };
+
+template <class Shop>
+int32_t SelectedKitId() {
+    const Shop* shop = Shop::Instance();
+    const BodykitData* kit = shop ? shop->SelectedKit() : nullptr;
+    return kit ? kit->Id() : 0;
+}
+
+// The kits of the shop's cells, in list order.
+template <class Shop>
+std::vector<const BodykitData*> ListedKits() {
+    std::vector<const BodykitData*> kits;
+    if (const Shop* shop = Shop::Instance())
+        for (const auto& cell : shop->ItemsList())
+            if (const BodykitData* kit = cell ? cell->Bodykit() : nullptr)
+                kits.push_back(kit);
+    return kits;
+}
 
 engine::Routine RespawnTimer(std::function<void()> ended) {
     co_yield engine::WaitForSeconds(static_cast<float>(GameData::respawnTime));
@@ -550,8 +569,16 @@ void ConnectVehicleShop() {
         return groups;
     };
     DeltaBarsModule::selectedShopItem = [](ShopItemType kind) {
-        const int32_t id = kind == ShopItemType::Vehicle ? VehicleShop::VehicleInViewId() : 0;
+        const int32_t id = kind == ShopItemType::Vehicle   ? VehicleShop::VehicleInViewId()
+                           : kind == ShopItemType::Pattern ? SelectedKitId<PatternShop>()
+                           : kind == ShopItemType::Decal   ? SelectedKitId<DecalShop>()
+                                                           : 0;
         return id > 0 ? std::optional<int32_t>(id) : std::optional<int32_t>();
+    };
+    DeltaBarsModule::shopBodykits = [](ShopItemType kind) {
+        return kind == ShopItemType::Pattern ? ListedKits<PatternShop>()
+               : kind == ShopItemType::Decal ? ListedKits<DecalShop>()
+                                             : std::vector<const BodykitData*>();
     };
     DeltaBarsModule::realParameters = [](const UserVehicle& vehicle, bool ignoreCamo, bool ignoreDecal,
                                          bool ignoreModule) {
@@ -669,8 +696,6 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewFinalGains = [](const CrewInfo&, int32_t) {
         return std::map<VehicleInfo::VehicleParameter, float>();
     };
-    // No camouflage or decal shop lists anything for the comparison bars yet.
-    DeltaBarsModule::shopBodykits = [](ShopItemType) { return std::vector<const BodykitData*>(); };
 
     // Without the chat, the quests and the fortune wheel their buttons never exist.
     RightPanelController::attentionWanted = [] { return std::optional<bool>(); };

@@ -39,6 +39,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/BodyKitShop.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/RightPanel.h"
 #include "game/hangar/VehicleShop.h"
@@ -186,6 +187,10 @@ void HangarController::InitializeHangar() {
     if (VehicleShop* shop = VehicleShop::Instance())
         shop->FillPanel();
     if (ModuleShop* shop = ModuleShop::Instance())
+        shop->FillPanel();
+    if (PatternShop* shop = PatternShop::Instance())
+        shop->FillPanel();
+    if (DecalShop* shop = DecalShop::Instance())
         shop->FillPanel();
     Dispatcher::Subscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this, EVENT_PRIORITY);
     ShowUserInfo();

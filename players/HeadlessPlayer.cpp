@@ -63,6 +63,9 @@
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/appearance/decorations/DecorationShops.h"
+#include "game/appearance/decorations/DecorationsPage.h"
+#include "game/appearance/drawing/DecorationsController.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/BodyKitShop.h"
@@ -614,6 +617,11 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         }
     }
+    if (const std::optional<int32_t> id = PlayerScript::Current().decoration) {
+        co_yield BuyDecoration(*id);
+        if (StepFailed("--decoration " + std::to_string(*id)))
+            co_return;
+    }
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
     const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
@@ -904,6 +912,165 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     if (Shown(window->deliverBox))
         co_yield HastenDelivery(window, cell, type);
     co_yield LookAtPodium();
+}
+
+namespace {
+
+// The workshop of the decoration's kind: its page, the decorations page's entry to it and its live list.
+struct Workshop {
+    std::string page;
+    engine::ui::Button* entry = nullptr;
+    std::function<const std::vector<int32_t>*()> listed;
+    std::function<void(int32_t)> select;
+};
+
+template <class TShop>
+Workshop WorkshopOf(std::string page, const engine::Ref<engine::ui::Button>& entry) {
+    return Workshop{std::move(page), entry.get(),
+                    []() -> const std::vector<int32_t>* {
+                        const TShop* shop = TShop::Instance();
+                        return shop && shop->IsInShop() && !shop->IsFilling() ? &shop->ItemsIdsList()
+                                                                              : nullptr;
+                    },
+                    [](int32_t id) {
+                        if (TShop* shop = TShop::Instance())
+                            shop->SelectItem(id);
+                    }};
+}
+
+std::optional<Workshop> WorkshopFor(const DecorationsData& decoration, const DecorationsPage& page) {
+    switch (decoration.WorkShopType()) {
+        case DecorationsData::DecorationsType::Camouflage:
+            return WorkshopOf<CamoWorkShopVehicleDR>("BodykitShop", page.btnBodykitShop);
+        case DecorationsData::DecorationsType::Decal:
+            return WorkshopOf<DecalWorkShopVehicleDR>("HullNumberShop", page.btnHullNumberShop);
+        case DecorationsData::DecorationsType::Flag:
+            return WorkshopOf<FlagWorkShopVehicleDR>("FlagShop", page.btnFlagShop);
+        default:
+            return std::nullopt;
+    }
+}
+
+// The installed ship's record of the decoration, none while the ship does not own it.
+const PurchasedDecoration* OwnedDecoration(int32_t id) {
+    const std::map<int32_t, PurchasedDecoration>* owned =
+        decoration_shop_detail::OwnedByVehicle(ProfileInfo::InstalledVehicle());
+    const auto found = owned ? owned->find(id) : std::map<int32_t, PurchasedDecoration>::const_iterator();
+    return owned && found != owned->end() ? &found->second : nullptr;
+}
+
+// The decoration of that kind the podium's ship shows; -1 for none, or without a ship.
+int32_t PodiumDecoration(DecorationsData::DecorationsType type) {
+    for (const DecorationsControllerBase* decorations :
+         engine::FindObjectsOfType<DecorationsControllerBase>())
+        if (decorations->gameObject()->activeInHierarchy())
+            return decorations->CurrentId(DecorationsData::DecorationsTarget::Tank, type);
+    return -1;
+}
+
+}  // namespace
+
+engine::Routine HeadlessPlayer::BuyDecoration(int32_t id) {
+    whereabouts_ = "on the decorations page";
+    refusal_.clear();
+    const auto opened = [](std::string name) -> engine::Routine {
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
+            co_yield nullptr;
+    };
+    HangarController* hangar = HangarController::Instance();
+    engine::Ref<engine::ui::Button> entry = hangar ? hangar->btnDecoration.get() : nullptr;
+    if (entry && !entry->gameObject()->activeInHierarchy()) {
+        hangar->OnBackClick();
+        co_yield nullptr;
+    }
+    if (entry)
+        entry->Click();
+    co_yield opened(DecorationsPage::PAGE_NAME);
+    const DecorationsPage* page = engine::FindObjectOfType<DecorationsPage>();
+    if (!page || GUIPager::ActivePageName() != DecorationsPage::PAGE_NAME) {
+        refusal_ = "the hangar's decorations button opens no decorations page";
+        co_return;
+    }
+    const auto found = GameData::decorationInfos->find(id);
+    const std::optional<Workshop> workshop =
+        found == GameData::decorationInfos->end() ? std::nullopt : WorkshopFor(found->second, *page);
+    if (!workshop || !workshop->entry) {
+        refusal_ = core::Format("the decorations page offers no workshop of decoration {0}", id);
+        co_return;
+    }
+    whereabouts_ = "in a decoration workshop";
+    workshop->entry->Click();
+    co_yield opened(workshop->page);
+    for (int frame = 0; frame < PAGE_FRAMES && !workshop->listed(); ++frame)
+        co_yield nullptr;
+    const std::vector<int32_t>* listed = workshop->listed();
+    if (!listed) {
+        refusal_ = "the decorations page opens no workshop " + workshop->page;
+        co_return;
+    }
+    if (std::find(listed->begin(), listed->end(), id) == listed->end()) {
+        refusal_ = core::Format("the workshop {0} offers no decoration {1} for ship {2}", workshop->page, id,
+                                ProfileInfo::InstalledVehicle());
+        co_return;
+    }
+    workshop->select(id);
+    co_yield nullptr;
+    const DecorationsData::DecorationsType kind = found->second.WorkShopType();
+    Road.Log(core::Format("The podium's ship shows {0} {1} while decoration {2} is selected",
+                          std::string(engine::EnumName(kind)), PodiumDecoration(kind), id));
+    ActionBoxModule* box = ActionBoxModule::Instance();
+    if (!box) {
+        refusal_ = "the workshop shows no action box";
+        co_return;
+    }
+    HangarBuyingBox* offer = nullptr;
+    for (HangarBuyingBox* shown :
+         {static_cast<HangarBuyingBox*>(box->saleBuyingBox.get()), box->buyingBox.get()})
+        if (shown && shown->IsActive())
+            offer = shown;
+    if (offer) {
+        const PriceRenderer* price = offer->priceRenderer.get();
+        const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
+        Road.Log(core::Format("The player buys decoration {0} in {1} for {2}; balance {3}", id,
+                              workshop->page, shownPrice ? PriceText(*shownPrice) : std::string("nothing"),
+                              BalanceText()));
+        bool asked = false;
+        co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
+        if (!asked)
+            refusal_ = found->second.VipCondition()
+                           ? std::string("the player cannot pay")
+                           : "the decoration is for VIP players, and the shop asks: " + ShownMessage();
+        else if (!OwnedDecoration(id))
+            refusal_ = "the purchase is refused: " + ShownMessage();
+        else
+            Road.Log(core::Format("Ship {0} owns decoration {1}; balance {2}",
+                                  ProfileInfo::InstalledVehicle(), id, BalanceText()));
+        co_yield nullptr;
+        if (!refusal_.empty())
+            co_return;
+    }
+    const PurchasedDecoration* owned = OwnedDecoration(id);
+    if (owned && !owned->current) {
+        ActionBoxBase* install = box->installBox.get();
+        Road.Log(core::Format("The player installs decoration {0}", id));
+        bool asked = false;
+        if (install && install->IsActive())
+            co_yield PressAndAwait(install->GetComponentInChildren<engine::ui::Button>(true), asked);
+        owned = OwnedDecoration(id);
+        if (!owned || !owned->current) {
+            refusal_ = "the installation is refused: " + ShownMessage();
+            co_return;
+        }
+    } else if (!owned) {
+        refusal_ = core::Format("the workshop offers decoration {0} neither for sale nor to install: {1}", id,
+                                ShownState(*box));
+        co_return;
+    } else if (!offer) {
+        Road.Log(core::Format("Decoration {0} is installed already", id));
+        co_return;
+    }
+    Road.Log(core::Format("Decoration {0} is installed on ship {1}; the action box offers {2}", id,
+                          ProfileInfo::InstalledVehicle(), std::string(engine::EnumName(box->CurType()))));
 }
 
 // A person reads the step's message before doing what it asks.
@@ -1400,6 +1567,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--buy " + std::to_string(*script.buyVehicle));
         if (script.upgradeModule)
             add("--upgrade " + std::string(engine::EnumName(*script.upgradeModule)));
+        if (script.decoration)
+            add("--decoration " + std::to_string(*script.decoration));
         if (script.remapKey)
             add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
         if (!script.editHudControl.empty())

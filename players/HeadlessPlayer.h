@@ -52,6 +52,8 @@ private:
     // The kit rented for the installed ship in the camouflage shop (else the decal shop), opened from its
     // panel in the main menu, and installed; a kit rented already is only installed.
     engine::Routine RentBodykit(bool camouflage, int32_t id);
+    // The permanent decoration bought in its workshop, opened from the decorations page, and installed.
+    engine::Routine BuyDecoration(int32_t id);
     // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;
     // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
     // back once it has arrived.

@@ -25,6 +25,9 @@ struct PlayerScript {
     // none when unset.
     std::optional<int32_t> camouflage;
     std::optional<int32_t> decal;
+    // The permanent decoration the player buys for the installed ship in its workshop and installs; none
+    // when unset.
+    std::optional<int32_t> decoration;
     // A keyboard key the player gives an action on the control settings page and stores, by the name the
     // key list shows for the action ("Upshift", "FirePrimary"); none when unset.
     struct KeyRemap {

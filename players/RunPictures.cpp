@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Widget.h"
 #include "players/MinimapPicture.h"
+#include "game/appearance/decorations/DecorationShops.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
@@ -69,6 +70,13 @@ bool PanelMoving() {
         if (animation->isPlaying() && !animation->clip.loop && animation->GetComponent<engine::ui::Widget>())
             return true;
     return false;
+}
+
+// A workshop's list is rebuilt a frame after its page opens.
+bool ListFilling() {
+    const auto filling = [](const auto* shop) { return shop && shop->IsFilling(); };
+    return filling(CamoWorkShopVehicleDR::Instance()) || filling(DecalWorkShopVehicleDR::Instance()) ||
+           filling(FlagWorkShopVehicleDR::Instance());
 }
 
 std::optional<float> FieldOfView() {
@@ -189,7 +197,8 @@ engine::Routine RunPictures::TakeWhenSettled() {
         const std::optional<float> now = FieldOfView();
         const bool zooming = now && view && !engine::Mathf::Approximately(*now, *view);
         view = now;
-        if ((!zooming && !PanelMoving()) || engine::Time::realtimeSinceStartupAsDouble() >= until)
+        if ((!zooming && !PanelMoving() && !ListFilling()) ||
+            engine::Time::realtimeSinceStartupAsDouble() >= until)
             break;
     }
     Take();

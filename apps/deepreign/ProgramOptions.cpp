@@ -170,6 +170,16 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                 return true;
             });
     }
+    cli::Add(app, "--decoration", "ID",
+        "then buy the permanent decoration ID for the installed ship in its workshop\n"
+        "(opened from the decorations page) and install it",
+        "a decoration's id from 1 to 1000000", [&](const std::string& text) {
+            long id = 0;
+            if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                return false;
+            script.decoration = static_cast<int32_t>(id);
+            return true;
+        });
     cli::Add(app, "--remap-key", "ACTION=KEY",
         "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
         "(as the key list names it, such as Upshift) on the control settings page, and store it",

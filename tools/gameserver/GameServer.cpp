@@ -25,6 +25,7 @@
 #include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
+#include "tools/gameserver/DecorationShop.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -957,6 +958,51 @@ struct GameServer::State {
         return InstallKit(form, device, camo_shop::Kit::Decal);
     }
 
+    // The six decoration requests alike: the target is a vehicle ("tankId") or a crew ("crewId").
+    enum class DecorationOperation { Buy, Install, Uninstall };
+    Json DecorationRequest(const SignedForm& form, const std::string& device, decoration_shop::Target target,
+                           DecorationOperation operation) {
+        const bool tank = target == decoration_shop::Target::Tank;
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const std::string targetId = Field(form, tank ? "tankId" : "crewId");
+        const std::string decorationId = Field(form, "decorationId");
+        switch (operation) {
+            case DecorationOperation::Buy:
+                return TakeShopVerdict(tank ? "/shop/tank/decoration/buy" : "/shop/crew/decoration/buy", device,
+                                       decoration_shop::Buy(optionsDocument, profile, target, targetId,
+                                                            decorationId, UnixNow() - clientClockOffset,
+                                                            UnixNow()));
+            case DecorationOperation::Install:
+                return TakeShopVerdict(
+                    tank ? "/shop/tank/decoration/install" : "/shop/crew/decoration/install", device,
+                    decoration_shop::Install(optionsDocument, profile, target, targetId, decorationId));
+            case DecorationOperation::Uninstall:
+                break;
+        }
+        return TakeShopVerdict(tank ? "/shop/tank/decoration/uninstall" : "/shop/crew/decoration/uninstall",
+                               device,
+                               decoration_shop::Uninstall(optionsDocument, profile, target, targetId,
+                                                          decorationId));
+    }
+    Json BuyTankDecoration(const SignedForm& form, const std::string& device) {
+        return DecorationRequest(form, device, decoration_shop::Target::Tank, DecorationOperation::Buy);
+    }
+    Json InstallTankDecoration(const SignedForm& form, const std::string& device) {
+        return DecorationRequest(form, device, decoration_shop::Target::Tank, DecorationOperation::Install);
+    }
+    Json UninstallTankDecoration(const SignedForm& form, const std::string& device) {
+        return DecorationRequest(form, device, decoration_shop::Target::Tank, DecorationOperation::Uninstall);
+    }
+    Json BuyCrewDecoration(const SignedForm& form, const std::string& device) {
+        return DecorationRequest(form, device, decoration_shop::Target::Crew, DecorationOperation::Buy);
+    }
+    Json InstallCrewDecoration(const SignedForm& form, const std::string& device) {
+        return DecorationRequest(form, device, decoration_shop::Target::Crew, DecorationOperation::Install);
+    }
+    Json UninstallCrewDecoration(const SignedForm& form, const std::string& device) {
+        return DecorationRequest(form, device, decoration_shop::Target::Crew, DecorationOperation::Uninstall);
+    }
+
     // The client's copy is stale when it was stamped before the server's; then the server's profile goes
     // back, otherwise the client's document is taken but for the server's own members: where the save's
     // value of one differs from the server's, the server's goes back as a profile change.
@@ -1189,6 +1235,12 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/shop/installCamouflage", route({&State::InstallCamouflage, false}));
     s.http.Post("/shop/buyDecal", route({&State::BuyDecal, false}));
     s.http.Post("/shop/installDecal", route({&State::InstallDecal, false}));
+    s.http.Post("/shop/tank/decoration/buy", route({&State::BuyTankDecoration, false}));
+    s.http.Post("/shop/tank/decoration/install", route({&State::InstallTankDecoration, false}));
+    s.http.Post("/shop/tank/decoration/uninstall", route({&State::UninstallTankDecoration, false}));
+    s.http.Post("/shop/crew/decoration/buy", route({&State::BuyCrewDecoration, false}));
+    s.http.Post("/shop/crew/decoration/install", route({&State::InstallCrewDecoration, false}));
+    s.http.Post("/shop/crew/decoration/uninstall", route({&State::UninstallCrewDecoration, false}));
     s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
     s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));
     s.http.Post("/ads/watching/canceled", route({&State::Acknowledge, false}));

@@ -551,7 +551,8 @@ private:
     // The mask in the material's colours, repeated over the mesh's box as often as the texture's scale says.
     static cairo_pattern_t* MaskPattern(const Material& material, const Box& box) {
         const Texture2D& mask = *material.GetTexture(kMaskTexture);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.width(), mask.height());
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.width(), mask.height());
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
             return nullptr;
@@ -566,7 +567,8 @@ private:
             for (int x = 0; x < mask.width(); ++x) {
                 const Color weight = mask.GetPixel(x, mask.height() - 1 - y);
                 const auto channel = [&](float Color::*part) {
-                    const double value = Clamp01(weight.r) * colors[0].*part + Clamp01(weight.g) * colors[1].*part +
+                    const double value = Clamp01(weight.r) * colors[0].*part +
+                                         Clamp01(weight.g) * colors[1].*part +
                                          Clamp01(weight.b) * colors[2].*part;
                     return static_cast<uint32_t>(std::lround(Clamp01(static_cast<float>(value)) * 255));
                 };

@@ -179,8 +179,9 @@ void Material::TexturesField(FieldVisitor& f) {
     textures_.clear();
     for (const Property<std::string>& property : properties) {
         if (!property.name.empty())
-            textures_[property.name] =
-                property.value.empty() ? Ref<Texture2D>() : Ref<Texture2D>(Resources::Load<Texture2D>(property.value));
+            textures_[property.name] = property.value.empty()
+                                           ? Ref<Texture2D>()
+                                           : Ref<Texture2D>(Resources::Load<Texture2D>(property.value));
     }
 }
 

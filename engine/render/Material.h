@@ -24,7 +24,8 @@ public:
 // A shader by name with the values of its named properties. Nothing draws: the state is what tests and
 // pictures read. Authored as a data asset:
 //     {"type": "Material", "fields": {"shader": "Opaque/Hull", "floats": [{"name": "_Damage", "value": 0}],
-//      "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}], "textures": [{"name": "_MaskTex", "value": ""}]}}
+//      "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
+//      "textures": [{"name": "_MaskTex", "value": ""}]}}
 class Material final : public DataAsset {
 public:
     explicit Material(std::string shaderName) : DataAsset(shaderName), shaderName_(std::move(shaderName)) {}

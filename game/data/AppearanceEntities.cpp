@@ -6,8 +6,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Debug.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/EnumText.h"
 #include "game/core/text/StringFormat.h"
@@ -283,11 +283,12 @@ void AbstractBodyKitPatternTextureParams::GetTextureMask(const engine::Object* o
         return;
     }
     std::weak_ptr<Mask> record = mask;
-    loadGameTexture(bundle, TextureName(), owner, [record, done = std::move(done)](engine::Texture2D* texture) {
-        if (std::shared_ptr<Mask> live = record.lock())
-            live->texture = texture;
-        done(texture);
-    });
+    loadGameTexture(bundle, TextureName(), owner,
+                    [record, done = std::move(done)](engine::Texture2D* texture) {
+                        if (std::shared_ptr<Mask> live = record.lock())
+                            live->texture = texture;
+                        done(texture);
+                    });
 }
 
 engine::Texture2D* AbstractBodyKitPatternTextureParams::TextureMask() const {
@@ -300,7 +301,8 @@ void AbstractBodyKitPatternTextureParams::UnloadTexture() {
 }
 
 PatternTextureParams::PatternTextureParams(int32_t id)
-    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::patternEntities.live(), id), BUNDLE) {}
+    : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::patternEntities.live(), id),
+                                          BUNDLE) {}
 
 DecorationsTextureParams::DecorationsTextureParams(int32_t id)
     : AbstractBodyKitPatternTextureParams(id, EntityOf(GameDataAppearance::decorationEntities.live(), id),

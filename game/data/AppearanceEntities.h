@@ -125,8 +125,8 @@ public:
 
     // Loads a texture of the title's folder of a bundle for the drawing; `done` runs on the main thread
     // while `owner` lives, with none when the bundle lacks it.
-    static inline core::Hook<void(const std::string& bundle, const std::string& name, const engine::Object* owner,
-                                  TextureLoaded done)>
+    static inline core::Hook<void(const std::string& bundle, const std::string& name,
+                                  const engine::Object* owner, TextureLoaded done)>
         loadGameTexture{"AbstractBodyKitPatternTextureParams::loadGameTexture"};
 
     static constexpr const char* MASK_TEX_KEY = "_MaskTex";

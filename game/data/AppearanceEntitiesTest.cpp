@@ -8,7 +8,9 @@
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/object/Scene.h"
 #include "engine/render/Material.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -106,6 +108,51 @@ TEST(PatternTextureParamsTest, TheRecordTakesItsAssetsColoursScalesAndTextureNam
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     PatternTextureParams nine(9);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Texture mask of pattern Pattern_9 not found!"));
+    GameData::ResetForTests();
+}
+
+// The mask is loaded once from the class's bundle and shared by the record's copies; a release or a scene
+// unload forgets it, and the next use loads it again.
+TEST(PatternTextureParamsTest, TheMaskIsLoadedOnceUntilItIsReleasedOrTheSceneUnloads) {
+    engine::testing::TestEngine t;
+    GameData::ResetForTests();
+    auto saved = AbstractBodyKitPatternTextureParams::loadGameTexture.Get();
+    std::vector<std::string> loads;
+    std::unique_ptr<engine::Texture2D> picture = engine::Texture2D::Create(1, 1);
+    AbstractBodyKitPatternTextureParams::loadGameTexture =
+        [&](const std::string& bundle, const std::string& name, const engine::Object*,
+            AbstractBodyKitPatternTextureParams::TextureLoaded done) {
+            loads.push_back(bundle + "/" + name);
+            done(picture.get());
+        };
+    for (auto [id, path] : {std::pair{1, "Assets/Art/Masks/camo_01.png"}, {2, ""}}) {
+        PatternEntity entity;
+        entity.name = "Pattern_" + std::to_string(id);
+        entity.texturePath.assetPath = path;
+        GameData::patternEntities->insert_or_assign(id, entity);
+    }
+    PatternTextureParams record(1);
+    engine::Texture2D* got = nullptr;
+    const auto get = [&](AbstractBodyKitPatternTextureParams& params) {
+        got = nullptr;
+        params.GetTextureMask(nullptr, [&](engine::Texture2D* texture) { got = texture; });
+        return got;
+    };
+    EXPECT_EQ(get(record), picture.get());
+    PatternTextureParams copy = record;
+    EXPECT_EQ(get(copy), picture.get());
+    EXPECT_EQ(loads, std::vector<std::string>{"patterns/camo_01"});
+    record.UnloadTexture();
+    EXPECT_EQ(copy.TextureMask(), nullptr);
+    get(record);
+    engine::SceneManager::UnloadSceneAsync(engine::SceneManager::CreateScene("Shown")->name());
+    t.Tick(2);
+    EXPECT_EQ(record.TextureMask(), nullptr) << "each scene loads the masks it shows";
+    EXPECT_EQ(loads.size(), 2u);
+    PatternTextureParams pathless(2);
+    EXPECT_EQ(get(pathless), nullptr);
+    EXPECT_EQ(loads.size(), 2u) << "an asset without a texture path loads nothing";
+    AbstractBodyKitPatternTextureParams::loadGameTexture = saved;
     GameData::ResetForTests();
 }
 

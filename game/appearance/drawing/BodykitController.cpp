@@ -67,12 +67,13 @@ void BodykitController::Awake() {
     hangarScene = GameData::IsHangarScene();
     if (hangarScene) {
         Dispatcher::Subscribe<EventId::PageChanged, &BodykitController::OnPageChanged>(this, EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::PatternSelected, &BodykitController::OnPatternSelected>(this,
-                                                                                              EVENT_PRIORITY);
-        Dispatcher::Subscribe<EventId::DecalSelected, &BodykitController::OnDecalSelected>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::PatternSelected, &BodykitController::OnPatternSelected>(
+            this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::DecalSelected, &BodykitController::OnDecalSelected>(this,
+                                                                                           EVENT_PRIORITY);
     } else {
-        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BodykitController::OnTankJoinedBattle>(this,
-                                                                                                EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::TankJoinedBattle, &BodykitController::OnTankJoinedBattle>(
+            this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::BattleVehicleMaterialsChanged,
                               &BodykitController::OnBattleVehicleMaterialsChanged>(this, EVENT_PRIORITY);
     }
@@ -118,7 +119,8 @@ void BodykitController::Fields(engine::FieldVisitor& f) {
 
 std::vector<std::string> BodykitController::FindPatternShaders() const {
     std::vector<std::string> shaders;
-    for (const engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    for (const engine::MeshRenderer* renderer :
+         gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
         const engine::Material* material = renderer->sharedMaterial();
         if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
             continue;
@@ -159,7 +161,8 @@ void BodykitController::RefreshDefaultMaterials() {
             defaults.emplace_back(material);
     }
     if (defaultMaterials->empty())
-        engine::Debug::LogWarning("Check BodykitController.patternShader and actual vehicle material shader for matching!");
+        engine::Debug::LogWarning(
+            "Check BodykitController.patternShader and actual vehicle material shader for matching!");
 }
 
 void BodykitController::DrawCamouflage(int32_t camoId) {
@@ -223,7 +226,8 @@ void BodykitController::Paint(int32_t camoId, engine::Texture2D* mask,
     FixLodMaterials();
     if (engine::Texture2D* old = previous.get(); old != nullptr && old != mask)
         engine::Resources::UnloadAsset(old);
-    engine::Debug::Log(core::Format("[BodykitController] {0}: camouflage {1} drawn.", gameObject()->name(), camoId));
+    engine::Debug::Log(
+        core::Format("[BodykitController] {0}: camouflage {1} drawn.", gameObject()->name(), camoId));
     SendCamouflageDrawn(camoId);
 }
 
@@ -337,7 +341,8 @@ void BodykitController::ShowShield(bool active, float duration) {
     if (shown == nullptr)
         return;
     if (GameData::IsGame(Game::DeepReign | Game::HoverLance))
-        engine::Debug::LogWarning(core::Format("Show shield DR: active = {0}; duration = {1}", active, duration));
+        engine::Debug::LogWarning(
+            core::Format("Show shield DR: active = {0}; duration = {1}", active, duration));
     shown->gameObject()->SetActive(active);
 }
 

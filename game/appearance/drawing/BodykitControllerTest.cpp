@@ -10,6 +10,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/rooms/Value.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -27,8 +28,8 @@ namespace {
 
 using Mask = std::unique_ptr<engine::Texture2D>;
 
-// A model with a painted hull, an unpainted deck that its tag keeps as it is, and a sticker kit per decal; the
-// masks of camouflages 1, 2 and 3 arrive only when the test hands them over, in any order.
+// A model with a painted hull, an unpainted deck that its tag keeps as it is, and a sticker kit per decal;
+// the masks of camouflages 1, 2 and 3 arrive only when the test hands them over, in any order.
 class BodykitControllerTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
@@ -56,7 +57,8 @@ protected:
             PatternEntity entity;
             entity.name = "Pattern_" + std::to_string(id);
             entity.texturePath.assetPath = "Assets/Art/Masks/camo_0" + std::to_string(id) + ".png";
-            entity.colors = {{"_Color1", engine::Color(0.1F * id, 0, 0, 1)}, {"_Color2", engine::Color(0, 0.2F, 0, 1)}};
+            entity.colors = {{"_Color1", engine::Color(0.1F * id, 0, 0, 1)},
+                             {"_Color2", engine::Color(0, 0.2F, 0, 1)}};
             entity.scales = {{5, engine::Vector2(2, 3)}};
             GameData::patternEntities->insert_or_assign(id, entity);
             GameData::patternTextureParams->insert_or_assign(id, PatternTextureParams(id));
@@ -88,7 +90,8 @@ protected:
         deckObject->AddComponent<engine::MeshRenderer>()->SetMaterial(&deck);
         engine::GameObject* stickers = engine::GameObject::Create("Stickers_Body", body->transform());
         for (int id : {1, 2}) {
-            engine::GameObject* kit = engine::GameObject::Create("Stickers_" + std::to_string(id), stickers->transform());
+            engine::GameObject* kit =
+                engine::GameObject::Create("Stickers_" + std::to_string(id), stickers->transform());
             kit->AddComponent<StickerKit>()->id = id;
             kit->SetActive(false);
             kits.emplace_back(kit);
@@ -99,7 +102,11 @@ protected:
         return bodykit;
     }
     static engine::Material* Painted(BodykitController& bodykit) {
-        return bodykit.transform()->Find("Body/Hull")->gameObject()->GetComponent<engine::MeshRenderer>()->material();
+        return bodykit.transform()
+            ->Find("Body/Hull")
+            ->gameObject()
+            ->GetComponent<engine::MeshRenderer>()
+            ->material();
     }
     void Arrive(size_t index) {
         masks.push_back(engine::Texture2D::Create(2, 2));
@@ -137,10 +144,8 @@ TEST_F(BodykitControllerTest, APaintingWaitsForItsMaskAndPaintsTheOwnCopiesOfThe
 TEST_F(BodykitControllerTest, ANewerPaintingCancelsTheOlderOneThatStillWaitsForItsMask) {
     BodykitController* bodykit = Model(4, true);
     std::vector<std::pair<int, int>> drawn;
-    Dispatcher::Subscribe<EventId::BattleCamouflageDrawn>(
-        Dispatcher::Handler<EventId::BattleCamouflageDrawn>([&](EventInfo_II& info) {
-            drawn.emplace_back(info.int1, info.int2);
-        }));
+    Dispatcher::Subscribe<EventId::BattleCamouflageDrawn>(Dispatcher::Handler<EventId::BattleCamouflageDrawn>(
+        [&](EventInfo_II& info) { drawn.emplace_back(info.int1, info.int2); }));
     bodykit->DrawCamouflage(1);
     bodykit->DrawCamouflage(2);
     ASSERT_EQ(pending.size(), 2U);
@@ -152,8 +157,8 @@ TEST_F(BodykitControllerTest, ANewerPaintingCancelsTheOlderOneThatStillWaitsForI
     EXPECT_EQ(bodykit->CurrentCamoId(), 2);
 }
 
-// An id with no asset (0, -1 or unknown) returns a painted model to the defaults and keeps that id; on a model
-// that shows no camouflage it changes nothing.
+// An id with no asset (0, -1 or unknown) returns a painted model to the defaults and keeps that id; on a
+// model that shows no camouflage it changes nothing.
 TEST_F(BodykitControllerTest, AnIdWithoutAnAssetRestoresTheDefaultsOnlyWhenACamouflageIsShown) {
     BodykitController* bodykit = Model(4, true);
     std::vector<int> drawn;
@@ -184,8 +189,8 @@ TEST_F(BodykitControllerTest, AResetWithoutCollectedDefaultsSaysSo) {
 
 TEST_F(BodykitControllerTest, ADecalShowsOnlyItsOwnKitAndNoneHidesThemAll) {
     BodykitController* bodykit = Model(4);
-    for (auto [decal, first, second] : {std::tuple{2, false, true}, {1, true, false}, {0, false, false},
-                                        {-1, false, false}}) {
+    for (auto [decal, first, second] :
+         {std::tuple{2, false, true}, {1, true, false}, {0, false, false}, {-1, false, false}}) {
         bodykit->DrawDecal(decal);
         EXPECT_EQ(kits[0]->activeSelf(), first) << decal;
         EXPECT_EQ(kits[1]->activeSelf(), second) << decal;
@@ -209,6 +214,36 @@ TEST_F(BodykitControllerTest, ARemoteShipIsPaintedFromItsBattleRecord) {
     Arrive(0);
     EXPECT_EQ(Painted(*bodykit)->GetColor("_Color1"), engine::Color(0.3F, 0, 0, 1));
     EXPECT_TRUE(kits[1]->activeSelf());
+}
+
+// The camouflage shop's selection previews on the installed ship's model only, and leaving the shop, not
+// entering it, brings back the installed look.
+TEST_F(BodykitControllerTest, LeavingTheCamouflageShopEndsItsPreview) {
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene(GameData::HangarSceneName()));
+    auto upgrades = std::make_shared<VehicleUpgrades>(4, 0, std::nullopt, ModuleType::None, 0, 1, 0);
+    upgrades->OwnedCamouflages().insert_or_assign(1, PurchasedPattern(1, 24));
+    ProfileInfo::vehicleUpgrades->insert_or_assign(4, upgrades);
+    ProfileInfo::SetInstalledVehicle(4);
+    BodykitController* installed = Model(4);
+    BodykitController* other = Model(5);
+    installed->DrawCamouflage(1);
+    Arrive(0);
+    EventInfo_I selected(2);
+    Dispatcher::Send<EventId::PatternSelected>(selected);
+    ASSERT_EQ(pending.size(), 2U);
+    Arrive(1);
+    EXPECT_EQ(installed->CurrentCamoId(), 2);
+    EXPECT_EQ(other->CurrentCamoId(), 0) << "another ship's model shows no preview";
+    const auto change = [](const char* previous, const char* next) {
+        EventInfo_U changed(engine::rooms::Array{engine::rooms::Value(std::string(previous)),
+                                                 engine::rooms::Value(std::string(next))});
+        Dispatcher::Send<EventId::PageChanged>(changed);
+    };
+    change("MainMenu", "PatternShop");
+    EXPECT_EQ(installed->CurrentCamoId(), 2);
+    change("PatternShop", "MainMenu");
+    EXPECT_EQ(installed->CurrentCamoId(), 1);
+    EXPECT_EQ(Painted(*installed)->GetColor("_Color1"), engine::Color(0.1F, 0, 0, 1));
 }
 
 // In the hangar a rental that runs out takes the installed look away; a shop's preview is left alone.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
@@ -12,7 +13,6 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
-#include "engine/base/EnumNames.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -48,12 +48,42 @@ const DecorationCollectionData* CollectionOf(DecorationsData::DecorationsTarget 
 
 void DecorationsControllerBase::Awake() {
     vehicleController = gameObject()->GetComponent<VehicleController>();
-    if (!GameData::IsHangarScene())
+    if (!GameData::IsHangarScene()) {
         Subscription(true);
+        return;
+    }
+    Dispatcher::Subscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(
+        this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this,
+                                                                                           EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this,
+                                                                                             EVENT_PRIORITY);
 }
 
 void DecorationsControllerBase::OnDestroy() {
     Subscription(false);
+    Dispatcher::Unsubscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(
+        this);
+    Dispatcher::Unsubscribe<EventId::PageChanged, &DecorationsControllerBase::OnPageChanged>(this);
+    Dispatcher::Unsubscribe<EventId::DecalExpired, &DecorationsControllerBase::OnDecalExpired>(this);
+}
+
+// A preview starts with the flag set and ends, back to the installed decoration of its type, without it.
+void DecorationsControllerBase::OnDecorationSelected(EventInfo_IB& info) {
+    Apply(DecorationsTarget::Tank, info.int1, !info.bool1);
+}
+
+void DecorationsControllerBase::OnPageChanged(EventInfo_U& info) {
+    if (info.objects.empty() || !info.objects[0].IsString())
+        return;
+    const std::string& previous = info.objects[0].AsString();
+    if (previous == "BodykitShop" || previous == "HullNumberShop" || previous == "FlagShop")
+        UpdateByInstalled();
+}
+
+void DecorationsControllerBase::OnDecalExpired(EventInfo_II& info) {
+    if (info.int1 == decorationsTargetIds[DecorationsTarget::Tank])
+        UpdateByInstalled_Vehicle();
 }
 
 void DecorationsControllerBase::Subscription(bool isSubscribe) {
@@ -63,8 +93,8 @@ void DecorationsControllerBase::Subscription(bool isSubscribe) {
         Dispatcher::Subscribe<EventId::BattleVehicleMaterialsChanged,
                               &DecorationsControllerBase::HandleMaterialsChanged>(this, EVENT_PRIORITY);
     } else {
-        Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &DecorationsControllerBase::HandleTankJoinedBattle>(
-            this);
+        Dispatcher::Unsubscribe<EventId::TankJoinedBattle,
+                                &DecorationsControllerBase::HandleTankJoinedBattle>(this);
         Dispatcher::Unsubscribe<EventId::BattleVehicleMaterialsChanged,
                                 &DecorationsControllerBase::HandleMaterialsChanged>(this);
     }
@@ -202,7 +232,8 @@ void DecorationsControllerBase::ApplyByDCD(DecorationsTarget target, Decorations
     if (material == nullptr || root == nullptr)
         return;
     const std::string typeName = engine::EnumName(type);
-    for (engine::MeshRenderer* renderer : root->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (engine::MeshRenderer* renderer :
+         root->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
         engine::Material* copy = renderer->OwnMaterial();
         if (copy != nullptr && copy->name().find(typeName) != std::string::npos)
             renderer->SetMaterial(material);

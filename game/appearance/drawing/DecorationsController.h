@@ -57,14 +57,21 @@ protected:
     virtual void OnTankJoinedBattle(EventInfo_I& info);
     virtual void OnBattleVehicleMaterialsChanged(EventInfo_I& info);
     // Replaces the target's material copies named after the type by the collection's material.
-    virtual void ApplyByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId, int32_t targetId);
+    virtual void ApplyByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId,
+                            int32_t targetId);
     // Shows the variant of each of the target's decoration switches with the collection's material.
-    virtual void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId);
+    virtual void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type,
+                                              int32_t decorId);
     void SwitchAll(DecorationsTarget target, DecorationsType type, int32_t decorId, bool onlyOfType);
 
     engine::Ref<VehicleController> vehicleController;
 
 private:
+    // The podium's part: the workshops' previews, the return to the installed look when they are left, and
+    // a decal rental of the vehicle that ran out.
+    void OnDecorationSelected(EventInfo_IB& info);
+    void OnPageChanged(EventInfo_U& info);
+    void OnDecalExpired(EventInfo_II& info);
     void HandleTankJoinedBattle(EventInfo_I& info) { OnTankJoinedBattle(info); }
     void HandleMaterialsChanged(EventInfo_I& info) { OnBattleVehicleMaterialsChanged(info); }
     bool IsOwnPlayer(int32_t playerId) const;
@@ -82,5 +89,6 @@ public:
     engine::Transform* Target(DecorationsTarget target) override;
 
 protected:
-    void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type, int32_t decorId) override;
+    void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type,
+                                      int32_t decorId) override;
 };

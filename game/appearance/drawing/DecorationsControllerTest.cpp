@@ -7,13 +7,18 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/TestEngine.h"
 #include "game/appearance/DecorationSwitch.h"
 #include "game/appearance/drawing/DecorationsController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/VehicleUpgrades.h"
+#include "game/hangar/VehicleStorage.h"
 
 namespace {
 
@@ -42,8 +47,8 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
     record.Set(Type::Flag, 3);
     ship->data->decorData = record;
     std::map<Type, DecorationSwitch*> switches;
-    for (auto [type, name] : {std::pair{Type::Camouflage, "Camouflages"}, {Type::Decal, "HullNumbers"},
-                              {Type::Flag, "Flags"}}) {
+    for (auto [type, name] :
+         {std::pair{Type::Camouflage, "Camouflages"}, {Type::Decal, "HullNumbers"}, {Type::Flag, "Flags"}}) {
         engine::GameObject* holder = engine::GameObject::Create(name, root->transform());
         auto* decorationSwitch = holder->AddComponent<DecorationSwitch>();
         decorationSwitch->type = type;
@@ -61,7 +66,8 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
     EventInfo_I own(3);
     Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(own);
     const auto shown = [&](Type type, int variant) {
-        return switches[type]->gameObject()->activeSelf() && switches[type]->gameObjects[variant]->activeSelf();
+        return switches[type]->gameObject()->activeSelf() &&
+               switches[type]->gameObjects[variant]->activeSelf();
     };
     const auto material = [&](Type type, int variant) {
         return switches[type]->gameObjects[variant]->GetComponent<engine::MeshRenderer>()->material();
@@ -78,6 +84,77 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
 
     decorations->Apply(Target::Crew, Type::Flag, 3);
     EXPECT_EQ(decorations->CurrentId(Target::Crew, Type::Flag), -1);
+    Dispatcher::ResetForTests();
+}
+
+DecorationsData Decoration(int32_t id, const char* target, const char* type) {
+    bool parseError = true;
+    DecorationsData decoration(
+        JsonPrefs(R"({"id": )" + std::to_string(id) + R"(, "target": ")" + target + R"(", "type": ")" + type +
+                  R"(", "rarity": "Usual", "special": false, "targetId": ""})"),
+        parseError);
+    EXPECT_FALSE(parseError) << id;
+    return decoration;
+}
+
+// On the podium a workshop's preview shows the selected decoration and its end brings back the installed one
+// of its type, or none; a decoration of the crew is no vehicle's.
+TEST(DecorationsControllerTest, APreviewOnThePodiumEndsWithTheInstalledDecorationOfItsType) {
+    engine::testing::TestEngine t;
+    engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene(GameData::HangarSceneName()));
+    for (auto [id, target, type] : {std::tuple{5, "Tank", "Flag"}, {6, "Tank", "Flag"}, {9, "Crew", "Flag"}})
+        GameData::decorationInfos->insert_or_assign(id, Decoration(id, target, type));
+    engine::Material ensign("Decoration/Flag");
+    engine::Material pennant("Decoration/Flag");
+    DecorationCollectionData collection;
+    collection.decorationsTarget = Target::Tank;
+    collection.decorationLists = {{Type::Flag, {{5, 0, &ensign}, {6, 1, &pennant}}}};
+    GameData::decorationCollectionData->insert_or_assign(Target::Tank, collection);
+    auto upgrades = std::make_shared<VehicleUpgrades>(2, 0, std::nullopt, ModuleType::None, 0, 0, 0);
+    upgrades->ownedDecorations = std::map<int32_t, PurchasedDecoration>{{5, PurchasedDecoration(5, true)},
+                                                                        {6, PurchasedDecoration(6, false)}};
+    ProfileInfo::vehicleUpgrades->insert_or_assign(2, upgrades);
+    ProfileInfo::SetInstalledVehicle(2);
+
+    engine::GameObject* place = engine::GameObject::Create("02_DR_hangar");
+    place->AddComponent<HangarVehicle>();
+    engine::GameObject* model = engine::GameObject::Create("Model", place->transform());
+    engine::GameObject* flags = engine::GameObject::Create("Flags", model->transform());
+    auto* decorationSwitch = flags->AddComponent<DecorationSwitch>();
+    decorationSwitch->type = Type::Flag;
+    for (const char* name : {"Ensign", "Pennant"}) {
+        engine::GameObject* variant = engine::GameObject::Create(name, flags->transform());
+        variant->SetActive(false);
+        decorationSwitch->gameObjects.emplace_back(variant);
+    }
+    auto* decorations = model->AddComponent<DecorationsControllerDR>();
+    decorations->decorationsTargetIds[Target::Tank] = 2;
+    const auto shown = [&] {
+        if (!flags->activeSelf())
+            return -1;
+        for (int i = 0; i < 2; ++i)
+            if (decorationSwitch->gameObjects[i]->activeSelf())
+                return i;
+        return -1;
+    };
+    const auto select = [](int32_t id, bool starts) {
+        EventInfo_IB selected(id, starts);
+        Dispatcher::Send<EventId::DecorationSelected>(selected);
+    };
+    select(6, true);
+    EXPECT_EQ(shown(), 1);
+    select(6, false);
+    EXPECT_EQ(shown(), 0) << "back to the installed flag 5";
+    select(9, true);
+    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Flag), 5)
+        << "a crew's decoration shows on no vehicle";
+
+    upgrades->ownedDecorations->at(5).current = false;
+    select(6, true);
+    select(6, false);
+    EXPECT_EQ(shown(), -1) << "no installed flag hides the flags";
+    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Flag), -1);
     Dispatcher::ResetForTests();
 }
 

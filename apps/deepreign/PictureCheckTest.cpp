@@ -252,7 +252,8 @@ TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsA
 }
 
 std::string Mesh(const std::string& path, const std::string& box) {
-    return R"({"kind": "mesh", "path": ")" + path + R"(", "box": )" + box + R"(, "depth": 40, "enabled": true})";
+    return R"({"kind": "mesh", "path": ")" + path + R"(", "box": )" + box +
+           R"(, "depth": 40, "enabled": true})";
 }
 
 // A tenth of the list's screen, grey, with a block of `count` pixels of `colour` at the top left of the
@@ -288,7 +289,8 @@ TEST(PictureCheckTest, AShadeIsTheColourDarkenedWithinTheRoundingOfItsChannels) 
 
 TEST(PictureCheckTest, MeshAndColourPatternsAskForADrawnMeshAndItsPaintInThePicture) {
     const std::string hull = Mesh("Podium/01_DR_hangar(Clone)/Body/Hull", "[400, 200, 600, 300]");
-    const std::string flag = Mesh("Podium/01_DR_hangar(Clone)/Body/Flags/Flag_Ensign", "[500, 150, 510, 200]");
+    const std::string flag =
+        Mesh("Podium/01_DR_hangar(Clone)/Body/Flags/Flag_Ensign", "[500, 150, 510, 200]");
     const std::vector<std::string> patterns{"colour:Body/Hull~1A801A", "mesh:Body/Flags/Flag_Ensign"};
     const Pixels painted = Painted(0x0D400DU, 2), unpainted = Painted(0x0D400DU, 1);
     struct Case {
@@ -299,14 +301,19 @@ TEST(PictureCheckTest, MeshAndColourPatternsAskForADrawnMeshAndItsPaintInThePict
     };
     const Case cases[] = {
         {"a hull in a shade of the colour, its flag up", List(hull + ", " + flag), &painted, {}},
-        {"a hull with too little of the colour", List(hull + ", " + flag), &unpainted,
+        {"a hull with too little of the colour",
+         List(hull + ", " + flag),
+         &unpainted,
          {"no mesh Body/Hull showing #1a801a on the screen (Podium/01_DR_hangar(Clone)/Body/Hull "
           "[400, 200, 600, 300] with 1 such pixels of 200)"}},
-        {"no picture to look at", List(hull + ", " + flag), nullptr,
+        {"no picture to look at",
+         List(hull + ", " + flag),
+         nullptr,
          {"no picture beside the list to find #1a801a on Body/Hull"}},
         {"the flag down", List(hull), &painted, {"no mesh Body/Flags/Flag_Ensign on the screen"}},
         {"a hull behind the camera's edge",
-         List(Mesh("Podium/01_DR_hangar(Clone)/Body/Hull", "[-300, 200, -10, 300]") + ", " + flag), &painted,
+         List(Mesh("Podium/01_DR_hangar(Clone)/Body/Hull", "[-300, 200, -10, 300]") + ", " + flag),
+         &painted,
          {"no mesh Body/Hull showing #1a801a on the screen (Podium/01_DR_hangar(Clone)/Body/Hull at "
           "[-300, 200, -10, 300])"}},
     };
@@ -317,11 +324,13 @@ TEST(PictureCheckTest, MeshAndColourPatternsAskForADrawnMeshAndItsPaintInThePict
                   std::vector<std::string>{std::string("malformed colour rule ") + bad});
 }
 
-// A colour is looked for in the PNG beside each list; with "some:" one picture of the page showing it is enough.
+// A colour is looked for in the PNG beside each list; with "some:" one picture of the page showing it is
+// enough.
 TEST(PictureCheckTest, AColourIsReadFromThePictureBesideTheList) {
     engine::testing::TempFolder folder{"picture-check-colour-test"};
     const auto writePng = [&](const std::string& name, const Pixels& pixels) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         for (int y = 0; y < pixels.height; ++y)
@@ -345,10 +354,11 @@ TEST(PictureCheckTest, AColourIsReadFromThePictureBesideTheList) {
 
     PageRule rule;
     ASSERT_TRUE(ParseRule("Page: Battle=colour:Vehicle_7/*/Mesh_Body~1A801A", rule));
-    EXPECT_EQ(CheckFolder(folder.path().string(), {rule}),
-              std::vector<std::string>{"Shot_2.items.json (Page: Battle): no mesh Vehicle_7/*/Mesh_Body showing "
-                                       "#1a801a on the screen (Vehicle_7/Body/Mesh_Body [400, 200, 600, 300] with "
-                                       "0 such pixels of 200)"});
+    EXPECT_EQ(
+        CheckFolder(folder.path().string(), {rule}),
+        std::vector<std::string>{"Shot_2.items.json (Page: Battle): no mesh Vehicle_7/*/Mesh_Body showing "
+                                 "#1a801a on the screen (Vehicle_7/Body/Mesh_Body [400, 200, 600, 300] with "
+                                 "0 such pixels of 200)"});
     ASSERT_TRUE(ParseRule("some:Page: Battle=colour:Vehicle_7/*/Mesh_Body~1A801A", rule));
     EXPECT_TRUE(rule.some);
     EXPECT_EQ(rule.caption, "Page: Battle");

@@ -129,10 +129,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            [&](const std::string& text) {
                std::int64_t seconds = 0;
                auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-               if (text.empty() || failure != std::errc() || end != text.data() + text.size() || seconds < 0 ||
-                   seconds > maxClockAhead)
-                   cli::Refuse("--clock-ahead", "a number of seconds from 0 to " + std::to_string(maxClockAhead),
-                               text);
+               if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
+                   seconds < 0 || seconds > maxClockAhead)
+                   cli::Refuse("--clock-ahead",
+                               "a number of seconds from 0 to " + std::to_string(maxClockAhead), text);
                line.options.clockAhead = seconds;
            },
            "run the server's clock SECONDS ahead of the system's, so that rentals end\n"

@@ -1134,10 +1134,10 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
     gameserver::CommandLine line;
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", content,
-                                               "--bundles", bundles, "--fault", "503", "--fault-count", "2",
-                                               "--clock-ahead", "172800"},
-                                              line, out, err))
+    ASSERT_FALSE(gameserver::ParseCommandLine(
+        {"--data", "/tmp/d", "--port", "0", "--content", content, "--bundles", bundles, "--fault", "503",
+         "--fault-count", "2", "--clock-ahead", "172800"},
+        line, out, err))
         << err.str();
     EXPECT_EQ(line.options.clockAhead, 172'800);
     gameserver::CommandLine plain;
@@ -1173,7 +1173,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--fault", "cut", "--fault-count", "0"}, "--fault-count takes a positive number"},
         {{"--data", "d", "--secret", "x"}, "--secret"},
         {{"--data", "d", "stray"}, "stray"},
-        {{"--data", "d", "--clock-ahead", "-1"}, "--clock-ahead takes a number of seconds from 0 to 316224000, not '-1'"},
+        {{"--data", "d", "--clock-ahead", "-1"},
+         "--clock-ahead takes a number of seconds from 0 to 316224000, not '-1'"},
         {{"--data", "d", "--clock-ahead", "316224001"}, "--clock-ahead takes a number of seconds"},
         {{"--data", "d", "--clock-ahead", "1d"}, "--clock-ahead takes a number of seconds"},
         {{"--data", "d", "--clock-ahead", ""}, "--clock-ahead takes a number of seconds"},
@@ -1607,8 +1608,8 @@ TEST_F(GameServerTest, ACamouflageIsRentedAndInstalledAndAnExpiredDecalIsGone) {
     EXPECT_EQ(StoredDevices()["dev-k"]["data"]["Tanks"]["1"]["camouflageId"], 4);
 }
 
-// A server whose clock is set ahead past a rental's end finds it gone, and its kit off the vehicle, at the next
-// request; a clock set just short of the end keeps it.
+// A server whose clock is set ahead past a rental's end finds it gone, and its kit off the vehicle, at the
+// next request; a clock set just short of the end keeps it.
 TEST_F(GameServerTest, AClockSetAheadEndsARentalOnItsOwn) {
     std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"tanks": [{"id": 1, "tankGroup": 1}],
         "patterns": [{"id": 4, "lifetime": 2, "pricesToGroups": [{"currency": "Silver", "value": 10}]}]}})";

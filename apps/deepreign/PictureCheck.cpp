@@ -1,8 +1,12 @@
 #include "apps/deepreign/PictureCheck.h"
 
+#include <cairo.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +250,93 @@ void CheckSceneHidden(const std::vector<Item>& items, std::vector<std::string>& 
         }
 }
 
+constexpr std::string_view kMeshPrefix = "mesh:";
+constexpr std::string_view kColourPrefix = "colour:";
+// A channel's rounding in the picture, twice over (the paint, then its shade).
+constexpr double kChannelSlack = 3;
+// Below this in every channel a pixel is too dark to tell its hue.
+constexpr double kDarkest = 16;
+// Far past a picture of ours; a larger one is not read.
+constexpr long kMaxPixels = 64L << 20U;
+
+std::optional<std::uint32_t> ParseColour(std::string_view text) {
+    std::uint32_t colour = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), colour, 16);
+    if (text.size() != 6 || failure != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return colour;
+}
+
+std::string Hex(std::uint32_t colour) {
+    std::array<char, 8> text{};
+    const auto [end, failure] =
+        std::to_chars(text.data(), text.data() + text.size(), colour | 0x1000000U, 16);
+    return failure == std::errc() ? "#" + std::string(text.data() + 1, end) : std::string();
+}
+
+// How many pixels of the box's part on the screen show a shade of the colour, and how many there are.
+std::pair<long, long> ShadesIn(const Pixels& pixels, const Box& box, double width, double height,
+                               std::uint32_t colour) {
+    const double sx = pixels.width / width, sy = pixels.height / height;
+    const auto column = [&](double x) {
+        return std::clamp(static_cast<int>(std::floor(x * sx)), 0, pixels.width);
+    };
+    const auto row = [&](double y) {
+        return std::clamp(static_cast<int>(std::floor(y * sy)), 0, pixels.height);
+    };
+    long shown = 0, counted = 0;
+    for (int y = row(box.y0); y < row(box.y1); ++y)
+        for (int x = column(box.x0); x < column(box.x1); ++x) {
+            ++counted;
+            if (IsShadeOf(pixels.rgb[static_cast<size_t>(y) * pixels.width + x], colour))
+                ++shown;
+        }
+    return {shown, counted};
+}
+
+// "mesh:PATH": a mesh of that path drawn on the screen; "colour:PATH~RRGGBB": such a mesh whose box shows the
+// colour on a hundredth of its pixels at least.
+void CheckMesh(const std::vector<Item>& items, double width, double height, std::string_view pattern,
+               const Pixels* pixels, std::vector<std::string>& faults) {
+    const bool colour = pattern.starts_with(kColourPrefix);
+    std::string_view path = pattern.substr(colour ? kColourPrefix.size() : kMeshPrefix.size());
+    std::uint32_t wanted = 0;
+    if (colour) {
+        const size_t tilde = path.rfind('~');
+        const std::optional<std::uint32_t> parsed =
+            tilde == std::string_view::npos ? std::nullopt : ParseColour(path.substr(tilde + 1));
+        if (!parsed) {
+            faults.push_back("malformed colour rule " + std::string(pattern));
+            return;
+        }
+        wanted = *parsed;
+        path = path.substr(0, tilde);
+        if (!pixels) {
+            faults.push_back("no picture beside the list to find " + Hex(wanted) + " on " +
+                             std::string(path));
+            return;
+        }
+    }
+    std::string seen;
+    for (const Item& item : items) {
+        if (item.kind != "mesh" || !PathMatches(item.path, path))
+            continue;
+        if (!OverlapOnScreen(item.box, item.box, width, height)) {
+            seen = item.path + " at " + Describe(item.box);
+            continue;
+        }
+        if (!colour)
+            return;
+        const auto [shown, counted] = ShadesIn(*pixels, item.box, width, height, wanted);
+        if (counted > 0 && shown * 100 >= counted)
+            return;
+        seen = item.path + " " + Describe(item.box) + " with " + std::to_string(shown) + " such pixels of " +
+               std::to_string(counted);
+    }
+    faults.push_back("no mesh " + std::string(path) + (colour ? " showing " + Hex(wanted) : "") +
+                     " on the screen" + (seen.empty() ? "" : " (" + seen + ")"));
+}
+
 // The path up to its first name that ends in "Tutorial" (a tutorial's own object), or empty.
 std::string_view TutorialRoot(std::string_view path) {
     constexpr std::string_view kTutorial = "Tutorial";
@@ -294,7 +385,51 @@ bool PathMatches(std::string_view path, std::string_view pattern) {
     return false;
 }
 
-std::vector<std::string> CheckPicture(const std::string& text, const std::vector<std::string>& buttons) {
+std::optional<Pixels> ReadPng(const std::string& path) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    Pixels pixels{cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface), {}};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) || pixels.width <= 0 ||
+        pixels.height <= 0 || static_cast<long>(pixels.width) * pixels.height > kMaxPixels) {
+        cairo_surface_destroy(surface);
+        return std::nullopt;
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    pixels.rgb.reserve(static_cast<size_t>(pixels.width) * pixels.height);
+    for (int y = 0; y < pixels.height; ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        pixels.rgb.insert(pixels.rgb.end(), line, line + pixels.width);
+    }
+    for (std::uint32_t& pixel : pixels.rgb)
+        pixel &= 0xFFFFFFU;
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+bool IsShadeOf(std::uint32_t pixel, std::uint32_t colour) {
+    const auto channels = [](std::uint32_t rgb) {
+        return std::array<double, 3>{static_cast<double>(rgb >> 16U & 0xFFU),
+                                     static_cast<double>(rgb >> 8U & 0xFFU),
+                                     static_cast<double>(rgb & 0xFFU)};
+    };
+    const std::array<double, 3> p = channels(pixel), c = channels(colour);
+    const double length = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    if (length == 0 || std::max({p[0], p[1], p[2]}) < kDarkest)
+        return false;
+    const double shade = (p[0] * c[0] + p[1] * c[1] + p[2] * c[2]) / length;
+    if (shade < 0.1 || (shade - 1) * std::max({c[0], c[1], c[2]}) > kChannelSlack)
+        return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(p[i] - shade * c[i]) > kChannelSlack)
+            return false;
+    return true;
+}
+
+std::vector<std::string> CheckPicture(const std::string& text, const std::vector<std::string>& buttons,
+                                      const Pixels* pixels) {
     double width = 0, height = 0;
     std::vector<Item> items;
     std::string caption;
@@ -308,6 +443,10 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
         }
         if (pattern == kSceneHidden) {
             CheckSceneHidden(items, faults);
+            continue;
+        }
+        if (pattern.starts_with(kMeshPrefix) || pattern.starts_with(kColourPrefix)) {
+            CheckMesh(items, width, height, pattern, pixels, faults);
             continue;
         }
         if (pattern.starts_with(kLabelPrefix) || pattern.starts_with(kSpritePrefix)) {
@@ -400,14 +539,34 @@ std::vector<std::string> CheckFolder(const std::string& folder, const std::vecto
             faults.push_back("no picture captioned \"" + rule.caption + "\"");
             continue;
         }
-        for (const auto& [name, text] : found->second)
-            for (const std::string& fault : CheckPicture(text, rule.buttons))
-                faults.push_back(name + " (" + rule.caption + "): " + fault);
+        const bool coloured =
+            std::any_of(rule.buttons.begin(), rule.buttons.end(),
+                        [](const std::string& pattern) { return pattern.starts_with(kColourPrefix); });
+        std::vector<std::string> pictureFaults;
+        bool passed = false;
+        for (const auto& [name, text] : found->second) {
+            const std::optional<Pixels> pixels =
+                coloured ? ReadPng((std::filesystem::path(folder) /
+                                    (name.substr(0, name.size() - kListSuffix.size()) + ".png"))
+                                       .string())
+                         : std::nullopt;
+            const std::vector<std::string> own =
+                CheckPicture(text, rule.buttons, pixels ? &*pixels : nullptr);
+            passed = passed || own.empty();
+            for (const std::string& fault : own)
+                pictureFaults.push_back(name + " (" + rule.caption + "): " + fault);
+        }
+        if (!rule.some || !passed)
+            faults.insert(faults.end(), pictureFaults.begin(), pictureFaults.end());
     }
     return faults;
 }
 
 bool ParseRule(std::string_view text, PageRule& rule) {
+    constexpr std::string_view kSome = "some:";
+    rule.some = text.starts_with(kSome);
+    if (rule.some)
+        text.remove_prefix(kSome.size());
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0)
         return false;

@@ -1,7 +1,9 @@
 #include "apps/deepreign/PictureCheck.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,12 @@ namespace {
 
 using deepreign::pictures::CheckFolder;
 using deepreign::pictures::CheckPicture;
+using deepreign::pictures::IsShadeOf;
 using deepreign::pictures::PageRule;
 using deepreign::pictures::ParseRule;
 using deepreign::pictures::PathMatches;
+using deepreign::pictures::Pixels;
+using deepreign::pictures::ReadPng;
 
 // A list of a 960 x 600 screen with these items after a main menu's frame.
 std::string List(const std::string& items, const std::string& caption = "Page: MainMenu") {
@@ -246,6 +251,122 @@ TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsA
         EXPECT_EQ(CheckPicture(c.list, {}), c.faults) << c.what;
 }
 
+std::string Mesh(const std::string& path, const std::string& box) {
+    return R"({"kind": "mesh", "path": ")" + path + R"(", "box": )" + box +
+           R"(, "depth": 40, "enabled": true})";
+}
+
+// A tenth of the list's screen, grey, with a block of `count` pixels of `colour` at the top left of the
+// picture's part (40, 20)-(60, 30): the hull's box [400, 200, 600, 300] on the screen.
+Pixels Painted(std::uint32_t colour, int count) {
+    Pixels pixels{96, 60, std::vector<std::uint32_t>(96 * 60, 0x9EA3A8U)};
+    for (int i = 0; i < count; ++i)
+        pixels.rgb[static_cast<size_t>(20 + i / 20) * 96 + 40 + i % 20] = colour;
+    return pixels;
+}
+
+TEST(PictureCheckTest, AShadeIsTheColourDarkenedWithinTheRoundingOfItsChannels) {
+    constexpr std::uint32_t green = 0x1A801AU;
+    const struct {
+        std::uint32_t pixel;
+        bool shade;
+        const char* what;
+    } cases[] = {
+        {green, true, "the colour itself"},
+        {0x0D400DU, true, "half as bright"},
+        {0x0F3F0BU, true, "half as bright, each channel two off"},
+        {0x06200AU, false, "a quarter as bright with blue five off"},
+        {0x338019U, false, "the green of another camouflage"},
+        {0x2A5C2AU, false, "a greyer green"},
+        {0x030D03U, false, "too dark to tell"},
+        {0x22AA22U, false, "brighter than the colour"},
+        {0xCCCCCCU, false, "the light grey of the same mask"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsShadeOf(c.pixel, green), c.shade) << c.what;
+    EXPECT_FALSE(IsShadeOf(0x000000U, 0x000000U)) << "black is no hue";
+}
+
+TEST(PictureCheckTest, MeshAndColourPatternsAskForADrawnMeshAndItsPaintInThePicture) {
+    const std::string hull = Mesh("Podium/01_DR_hangar(Clone)/Body/Hull", "[400, 200, 600, 300]");
+    const std::string flag =
+        Mesh("Podium/01_DR_hangar(Clone)/Body/Flags/Flag_Ensign", "[500, 150, 510, 200]");
+    const std::vector<std::string> patterns{"colour:Body/Hull~1A801A", "mesh:Body/Flags/Flag_Ensign"};
+    const Pixels painted = Painted(0x0D400DU, 2), unpainted = Painted(0x0D400DU, 1);
+    struct Case {
+        const char* what;
+        std::string list;
+        const Pixels* pixels;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"a hull in a shade of the colour, its flag up", List(hull + ", " + flag), &painted, {}},
+        {"a hull with too little of the colour",
+         List(hull + ", " + flag),
+         &unpainted,
+         {"no mesh Body/Hull showing #1a801a on the screen (Podium/01_DR_hangar(Clone)/Body/Hull "
+          "[400, 200, 600, 300] with 1 such pixels of 200)"}},
+        {"no picture to look at",
+         List(hull + ", " + flag),
+         nullptr,
+         {"no picture beside the list to find #1a801a on Body/Hull"}},
+        {"the flag down", List(hull), &painted, {"no mesh Body/Flags/Flag_Ensign on the screen"}},
+        {"a hull behind the camera's edge",
+         List(Mesh("Podium/01_DR_hangar(Clone)/Body/Hull", "[-300, 200, -10, 300]") + ", " + flag),
+         &painted,
+         {"no mesh Body/Hull showing #1a801a on the screen (Podium/01_DR_hangar(Clone)/Body/Hull at "
+          "[-300, 200, -10, 300])"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, patterns, c.pixels), c.faults) << c.what;
+    for (const char* bad : {"colour:Body/Hull", "colour:Body/Hull~1A801", "colour:Body/Hull~GG801A"})
+        EXPECT_EQ(CheckPicture(List(hull), {bad}, &painted),
+                  std::vector<std::string>{std::string("malformed colour rule ") + bad});
+}
+
+// A colour is looked for in the PNG beside each list; with "some:" one picture of the page showing it is
+// enough.
+TEST(PictureCheckTest, AColourIsReadFromThePictureBesideTheList) {
+    engine::testing::TempFolder folder{"picture-check-colour-test"};
+    const auto writePng = [&](const std::string& name, const Pixels& pixels) {
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] =
+                    pixels.rgb[static_cast<size_t>(y) * pixels.width + x];
+        cairo_surface_mark_dirty(surface);
+        EXPECT_EQ(cairo_surface_write_to_png(surface, (folder.path() / name).c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    };
+    const std::string battle = List(Mesh("Vehicle_7/Body/Mesh_Body", "[400, 200, 600, 300]"), "Page: Battle");
+    folder.Write("Shot_1.items.json", battle);
+    writePng("Shot_1.png", Painted(0x1A801AU, 200));
+    folder.Write("Shot_2.items.json", battle);
+    writePng("Shot_2.png", Painted(0x1A801AU, 0));
+
+    const std::optional<Pixels> read = ReadPng((folder.path() / "Shot_1.png").string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rgb, Painted(0x1A801AU, 200).rgb);
+    EXPECT_FALSE(ReadPng((folder.path() / "Shot_1.items.json").string())) << "no PNG";
+
+    PageRule rule;
+    ASSERT_TRUE(ParseRule("Page: Battle=colour:Vehicle_7/*/Mesh_Body~1A801A", rule));
+    EXPECT_EQ(
+        CheckFolder(folder.path().string(), {rule}),
+        std::vector<std::string>{"Shot_2.items.json (Page: Battle): no mesh Vehicle_7/*/Mesh_Body showing "
+                                 "#1a801a on the screen (Vehicle_7/Body/Mesh_Body [400, 200, 600, 300] with "
+                                 "0 such pixels of 200)"});
+    ASSERT_TRUE(ParseRule("some:Page: Battle=colour:Vehicle_7/*/Mesh_Body~1A801A", rule));
+    EXPECT_TRUE(rule.some);
+    EXPECT_EQ(rule.caption, "Page: Battle");
+    EXPECT_EQ(CheckFolder(folder.path().string(), {rule}), std::vector<std::string>{});
+    std::filesystem::remove(folder.path() / "Shot_1.png");
+    EXPECT_EQ(CheckFolder(folder.path().string(), {rule}).size(), 2U) << "no picture passes once one is gone";
+}
+
 TEST(PictureCheckTest, PatternsMatchTheEndOfAPathAtANamesStart) {
     struct Case {
         const char* path;
@@ -326,6 +447,7 @@ TEST(PictureCheckTest, ARuleIsACaptionAndItsPatterns) {
     EXPECT_EQ(rule.buttons, (std::vector<std::string>{"MainMenu/btnArmory", "MainMenu/btnToBattle"}));
     ASSERT_TRUE(ParseRule("Page: Settings=", rule));
     EXPECT_TRUE(rule.buttons.empty());
+    EXPECT_FALSE(rule.some);
     for (const char* bad : {"Page: MainMenu", "=btnA", "Page: A=btnA,", "Page: A=btnA,,btnB"})
         EXPECT_FALSE(ParseRule(bad, rule)) << bad;
 }

@@ -31,6 +31,11 @@
 # after it in which the chaser closes to its shortest weapon's reach, and both stay until it runs out. Each player's log must show a use of every kind of its loadout,
 # and its game server must have stored each use. An EXPECT that starts with "A: " or "B: " is matched against
 # that player's log only. The server's options switch the bots off, so that each item finds the other player.
+#   RunTwoOnRoomServer.sh --look CHECKER ROOMSERVER PROGRAM CONTENT START_PROFILE_A START_PROFILE_B DATA EXPECT...
+# With --look each player starts from a profile of its own, whose ship wears what that profile installs, and both
+# fight as with --duel taking pictures. An EXPECT "A sees: RULE" or "B sees: RULE" is a rule of the picture check
+# CHECKER over that player's pictures, in which @A@ and @B@ stand for the names of the two players' ships: what
+# each program draws of the other's ship.
 set -uo pipefail
 vanish=0
 stall=0
@@ -39,7 +44,12 @@ items=0
 chat=0
 duel=0
 shared=""
-if [ "${1:-}" = "--shared" ]; then
+checker=""
+if [ "${1:-}" = "--look" ]; then
+  checker="$2"
+  duel=1
+  shift 2
+elif [ "${1:-}" = "--shared" ]; then
   shared="$2"
   duel=1
   shift 2
@@ -63,7 +73,7 @@ elif [ "${1:-}" = "--stall" ]; then
   shift
 fi
 roomserver="$1" program="$2" content="$3" profile="$4"
-if [ "$items" -eq 1 ]; then
+if [ "$items" -eq 1 ] || [ -n "$checker" ]; then
   profile_b="$5"
   shift
 else
@@ -121,7 +131,7 @@ fi
 # Players who fight leave pictures, among them the battle from above every ten seconds.
 pictures=()
 run() {
-  if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ]; then pictures=(--screenshots "$data/$1/shots"); fi
+  if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ] || [ -n "$checker" ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
     --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$room_port" "${pictures[@]}" "${server[@]}" \
     --log-file "$data/$1.log" >"$data/$1.console" 2>&1
@@ -359,7 +369,28 @@ if [ "$items" -eq 1 ]; then
     done
   done
 fi
+# The name a player's log gives its own ship in the battle.
+own_ship() {
+  grep -oE "The player's ship Vehicle_[0-9]+ is in the battle" "$data/$1.log" | head -n 1 | grep -oE 'Vehicle_[0-9]+'
+}
+expects=()
 for expect in "$@"; do
+  case "$expect" in
+    "A sees: "* | "B sees: "*)
+      name="${expect%% sees: *}"
+      rule="${expect#? sees: }"
+      rule="${rule//@A@/$(own_ship A)}"
+      rule="${rule//@B@/$(own_ship B)}"
+      echo "player $name's pictures: $rule"
+      if ! "$checker" "$data/$name/shots" "$rule"; then
+        echo "player $name: the pictures do not show '$rule'"
+        status=1
+      fi
+      ;;
+    *) expects+=("$expect") ;;
+  esac
+done
+for expect in "${expects[@]}"; do
   only=""
   case "$expect" in
     "A: "* | "B: "*)

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <arpa/inet.h>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,9 @@ std::optional<int> ParseNumber(const std::string& text, int min, int max) {
         return std::nullopt;
     return value;
 }
+
+// Ten years: past any rental or delivery, and far from the clock's overflow.
+constexpr std::int64_t maxClockAhead = 10LL * 366 * 24 * 60 * 60;
 
 std::string TrimLineEnd(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -120,6 +124,20 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            "only the first N replies")
         ->type_name("N")
         ->needs(fault);
+    app.add_option_function<std::string>(
+           "--clock-ahead",
+           [&](const std::string& text) {
+               std::int64_t seconds = 0;
+               auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+               if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
+                   seconds < 0 || seconds > maxClockAhead)
+                   cli::Refuse("--clock-ahead",
+                               "a number of seconds from 0 to " + std::to_string(maxClockAhead), text);
+               line.options.clockAhead = seconds;
+           },
+           "run the server's clock SECONDS ahead of the system's, so that rentals end\n"
+           "and deliveries fall due (0 by default)")
+        ->type_name("SECONDS");
     if (const std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
     if (faultCount)

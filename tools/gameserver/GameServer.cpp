@@ -273,10 +273,11 @@ struct GameServer::State {
     }
     std::int64_t UnixNow() const {
         if (options.clock)
-            return options.clock();
+            return options.clock() + options.clockAhead;
         return std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
-            .count();
+                   .count() +
+               options.clockAhead;
     }
     std::string RandomId() {
         static constexpr char hex[] = "0123456789abcdef";

@@ -38,6 +38,8 @@ struct ServerOptions {
     int port = 0;
     // Unix seconds; the system clock when unset.
     std::function<std::int64_t()> clock;
+    // Seconds the server's clock runs ahead of `clock`, so that a test sees rentals end.
+    std::int64_t clockAhead = 0;
     // The server's own lines, with control characters escaped; dropped when unset. Called from the server's
     // threads, one line at a time.
     std::function<void(const std::string&)> log;

@@ -113,6 +113,7 @@ protected:
     // Numbers the honest requests, as the client's counter does.
     int requestNum = 0;
     milliseconds clientTimeout{5'000};
+    std::int64_t clockAhead = 0;
 
     void SetUp() override { StartServer(); }
 
@@ -122,6 +123,7 @@ protected:
         options.dataDir = folder.path() / "data";
         options.optionsFile = folder.path() / "options.json";
         options.clock = [] { return unixNow; };
+        options.clockAhead = clockAhead;
         options.log = [this](const std::string& line) { logLines.Add(line); };
         return options;
     }
@@ -1132,10 +1134,15 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
     gameserver::CommandLine line;
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d", "--port", "0", "--content", content,
-                                               "--bundles", bundles, "--fault", "503", "--fault-count", "2"},
-                                              line, out, err))
+    ASSERT_FALSE(gameserver::ParseCommandLine(
+        {"--data", "/tmp/d", "--port", "0", "--content", content, "--bundles", bundles, "--fault", "503",
+         "--fault-count", "2", "--clock-ahead", "172800"},
+        line, out, err))
         << err.str();
+    EXPECT_EQ(line.options.clockAhead, 172'800);
+    gameserver::CommandLine plain;
+    ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d"}, plain, out, err));
+    EXPECT_EQ(plain.options.clockAhead, 0) << "the system's clock unless a test asks";
     EXPECT_EQ(line.options.dataDir, "/tmp/d");
     EXPECT_EQ(line.options.bundlesDir, bundles);
     EXPECT_EQ(line.options.optionsFile, std::filesystem::path(content) / "server" / "options.json");
@@ -1166,6 +1173,11 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--fault", "cut", "--fault-count", "0"}, "--fault-count takes a positive number"},
         {{"--data", "d", "--secret", "x"}, "--secret"},
         {{"--data", "d", "stray"}, "stray"},
+        {{"--data", "d", "--clock-ahead", "-1"},
+         "--clock-ahead takes a number of seconds from 0 to 316224000, not '-1'"},
+        {{"--data", "d", "--clock-ahead", "316224001"}, "--clock-ahead takes a number of seconds"},
+        {{"--data", "d", "--clock-ahead", "1d"}, "--clock-ahead takes a number of seconds"},
+        {{"--data", "d", "--clock-ahead", ""}, "--clock-ahead takes a number of seconds"},
         {{"--data", "d", "--content", content + "/missing"}, "--content takes a folder that exists"},
         {{"--data", "d", "--content", file}, "--content takes a folder that exists, not '" + file + "'"},
         {{"--data", "d", "--bundles", file}, "--bundles takes a folder that exists"},
@@ -1594,6 +1606,32 @@ TEST_F(GameServerTest, ACamouflageIsRentedAndInstalledAndAnExpiredDecalIsGone) {
     ASSERT_EQ(installed.value("status", 0), 1) << installed.dump();
     EXPECT_EQ(installed["profileChanges"]["Tanks"]["1"]["camouflageId"], 4);
     EXPECT_EQ(StoredDevices()["dev-k"]["data"]["Tanks"]["1"]["camouflageId"], 4);
+}
+
+// A server whose clock is set ahead past a rental's end finds it gone, and its kit off the vehicle, at the
+// next request; a clock set just short of the end keeps it.
+TEST_F(GameServerTest, AClockSetAheadEndsARentalOnItsOwn) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"tanks": [{"id": 1, "tankGroup": 1}],
+        "patterns": [{"id": 4, "lifetime": 2, "pricesToGroups": [{"currency": "Silver", "value": 10}]}]}})";
+    StartWith(Json{{"Silver", 500}, {"Tanks", {{"1", Json::object()}}}});
+    ASSERT_EQ(Post("/shop/buyCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}})
+                  .json.value("status", 0),
+              1);
+    ASSERT_EQ(Post("/shop/installCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}})
+                  .json.value("status", 0),
+              1);
+    const auto rentedAfter = [&](std::int64_t ahead) {
+        clockAhead = ahead;
+        StartServer();
+        EXPECT_EQ(Post("/player/eula/accept", {{"device", "dev-k"}}).json.value("status", 0), 1);
+        return StoredDevices()["dev-k"]["data"]["Tanks"]["1"];
+    };
+    const Json kept = rentedAfter(2 * 60 * 60 - 1);
+    EXPECT_EQ(kept["ownedCamouflages"].size(), 1U);
+    EXPECT_EQ(kept["camouflageId"], 4);
+    const Json ended = rentedAfter(2 * 60 * 60);
+    EXPECT_TRUE(ended["ownedCamouflages"].empty()) << ended.dump();
+    EXPECT_EQ(ended["camouflageId"], 0);
 }
 
 TEST_F(GameServerTest, ASaveKeepsTheServersBalancesShipsAndPurchasesAndAnswersThemAsChanges) {

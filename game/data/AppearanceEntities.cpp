@@ -135,13 +135,19 @@ const DecorationListItem* DecorationList::GetDecorationListItem(int32_t id, int3
 
 engine::Material* DecorationList::GetMaterial(int32_t id, int32_t associatedIndex) const {
     const DecorationListItem* item = GetDecorationListItem(id, associatedIndex);
-    return item ? item->material.get() : nullptr;
+    return item ? item->LiveMaterial() : nullptr;
 }
 
 engine::Material* DecorationList::GetMaterial(int32_t id, int32_t* associatedIndex) const {
     const DecorationListItem* item = GetDecorationListItem(id, -1);
     *associatedIndex = item ? item->associatedIndex : -1;
-    return item ? item->material.get() : nullptr;
+    return item ? item->LiveMaterial() : nullptr;
+}
+
+engine::Material* DecorationListItem::LiveMaterial() const {
+    if (!material && !materialPath.empty())
+        material = engine::DataAssets::Load<engine::Material>(materialPath);
+    return material.get();
 }
 
 namespace {
@@ -177,8 +183,10 @@ std::optional<DecorationListItem> ItemFrom(const core::JsonNode& node) {
             *field = *number;
         }
     }
-    if (auto path = node.find("material"); path != node.end() && path->is_string())
-        item.material = engine::DataAssets::Load<engine::Material>(path->get<std::string>());
+    if (auto path = node.find("material"); path != node.end() && path->is_string()) {
+        item.materialPath = path->get<std::string>();
+        item.material = engine::DataAssets::Load<engine::Material>(item.materialPath);
+    }
     return item;
 }
 

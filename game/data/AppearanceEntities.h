@@ -73,7 +73,12 @@ public:
 struct DecorationListItem {
     int32_t id = -1;
     int32_t associatedIndex = 0;
-    engine::Ref<engine::Material> material;
+    // The material as last loaded: the engine lets go of it at a scene change while no renderer holds it, so
+    // it is loaded again from its path when asked for after that.
+    mutable engine::Ref<engine::Material> material;
+    std::string materialPath;
+
+    engine::Material* LiveMaterial() const;
 };
 
 // The materials of one decoration type.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/object/Scene.h"
 #include "engine/render/Material.h"
@@ -68,6 +69,14 @@ TEST_F(DecorationCollectionDataTest, LookupsTakeTheFirstListOfTheTypeAndItsFirst
     EXPECT_EQ(index, 1);
     EXPECT_EQ(Shader(collection.GetMaterialById(Type::Flag, 3, &index)), "none") << "no Flag list";
     EXPECT_EQ(index, -1);
+}
+
+TEST_F(DecorationCollectionDataTest, AMaterialLetGoOfBetweenScenesIsLoadedAgain) {
+    DecorationCollectionData collection = Read(R"([
+        {"decorationsType": "Flag", "decorationListItems": [{"id": 5, "associatedIndex": 0, "material": "Decor/Blue"}]}])");
+    ASSERT_EQ(Shader(collection.GetMaterialById(Type::Flag, 5, 0)), "Blue");
+    engine::Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Shader(collection.GetMaterialById(Type::Flag, 5, 0)), "Blue") << "no renderer held it";
 }
 
 TEST_F(DecorationCollectionDataTest, IdsAreThoseOfZeroAndAboveInListOrderWithRepeats) {

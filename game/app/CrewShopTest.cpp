@@ -48,6 +48,7 @@
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxForTests.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
 #include "game/ui/StateNotifiers.h"
@@ -206,22 +207,7 @@ protected:
         engine::Application::ResetForTests();
     }
 
-    void MakeMessageBox() {
-        auto* root = engine::GameObject::Create("MessageBox");
-        root->SetActive(false);
-        auto* wrapper = engine::GameObject::Create("Wrapper", root->transform());
-        messageText =
-            engine::GameObject::Create("lblText", wrapper->transform())->AddComponent<engine::ui::Label>();
-        auto* question = engine::GameObject::Create("Question", wrapper->transform());
-        auto* box = root->AddComponent<MessageBox>();
-        box->textMesh = messageText;
-        box->okButton = engine::GameObject::Create("btnOk", wrapper->transform());
-        box->yesButton = engine::GameObject::Create("btnYes", question->transform());
-        box->noButton = engine::GameObject::Create("btnNo", question->transform());
-        box->question = question;
-        box->wrapper = wrapper;
-        root->SetActive(true);
-    }
+    void MakeMessageBox() { messageText = testing_support::MakeMessageBox()->textMesh.get(); }
     static void MakePager() {
         auto* object = engine::GameObject::Create("Pager");
         object->SetActive(false);

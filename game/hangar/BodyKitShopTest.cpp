@@ -45,6 +45,7 @@
 #include "game/ui/GUIPager.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/MessageBoxForTests.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
@@ -182,21 +183,7 @@ protected:
         engine::Application::ResetForTests();
     }
 
-    static void MakeMessageBox() {
-        auto* root = engine::GameObject::Create("MessageBox");
-        root->SetActive(false);
-        auto* wrapper = engine::GameObject::Create("Wrapper", root->transform());
-        auto* question = engine::GameObject::Create("Question", wrapper->transform());
-        auto* box = root->AddComponent<MessageBox>();
-        box->textMesh =
-            engine::GameObject::Create("lblText", wrapper->transform())->AddComponent<engine::ui::Label>();
-        box->okButton = engine::GameObject::Create("btnOk", wrapper->transform());
-        box->yesButton = engine::GameObject::Create("btnYes", question->transform());
-        box->noButton = engine::GameObject::Create("btnNo", question->transform());
-        box->question = question;
-        box->wrapper = wrapper;
-        root->SetActive(true);
-    }
+    static void MakeMessageBox() { testing_support::MakeMessageBox(); }
     static void MakePager() {
         auto* object = engine::GameObject::Create("Pager");
         object->SetActive(false);

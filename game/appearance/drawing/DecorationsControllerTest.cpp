@@ -34,7 +34,7 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
     engine::Material flag("Decoration/Flag");
     DecorationCollectionData collection;
     collection.decorationsTarget = Target::Tank;
-    collection.decorationLists = {{Type::Camouflage, {{12, 0, &camouflage}}}, {Type::Flag, {{3, 1, &flag}}}};
+    collection.decorationLists = {{Type::Camouflage, {{12, 0, &camouflage, {}}}}, {Type::Flag, {{3, 1, &flag, {}}}}};
     GameData::decorationCollectionData->insert_or_assign(Target::Tank, collection);
 
     engine::GameObject* root = engine::GameObject::Create("Ship");
@@ -109,7 +109,7 @@ TEST(DecorationsControllerTest, APreviewOnThePodiumEndsWithTheInstalledDecoratio
     engine::Material pennant("Decoration/Flag");
     DecorationCollectionData collection;
     collection.decorationsTarget = Target::Tank;
-    collection.decorationLists = {{Type::Flag, {{5, 0, &ensign}, {6, 1, &pennant}}}};
+    collection.decorationLists = {{Type::Flag, {{5, 0, &ensign, {}}, {6, 1, &pennant, {}}}}};
     GameData::decorationCollectionData->insert_or_assign(Target::Tank, collection);
     auto upgrades = std::make_shared<VehicleUpgrades>(2, 0, std::nullopt, ModuleType::None, 0, 0, 0);
     upgrades->ownedDecorations = std::map<int32_t, PurchasedDecoration>{{5, PurchasedDecoration(5, true)},

@@ -250,6 +250,44 @@ TEST_F(NavMeshTest, ACarvingObstacleFollowsItsObjectOnceItHasMovedFarEnoughAndLo
         << "a change of shape cuts it anew at once";
 }
 
+// The cache rebuilds a bounded number of tiles a pass: towers that all move at once, each leaving six tiles
+// and entering six others, must neither leave old cuts standing nor leave new ones out.
+TEST_F(NavMeshTest, ManyTowersMovedAtOnceLeaveTheirOldPlacesOpenAndCutTheirNewOnes) {
+    NavMeshBuildSettings settings = Settings();
+    settings.tileSize = 32;
+    ASSERT_TRUE(NavMesh::Build(*SceneManager::GetActiveScene(), settings).built);
+    // Tiles of 16 m from -100; a tower's cut is 18 m across: centred on a tile edge across and in a tile's
+    // middle along, it touches two tiles by three.
+    const std::vector<float> xs = {-84, -52, -20, 12, 44, 76};
+    const float before = -60, after = 36;
+    std::vector<GameObject*> towers;
+    for (float x : xs) {
+        GameObject* tower = GameObject::Create("Tower");
+        tower->transform()->SetPosition(Vector3(x, 0, before));
+        auto* obstacle = tower->AddComponent<NavMeshObstacle>();
+        obstacle->SetShape(NavMeshObstacleShape::Capsule);
+        obstacle->SetSize(Vector3(14, 4, 14));
+        obstacle->SetCarving(true);
+        towers.push_back(tower);
+    }
+    t.Tick();
+    NavMeshHit hit;
+    for (float x : xs)
+        ASSERT_FALSE(NavMesh::SamplePosition(Vector3(x - 3, 0, before), hit, 0.5F, walkable)) << x;
+    ASSERT_FALSE(log.Contains("spans")) << log.Text();
+
+    for (GameObject* tower : towers)
+        tower->transform()->SetPosition(tower->transform()->position() + Vector3(0, 0, after - before));
+    t.TickSeconds(settings.obstacleInterval + 0.1);
+    for (float x : xs)
+        for (float dx : {-3.0F, 3.0F}) {
+            EXPECT_TRUE(NavMesh::SamplePosition(Vector3(x + dx, 0, before), hit, 0.5F, walkable))
+                << "left " << x + dx;
+            EXPECT_FALSE(NavMesh::SamplePosition(Vector3(x + dx, 0, after), hit, 0.5F, walkable))
+                << "entered " << x + dx;
+        }
+}
+
 // The turn is the object's: a wall turned clockwise seen from above lies along x = z, not along x = -z.
 TEST_F(NavMeshTest, ATurnedBoxObstacleLiesAlongItsObjectsTurn) {
     ASSERT_TRUE(Build().built);

@@ -15,9 +15,10 @@ namespace engine {
 
 namespace {
 
-// The cache rebuilds at most 64 tiles a pass and an obstacle touches up to 8: a flush after every 8 requests
-// keeps every touched tile in the pass.
+// The cache rebuilds at most 64 tiles a pass and drops the rest; an obstacle touches up to 8, so a pass holds
+// 8 requests, and a moved obstacle asks twice (out of its old place, into its new one).
 constexpr int kRequestsPerFlush = 8;
+constexpr int kRequestsPerCarve = 2;
 // A pass rebuilds one tile; no flush needs more passes than the cache has tiles.
 constexpr int kMaxPasses = 1 << 16;
 // Beyond these an obstacle's shape is not a vehicle's, and the library's tile arithmetic would overflow.
@@ -80,29 +81,29 @@ void NavMeshWorld::Sync() {
     int pending = 0;
     for (std::size_t i = 0; i < carves_.size();) {
         Carve& carve = carves_[i];
-        bool asked = false;
-        if (carve.obstacle.get() == nullptr) {
-            if (mesh_ && carve.ref != 0)
-                asked = dtStatusSucceed(mesh_->cache->removeObstacle(carve.ref));
-            carves_.erase(carves_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            asked = mesh_ && Update(carve, now);
-            ++i;
-        }
-        if (asked && ++pending >= kRequestsPerFlush) {
+        if (pending > kRequestsPerFlush - kRequestsPerCarve) {
             Flush();
             pending = 0;
+        }
+        if (carve.obstacle.get() == nullptr) {
+            if (mesh_ && carve.ref != 0 && dtStatusSucceed(mesh_->cache->removeObstacle(carve.ref)))
+                ++pending;
+            carves_.erase(carves_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            if (mesh_)
+                pending += Update(carve, now);
+            ++i;
         }
     }
     if (pending > 0)
         Flush();
 }
 
-bool NavMeshWorld::Update(Carve& carve, double now) {
+int NavMeshWorld::Update(Carve& carve, double now) {
     const NavMeshObstacle& obstacle = *carve.obstacle.get();
     const bool wanted =
         obstacle.carving() && obstacle.isActiveAndEnabled() && obstacle.gameObject()->scene() != nullptr;
-    bool asked = false;
+    int requests = 0;
     if (carve.ref != 0) {
         const NavMeshBuildSettings& settings = mesh_->settings;
         const Transform& transform = *obstacle.transform();
@@ -113,12 +114,12 @@ bool NavMeshWorld::Update(Carve& carve, double now) {
         const bool stale = carve.version != obstacle.changeVersion() ||
                            (moved && now - carve.at >= settings.obstacleInterval);
         if (wanted && !stale)
-            return false;
+            return 0;
         mesh_->cache->removeObstacle(carve.ref);
         carve.ref = 0;
-        asked = true;
+        requests = 1;
     }
-    return wanted ? Cut(carve, obstacle, now) || asked : asked;
+    return wanted && Cut(carve, obstacle, now) ? requests + 1 : requests;
 }
 
 bool NavMeshWorld::Cut(Carve& carve, const NavMeshObstacle& obstacle, double now) {

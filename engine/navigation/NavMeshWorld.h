@@ -56,8 +56,8 @@ private:
 
     void Sync();
     bool SceneLoaded() const;
-    // Brings one obstacle's cut up to date; true when it asked the cache for a change.
-    bool Update(Carve& carve, double now);
+    // Brings one obstacle's cut up to date; gives the number of requests it put to the cache.
+    int Update(Carve& carve, double now);
     bool Cut(Carve& carve, const NavMeshObstacle& obstacle, double now);
     void Flush();
 

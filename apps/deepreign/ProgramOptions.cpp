@@ -49,6 +49,13 @@ std::function<bool(const std::string&)> NotEmpty(std::string& out) {
     };
 }
 
+// A store's product id: what a store console accepts, so nothing that could not name a pack.
+bool IsProductId(const std::string& text) {
+    return !text.empty() && text.size() <= 128 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    });
+}
+
 bool IsHostAndPort(const std::string& text) {
     const std::size_t colon = text.rfind(':');
     long port = 0;
@@ -149,6 +156,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
                 return false;
             script.buyVehicle = static_cast<int32_t>(id);
+            return true;
+        });
+    cli::Add(app, "--bank", "PRODUCT",
+        "in the hangar, open the bank, pick the pack of that product id in its tab\n"
+        "and buy it through the device's store, before --buy",
+        "a product id of letters, digits and . _ - (at most 128)", [&](const std::string& text) {
+            if (!IsProductId(text))
+                return false;
+            script.bankProduct = text;
             return true;
         });
     cli::Add(app, "--store-answer", "complete|cancel|pending",

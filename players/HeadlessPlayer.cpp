@@ -552,7 +552,8 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
         co_return;
     }
     if (!sold) {
-        refusal_ = "the device's store does not sell " + productId;
+        refusal_ = StorePurchases::Products().empty() ? "the device's store is not available"
+                                                      : "the device's store does not sell " + productId;
         co_return;
     }
     const HalvoProduct& product = listed->second;

@@ -332,4 +332,17 @@ std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std:
     return 2;
 }
 
+std::optional<int> RefuseUnsoldProduct(const ProgramOptions& options, const std::vector<std::string>& sold,
+                                       std::ostream& err) {
+    const std::string& product = options.client.script.bankProduct;
+    if (product.empty() || std::find(sold.begin(), sold.end(), product) != sold.end())
+        return std::nullopt;
+    std::string named;
+    for (const std::string& id : sold)
+        named += (named.empty() ? "" : ", ") + id;
+    err << "deepreign: --bank takes a product id the device's store sells (" << named << "), not '" << product
+        << "' (see --help)\n";
+    return 2;
+}
+
 }  // namespace deepreign

@@ -236,6 +236,16 @@ bool Store::Configure(const Settings& settings, std::string& error) {
     return state.available;
 }
 
+bool Store::ReadCatalogue(const std::filesystem::path& productsFile, std::vector<Product>& products,
+                          std::string& error) {
+    const std::optional<std::string> catalogue = ReadSmallFile(productsFile, error);
+    std::optional<std::vector<Product>> read = catalogue ? ReadProducts(*catalogue, error) : std::nullopt;
+    if (!read)
+        return false;
+    products = std::move(*read);
+    return true;
+}
+
 bool Store::Available() {
     return Client().available;
 }

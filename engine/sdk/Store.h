@@ -59,6 +59,9 @@ public:
     // Reads the catalogue, the key and the ledger; the ledger's pending purchases are paid now. False, with
     // `error`, when any of them cannot be read; the store is unavailable then.
     static bool Configure(const Settings& settings, std::string& error);
+    // The products of a catalogue file, as Configure reads them; false, with `error`, when it cannot be read.
+    static bool ReadCatalogue(const std::filesystem::path& productsFile, std::vector<Product>& products,
+                              std::string& error);
     static bool Available();
     static void SetFlow(Flow flow);
     static const std::vector<Product>& Products();

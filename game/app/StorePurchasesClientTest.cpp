@@ -85,6 +85,42 @@ TEST_F(StorePurchasesClientTest, ACancelledOrUnknownPurchaseCreditsNothingAndThe
     EXPECT_EQ(StoredGold(), gold);
 }
 
+// A store whose key the server does not know stands for a forged receipt: the server's reason reaches the
+// player, nothing is credited, and the store keeps the paid purchase until a receipt the server takes.
+TEST_F(StorePurchasesClientTest, AReceiptTheServerRefusesShowsItsReasonAndStaysWithTheStore) {
+    const int32_t gold = ProfileInfo::Gold();
+    std::string forgerKey;
+    std::string forgerPublicKey;
+    ASSERT_TRUE(Store::MakeKeyPair(forgerKey, forgerPublicKey));
+    Store::Settings forger = NextStart();
+    forger.privateKeyPem = forgerKey;
+    std::string error;
+    ASSERT_TRUE(Store::Configure(forger, error)) << error;
+
+    engine::testing::LogCapture log;
+    const std::optional<StorePurchaseResult> refused = Buy(smallGold);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->success);
+    EXPECT_EQ(refused->message, "The purchase was refused: the receipt is not signed by the store.");
+    EXPECT_TRUE(log.Contains("The purchase was refused: the receipt is not signed by the store."))
+        << "the message box shows the server's reason";
+    EXPECT_EQ(ProfileInfo::Gold(), gold);
+    EXPECT_EQ(StoredGold(), gold);
+    EXPECT_EQ(StorePurchases::Pending().size(), 1u) << "a refused purchase is not let go of";
+    EXPECT_FALSE(StorePurchases::IsBusy());
+
+    ASSERT_TRUE(Store::Configure(NextStart(), error)) << error;
+    int restored = 0;
+    StorePurchases::Restore([&](const StorePurchaseResult& result) {
+        EXPECT_TRUE(result.success) << result.message;
+        ++restored;
+    });
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return restored == 1; }, kFrames));
+    EXPECT_EQ(ProfileInfo::Gold(), gold + 100);
+    EXPECT_EQ(StoredGold(), gold + 100);
+    EXPECT_TRUE(StorePurchases::Pending().empty());
+}
+
 TEST_F(StorePurchasesClientTest, APurchasePendingInTheStoreIsCreditedOnceAtTheNextStart) {
     const int32_t gold = ProfileInfo::Gold();
     Store::SetFlow(Store::Flow::Pends);

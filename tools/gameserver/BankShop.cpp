@@ -208,10 +208,14 @@ std::optional<bool> Transactions::Used(const std::string& transactionId, std::st
     return !rows.empty();
 }
 
-bool Transactions::MarkUsed(const std::string& transactionId, const std::string& device,
-                            const std::string& productId, std::int64_t unixNow, std::string& error) {
-    return database_.Run("INSERT INTO store_transactions (id, device, product, credited) VALUES (?, ?, ?, ?)",
-                         {transactionId, device, productId, unixNow}, error);
+bool Transactions::Redeem(const std::string& transactionId, const std::string& device,
+                          const std::string& productId, std::int64_t unixNow,
+                          const std::function<bool(std::string& error)>& credit, std::string& error) {
+    Database::Transaction change(database_);
+    return change.Begun(error) &&
+           database_.Run("INSERT INTO store_transactions (id, device, product, credited) VALUES (?, ?, ?, ?)",
+                         {transactionId, device, productId, unixNow}, error) &&
+           credit(error) && change.Commit(error);
 }
 
 }  // namespace gameserver::bank_shop

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,8 +52,12 @@ public:
     bool Prepare(std::string& error);
     // Nullopt when it cannot be read.
     std::optional<bool> Used(const std::string& transactionId, std::string& error) const;
-    bool MarkUsed(const std::string& transactionId, const std::string& device, const std::string& productId,
-                  std::int64_t unixNow, std::string& error);
+    // Marks the transaction used and runs `credit`, which stores the pack, as one change: when either
+    // fails, neither is kept, so a paid purchase is never spent without its pack and its receipt can be
+    // handed in again. A transaction used before fails here too.
+    bool Redeem(const std::string& transactionId, const std::string& device, const std::string& productId,
+                std::int64_t unixNow, const std::function<bool(std::string& error)>& credit,
+                std::string& error);
 
 private:
     Database& database_;

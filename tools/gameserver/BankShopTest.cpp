@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/testing/TempFolder.h"
+#include "tools/gameserver/Database.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/Signature.h"
 
@@ -83,6 +84,46 @@ TEST(BankShopTest, APackCreditsItsMoneyOrVipTimeByTheServersOptionsAndClock) {
         EXPECT_EQ(verdict.refusal, 1000) << product;
         EXPECT_TRUE(verdict.changes.is_null()) << product;
     }
+}
+
+// The receipt's use and the pack's credit stand or fall together: a credit that cannot be stored leaves the
+// receipt unspent (and nothing of the credit's own writes), so the player's paid purchase is taken later.
+TEST(BankShopTest, AReceiptIsSpentOnlyWithItsCreditStored) {
+    gameserver::Database database;
+    bank_shop::Transactions transactions(database);
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", std::size_t{1} << 30, error) && transactions.Prepare(error) &&
+                database.Run("CREATE TABLE credits (gold INTEGER NOT NULL)", {}, error))
+        << error;
+    // The credit writes first and may then fail, as a profile write that the disk refuses half-way.
+    const auto credit = [&database](bool stored) {
+        return [&database, stored](std::string& failure) {
+            if (!database.Run("INSERT INTO credits (gold) VALUES (100)", {}, failure))
+                return false;
+            if (!stored)
+                failure = "the disk is full";
+            return stored;
+        };
+    };
+    const auto creditedGold = [&database] {
+        std::vector<gameserver::Database::Row> rows;
+        std::string failure;
+        database.Run("SELECT COALESCE(SUM(gold), 0) FROM credits", {}, &rows, failure);
+        return rows.empty() ? -1 : gameserver::IntegerOf(rows[0][0]);
+    };
+
+    EXPECT_FALSE(transactions.Redeem("T1", "dev-a", "gold.small", unixNow, credit(false), error));
+    EXPECT_EQ(error, "the disk is full");
+    EXPECT_EQ(transactions.Used("T1", error), std::optional<bool>(false));
+    EXPECT_EQ(creditedGold(), 0);
+
+    EXPECT_TRUE(transactions.Redeem("T1", "dev-a", "gold.small", unixNow, credit(true), error)) << error;
+    EXPECT_EQ(transactions.Used("T1", error), std::optional<bool>(true));
+    EXPECT_EQ(creditedGold(), 100);
+
+    EXPECT_FALSE(transactions.Redeem("T1", "dev-a", "gold.small", unixNow, credit(true), error))
+        << "a transaction is credited once";
+    EXPECT_EQ(creditedGold(), 100);
 }
 
 struct KeyPair {

@@ -864,18 +864,31 @@ struct GameServer::State {
             verdict = *used ? shop::Refuse(invalidParameters, "the receipt was used already")
                             : bank_shop::Credit(optionsDocument, profile, receipt->productId, UnixNow());
         }
-        if (verdict.refusal == 0 && !storeTransactions.MarkUsed(receipt->transactionId, device,
-                                                                receipt->productId, UnixNow(), error)) {
-            Log("refused /shop/buyProduct: " + error);
-            return Refusal(internalServerError);
-        }
-        const std::string refusal = verdict.reason;
-        Json reply = TakeShopVerdict("/shop/buyProduct", device, std::move(verdict));
-        if (reply.value("status", 0) == 0) {
-            reply["message"] = refusal.empty() ? "the purchase could not be stored" : refusal;
+        if (verdict.refusal != 0) {
+            const std::string refusal = verdict.reason;
+            Json reply = TakeShopVerdict("/shop/buyProduct", device, std::move(verdict));
+            reply["message"] = refusal;
             // The store may let go of a purchase that was credited before.
             if (credited)
                 reply["credited"] = true;
+            return reply;
+        }
+        // The receipt is spent only with its pack stored: a failure keeps neither, and the same receipt is
+        // taken when it comes again.
+        Json reply;
+        const bool redeemed = storeTransactions.Redeem(
+            receipt->transactionId, device, receipt->productId, UnixNow(),
+            [&](std::string& failure) {
+                reply = TakeShopVerdict("/shop/buyProduct", device, std::move(verdict));
+                if (reply.value("status", 0) == 0)
+                    failure = "the profile was not stored";
+                return reply.value("status", 0) != 0;
+            },
+            error);
+        if (!redeemed) {
+            Log("refused /shop/buyProduct: " + error);
+            reply = Refusal(internalServerError);
+            reply["message"] = "the purchase could not be stored";
             return reply;
         }
         Log("player " + std::to_string(store.PlayerId(device)) + " bought " + receipt->productId +

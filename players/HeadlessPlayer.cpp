@@ -575,6 +575,9 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
     }
     Road.Log(core::Format("The player buys the pack {0} ({1}) for {2} in the store; balance {3}", productId,
                           PackText(product), sold->localizedPrice, BalanceText()));
+    // Purchases of an earlier run that the store hands over again come first; the player waits for them.
+    while (StorePurchases::IsBusy())
+        co_yield nullptr;
     const auto result = std::make_shared<std::optional<StorePurchaseResult>>();
     StorePurchases::Buy(productId, [result](const StorePurchaseResult& answer) { *result = answer; });
     while (!result->has_value())

@@ -105,6 +105,8 @@ void ClientRoot::ConfigureStore() const {
         std::ostringstream text;
         text << in.rdbuf();
         key = text.str();
+        if (key.empty())
+            engine::Debug::LogWarning("The store is not available: cannot read " + options_.storeKeyFile);
     }
     if (key.empty())
         return;

@@ -173,7 +173,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             using Flow = engine::sdk::Store::Flow;
             if (text != "complete" && text != "cancel" && text != "pending")
                 return false;
-            client.storeFlow = text == "complete" ? Flow::Completes : text == "cancel" ? Flow::Cancels : Flow::Pends;
+            client.storeFlow = text == "complete" ? Flow::Completes
+                               : text == "cancel" ? Flow::Cancels
+                                                  : Flow::Pends;
             return true;
         });
     cli::Add(app, "--upgrade", "MODULE",

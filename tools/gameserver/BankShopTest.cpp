@@ -280,6 +280,7 @@ TEST_F(BankServerTest, AReceiptIsCreditedOnceAndEveryOtherIsRefusedWithItsReason
     EXPECT_EQ(Stored("dev-a")["Gold"], gold + 100);
 
     const Json before = Stored("dev-a");
+    const Json otherBefore = Stored("dev-b");
     const KeyPair forger = MakeKeys();
     const struct {
         const char* device;
@@ -304,6 +305,7 @@ TEST_F(BankServerTest, AReceiptIsCreditedOnceAndEveryOtherIsRefusedWithItsReason
         EXPECT_EQ(reply.value("message", ""), r.message);
     }
     EXPECT_EQ(Stored("dev-a"), before);
+    EXPECT_EQ(Stored("dev-b"), otherBefore) << "another player's receipt credits its sender nothing";
 
     Start();
     EXPECT_EQ(Buy("dev-a", receipt).value("message", ""), "the receipt was used already")

@@ -34,4 +34,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
 std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std::vector<std::string>& actions,
                                        std::ostream& err);
 
+// Refuses, as a bad option is refused, a --bank product that is none of `sold` (the product ids of the device
+// store's catalogue): the exit code 2 once `err` holds one line saying so, else nothing.
+std::optional<int> RefuseUnsoldProduct(const ProgramOptions& options, const std::vector<std::string>& sold,
+                                       std::ostream& err);
+
 }  // namespace deepreign

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/deepreign/ProgramOptions.h"
 #include "apps/deepreign/RunData.h"
@@ -17,6 +18,7 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/Store.h"
 #include "game/app/ClientRoot.h"
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
@@ -46,6 +48,19 @@ int main(int argc, char** argv) {
         return *exit;
     if (!options.content.empty())
         engine::Content::SetRoot(options.content);
+    // A catalogue that cannot be read leaves the store unavailable, which the run itself reports.
+    std::vector<engine::sdk::Store::Product> storeProducts;
+    std::string catalogueError;
+    if (!options.client.script.bankProduct.empty() &&
+        engine::sdk::Store::ReadCatalogue(
+            std::filesystem::path(engine::Content::Root()) / "store" / "products.json", storeProducts,
+            catalogueError)) {
+        std::vector<std::string> sold;
+        for (const engine::sdk::Store::Product& product : storeProducts)
+            sold.push_back(product.productId);
+        if (const std::optional<int> exit = deepreign::RefuseUnsoldProduct(options, sold, std::cerr))
+            return *exit;
+    }
     std::string error;
     deepreign::RunData runData;
     if (!runData.Open(options.dataFolder, error)) {
@@ -74,6 +89,8 @@ int main(int argc, char** argv) {
         }
         options.client.server = localServer.Url();
         options.client.authKey = localServer.Key();
+        if (options.client.storeKeyFile.empty())
+            options.client.storeKey = localServer.StoreKey();
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);

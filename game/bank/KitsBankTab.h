@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/bank/BankTab.h"
+
+class IItem;
+namespace BankKits {
+class KitBehaviour;
+}
+
+// The bank's Kits tab: one item per kit of the profile that is to be shown and whose window is open now.
+class KitsBankTab : public BankTab {
+public:
+    void CreateOrUpdateItems() override;
+    void SomeItemDestructed(BankKits::KitBehaviour* item);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnProfileLoaded(EventInfo_SimpleEvent&);
+};

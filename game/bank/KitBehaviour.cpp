@@ -3,11 +3,11 @@
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
@@ -42,8 +42,8 @@ void ShowRow(engine::Component* element, bool show) {
 }  // namespace
 
 engine::Vector2 KitBehaviour::GetSize() const {
-    const auto* box = gameObject()->GetComponent<engine::BoxCollider>();
-    return box ? engine::Vector2{box->size().x, box->size().y} : engine::Vector2{};
+    const auto* bounds = gameObject()->GetComponent<engine::ui::Layout>();
+    return bounds ? bounds->Size() : engine::Vector2{};
 }
 
 void KitBehaviour::Initialize(const std::vector<std::any>& parameters) {

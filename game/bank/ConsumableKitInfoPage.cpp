@@ -82,7 +82,7 @@ void ConsumableKitInfoPage::OnBtnBuyConsumableKitClick(engine::GameObject*) {
 }
 
 void ConsumableKitInfoPage::Buy() {
-    if (isWaitingServerAnswer || !consumableKitInfo)
+    if (isWaitingServerAnswer || HangarController::isWaitingForSaving || !consumableKitInfo)
         return;
     const std::optional<ProfileInfo::Price> price = consumableKitInfo->DiscountedPrice();
     if (price && !ProfileInfo::CanBuy(*price)) {
@@ -90,6 +90,7 @@ void ConsumableKitInfoPage::Buy() {
         return;
     }
     isWaitingServerAnswer = true;
+    HangarController::isWaitingForSaving = true;
     if (btnBuy)
         btnBuy->SetActivated(false);
     const int32_t kitId = consumableKitInfo->Id();
@@ -98,6 +99,8 @@ void ConsumableKitInfoPage::Buy() {
     const engine::Ref<ConsumableKitInfoPage> self(this);
     const auto answer = [self, kitId](bool success) {
         return [self, kitId, success](Http::Response&) {
+            // The hangar-wide lock outlives the page.
+            HangarController::isWaitingForSaving = false;
             if (self)
                 self->OnBuyAnswer(success, kitId);
             else if (success) {

@@ -3,12 +3,14 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/bank/Bank.h"
 #include "game/bank/KitBehaviour.h"
 #include "game/battle/GameManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Factory.h"
@@ -44,6 +46,21 @@ void KitsBankTab::SomeItemDestructed(BankKits::KitBehaviour* item) {
         list->Remove(item);
     if (Bank* bank = Bank::Instance())
         bank->UpdateKitsTabState();
+}
+
+void KitsBankTab::SetActive(bool en) {
+    const bool opens = en && !IsActive();
+    BankTab::SetActive(en);
+    if (!opens)
+        return;
+    std::string listed;
+    if (const Factory* list = factory.get())
+        for (IItem* item : list->Items())
+            if (const auto* kit = dynamic_cast<BankKits::KitBehaviour*>(item); kit && kit->kit)
+                listed += core::Format("{0}{1} ({2} {3})", listed.empty() ? "" : ", ", kit->kit->ID,
+                                       engine::EnumName(kit->kit->KitType), kit->kit->KitEntity);
+    engine::Debug::Log(core::Format("[Kits] The Kits tab opens with {0} kit(s){1}{2}", ItemsCount(),
+                                    listed.empty() ? "" : ": ", listed));
 }
 
 void KitsBankTab::OnProfileLoaded(EventInfo_SimpleEvent&) {

@@ -12,6 +12,8 @@ class KitsBankTab : public BankTab {
 public:
     void CreateOrUpdateItems() override;
     void SomeItemDestructed(BankKits::KitBehaviour* item);
+    // Opening the tab names the kits it lists, in the log.
+    void SetActive(bool en) override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "players/HeadlessPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -70,6 +71,7 @@
 #include "game/bank/ConsumableKitInfoPage.h"
 #include "game/bank/KitBehaviour.h"
 #include "game/bank/KitInfoPage.h"
+#include "game/ui/WaitingIndicator.h"
 #include "game/core/collections/ParamDict.h"
 #include "game/data/ConsumableKitInfo.h"
 #include "game/appearance/drawing/DecorationsController.h"
@@ -879,8 +881,11 @@ engine::Routine HeadlessPlayer::ShowKits() {
              {details->lblVehicleKitHeader, details->vehicleKitDetails_Vehicle,
               details->vehicleKitDetails_PatternStats, details->vehicleKitDetails_PatternTime,
               details->vehicleKitDetails_DecalStats, details->vehicleKitDetails_DecalTime})
-            if (label && label->gameObject()->activeInHierarchy() && !label->PlainText().empty())
-                shown += (shown.empty() ? "" : "; ") + label->PlainText();
+            if (label && label->gameObject()->activeInHierarchy() && !label->PlainText().empty()) {
+                std::string text = label->PlainText();
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                shown += (shown.empty() ? "" : "; ") + text;
+            }
     }
     Road.Log(core::Format("The page {0} shows: {1}", page, shown.empty() ? std::string("nothing") : shown));
     co_yield BackToMainMenu();
@@ -913,10 +918,8 @@ engine::Routine HeadlessPlayer::BuyConsumableKit(int32_t id) {
     if (page->factory)
         for (IItem* item : page->factory->Items())
             if (const auto* row = dynamic_cast<ConsumableKitInfoItem*>(item); row && row->lblText)
-                rows += (rows.empty() ? "" : ", ") +
-                        (row->lblName && !row->lblName->PlainText().empty()
-                             ? row->lblName->PlainText() + " " + row->lblText->PlainText()
-                             : row->lblText->PlainText());
+                rows += (rows.empty() ? "" : ", ") + (row->sprite ? row->sprite->spriteName() + " " : "") +
+                        row->lblText->PlainText();
     const std::string price = page->discountRenderer ? PriceShown(page->discountRenderer->curPrice)
                                                      : std::string("no price");
     Road.Log(core::Format("The player buys kit {0} '{1}' ({2}) for {3}; balance {4}", id,

@@ -49,8 +49,10 @@ void KitsBankTab::SomeItemDestructed(BankKits::KitBehaviour* item) {
 }
 
 void KitsBankTab::SetActive(bool en) {
-    const bool opens = en && !IsActive();
     BankTab::SetActive(en);
+    // The bank shows its current tab more than once as it opens; the line is one per opening.
+    const bool opens = en && !open;
+    open = en;
     if (!opens)
         return;
     std::string listed;

@@ -20,4 +20,6 @@ public:
 
 private:
     void OnProfileLoaded(EventInfo_SimpleEvent&);
+
+    bool open = false;
 };

@@ -74,6 +74,10 @@ void ShowBodykitRow(const Catalogue& catalogue, std::optional<int32_t> id, engin
 
 }  // namespace
 
+WaitingIndicatorBase* KitInfoPage::WaitingIndicator() const {
+    return waitingIndicator.get();
+}
+
 std::shared_ptr<engine::AsyncOperation> KitInfoPage::OnWindowDataChanged(const ParamDict& windowData) {
     auto found = windowData.find(PARAM_KIT);
     if (found != windowData.end()) {

@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::ui::Button> btnBuy;
     std::optional<BankKits::Kit> kit;
 
-    WaitingIndicatorBase* WaitingIndicator() const { return waitingIndicator.get(); }
+    WaitingIndicatorBase* WaitingIndicator() const;
     // The product of the kit's pack.
     std::string HalvoProductID() const { return kit ? kit->ID : std::string(); }
     bool IsBuying() const { return isBuying; }

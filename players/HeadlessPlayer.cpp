@@ -1,5 +1,6 @@
 #include "players/HeadlessPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -70,6 +71,14 @@
 #include "game/data/VehicleUpgrades.h"
 #include "game/appearance/decorations/DecorationShops.h"
 #include "game/appearance/decorations/DecorationsPage.h"
+#include "game/bank/Bank.h"
+#include "game/bank/BankTab.h"
+#include "game/bank/ConsumableKitInfoPage.h"
+#include "game/bank/KitBehaviour.h"
+#include "game/bank/KitInfoPage.h"
+#include "game/ui/WaitingIndicator.h"
+#include "game/core/collections/ParamDict.h"
+#include "game/data/ConsumableKitInfo.h"
 #include "game/appearance/drawing/DecorationsController.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
@@ -710,6 +719,16 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--decoration " + std::to_string(*id)))
             co_return;
     }
+    if (PlayerScript::Current().showKits) {
+        co_yield ShowKits();
+        if (StepFailed("--kits"))
+            co_return;
+    }
+    if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
+        co_yield BuyConsumableKit(*id);
+        if (StepFailed("--kit " + std::to_string(*id)))
+            co_return;
+    }
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
     const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
@@ -893,6 +912,122 @@ engine::Routine HeadlessPlayer::PressKeyOnRow(KeyRemapItem& row, engine::KeyCode
     const engine::ui::Label* label = tapped ? tapped->lblGeneralText.get() : nullptr;
     if (!label || label->text() != engine::EnumName(key))
         refusal_ = "the key list's row does not show the key " + engine::EnumName(key);
+}
+
+engine::Routine HeadlessPlayer::BackToMainMenu() {
+    for (int step = 0; step < 4 && GUIPager::ActivePageName() != "MainMenu"; ++step) {
+        GUIPager::Back();
+        co_yield nullptr;
+    }
+}
+
+engine::Routine HeadlessPlayer::ShowKits() {
+    whereabouts_ = "in the bank";
+    refusal_.clear();
+    if (!Bank::IsInitialized()) {
+        refusal_ = "the hangar has no bank";
+        co_return;
+    }
+    Bank::GoToBank(Bank::Tab::Kits, true, false);
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME; ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    Bank* bank = Bank::Instance();
+    if (!bank || GUIPager::ActivePageName() != Bank::PAGE_NAME) {
+        refusal_ = "the bank did not open";
+        co_return;
+    }
+    const BankTab* tab = bank->TabController(Bank::Tab::Kits);
+    if (!tab || bank->CurrentTab() != Bank::Tab::Kits || !tab->factory) {
+        refusal_ = "the bank shows no Kits tab";
+        co_return;
+    }
+    whereabouts_ = "in the bank's Kits tab";
+    const std::vector<IItem*> items = tab->factory->Items();
+    auto* first = items.empty() ? nullptr : dynamic_cast<BankKits::KitBehaviour*>(items.front());
+    if (!first || !first->kit) {
+        refusal_ = "the Kits tab lists no kits";
+        co_return;
+    }
+    const BankKits::Kit kit = *first->kit;
+    const std::string page = kit.Page();
+    Road.Log(core::Format("The Kits tab lists {0} kit(s); the player opens {1} ({2}), {3}", items.size(),
+                          kit.ID, kit.KitEntity,
+                          first->lblTimeRemains ? first->lblTimeRemains->PlainText() : std::string()));
+    if (first->btnShowDetails)
+        first->btnShowDetails->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != page; ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    if (GUIPager::ActivePageName() != page) {
+        refusal_ = "the kit's button opens no page " + page;
+        co_return;
+    }
+    std::string shown;
+    if (const auto* details = engine::FindObjectOfType<VehicleKitInfoPage>()) {
+        for (const engine::Ref<engine::ui::Label>& label :
+             {details->lblVehicleKitHeader, details->vehicleKitDetails_Vehicle,
+              details->vehicleKitDetails_PatternStats, details->vehicleKitDetails_PatternTime,
+              details->vehicleKitDetails_DecalStats, details->vehicleKitDetails_DecalTime})
+            if (label && label->gameObject()->activeInHierarchy() && !label->PlainText().empty()) {
+                std::string text = label->PlainText();
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                shown += (shown.empty() ? "" : "; ") + text;
+            }
+    }
+    Road.Log(core::Format("The page {0} shows: {1}", page, shown.empty() ? std::string("nothing") : shown));
+    co_yield BackToMainMenu();
+}
+
+engine::Routine HeadlessPlayer::BuyConsumableKit(int32_t id) {
+    whereabouts_ = "on a consumable kit's page";
+    refusal_.clear();
+    ConsumableKitInfo* kit = nullptr;
+    if (GameData::consumableKitInfos)
+        if (auto found = GameData::consumableKitInfos->find(id); found != GameData::consumableKitInfos->end())
+            kit = &found->second;
+    if (!kit) {
+        refusal_ = core::Format("the options hold no consumable kit {0}", id);
+        co_return;
+    }
+    ParamDict windowData;
+    windowData.Add(ConsumableKitInfoPage::PARAM_ConsumableKitInfo, kit);
+    GUIPager::SetActivePage(ConsumableKitInfoPage::PAGE_NAME, true, -1, std::move(windowData));
+    for (int frame = 0;
+         frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumableKitInfoPage::PAGE_NAME; ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    auto* page = engine::FindObjectOfType<ConsumableKitInfoPage>();
+    if (!page || GUIPager::ActivePageName() != ConsumableKitInfoPage::PAGE_NAME) {
+        refusal_ = "the hangar has no consumable kit page";
+        co_return;
+    }
+    std::string rows;
+    if (page->factory)
+        for (IItem* item : page->factory->Items())
+            if (const auto* row = dynamic_cast<ConsumableKitInfoItem*>(item); row && row->lblText)
+                rows += (rows.empty() ? "" : ", ") + (row->sprite ? row->sprite->spriteName() + " " : "") +
+                        row->lblText->PlainText();
+    const std::string price = page->discountRenderer ? PriceShown(page->discountRenderer->curPrice)
+                                                     : std::string("no price");
+    Road.Log(core::Format("The player buys kit {0} '{1}' ({2}) for {3}; balance {4}", id,
+                          page->lblTitle ? page->lblTitle->PlainText() : std::string(),
+                          rows.empty() ? std::string("nothing") : rows, price, BalanceText()));
+    bool asked = false;
+    co_yield PressAndAwait(page->btnBuy ? page->btnBuy->gameObject()->GetComponent<engine::ui::Button>()
+                                        : nullptr,
+                           asked);
+    if (!asked) {
+        refusal_ = kit->VipCondition() ? std::string("the player cannot pay")
+                                       : "the kit is for VIP players, and the page asks: " + ShownMessage();
+        co_return;
+    }
+    if (GUIPager::ActivePageName() == ConsumableKitInfoPage::PAGE_NAME) {
+        refusal_ = "the purchase is refused: " + ShownMessage();
+        co_return;
+    }
+    Road.Log(core::Format("The player holds kit {0}'s contents; balance {1}", id, BalanceText()));
+    co_yield BackToMainMenu();
 }
 
 engine::Routine HeadlessPlayer::PressAndAwait(engine::ui::Button* button, bool& asked) {

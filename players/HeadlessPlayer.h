@@ -56,6 +56,12 @@ private:
     engine::Routine RentBodykit(bool camouflage, int32_t id);
     // The permanent decoration bought in its workshop, opened from the decorations page, and installed.
     engine::Routine BuyDecoration(int32_t id);
+    // The bank opened on its Kits tab, what it lists read, and the first kit's details page opened and read.
+    engine::Routine ShowKits();
+    // The consumable kit bought on its page for the silver or gold of its price.
+    engine::Routine BuyConsumableKit(int32_t id);
+    // Back to the main menu from the pages a step opened.
+    engine::Routine BackToMainMenu();
     // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;
     // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
     // back once it has arrived.

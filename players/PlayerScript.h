@@ -37,6 +37,10 @@ struct PlayerScript {
         engine::KeyCode key;
     };
     std::optional<KeyRemap> remapKey;
+    // Whether the player opens the bank's Kits tab and looks at the first kit it lists.
+    bool showKits = false;
+    // The consumable kit the player buys on its page; none when unset.
+    std::optional<int32_t> consumableKit;
     // The battle screen's control ("Fire", "Zoom", ...) the player moves and scales in the hangar's layout
     // editor and saves before its battle; none when empty.
     std::string editHudControl;

@@ -230,6 +230,17 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.remapKey = PlayerScript::KeyRemap{action, *key};
             return true;
         });
+    app.add_flag("--kits", script.showKits,
+        "then open the bank's Kits tab, read the kits it lists and open the first one's\n"
+        "details page");
+    cli::Add(app, "--kit", "ID", "then buy consumable kit ID on its page, for silver or gold",
+        "a consumable kit's id from 1 to 1000000", [&](const std::string& text) {
+            long id = 0;
+            if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                return false;
+            script.consumableKit = static_cast<int32_t>(id);
+            return true;
+        });
     cli::Add(app, "--edit-hud", "CONTROL",
         "then open the battle screen's layout editor from the settings, drag the control\n"
         "CONTROL (Fire, TurretIndicator, MoveStick, Zoom or ConsumableButtons) and make it\n"

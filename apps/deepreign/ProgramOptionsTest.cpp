@@ -146,6 +146,10 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          [](const ProgramOptions& o) {
              return o.client.script.camouflage == 11 && o.client.script.decal == 1'000'000;
          }},
+        {{"--kits", "--kit", "1000000"},
+         [](const ProgramOptions& o) {
+             return o.client.script.showKits && o.client.script.consumableKit == 1'000'000;
+         }},
         {{"--map", "random_map"},
          [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
         {{"--map", "scnb_mars"}, [](const ProgramOptions& o) { return o.client.script.map == "scnb_mars"; }},
@@ -216,6 +220,8 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--camouflage", "-3"}, "camouflage's id from 1 to 1000000"},
         {{"--decal", "2x"}, "decal's id from 1 to 1000000"},
         {{"--decal", "1000001"}, "decal's id from 1 to 1000000"},
+        {{"--kit", "0"}, "consumable kit's id from 1 to 1000000"},
+        {{"--kit", "kit"}, "consumable kit's id from 1 to 1000000"},
         {{"--upgrade"}, "--upgrade"},
         {{"--upgrade", "None"}, "Cannon, Reloader, Armor, Engine or Tracks"},
         {{"--upgrade", "cannon"}, "Cannon, Reloader, Armor, Engine or Tracks"},

@@ -6,6 +6,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/data/BgType.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/SimplePrice.h"
 #include "game/data/fwd.h"
@@ -21,9 +22,6 @@ enum class EntityTypes : int32_t {
     consumableKit = 5
 };
 
-// The background colour of an award's cell.
-enum class BgType : int32_t { none = 0, silver = 1, gold = 2, green = 3, red = 4 };
-
 constexpr auto EnumNameTable(EntityTypes) {
     using enum EntityTypes;
     return std::to_array<engine::EnumEntry<EntityTypes>>({{money, "money"},
@@ -32,12 +30,6 @@ constexpr auto EnumNameTable(EntityTypes) {
                                                           {decal, "decal"},
                                                           {vip, "vip"},
                                                           {consumableKit, "consumableKit"}});
-}
-
-constexpr auto EnumNameTable(BgType) {
-    using enum BgType;
-    return std::to_array<engine::EnumEntry<BgType>>(
-        {{none, "none"}, {silver, "silver"}, {gold, "gold"}, {green, "green"}, {red, "red"}});
 }
 
 // One reward of the daily bonus, the fortune wheel, the level-up awards and the award pop-ups.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -328,6 +329,51 @@ bool GameDataCatalogues::LoadConsumableInfos(JsonNode& tanksData) {
     return true;
 }
 
+namespace {
+
+// What of a consumable kit's record cannot be read as its type: an id that is no integer of the catalogue's
+// ids, or a key present with a value of another type. None for a record fit to sell; a key merely absent is
+// the record's own error, logged when it is read.
+std::optional<std::string> KitRecordFault(const JsonNode& element) {
+    if (!element.is_object())
+        return std::string("the record is no object");
+    const auto fitsInt = [](const JsonNode& value) {
+        return value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+               value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    };
+    const auto id = element.find("id");
+    if (id == element.end() || !fitsInt(*id))
+        return std::string("\"id\" is no whole number");
+    for (const char* key : {"position", "availabilityLevel"})
+        if (const auto value = element.find(key); value != element.end() && !fitsInt(*value))
+            return core::Format("\"{0}\" is no whole number", key);
+    for (const char* key : {"hidden", "vip", "comingSoon", "isHidden", "isVip"})
+        if (const auto value = element.find(key);
+            value != element.end() && !fitsInt(*value) && !value->is_boolean())
+            return core::Format("\"{0}\" is no flag", key);
+    for (const char* key : {"icon", "localizationKey"})
+        if (const auto value = element.find(key); value != element.end() && !value->is_string())
+            return core::Format("\"{0}\" is no text", key);
+    if (const auto price = element.find("price"); price != element.end()) {
+        const auto currency = price->is_object() ? price->find("currency") : price->end();
+        const auto value = price->is_object() ? price->find("value") : price->end();
+        if (!price->is_object() || currency == price->end() || !currency->is_string() ||
+            (*currency != "Silver" && *currency != "Gold") || value == price->end() || !fitsInt(*value) ||
+            value->get<int64_t>() < 0)
+            return std::string("\"price\" is no price in silver or gold");
+    }
+    if (const auto items = element.find("items"); items != element.end()) {
+        if (!items->is_array())
+            return std::string("\"items\" is no list");
+        for (const JsonNode& item : *items)
+            if (!item.is_object() || !item.contains("type") || !item.find("type")->is_string())
+                return std::string("an item of \"items\" is no entity");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool GameDataCatalogues::LoadConsumableKitInfos(JsonNode& tanksData, const JsonPrefs& options) {
     std::optional<JsonNode> list = TakeOut(tanksData, "kits");
     if (!list) {
@@ -340,6 +386,12 @@ bool GameDataCatalogues::LoadConsumableKitInfos(JsonNode& tanksData, const JsonP
     }
     consumableKitInfos.live().emplace();
     for (const JsonNode& element : *list) {
+        if (const std::optional<std::string> fault = KitRecordFault(element)) {
+            engine::Debug::LogError(
+                core::Format("Skipped a kit of 'TanksData/kits' in options from server ({0}): {1}", *fault,
+                             Text(element)));
+            continue;
+        }
         ConsumableKitInfo kit(JsonView(element));
         const int32_t id = kit.Id();
         if (!consumableKitInfos->try_emplace(id, std::move(kit)).second) {

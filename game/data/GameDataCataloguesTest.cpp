@@ -400,4 +400,37 @@ TEST_F(GameDataCataloguesTest, NonConsumablesAndTheirTurnBackTime) {
     EXPECT_EQ(GameData::nonConsumableInfo->turnBackReloadTime, 9);
 }
 
+TEST_F(GameDataCataloguesTest, AKitRecordOfAWrongTypeIsSkippedWithALogLineAndTheRestLoads) {
+    const std::string whole = R"("position": 1, "price": {"currency": "Gold", "value": 40}, "icon": "k",
+        "localizationKey": "K", "items": [{"type": "consumable", "consumable": {"id": 1, "amount": 2}}])";
+    JsonNode tanksData = Parse(R"({"kits": [
+        {"id": 1, )" + whole + R"(},
+        {"position": 2},
+        {"id": "2", "position": 2},
+        {"id": 4294967299, "position": 2},
+        {"id": 3, "position": "second"},
+        {"id": 4, "vip": "yes"},
+        {"id": 5, "icon": 7},
+        {"id": 6, "price": {"currency": "Gold", "value": "40"}},
+        {"id": 7, "price": {"currency": "Platinum", "value": 40}},
+        {"id": 8, "price": {"currency": "Silver", "value": -40}},
+        {"id": 9, "items": {"type": "money"}},
+        {"id": 10, "items": [{"type": "consumable"}, 3]},
+        "junk",
+        {"id": 11, "position": 2, "price": {"currency": "Silver", "value": 700}},
+        {"id": 12, )" + whole + R"(}]})");
+    ASSERT_TRUE(GameData::LoadConsumableKitInfos(tanksData, options)) << "a bad record fails no options load";
+    std::vector<int32_t> loaded;
+    for (const auto& [id, kit] : *GameData::consumableKitInfos)
+        loaded.push_back(id);
+    EXPECT_EQ(loaded, (std::vector<int32_t>{1, 11, 12}));
+    size_t skipped = 0;
+    for (const auto& line : log.Lines())
+        skipped += line.message.find("Skipped a kit of 'TanksData/kits'") != std::string::npos;
+    EXPECT_EQ(skipped, 12U);
+    EXPECT_TRUE(log.Contains(LogType::Error, "ConsumableKitInfo parsing errors!!!"))
+        << "a kit merely lacking its icon is still sold, with the record's own error";
+    EXPECT_EQ(GameData::consumableKitInfos->at(12).Price(), ProfileInfo::Price::Gold(40));
+}
+
 }  // namespace

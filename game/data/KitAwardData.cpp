@@ -13,7 +13,8 @@ KitAwardData::KitAwardData(JsonPrefs prefs)
       kitPrefs(std::move(prefs)) {}
 
 std::optional<KitAwardData> KitAwardData::Create(const core::JsonNode& award) {
-    if (!award.is_object() || !award.contains("itemId") || !award.contains("price"))
+    if (!award.is_object() || !award.contains("itemId") || !award["itemId"].is_string() ||
+        !award.contains("price") || !award["price"].is_object())
         return std::nullopt;
     return KitAwardData(JsonPrefs(std::make_shared<const core::JsonNode>(award)));
 }

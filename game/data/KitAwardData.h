@@ -18,7 +18,7 @@ public:
     std::optional<ProfileInfo::Price> Price;
     JsonPrefs kitPrefs;
 
-    // None unless the object holds "itemId" and "price".
+    // None unless the object holds "itemId" (a text) and "price" (an object).
     static std::optional<KitAwardData> Create(const core::JsonNode& award);
 
 private:

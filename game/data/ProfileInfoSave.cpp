@@ -512,9 +512,12 @@ void ProfileInfo::ParseKitsAwards(const JsonNode* awards) {
     kitsAwards->clear();
     if (!awards || !awards->is_array())
         return;
-    for (const JsonNode& award : *awards)
+    for (const JsonNode& award : *awards) {
         if (std::optional<BankKits::KitAwardData> data = BankKits::KitAwardData::Create(award))
             kitsAwards->push_back(std::move(*data));
+        else
+            engine::Debug::LogWarning("[Kits] A kit award without its product id or price is skipped.");
+    }
 }
 
 void ProfileInfo::GetSocialActivity(const JsonNode* list) {

@@ -7,16 +7,9 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "game/data/BgType.h"
 
 namespace Halvo {
-
-enum class BgType : int32_t { none = 0, silver = 1, gold = 2, green = 3, red = 4 };
-
-constexpr auto EnumNameTable(BgType) {
-    using enum BgType;
-    return std::to_array<engine::EnumEntry<BgType>>(
-        {{none, "none"}, {silver, "silver"}, {gold, "gold"}, {green, "green"}, {red, "red"}});
-}
 
 struct BgTypePair {
     BgType bgType = BgType::none;

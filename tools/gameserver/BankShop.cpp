@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/gameserver/Database.h"
+#include "tools/gameserver/KitCredit.h"
 #include "tools/gameserver/Numbers.h"
 
 namespace gameserver::bank_shop {
@@ -179,9 +180,8 @@ ShopVerdict Credit(const Json& options, const Json& profile, const std::string& 
     return CreditCurrency(options, profile, *product, productId, unixNow);
 }
 
-ShopVerdict CreditKit(const Json&, const Json&, const Json& product, std::int64_t) {
-    return Refuse(invalidParameters,
-                  "the kit " + At(product, "id").get<std::string>() + " has no contents the server gives");
+ShopVerdict CreditKit(const Json& options, const Json& profile, const Json& product, std::int64_t unixNow) {
+    return kit_credit::Credit(options, profile, product, unixNow);
 }
 
 bool MakeStoreKeyPair(std::string& privateKeyPem, std::string& publicKeyPem) {

@@ -35,8 +35,8 @@ std::optional<Receipt> Verify(const std::string& storePublicKeyPem, const std::s
 // the renewal's length for a player who is VIP already). `unixNow` is the server's clock.
 ShopVerdict Credit(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
                    const std::string& productId, std::int64_t unixNow);
-// The contents of a kit product; kits have none the server gives yet, so a kit's receipt is refused and
-// stays with the store.
+// The contents of a kit product, from the server's own kit records; a kit they lack is refused and its
+// receipt stays with the store.
 ShopVerdict CreditKit(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
                       const nlohmann::ordered_json& product, std::int64_t unixNow);
 

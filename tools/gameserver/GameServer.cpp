@@ -24,6 +24,7 @@
 #include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/CamoShop.h"
+#include "tools/gameserver/ConsumableKitShop.h"
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
@@ -952,6 +953,13 @@ struct GameServer::State {
                                                    UnixNow() - clientClockOffset, UnixNow()));
     }
 
+    Json BuyConsumableKit(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/buyKit", device,
+                               kit_shop::BuyKit(optionsDocument, profile, Field(form, "kitId"),
+                                                UnixNow() - clientClockOffset, UnixNow()));
+    }
+
     Json InstallTank(const SignedForm& form, const std::string& device) {
         const Json profile = store.Envelope(device).value("data", Json::object());
         return TakeShopVerdict("/shop/installTank", device,
@@ -1285,6 +1293,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
     s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
+    s.http.Post("/shop/buyKit", route({&State::BuyConsumableKit, false}));
     s.http.Post("/shop/crew/install", route({&State::InstallCrew, false}));
     s.http.Post("/shop/crew/buy", route({&State::BuyCrew, false}));
     s.http.Post("/shop/crew/levelUp/buy", route({&State::BuyCrewLevelUp, false}));

@@ -1608,6 +1608,27 @@ TEST_F(GameServerTest, ACamouflageIsRentedAndInstalledAndAnExpiredDecalIsGone) {
     EXPECT_EQ(StoredDevices()["dev-k"]["data"]["Tanks"]["1"]["camouflageId"], 4);
 }
 
+// A consumable kit is priced and filled from the server's options; a player who cannot pay is refused with
+// the shop's code and keeps the stored profile as it was.
+TEST_F(GameServerTest, AConsumableKitIsSoldFromTheOptionsAndRefusedWithoutTheMoney) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"consumables": [{"id": 1}],
+        "kits": [{"id": 2, "price": {"currency": "Gold", "value": 60}, "items": [
+            {"type": "consumable", "consumable": {"id": 1, "amount": 5}}]}]}})";
+    StartWith(Json{{"Gold", 100}});
+    const Json bought = Post("/shop/buyKit", {{"device", "dev-k"}, {"kitId", "2"}}).json;
+    ASSERT_EQ(bought.value("status", 0), 1) << bought.dump();
+    EXPECT_EQ(bought["profileChanges"]["Gold"], 40);
+    EXPECT_EQ(bought["profileChanges"]["Consumables"]["1"]["count"], 5);
+    EXPECT_EQ(StoredDevices()["dev-k"]["data"]["Consumables"], bought["profileChanges"]["Consumables"]);
+
+    const Json before = StoredDevices()["dev-k"];
+    const Json refused = Post("/shop/buyKit", {{"device", "dev-k"}, {"kitId", "2"}}).json;
+    EXPECT_EQ(refused.value("status", 1), 0) << refused.dump();
+    EXPECT_EQ(refused.value("error", 0), 3000) << refused.dump();
+    EXPECT_EQ(StoredDevices()["dev-k"], before);
+    EXPECT_TRUE(logLines.Contains("refused /shop/buyKit: the player cannot pay 60 Gold"));
+}
+
 // A server whose clock is set ahead past a rental's end finds it gone, and its kit off the vehicle, at the
 // next request; a clock set just short of the end keeps it.
 TEST_F(GameServerTest, AClockSetAheadEndsARentalOnItsOwn) {

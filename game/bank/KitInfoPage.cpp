@@ -1,0 +1,232 @@
+#include "game/bank/KitInfoPage.h"
+
+#include <any>
+#include <utility>
+
+#include "engine/base/Debug.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/collections/ParamDict.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/BodykitData.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataCatalogues.h"
+#include "game/net/bundles/SpriteFromAssetBundle.h"
+#include "game/services/StorePurchases.h"
+#include "game/ui/LabelLocalizationAgent.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
+#include "game/ui/WaitingIndicator.h"
+
+ENGINE_REGISTER_COMPONENT(VehicleKitInfoPage, "VehicleKitInfoPage");
+ENGINE_REGISTER_COMPONENT(ProVehicleKitInfoPage, "ProVehicleKitInfoPage");
+
+namespace {
+
+void SetText(const engine::Ref<engine::ui::Label>& label, std::string text) {
+    if (label)
+        label->SetText(std::move(text));
+}
+
+// The row of an element is its parent object.
+void ShowRow(engine::Component* element, bool show) {
+    if (element && element->transform()->parent())
+        element->transform()->parent()->gameObject()->SetActive(show);
+}
+
+// The store's own price text of the kit's product; empty until the store has answered.
+std::string PriceText(const std::string& productId) {
+    const std::optional<StoreProduct> product = StorePurchases::Product(productId);
+    return product ? product->localizedPrice : std::string();
+}
+
+std::shared_ptr<engine::AsyncOperation> Done() {
+    auto done = std::make_shared<engine::AsyncOperation>();
+    done->Complete();
+    return done;
+}
+
+// Fills a pattern or decal row from its catalogue; a kit naming one the catalogue lacks logs `missing`.
+template <class Catalogue>
+void ShowBodykitRow(const Catalogue& catalogue, std::optional<int32_t> id, engine::ui::Sprite* image,
+                    const engine::Ref<engine::ui::Label>& stats, const engine::Ref<engine::ui::Label>& time,
+                    const char* missing) {
+    ShowRow(stats.get(), id.has_value());
+    if (!id)
+        return;
+    auto found = catalogue.find(*id);
+    if (found == catalogue.end()) {
+        engine::Debug::LogError(missing);
+        return;
+    }
+    SetText(stats, found->second.GetBonusesText());
+    SetText(time, found->second.FullLifetimeString());
+    if (image)
+        image->SetSprite(found->second.IdString());
+}
+
+}  // namespace
+
+WaitingIndicatorBase* KitInfoPage::WaitingIndicator() const {
+    return waitingIndicator.get();
+}
+
+std::shared_ptr<engine::AsyncOperation> KitInfoPage::OnWindowDataChanged(const ParamDict& windowData) {
+    auto found = windowData.find(PARAM_KIT);
+    if (found != windowData.end()) {
+        const BankKits::Kit* given = std::any_cast<BankKits::Kit>(&found->second);
+        kit = given ? std::optional<BankKits::Kit>(*given) : std::nullopt;
+    }
+    return Done();
+}
+
+void KitInfoPage::Show() {
+    HangarPage::Show();
+    UpdateElements();
+}
+
+void KitInfoPage::OnBuyClick(engine::GameObject*) {
+    if (!kit || isBuying)
+        return;
+    isBuying = true;
+    if (waitingIndicator)
+        waitingIndicator->Show(transform());
+    engine::Debug::Log("[Kits] Buying the kit " + kit->ID + " for " + PriceText(kit->ID));
+    const engine::Ref<KitInfoPage> self(this);
+    StorePurchases::Buy(kit->ID, [self](const StorePurchaseResult& result) {
+        if (self)
+            self->OnBought(result);
+    });
+}
+
+void KitInfoPage::OnBought(const StorePurchaseResult& result) {
+    isBuying = false;
+    if (waitingIndicator)
+        waitingIndicator->Hide();
+    if (result.success)
+        engine::Debug::Log("[Kits] The kit " + result.productId + " is bought");
+    else if (!result.pending)
+        MessageBox::Show(MessageBox::Type::Info, result.message);
+}
+
+void KitInfoPage::OnEnable() {
+    if (btnBuy)
+        btnBuy->clicked() += engine::MakeDelegate(this, &KitInfoPage::OnBuyClick);
+}
+
+void KitInfoPage::OnDisable() {
+    if (btnBuy)
+        btnBuy->clicked() -= engine::MakeDelegate(this, &KitInfoPage::OnBuyClick);
+}
+
+void KitInfoPage::Fields(engine::FieldVisitor& f) {
+    HangarPage::Fields(f);
+    f("waitingIndicator", waitingIndicator);
+    f("btnBuy", btnBuy);
+}
+
+std::shared_ptr<engine::AsyncOperation> VehicleKitInfoPage::OnWindowDataChanged(const ParamDict& windowData) {
+    KitInfoPage::OnWindowDataChanged(windowData);
+    LoadVehicleTexture();
+    return Done();
+}
+
+void VehicleKitInfoPage::LoadVehicleTexture() {
+    const BankKits::Kit* vehicleKit = VehicleKit();
+    const std::optional<int32_t> vehicle = vehicleKit && vehicleKit->content
+                                               ? vehicleKit->content->Id(BankKits::Content::Vehicle)
+                                               : std::nullopt;
+    if (!vehicle)
+        return;
+    std::string name = core::Format("{0:D2}", *vehicle);
+    if (name == currentTextureName)
+        return;
+    currentTextureName = std::move(name);
+    if (spriteFromAssetBundle)
+        spriteFromAssetBundle->SetTexture(currentTextureName);
+}
+
+void VehicleKitInfoPage::Create() {
+    KitInfoPage::Create();
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &VehicleKitInfoPage::OnLanguageChange>(this, 3);
+    Dispatcher::Subscribe<EventId::BankInitialized, &VehicleKitInfoPage::OnBankInitialized>(this, 3);
+}
+
+void VehicleKitInfoPage::Destroy() {
+    KitInfoPage::Destroy();
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &VehicleKitInfoPage::OnLanguageChange>(this);
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &VehicleKitInfoPage::OnBankInitialized>(this);
+}
+
+void VehicleKitInfoPage::Show() {
+    KitInfoPage::Show();
+}
+
+void VehicleKitInfoPage::UpdateElements() {
+    const BankKits::Kit* vehicleKit = VehicleKit();
+    if (!IsActive() || !vehicleKit)
+        return;
+    const std::string price = PriceText(vehicleKit->ID);
+    for (const engine::Ref<engine::ui::Label>& label : vehicleKitPriceLabels)
+        SetText(label, price);
+    SetText(lblVehicleKitHeader, Localizer::GetText("lblVehicleKitHeader", price));
+    const std::optional<BankKits::KitContent>& content = vehicleKit->content;
+    const std::optional<int32_t> vehicle = content ? content->Id(BankKits::Content::Vehicle) : std::nullopt;
+    ShowRow(vehicleKitDetails_Vehicle.get(), vehicle.has_value());
+    if (vehicle)
+        if (auto found = GameData::vehicleInfos->find(*vehicle); found != GameData::vehicleInfos->end())
+            SetText(vehicleKitDetails_Vehicle, found->second.vehicleName);
+    ShowBodykitRow(GameData::patternInfos.live(),
+                   content ? content->Id(BankKits::Content::Pattern) : std::nullopt,
+                   vehicleKitDetails_PatternImage.get(), vehicleKitDetails_PatternStats,
+                   vehicleKitDetails_PatternTime, "Can't show vehicle_kit's camo!");
+    ShowBodykitRow(GameData::decalInfos.live(),
+                   content ? content->Id(BankKits::Content::Decal) : std::nullopt,
+                   vehicleKitDetails_DecalImage.get(), vehicleKitDetails_DecalStats,
+                   vehicleKitDetails_DecalTime, "Can't show vehicle_kit's decal!");
+}
+
+void VehicleKitInfoPage::OnLanguageChange(EventInfo_SimpleEvent&) {
+    if (IsActive())
+        UpdateElements();
+}
+
+void VehicleKitInfoPage::OnBankInitialized(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void VehicleKitInfoPage::Fields(engine::FieldVisitor& f) {
+    KitInfoPage::Fields(f);
+    f("vehicleKitPriceLabels", vehicleKitPriceLabels);
+    f("lblVehicleKitHeader", lblVehicleKitHeader);
+    f("vehicleKitDetails_Vehicle", vehicleKitDetails_Vehicle);
+    f("vehicleKitDetails_PatternImage", vehicleKitDetails_PatternImage);
+    f("vehicleKitDetails_PatternStats", vehicleKitDetails_PatternStats);
+    f("vehicleKitDetails_PatternTime", vehicleKitDetails_PatternTime);
+    f("vehicleKitDetails_DecalImage", vehicleKitDetails_DecalImage);
+    f("vehicleKitDetails_DecalStats", vehicleKitDetails_DecalStats);
+    f("vehicleKitDetails_DecalTime", vehicleKitDetails_DecalTime);
+    f("spriteFromAssetBundle", spriteFromAssetBundle);
+}
+
+std::shared_ptr<engine::AsyncOperation> ProVehicleKitInfoPage::OnWindowDataChanged(
+    const ParamDict& windowData) {
+    VehicleKitInfoPage::OnWindowDataChanged(windowData);
+    if (kit && kit->kind == BankKits::Kit::Kind::ProVehicleKit && lblVehicleKitTitle) {
+        lblVehicleKitTitle->key = kit->KitEntity;
+        lblVehicleKitTitle->LocalizeLabel();
+    }
+    return Done();
+}
+
+void ProVehicleKitInfoPage::Fields(engine::FieldVisitor& f) {
+    VehicleKitInfoPage::Fields(f);
+    f("lblVehicleKitTitle", lblVehicleKitTitle);
+}

@@ -1,0 +1,140 @@
+#include "tools/gameserver/KitCredit.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "tools/gameserver/Numbers.h"
+
+namespace gameserver::kit_credit {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int invalidParameters = 1000;
+// The client's clock runs a year behind Unix time.
+constexpr std::int64_t clientClockOffset = 31'536'000;
+constexpr std::int64_t maxExpiry = std::numeric_limits<std::int32_t>::max();
+constexpr double maxLifetimeHours = 24.0 * 365 * 100;
+
+using shop::At;
+using shop::FindById;
+using shop::Refuse;
+using shop::Whole;
+
+struct Found {
+    const Json* kit = nullptr;
+    std::string type;
+    std::string entity;
+};
+
+Found FindKit(const Json& options, const std::string& productId) {
+    for (const char* type : {"Newbie", "Pro"}) {
+        const Json& kits = At(At(options, "Kits"), type);
+        if (!kits.is_object())
+            continue;
+        for (const auto& [entity, kit] : kits.items())
+            if (At(kit, "itemId").is_string() && At(kit, "itemId").get<std::string>() == productId)
+                return Found{&kit, type, entity};
+    }
+    return {};
+}
+
+std::optional<std::int64_t> ContentId(const Json& content, const char* member) {
+    const Json& value = At(content, member);
+    return value.is_string() ? ParseWhole(value.get<std::string>()) : Whole(value);
+}
+
+// Rents the pattern or decal on the vehicle for the catalogue's lifetime from now, and puts it on.
+bool Rent(const Json& options, Json& vehicle, const char* catalogue, const char* owned, const char* installed,
+          std::int64_t id, std::int64_t clientNow) {
+    const Json* definition = FindById(At(At(options, "TanksData"), catalogue), id);
+    if (!definition)
+        return false;
+    const double lifetime = std::clamp(FiniteNumber(At(*definition, "lifetime")), 0.0, maxLifetimeHours);
+    Json rentals = Json::array();
+    for (const Json& rental : At(vehicle, owned))
+        if (rental.is_object() && Whole(At(rental, "id")) != id)
+            rentals.push_back(rental);
+    rentals.push_back(Json{{"id", id},
+                           {"lifetime", lifetime},
+                           {"deathTime", static_cast<double>(clientNow) + lifetime * 60 * 60}});
+    vehicle[owned] = std::move(rentals);
+    vehicle[installed] = id;
+    return true;
+}
+
+std::optional<Json> VehicleChanges(const Json& options, const Json& profile, const Json& content,
+                                   std::int64_t unixNow) {
+    const std::optional<std::int64_t> vehicleId = ContentId(content, "Vehicle");
+    if (!vehicleId || !FindById(At(At(options, "TanksData"), "tanks"), *vehicleId))
+        return std::nullopt;
+    const std::int64_t clientNow = unixNow - clientClockOffset;
+    Json tanks = At(profile, "Tanks").is_object() ? At(profile, "Tanks") : Json::object();
+    Json& vehicle = tanks[std::to_string(*vehicleId)];
+    if (!vehicle.is_object())
+        vehicle = Json::object();
+    vehicle["tankId"] = *vehicleId;
+    if (const std::optional<std::int64_t> pattern = ContentId(content, "Pattern"))
+        if (!Rent(options, vehicle, "patterns", "ownedCamouflages", "camouflageId", *pattern, clientNow))
+            return std::nullopt;
+    if (const std::optional<std::int64_t> decal = ContentId(content, "Decal"))
+        if (!Rent(options, vehicle, "decals", "ownedDecals", "decalId", *decal, clientNow))
+            return std::nullopt;
+    if (const Json& decorations = At(content, "Decorations"); decorations.is_array()) {
+        Json owned =
+            At(vehicle, "ownedDecorations").is_array() ? At(vehicle, "ownedDecorations") : Json::array();
+        for (const Json& element : decorations) {
+            const std::optional<std::int64_t> id =
+                element.is_string() ? ParseWhole(element.get<std::string>()) : Whole(element);
+            if (!id || !FindById(At(At(options, "TanksData"), "decorations"), *id))
+                return std::nullopt;
+            if (!FindById(owned, *id))
+                owned.push_back(Json{{"id", *id}, {"current", false}});
+        }
+        vehicle["ownedDecorations"] = std::move(owned);
+    }
+    return Json{{"Tanks", std::move(tanks)}};
+}
+
+}  // namespace
+
+ShopVerdict Credit(const Json& options, const Json& profile, const Json& product, std::int64_t unixNow) {
+    const std::string productId = At(product, "id").get<std::string>();
+    const Found found = FindKit(options, productId);
+    if (!found.kit)
+        return Refuse(invalidParameters, "the kit " + productId + " has no contents the server gives");
+    const Json& kit = *found.kit;
+    if (Whole(At(kit, "availableFrom")).value_or(0) > unixNow ||
+        Whole(At(kit, "availableTo")).value_or(0) <= unixNow)
+        return Refuse(invalidParameters, "the kit " + productId + " is not on offer now");
+
+    std::optional<Json> changes;
+    const std::string& entity = found.entity;
+    if (entity == "halvo.vip_kit") {
+        const std::int64_t seconds = Whole(At(product, "vipSeconds")).value_or(0);
+        const std::int64_t expiry =
+            std::clamp<std::int64_t>(Whole(At(profile, "VipExpiration")).value_or(0), 0, maxExpiry);
+        if (seconds > 0 && seconds <= maxExpiry)
+            changes = Json{{"VipExpiration", std::min(std::max(unixNow, expiry) + seconds, maxExpiry)},
+                           {"IsPlayerVip", true}};
+    } else if (entity == "halvo.gold_kit" || (entity == "halvo.silver_kit" && found.type == "Pro")) {
+        const std::string currency = entity == "halvo.gold_kit" ? "Gold" : "Silver";
+        const std::int64_t amount = Whole(At(kit, "displayedAmount")).value_or(0);
+        if (amount > 0 && amount <= maxBalance)
+            changes = Json{{currency, std::min(Balance(profile, currency) + amount, maxBalance)}};
+    } else if (entity == "halvo.vehicle_kit" || entity == "halvo.vehicle_next_kit" ||
+               entity == "halvo.vehicle_after_next_kit") {
+        changes = VehicleChanges(options, profile, At(kit, "content"), unixNow);
+    }
+    if (!changes)
+        return Refuse(invalidParameters, "the kit " + productId + " has no contents the server gives");
+
+    // A kit is sold once: the player is offered it no longer.
+    Json offered = At(profile, "Kits").is_object() ? At(profile, "Kits") : Json::object();
+    if (offered.contains(found.type) && offered[found.type].is_object())
+        offered[found.type].erase(entity);
+    (*changes)["Kits"] = std::move(offered);
+    return ShopVerdict{std::move(*changes), 0, {}};
+}
+
+}  // namespace gameserver::kit_credit

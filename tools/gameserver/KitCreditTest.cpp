@@ -1,0 +1,82 @@
+#include "tools/gameserver/KitCredit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using gameserver::kit_credit::Credit;
+
+constexpr std::int64_t unixNow = 1'700'000'000;
+constexpr std::int64_t clientNow = unixNow - 31'536'000;
+
+// A VIP kit, a silver kit, a vehicle kit with a 2-hour pattern, a decal and a decoration, a kit whose window
+// has closed and one whose pattern the catalogue lacks.
+Json Options() {
+    return Json::parse(R"({
+        "TanksData": {"tanks": [{"id": 2}, {"id": 3}], "patterns": [{"id": 1, "lifetime": 2}],
+                      "decals": [{"id": 4, "lifetime": 1}], "decorations": [{"id": 9}]},
+        "Kits": {"kitsAfterBattleShowingRate": 5,
+            "Newbie": {
+                "halvo.vip_kit": {"itemId": "kit.vip", "needToShow": true, "availableFrom": 0,
+                                  "availableTo": 2147483647},
+                "halvo.vehicle_kit": {"itemId": "kit.vehicle", "needToShow": true, "availableFrom": 0,
+                    "availableTo": 2147483647,
+                    "content": {"Vehicle": 2, "Pattern": "1", "Decal": 4, "Decorations": [9]}}},
+            "Pro": {
+                "halvo.silver_kit": {"itemId": "kit.silver", "needToShow": true, "displayedAmount": 5000,
+                    "dailyReward": 1, "duration": 1, "availableFrom": 0, "availableTo": 2147483647},
+                "halvo.gold_kit": {"itemId": "kit.closed", "needToShow": true, "displayedAmount": 5,
+                    "dailyReward": 1, "duration": 1, "availableFrom": 0, "availableTo": 1700000000},
+                "halvo.vehicle_next_kit": {"itemId": "kit.broken", "needToShow": true, "availableFrom": 0,
+                    "availableTo": 2147483647, "content": {"Vehicle": 3, "Pattern": 7}}}}})");
+}
+
+Json Product(const char* id, std::int64_t vipSeconds = 0) {
+    return Json{{"id", id}, {"type", "Kit"}, {"isActive", true}, {"vipSeconds", vipSeconds}};
+}
+
+// The profile offers what the client sent back in a save; the server gives only what its options say.
+Json Profile() {
+    return Json::parse(R"({"Silver": 10, "VipExpiration": 0, "Tanks": {"6": {"tankId": 6}},
+        "Kits": {"Newbie": {"halvo.vehicle_kit": {"itemId": "kit.vehicle",
+            "content": {"Vehicle": 3, "Pattern": 1}}, "halvo.vip_kit": {"itemId": "kit.vip"}}}})");
+}
+
+TEST(KitCreditTest, AKitGivesWhatTheServersRecordsSayAndIsOfferedNoLonger) {
+    gameserver::ShopVerdict verdict = Credit(Options(), Profile(), Product("kit.vehicle"), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    const Json& vehicle = verdict.changes["Tanks"]["2"];
+    EXPECT_TRUE(verdict.changes["Tanks"].contains("6")) << "the vehicles owned stay";
+    EXPECT_FALSE(verdict.changes["Tanks"].contains("3")) << "the profile's copy of the kit is not the record";
+    EXPECT_EQ(vehicle["camouflageId"], 1);
+    EXPECT_EQ(vehicle["ownedCamouflages"][0]["deathTime"], static_cast<double>(clientNow + 7200));
+    EXPECT_EQ(vehicle["decalId"], 4);
+    EXPECT_EQ(vehicle["ownedDecorations"], Json::parse(R"([{"id": 9, "current": false}])"));
+    EXPECT_EQ(verdict.changes["Kits"],
+              Json::parse(R"({"Newbie": {"halvo.vip_kit": {"itemId": "kit.vip"}}})"));
+
+    verdict = Credit(Options(), Profile(), Product("kit.vip", 3600), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    EXPECT_EQ(verdict.changes["VipExpiration"], unixNow + 3600);
+    verdict = Credit(Options(), Profile(), Product("kit.silver"), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    EXPECT_EQ(verdict.changes["Silver"], 5010);
+}
+
+TEST(KitCreditTest, AKitTheRecordsLackOrCannotGiveIsRefusedWithItsReason) {
+    for (const auto& [product, reason] :
+         {std::pair{Product("kit.unknown"), "the kit kit.unknown has no contents the server gives"},
+          std::pair{Product("kit.closed"), "the kit kit.closed is not on offer now"},
+          std::pair{Product("kit.broken"), "the kit kit.broken has no contents the server gives"},
+          std::pair{Product("kit.vip"), "the kit kit.vip has no contents the server gives"}}) {
+        const gameserver::ShopVerdict verdict = Credit(Options(), Profile(), product, unixNow);
+        EXPECT_EQ(verdict.refusal, 1000) << product.dump();
+        EXPECT_EQ(verdict.reason, reason);
+        EXPECT_TRUE(verdict.changes.is_null());
+    }
+}
+
+}  // namespace

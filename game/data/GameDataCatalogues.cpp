@@ -424,6 +424,13 @@ bool GameDataCatalogues::LoadProductCatalog(const JsonNode& list) {
         return true;
     for (const JsonNode& element : list) {
         HalvoProduct product(JsonView(element));
+        // Without an id no pack can name the product to the store or the server.
+        if (!element.is_object() || !element.contains("id") || !element["id"].is_string() || product.ID.empty()) {
+            engine::Debug::LogError(core::Format(
+                "A product without an id in 'DonateCatalog' of options from server is skipped: {0}",
+                core::WriteJson(element)));
+            continue;
+        }
         if (!productCatalog->try_emplace(product.ID, product).second) {
             engine::Debug::LogError(core::Format(
                 "Product '{0}' occurs twice in 'DonateCatalog' of options from server", product.ID));
@@ -437,6 +444,11 @@ void GameDataCatalogues::LoadOffers(const JsonPrefs& options, const JsonNode* vi
     if (const JsonNode* list = options.ValueObjectList("DiscountOfferItems/BankOffers", nullptr)) {
         for (const JsonNode& element : *list) {
             BankOffer offer(JsonView(element));
+            if (!offer.Price) {
+                engine::Debug::LogError(core::Format(
+                    "Bank offer '{0}' without a price in options from server is skipped", offer.ID));
+                continue;
+            }
             if (HasActiveProduct(offer.ID))
                 bankOffers->push_back(std::move(offer));
         }

@@ -17,6 +17,7 @@
 #include "game/core/json/Json.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/BonusForPurchaseOptions.h"
 #include "game/data/DailyBonusInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameOffer.h"
@@ -578,6 +579,7 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     ReadVipRenewals(prefs);
     if (prefs.Contains("Crews/isEnabled"))
         ReadOptions(prefs, "Crews/");
+    GameData::bonusForPurchaseOptions.live().ParseOptions(*prefs.Value("/"));
     OnOptionsLoad->Invoke(*prefs.Value("/"));
     return true;
 }

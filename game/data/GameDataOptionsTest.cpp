@@ -21,6 +21,7 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
+#include "game/data/BonusForPurchaseOptions.h"
 #include "game/data/ConsumableKitInfo.h"
 #include "game/data/DailyBonusInfo.h"
 #include "game/data/GameData.h"
@@ -605,6 +606,52 @@ TEST_F(GameDataOptionsTest, OffersNeedAnActiveProductAndVipOffersExtraDays) {
     EXPECT_FALSE(GameData::IsSilverSaleGoing());
     EXPECT_TRUE(GameData::IsVipSaleGoing());
     EXPECT_EQ(GameData::productCatalog->at("gold.old").Type, HalvoProduct::ProductType::Gold);
+}
+
+TEST_F(GameDataOptionsTest, ProductsWithoutAnIdAndBankOffersWithoutAPriceAreSkippedNotTheLoad) {
+    JsonNode options = MinimalOptions();
+    options["DonateCatalog"] = Parse(R"([
+        {"type": "Gold", "isActive": true}, {"id": 7, "type": "Gold", "isActive": true},
+        {"id": "gold.small", "type": "Gold", "isActive": true}])");
+    options["DiscountOfferItems"] = Parse(R"({
+        "BankOffers": [{"id": "gold.small"}, {"id": "gold.small", "price": {"currency": "Gold", "value": 150}}]})");
+
+    ASSERT_TRUE(Load(options));
+
+    EXPECT_EQ(GameData::productCatalog->size(), 1u);
+    EXPECT_TRUE(GameData::productCatalog->contains("gold.small"));
+    const std::string text = log.Text();
+    const std::string skipped = "A product without an id in 'DonateCatalog'";
+    const size_t first = text.find(skipped);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(skipped, first + 1), std::string::npos) << "both entries are reported";
+    ASSERT_EQ(GameData::bankOffers->size(), 1u);
+    EXPECT_EQ(GameData::bankOffers[0].Price->value, 150);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Bank offer 'gold.small' without a price"));
+}
+
+TEST_F(GameDataOptionsTest, ThePurchaseBonusNamesTheCheapestListedProductAndLogsWhatItMisses) {
+    JsonNode options = MinimalOptions();
+    options["DonateCatalog"] = Parse(R"([
+        {"id": "a", "type": "Gold", "isActive": true, "costForPlayer": 2.99},
+        {"id": "b", "type": "Gold", "isActive": true, "costForPlayer": 0.99},
+        {"id": "c", "type": "Gold", "isActive": true, "costForPlayer": 0.99}])");
+    options["BonusItems"] = Parse(R"({"fuel": 12, "items": ["a", "b", "c", "gone"],
+        "tank": {"tankId": 2, "camouflageId": 1, "decalId": 3, "decorations": [4, "5"]}})");
+
+    ASSERT_TRUE(Load(options));
+
+    const BonusForPurchaseOptions& bonus = GameData::bonusForPurchaseOptions.live();
+    EXPECT_EQ(bonus.FuelBonusValue(), 12);
+    EXPECT_EQ(bonus.ItemsToPurchase(), (std::vector<std::string>{"a", "b", "c", "gone"}));
+    EXPECT_EQ(bonus.MinPurchaseCostItem(), "b");
+    EXPECT_EQ(bonus.TankBonusID(), 2);
+    EXPECT_EQ(bonus.DecalBonusID(), 3);
+    EXPECT_EQ(bonus.TankDecorationsID(), (std::vector<int32_t>{4, 5}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Item gone doesn't exist in donate catalog, please, check "
+                                             "\"Bonus Items\" section in Server Options"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Dictionary parsing error. No value with key 'crew'"));
+    EXPECT_TRUE(bonus.CrewDecorationsID().empty());
 }
 
 TEST_F(GameDataOptionsTest, SpecialCountriesAreLowerCasedAndMarkThePlayersCountry) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -47,7 +48,11 @@
 #include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/TransformExtensions.h"
+#include "game/bank/Bank.h"
+#include "game/bank/BankTab.h"
 #include "game/data/BankOffer.h"
+#include "game/data/HalvoProduct.h"
+#include "game/services/StorePurchases.h"
 #include "game/data/BodykitData.h"
 #include "game/data/PurchasedPattern.h"
 #include "game/data/GameData.h"
@@ -145,6 +150,34 @@ std::string PriceText(const ProfileInfo::Price& price) {
 std::string BalanceText() {
     return std::to_string(ProfileInfo::Silver()) + " silver, " + std::to_string(ProfileInfo::Gold()) +
            " gold";
+}
+
+Bank::Tab BankTabOf(HalvoProduct::ProductType type) {
+    switch (type) {
+        case HalvoProduct::ProductType::Silver:
+            return Bank::Tab::Silver;
+        case HalvoProduct::ProductType::Vip:
+            return Bank::Tab::Vip;
+        case HalvoProduct::ProductType::Kit:
+            return Bank::Tab::Kits;
+        case HalvoProduct::ProductType::Gold:
+        case HalvoProduct::ProductType::All:
+            break;
+    }
+    return Bank::Tab::Gold;
+}
+
+// What the pack gives, as its tab shows it.
+std::string PackText(const HalvoProduct& product) {
+    if (product.Type == HalvoProduct::ProductType::Vip)
+        return core::Format("VIP for {0} days", product.VIPSeconds / 86400);
+    if (product.Type == HalvoProduct::ProductType::Kit)
+        return "a kit";
+    return product.Price ? PriceText(*product.Price) : std::string("nothing");
+}
+
+std::string VipText() {
+    return core::Format(", VIP until {0}", ProfileInfo::VIPExpirationDate());
 }
 
 const VehicleInfo* VehicleOf(int32_t id) {
@@ -509,6 +542,52 @@ void HeadlessPlayer::Update() {
         whereabouts_ = "loading the hangar";
 }
 
+engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
+    whereabouts_ = "in the bank";
+    refusal_.clear();
+    const auto listed = GameData::productCatalog->find(productId);
+    const std::optional<StoreProduct> sold = StorePurchases::Product(productId);
+    if (listed == GameData::productCatalog->end() || !listed->second.IsActive) {
+        refusal_ = "the bank has no pack " + productId;
+        co_return;
+    }
+    if (!sold) {
+        refusal_ = "the device's store does not sell " + productId;
+        co_return;
+    }
+    const HalvoProduct& product = listed->second;
+    const Bank::Tab tab = BankTabOf(product.Type);
+    if (Bank::IsInitialized()) {
+        Bank::GoToBank(tab, true, false);
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME; ++frame)
+            co_yield nullptr;
+        if (GUIPager::ActivePageName() != Bank::PAGE_NAME) {
+            refusal_ = "the bank did not open";
+            co_return;
+        }
+        if (BankTab* controller = Bank::Instance()->TabController(tab))
+            controller->SetLotInView(productId);
+        Road.Log(core::Format("The player opens the bank on its {0} tab", engine::EnumName(tab)));
+    } else {
+        Road.Log(core::Format("The hangar has no bank page; the player buys the pack of its {0} tab directly",
+                              engine::EnumName(tab)));
+    }
+    Road.Log(core::Format("The player buys the pack {0} ({1}) for {2} in the store; balance {3}", productId,
+                          PackText(product), sold->localizedPrice, BalanceText()));
+    const auto result = std::make_shared<std::optional<StorePurchaseResult>>();
+    StorePurchases::Buy(productId, [result](const StorePurchaseResult& answer) { *result = answer; });
+    while (!result->has_value())
+        co_yield nullptr;
+    const StorePurchaseResult& answer = **result;
+    if (answer.success)
+        Road.Log(core::Format("The player holds the pack {0}; balance {1}{2}", productId, BalanceText(),
+                              product.Type == HalvoProduct::ProductType::Vip ? VipText() : std::string()));
+    else if (answer.pending)
+        Road.Log(core::Format("The store holds the payment of {0}: {1}", productId, answer.message));
+    else
+        refusal_ = answer.message;
+}
+
 engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
     whereabouts_ = "in the vehicle shop";
     refusal_.clear();
@@ -576,6 +655,11 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
 engine::Routine HeadlessPlayer::HangarRoad() {
     co_yield AtFirstPage();
     co_yield LookAtPodium();
+    if (const std::string& product = PlayerScript::Current().bankProduct; !product.empty()) {
+        co_yield BuyBankPack(product);
+        if (StepFailed("--bank " + product))
+            co_return;
+    }
     if (const std::optional<int32_t> id = PlayerScript::Current().buyVehicle) {
         co_yield BuyVehicle(*id);
         if (StepFailed("--buy " + std::to_string(*id)))

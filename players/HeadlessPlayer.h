@@ -44,6 +44,8 @@ public:
 
 private:
     engine::Routine AnswerRegionWindow();
+    // The bank's pack of that product bought through the device's store, from its tab of the bank.
+    engine::Routine BuyBankPack(std::string productId);
     // The ship bought in the vehicle shop and installed.
     engine::Routine BuyVehicle(int32_t id);
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for

@@ -19,6 +19,8 @@ struct PlayerScript {
     bool answerYes = false;
     // The ship the player buys in the hangar's shop and installs; none when unset.
     std::optional<int32_t> buyVehicle;
+    // The bank's pack the player buys through the device's store, by its product id; none when empty.
+    std::string bankProduct;
     // The module of the installed ship whose next level the player buys; none when unset.
     std::optional<ModuleType> upgradeModule;
     // The camouflage and the decal the player rents for the installed ship in their shops and installs;

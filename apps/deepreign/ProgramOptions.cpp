@@ -12,6 +12,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/loop/Keyboard.h"
+#include "engine/sdk/Store.h"
 #include "game/data/MapId.h"
 #include "tools/cli/CommandLine.h"
 
@@ -46,6 +47,13 @@ std::function<bool(const std::string&)> NotEmpty(std::string& out) {
         out = text;
         return true;
     };
+}
+
+// A store's product id: what a store console accepts, so nothing that could not name a pack.
+bool IsProductId(const std::string& text) {
+    return !text.empty() && text.size() <= 128 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    });
 }
 
 bool IsHostAndPort(const std::string& text) {
@@ -124,6 +132,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_option("--auth-key-file", client.authKeyFile,
                    "the key shared with --server (else $DEEPREIGN_AUTH_KEY)")
         ->type_name("PATH");
+    app.add_option("--store-key-file", client.storeKeyFile,
+                   "the device store's private key (PEM) whose receipts --server checks\n"
+                   "(else a key of the run's own, which only the embedded server knows)")
+        ->type_name("PATH");
     cli::Add(app, "--answer", "yes|no", "the answer to questions nobody can answer (default no)", "yes or no",
         [&](const std::string& text) {
             if (text != "yes" && text != "no")
@@ -144,6 +156,24 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
                 return false;
             script.buyVehicle = static_cast<int32_t>(id);
+            return true;
+        });
+    cli::Add(app, "--bank", "PRODUCT",
+        "in the hangar, open the bank, pick the pack of that product id in its tab\n"
+        "and buy it through the device's store, before --buy",
+        "a product id of letters, digits and . _ - (at most 128)", [&](const std::string& text) {
+            if (!IsProductId(text))
+                return false;
+            script.bankProduct = text;
+            return true;
+        });
+    cli::Add(app, "--store-answer", "complete|cancel|pending",
+        "how the device's store answers a purchase (default complete)", "complete, cancel or pending",
+        [&](const std::string& text) {
+            using Flow = engine::sdk::Store::Flow;
+            if (text != "complete" && text != "cancel" && text != "pending")
+                return false;
+            client.storeFlow = text == "complete" ? Flow::Completes : text == "cancel" ? Flow::Cancels : Flow::Pends;
             return true;
         });
     cli::Add(app, "--upgrade", "MODULE",

@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
         }
         options.client.server = localServer.Url();
         options.client.authKey = localServer.Key();
+        if (options.client.storeKeyFile.empty())
+            options.client.storeKey = localServer.StoreKey();
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);

@@ -145,6 +145,8 @@ bool WriteLedger(const State& state) {
     for (const Store::Purchase& purchase : state.unfinished)
         document.push_back(ToJson(purchase));
     const std::filesystem::path temporary = state.ledgerFile.string() + ".tmp";
+    std::error_code code;
+    std::filesystem::create_directories(state.ledgerFile.parent_path(), code);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << document.dump();
@@ -152,7 +154,6 @@ bool WriteLedger(const State& state) {
         if (!out)
             return false;
     }
-    std::error_code code;
     std::filesystem::rename(temporary, state.ledgerFile, code);
     return !code;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/sdk/Store.h"
 #include "engine/web/WebRequest.h"
 #include "game/core/debug/ILogger.h"
 #include "players/PlayerScript.h"
@@ -16,6 +17,12 @@ struct ClientOptions {
     // The key shared with the server; when empty, the file below, else the environment's.
     std::string authKey;
     std::string authKeyFile;
+    // The device store's private key, PEM; when empty, the file below. Without either the store sells
+    // nothing.
+    std::string storeKey;
+    std::string storeKeyFile;
+    // How the store answers the purchases of the run.
+    engine::sdk::Store::Flow storeFlow = engine::sdk::Store::Flow::Completes;
     // HOST:PORT of a network room server; the embedded room server when empty.
     std::string roomServer;
     // One level for every log channel.

@@ -1,6 +1,8 @@
 #include "game/app/ClientRoot.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "engine/app/Application.h"
@@ -8,6 +10,7 @@
 #include "engine/assets/ProjectLayers.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/draw/ScreenCapture.h"
 #include "engine/object/GameObject.h"
@@ -17,6 +20,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
+#include "engine/sdk/Store.h"
 #include "players/HeadlessPlayer.h"
 #include "players/RunPictures.h"
 #include "game/core/bus/Dispatcher.h"
@@ -64,6 +68,7 @@ bool ClientRoot::Start(std::string& error) {
     const std::string& package = GameData::androidBundleIds.at(GameData::CurrentGame());
     engine::sdk::AndroidBridge::SetPackageName(package);
     engine::sdk::AndroidBridge::InstallPackage(package, engine::Application::version());
+    ConfigureStore();
 
     // The title's bundles ship in the package's streaming-assets folder.
     engine::Application::SetStreamingAssetsPath(
@@ -89,6 +94,26 @@ bool ClientRoot::Start(std::string& error) {
         pictures->AddComponent<RunPictures>();
     }
     return true;
+}
+
+// The device's store sells the title's products; a store that cannot start leaves the client without
+// real-money purchases, not without a run.
+void ClientRoot::ConfigureStore() const {
+    std::string key = options_.storeKey;
+    if (key.empty() && !options_.storeKeyFile.empty()) {
+        std::ifstream in(options_.storeKeyFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        key = text.str();
+    }
+    if (key.empty())
+        return;
+    const engine::sdk::Store::Settings settings{
+        std::filesystem::path(engine::Content::Root()) / "store" / "products.json", std::move(key),
+        options_.storeFlow, std::filesystem::path(engine::Application::persistentDataPath()) / "store.json"};
+    std::string error;
+    if (!engine::sdk::Store::Configure(settings, error))
+        engine::Debug::LogWarning("The store is not available: " + error);
 }
 
 HeadlessPlayer* ClientRoot::Player() const {

@@ -38,6 +38,8 @@ public:
     std::string Whereabouts() const;
 
 private:
+    void ConfigureStore() const;
+
     ClientOptions options_;
     engine::Ref<HeadlessPlayer> player_;
     // The in-process room service, when the program brought none.

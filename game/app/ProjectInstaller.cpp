@@ -32,6 +32,7 @@
 #include "game/services/AppMetricaWrapper.h"
 #include "game/services/CrashlyticsInit.h"
 #include "game/services/DownloadNewerVersion.h"
+#include "game/services/StorePurchases.h"
 #include "game/social/FriendsManager.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/ui/Localizer.h"
@@ -70,6 +71,7 @@ void ProjectInstaller::InstallBindings() {
         c, [](engine::di::Container&, Http::Request& request) {
             return std::make_shared<Http::Response>(request, Http::Manager::Logger());
         });
+    BindComponentOnNewObject<StorePurchases>("StorePurchases", transform(), true);
     c.BindInstance(&leaguesSettings);
     BindComponentOnNewObject<CrashlyticsInit>("CrashlyticsInit", transform(), true);
     BindComponentFromResource<TutorialsController>(TUTORIALS_CONTROLLER_PATH, transform(), true);

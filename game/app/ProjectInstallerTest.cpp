@@ -35,6 +35,7 @@
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/services/AppMetricaWrapper.h"
 #include "game/services/CrashlyticsInit.h"
+#include "game/services/StorePurchases.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/social/FriendsManager.h"
 #include "game/tutorials/hangar/TutorialsController.h"
@@ -84,6 +85,7 @@ std::vector<Row> ProjectBindings(bool updateWindow) {
         {"Http.Manager", ProjectInstaller::HTTP_MANAGER_NAME, true, Resolves<Http::Manager>()},
         {"request factory", nullptr, false, Resolves<engine::di::Factory<Http::Request, std::string>>()},
         {"response factory", nullptr, false, Resolves<engine::di::Factory<Http::Response, Http::Request&>>()},
+        {"StorePurchases", "StorePurchases", true, Resolves<StorePurchases>()},
         {"league settings", nullptr, false, Resolves<HV::Models::Leagues::Settings>()},
         {"CrashlyticsInit", "CrashlyticsInit", true, Resolves<CrashlyticsInit>()},
         {"TutorialsController", "TutorialsController(Clone)", true, Resolves<TutorialsController>()},

@@ -112,6 +112,8 @@ public:
 
         options.server = server_.Url();
         options.authKey = server_.Key();
+        if (options.storeKey.empty())
+            options.storeKey = server_.StoreKey();
         device.root = std::make_unique<ClientRoot>(std::move(options));
         std::string error;
         if (!device.root->Start(error))
@@ -131,6 +133,8 @@ public:
     ClientRoot& Root(std::size_t client) { return *devices_.at(client).root; }
     engine::rooms::RoomClient& Room(std::size_t client) { return *devices_.at(client).room; }
     gameserver::GameServer& Server() { return *server_.Server(); }
+    // The private key of the clients' store, whose receipts the server checks.
+    const std::string& StoreKey() const { return server_.StoreKey(); }
     engine::rooms::RoomServer& Rooms() { return rooms_; }
     // Where the server keeps its players when it was given a start profile; null otherwise.
     const std::filesystem::path* ServerFolder() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object/Script.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
 
 // A product as the device's store offers it: the price in the player's own money.
@@ -30,7 +31,7 @@ struct StorePurchaseResult {
 
 // The client's side of real-money purchases: asks the device's store for a product, hands the store's
 // receipt to the game server, which credits the pack and answers with profile changes. The client never
-// credits a pack itself. One per client, kept across scenes.
+// credits a pack itself. One per client, on the project context.
 class StorePurchases : public engine::Script {
 public:
     using Completion = std::function<void(const StorePurchaseResult&)>;
@@ -43,18 +44,22 @@ public:
 
     // Buys the product: the store's purchase flow, then the server's check of the receipt. `done` is called
     // exactly once, on the main thread; a caller bound to an engine object checks that it is still alive.
-    // A second purchase while one is under way is refused at once.
+    // A refusal is shown in the message box as `message` says it; a purchase the player cancelled or that
+    // is pending is not. A second purchase while one is under way is refused at once.
     static void Buy(const std::string& productId, Completion done);
     static bool IsBusy();
 
     // Purchases the store has paid for that the server has not credited yet.
     static std::vector<std::string> Pending();
-    // Hands every pending purchase to the server again; `done` is called once per purchase.
+    // Hands every paid purchase the server has not credited to it again, one after the other; `done` is
+    // called once per purchase. Runs by itself once the first profile has loaded.
     static void Restore(Completion done);
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void OnProfileLoaded(EventInfo_SimpleEvent&);
+
     static constexpr core::InstanceSlot<StorePurchases> instance{};
 };

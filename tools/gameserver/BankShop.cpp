@@ -130,6 +130,17 @@ ShopVerdict CreditVip(const Json& options, const Json& profile, const Json& prod
         Json{{"VipExpiration", std::min(from + seconds, maxExpiry)}, {"IsPlayerVip", true}}, 0, {}};
 }
 
+std::string Pem(EVP_PKEY* key, bool privatePart) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+    const int written = !bio ? 0
+                        : privatePart
+                            ? PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr)
+                            : PEM_write_bio_PUBKEY(bio.get(), key);
+    char* data = nullptr;
+    const long size = written == 1 ? BIO_get_mem_data(bio.get(), &data) : 0;
+    return size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
+}
+
 }  // namespace
 
 std::optional<Receipt> Verify(const std::string& storePublicKeyPem, const std::string& receipt,
@@ -171,6 +182,16 @@ ShopVerdict Credit(const Json& options, const Json& profile, const std::string& 
 ShopVerdict CreditKit(const Json&, const Json&, const Json& product, std::int64_t) {
     return Refuse(invalidParameters,
                   "the kit " + At(product, "id").get<std::string>() + " has no contents the server gives");
+}
+
+bool MakeStoreKeyPair(std::string& privateKeyPem, std::string& publicKeyPem) {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+                                                            EVP_PKEY_free);
+    if (!key)
+        return false;
+    privateKeyPem = Pem(key.get(), true);
+    publicKeyPem = Pem(key.get(), false);
+    return !privateKeyPem.empty() && !publicKeyPem.empty();
 }
 
 bool Transactions::Prepare(std::string& error) {

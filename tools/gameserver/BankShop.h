@@ -39,6 +39,10 @@ ShopVerdict Credit(const nlohmann::ordered_json& options, const nlohmann::ordere
 ShopVerdict CreditKit(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
                       const nlohmann::ordered_json& product, std::int64_t unixNow);
 
+// A fresh Ed25519 key pair for a store stand-in and the server that checks its receipts, PEM; false when it
+// cannot be made.
+bool MakeStoreKeyPair(std::string& privateKeyPem, std::string& publicKeyPem);
+
 // The transactions credited, kept in the database so that a restart keeps them.
 class Transactions {
 public:

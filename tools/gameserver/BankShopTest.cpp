@@ -255,6 +255,7 @@ TEST_F(BankServerTest, AReceiptIsCreditedOnceAndEveryOtherIsRefusedWithItsReason
         {"dev-a", StoreReceipt(keys.privatePem, "T5", "kit.newbie", player),
          "the kit kit.newbie has no contents the server gives"},
     };
+    EXPECT_EQ(Buy("dev-a", receipt).value("credited", false), true);
     for (const auto& r : refused) {
         const Json reply = Buy(r.device, r.receipt);
         EXPECT_EQ(reply.value("status", 1), 0) << r.message;

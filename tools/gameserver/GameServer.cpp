@@ -848,6 +848,7 @@ struct GameServer::State {
             bank_shop::Verify(options.storePublicKey, Field(form, "receipt"), Field(form, "signature"), reason);
         ShopVerdict verdict;
         std::string error;
+        bool credited = false;
         if (!receipt) {
             verdict = shop::Refuse(invalidParameters, reason);
         } else if (receipt->accountId != std::to_string(store.PlayerId(device))) {
@@ -859,6 +860,7 @@ struct GameServer::State {
                 return Refusal(internalServerError);
             }
             const Json profile = store.Envelope(device).value("data", Json::object());
+            credited = *used;
             verdict = *used ? shop::Refuse(invalidParameters, "the receipt was used already")
                             : bank_shop::Credit(optionsDocument, profile, receipt->productId, UnixNow());
         }
@@ -871,6 +873,9 @@ struct GameServer::State {
         Json reply = TakeShopVerdict("/shop/buyProduct", device, std::move(verdict));
         if (reply.value("status", 0) == 0) {
             reply["message"] = refusal.empty() ? "the purchase could not be stored" : refusal;
+            // The store may let go of a purchase that was credited before.
+            if (credited)
+                reply["credited"] = true;
             return reply;
         }
         Log("player " + std::to_string(store.PlayerId(device)) + " bought " + receipt->productId +

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/GameServer.h"
 
 namespace gameserver {
@@ -59,6 +60,10 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     options.bundlesDir = std::move(local.bundlesDir);
     options.optionsFile = local.optionsFile.empty() ? dataDir / "options.json" : std::move(local.optionsFile);
     options.storePublicKey = std::move(local.storePublicKey);
+    if (options.storePublicKey.empty() && !bank_shop::MakeStoreKeyPair(storeKey, options.storePublicKey)) {
+        error = "cannot make a key for the store";
+        return false;
+    }
     options.clock = std::move(local.clock);
     options.log = std::move(local.log);
     server = std::make_unique<GameServer>(std::move(options));

@@ -21,7 +21,7 @@ struct LocalServerOptions {
     std::filesystem::path dataDir{};
     // The bundle store (see ServerOptions); none when empty.
     std::filesystem::path bundlesDir{};
-    // The device store's public key, PEM (see ServerOptions).
+    // The device store's public key, PEM (see ServerOptions); a fresh pair of the run's own when empty.
     std::string storePublicKey{};
     // Unix seconds; the system clock when unset.
     std::function<std::int64_t()> clock{};
@@ -47,11 +47,15 @@ public:
     // Null before Start.
     GameServer* Server() const { return server.get(); }
     const std::string& Key() const { return key; }
+    // The private half of the run's own store key, for the store stand-in of its clients; empty when the
+    // caller named the store's public key.
+    const std::string& StoreKey() const { return storeKey; }
 
 private:
     // The folder of its own, removed when the server stops; empty when the caller gave one.
     std::filesystem::path ownDataDir;
     std::string key;
+    std::string storeKey;
     std::unique_ptr<GameServer> server;
 };
 

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
+#include "game/bank/CurrencyItem.h"
 #include "game/bank/TapjoyHangar.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
@@ -15,6 +18,7 @@
 #include "game/data/GameData.h"
 #include "game/data/HalvoProduct.h"
 #include "game/ui/Factory.h"
+#include "game/ui/PriceRenderer.h"
 
 ENGINE_REGISTER_COMPONENT(CurrencyBankTab, "CurrencyBankTab");
 
@@ -48,8 +52,7 @@ void CurrencyBankTab::CreateOrUpdateItems() {
         return a->Price->value > b->Price->value;
     });
     list->DestroyAll();
-    const BonusForPurchaseOptions* bonus = brOptions ? brOptions : &GameData::bonusForPurchaseOptions.live();
-    if (!bonus->ItemsToPurchase().empty() && freeVehicleItem)
+    if (brOptions && !brOptions->ItemsToPurchase().empty() && freeVehicleItem)
         list->Create(freeVehicleItem.get(), {});
     if (TapjoyHangar::IsTapjoyeble() && TapjoyHangar::IsTapjoyInitialized() && tapjoyItem)
         list->Create(tapjoyItem.get(), {});
@@ -59,6 +62,36 @@ void CurrencyBankTab::CreateOrUpdateItems() {
         list->Create(nullptr, {std::any(product), std::any(offer), std::any(order)});
         --order;
     }
+}
+
+void CurrencyBankTab::SetActive(bool en) {
+    const bool shown = en && !IsActive();
+    BankTab::SetActive(en);
+    if (shown)
+        LogPacks();
+}
+
+void CurrencyBankTab::LogPacks() const {
+    const Factory* list = factory.get();
+    if (!list)
+        return;
+    std::string packs;
+    for (IItem* item : list->Items()) {
+        const auto* pack = dynamic_cast<const CurrencyItem*>(item);
+        const PriceRenderer* renderer = pack ? pack->priceRenderer.get() : nullptr;
+        if (!renderer || !renderer->Price())
+            continue;
+        const ProfileInfo::Price& gives = *renderer->Price();
+        packs += core::Format("{0}{1} ({2} {3}) for {4}", packs.empty() ? "" : ", ", pack->HalvoProductID(),
+                              gives.value, gives.currency == ProfileInfo::PriceCurrency::Gold ? "gold" : "silver",
+                              pack->localizedPrice ? pack->localizedPrice->text() : std::string());
+    }
+    engine::Debug::Log(core::Format("[Bank] The {0} tab lists {1}", engine::EnumName(productType),
+                                    packs.empty() ? std::string("no packs") : packs));
+}
+
+void CurrencyBankTab::Inject(engine::di::Container& container) {
+    brOptions = container.TryResolve<BonusForPurchaseOptions>();
 }
 
 void CurrencyBankTab::Awake() {

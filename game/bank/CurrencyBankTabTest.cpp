@@ -149,6 +149,9 @@ TEST_F(CurrencyBankTabTest, AConfiguredPurchaseBonusPutsItsEntryFirstAndTheOffer
         Json(R"({"BonusItems": {"fuel": 1, "items": ["gold.medium"], "tank": {"tankId": 1, "camouflageId": 0,
                  "decalId": 0, "decorations": []}, "crew": {"crewId": 0, "decorations": []}}})"));
     CurrencyBankTab* tab = MakeTab(HalvoProduct::ProductType::Gold);
+    tab->CreateOrUpdateItems();
+    EXPECT_EQ(tab->factory->Items().size(), 3u) << "a tab given no purchase bonus lists the packs alone";
+    tab->brOptions = &GameData::bonusForPurchaseOptions.live();
     tab->tapjoyItem = bonusEntry.get();
     tab->CreateOrUpdateItems();
     const std::vector<IItem*> items = tab->factory->Items();

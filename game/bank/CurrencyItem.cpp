@@ -25,7 +25,6 @@
 #include "game/services/StorePurchases.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/Localizer.h"
-#include "game/ui/MessageBox.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/SaleSticker.h"
 
@@ -216,10 +215,9 @@ void CurrencyItem::OnPurchased(const StorePurchaseResult& result) {
                                         Balance(currency), engine::EnumName(currency)));
         return;
     }
+    // The purchase service has shown the player a refusal already.
     engine::Debug::LogWarning(core::Format("[Bank] Pack {0} not bought: {1}", result.productId,
                                            result.pending ? "pending" : result.message));
-    if (!result.message.empty())
-        MessageBox::Show(MessageBox::Type::Info, result.message);
 }
 
 void CurrencyItem::OnEnable() {

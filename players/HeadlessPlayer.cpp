@@ -625,6 +625,9 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
             const VehicleInfo* vehicle = VehicleOf(id);
             if (!asked && vehicle && !vehicle->VipCondition())
                 refusal_ = "the ship is for VIP players, and the shop asks: " + ShownMessage();
+            else if (!asked && GUIPager::ActivePageName() == Bank::PAGE_NAME && Bank::Instance())
+                refusal_ = core::Format("the player cannot pay, and the shop opens the bank on its {0} tab",
+                                        engine::EnumName(Bank::Instance()->CurrentTab()));
             else if (!asked)
                 refusal_ = "the player cannot pay";
             else if (vehicle && vehicle->IsPurchased())

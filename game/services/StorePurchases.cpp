@@ -192,7 +192,6 @@ void StorePurchases::Awake() {
     if (!instance.Take(this, core::SecondInstance::DestroysItsObject,
                        "[StorePurchases] A second store service is destroyed."))
         return;
-    DontDestroyOnLoad(gameObject());
     Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &StorePurchases::OnProfileLoaded>(this, 3);
 }
 

@@ -31,7 +31,7 @@ struct StorePurchaseResult {
 
 // The client's side of real-money purchases: asks the device's store for a product, hands the store's
 // receipt to the game server, which credits the pack and answers with profile changes. The client never
-// credits a pack itself. One per client, kept across scenes.
+// credits a pack itself. One per client, on the project context.
 class StorePurchases : public engine::Script {
 public:
     using Completion = std::function<void(const StorePurchaseResult&)>;

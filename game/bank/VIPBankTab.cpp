@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,6 +15,7 @@
 #include "game/bank/VIPItem.h"
 #include "game/bank/VipDescriptions.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/tools/InterfaceElement.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -21,12 +23,16 @@
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/Factory.h"
+#include "game/ui/PriceRenderer.h"
 
 ENGINE_REGISTER_COMPONENT(VIPBankTab, "VIPBankTab");
 
 namespace {
 constexpr int EVENT_PRIORITY = 3;
 }  // namespace
+
+VIPBankTab::VIPBankTab() = default;
+VIPBankTab::~VIPBankTab() = default;
 
 void VIPBankTab::CreateOrUpdateItems() {
     Factory* list = factory.get();
@@ -45,7 +51,10 @@ void VIPBankTab::CreateOrUpdateItems() {
 }
 
 void VIPBankTab::SetActive(bool en) {
+    const bool shown = en && !IsActive();
     BankTab::SetActive(en);
+    if (shown)
+        LogPacks();
     Bank* bank = Bank::Instance();
     if (!GameData::IsGame(Game::BeastQuarrels) && bank)
         if (engine::GameObject* bar = bank->buttons.get())
@@ -70,6 +79,24 @@ void VIPBankTab::SetActive(bool en) {
     isOnScreen = false;
     if (isInited && !ProfileInfo::IsPlayerVIP() && !blinkingRoutines.empty())
         StopBlinking();
+}
+
+void VIPBankTab::LogPacks() const {
+    const Factory* list = factory.get();
+    if (!list)
+        return;
+    std::string packs;
+    for (IItem* item : list->Items()) {
+        const auto* pack = dynamic_cast<const VIPItem*>(item);
+        if (!pack || !pack->expirationLabel)
+            continue;
+        const OldPriceRenderer* old = pack->oldPriceRenderer.get();
+        const bool crossed = old && old->wrapper && old->wrapper->activeSelf();
+        packs += core::Format("{0}{1} ({2}{3}) for {4}", packs.empty() ? "" : ", ", pack->HalvoProductID(),
+                              pack->expirationLabel->text(), crossed ? " over " + old->OldPriceAmount() : "",
+                              pack->localizedPrice ? pack->localizedPrice->text() : std::string());
+    }
+    engine::Debug::Log(core::Format("[Bank] The Vip tab lists {0}", packs.empty() ? std::string("no packs") : packs));
 }
 
 void VIPBankTab::StopBlinking() {

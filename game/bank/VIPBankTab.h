@@ -36,6 +36,9 @@ public:
     engine::Ref<UniAligner> headerAligner;
     engine::Ref<VipDescriptions> descriptions;
 
+    VIPBankTab();
+    ~VIPBankTab() override;
+
     // The Vip tab is shown.
     static bool IsOnScreen() { return isOnScreen.live(); }
 
@@ -57,6 +60,8 @@ private:
     void PrepareBlinkLists();
     void UpdateHeader();
     void StopBlinking();
+    // What the player reads on the packs, as the tab comes into view.
+    void LogPacks() const;
 
     std::vector<engine::Ref<engine::ui::Sprite>> blinkingSprites;
     std::vector<engine::Coroutine> blinkingRoutines;

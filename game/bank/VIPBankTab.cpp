@@ -63,20 +63,12 @@ void VIPBankTab::SetActive(bool en) {
         PrepareBlinkLists();
         isOnScreen = true;
         UpdateHeader();
-        if (!ProfileInfo::IsPlayerVIP()) {
-            blinkingRoutines.clear();
-            for (const engine::Ref<engine::ui::Sprite>& sprite : blinkingSprites)
-                if (sprite)
-                    blinkingRoutines.push_back(
-                        StartCoroutine(MiscTools::BlinkingRoutine(sprite.get(), BLINK_INTERVAL)));
-            for (const engine::Ref<engine::GameObject>& object : otherBlinkingElementsGameObjects)
-                if (object)
-                    blinkingRoutines.push_back(StartCoroutine(MiscTools::BlinkingRoutine(
-                        MiscTools::GetGameObjectInterfaceElement(object.get()), BLINK_INTERVAL)));
-        }
+        if (!ProfileInfo::IsPlayerVIP())
+            StartBlinking();
         return;
     }
     isOnScreen = false;
+    blinkPending = false;
     if (isInited && !ProfileInfo::IsPlayerVIP() && !blinkingRoutines.empty())
         StopBlinking();
 }
@@ -97,6 +89,23 @@ void VIPBankTab::LogPacks() const {
                               pack->localizedPrice ? pack->localizedPrice->text() : std::string());
     }
     engine::Debug::Log(core::Format("[Bank] The Vip tab lists {0}", packs.empty() ? std::string("no packs") : packs));
+}
+
+// The bank may select the tab before its page is in view; the routines then start as the tab comes into it.
+void VIPBankTab::StartBlinking() {
+    if (!gameObject()->activeInHierarchy()) {
+        blinkPending = true;
+        return;
+    }
+    blinkPending = false;
+    blinkingRoutines.clear();
+    for (const engine::Ref<engine::ui::Sprite>& sprite : blinkingSprites)
+        if (sprite)
+            blinkingRoutines.push_back(StartCoroutine(MiscTools::BlinkingRoutine(sprite.get(), BLINK_INTERVAL)));
+    for (const engine::Ref<engine::GameObject>& object : otherBlinkingElementsGameObjects)
+        if (object)
+            blinkingRoutines.push_back(StartCoroutine(MiscTools::BlinkingRoutine(
+                MiscTools::GetGameObjectInterfaceElement(object.get()), BLINK_INTERVAL)));
 }
 
 void VIPBankTab::StopBlinking() {
@@ -177,6 +186,8 @@ void VIPBankTab::OnEnable() {
     engine::Transform* items = list ? list->transform()->Find("Parent") : nullptr;
     if (items)
         items->SetLocalPosition(engine::Vector3::zero());
+    if (blinkPending && isOnScreen.live() && !ProfileInfo::IsPlayerVIP())
+        StartBlinking();
 }
 
 void VIPBankTab::OnDestroy() {

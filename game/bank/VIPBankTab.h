@@ -59,6 +59,7 @@ private:
     void OnVipStatusUpdated(EventInfo_B&);
     void PrepareBlinkLists();
     void UpdateHeader();
+    void StartBlinking();
     void StopBlinking();
     // What the player reads on the packs, as the tab comes into view.
     void LogPacks() const;
@@ -67,6 +68,7 @@ private:
     std::vector<engine::Coroutine> blinkingRoutines;
     std::vector<engine::Color> initialColors;
     bool isInited = false;
+    bool blinkPending = false;
     std::vector<std::unique_ptr<InterfaceElementBase>> otherBlinkingElements;
 
     static constexpr auto isOnScreen = engine::LiveField{&State::isOnScreen};

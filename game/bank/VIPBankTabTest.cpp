@@ -216,6 +216,21 @@ TEST_F(VIPBankTabTest, ShownToAPlayerWithoutVipTheMarksBlinkAndHidingRestoresThe
     EXPECT_FLOAT_EQ(levelMark->color().a, 0.8f);
 }
 
+TEST_F(VIPBankTabTest, ATabSelectedBeforeItsPageIsInViewBlinksOnceItComesIntoView) {
+    VIPBankTab* tab = MakeTab();
+    tab->icoVipUserLevel = GameObject::Create("icoVipUserLevel")->AddComponent<engine::ui::Sprite>();
+    tab->gameObject()->SetActive(false);
+    tab->SetActive(true);
+    EXPECT_FALSE(tab->IsBlinking());
+    EXPECT_FALSE(log.Contains("Coroutine couldn't be started")) << log.Text();
+    tab->gameObject()->SetActive(true);
+    EXPECT_TRUE(tab->IsBlinking());
+    tab->SetActive(false);
+    tab->gameObject()->SetActive(false);
+    tab->gameObject()->SetActive(true);
+    EXPECT_FALSE(tab->IsBlinking()) << "hidden meanwhile: nothing is left to start";
+}
+
 TEST_F(VIPBankTabTest, TheTimerOfTheHeaderShowsOnlyForAVipPlayer) {
     VIPBankTab* tab = MakeTab();
     tab->lblVipTimer = GameObject::Create("lblVipTimer")->AddComponent<engine::ui::Label>();

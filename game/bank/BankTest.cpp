@@ -16,10 +16,14 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/HalvoProduct.h"
+#include "game/data/JsonView.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
+#include "game/bank/VIPItem.h"
 #include "game/ui/Factory.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/StateNotifiers.h"
@@ -313,6 +317,30 @@ TEST_F(BankTest, ALanguageChangeRebuildsTheTabsButThePageOnlyForAnotherLanguage)
     Dispatcher::Unsubscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(static_cast<BankTest*>(this));
     EXPECT_EQ(tabs[0]->builds, 2) << "the tabs refresh themselves";
     EXPECT_EQ(bankInitialized, 0) << "the same language does not rebuild the page";
+}
+
+// A VIP pack of the special offers' lists leads to its own pack in the bank's Vip tab, brought into view.
+TEST_F(BankTest, AVipPackOfTheOffersOpensTheBankOnTheVipTabWithThatPackInView) {
+    MakeHangar();
+    tabs[2]->packs.clear();
+    for (int i = 0; i < 12; ++i)
+        tabs[2]->packs.push_back("vip." + std::to_string(i));
+    tabs[2]->CreateOrUpdateItems();
+    core::JsonNode node;
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(R"({"id": "vip.9", "type": "Vip", "isActive": true, "vipSeconds": 604800})", node,
+                                error));
+    const HalvoProduct product{JsonView(node)};
+    auto* card = GameObject::Create("offerCard")->AddComponent<VIPOfferItem>();
+    card->Initialize({std::any(&product)});
+    card->OnClick();
+    t.Tick(3);
+    EXPECT_EQ(GUIPager::ActivePageName(), "Bank");
+    ASSERT_FALSE(GUIPager::PagesHistory().empty());
+    EXPECT_EQ(GUIPager::PagesHistory().back().PageName, "Bank");
+    EXPECT_EQ(bank->CurrentTab(), Tab::Vip);
+    EXPECT_TRUE(voices.empty()) << "no voice for a pack the player chose";
+    EXPECT_GT(tabs[2]->factory->ScrollableArea()->Value(), 0.0f) << "the pack is brought into view";
 }
 
 }  // namespace

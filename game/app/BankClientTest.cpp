@@ -84,7 +84,7 @@ TEST_F(BankClientTest, TheMainMenuBalancesOpenTheBankOnTheirTabWithTheStoresPric
                              "com.deepreign.gold.medium (650 gold) for $4.99"))
         << "the running offer's amount; " << log.Text();
 
-    HangarController::Instance()->btnBack->Click();
+    ASSERT_TRUE(Bank::Instance()->btnBack->Click()) << "the page has its own way back";
     ASSERT_TRUE(clients.Clients().TickUntil([] { return GUIPager::ActivePageName() == "MainMenu"; }, 60));
     ASSERT_TRUE(OpenFromMainMenu("btnSilver"));
     EXPECT_EQ(Bank::Instance()->CurrentTab(), Tab::Silver);

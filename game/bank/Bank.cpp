@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
@@ -132,6 +133,8 @@ void Bank::Create() {
         subscribed = true;
         Dispatcher::Subscribe<EventId::OnLanguageChange, &Bank::OnLanguageChange>(this);
         Dispatcher::Subscribe<EventId::BankInitialized, &Bank::OnBankInitialized>(this);
+        if (engine::ui::Button* back = btnBack.get())
+            back->clicked() += engine::MakeDelegate(this, &Bank::OnBackClick);
     }
     toggleBehaviour = std::make_unique<TabBehaviourBank<Tab>>(tabsGroup.get(), nullptr);
     std::vector<engine::GameObject*> pages;
@@ -146,6 +149,8 @@ void Bank::Destroy() {
         subscribed = false;
         Dispatcher::Unsubscribe<EventId::OnLanguageChange, &Bank::OnLanguageChange>(this);
         Dispatcher::Unsubscribe<EventId::BankInitialized, &Bank::OnBankInitialized>(this);
+        if (engine::ui::Button* back = btnBack.get())
+            back->clicked() -= engine::MakeDelegate(this, &Bank::OnBackClick);
     }
     toggleBehaviour.reset();
     instance.Release(this);
@@ -238,10 +243,16 @@ void Bank::OpenKitsTabWhenDue() {
         ++counterForShowingNewbieKitsAfterBattle.live();
 }
 
+void Bank::OnBackClick(engine::GameObject*) {
+    if (HangarController* hangar = HangarController::Instance())
+        hangar->OnBackClick();
+}
+
 void Bank::Fields(engine::FieldVisitor& f) {
     HangarPage::Fields(f);
     f("tabsGroup", tabsGroup);
     f("tabPages", tabPages);
     f("lblAdsFree", lblAdsFree);
     f("buttons", buttons);
+    f("btnBack", btnBack);
 }

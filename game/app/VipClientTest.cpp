@@ -60,6 +60,8 @@ TEST_F(VipClientTest, TheMainMenusVipButtonLeadsToTheVipTabWhosePackTheServerCre
     ASSERT_TRUE(clients.Clients().TickUntil([] { return GUIPager::ActivePageName() == Bank::PAGE_NAME; }, 60));
     EXPECT_EQ(Bank::Instance()->CurrentTab(), Bank::Tab::Vip);
     EXPECT_TRUE(VIPBankTab::IsOnScreen());
+    ASSERT_TRUE(Bank::Instance()->buttons);
+    EXPECT_FALSE(Bank::Instance()->buttons->activeSelf()) << "the Vip tab hides the bank's button bar";
     EXPECT_TRUE(log.Contains("[Bank] The Vip tab lists com.deepreign.vip.month (37 over 30 days) for $7.99, "
                              "com.deepreign.vip.week (7 days) for $2.99"))
         << "the running VIP offer's days over the usual ones; " << log.Text();

@@ -98,7 +98,10 @@ void VIPBankTab::StartBlinking() {
         return;
     }
     blinkPending = false;
-    blinkingRoutines.clear();
+    // Shown again while it blinks (the bank selects the tab and then shows it): a second set of routines
+    // would outlive the tab, since only the remembered ones are stopped.
+    if (!blinkingRoutines.empty())
+        StopBlinking();
     for (const engine::Ref<engine::ui::Sprite>& sprite : blinkingSprites)
         if (sprite)
             blinkingRoutines.push_back(StartCoroutine(MiscTools::BlinkingRoutine(sprite.get(), BLINK_INTERVAL)));

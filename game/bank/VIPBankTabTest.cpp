@@ -231,6 +231,20 @@ TEST_F(VIPBankTabTest, ATabSelectedBeforeItsPageIsInViewBlinksOnceItComesIntoVie
     EXPECT_FALSE(tab->IsBlinking()) << "hidden meanwhile: nothing is left to start";
 }
 
+TEST_F(VIPBankTabTest, ATabShownTwiceLeavesNoMarkBlinkingOnceHidden) {
+    VIPBankTab* tab = MakeTab();
+    auto* levelMark = GameObject::Create("icoVipUserLevel")->AddComponent<engine::ui::Sprite>();
+    tab->icoVipUserLevel = levelMark;
+    tab->SetActive(true);
+    engine.Tick();
+    tab->SetActive(true);
+    tab->SetActive(false);
+    for (int second = 0; second < 3; ++second) {
+        engine.TickSeconds(1.0);
+        EXPECT_FLOAT_EQ(levelMark->color().a, 1.0f) << "after " << second + 1 << " seconds";
+    }
+}
+
 TEST_F(VIPBankTabTest, TheTimerOfTheHeaderShowsOnlyForAVipPlayer) {
     VIPBankTab* tab = MakeTab();
     tab->lblVipTimer = GameObject::Create("lblVipTimer")->AddComponent<engine::ui::Label>();

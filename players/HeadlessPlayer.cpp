@@ -599,6 +599,13 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
         Road.Log(core::Format("The store holds the payment of {0}: {1}", productId, answer.message));
     else
         refusal_ = answer.message;
+    // Back to the main menu, where the next step starts.
+    if (GUIPager::ActivePageName() == Bank::PAGE_NAME)
+        if (engine::ui::Button* back = Bank::Instance() ? Bank::Instance()->btnBack.get() : nullptr) {
+            back->Click();
+            for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() == Bank::PAGE_NAME; ++frame)
+                co_yield nullptr;
+        }
 }
 
 engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
@@ -645,6 +652,14 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
             else
                 refusal_ = "the purchase is refused: " + ShownMessage();
             co_yield nullptr;
+            // A shop the player cannot pay sends the player to the bank.
+            if (!asked && vehicle && vehicle->VipCondition()) {
+                for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME; ++frame)
+                    co_yield nullptr;
+                if (GUIPager::ActivePageName() == Bank::PAGE_NAME && Bank::Instance())
+                    refusal_ += core::Format(", and the shop opens the bank on its {0} tab",
+                                             engine::EnumName(Bank::Instance()->CurrentTab()));
+            }
             if (!refusal_.empty())
                 co_return;
         }

@@ -676,6 +676,15 @@ void ConnectAbsentSubsystems() {
     Settings::goToBank = [](int32_t tab, bool addToHistory, bool voiceRequest) {
         Bank::GoToBank(static_cast<Bank::Tab>(tab), addToHistory, voiceRequest);
     };
+    // On the Vip tab Back returns to the tab the player came from before it leaves the page.
+    HangarController::bankBack = [] {
+        const Bank* bank = Bank::Instance();
+        const std::optional<Bank::Tab> previous = bank ? bank->PreviousTab() : std::nullopt;
+        if (!bank || bank->CurrentTab() != Bank::Tab::Vip || !previous)
+            return false;
+        Bank::GoToBank(*previous, true, false);
+        return true;
+    };
     Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};

@@ -7,10 +7,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/ParamDict.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/hangar/HangarController.h"
@@ -131,6 +133,8 @@ void Bank::Create() {
         subscribed = true;
         Dispatcher::Subscribe<EventId::OnLanguageChange, &Bank::OnLanguageChange>(this);
         Dispatcher::Subscribe<EventId::BankInitialized, &Bank::OnBankInitialized>(this);
+        if (engine::ui::Button* back = btnBack.get())
+            back->clicked() += engine::MakeDelegate(this, &Bank::OnBackClick);
     }
     toggleBehaviour = std::make_unique<TabBehaviourBank<Tab>>(tabsGroup.get(), nullptr);
     std::vector<engine::GameObject*> pages;
@@ -145,6 +149,8 @@ void Bank::Destroy() {
         subscribed = false;
         Dispatcher::Unsubscribe<EventId::OnLanguageChange, &Bank::OnLanguageChange>(this);
         Dispatcher::Unsubscribe<EventId::BankInitialized, &Bank::OnBankInitialized>(this);
+        if (engine::ui::Button* back = btnBack.get())
+            back->clicked() -= engine::MakeDelegate(this, &Bank::OnBackClick);
     }
     toggleBehaviour.reset();
     instance.Release(this);
@@ -161,15 +167,19 @@ void Bank::Show() {
     if (!toggleBehaviour)
         return;
     toggleBehaviour->PreviousToggles().clear();
+    const GUIPager::Page* active = GUIPager::ActivePage();
+    const ParamDict* windowData = active && active->WindowData() ? &*active->WindowData() : nullptr;
+    const std::optional<Tab> asked = windowData ? TabOf(windowData->GetValue(PARAM_TAB)) : std::nullopt;
+    engine::Debug::Log(
+        core::Format("[Bank] The bank opens on its {0} tab", engine::EnumName(asked.value_or(CurrentTab()))));
+    // The asked tab is selected before the current one is shown, so that only the tab the player sees shows.
+    if (asked)
+        toggleBehaviour->SetCurrentToggleId(*asked, false, {});
     if (ITogglablePageController* current = toggleBehaviour->GetCurrentTogglablePageController())
         current->SetActive(true);
-    const GUIPager::Page* active = GUIPager::ActivePage();
-    if (!active || !active->WindowData())
+    if (!windowData)
         return;
-    const ParamDict& windowData = *active->WindowData();
-    if (const std::optional<Tab> tab = TabOf(windowData.GetValue(PARAM_TAB)))
-        toggleBehaviour->SetCurrentToggleId(*tab, false, {});
-    const std::any productId = windowData.GetValue(PARAM_HALVO_INAPP_ID);
+    const std::any productId = windowData->GetValue(PARAM_HALVO_INAPP_ID);
     if (const auto* id = std::any_cast<std::string>(&productId))
         if (BankTab* tab = TabController(CurrentTab()))
             tab->SetLotInView(*id);
@@ -233,10 +243,16 @@ void Bank::OpenKitsTabWhenDue() {
         ++counterForShowingNewbieKitsAfterBattle.live();
 }
 
+void Bank::OnBackClick(engine::GameObject*) {
+    if (HangarController* hangar = HangarController::Instance())
+        hangar->OnBackClick();
+}
+
 void Bank::Fields(engine::FieldVisitor& f) {
     HangarPage::Fields(f);
     f("tabsGroup", tabsGroup);
     f("tabPages", tabPages);
     f("lblAdsFree", lblAdsFree);
     f("buttons", buttons);
+    f("btnBack", btnBack);
 }

@@ -45,6 +45,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> tabPages;
     engine::Ref<engine::ui::Label> lblAdsFree;
     engine::Ref<engine::GameObject> buttons;
+    // The page's way back, which the hangar's Back handles as it does the platform's key.
+    engine::Ref<engine::ui::Button> btnBack;
 
     static Bank* Instance() { return instance; }
     static bool IsInitialized();
@@ -78,6 +80,7 @@ private:
     void OnLanguageChange(EventInfo_SimpleEvent&);
     void OnBankInitialized(EventInfo_SimpleEvent&);
     void OpenKitsTabWhenDue();
+    void OnBackClick(engine::GameObject*);
 
     bool isInitialized = false;
     bool subscribed = false;

@@ -2,10 +2,13 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/ScrollArea.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/ui/Factory.h"
+
+ENGINE_REGISTER_COMPONENT(BankTab, "BankTab");
 
 void BankTab::SetLotInView(const std::string& lotId) {
     Factory* list = factory.get();

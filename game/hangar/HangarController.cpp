@@ -59,6 +59,8 @@ ENGINE_REGISTER_COMPONENT(HangarController, "HangarController");
 namespace {
 
 constexpr int EVENT_PRIORITY = 3;
+constexpr int32_t BANK_GOLD_TAB = 0;
+constexpr int32_t BANK_SILVER_TAB = 1;
 constexpr int32_t BANK_VIP_TAB = 2;
 constexpr float FINISH_DELAY_SECONDS = 0.5f;
 constexpr const char* DAILY_BONUS_PAGE = "DailyBonus";
@@ -359,6 +361,15 @@ void HangarController::SubscribeButtons(bool subscribe) {
         else
             b->clicked() -= engine::MakeDelegate(this, handler);
     }
+    for (const engine::Ref<engine::ui::Button>& bank : btnBank) {
+        engine::ui::Button* b = bank.get();
+        if (!b)
+            continue;
+        if (subscribe)
+            b->clicked() += engine::MakeDelegate(this, &HangarController::OnBankClick);
+        else
+            b->clicked() -= engine::MakeDelegate(this, &HangarController::OnBankClick);
+    }
 }
 
 void HangarController::OnVehicleShopClick(engine::GameObject*) {
@@ -379,6 +390,11 @@ void HangarController::OnDecalClick(engine::GameObject*) {
 
 void HangarController::OnDecorationClick(engine::GameObject*) {
     GUIPager::SetActivePage("DecorationsPage", true, -1);
+}
+
+void HangarController::OnBankClick(engine::GameObject* button) {
+    const bool silver = button && button->name() == "btnSilver";
+    Settings::goToBank(silver ? BANK_SILVER_TAB : BANK_GOLD_TAB, true, false);
 }
 
 void HangarController::OnSettingsClick(engine::GameObject*) {
@@ -452,6 +468,8 @@ void HangarController::OnBackClick() {
         ShowQuitQuestion();
         return;
     }
+    if (page == "Bank" && bankBack())
+        return;
     if (page == "Settings") {
         if (Settings* settings = engine::FindObjectOfType<Settings>())
             settings->ResetSettings();
@@ -553,6 +571,7 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("btnSettings", btnSettings);
     f("btnToBattle", btnToBattle);
     f("btnBack", btnBack);
+    f("btnBank", btnBank);
 }
 
 namespace {

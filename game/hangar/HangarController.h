@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tasks/InstanceSlot.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/fwd.h"
 #include "game/ui/MessageBox.h"
 
@@ -32,6 +34,8 @@ public:
     static constexpr auto FirstEnter = engine::LiveField{&State::firstEnter};
 
     static HangarController* Instance() { return instance; }
+    // Where the bank connects: Back on its page, true when the bank took it (a return to an earlier tab).
+    static inline core::Hook<bool()> bankBack{"HangarController::bankBack"};
 
     // Answer handler of the quit question; Yes quits the application.
     static void QuitGame(MessageBox::Answer answer);
@@ -90,6 +94,8 @@ public:
     engine::Ref<engine::ui::Button> btnSettings;
     engine::Ref<engine::ui::Button> btnToBattle;
     engine::Ref<engine::ui::Button> btnBack;
+    // The main menu's ways into the bank: the one named "btnSilver" opens its Silver tab, the others Gold.
+    std::vector<engine::Ref<engine::ui::Button>> btnBank;
 
 private:
     engine::Routine RealStart();
@@ -116,6 +122,7 @@ private:
     void OnSettingsClick(engine::GameObject*);
     void OnToBattleClick(engine::GameObject*);
     void OnBackButtonClick(engine::GameObject*);
+    void OnBankClick(engine::GameObject* button);
     void OnProfileLoaded(EventInfo_SimpleEvent&);
     void OnLanguageChange(EventInfo_SimpleEvent&);
     void OnVehicleSelected(EventInfo_I& info);

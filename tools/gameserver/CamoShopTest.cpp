@@ -154,7 +154,7 @@ TEST(CamoShopTest, TheContentsKitsArePricedForEveryVehicleGroup) {
     const Json profile = Json{{"Silver", 1'000'000},
                               {"Gold", 1'000'000},
                               {"Experience", 10'000'000},
-                              {"VipExpiration", now + 1},
+                              {"VipExpiration", unixNow + 1},
                               {"Tanks", tanks}};
     for (const auto& [kit, list] : {std::pair{Kit::Camouflage, "patterns"}, std::pair{Kit::Decal, "decals"}})
         for (const Json& record : options["TanksData"][list]) {

@@ -34,6 +34,7 @@
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/Signature.h"
+#include "tools/gameserver/ShopRules.h"
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
@@ -1194,9 +1195,8 @@ struct GameServer::State {
         };
         if (timestamp && IsDecimalNumber(*timestamp) && id) {
             const Json profile = store.Envelope(device)["data"];
-            const bool asVip = profile.contains("IsPlayerVip") && profile["IsPlayerVip"].is_boolean() &&
-                               profile["IsPlayerVip"].get<bool>();
-            taken = battles.Events(device, *id, texts, error, asVip, credit);
+            taken = battles.Events(device, *id, texts, error,
+                                   shop::IsVip(profile, UnixNow() - clientClockOffset), credit);
         }
         if (!taken) {
             Log("refused /battle/events: " + error);

@@ -114,6 +114,8 @@ protected:
     int requestNum = 0;
     milliseconds clientTimeout{5'000};
     std::int64_t clockAhead = 0;
+    // The server's clock, read from its threads.
+    std::atomic<std::int64_t> serverNow{unixNow};
 
     void SetUp() override { StartServer(); }
 
@@ -122,7 +124,7 @@ protected:
         options.authKey = key;
         options.dataDir = folder.path() / "data";
         options.optionsFile = folder.path() / "options.json";
-        options.clock = [] { return unixNow; };
+        options.clock = [this] { return serverNow.load(); };
         options.clockAhead = clockAhead;
         options.log = [this](const std::string& line) { logLines.Add(line); };
         return options;
@@ -1820,6 +1822,40 @@ TEST_F(GameServerTest, AStopEndsWithinSecondsWhileBodiesOfManyFieldsAreInFlight)
     for (std::thread& post : posts)
         post.join();
     EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+// The VIP column of a battle's result is the one paid while the stored expiry lies ahead of the server's
+// clock, and the base column once the clock has passed it; what the client says of its VIP state counts not.
+TEST_F(GameServerTest, AVipPlayerIsPaidTheVipColumnUntilTheServersClockPassesTheExpiry) {
+    StartWith(Json{{"VipExpiration", unixNow + 60}});
+    ASSERT_EQ(Post("/options/load", {{"device", "vip"}}).json.value("status", 0), 1);
+    const auto battle = [&](int number) {
+        const Reply start = Post("/battle/start", {{"timestamp", "1"},
+                                                   {"json", R"({"isVip":true})"},
+                                                   {"device", "vip"}});
+        const std::string battleId = std::to_string(start.json.value("battleId", 0));
+        const Json kill{{"eventId", 0}, {"path", "/battle/kill"}};
+        const Json end{{"eventId", 1}, {"path", "/battle/end"}, {"place", 4}};
+        const Reply ended = Post("/battle/events", {{"timestamp", "1"},
+                                                    {"battleId", battleId},
+                                                    {"events[]", kill.dump()},
+                                                    {"events[]", end.dump()},
+                                                    {"device", "vip"}});
+        EXPECT_EQ(ended.json.value("status", 0), 1) << "battle " << number << ": " << ended.body;
+        return ended.json;
+    };
+
+    const Json asVip = battle(1);
+    EXPECT_EQ(asVip["stats"]["isBattleAsVip"], true);
+    EXPECT_GT(asVip["stats"]["silverVIP"], asVip["stats"]["silverBase"]);
+    EXPECT_EQ(asVip["profileChanges"]["Silver"], 5000 + asVip["stats"]["silverVIP"].get<std::int64_t>());
+    EXPECT_EQ(asVip["profileChanges"]["Experience"], asVip["stats"]["experienceVIP"]);
+
+    serverNow = unixNow + 60;
+    const Json after = battle(2);
+    EXPECT_EQ(after["stats"]["isBattleAsVip"], false) << "the expiry is past on the server's clock";
+    EXPECT_EQ(after["profileChanges"]["Silver"], asVip["profileChanges"]["Silver"].get<std::int64_t>() +
+                                                     after["stats"]["silverBase"].get<std::int64_t>());
 }
 
 }  // namespace

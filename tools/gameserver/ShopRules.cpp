@@ -15,6 +15,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 // The client's highest level.
 constexpr std::int64_t maxLevel = 50;
+// The profile's clock runs a year behind Unix time.
+constexpr std::int64_t clientClockOffset = 31'536'000;
 }  // namespace
 
 const Json& At(const Json& object, const char* name) {
@@ -53,9 +55,7 @@ std::int64_t Level(const Json& profile) {
 }
 
 bool IsVip(const Json& profile, std::int64_t clientNow) {
-    const Json& flag = At(profile, "IsPlayerVip");
-    return (flag.is_boolean() && flag.get<bool>()) ||
-           Whole(At(profile, "VipExpiration")).value_or(0) > clientNow;
+    return Whole(At(profile, "VipExpiration")).value_or(0) > clientNow + clientClockOffset;
 }
 
 ShopVerdict Refuse(int code, std::string reason) {

@@ -28,6 +28,8 @@ std::optional<std::int64_t> Id(const std::string& text);
 bool Flag(const nlohmann::ordered_json& record, const char* name, const char* otherName);
 // The client's level of the profile's experience.
 std::int64_t Level(const nlohmann::ordered_json& profile);
+// VIP while the stored expiry, in Unix seconds, lies ahead of `clientNow` (the profile's clock, Unix seconds
+// less a year) on the server's clock; no flag the profile holds makes a player VIP.
 bool IsVip(const nlohmann::ordered_json& profile, std::int64_t clientNow);
 ShopVerdict Refuse(int code, std::string reason);
 // The first record of `list` whose "id" is `id`.

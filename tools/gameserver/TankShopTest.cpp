@@ -44,7 +44,14 @@ TEST(TankShopTest, APurchaseIsCheckedAgainstCatalogueLevelVipAndBalance) {
     };
     Json rich = Profile(1000, 70);
     Json vip = Profile(1000, 0);
-    vip["VipExpiration"] = clientNow + 60;
+    vip["VipExpiration"] = unixNow + 60;
+    Json vipEnded = Profile(1000, 0);
+    vipEnded["VipExpiration"] = unixNow;
+    // The expiry is Unix time: read on the profile's clock, a year behind, it would still run.
+    Json vipAYearAgo = Profile(1000, 0);
+    vipAYearAgo["VipExpiration"] = clientNow + 60;
+    Json vipClaimed = Profile(1000, 0);
+    vipClaimed["IsPlayerVip"] = true;
     Json levelFive = Profile(1000, 0);
     levelFive["Experience"] = 3500;
     const Case cases[] = {
@@ -54,6 +61,9 @@ TEST(TankShopTest, APurchaseIsCheckedAgainstCatalogueLevelVipAndBalance) {
         {"5", Profile(0, 69), 3000, nullptr},
         {"3", rich, 1000, nullptr},
         {"3", vip, 0, {{"Tanks", {{"1", Json::object()}, {"3", Json::object()}}}, {"Silver", 990}}},
+        {"3", vipEnded, 1000, nullptr},
+        {"3", vipAYearAgo, 1000, nullptr},
+        {"3", vipClaimed, 1000, nullptr},
         {"4", rich, 1000, nullptr},
         {"4", levelFive, 0, {{"Tanks", {{"1", Json::object()}, {"4", Json::object()}}}, {"Silver", 990}}},
         {"1", rich, 1000, nullptr},

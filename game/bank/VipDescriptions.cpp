@@ -1,0 +1,45 @@
+#include "game/bank/VipDescriptions.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/ProfileInfo.h"
+#include "game/ui/Localizer.h"
+
+ENGINE_REGISTER_COMPONENT(VipDescriptions, "VipDescriptions");
+
+namespace {
+
+std::string Percentage(float rate) {
+    return core::Format("{0}%", (rate - 1.0f) * 100.0f);
+}
+
+}  // namespace
+
+void VipDescriptions::Fields(engine::FieldVisitor& f) {
+    f("lblExp", lblExp);
+    f("lblSilver", lblSilver);
+}
+
+void VipDescriptions::Awake() {
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &VipDescriptions::OnRefresh>(this);
+    Dispatcher::Subscribe<EventId::BankInitialized, &VipDescriptions::OnRefresh>(this);
+}
+
+void VipDescriptions::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &VipDescriptions::OnRefresh>(this);
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &VipDescriptions::OnRefresh>(this);
+}
+
+void VipDescriptions::OnRefresh(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void VipDescriptions::UpdateElements() {
+    if (engine::ui::Label* label = lblExp.get())
+        label->SetText(Localizer::GetText("lblFeaturesVip1_2", Percentage(ProfileInfo::VipExpRate())));
+    if (engine::ui::Label* label = lblSilver.get())
+        label->SetText(Localizer::GetText("lblFeaturesVip10", Percentage(ProfileInfo::VipSilverRate())));
+}

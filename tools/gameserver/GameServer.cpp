@@ -26,6 +26,7 @@
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
+#include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -749,6 +750,24 @@ struct GameServer::State {
         return optionsDocument.value("GameData", Json::object()).value(name, Json());
     }
 
+    // The player's fuel counted up to now and stored; false, with the reason, when it cannot be stored.
+    bool SettleFuel(const std::string& device, std::string& error) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return store.Take(device, fuel_station::Settled(optionsDocument, profile, UnixNow()),
+                          store.Timestamp(device), error);
+    }
+
+    Json BuyFullFuel(const SignedForm&, const std::string& device) {
+        std::string error;
+        if (!SettleFuel(device, error)) {
+            Log("refused /shop/buyFullFuel: " + error);
+            return Refusal(internalServerError);
+        }
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/buyFullFuel", device,
+                               fuel_station::BuyFull(optionsDocument, profile, UnixNow()));
+    }
+
     Json Register(const SignedForm& form, const std::string& device) {
         const std::string& email = Field(form, "email");
         if (!IsEmail(email)) {
@@ -850,6 +869,11 @@ struct GameServer::State {
     // The options' "fuelForInvite" (10 when absent), up to the tank's capacity, once the profile has a reward
     // for an invite; the reward is then used up.
     Json FuelForInvite(const SignedForm&, const std::string& device) {
+        std::string settleError;
+        if (!SettleFuel(device, settleError)) {
+            Log("refused /shop/fuelForInvite: " + settleError);
+            return Refusal(internalServerError);
+        }
         const Json profile = store.Envelope(device).value("data", Json::object());
         const Json available = profile.value("IsFuelForInviteAvailable", Json());
         if (!available.is_boolean() || !available.get<bool>()) {
@@ -1024,14 +1048,14 @@ struct GameServer::State {
             Log("refused /player/save: " + error);
             return Refusal(invalidParameters);
         }
-        if (!shares.ProfilesFit(device, error)) {
+        if (!shares.ProfilesFit(device, error) || !SettleFuel(device, error)) {
             Log("refused /player/save: " + error);
             return Refusal(internalServerError);
         }
         if (*lastTimestamp < store.Timestamp(device))
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
         const Json stored = store.Envelope(device)["data"];
-        Json corrections = Json::object();
+        Json corrections = fuel_station::TakeFromSave(document, stored);
         std::string differing;
         for (const char* member : serverMembers) {
             const auto given = document.find(member);
@@ -1064,8 +1088,17 @@ struct GameServer::State {
         const std::string* document = form.Find("json");
         std::string error = "\"timestamp\" is not a number or \"json\" is missing";
         std::optional<std::int64_t> battleId;
-        if (timestamp && IsDecimalNumber(*timestamp) && document)
-            battleId = battles.Start(device, *document, error);
+        ShopVerdict fuel;
+        if (timestamp && IsDecimalNumber(*timestamp) && document && SettleFuel(device, error)) {
+            fuel = fuel_station::Spend(optionsDocument, store.Envelope(device).value("data", Json::object()),
+                                       ParseObject(*document));
+            if (fuel.refusal != 0) {
+                Log("refused /battle/start: " + fuel.reason);
+                return Refusal(fuel.refusal);
+            }
+            if (store.Take(device, fuel.changes, store.Timestamp(device), error))
+                battleId = battles.Start(device, *document, error);
+        }
         if (battleId && !shares.ShedBattles(device, error))
             battleId.reset();
         if (!battleId) {
@@ -1092,6 +1125,7 @@ struct GameServer::State {
                                      Json{{"name", "Skipjack"}, {"countryCode", "FR"}},
                                      Json{{"name", "Barracuda"}, {"countryCode", "IT"}},
                                      Json{{"name", "Wahoo"}, {"countryCode", "ES"}}})}}},
+            {"profileChanges", std::move(fuel.changes)},
         };
     }
 
@@ -1222,6 +1256,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
     s.http.Post("/player/rejectNickName", route({&State::RejectNickName, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
+    s.http.Post("/shop/buyFullFuel", route({&State::BuyFullFuel, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));

@@ -34,6 +34,7 @@
 #include "players/Road.h"
 #include "players/ShipPilot.h"
 #include "game/appearance/drawing/BodykitController.h"
+#include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -51,6 +52,7 @@
 #include "game/data/BodykitData.h"
 #include "game/data/PurchasedPattern.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
 #include "game/ui/MoneyWidgets.h"
@@ -355,6 +357,8 @@ constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
+// Real seconds a purchase's answer may take; the client's own transfer limit ends it sooner.
+constexpr double SERVER_ANSWER_LIMIT = 60;
 constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 
 // The hangar's start opens its first page half a second after it has filled the hangar.
@@ -1359,6 +1363,10 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     const std::string battle = Loading::SceneToLoad();
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
     if (battleMap && GameData::allMapsDic->contains(*battleMap)) {
+        if (PlayerScript::Current().refuel && !refuelled_) {
+            Fail("--refuel was not done: the tank holds the fuel the map needs");
+            co_return;
+        }
         Road.Log("The player goes into battle on '" + battle + "'.");
         co_yield InBattle();
         co_return;
@@ -1366,6 +1374,24 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     if (!chosen) {
         Fail("The battle button takes the player nowhere");
         co_return;
+    }
+    if (const RefillGasTank* window = RefillGasTank::Instance();
+        window && GUIPager::ActivePageName() == RefillGasTank::PAGE_NAME) {
+        const std::optional<ProfileInfo::Price> price = GameDataOptions::FullFuelPrice();
+        Road.Log(
+            core::Format("The hangar opens the refill window: fuel {0} of {1}, the next can in {2}, the "
+                         "full tank for {3}; gold {4}.",
+                         FuelText(ProfileInfo::Fuel()), ProfileInfo::MaxFuel(), LabelText(window->timer),
+                         price ? price->LocalizedValue() + " " + engine::EnumName(price->currency)
+                               : std::string("nothing"),
+                         ProfileInfo::Gold()));
+        if (PlayerScript::Current().refuel && !refuelled_) {
+            co_yield Refuel();
+            if (StepFailed("--refuel"))
+                co_return;
+            co_yield GoToBattle(mapName);
+            co_return;
+        }
     }
     if (!mapName.empty()) {
         Fail("--map " + mapName + " was not done: the map takes the player nowhere: " + MapRefusal(*chosen));
@@ -1376,6 +1402,39 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     Road.Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
     LogSummary();
     End("in the hangar");
+}
+
+engine::Routine HeadlessPlayer::Refuel() {
+    whereabouts_ = "at the refill window";
+    refuelled_ = true;
+    engine::Ref<RefillGasTank> window(RefillGasTank::Instance());
+    engine::ui::Button* buy =
+        window && window->btnBuy ? window->btnBuy->GetComponent<engine::ui::Button>() : nullptr;
+    if (!buy) {
+        refusal_ = "the refill window shows no buy button";
+        co_return;
+    }
+    const std::optional<ProfileInfo::Price> price = GameDataOptions::FullFuelPrice();
+    const int32_t cost = price ? price->value : 0;
+    const int32_t goldBefore = ProfileInfo::Gold();
+    const double fuelBefore = ProfileInfo::Fuel();
+    buy->Click();
+    co_yield nullptr;
+    if (goldBefore < cost) {
+        refusal_ = core::Format("the full tank costs {0} gold, the player has {1}; the page '{2}' opens",
+                                cost, goldBefore, GUIPager::ActivePageName());
+        co_return;
+    }
+    for (const double until = engine::Time::realtimeSinceStartupAsDouble() + SERVER_ANSWER_LIMIT;
+         window && window->IsBusy() && engine::Time::realtimeSinceStartupAsDouble() < until;)
+        co_yield nullptr;
+    if (!ProfileInfo::IsFullTank()) {
+        refusal_ = "the server did not fill the tank";
+        co_return;
+    }
+    Road.Log(core::Format("The player fills the tank for {0} gold: fuel {1} -> {2} of {3}, gold {4} -> {5}.",
+                          cost, FuelText(fuelBefore), FuelText(ProfileInfo::Fuel()), ProfileInfo::MaxFuel(),
+                          goldBefore, ProfileInfo::Gold()));
 }
 
 ScriptedControls& HeadlessPlayer::Controls() {

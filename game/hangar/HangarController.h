@@ -12,6 +12,7 @@
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tasks/InstanceSlot.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/fwd.h"
 #include "game/ui/MessageBox.h"
 
@@ -32,6 +33,8 @@ public:
     static constexpr auto FirstEnter = engine::LiveField{&State::firstEnter};
 
     static HangarController* Instance() { return instance; }
+    // Where the bank connects: the refill window that a player short of fuel for the chosen map meets.
+    static inline core::Hook<void()> showRefillGasTankWindow{"HangarController::showRefillGasTankWindow"};
 
     // Answer handler of the quit question; Yes quits the application.
     static void QuitGame(MessageBox::Answer answer);

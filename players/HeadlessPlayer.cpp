@@ -27,13 +27,21 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TiledSprite.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIItem.h"
 #include "players/BattleCounts.h"
 #include "players/PlayerScript.h"
 #include "players/HudLayoutEditing.h"
 #include "players/Road.h"
 #include "players/ShipPilot.h"
 #include "game/appearance/drawing/BodykitController.h"
+#include "game/bank/FuelBarManager.h"
+#include "game/bank/GameOfferButton.h"
+#include "game/bank/GiveMe5veStars.h"
+#include "game/bank/HalvoOffersManager.h"
+#include "game/bank/MoreGamesController.h"
+#include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -55,6 +63,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "game/ui/ButtonsPanel.h"
 #include "game/ui/MoneyWidgets.h"
 #include "game/data/ModuleData.h"
 #include "game/data/OrderedMap.h"
@@ -1220,12 +1229,61 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         }
         Road.Log("The server takes the name '" + shown + "'.");
     }
-    if (mainMenuOpen())
+    // The rating prompt waits in the pager's queue for the main menu, and covers it a frame later.
+    if (mainMenuOpen() && GUIPager::QueueContainsPage(RateThisGame::PAGE_NAME))
+        co_yield engine::WaitUntil(
+            [&] { return GUIPager::ActivePageName() == RateThisGame::PAGE_NAME || late(); });
+    if (GUIPager::ActivePageName() == RateThisGame::PAGE_NAME) {
+        co_yield AnswerRatePrompt();
+        co_yield engine::WaitUntil([&] { return (mainMenuOpen() && !MessageBox::IsShown()) || late(); });
+    }
+    if (mainMenuOpen()) {
         LogMainMenu();
+        LogHangarPanels();
+    }
     else
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
     co_yield FollowHangarTutorial();
+}
+
+// Five stars with --answer yes, three without: the prompt says which of the server's paths it reports.
+engine::Routine HeadlessPlayer::AnswerRatePrompt() {
+    whereabouts_ = "at the rating prompt";
+    engine::Ref<RateThisGame> prompt(engine::FindObjectOfType<RateThisGame>());
+    engine::Ref<GiveMe5veStars> stars(prompt ? prompt->giveMe5VeStars.get() : nullptr);
+    const ActivatedUpDownButton* rate = stars ? stars->btnRateThisGame.get() : nullptr;
+    engine::Ref<engine::ui::Button> button(rate ? rate->gameObject()->GetComponent<engine::ui::Button>()
+                                                : nullptr);
+    if (!button || stars->starsButtons.size() < 5) {
+        engine::Debug::LogWarning("The rating prompt shows no stars to choose");
+        co_return;
+    }
+    const auto plain = [](const engine::Ref<engine::ui::Label>& label) {
+        return label ? label->PlainText() : std::string();
+    };
+    Road.Log("The hangar asks the player to rate the game: '" + plain(prompt->lblRateThisGame) + "', '" +
+             plain(prompt->lblHowWouldYouRate) + "'.");
+    const int given = PlayerScript::Current().answerYes ? 5 : 3;
+    const engine::ui::ToggleButton* star = stars->starsButtons[static_cast<size_t>(given - 1)].get();
+    if (engine::ui::UIItem* item = star ? star->gameObject()->GetComponent<engine::ui::UIItem>() : nullptr) {
+        item->Press();
+        item->Release();
+    }
+    co_yield nullptr;
+    if (!stars || !button)
+        co_return;
+    const std::size_t opened = engine::Application::OpenedURLs().size();
+    const int32_t chosen = stars->CountOfStars();
+    button->Click();
+    Road.Log(core::Format(
+        "The player gives {0} stars and presses Rate: the game reports {1}{2}; the box says '{3}'.", chosen,
+        chosen == 5 ? "/player/rateGame" : "/player/rateGameCancel",
+        engine::Application::OpenedURLs().size() > opened
+            ? " and opens the store page '" + engine::Application::OpenedURLs().back() + "'"
+            : std::string(),
+        ShownMessage()));
+    co_yield nullptr;
 }
 
 engine::Routine HeadlessPlayer::ReadAfterBattle() {
@@ -1305,6 +1363,51 @@ void HeadlessPlayer::LogMainMenu() const {
             line += " (sale " + LabelText(shown->lblSaleText) + ")";
     }
     Road.Log(line + ".");
+}
+
+// The fuel bar's cans and the right panel's offers and sibling titles, as the player sees them beside the menu.
+void HeadlessPlayer::LogHangarPanels() const {
+    if (const FuelBarManager* bar = engine::FindObjectOfType<FuelBarManager>()) {
+        const auto cans = [bar](const engine::Ref<engine::ui::TiledSprite>& sprite) {
+            const engine::ui::TiledSprite* shown = sprite.get();
+            if (!shown || !shown->gameObject()->activeSelf() || bar->fuelCanWidth <= 0)
+                return 0;
+            return static_cast<int>(std::lround(shown->dimensions().x * shown->scale().x / bar->fuelCanWidth));
+        };
+        const engine::ui::TiledSprite* vip = bar->vipFuelCanSprite.get();
+        Road.Log(core::Format("The fuel bar shows {0} cans and {1} VIP cans{2} of {3} slots; fuel {4}.",
+                              cans(bar->commonFuelCanSprite), cans(bar->vipFuelCanSprite),
+                              vip && vip->alpha() < 1.0F ? " (locked)" : "", cans(bar->emptyFuelCanSprite),
+                              FuelText(ProfileInfo::Fuel())));
+    }
+    const HalvoOffersManager* offers = HalvoOffersManager::Instance();
+    const Halvo::ButtonsPanel::VerticalPanel* panel = offers ? offers->buttonsPanel.get() : nullptr;
+    if (panel) {
+        std::string shown;
+        for (const engine::Ref<Halvo::ButtonsPanel::PanelButton>& button : panel->buttons) {
+            if (!button || !button->gameObject()->activeInHierarchy())
+                continue;
+            std::string text;
+            if (const auto* offer = button->GetComponent<Halvo::Offers::GameOfferButton>()) {
+                const auto plain = [](const engine::Ref<engine::ui::Label>& label) {
+                    return label ? label->PlainText() : std::string();
+                };
+                text = "'" + plain(offer->lblGameName) + "'";
+                if (offer->rewardLine && offer->rewardLine->gameObject()->activeInHierarchy())
+                    text += " (" + plain(offer->lblReward) + ")";
+            } else {
+                text = ButtonText(button->GetComponent<engine::ui::Button>());
+            }
+            shown += (shown.empty() ? "" : ", ") + text;
+        }
+        Road.Log("The right panel shows " + (shown.empty() ? std::string("nothing") : shown) + ".");
+    }
+    if (const MoreGamesController* page = engine::FindObjectOfType<MoreGamesController>()) {
+        std::string titles;
+        for (const GamePromo& promo : page->GamesPromos())
+            titles += (titles.empty() ? "" : ", ") + promo.Name;
+        Road.Log("The page of other games offers " + (titles.empty() ? std::string("none") : titles) + ".");
+    }
 }
 
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and

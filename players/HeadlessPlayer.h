@@ -73,7 +73,9 @@ private:
     engine::Routine AtFirstPage();
     // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
     engine::Routine ReadAfterBattle();
+    engine::Routine AnswerRatePrompt();
     void LogMainMenu() const;
+    void LogHangarPanels() const;
     // The hangar's steps the player was asked for, in order, then the road's end.
     engine::Routine HangarRoad();
     // The battle button, the map card of that name and the way into battle.

@@ -32,6 +32,7 @@
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/bank/Bank.h"
+#include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
@@ -763,6 +764,7 @@ void ConnectFuel() {
         engine::Debug::LogWarning("No social network to invite friends through");
     };
     RefillGasTank::isBonusForInviteAvailable = [] { return false; };
+    RateThisGame::isWebPlatform = [] { return false; };
 }
 
 void ConnectHooks() {

@@ -27,6 +27,7 @@
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
 #include "tools/gameserver/FuelStation.h"
+#include "tools/gameserver/GameOffers.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -238,6 +239,8 @@ struct GameServer::State {
 
     ServerOptions options;
     GuardedHttpServer server;
+    // The path of the request being handled, under the lock.
+    std::string requestPath;
     httplib::Server& http;
     std::thread thread;
     int port = 0;
@@ -586,6 +589,7 @@ struct GameServer::State {
             signatureValid ? ReadSignedForm(*body, reason) : std::optional<SignedForm>();
 
         std::lock_guard lock(mutex);
+        requestPath = req.path;
         Remember(req.path, *body, signature, signatureValid);
         if (!form) {
             Log("refused " + req.path + ": " + reason);
@@ -827,6 +831,20 @@ struct GameServer::State {
     }
 
     Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }
+
+    // The offer id is the path's last part, which the route's pattern bounds.
+    Json GameOfferClick(const SignedForm&, const std::string& device) {
+        const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/halvo/offers/click/", device, game_offers::Click(optionsDocument, profile, id));
+    }
+
+    Json GameOfferInstall(const SignedForm&, const std::string& device) {
+        const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/halvo/offers/install/", device,
+                               game_offers::Install(optionsDocument, profile, id));
+    }
 
     // A module shop decision: its changes stored and sent back, or its refusal with nothing stored.
     Json TakeShopOutcome(const char* path, const std::string& device, ShopOutcome outcome) {
@@ -1254,6 +1272,10 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/login", route({&State::Login, false}));
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
+    s.http.Post(std::string("/halvo/offers/click/") + game_offers::idPattern,
+                route({&State::GameOfferClick, false}));
+    s.http.Post(std::string("/halvo/offers/install/") + game_offers::idPattern,
+                route({&State::GameOfferInstall, false}));
     s.http.Post("/player/rejectNickName", route({&State::RejectNickName, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
     s.http.Post("/shop/buyFullFuel", route({&State::BuyFullFuel, false}));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/di/Container.h"
 #include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/bank/GameOfferButton.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/LoggersInstaller.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -57,6 +59,7 @@ protected:
     engine::testing::LogCapture log;
     engine::testing::TempFolder data{"offers-test"};
     gameserver::LocalServer server;
+    engine::di::Container container;
     HalvoOffersManager* manager = nullptr;
     Halvo::ButtonsPanel::VerticalPanel* panel = nullptr;
 
@@ -67,6 +70,10 @@ protected:
         engine::sdk::AndroidBridge::ResetForTests();
         engine::sdk::AndroidBridge::SetPackageName("com.deepreign.game");
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        auto* loggers = GameObject::Create("Loggers");
+        loggers->SetActive(false);
+        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
+        container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
         std::filesystem::create_directories(data.path());
         std::ofstream(data.path() / "options.json") << OPTIONS;
         std::ofstream(data.path() / gameserver::GameServer::startProfileFileName) << R"({"Gold": 0})";

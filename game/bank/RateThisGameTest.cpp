@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -19,6 +20,7 @@
 #include "game/bank/GiveMe5veStars.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/LoggersInstaller.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
@@ -41,6 +43,7 @@ protected:
     engine::testing::LogCapture log;
     engine::testing::TempFolder data{"rate-test"};
     gameserver::LocalServer server;
+    engine::di::Container container;
     RateThisGame* prompt = nullptr;
     GiveMe5veStars* stars = nullptr;
 
@@ -54,6 +57,10 @@ protected:
         HangarPage::isHangarControllerInitialized = [] { return false; };
         RateThisGame::isWebPlatform = [] { return false; };
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+        auto* loggers = GameObject::Create("Loggers");
+        loggers->SetActive(false);
+        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
+        container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
         testing_support::MakeMessageBox();
         ProfileInfo::launchesCount = 5;
         HangarController::FirstEnter = false;
@@ -135,8 +142,11 @@ protected:
     }
     void OpenFromQueue() {
         Dispatcher::Send<EventId::AfterHangarInit>();
+        Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();
         for (int frame = 0; frame < 5 && GUIPager::ActivePageName() != RateThisGame::PAGE_NAME; ++frame)
             t.Tick();
+        // The player looks at the page before touching it.
+        t.Tick();
     }
 };
 
@@ -174,6 +184,8 @@ TEST_F(RateThisGameTest, ThePromptIsDueOnlyUnderAllItsRules) {
 TEST_F(RateThisGameTest, AStarLightsThoseBeforeItAndWakesTheRateButton) {
     StartServer();
     MakePrompt();
+    OpenFromQueue();
+    ASSERT_EQ(GUIPager::ActivePageName(), RateThisGame::PAGE_NAME);
     EXPECT_FALSE(stars->btnRateThisGame->Activated()) << "no star chosen yet";
     PressStar(5);
     PressStar(2);

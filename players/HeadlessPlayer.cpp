@@ -1394,7 +1394,8 @@ void HeadlessPlayer::LogHangarPanels() const {
                 };
                 text = "'" + plain(offer->lblGameName) + "'";
                 if (offer->rewardLine && offer->rewardLine->gameObject()->activeInHierarchy())
-                    text += " (" + plain(offer->lblReward) + ")";
+                    text += " (" + plain(offer->lblReward) +
+                            (offer->moneyIcon && offer->moneyIcon->IsGold() ? " gold)" : " silver)");
             } else {
                 text = ButtonText(button->GetComponent<engine::ui::Button>());
             }

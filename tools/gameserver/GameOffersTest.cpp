@@ -54,8 +54,9 @@ TEST(GameOffersTest, TheAwardIsPaidOnceForAClickedOfferThatWasInstalled) {
         SCOPED_TRACE(c.what);
         const gameserver::ShopVerdict verdict = game_offers::Install(Options(), c.profile, c.id);
         EXPECT_EQ(verdict.refusal != 0, c.refused) << verdict.reason;
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(verdict.changes, c.changes);
+        }
     }
 }
 
@@ -63,7 +64,7 @@ TEST(GameOffersTest, ThePathsIdIsPlainAndBounded) {
     const std::regex id(game_offers::idPattern);
     for (const char* good : {"novaridge", "rotor.quarrel_2-x"})
         EXPECT_TRUE(std::regex_match(good, id)) << good;
-    for (const std::string bad : {std::string(), std::string("../options"), std::string("a b"),
+    for (const std::string& bad : {std::string(), std::string("../options"), std::string("a b"),
                                   std::string("a%2F"), std::string(65, 'a')})
         EXPECT_FALSE(std::regex_match(bad, id)) << bad;
 }

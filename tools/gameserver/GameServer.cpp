@@ -239,6 +239,8 @@ struct GameServer::State {
 
     ServerOptions options;
     GuardedHttpServer server;
+    // Where the client sends a player to rate or update the game.
+    static constexpr const char* storePage = "market://details?id=com.deepreign.game";
     // The path of the request being handled, under the lock.
     std::string requestPath;
     httplib::Server& http;
@@ -688,7 +690,7 @@ struct GameServer::State {
         sessions.Open(token, form.requestNum);
         return Json{
             {"status", 1},
-            {"version", Json{{"version", "0"}, {"important", 0}, {"market", ""}}},
+            {"version", Json{{"version", "0"}, {"important", 0}, {"market", storePage}}},
             {"time", UnixNow()},
             {"location", Json{{"country_code", "DE"}}},
             {"playerId", store.PlayerId(device)},

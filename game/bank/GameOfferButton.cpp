@@ -42,7 +42,8 @@ void GameOfferButton::Fields(engine::FieldVisitor& f) {
 }
 
 void GameOfferButton::Awake() {
-    Dispatcher::Subscribe<EventId::OnLanguageChange, &GameOfferButton::OnLanguageChange>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &GameOfferButton::OnLanguageChange>(this,
+                                                                                         EVENT_PRIORITY);
     if (auto* button = GetComponent<engine::ui::Button>())
         button->clicked().Add(engine::MakeDelegate(this, &GameOfferButton::OnClicked));
 }
@@ -78,8 +79,8 @@ void GameOfferButton::UpdateElements() {
     if (!gameOffer)
         return;
     if (engine::ui::Label* name = lblGameName.get())
-        name->SetText(Localizer::GetText("lblHalvoGameOfferName", Mark(gameNameTextColor), Mark(gameNameColor),
-                                         gameOffer->name));
+        name->SetText(Localizer::GetText("lblHalvoGameOfferName", Mark(gameNameTextColor),
+                                         Mark(gameNameColor), gameOffer->name));
     const ProfileInfo::Price& award = gameOffer->award;
     if (award.value < 1) {
         if (ButtonsPanel::PanelButton* line = rewardLine.get())

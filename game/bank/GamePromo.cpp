@@ -74,8 +74,9 @@ GamePromo GamePromo::FromDictionary(const core::JsonNode& row) {
     if (game && !engine::FindEnumName(*game).empty()) {
         promo.GameId = *game;
     } else {
-        engine::Debug::LogError(core::Format("Incorrect {0} was passed, please use {1} for games from other projects.",
-                                             "GameId", engine::EnumName(Game::Undefined)));
+        engine::Debug::LogError(
+            core::Format("Incorrect {0} was passed, please use {1} for games from other projects.", "GameId",
+                         engine::EnumName(Game::Undefined)));
     }
     promo.ServerId = Text(row, "serverId");
     promo.Texture = Text(row, "texture");

@@ -24,10 +24,8 @@ void GiveMe5veStars::Start() {
         engine::ui::UIItem* item = star ? star->gameObject()->GetComponent<engine::ui::UIItem>() : nullptr;
         if (!item)
             continue;
-        starPresses.emplace_back(item->onDown().Subscribe(
-            engine::Delegate<void()>::Owned(this, [this, pressed = engine::Ref<engine::ui::UIItem>(item)] {
-                OnDownUIItem(pressed.get());
-            })));
+        starPresses.emplace_back(item->onDown().Subscribe(engine::Delegate<void()>::Owned(
+            this, [this, pressed = engine::Ref<engine::ui::UIItem>(item)] { OnDownUIItem(pressed.get()); })));
     }
 }
 

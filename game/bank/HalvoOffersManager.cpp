@@ -99,7 +99,8 @@ void HalvoOffersManager::SetUp(EventInfo_SimpleEvent&) {
         if (!offer.enabled)
             continue;
         if (!PlainId(offer.id)) {
-            engine::Debug::LogError("HalvoOffersManager: the game offer id '" + engine::Debug::Escape(offer.id) +
+            engine::Debug::LogError("HalvoOffersManager: the game offer id '" +
+                                    engine::Debug::Escape(offer.id) +
                                     "' is not one a request path can carry");
             continue;
         }
@@ -180,9 +181,9 @@ void HalvoOffersManager::OnGameOfferClicked(GameOffer offer, bool shouldOpenOffe
             HelpTools::OpenURL(offer.url);
         self->AddToQueue(offer);
     };
-    Http::Manager::StartAsyncRequest(Http::Manager::CreateRequest(CLICK_PATH + offer.id),
-                                     [answered](Http::Response&) { answered(true); },
-                                     [answered](Http::Response&) { answered(false); });
+    Http::Manager::StartAsyncRequest(
+        Http::Manager::CreateRequest(CLICK_PATH + offer.id), [answered](Http::Response&) { answered(true); },
+        [answered](Http::Response&) { answered(false); });
 }
 
 std::vector<std::string> HalvoOffersManager::QueuedOffers() const {
@@ -219,13 +220,15 @@ void HalvoOffersManager::Check() {
     const GameOffer offer = queue.front();
     if (!HasElements(offer.id)) {
         queue.pop_front();
-        Invoke(CHECK_CALL, [this] { Check(); }, CHECK_AFTER_REPORT_SECONDS);
+        Invoke(
+            CHECK_CALL, [this] { Check(); }, CHECK_AFTER_REPORT_SECONDS);
         return;
     }
     if (!GameData::IsPackageIntalled(offer.bundleId)) {
         Verbose("HalvoOffersManager.Check - Package '" + offer.bundleId + "' not installed");
         RotateHead();
-        Invoke(CHECK_CALL, [this] { Check(); }, CHECK_AFTER_MISS_SECONDS);
+        Invoke(
+            CHECK_CALL, [this] { Check(); }, CHECK_AFTER_MISS_SECONDS);
         return;
     }
     Verbose("HalvoOffersManager.Check - Package '" + offer.bundleId + "' installed, Send info to server");
@@ -233,17 +236,18 @@ void HalvoOffersManager::Check() {
     const auto answered = [self, id = offer.id](bool success) {
         if (!self)
             return;
-        self->Verbose(core::Format("{0}.{1} - Install request done, result = {2}", "HalvoOffersManager", "Check",
-                                   success));
+        self->Verbose(core::Format("{0}.{1} - Install request done, result = {2}", "HalvoOffersManager",
+                                   "Check", success));
         if (!self->queue.empty() && self->queue.front().id == id) {
             if (success)
                 self->queue.pop_front();
             else
                 self->RotateHead();
         }
-        self->Invoke(CHECK_CALL, [raw = self.get()] { raw->Check(); }, CHECK_AFTER_REPORT_SECONDS);
+        self->Invoke(
+            CHECK_CALL, [raw = self.get()] { raw->Check(); }, CHECK_AFTER_REPORT_SECONDS);
     };
-    Http::Manager::StartAsyncRequest(Http::Manager::CreateRequest(INSTALL_PATH + offer.id),
-                                     [answered](Http::Response&) { answered(true); },
-                                     [answered](Http::Response&) { answered(false); });
+    Http::Manager::StartAsyncRequest(
+        Http::Manager::CreateRequest(INSTALL_PATH + offer.id),
+        [answered](Http::Response&) { answered(true); }, [answered](Http::Response&) { answered(false); });
 }

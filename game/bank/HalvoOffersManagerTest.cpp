@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/app/Application.h"
-#include "engine/di/Container.h"
 #include "engine/assets/Resources.h"
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/sdk/AndroidBridge.h"
@@ -105,7 +105,8 @@ protected:
         object->SetActive(false);
         manager = object->AddComponent<HalvoOffersManager>();
         manager->buttonsPanel = panel;
-        manager->buttonPrefab = engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Hangar/GameOfferButton");
+        manager->buttonPrefab =
+            engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Hangar/GameOfferButton");
         manager->sprCollectionData = "DeepReign/Textures/GameOffers";
         object->SetActive(true);
         t.Tick();
@@ -131,8 +132,9 @@ TEST_F(HalvoOffersManagerTest, EachEnabledOfferNotInstalledGetsAButtonBeforeTheP
     GameOffer closed = Offer("closed", "com.closed.game", 5);
     closed.enabled = false;
     ProfileInfo::halvoOffers = {{"installed", ProfileInfo::HalvoOffersStates::Installed}};
-    MakeManager({Offer("novaridge", "com.novaridge.game", 20), Offer("rotorquarrel", "com.rotorquarrel.game", 0),
-                 closed, Offer("installed", "com.installed.game", 5), Offer("noicon", "com.noicon.game", 5)});
+    MakeManager({Offer("novaridge", "com.novaridge.game", 20),
+                 Offer("rotorquarrel", "com.rotorquarrel.game", 0), closed,
+                 Offer("installed", "com.installed.game", 5), Offer("noicon", "com.noicon.game", 5)});
     ASSERT_EQ(panel->buttons.size(), 3u);
     EXPECT_EQ(panel->buttons[0]->GetComponent<GameOfferButton>(), ButtonOf("novaridge"));
     EXPECT_EQ(panel->buttons[1]->GetComponent<GameOfferButton>(), ButtonOf("rotorquarrel"));
@@ -160,7 +162,8 @@ TEST_F(HalvoOffersManagerTest, TwoQuickClicksReportOnceThenTheStorePageOpensAndT
 }
 
 TEST_F(HalvoOffersManagerTest, TheWatchReportsTheInstalledGameAndTestsTheOtherAgainLater) {
-    MakeManager({Offer("novaridge", "com.novaridge.game", 20), Offer("rotorquarrel", "com.rotorquarrel.game", 0)});
+    MakeManager(
+        {Offer("novaridge", "com.novaridge.game", 20), Offer("rotorquarrel", "com.rotorquarrel.game", 0)});
     Click("rotorquarrel");
     ASSERT_TRUE(t.TickUntil([&] { return !manager->ClickSending(); }));
     engine::sdk::AndroidBridge::InstallPackage("com.novaridge.game", "1.0");
@@ -173,7 +176,8 @@ TEST_F(HalvoOffersManagerTest, TheWatchReportsTheInstalledGameAndTestsTheOtherAg
     EXPECT_EQ(Received("/halvo/offers/install/rotorquarrel"), 0) << "never installed";
     EXPECT_EQ(ProfileInfo::Gold(), 20) << "the server's award";
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
-    EXPECT_FALSE(ButtonOf("novaridge")->gameObject()->activeSelf()) << "installed: hidden at the profile load";
+    EXPECT_FALSE(ButtonOf("novaridge")->gameObject()->activeSelf())
+        << "installed: hidden at the profile load";
     EXPECT_TRUE(ButtonOf("rotorquarrel")->gameObject()->activeSelf());
 }
 

@@ -55,20 +55,20 @@ void MoreGamesController::OnMoreGamesClick() {
 bool MoreGamesController::Reachable(const GamePromo& promo) {
     using engine::RuntimePlatform;
     switch (engine::Application::platform()) {
-    case RuntimePlatform::OSXPlayer:
-        return !promo.MacId.empty();
-    case RuntimePlatform::IPhonePlayer:
-        return !promo.IosId.empty();
-    case RuntimePlatform::Android:
-        return !Package(promo).empty();
-    case RuntimePlatform::WebGLPlayer:
-        return !promo.webUrls.empty();
-    case RuntimePlatform::WSAPlayerX86:
-    case RuntimePlatform::WSAPlayerX64:
-    case RuntimePlatform::WSAPlayerARM:
-        return !promo.WsaPdpId.empty();
-    default:
-        return true;
+        case RuntimePlatform::OSXPlayer:
+            return !promo.MacId.empty();
+        case RuntimePlatform::IPhonePlayer:
+            return !promo.IosId.empty();
+        case RuntimePlatform::Android:
+            return !Package(promo).empty();
+        case RuntimePlatform::WebGLPlayer:
+            return !promo.webUrls.empty();
+        case RuntimePlatform::WSAPlayerX86:
+        case RuntimePlatform::WSAPlayerX64:
+        case RuntimePlatform::WSAPlayerARM:
+            return !promo.WsaPdpId.empty();
+        default:
+            return true;
     }
 }
 

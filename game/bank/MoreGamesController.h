@@ -22,6 +22,8 @@ public:
     static constexpr char PAGE_NAME[] = "MoreGames";
 
     engine::Ref<Factory> factory;
+    // The built-in table, read when the page object is made.
+    std::vector<GamePromo> promos = GamePromo::BuiltInTable();
 
     static void OnMoreGamesClick();
     // The titles chosen when the page was created, in the table's order.
@@ -35,7 +37,6 @@ public:
 
 private:
     std::vector<GamePromo> gamesPromos;
-    std::vector<GamePromo> promos = GamePromo::BuiltInTable();
 };
 
 // The hangar button that opens the page of the other titles.

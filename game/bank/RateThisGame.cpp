@@ -56,7 +56,7 @@ void RateThisGame::Awake() {
     if (isWebPlatform())
         return;
     Dispatcher::Subscribe<EventId::AfterHangarInit, &RateThisGame::CheckForRateThisGamePopup>(this,
-                                                                                           EVENT_PRIORITY);
+                                                                                              EVENT_PRIORITY);
     subscribed = true;
     if (engine::ui::Button* button = RateButton()) {
         button->clicked().Remove(engine::MakeDelegate(this, &RateThisGame::OnRateButton));

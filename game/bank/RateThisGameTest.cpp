@@ -83,8 +83,8 @@ protected:
     void StartServer() {
         std::filesystem::create_directories(data.path());
         std::string error;
-        ASSERT_TRUE(server.Start({.dataDir = data.path(), .clock = [] { return std::int64_t{1'700'000'000}; }},
-                                 error))
+        ASSERT_TRUE(server.Start(
+            {.dataDir = data.path(), .clock = [] { return std::int64_t{1'700'000'000}; }}, error))
             << error;
         Http::Manager::SetCurrentServer(server.Url());
         Http::Manager::SetAuthenticationKey(server.Key());

@@ -32,7 +32,8 @@ std::string Status(const Json& profile, const std::string& id) {
     if (!status.is_string())
         return {};
     std::string text = status.get<std::string>();
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 

@@ -44,8 +44,8 @@ TEST(GameOffersTest, TheAwardIsPaidOnceForAClickedOfferThatWasInstalled) {
          Json::parse(R"({"HalvoOffers": {"novaridge": {"status": "Installed"}}, "Gold": 25})")},
         {"an offer without a price pays nothing", Clicked("plain"), "plain", false,
          Json::parse(R"({"HalvoOffers": {"plain": {"status": "Installed"}}})")},
-        {"reported again", Json{{"HalvoOffers", {{"novaridge", {{"status", "Installed"}}}}}}, "novaridge", false,
-         Json::object()},
+        {"reported again", Json{{"HalvoOffers", {{"novaridge", {{"status", "Installed"}}}}}}, "novaridge",
+         false, Json::object()},
         {"never clicked", Json{{"Gold", 5}}, "novaridge", true, Json()},
         {"a disabled offer", Clicked("closed"), "closed", true, Json()},
         {"clicks stored in a wrong shape", Json{{"HalvoOffers", Json::array()}}, "novaridge", true, Json()},
@@ -65,7 +65,7 @@ TEST(GameOffersTest, ThePathsIdIsPlainAndBounded) {
     for (const char* good : {"novaridge", "rotor.quarrel_2-x"})
         EXPECT_TRUE(std::regex_match(good, id)) << good;
     for (const std::string& bad : {std::string(), std::string("../options"), std::string("a b"),
-                                  std::string("a%2F"), std::string(65, 'a')})
+                                   std::string("a%2F"), std::string(65, 'a')})
         EXPECT_FALSE(std::regex_match(bad, id)) << bad;
 }
 

@@ -1392,6 +1392,31 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 10.0);
 }
 
+TEST_F(GameServerTest, AGameOfferPaysOnceAfterItsClickAndPathsOfNoPlainIdAreNotServed) {
+    std::ofstream(folder.path() / "options.json") << R"({"HalvoOffer": {"games": {
+        "novaridge": {"enabled": true, "price": {"currency": "Gold", "value": 20}}}}})";
+    StartWith(Json{{"Gold", 5}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
+    const Json before = StoredDevices()["dev-a"];
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_EQ(Post("/halvo/offers/click/rotorquarrel", {{"device", "dev-a"}}).json, refusedParameters);
+    const std::string unserved[] = {"/halvo/offers/click/", "/halvo/offers/click/" + std::string(65, 'a'),
+                                    "/halvo/offers/click/novaridge/install"};
+    for (const std::string& path : unserved)
+        EXPECT_EQ(Post(path, {{"device", "dev-a"}}).status, 404) << path;
+    EXPECT_EQ(StoredDevices()["dev-a"], before) << "refusals store nothing";
+
+    EXPECT_EQ(Post("/halvo/offers/click/novaridge", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Clicked"}}}})"));
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Installed"}},
+                              "Gold":25}})"));
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{}})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 25);
+}
+
 TEST_F(GameServerTest, AccountsAndPaidRatingsAreKeptAcrossARestart) {
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"rateGame": {"enabled": true, "price": {"currency": "Gold", "value": 7}}}})";

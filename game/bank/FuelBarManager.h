@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -35,9 +37,53 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    // Whether the redraw may run: the bar is there and shown.
+    bool Shown() const;
+    // The player may fill the two cans past the ten.
+    static bool HasExtraCans();
+    // The empty can's object with 11 copies beside it (`step` moves and turns copy i by i steps), their
+    // sprites in order, the last two of them also in `extra`.
+    void MakeSlots(std::vector<engine::Ref<engine::ui::Sprite>>& slots,
+                   std::vector<engine::Ref<engine::ui::Sprite>>& extra,
+                   const std::function<void(engine::Transform&, int)>& step);
+
 private:
     void SetCans(engine::ui::TiledSprite* sprite, int count) const;
     void OnFuelChanged(EventInfo_I&);
 
     bool subscribed = false;
+};
+
+// The space-ship title's bar: a row of 12 can slots, the last two for VIP players and owners of vehicle 6.
+class FuelBarManagerOL : public FuelBarManager {
+public:
+    std::vector<engine::Ref<engine::ui::Sprite>> fuelBars;
+    float spaceBetweenCans = 0;
+    std::string emptyCanSpriteName = "fuel_empty";
+    std::string filledCanSpriteName = "fuel_filled";
+    std::string disabledCanSpriteName = "fuel_disabled";
+    std::vector<engine::Ref<engine::ui::Sprite>> ExtraFuelBars;
+
+    void UpdateFuelCans() override;
+    std::vector<engine::ui::Sprite*> GetFuelBonusBars() override;
+
+    void Awake() override;
+    void Fields(engine::FieldVisitor& f) override;
+};
+
+// The WWII aircraft title's dial of 12 marks around one centre, with the whole fuel written beside it.
+class FuelBarManagerSL : public FuelBarManager {
+public:
+    std::vector<engine::Ref<engine::ui::Sprite>> fuelBars;
+    float angle = 30;
+    engine::Ref<engine::ui::Label> lblCurFuel;
+    std::string lblCurFuelFormatString = "{0}";
+    std::vector<engine::Ref<engine::ui::Sprite>> ExtraFuelBars;
+
+    void UpdateFuelCans() override;
+    std::vector<engine::ui::Sprite*> GetFuelBonusBars() override;
+
+    void Awake() override;
+    void Fields(engine::FieldVisitor& f) override;
 };

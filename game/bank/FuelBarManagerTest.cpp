@@ -8,6 +8,8 @@
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCollection.h"
 #include "engine/ui/TiledSprite.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/ProfileInfo.h"
@@ -116,6 +118,47 @@ TEST_F(FuelBarManagerTest, ABarWithoutOneOfItsCansSaysSoAndDrawsNothing) {
     EXPECT_TRUE(log.Contains("Some of fuel cans was not set"));
     ProfileInfo::SetFuel(8);
     EXPECT_FALSE(log.Contains("Error while updating fuel cans!"));
+}
+
+TEST_F(FuelBarManagerTest, TheSpaceShipRowAndTheAircraftDialShowTwelveSlotsAndLockTheLastTwo) {
+    engine::ui::SpriteCollections::LoadFromText("FuelCans",
+                                                R"({"sprites": [{"name": "fuel_empty", "size": [20, 20]},
+        {"name": "fuel_filled", "size": [20, 20]}, {"name": "fuel_disabled", "size": [20, 20]}]})");
+    ProfileInfo::SetMaxFuel(10);
+    ProfileInfo::SetFuel(10.5);
+    for (const bool dial : {false, true}) {
+        SCOPED_TRACE(dial ? "dial" : "row");
+        GameObject* object = GameObject::Create("FuelBar");
+        object->SetActive(false);
+        FuelBarManager* bar = dial ? static_cast<FuelBarManager*>(object->AddComponent<FuelBarManagerSL>())
+                                   : object->AddComponent<FuelBarManagerOL>();
+        bar->fuelCanWidth = 20;
+        bar->commonFuelCan = Can(object, "CommonCans")->gameObject();
+        bar->vipFuelCan = Can(object, "VipCans")->gameObject();
+        GameObject* empty = GameObject::Create("EmptyCan");
+        empty->transform()->SetParent(object->transform());
+        empty->transform()->SetLocalPosition(engine::Vector3(5, 7, 0));
+        empty->AddComponent<engine::ui::Sprite>()->SetCollection("FuelCans");
+        bar->emptyFuelCan = empty;
+        object->SetActive(true);
+        const std::vector<engine::ui::Sprite*> extra = bar->GetFuelBonusBars();
+        ASSERT_EQ(extra.size(), 2u);
+        EXPECT_EQ(extra[1]->gameObject()->name(), "Can_11");
+        if (dial) {
+            auto* marks = static_cast<FuelBarManagerSL*>(bar);
+            ASSERT_EQ(marks->fuelBars.size(), 12u);
+            EXPECT_FLOAT_EQ(marks->fuelBars[9]->alpha(), 1.0F);
+            EXPECT_FLOAT_EQ(marks->fuelBars[10]->alpha(), 0.0F);
+            EXPECT_EQ(marks->fuelBars[3]->transform()->localPosition(), engine::Vector3(0, 0, 0));
+        } else {
+            auto* row = static_cast<FuelBarManagerOL*>(bar);
+            ASSERT_EQ(row->fuelBars.size(), 12u);
+            EXPECT_EQ(row->fuelBars[9]->spriteName(), "fuel_filled");
+            EXPECT_EQ(row->fuelBars[10]->spriteName(), "fuel_disabled") << "no VIP, no vehicle 6";
+            EXPECT_EQ(row->fuelBars[2]->transform()->localPosition(), engine::Vector3(45, 7, 0));
+        }
+        engine::Object::DestroyImmediate(object);
+    }
 }
 
 }  // namespace

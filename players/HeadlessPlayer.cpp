@@ -1240,10 +1240,10 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     if (mainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();
-    }
-    else
+    } else {
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
+    }
     co_yield FollowHangarTutorial();
 }
 
@@ -1365,14 +1365,15 @@ void HeadlessPlayer::LogMainMenu() const {
     Road.Log(line + ".");
 }
 
-// The fuel bar's cans and the right panel's offers and sibling titles, as the player sees them beside the menu.
+// The fuel bar's cans, the right panel's offers and the sibling titles, as the player sees them by the menu.
 void HeadlessPlayer::LogHangarPanels() const {
     if (const FuelBarManager* bar = engine::FindObjectOfType<FuelBarManager>()) {
         const auto cans = [bar](const engine::Ref<engine::ui::TiledSprite>& sprite) {
             const engine::ui::TiledSprite* shown = sprite.get();
             if (!shown || !shown->gameObject()->activeSelf() || bar->fuelCanWidth <= 0)
                 return 0;
-            return static_cast<int>(std::lround(shown->dimensions().x * shown->scale().x / bar->fuelCanWidth));
+            return static_cast<int>(
+                std::lround(shown->dimensions().x * shown->scale().x / bar->fuelCanWidth));
         };
         const engine::ui::TiledSprite* vip = bar->vipFuelCanSprite.get();
         Road.Log(core::Format("The fuel bar shows {0} cans and {1} VIP cans{2} of {3} slots; fuel {4}.",

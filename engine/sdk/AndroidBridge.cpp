@@ -59,7 +59,8 @@ std::optional<bool> AndroidBridge::StartLaunchIntentForPackage(const std::string
     return found;
 }
 
-std::optional<bool> AndroidBridge::StartViewIntent(const std::string& uri, const std::string& componentPackage,
+std::optional<bool> AndroidBridge::StartViewIntent(const std::string& uri,
+                                                   const std::string& componentPackage,
                                                    const std::string& componentClass) {
     State& state = Bridge();
     if (!state.packageName)

@@ -42,7 +42,8 @@ public:
     // startActivity of an intent whose data is `uri`; with a component (a package and its activity class)
     // the intent goes to the component, which must be a launchable installed package. True when the
     // activity started, false when the component is not there; none when the call fails.
-    static std::optional<bool> StartViewIntent(const std::string& uri, const std::string& componentPackage = {},
+    static std::optional<bool> StartViewIntent(const std::string& uri,
+                                               const std::string& componentPackage = {},
                                                const std::string& componentClass = {});
     // getLanguage and getCountry of java.util.Locale.getDefault; none when the call fails.
     static std::optional<Locale> GetDefaultLocale();

@@ -838,7 +838,8 @@ struct GameServer::State {
     Json GameOfferClick(const SignedForm&, const std::string& device) {
         const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
         const Json profile = store.Envelope(device).value("data", Json::object());
-        return TakeShopVerdict("/halvo/offers/click/", device, game_offers::Click(optionsDocument, profile, id));
+        return TakeShopVerdict("/halvo/offers/click/", device,
+                               game_offers::Click(optionsDocument, profile, id));
     }
 
     Json GameOfferInstall(const SignedForm&, const std::string& device) {

@@ -1407,8 +1407,9 @@ TEST_F(GameServerTest, AGameOfferPaysOnceAfterItsClickAndPathsOfNoPlainIdAreNotS
         EXPECT_EQ(Post(path, {{"device", "dev-a"}}).status, 404) << path;
     EXPECT_EQ(StoredDevices()["dev-a"], before) << "refusals store nothing";
 
-    EXPECT_EQ(Post("/halvo/offers/click/novaridge", {{"device", "dev-a"}}).json,
-              Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Clicked"}}}})"));
+    EXPECT_EQ(
+        Post("/halvo/offers/click/novaridge", {{"device", "dev-a"}}).json,
+        Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Clicked"}}}})"));
     EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
               Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Installed"}},
                               "Gold":25}})"));

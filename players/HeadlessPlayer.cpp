@@ -1365,7 +1365,7 @@ void HeadlessPlayer::LogMainMenu() const {
     Road.Log(line + ".");
 }
 
-// The fuel bar's cans, the right panel's offers and the sibling titles, as the player sees them by the menu.
+// The fuel bar's cans, the offers panel and the sibling titles, as the player sees them by the menu.
 void HeadlessPlayer::LogHangarPanels() const {
     if (const FuelBarManager* bar = engine::FindObjectOfType<FuelBarManager>()) {
         const auto cans = [bar](const engine::Ref<engine::ui::TiledSprite>& sprite) {
@@ -1402,7 +1402,7 @@ void HeadlessPlayer::LogHangarPanels() const {
             }
             shown += (shown.empty() ? "" : ", ") + text;
         }
-        Road.Log("The right panel shows " + (shown.empty() ? std::string("nothing") : shown) + ".");
+        Road.Log("The offers panel shows " + (shown.empty() ? std::string("nothing") : shown) + ".");
     }
     if (const MoreGamesController* page = engine::FindObjectOfType<MoreGamesController>()) {
         std::string titles;

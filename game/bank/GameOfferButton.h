@@ -29,7 +29,7 @@ public:
 
 namespace Halvo::Offers {
 
-// The right panel's button of one offer: the game's icon and name, and the award for installing it.
+// The offers panel's button of one offer: the game's icon and name, and the award for installing it.
 class GameOfferButton : public engine::Script, public IGameOfferObject {
 public:
     engine::Ref<engine::ui::Sprite> iconUp;

@@ -29,13 +29,22 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TiledSprite.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIItem.h"
 #include "players/BattleCounts.h"
 #include "players/PlayerScript.h"
 #include "players/HudLayoutEditing.h"
 #include "players/Road.h"
 #include "players/ShipPilot.h"
 #include "game/appearance/drawing/BodykitController.h"
+#include "game/bank/FuelBarManager.h"
+#include "game/bank/GameOfferButton.h"
+#include "game/bank/GiveMe5veStars.h"
+#include "game/bank/HalvoOffersManager.h"
+#include "game/bank/MoreGamesController.h"
+#include "game/bank/RateThisGame.h"
+#include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -57,8 +66,10 @@
 #include "game/data/BodykitData.h"
 #include "game/data/PurchasedPattern.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "game/ui/ButtonsPanel.h"
 #include "game/ui/MoneyWidgets.h"
 #include "game/data/ModuleData.h"
 #include "game/data/OrderedMap.h"
@@ -397,6 +408,8 @@ constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
+// Real seconds a purchase's answer may take; the client's own transfer limit ends it sooner.
+constexpr double SERVER_ANSWER_LIMIT = 60;
 constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 
 // The hangar's start opens its first page half a second after it has filled the hangar.
@@ -1454,12 +1467,61 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         }
         Road.Log("The server takes the name '" + shown + "'.");
     }
-    if (mainMenuOpen())
+    // The rating prompt waits in the pager's queue for the main menu, and covers it a frame later.
+    if (mainMenuOpen() && GUIPager::QueueContainsPage(RateThisGame::PAGE_NAME))
+        co_yield engine::WaitUntil(
+            [&] { return GUIPager::ActivePageName() == RateThisGame::PAGE_NAME || late(); });
+    if (GUIPager::ActivePageName() == RateThisGame::PAGE_NAME) {
+        co_yield AnswerRatePrompt();
+        co_yield engine::WaitUntil([&] { return (mainMenuOpen() && !MessageBox::IsShown()) || late(); });
+    }
+    if (mainMenuOpen()) {
         LogMainMenu();
-    else
+        LogHangarPanels();
+    } else {
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
+    }
     co_yield FollowHangarTutorial();
+}
+
+// Five stars with --answer yes, three without: the prompt says which of the server's paths it reports.
+engine::Routine HeadlessPlayer::AnswerRatePrompt() {
+    whereabouts_ = "at the rating prompt";
+    engine::Ref<RateThisGame> prompt(engine::FindObjectOfType<RateThisGame>());
+    engine::Ref<GiveMe5veStars> stars(prompt ? prompt->giveMe5VeStars.get() : nullptr);
+    const ActivatedUpDownButton* rate = stars ? stars->btnRateThisGame.get() : nullptr;
+    engine::Ref<engine::ui::Button> button(rate ? rate->gameObject()->GetComponent<engine::ui::Button>()
+                                                : nullptr);
+    if (!button || stars->starsButtons.size() < 5) {
+        engine::Debug::LogWarning("The rating prompt shows no stars to choose");
+        co_return;
+    }
+    const auto plain = [](const engine::Ref<engine::ui::Label>& label) {
+        return label ? label->PlainText() : std::string();
+    };
+    Road.Log("The hangar asks the player to rate the game: '" + plain(prompt->lblRateThisGame) + "', '" +
+             plain(prompt->lblHowWouldYouRate) + "'.");
+    const int given = PlayerScript::Current().answerYes ? 5 : 3;
+    const engine::ui::ToggleButton* star = stars->starsButtons[static_cast<size_t>(given - 1)].get();
+    if (engine::ui::UIItem* item = star ? star->gameObject()->GetComponent<engine::ui::UIItem>() : nullptr) {
+        item->Press();
+        item->Release();
+    }
+    co_yield nullptr;
+    if (!stars || !button)
+        co_return;
+    const std::size_t opened = engine::Application::OpenedURLs().size();
+    const int32_t chosen = stars->CountOfStars();
+    button->Click();
+    Road.Log(core::Format(
+        "The player gives {0} stars and presses Rate: the game reports {1}{2}; the box says '{3}'.", chosen,
+        chosen == 5 ? "/player/rateGame" : "/player/rateGameCancel",
+        engine::Application::OpenedURLs().size() > opened
+            ? " and opens the store page '" + engine::Application::OpenedURLs().back() + "'"
+            : std::string(),
+        ShownMessage()));
+    co_yield nullptr;
 }
 
 engine::Routine HeadlessPlayer::ReadAfterBattle() {
@@ -1541,6 +1603,53 @@ void HeadlessPlayer::LogMainMenu() const {
     Road.Log(line + ".");
 }
 
+// The fuel bar's cans, the offers panel and the sibling titles, as the player sees them by the menu.
+void HeadlessPlayer::LogHangarPanels() const {
+    if (const FuelBarManager* bar = engine::FindObjectOfType<FuelBarManager>()) {
+        const auto cans = [bar](const engine::Ref<engine::ui::TiledSprite>& sprite) {
+            const engine::ui::TiledSprite* shown = sprite.get();
+            if (!shown || !shown->gameObject()->activeSelf() || bar->fuelCanWidth <= 0)
+                return 0;
+            return static_cast<int>(
+                std::lround(shown->dimensions().x * shown->scale().x / bar->fuelCanWidth));
+        };
+        const engine::ui::TiledSprite* vip = bar->vipFuelCanSprite.get();
+        Road.Log(core::Format("The fuel bar shows {0} cans and {1} VIP cans{2} of {3} slots; fuel {4}.",
+                              cans(bar->commonFuelCanSprite), cans(bar->vipFuelCanSprite),
+                              vip && vip->alpha() < 1.0F ? " (locked)" : "", cans(bar->emptyFuelCanSprite),
+                              FuelText(ProfileInfo::Fuel())));
+    }
+    const HalvoOffersManager* offers = HalvoOffersManager::Instance();
+    const Halvo::ButtonsPanel::VerticalPanel* panel = offers ? offers->buttonsPanel.get() : nullptr;
+    if (panel) {
+        std::string shown;
+        for (const engine::Ref<Halvo::ButtonsPanel::PanelButton>& button : panel->buttons) {
+            if (!button || !button->gameObject()->activeInHierarchy())
+                continue;
+            std::string text;
+            if (const auto* offer = button->GetComponent<Halvo::Offers::GameOfferButton>()) {
+                const auto plain = [](const engine::Ref<engine::ui::Label>& label) {
+                    return label ? label->PlainText() : std::string();
+                };
+                text = "'" + plain(offer->lblGameName) + "'";
+                if (offer->rewardLine && offer->rewardLine->gameObject()->activeInHierarchy())
+                    text += " (" + plain(offer->lblReward) +
+                            (offer->moneyIcon && offer->moneyIcon->IsGold() ? " gold)" : " silver)");
+            } else {
+                text = ButtonText(button->GetComponent<engine::ui::Button>());
+            }
+            shown += (shown.empty() ? "" : ", ") + text;
+        }
+        Road.Log("The offers panel shows " + (shown.empty() ? std::string("nothing") : shown) + ".");
+    }
+    if (const MoreGamesController* page = engine::FindObjectOfType<MoreGamesController>()) {
+        std::string titles;
+        for (const GamePromo& promo : page->GamesPromos())
+            titles += (titles.empty() ? "" : ", ") + promo.Name;
+        Road.Log("The page of other games offers " + (titles.empty() ? std::string("none") : titles) + ".");
+    }
+}
+
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and
 // reads where the road goes: into the battle's load, or the reason the map refused the player.
 engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
@@ -1597,6 +1706,10 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     const std::string battle = Loading::SceneToLoad();
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
     if (battleMap && GameData::allMapsDic->contains(*battleMap)) {
+        if (PlayerScript::Current().refuel && !refuelled_) {
+            Fail("--refuel was not done: the tank holds the fuel the map needs");
+            co_return;
+        }
         Road.Log("The player goes into battle on '" + battle + "'.");
         co_yield InBattle();
         co_return;
@@ -1604,6 +1717,24 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     if (!chosen) {
         Fail("The battle button takes the player nowhere");
         co_return;
+    }
+    if (const RefillGasTank* window = RefillGasTank::Instance();
+        window && GUIPager::ActivePageName() == RefillGasTank::PAGE_NAME) {
+        const std::optional<ProfileInfo::Price> price = GameDataOptions::FullFuelPrice();
+        Road.Log(
+            core::Format("The hangar opens the refill window: fuel {0} of {1}, the next can in {2}, the "
+                         "full tank for {3}; gold {4}.",
+                         FuelText(ProfileInfo::Fuel()), ProfileInfo::MaxFuel(), LabelText(window->timer),
+                         price ? price->LocalizedValue() + " " + engine::EnumName(price->currency)
+                               : std::string("nothing"),
+                         ProfileInfo::Gold()));
+        if (PlayerScript::Current().refuel && !refuelled_) {
+            co_yield Refuel();
+            if (StepFailed("--refuel"))
+                co_return;
+            co_yield GoToBattle(mapName);
+            co_return;
+        }
     }
     if (!mapName.empty()) {
         Fail("--map " + mapName + " was not done: the map takes the player nowhere: " + MapRefusal(*chosen));
@@ -1614,6 +1745,39 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     Road.Log("The map '" + shownMap + "' takes the player nowhere: " + MapRefusal(*chosen));
     LogSummary();
     End("in the hangar");
+}
+
+engine::Routine HeadlessPlayer::Refuel() {
+    whereabouts_ = "at the refill window";
+    refuelled_ = true;
+    engine::Ref<RefillGasTank> window(RefillGasTank::Instance());
+    engine::ui::Button* buy =
+        window && window->btnBuy ? window->btnBuy->GetComponent<engine::ui::Button>() : nullptr;
+    if (!buy) {
+        refusal_ = "the refill window shows no buy button";
+        co_return;
+    }
+    const std::optional<ProfileInfo::Price> price = GameDataOptions::FullFuelPrice();
+    const int32_t cost = price ? price->value : 0;
+    const int32_t goldBefore = ProfileInfo::Gold();
+    const double fuelBefore = ProfileInfo::Fuel();
+    buy->Click();
+    co_yield nullptr;
+    if (goldBefore < cost) {
+        refusal_ = core::Format("the full tank costs {0} gold, the player has {1}; the page '{2}' opens",
+                                cost, goldBefore, GUIPager::ActivePageName());
+        co_return;
+    }
+    for (const double until = engine::Time::realtimeSinceStartupAsDouble() + SERVER_ANSWER_LIMIT;
+         window && window->IsBusy() && engine::Time::realtimeSinceStartupAsDouble() < until;)
+        co_yield nullptr;
+    if (!ProfileInfo::IsFullTank()) {
+        refusal_ = "the server did not fill the tank";
+        co_return;
+    }
+    Road.Log(core::Format("The player fills the tank for {0} gold: fuel {1} -> {2} of {3}, gold {4} -> {5}.",
+                          cost, FuelText(fuelBefore), FuelText(ProfileInfo::Fuel()), ProfileInfo::MaxFuel(),
+                          goldBefore, ProfileInfo::Gold()));
 }
 
 ScriptedControls& HeadlessPlayer::Controls() {

@@ -81,11 +81,15 @@ private:
     engine::Routine AtFirstPage();
     // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
     engine::Routine ReadAfterBattle();
+    engine::Routine AnswerRatePrompt();
     void LogMainMenu() const;
+    void LogHangarPanels() const;
     // The hangar's steps the player was asked for, in order, then the road's end.
     engine::Routine HangarRoad();
     // The battle button, the map card of that name and the way into battle.
     engine::Routine GoToBattle(std::string mapName);
+    // Fills the tank for gold in the refill window; the refusal says why it did not.
+    engine::Routine Refuel();
     // The battle the entry loads, until the player is back in the hangar.
     engine::Routine InBattle();
     // The score table at the battle's end: the player's place logged and the way back pressed.
@@ -113,6 +117,7 @@ private:
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
     const char* whereabouts_ = "starting the client";
+    bool refuelled_ = false;
     // Why the step the player is taking did not happen, as the hangar shows it; empty while it goes well.
     std::string refusal_;
 };

@@ -49,6 +49,8 @@ struct PlayerScript {
     std::string name;
     // The map card the player takes into battle from the hangar; empty, the card the selection offers.
     std::string map;
+    // Whether the player fills the tank for gold when the refill window opens for the lack of fuel.
+    bool refuel = false;
     // Seconds the player stays in battle before leaving for the hangar.
     double battleSeconds = 10;
     // The training battle ends itself after its lessons: only seconds asked for cut it short.

@@ -212,6 +212,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.decoration = static_cast<int32_t>(id);
             return true;
         });
+    app.add_flag("--refuel", script.refuel,
+        "when the map asks more fuel than the tank holds, fill the tank for gold in the refill\n"
+        "window and go into battle");
     cli::Add(app, "--remap-key", "ACTION=KEY",
         "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
         "(as the key list names it, such as Upshift) on the control settings page, and store it",

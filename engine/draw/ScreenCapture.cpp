@@ -43,6 +43,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/SpriteFromTexture.h"
+#include "engine/ui/TiledSprite.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
 
@@ -805,11 +806,32 @@ private:
         cairo_restore(cr_);
     }
 
+    // A tiled sprite repeats its picture along the box, each copy as high as the box and of the picture's
+    // proportions.
+    void Tiles(cairo_surface_t* picture, const Box& box, Color tint) {
+        const int width = cairo_image_surface_get_width(picture);
+        const int height = cairo_image_surface_get_height(picture);
+        if (width <= 0 || height <= 0 || box.empty())
+            return;
+        const double tile = box.height() * width / height;
+        const int count = std::max(1, static_cast<int>(std::lround(box.width() / tile)));
+        const double step = box.width() / count;
+        for (int i = 0; i < count; ++i) {
+            Box copy = box;
+            copy.x0 = box.x0 + step * i;
+            copy.x1 = copy.x0 + step;
+            Picture(picture, copy, tint, 0);
+        }
+    }
+
     // The atlas's picture of the sprite, or its stand-in, tinted by the widget's colour as a texture would be.
     void Art(const ui::Sprite& sprite, const ui::SpriteArt& art, const Box& box) {
         if (!art.image.empty()) {
             if (cairo_surface_t* picture = Image(art.image)) {
-                Picture(picture, box, sprite.color(), QuarterTurns(*sprite.transform()));
+                if (dynamic_cast<const ui::TiledSprite*>(&sprite))
+                    Tiles(picture, box, sprite.color());
+                else
+                    Picture(picture, box, sprite.color(), QuarterTurns(*sprite.transform()));
                 return;
             }
         }

@@ -52,6 +52,30 @@ std::optional<bool> AndroidBridge::HasLaunchIntentForPackage(const std::string& 
     return package != state.packages.end() && package->second.launchable;
 }
 
+std::optional<bool> AndroidBridge::StartLaunchIntentForPackage(const std::string& packageName) {
+    const std::optional<bool> found = HasLaunchIntentForPackage(packageName);
+    if (found.value_or(false))
+        Bridge().calls.push_back({"startActivity", packageName, 0});
+    return found;
+}
+
+std::optional<bool> AndroidBridge::StartViewIntent(const std::string& uri,
+                                                   const std::string& componentPackage,
+                                                   const std::string& componentClass) {
+    State& state = Bridge();
+    if (!state.packageName)
+        return std::nullopt;
+    if (!componentPackage.empty()) {
+        state.calls.push_back({"setComponent", componentPackage + "/" + componentClass, 0});
+        const auto package = state.packages.find(componentPackage);
+        if (package == state.packages.end() || !package->second.launchable)
+            return false;
+    }
+    state.calls.push_back({"setData", uri, 0});
+    state.calls.push_back({"startActivity", uri, 0});
+    return true;
+}
+
 std::optional<AndroidBridge::Locale> AndroidBridge::GetDefaultLocale() {
     State& state = Bridge();
     state.calls.push_back({"getDefault", {}, 0});

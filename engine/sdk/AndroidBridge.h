@@ -36,6 +36,15 @@ public:
     static std::optional<std::string> GetPackageVersionName(const std::string& packageName, int flags);
     // Whether the package manager's getLaunchIntentForPackage returns an intent; none when the call fails.
     static std::optional<bool> HasLaunchIntentForPackage(const std::string& packageName);
+    // startActivity of the package manager's launch intent for the package: true when the activity started,
+    // false when the package has no launch intent; none when the call fails.
+    static std::optional<bool> StartLaunchIntentForPackage(const std::string& packageName);
+    // startActivity of an intent whose data is `uri`; with a component (a package and its activity class)
+    // the intent goes to the component, which must be a launchable installed package. True when the
+    // activity started, false when the component is not there; none when the call fails.
+    static std::optional<bool> StartViewIntent(const std::string& uri,
+                                               const std::string& componentPackage = {},
+                                               const std::string& componentClass = {});
     // getLanguage and getCountry of java.util.Locale.getDefault; none when the call fails.
     static std::optional<Locale> GetDefaultLocale();
 

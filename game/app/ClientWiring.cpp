@@ -32,6 +32,8 @@
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/bank/Bank.h"
+#include "game/bank/RateThisGame.h"
+#include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/bots/BotDispatcher.h"
@@ -761,8 +763,22 @@ void ConnectAppearance() {
     };
 }
 
+// The hangar's way into battle opens the refill window; without social networks there is nobody to invite.
+void ConnectFuel() {
+    HangarController::showRefillGasTankWindow = [] {
+        if (RefillGasTank* window = RefillGasTank::Instance())
+            window->ShowRefillGasTankWindow();
+    };
+    RefillGasTank::inviteFriend = [] {
+        engine::Debug::LogWarning("No social network to invite friends through");
+    };
+    RefillGasTank::isBonusForInviteAvailable = [] { return false; };
+    RateThisGame::isWebPlatform = [] { return false; };
+}
+
 void ConnectHooks() {
     ConnectAppearance();
+    ConnectFuel();
     ConnectQualityAndNotifications();
     ConnectBuiltSubsystems();
     ConnectBattleSettings();

@@ -616,6 +616,7 @@ void HangarController::EnterBattle(MapId mapId, ExtraBindings extraBindings) {
         isObjectStillNotLoad = false;
         EventInfo_I voice(NOT_ENOUGH_FUEL_VOICE);
         Dispatcher::Send<EventId::VoiceRequired>(voice);
+        showRefillGasTankWindow();
         return;
     }
     isBattleEntering = true;

@@ -36,6 +36,8 @@ public:
     static HangarController* Instance() { return instance; }
     // Where the bank connects: Back on its page, true when the bank took it (a return to an earlier tab).
     static inline core::Hook<bool()> bankBack{"HangarController::bankBack"};
+    // Where the bank connects: the refill window that a player short of fuel for the chosen map meets.
+    static inline core::Hook<void()> showRefillGasTankWindow{"HangarController::showRefillGasTankWindow"};
 
     // Answer handler of the quit question; Yes quits the application.
     static void QuitGame(MessageBox::Answer answer);

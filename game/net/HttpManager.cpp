@@ -188,6 +188,10 @@ void Manager::FuelForInvite(ResultCallback result) {
     StartWithResult(CreateRequest("/shop/fuelForInvite"), std::move(result));
 }
 
+void Manager::BuyFullFuel(ResultCallback result) {
+    StartWithResult(CreateRequest("/shop/buyFullFuel"), std::move(result));
+}
+
 void Manager::StartWithResult(std::shared_ptr<Request> request, ResultCallback result) {
     if (!result) {
         StartAsyncRequest(std::move(request));

@@ -79,6 +79,8 @@ public:
     static void RejectNickName(ResultCallback result);
     // Takes the fuel reward for a friend's invite.
     static void FuelForInvite(ResultCallback result);
+    // Fills the tank for the full refill's price; the answer's profile changes carry fuel and balance.
+    static void BuyFullFuel(ResultCallback result);
 
     // Opens a page of the chosen server (a path such as ROUTE_SUPPORT) in the browser, logged in with the
     // session: the token goes into the address, and into the log only masked.

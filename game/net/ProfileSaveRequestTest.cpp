@@ -222,7 +222,7 @@ TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBa
     // The balances the server holds for its fresh player, so that its saves correct nothing.
     ProfileInfo::gold = 0;
     ProfileInfo::silver = 5000;
-    ProfileInfo::fuel = 3;
+    ProfileInfo::fuel = 10;
     ProfileInfo::maxFuel = 10;
     ASSERT_TRUE(server.Server()->PushProfileChanges(
         R"({"Gold": -500, "Silver": "lots", "Fuel": -1, "MaxFuel": 5e9, "Experience": 1e300})"));
@@ -234,7 +234,7 @@ TEST_F(ProfileSaveRequestTest, BadBalancesFromTheServerAreRefusedAndNeverSavedBa
 
     EXPECT_EQ(ProfileInfo::gold, 0);
     EXPECT_EQ(ProfileInfo::silver, 5000);
-    EXPECT_EQ(ProfileInfo::fuel, 3);
+    EXPECT_EQ(ProfileInfo::fuel, 10) << "a fresh player's full tank";
     EXPECT_EQ(ProfileInfo::maxFuel, 10);
     for (const char* key : {"Gold", "Silver", "Fuel", "MaxFuel", "Experience"})
         EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("Can't read ") + key + " value")) << key;

@@ -28,6 +28,8 @@
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
+#include "tools/gameserver/FuelStation.h"
+#include "tools/gameserver/GameOffers.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -240,6 +242,10 @@ struct GameServer::State {
 
     ServerOptions options;
     GuardedHttpServer server;
+    // Where the client sends a player to rate or update the game.
+    static constexpr const char* storePage = "market://details?id=com.deepreign.game";
+    // The path of the request being handled, under the lock.
+    std::string requestPath;
     httplib::Server& http;
     std::thread thread;
     int port = 0;
@@ -590,6 +596,7 @@ struct GameServer::State {
             signatureValid ? ReadSignedForm(*body, reason) : std::optional<SignedForm>();
 
         std::lock_guard lock(mutex);
+        requestPath = req.path;
         Remember(req.path, *body, signature, signatureValid);
         if (!form) {
             Log("refused " + req.path + ": " + reason);
@@ -688,7 +695,7 @@ struct GameServer::State {
         sessions.Open(token, form.requestNum);
         return Json{
             {"status", 1},
-            {"version", Json{{"version", "0"}, {"important", 0}, {"market", ""}}},
+            {"version", Json{{"version", "0"}, {"important", 0}, {"market", storePage}}},
             {"time", UnixNow()},
             {"location", Json{{"country_code", "DE"}}},
             {"playerId", store.PlayerId(device)},
@@ -754,6 +761,24 @@ struct GameServer::State {
         return optionsDocument.value("GameData", Json::object()).value(name, Json());
     }
 
+    // The player's fuel counted up to now and stored; false, with the reason, when it cannot be stored.
+    bool SettleFuel(const std::string& device, std::string& error) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return store.Take(device, fuel_station::Settled(optionsDocument, profile, UnixNow()),
+                          store.Timestamp(device), error);
+    }
+
+    Json BuyFullFuel(const SignedForm&, const std::string& device) {
+        std::string error;
+        if (!SettleFuel(device, error)) {
+            Log("refused /shop/buyFullFuel: " + error);
+            return Refusal(internalServerError);
+        }
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/buyFullFuel", device,
+                               fuel_station::BuyFull(optionsDocument, profile, UnixNow()));
+    }
+
     Json Register(const SignedForm& form, const std::string& device) {
         const std::string& email = Field(form, "email");
         if (!IsEmail(email)) {
@@ -813,6 +838,21 @@ struct GameServer::State {
     }
 
     Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }
+
+    // The offer id is the path's last part, which the route's pattern bounds.
+    Json GameOfferClick(const SignedForm&, const std::string& device) {
+        const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/halvo/offers/click/", device,
+                               game_offers::Click(optionsDocument, profile, id));
+    }
+
+    Json GameOfferInstall(const SignedForm&, const std::string& device) {
+        const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/halvo/offers/install/", device,
+                               game_offers::Install(optionsDocument, profile, id));
+    }
 
     // A module shop decision: its changes stored and sent back, or its refusal with nothing stored.
     Json TakeShopOutcome(const char* path, const std::string& device, ShopOutcome outcome) {
@@ -911,6 +951,11 @@ struct GameServer::State {
     // The options' "fuelForInvite" (10 when absent), up to the tank's capacity, once the profile has a reward
     // for an invite; the reward is then used up.
     Json FuelForInvite(const SignedForm&, const std::string& device) {
+        std::string settleError;
+        if (!SettleFuel(device, settleError)) {
+            Log("refused /shop/fuelForInvite: " + settleError);
+            return Refusal(internalServerError);
+        }
         const Json profile = store.Envelope(device).value("data", Json::object());
         const Json available = profile.value("IsFuelForInviteAvailable", Json());
         if (!available.is_boolean() || !available.get<bool>()) {
@@ -1092,14 +1137,14 @@ struct GameServer::State {
             Log("refused /player/save: " + error);
             return Refusal(invalidParameters);
         }
-        if (!shares.ProfilesFit(device, error)) {
+        if (!shares.ProfilesFit(device, error) || !SettleFuel(device, error)) {
             Log("refused /player/save: " + error);
             return Refusal(internalServerError);
         }
         if (*lastTimestamp < store.Timestamp(device))
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
         const Json stored = store.Envelope(device)["data"];
-        Json corrections = Json::object();
+        Json corrections = fuel_station::TakeFromSave(document, stored);
         std::string differing;
         for (const char* member : serverMembers) {
             const auto given = document.find(member);
@@ -1132,8 +1177,17 @@ struct GameServer::State {
         const std::string* document = form.Find("json");
         std::string error = "\"timestamp\" is not a number or \"json\" is missing";
         std::optional<std::int64_t> battleId;
-        if (timestamp && IsDecimalNumber(*timestamp) && document)
-            battleId = battles.Start(device, *document, error);
+        ShopVerdict fuel;
+        if (timestamp && IsDecimalNumber(*timestamp) && document && SettleFuel(device, error)) {
+            fuel = fuel_station::Spend(optionsDocument, store.Envelope(device).value("data", Json::object()),
+                                       ParseObject(*document));
+            if (fuel.refusal != 0) {
+                Log("refused /battle/start: " + fuel.reason);
+                return Refusal(fuel.refusal);
+            }
+            if (store.Take(device, fuel.changes, store.Timestamp(device), error))
+                battleId = battles.Start(device, *document, error);
+        }
         if (battleId && !shares.ShedBattles(device, error))
             battleId.reset();
         if (!battleId) {
@@ -1160,6 +1214,7 @@ struct GameServer::State {
                                      Json{{"name", "Skipjack"}, {"countryCode", "FR"}},
                                      Json{{"name", "Barracuda"}, {"countryCode", "IT"}},
                                      Json{{"name", "Wahoo"}, {"countryCode", "ES"}}})}}},
+            {"profileChanges", std::move(fuel.changes)},
         };
     }
 
@@ -1287,8 +1342,13 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/login", route({&State::Login, false}));
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
+    s.http.Post(std::string("/halvo/offers/click/") + game_offers::idPattern,
+                route({&State::GameOfferClick, false}));
+    s.http.Post(std::string("/halvo/offers/install/") + game_offers::idPattern,
+                route({&State::GameOfferInstall, false}));
     s.http.Post("/player/rejectNickName", route({&State::RejectNickName, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
+    s.http.Post("/shop/buyFullFuel", route({&State::BuyFullFuel, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));

@@ -1370,10 +1370,9 @@ TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly)
 TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCapacity) {
     std::ofstream(folder.path() / "options.json")
         << R"({"GameData": {"fuelForInvite": 4, "rateGame": {"enabled": true, "price": {"currency": "Silver", "value": 500}}}})";
-    StartWith(Json{{"Silver", 100}});
-    ASSERT_EQ(
-        Post("/player/save", Save("dev-a", Json{{"Fuel", 3.5}, {"MaxFuel", 6}}, clientNow, clientNow)).json,
-        Json::parse(R"({"status":1})"));
+    StartWith(Json{{"Silver", 100}, {"Fuel", 8.0}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
     const Json before = StoredDevices()["dev-a"];
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
     EXPECT_TRUE(logLines.Contains("refused /shop/fuelForInvite: the player has no invite reward to take"));
@@ -1390,9 +1389,35 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
                   .json,
               Json::parse(R"({"status":1})"));
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json,
-              Json::parse(R"({"status":1,"profileChanges":{"Fuel":6.0,"IsFuelForInviteAvailable":false}})"));
+              Json::parse(R"({"status":1,"profileChanges":{"Fuel":10.0,"IsFuelForInviteAvailable":false}})"));
     EXPECT_EQ(Post("/shop/fuelForInvite", {{"device", "dev-a"}}).json, refusedParameters);
-    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 6.0);
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 10.0);
+}
+
+TEST_F(GameServerTest, AGameOfferPaysOnceAfterItsClickAndPathsOfNoPlainIdAreNotServed) {
+    std::ofstream(folder.path() / "options.json") << R"({"HalvoOffer": {"games": {
+        "novaridge": {"enabled": true, "price": {"currency": "Gold", "value": 20}}}}})";
+    StartWith(Json{{"Gold", 5}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
+    const Json before = StoredDevices()["dev-a"];
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_EQ(Post("/halvo/offers/click/rotorquarrel", {{"device", "dev-a"}}).json, refusedParameters);
+    const std::string unserved[] = {"/halvo/offers/click/", "/halvo/offers/click/" + std::string(65, 'a'),
+                                    "/halvo/offers/click/novaridge/install"};
+    for (const std::string& path : unserved)
+        EXPECT_EQ(Post(path, {{"device", "dev-a"}}).status, 404) << path;
+    EXPECT_EQ(StoredDevices()["dev-a"], before) << "refusals store nothing";
+
+    EXPECT_EQ(
+        Post("/halvo/offers/click/novaridge", {{"device", "dev-a"}}).json,
+        Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Clicked"}}}})"));
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Installed"}},
+                              "Gold":25}})"));
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{}})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 25);
 }
 
 TEST_F(GameServerTest, AccountsAndPaidRatingsAreKeptAcrossARestart) {
@@ -1859,3 +1884,59 @@ TEST_F(GameServerTest, AVipPlayerIsPaidTheVipColumnUntilTheServersClockPassesThe
 }
 
 }  // namespace
+
+TEST_F(GameServerTest, BattlesSpendTheServersFuelWhichRefillsOnItsClockAndIsSoldFullForGold) {
+    std::ofstream(folder.path() / "options.json")
+        << R"({"GameData": {"fullFuelPrice": {"currency": "Gold", "value": 3}},
+        "HangarController": {"refuellingTime": 60},
+        "Maps": [{"mapId": 1002, "tutorMap": false, "fuelRequired": 2}]})";
+    std::filesystem::create_directories(folder.path() / "data");
+    std::ofstream(folder.path() / "data" / GameServer::startProfileFileName)
+        << Json{{"Gold", 4}, {"Fuel", 3.0}, {"CompletedTutorials", {{"battleTutorial", true}}}}.dump();
+    std::atomic<std::int64_t> now = unixNow;
+    gameserver::ServerOptions options = Options();
+    options.clock = [&now] { return now.load(); };
+    server.reset();
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    const auto start = [&] {
+        return Post("/battle/start",
+                    {{"timestamp", "1"}, {"json", R"({"mapId": 1002, "fuel": 0})"}, {"device", "dev-a"}})
+            .json;
+    };
+    const auto fuel = [&] { return StoredDevices()["dev-a"]["data"]["Fuel"].get<double>(); };
+
+    Json first = start();
+    ASSERT_EQ(first.value("status", 0), 1) << first.dump();
+    EXPECT_EQ(first["profileChanges"], (Json{{"Fuel", 1.0}})) << "the map's fuel, not the start's own figure";
+    const std::size_t battles = server->Battles().size();
+    const Json before = StoredDevices()["dev-a"];
+    EXPECT_EQ(start(), refusedParameters);
+    EXPECT_TRUE(
+        logLines.Contains("refused /battle/start: not enough fuel: the map needs 2, the tank holds 1.0"));
+    EXPECT_EQ(StoredDevices()["dev-a"], before) << "a refused start stores nothing";
+    EXPECT_EQ(server->Battles().size(), battles);
+
+    now += 60;
+    EXPECT_EQ(start()["profileChanges"], (Json{{"Fuel", 0.0}})) << "a unit a minute on the server's clock";
+
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    EXPECT_EQ(
+        Post("/player/save", Save("dev-a", Json{{"Fuel", 10.0}, {"MaxFuel", 20}}, clientNow + 1, stamp)).json,
+        Json::parse(R"({"status":1,"profileChanges":{"Fuel":0.0,"MaxFuel":10}})"))
+        << "the client's fuel is display only";
+    EXPECT_EQ(fuel(), 0.0);
+
+    EXPECT_EQ(Post("/shop/buyFullFuel", {{"device", "dev-a"}}).json,
+              (Json{{"status", 1},
+                    {"profileChanges",
+                     {{"Gold", 1}, {"Fuel", 10.0}, {"MaxFuel", 10}, {"FuelTime", unixNow + 60}}}}));
+    EXPECT_EQ(Post("/shop/buyFullFuel", {{"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_TRUE(logLines.Contains("refused /shop/buyFullFuel: the tank is full"));
+    ASSERT_EQ(start().value("status", 0), 1);
+    EXPECT_EQ(Post("/shop/buyFullFuel", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":0,"error":3000})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 1);
+    EXPECT_EQ(fuel(), 8.0);
+}

@@ -12,6 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
@@ -301,6 +302,24 @@ TEST_F(BankTest, WindowDataSelectsTheTabAndScrollsItsListToTheNamedPack) {
     const float scrolled = tabs[1]->factory->ScrollableArea()->Value();
     bank->SetNeededBankLot(ProfileInfo::PriceCurrency::Silver, "no.such.pack");
     EXPECT_EQ(tabs[1]->factory->ScrollableArea()->Value(), scrolled);
+}
+
+TEST_F(BankTest, TheAdsFreeLabelPromisesItsDaysOnlyToAPlayerWhoSeesAdvertsAndHasSome) {
+    struct Case {
+        bool adsFree;
+        int32_t days;
+        bool shown;
+    };
+    MakeHangar();
+    auto* label = GameObject::Create("lblAdsFree")->AddComponent<engine::ui::Label>();
+    bank->lblAdsFree = label;
+    for (const Case& c : {Case{false, 3, true}, Case{false, 0, false}, Case{true, 3, false}}) {
+        SCOPED_TRACE(::testing::Message() << "adsFree " << c.adsFree << ", days " << c.days);
+        GameData::adsFree = c.adsFree;
+        GameData::adsFreeDaysQuantity = c.days;
+        bank->Init();
+        EXPECT_EQ(label->gameObject()->activeSelf(), c.shown);
+    }
 }
 
 TEST_F(BankTest, ALanguageChangeRebuildsTheTabsButThePageOnlyForAnotherLanguage) {

@@ -82,8 +82,9 @@ TEST_F(BankClientTest, TheMainMenuBalancesOpenTheBankOnTheirTabWithTheStoresPric
     EXPECT_EQ(ids, (std::vector<std::string>{"com.deepreign.gold.large", "com.deepreign.gold.medium",
                                              "com.deepreign.gold.small"}));
     EXPECT_TRUE(log.Contains("[Bank] The bank opens on its Gold tab")) << log.Text();
-    EXPECT_TRUE(log.Contains("[Bank] The Gold tab lists com.deepreign.gold.large (1200 gold) for $9.99, "
-                             "com.deepreign.gold.medium (650 gold) for $4.99"))
+    EXPECT_TRUE(
+        log.Contains("[Bank] The Gold tab lists com.deepreign.gold.large (1200 gold) for $9.99, "
+                     "com.deepreign.gold.medium (650 gold) for $4.99"))
         << "the running offer's amount; " << log.Text();
 
     ASSERT_TRUE(Bank::Instance()->btnBack->Click()) << "the page has its own way back";
@@ -97,7 +98,8 @@ TEST_F(BankClientTest, TheMainMenuBalancesOpenTheBankOnTheirTabWithTheStoresPric
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
 }
 
-// Each currency tab as the player reads it: every shown text on the 960 by 600 grid, localised, covering no other.
+// Each currency tab as the player reads it: every shown text on the 960 by 600 grid, localised, covering no
+// other.
 TEST_F(BankClientTest, TheCurrencyTabsShowTheirPacksLocalisedOnTheGridAndApart) {
     ASSERT_TRUE(OpenFromMainMenu("btnGold"));
     for (const Tab tab : {Tab::Gold, Tab::Silver}) {
@@ -140,7 +142,8 @@ TEST_F(BankClientTest, APacksBuyButtonBuysItThroughTheStoreAndASecondPressWaitsF
     small.btnBuy->Click();
     EXPECT_TRUE(log.Contains("[Bank] A purchase is under way; pack com.deepreign.gold.small waits for it"))
         << log.Text();
-    ASSERT_TRUE(clients.Clients().TickUntil([&] { return ProfileInfo::Gold() != before; }, kFrames)) << log.Text();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return ProfileInfo::Gold() != before; }, kFrames))
+        << log.Text();
     EXPECT_EQ(ProfileInfo::Gold(), before + 100) << "one pack credited, by the server";
     clients.Clients().Tick(30);
     EXPECT_EQ(ProfileInfo::Gold(), before + 100);

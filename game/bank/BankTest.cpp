@@ -106,9 +106,8 @@ protected:
         bank->tabsGroup = group;
         const char* names[] = {"pageGold", "pageSilver", "pageVip", "pageKits"};
         for (int i = 0; i < 4; ++i) {
-            buttons.push_back(
-                GameObject::Create(std::string("btn") + names[i], groupObject->transform())
-                    ->AddComponent<engine::ui::ToggleButton>());
+            buttons.push_back(GameObject::Create(std::string("btn") + names[i], groupObject->transform())
+                                  ->AddComponent<engine::ui::ToggleButton>());
             GameObject* page = GameObject::Create(names[i], wrapper->transform());
             auto* tab = page->AddComponent<CountingTab>();
             tab->wrapper = GameObject::Create("Wrapper", page->transform());
@@ -255,7 +254,8 @@ TEST_F(BankTest, ReturnsFromTheSettingsDoNotCountAndWithoutKitsNothingOpens) {
     HangarController::FirstEnter = false;
     Dispatcher::Send<EventId::BankInitialized>();
     t.Tick(2);
-    EXPECT_EQ(Bank::counterForShowingNewbieKitsAfterBattle.live(), 1) << "a rate of 0 with no kits only counts";
+    EXPECT_EQ(Bank::counterForShowingNewbieKitsAfterBattle.live(), 1)
+        << "a rate of 0 with no kits only counts";
 
     GUIPager::SetActivePage("Settings", true, -1);
     t.Tick(2);
@@ -327,9 +327,11 @@ TEST_F(BankTest, ALanguageChangeRebuildsTheTabsButThePageOnlyForAnotherLanguage)
     // The tabs wake with the page's first showing.
     Bank::GoToBank(Tab::Gold, true, false);
     t.Tick(3);
-    Dispatcher::Subscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(static_cast<BankTest*>(this));
+    Dispatcher::Subscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(
+        static_cast<BankTest*>(this));
     Dispatcher::Send<EventId::OnLanguageChange>();
-    Dispatcher::Unsubscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(static_cast<BankTest*>(this));
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(
+        static_cast<BankTest*>(this));
     EXPECT_EQ(tabs[0]->builds, 2) << "the tabs refresh themselves";
     EXPECT_EQ(bankInitialized, 0) << "the same language does not rebuild the page";
 }

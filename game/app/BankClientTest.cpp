@@ -98,6 +98,19 @@ TEST_F(BankClientTest, TheMainMenuBalancesOpenTheBankOnTheirTabWithTheStoresPric
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
 }
 
+TEST_F(BankClientTest, BackOnTheVipTabReturnsToTheTabThePlayerCameFromAndThenLeavesThePage) {
+    ASSERT_TRUE(OpenFromMainMenu("btnSilver"));
+    Bank::GoToBank(Tab::Vip, true, false);
+    clients.Clients().Tick(3);
+    ASSERT_EQ(Bank::Instance()->CurrentTab(), Tab::Vip);
+    ASSERT_TRUE(Bank::Instance()->btnBack->Click());
+    clients.Clients().Tick(3);
+    EXPECT_EQ(GUIPager::ActivePageName(), Bank::PAGE_NAME);
+    EXPECT_EQ(Bank::Instance()->CurrentTab(), Tab::Silver);
+    ASSERT_TRUE(Bank::Instance()->btnBack->Click());
+    EXPECT_TRUE(clients.Clients().TickUntil([] { return GUIPager::ActivePageName() == "MainMenu"; }, 60));
+}
+
 // Each currency tab as the player reads it: every shown text on the 960 by 600 grid, localised, covering no
 // other.
 TEST_F(BankClientTest, TheCurrencyTabsShowTheirPacksLocalisedOnTheGridAndApart) {

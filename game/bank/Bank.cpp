@@ -206,10 +206,12 @@ void Bank::UpdateAdsFreeLabel() {
     engine::ui::Label* label = lblAdsFree.get();
     if (!label)
         return;
-    const bool show = !GameData::adsFree.live();
+    const int32_t days = GameData::adsFreeDaysQuantity.live();
+    // Until an advertising service names its ad-free days there is no period to promise.
+    const bool show = !GameData::adsFree.live() && days > 0;
     label->gameObject()->SetActive(show);
     if (show)
-        label->SetText(Localizer::GetText("lblAdsFree", GameData::adsFreeDaysQuantity.live()));
+        label->SetText(Localizer::GetText("lblAdsFree", days));
 }
 
 // The localiser and the settings page send the same event; only a load of another language than the lists

@@ -93,5 +93,6 @@ private:
 
 constexpr auto EnumNameTable(Bank::Tab) {
     using enum Bank::Tab;
-    return std::to_array<engine::EnumEntry<Bank::Tab>>({{Gold, "Gold"}, {Silver, "Silver"}, {Vip, "Vip"}, {Kits, "Kits"}});
+    return std::to_array<engine::EnumEntry<Bank::Tab>>(
+        {{Gold, "Gold"}, {Silver, "Silver"}, {Vip, "Vip"}, {Kits, "Kits"}});
 }

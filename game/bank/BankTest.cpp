@@ -12,6 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
@@ -109,9 +110,8 @@ protected:
         bank->tabsGroup = group;
         const char* names[] = {"pageGold", "pageSilver", "pageVip", "pageKits"};
         for (int i = 0; i < 4; ++i) {
-            buttons.push_back(
-                GameObject::Create(std::string("btn") + names[i], groupObject->transform())
-                    ->AddComponent<engine::ui::ToggleButton>());
+            buttons.push_back(GameObject::Create(std::string("btn") + names[i], groupObject->transform())
+                                  ->AddComponent<engine::ui::ToggleButton>());
             GameObject* page = GameObject::Create(names[i], wrapper->transform());
             auto* tab = page->AddComponent<CountingTab>();
             tab->wrapper = GameObject::Create("Wrapper", page->transform());
@@ -258,7 +258,8 @@ TEST_F(BankTest, ReturnsFromTheSettingsDoNotCountAndWithoutKitsNothingOpens) {
     HangarController::FirstEnter = false;
     Dispatcher::Send<EventId::BankInitialized>();
     t.Tick(2);
-    EXPECT_EQ(Bank::counterForShowingNewbieKitsAfterBattle.live(), 1) << "a rate of 0 with no kits only counts";
+    EXPECT_EQ(Bank::counterForShowingNewbieKitsAfterBattle.live(), 1)
+        << "a rate of 0 with no kits only counts";
 
     GUIPager::SetActivePage("Settings", true, -1);
     t.Tick(2);
@@ -307,14 +308,34 @@ TEST_F(BankTest, WindowDataSelectsTheTabAndScrollsItsListToTheNamedPack) {
     EXPECT_EQ(tabs[1]->factory->ScrollableArea()->Value(), scrolled);
 }
 
+TEST_F(BankTest, TheAdsFreeLabelPromisesItsDaysOnlyToAPlayerWhoSeesAdvertsAndHasSome) {
+    struct Case {
+        bool adsFree;
+        int32_t days;
+        bool shown;
+    };
+    MakeHangar();
+    auto* label = GameObject::Create("lblAdsFree")->AddComponent<engine::ui::Label>();
+    bank->lblAdsFree = label;
+    for (const Case& c : {Case{false, 3, true}, Case{false, 0, false}, Case{true, 3, false}}) {
+        SCOPED_TRACE(::testing::Message() << "adsFree " << c.adsFree << ", days " << c.days);
+        GameData::adsFree = c.adsFree;
+        GameData::adsFreeDaysQuantity = c.days;
+        bank->Init();
+        EXPECT_EQ(label->gameObject()->activeSelf(), c.shown);
+    }
+}
+
 TEST_F(BankTest, ALanguageChangeRebuildsTheTabsButThePageOnlyForAnotherLanguage) {
     MakeHangar();
     // The tabs wake with the page's first showing.
     Bank::GoToBank(Tab::Gold, true, false);
     t.Tick(3);
-    Dispatcher::Subscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(static_cast<BankTest*>(this));
+    Dispatcher::Subscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(
+        static_cast<BankTest*>(this));
     Dispatcher::Send<EventId::OnLanguageChange>();
-    Dispatcher::Unsubscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(static_cast<BankTest*>(this));
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &BankTest::OnBankInitialized>(
+        static_cast<BankTest*>(this));
     EXPECT_EQ(tabs[0]->builds, 2) << "the tabs refresh themselves";
     EXPECT_EQ(bankInitialized, 0) << "the same language does not rebuild the page";
 }

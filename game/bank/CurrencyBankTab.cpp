@@ -82,9 +82,10 @@ void CurrencyBankTab::LogPacks() const {
         if (!renderer || !renderer->Price())
             continue;
         const ProfileInfo::Price& gives = *renderer->Price();
-        packs += core::Format("{0}{1} ({2} {3}) for {4}", packs.empty() ? "" : ", ", pack->HalvoProductID(),
-                              gives.value, gives.currency == ProfileInfo::PriceCurrency::Gold ? "gold" : "silver",
-                              pack->localizedPrice ? pack->localizedPrice->text() : std::string());
+        packs +=
+            core::Format("{0}{1} ({2} {3}) for {4}", packs.empty() ? "" : ", ", pack->HalvoProductID(),
+                         gives.value, gives.currency == ProfileInfo::PriceCurrency::Gold ? "gold" : "silver",
+                         pack->localizedPrice ? pack->localizedPrice->text() : std::string());
     }
     engine::Debug::Log(core::Format("[Bank] The {0} tab lists {1}", engine::EnumName(productType),
                                     packs.empty() ? std::string("no packs") : packs));

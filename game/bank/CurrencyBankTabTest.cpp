@@ -58,22 +58,23 @@ class CurrencyBankTabTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;
-    std::unique_ptr<engine::Template> bonusEntry =
-        engine::Template::Parse("Bonus", R"({"name": "FreeVehicle", "components": [{"type": "BonusEntry"}]})");
+    std::unique_ptr<engine::Template> bonusEntry = engine::Template::Parse(
+        "Bonus", R"({"name": "FreeVehicle", "components": [{"type": "BonusEntry"}]})");
 
     CurrencyBankTabTest() {
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
-        for (const char* product : {
-                 R"({"id": "gold.small", "type": "Gold", "isActive": true, "costForPlayer": 0.99,
+        for (
+            const char* product : {
+                R"({"id": "gold.small", "type": "Gold", "isActive": true, "costForPlayer": 0.99,
                      "currency": "USD", "price": {"currency": "Gold", "value": 100}})",
-                 R"({"id": "gold.medium", "type": "gold", "isActive": true, "costForPlayer": 4.99,
+                R"({"id": "gold.medium", "type": "gold", "isActive": true, "costForPlayer": 4.99,
                      "currency": "USD", "price": {"currency": "Gold", "value": 500},
                      "bonusPrice": {"currency": "Gold", "value": 50}})",
-                 R"({"id": "gold.old", "type": "Gold", "isActive": false, "price": {"currency": "Gold", "value": 9}})",
-                 R"({"id": "gold.large", "type": "Gold", "isActive": true, "costForPlayer": 9.99,
+                R"({"id": "gold.old", "type": "Gold", "isActive": false, "price": {"currency": "Gold", "value": 9}})",
+                R"({"id": "gold.large", "type": "Gold", "isActive": true, "costForPlayer": 9.99,
                      "currency": "XYZ", "price": {"currency": "Gold", "value": 1200}})",
-                 R"({"id": "silver.large", "type": "Silver", "isActive": true, "costForPlayer": 1,
+                R"({"id": "silver.large", "type": "Silver", "isActive": true, "costForPlayer": 1,
                      "currency": "USD", "price": {"currency": "Silver", "value": 90000},
                      "bonusPrice": {"currency": "Silver", "value": 10000}})"}) {
             const core::JsonNode node = Json(product);
@@ -141,7 +142,8 @@ TEST_F(CurrencyBankTabTest, ActivePacksOfTheTabsCurrencyStandLargestFirstWithPic
     EXPECT_EQ(packs[0]->priceRenderer->Price(), ProfileInfo::Price::Gold(1200));
     EXPECT_EQ(packs[1]->localizedPrice->text(), "$4.99");
     EXPECT_EQ(packs[0]->localizedPrice->text(), "9.99 XYZ") << "a currency no culture pays in";
-    EXPECT_EQ(tab->factory->Items().size(), 3u) << "no purchase bonus is configured: no entry before the packs";
+    EXPECT_EQ(tab->factory->Items().size(), 3u)
+        << "no purchase bonus is configured: no entry before the packs";
 }
 
 TEST_F(CurrencyBankTabTest, AConfiguredPurchaseBonusPutsItsEntryFirstAndTheOfferWallNeverShows) {
@@ -174,7 +176,8 @@ TEST_F(CurrencyBankTabTest, ARunningOfferShowsItsAmountOverTheCrossedOutOneAndSi
     EXPECT_EQ(medium.oldPriceRenderer->OldPriceAmount(), ProfileInfo::Price::Gold(500).LocalizedValue());
     EXPECT_NE(Sticker(medium).find("150"), std::string::npos) << Sticker(medium);
     EXPECT_EQ(Sticker(*packs[0]), "none") << "a gold offer runs: the other gold packs show no bonus";
-    EXPECT_NE(Sticker(*Packs(*silver)[0]).find("10000"), std::string::npos) << "silver packs are not affected";
+    EXPECT_NE(Sticker(*Packs(*silver)[0]).find("10000"), std::string::npos)
+        << "silver packs are not affected";
 
     GameData::offersEndTime = static_cast<int64_t>(GameData::CorrectedCurrentTimeStamp()) - 1;
     medium.OffersEndTimeHandler();

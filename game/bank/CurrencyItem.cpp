@@ -77,7 +77,8 @@ void CurrencyItem::Initialize(const std::vector<std::any>& parameters) {
     product = **given;
     offer.reset();
     if (parameters.size() > 1)
-        if (const auto* bankOffer = std::any_cast<const ::BankOffer*>(&parameters[1]); bankOffer && *bankOffer)
+        if (const auto* bankOffer = std::any_cast<const ::BankOffer*>(&parameters[1]);
+            bankOffer && *bankOffer)
             offer = **bankOffer;
     if (parameters.size() > 2)
         if (const auto* rank = std::any_cast<int32_t>(&parameters[2]))
@@ -162,8 +163,9 @@ void CurrencyItem::SetSaleStickerText(int32_t val) {
         return;
     const std::string colour =
         useExtraFreeCustomColor ? HelpTools::To2DToolKitColorFormatString(extraFreeCustomColor, "^C") : "";
-    label->SetText(core::Format(StickerFormat(sticker->formatString), MiscTools::GetCultureSpecificFormatOfNumber(val),
-                                colour, Localizer::GetText("lblFree")));
+    label->SetText(core::Format(StickerFormat(sticker->formatString),
+                                MiscTools::GetCultureSpecificFormatOfNumber(val), colour,
+                                Localizer::GetText("lblFree")));
 }
 
 void CurrencyItem::OffersEndTimeHandler() {
@@ -191,12 +193,13 @@ void CurrencyItem::OnClick() {
     if (!ClickAllowed() || !product || !product->Price)
         return;
     if (HangarController::isWaitingForSaving || StorePurchases::IsBusy()) {
-        engine::Debug::Log(core::Format("[Bank] A purchase is under way; pack {0} waits for it", product->ID));
+        engine::Debug::Log(
+            core::Format("[Bank] A purchase is under way; pack {0} waits for it", product->ID));
         return;
     }
     const ProfileInfo::Price gives = OfferApplies() ? *offer->Price : *product->Price;
-    engine::Debug::Log(core::Format("[Bank] Buying pack {0} ({1} {2}) for {3}; balance {4}", product->ID, gives.value,
-                                    engine::EnumName(gives.currency),
+    engine::Debug::Log(core::Format("[Bank] Buying pack {0} ({1} {2}) for {3}; balance {4}", product->ID,
+                                    gives.value, engine::EnumName(gives.currency),
                                     PriceLocalizationAgent::GetLocalizedString(product->ID),
                                     Balance(gives.currency)));
     HangarController::isWaitingForSaving = true;

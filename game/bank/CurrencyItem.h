@@ -72,7 +72,9 @@ private:
     void OnTimerTick(EventInfo_SimpleEvent&);
     void UpdateFlashSale();
     void OnPurchased(const StorePurchaseResult& result);
-    engine::Delegate<void()> OffersEnd() { return engine::MakeDelegate(this, &CurrencyItem::OffersEndTimeHandler); }
+    engine::Delegate<void()> OffersEnd() {
+        return engine::MakeDelegate(this, &CurrencyItem::OffersEndTimeHandler);
+    }
 
     std::optional<HalvoProduct> product;
     std::optional<BankOffer> offer;

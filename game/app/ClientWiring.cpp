@@ -31,6 +31,7 @@
 #include "game/appearance/drawing/ModelLook.h"
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/bank/Bank.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/bots/BotDispatcher.h"
@@ -672,7 +673,9 @@ void ConnectAbsentSubsystems() {
     // One game server: the one the client was started with.
     Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
     Settings::setMusicBoxVolume = [](float) {};
-    Settings::goToBank = [](int32_t, bool, bool) {};
+    Settings::goToBank = [](int32_t tab, bool addToHistory, bool voiceRequest) {
+        Bank::GoToBank(static_cast<Bank::Tab>(tab), addToHistory, voiceRequest);
+    };
     Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};

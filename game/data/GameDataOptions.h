@@ -200,6 +200,7 @@ public:
         int32_t chatModeratorAvailableBanTime = 3600;
         bool isTapJoyEnabled = false;
         bool adsFree = false;
+        int32_t adsFreeDaysQuantity = 0;
         std::string tapJoyAndroidSdkKey;
         std::string tapJoyAndroidGcmSenderId;
         std::string tapJoyIosSdkKey;
@@ -408,6 +409,8 @@ public:
         DocumentOption{&State::isTapJoyEnabled, "AdsServices/TapJoy/show"};
     // No advertising service is configured.
     static constexpr auto adsFree = engine::LiveField{&State::adsFree};
+    // The shortest ad-free period the advertising services grant, in days; 0 until one does.
+    static constexpr auto adsFreeDaysQuantity = engine::LiveField{&State::adsFreeDaysQuantity};
     static constexpr auto tapJoyAndroidSdkKey = engine::LiveField{&State::tapJoyAndroidSdkKey};
     static constexpr auto tapJoyAndroidGcmSenderId = engine::LiveField{&State::tapJoyAndroidGcmSenderId};
     static constexpr auto tapJoyIosSdkKey = engine::LiveField{&State::tapJoyIosSdkKey};

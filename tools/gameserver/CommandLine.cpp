@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "tools/cli/CommandLine.h"
 
@@ -96,6 +97,21 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            "the folder of the title's content")
         ->type_name("CONTENT");
     app.add_option("--auth-key-file", line.authKeyFile, "the file of the signing key")->type_name("PATH");
+    app.add_option_function<std::string>(
+           "--store-public-key-file",
+           [&](const std::string& text) {
+               std::error_code failure;
+               const std::uintmax_t size = std::filesystem::file_size(text, failure);
+               std::ifstream in(text, std::ios::binary);
+               std::stringstream key;
+               if (!failure && size <= 16 * 1024)
+                   key << in.rdbuf();
+               if (failure || size > 16 * 1024 || !in)
+                   cli::Refuse("--store-public-key-file", "a readable file of at most 16 KiB", text);
+               line.options.storePublicKey = key.str();
+           },
+           "the store's public key (PEM) that purchase receipts are checked with")
+        ->type_name("PATH");
     app.add_option_function<std::string>(
            "--bundles",
            [&](const std::string& text) {

@@ -21,6 +21,7 @@
 
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
+#include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/CrewShop.h"
@@ -254,6 +255,7 @@ struct GameServer::State {
     std::vector<PlayerReport> reports;
     BattleStore battles{database};
     AccountStore accounts{database};
+    bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
     const std::string unknownPasswordHash = PasswordHash("");
@@ -317,7 +319,8 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
-               shares.Prepare(error) && store.Issuer(random(), issuer, error) &&
+               shares.Prepare(error) && storeTransactions.Prepare(error) &&
+               store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -880,6 +883,44 @@ struct GameServer::State {
                                                    UnixNow() - clientClockOffset));
     }
 
+    // A pack paid in the device's store, credited once against the store's signed receipt. A refusal says
+    // why, for the player to read.
+    Json BuyProduct(const SignedForm& form, const std::string& device) {
+        std::string reason;
+        const std::optional<bank_shop::Receipt> receipt =
+            bank_shop::Verify(options.storePublicKey, Field(form, "receipt"), Field(form, "signature"), reason);
+        ShopVerdict verdict;
+        std::string error;
+        if (!receipt) {
+            verdict = shop::Refuse(invalidParameters, reason);
+        } else if (receipt->accountId != std::to_string(store.PlayerId(device))) {
+            verdict = shop::Refuse(invalidParameters, "the receipt is for another player");
+        } else {
+            const std::optional<bool> used = storeTransactions.Used(receipt->transactionId, error);
+            if (!used) {
+                Log("refused /shop/buyProduct: " + error);
+                return Refusal(internalServerError);
+            }
+            const Json profile = store.Envelope(device).value("data", Json::object());
+            verdict = *used ? shop::Refuse(invalidParameters, "the receipt was used already")
+                            : bank_shop::Credit(optionsDocument, profile, receipt->productId, UnixNow());
+        }
+        if (verdict.refusal == 0 && !storeTransactions.MarkUsed(receipt->transactionId, device,
+                                                                receipt->productId, UnixNow(), error)) {
+            Log("refused /shop/buyProduct: " + error);
+            return Refusal(internalServerError);
+        }
+        const std::string refusal = verdict.reason;
+        Json reply = TakeShopVerdict("/shop/buyProduct", device, std::move(verdict));
+        if (reply.value("status", 0) == 0) {
+            reply["message"] = refusal.empty() ? "the purchase could not be stored" : refusal;
+            return reply;
+        }
+        Log("player " + std::to_string(store.PlayerId(device)) + " bought " + receipt->productId +
+            " in transaction " + receipt->transactionId);
+        return reply;
+    }
+
     // Only the delivery screen's video has a reward here; the others are acknowledged.
     Json AdsWatchingFinished(const SignedForm& form, const std::string& device) {
         if (Field(form, "screen") != "delivery")
@@ -1285,6 +1326,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/shop/crew/decoration/install", route({&State::InstallCrewDecoration, false}));
     s.http.Post("/shop/crew/decoration/uninstall", route({&State::UninstallCrewDecoration, false}));
     s.http.Post("/shop/deliverModule", route({&State::DeliverModule, false}));
+    s.http.Post("/shop/buyProduct", route({&State::BuyProduct, false}));
     s.http.Post("/ads/watching/finished", route({&State::AdsWatchingFinished, false}));
     s.http.Post("/ads/watching/canceled", route({&State::Acknowledge, false}));
     s.http.Post(".*", route({}));

@@ -22,6 +22,9 @@ struct ServerOptions {
     std::string authKey;
     // Where the players are kept.
     std::filesystem::path dataDir;
+    // The device store's public key, PEM, that its purchase receipts are checked with; none are taken
+    // without it.
+    std::string storePublicKey;
     // The most the database may grow to; a change that would pass it is refused.
     std::size_t maxStoreBytes = std::size_t{1} << 30;
     // What the players one address made may keep in it between them.

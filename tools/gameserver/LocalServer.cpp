@@ -58,6 +58,7 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     options.dataDir = dataDir;
     options.bundlesDir = std::move(local.bundlesDir);
     options.optionsFile = local.optionsFile.empty() ? dataDir / "options.json" : std::move(local.optionsFile);
+    options.storePublicKey = std::move(local.storePublicKey);
     options.clock = std::move(local.clock);
     options.log = std::move(local.log);
     server = std::make_unique<GameServer>(std::move(options));

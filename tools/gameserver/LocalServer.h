@@ -21,6 +21,8 @@ struct LocalServerOptions {
     std::filesystem::path dataDir{};
     // The bundle store (see ServerOptions); none when empty.
     std::filesystem::path bundlesDir{};
+    // The device store's public key, PEM (see ServerOptions).
+    std::string storePublicKey{};
     // Unix seconds; the system clock when unset.
     std::function<std::int64_t()> clock{};
     // The server's own lines; dropped when unset. Called from the server's threads.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/testing/TempFolder.h"
+#include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/Signature.h"
 
@@ -66,6 +67,18 @@ TEST(FlashSaleTest, AnOptionsSaleThatIsOffOrNotWholeOffersNothing) {
     const Json forged = Json::parse(R"({"FlashSale": {"id": "gold.medium", "lifetimeEnd": 1800000000}})");
     EXPECT_FALSE(flash_sale::Price(Options(R"({"enabled": false})"), forged, "gold.medium", unixNow))
         << "a sale the options no longer hold credits nothing more";
+}
+
+TEST(FlashSaleTest, APackOnTheFlashSaleIsCreditedAtTheSalePriceOnlyWhileItRuns) {
+    Json options = Options();
+    options["DonateCatalog"][1]["type"] = "Gold";
+    options["DonateCatalog"][1]["isActive"] = true;
+    const Json profile = Json::parse(R"({"Gold": 5, "FlashSale": {"id": "gold.medium", "lifetimeEnd": 1700000600}})");
+    EXPECT_EQ(gameserver::bank_shop::Credit(options, profile, "gold.medium", unixNow).changes,
+              Json::parse(R"({"Gold": 905})"));
+    EXPECT_EQ(gameserver::bank_shop::Credit(options, profile, "gold.medium", unixNow + 600).changes,
+              Json::parse(R"({"Gold": 555})"))
+        << "the sale is over";
 }
 
 class FlashSaleServerTest : public ::testing::Test {

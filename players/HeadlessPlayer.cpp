@@ -31,6 +31,7 @@
 #include "players/BattleCounts.h"
 #include "players/PlayerScript.h"
 #include "players/HudLayoutEditing.h"
+#include "players/OfferRoad.h"
 #include "players/Road.h"
 #include "players/ShipPilot.h"
 #include "game/appearance/drawing/BodykitController.h"
@@ -622,6 +623,13 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--decoration " + std::to_string(*id)))
             co_return;
     }
+    if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
+        whereabouts_ = "on the special offers page";
+        refusal_.clear();
+        co_yield FollowSpecialOffer(card, refusal_);
+        if (StepFailed("--special-offer " + card))
+            co_return;
+    }
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
     const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
@@ -1184,8 +1192,14 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     };
     const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
     const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
-    co_yield engine::WaitUntil(
-        [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
+    co_yield engine::WaitUntil([&] {
+        return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked() || FlashSalePageShown())) ||
+               late();
+    });
+    if (FlashSalePageShown()) {
+        co_yield LookAtFlashSale();
+        co_yield engine::WaitUntil([&] { return mainMenuOpen() || late(); });
+    }
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
         const std::string& asked = PlayerScript::Current().name;
@@ -1216,9 +1230,10 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         }
         Road.Log("The server takes the name '" + shown + "'.");
     }
-    if (mainMenuOpen())
+    if (mainMenuOpen()) {
         LogMainMenu();
-    else
+        LogSaleButtons();
+    } else
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
     co_yield FollowHangarTutorial();

@@ -66,6 +66,15 @@ void FlashSaleInfoPage::UpdateTimer() {
 }
 
 void FlashSaleInfoPage::OnProfileInfoLoadedFromServer(EventInfo_SimpleEvent&) {
+    FollowProfile();
+}
+
+// The profile of a run comes before its hangar is ready: the page also looks at it once the hangar is.
+void FlashSaleInfoPage::Init() {
+    FollowProfile();
+}
+
+void FlashSaleInfoPage::FollowProfile() {
     const HangarController* hangar = HangarController::Instance();
     if (!hangar || !hangar->IsInitialized())
         return;

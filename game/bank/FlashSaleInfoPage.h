@@ -47,10 +47,12 @@ public:
     void Activated() override {}
     void Create() override;
     void Destroy() override;
+    void Init() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     void OnProfileInfoLoadedFromServer(EventInfo_SimpleEvent&);
+    void FollowProfile();
     void OnTimerTick(EventInfo_SimpleEvent&);
     void OnButtonClick(engine::GameObject*);
     void UpdateTimer();

@@ -71,16 +71,15 @@ void SpecialOffersPage::CreateOrUpdateItems() {
     if (Factory* list = factory.get())
         list->DestroyAll();
     listOfOffers.clear();
-    if (createOrUpdateItemsRoutine) {
+    if (createOrUpdateItemsRoutine && building)
         StopCoroutine(*createOrUpdateItemsRoutine);
-        createOrUpdateItemsRoutine.reset();
-    }
+    building = true;
     createOrUpdateItemsRoutine = StartCoroutine(Build());
 }
 
 engine::Routine SpecialOffersPage::Build() {
     Gather();
-    createOrUpdateItemsRoutine.reset();
+    building = false;
     co_yield nullptr;
 }
 

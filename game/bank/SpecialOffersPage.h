@@ -59,7 +59,7 @@ public:
     void OffersEndTimeHandler();
     // The offers of the last build, in the order of their cards.
     const std::vector<SpecialOfferWrapper>& Offers() const { return listOfOffers; }
-    bool IsBuilding() const { return createOrUpdateItemsRoutine.has_value(); }
+    bool IsBuilding() const { return building; }
 
     void Init() override;
     void Destroy() override;
@@ -81,6 +81,8 @@ private:
     void Gather();
 
     std::optional<engine::Coroutine> createOrUpdateItemsRoutine;
+    // The routine may run its whole build before StartCoroutine returns its handle.
+    bool building = false;
     std::vector<SpecialOfferWrapper> listOfOffers;
     bool subscribed = false;
 };

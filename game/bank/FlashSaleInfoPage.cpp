@@ -16,7 +16,6 @@
 #include "game/data/FlashSale.h"
 #include "game/data/GameData.h"
 #include "game/data/HalvoProduct.h"
-#include "game/hangar/HangarController.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/TweenBase.h"
 
@@ -75,8 +74,7 @@ void FlashSaleInfoPage::Init() {
 }
 
 void FlashSaleInfoPage::FollowProfile() {
-    const HangarController* hangar = HangarController::Instance();
-    if (!hangar || !hangar->IsInitialized())
+    if (!isHangarControllerInitialized())
         return;
     if (ProfileInfo::CurrentFlashSale() && !isFlashSaleGoing) {
         isFlashSaleGoing = true;

@@ -20,21 +20,27 @@ namespace {
 using engine::GameObject;
 using offers_testing::OffersClient;
 
+GameObject* ChildOf(GameObject* parent, const char* name) {
+    GameObject* child = GameObject::Create(name);
+    child->transform()->SetParent(parent->transform());
+    return child;
+}
+
 // A card with its price, old price, sticker and VIP mark, as the templates build it.
 template <class Card>
 struct CardFixture : OffersClient {
     GameObject* object = GameObject::Create("Card");
     Card* card = object->AddComponent<Card>();
-    PriceRenderer* price = Child("price")->AddComponent<PriceRenderer>();
-    OldPriceRenderer* oldPrice = Child("oldPrice")->AddComponent<OldPriceRenderer>();
-    GameObject* badge = Child("sticker");
-    SaleSticker* sticker = Child("SaleSticker")->AddComponent<SaleSticker>();
-    engine::ui::Label* stickerText = Child("lblSale")->AddComponent<engine::ui::Label>();
-    engine::ui::Label* vip = Child("vip")->AddComponent<engine::ui::Label>();
-    engine::ui::Label* info = Child("info")->AddComponent<engine::ui::Label>();
+    PriceRenderer* price = ChildOf(object, "price")->AddComponent<PriceRenderer>();
+    OldPriceRenderer* oldPrice = ChildOf(object, "oldPrice")->AddComponent<OldPriceRenderer>();
+    GameObject* badge = ChildOf(object, "sticker");
+    SaleSticker* sticker = ChildOf(object, "SaleSticker")->AddComponent<SaleSticker>();
+    engine::ui::Label* stickerText = ChildOf(object, "lblSale")->AddComponent<engine::ui::Label>();
+    engine::ui::Label* vip = ChildOf(object, "vip")->AddComponent<engine::ui::Label>();
+    engine::ui::Label* info = ChildOf(object, "info")->AddComponent<engine::ui::Label>();
 
     CardFixture() {
-        price->amount = Child("amount")->AddComponent<engine::ui::Label>();
+        price->amount = ChildOf(object, "amount")->AddComponent<engine::ui::Label>();
         badge->SetActive(false);
         sticker->sprSaleSticker = badge;
         sticker->lblSaleText = stickerText;
@@ -45,11 +51,7 @@ struct CardFixture : OffersClient {
         card->vipIcon = vip;
         card->info = info;
     }
-    GameObject* Child(const char* name) {
-        GameObject* child = GameObject::Create(name);
-        child->transform()->SetParent(object->transform());
-        return child;
-    }
+    GameObject* Child(const char* name) { return ChildOf(object, name); }
 };
 
 TEST(VehicleOfferItem, ShowsTheDiscountedPriceBesideTheFullOneWithItsPercentAndVipMark) {
@@ -93,7 +95,7 @@ TEST(DecorationOfferItem, NamesTheWorkshopOfItsKindAndTarget) {
         bool parseError = false;
         const DecorationsData decoration(
             JsonPrefs(std::string(R"({"id": 5, "price": {"currency": "Silver", "value": 10}, "target": ")") +
-                      c.target + R"(", "type": ")" + c.type + R"(", "targetId": ""})"),
+                      c.target + R"(", "type": ")" + c.type + R"(", "rarity": "Usual", "special": false, "targetId": ""})"),
             parseError);
         ASSERT_FALSE(parseError);
         f.card->Initialize({&decoration});

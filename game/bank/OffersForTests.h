@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/time/Clock.h"
+#include "game/core/time/DateTime.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -19,6 +22,15 @@ namespace offers_testing {
 // Server times on the Unix scale; the sale ends an hour after T0.
 constexpr std::int64_t T0 = 1'700'000'000;
 constexpr std::int64_t SaleEnd = T0 + 3600;
+
+// The server clock runs on with the frames, as the options request's timer keeps it in the program.
+class ServerClock : public engine::Script {
+public:
+    void Update() override {
+        if (GameData* data = GameData::Instance())
+            data->GameTimerTick();
+    }
+};
 
 // A client whose server clock reads T0 and whose one-second alarms follow it, with an empty catalogue.
 class OffersClient {
@@ -33,8 +45,11 @@ public:
         HalvoTimer::ResetForTests();
         HalvoTimer::correctedCurrentTimeStamp = [] { return GameData::CorrectedCurrentTimeStamp(); };
         gameData = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+        // The device's clock agrees with the server's, whatever the machine's date.
+        GameData::deviceUtcNow = [] { return Clock::UnixTimeStampToDateTime(static_cast<double>(T0)); };
         GameData::ReceiveServerTime(T0);
         gameData->InitTime();
+        gameData->gameObject()->AddComponent<ServerClock>();
         engine::GameObject::Create("Timer")->AddComponent<HalvoTimer>();
         GameData::offersEndTime = SaleEnd;
     }

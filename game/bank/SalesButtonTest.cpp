@@ -10,6 +10,7 @@
 #include "game/bank/OffersForTests.h"
 #include "game/bank/SalesStickerBestOffer.h"
 #include "game/data/BankOffer.h"
+#include "game/data/HalvoProduct.h"
 
 namespace {
 

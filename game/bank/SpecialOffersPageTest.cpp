@@ -102,12 +102,14 @@ TEST(SpecialOffersPage, EqualOffersKeepTheOrderTheyAreGatheredIn) {
     PageFixture f;
     OffersClient::Own(4);
     GameData::vehicleInfos->at(5).SetDiscount(
-        Halvo::DiscountInfo(JsonPrefs(R"({"discount": 60, "endTime": 1700003600})")));
-    // Vehicle 5 at 60 % off costs 120 gold, as the kit at 20 % off does.
+        Halvo::DiscountInfo(JsonPrefs(R"({"discount": 70, "endTime": 1700003600})")));
+    GameData::consumableKitInfos.live()->at(1).SetDiscount(
+        Halvo::DiscountInfo(JsonPrefs(R"({"discount": 40, "endTime": 1700003600})")));
+    // Vehicle 2 at 10 % off, vehicle 5 at 70 % off and the kit at 40 % off all cost 90 gold.
     const std::vector<std::string> listed = f.Build();
-    EXPECT_EQ(std::vector<std::string>(listed.begin() + 3, listed.begin() + 5),
-              (std::vector<std::string>{"vehicle 5", "kit 1"}))
-        << "vehicles are gathered before kits";
+    EXPECT_EQ(std::vector<std::string>(listed.begin() + 3, listed.begin() + 6),
+              (std::vector<std::string>{"vehicle 2", "vehicle 5", "kit 1"}))
+        << "vehicles are gathered before kits, each kind in its catalogue's order";
 }
 
 TEST(SpecialOffersPage, BankOffersOfACurrencyGoOnceItsDiscountLimitIsReached) {

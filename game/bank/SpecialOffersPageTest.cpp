@@ -8,7 +8,9 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
+#include "game/bank/OfferItems.h"
 #include "game/bank/OffersForTests.h"
+#include "game/bank/SpecialOffer.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableKitInfo.h"
@@ -139,6 +141,22 @@ TEST(SpecialOffersPage, WithoutASaleTheHangarsStartBuildsAndHearsNothing) {
     EXPECT_FALSE(SpecialOffersPage::IsInitialized);
     EXPECT_FALSE(page->IsBuilding());
     EXPECT_TRUE(page->Offers().empty());
+}
+
+// The list builder hands a card's parameters to its countdown, the first list item of the card's object.
+TEST(SpecialOffer, ForwardsToItsCardAndGoesWithTheSale) {
+    PageFixture f;
+    engine::GameObject* object = engine::GameObject::Create("VehicleOfferCard");
+    engine::Ref<SpecialOffer> offer = object->AddComponent<SpecialOffer>();
+    auto* card = object->AddComponent<VehicleOfferItem>();
+    const VehicleInfo* vehicle = &GameData::vehicleInfos->at(5);
+    offer->Initialize({vehicle});
+    EXPECT_EQ(card->Vehicle(), vehicle);
+    EXPECT_EQ(offer->GetUniqId(), "5");
+    f.t.TickSeconds(static_cast<double>(offers_testing::SaleEnd - offers_testing::T0) - 2);
+    ASSERT_TRUE(offer);
+    f.t.TickSeconds(4);
+    EXPECT_FALSE(offer) << "the card goes at the end of the sale";
 }
 
 TEST(SpecialOffersPage, GetTypeOfCurrencyNamesCashForAnythingButGoldAndSilver) {

@@ -118,7 +118,8 @@ std::optional<int32_t> SelectedInShop(const OfferItem& card, std::string& page) 
 void LogSaleButtons() {
     if (const SalesButton* button = engine::FindObjectOfType<SalesButton>();
         button && button->gameObject()->activeInHierarchy()) {
-        std::string line = "The hangar shows the sales button '" + Text(button->lblTimeLimitedSales.get()) + "'";
+        std::string line =
+            "The hangar shows the sales button '" + Text(button->lblTimeLimitedSales.get()) + "'";
         if (const std::string left = Text(button->lblRemains.get()); !left.empty())
             line += ", " + left + " left";
         const SalesStickerBestOffer* best = engine::FindObjectOfType<SalesStickerBestOffer>();
@@ -144,11 +145,12 @@ engine::Routine LookAtFlashSale() {
     std::string picture;
     if (!page->spritesProduct.empty() && page->spritesProduct.front())
         picture = page->spritesProduct.front()->spriteName();
-    Road.Log("The flash sale page offers the pack " + (sale ? sale->id : std::string("(none)")) + " (picture " +
-             picture + "), " + Text(page->lblTime.get()) + " left.");
+    Road.Log("The flash sale page offers the pack " + (sale ? sale->id : std::string("(none)")) +
+             " (picture " + picture + "), " + Text(page->lblTime.get()) + " left.");
     if (engine::ui::Button* button = page->btnOpenBank.get())
         button->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() == FlashSaleInfoPage::PAGE_NAME; ++frame)
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() == FlashSaleInfoPage::PAGE_NAME;
+         ++frame)
         co_yield nullptr;
     Road.Log("The flash sale page's button leads to the page '" + GUIPager::ActivePageName() + "'.");
     GUIPager::ToMainMenu();
@@ -163,14 +165,16 @@ engine::Routine FollowSpecialOffer(std::string card, std::string& refusal) {
         refusal = "the hangar shows no sales button";
         co_return;
     }
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != SpecialOffersPage::PAGE_NAME; ++frame)
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != SpecialOffersPage::PAGE_NAME;
+         ++frame)
         co_yield nullptr;
     SpecialOffersPage* page = engine::FindObjectOfType<SpecialOffersPage>();
     if (!page || GUIPager::ActivePageName() != SpecialOffersPage::PAGE_NAME) {
         refusal = "the sales button opens no special offers page";
         co_return;
     }
-    co_yield engine::WaitUntil([page = engine::Ref<SpecialOffersPage>(page)] { return !page || !page->IsBuilding(); });
+    co_yield engine::WaitUntil(
+        [page = engine::Ref<SpecialOffersPage>(page)] { return !page || !page->IsBuilding(); });
     std::vector<std::pair<SpecialOffer*, OfferItem*>> cards;
     if (const Factory* list = page->factory.get())
         for (IItem* item : list->Items())
@@ -206,8 +210,8 @@ engine::Routine FollowSpecialOffer(std::string card, std::string& refusal) {
                                selected ? std::to_string(*selected) : std::string("nothing"));
         co_return;
     }
-    Road.Log(core::Format("The player follows the card {0} to the page '{1}', where {2} is selected.", card, shop,
-                          chosen->Item()->Id()));
+    Road.Log(core::Format("The player follows the card {0} to the page '{1}', where {2} is selected.", card,
+                          shop, chosen->Item()->Id()));
 }
 
 }  // namespace deepreign

@@ -43,16 +43,16 @@ std::string Countdown() {
 std::string FlashSaleInfoPage::PictureName(const HalvoProduct& product) {
     if (!product.SpriteName.empty())
         return product.SpriteName;
-    std::string currency = product.Price && product.Price->currency == ProfileInfo::PriceCurrency::Gold ? "gold"
-                                                                                                        : "silver";
+    std::string currency =
+        product.Price && product.Price->currency == ProfileInfo::PriceCurrency::Gold ? "gold" : "silver";
     return core::Format("{0}_{1}", currency, offer_products::IndexAmongActive(product));
 }
 
 void FlashSaleInfoPage::Create() {
     HangarPage::Create();
     instance.Take(this);
-    Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &FlashSaleInfoPage::OnProfileInfoLoadedFromServer>(
-        this, 3);
+    Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer,
+                          &FlashSaleInfoPage::OnProfileInfoLoadedFromServer>(this, 3);
     if (lblTime)
         onFlashSaleOnGoing += engine::MakeDelegate(this, &FlashSaleInfoPage::UpdateTimer);
     if (engine::ui::Button* button = btnOpenBank.get())

@@ -60,8 +60,8 @@ struct FlashSaleFixture : OffersClient {
     }
     // The server's profile changes with the player's flash sale, or without one.
     static void ServerSends(const std::string& sale) {
-        ProfileInfo::ApplyProfileChanges(
-            core::JsonNode::parse(sale.empty() ? R"({"Gold": 1})" : R"({"Gold": 1, "FlashSale": )" + sale + "}"));
+        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(
+            sale.empty() ? R"({"Gold": 1})" : R"({"Gold": 1, "FlashSale": )" + sale + "}"));
     }
     static std::string Sale(const char* id, std::int64_t end) {
         return std::string(R"({"id": ")") + id + R"(", "lifetimeEnd": )" + std::to_string(end) + "}";

@@ -56,9 +56,10 @@ struct CardFixture : OffersClient {
 
 TEST(VehicleOfferItem, ShowsTheDiscountedPriceBesideTheFullOneWithItsPercentAndVipMark) {
     CardFixture<VehicleOfferItem> f;
-    f.LoadCatalogues(R"({"tanks": [{"id": 4, "vip": 1, "tankName": "Leviathan",
+    f.LoadCatalogues(
+        R"({"tanks": [{"id": 4, "vip": 1, "tankName": "Leviathan",
                                     "price": {"currency": "Gold", "value": 1000}}]})",
-                     R"({"DiscountOfferItems": {"TankOffers": [{"id": 4, "discount": 25, "endTime": 1700003600}]}})");
+        R"({"DiscountOfferItems": {"TankOffers": [{"id": 4, "discount": 25, "endTime": 1700003600}]}})");
     f.card->Initialize({static_cast<const VehicleInfo*>(&GameData::vehicleInfos->at(4))});
     EXPECT_EQ(f.price->Price(), ProfileInfo::Price::Gold(750));
     EXPECT_EQ(f.oldPrice->OldPrice(), ProfileInfo::Price::Gold(1000));
@@ -70,8 +71,9 @@ TEST(VehicleOfferItem, ShowsTheDiscountedPriceBesideTheFullOneWithItsPercentAndV
 
 TEST(VehicleOfferItem, AnItemForEveryoneHidesTheVipMark) {
     CardFixture<VehicleOfferItem> f;
-    f.LoadCatalogues(R"({"tanks": [{"id": 2, "price": {"currency": "Silver", "value": 100}}]})",
-                     R"({"DiscountOfferItems": {"TankOffers": [{"id": 2, "discount": 10, "endTime": 1700003600}]}})");
+    f.LoadCatalogues(
+        R"({"tanks": [{"id": 2, "price": {"currency": "Silver", "value": 100}}]})",
+        R"({"DiscountOfferItems": {"TankOffers": [{"id": 2, "discount": 10, "endTime": 1700003600}]}})");
     f.card->Initialize({static_cast<const VehicleInfo*>(&GameData::vehicleInfos->at(2))});
     EXPECT_FALSE(f.vip->gameObject()->activeSelf());
     EXPECT_EQ(f.price->Price(), ProfileInfo::Price::Silver(90));
@@ -85,9 +87,10 @@ TEST(DecorationOfferItem, NamesTheWorkshopOfItsKindAndTarget) {
         const char* type;
         const char* text;
     };
-    for (const Case& c : {Case{"Tank", "Flag", "Flag"}, Case{"Tank", "Decal", "Hull number"},
-                          Case{"Tank", "Camouflage", "Camouflage"}, Case{"Crew", "Camouflage", "Crew: Pigment"},
-                          Case{"Crew", "Decal", "Crew: Uniform"}, Case{"Crew", "Flag", "Flag"}}) {
+    for (const Case& c :
+         {Case{"Tank", "Flag", "Flag"}, Case{"Tank", "Decal", "Hull number"},
+          Case{"Tank", "Camouflage", "Camouflage"}, Case{"Crew", "Camouflage", "Crew: Pigment"},
+          Case{"Crew", "Decal", "Crew: Uniform"}, Case{"Crew", "Flag", "Flag"}}) {
         CardFixture<DecorationOfferItem> f;
         Localizer::ResetForTests();
         GameObject::Create("Localizer")->AddComponent<Localizer>();
@@ -95,12 +98,14 @@ TEST(DecorationOfferItem, NamesTheWorkshopOfItsKindAndTarget) {
         bool parseError = false;
         const DecorationsData decoration(
             JsonPrefs(std::string(R"({"id": 5, "price": {"currency": "Silver", "value": 10}, "target": ")") +
-                      c.target + R"(", "type": ")" + c.type + R"(", "rarity": "Usual", "special": false, "targetId": ""})"),
+                      c.target + R"(", "type": ")" + c.type +
+                      R"(", "rarity": "Usual", "special": false, "targetId": ""})"),
             parseError);
         ASSERT_FALSE(parseError);
         f.card->Initialize({&decoration});
         EXPECT_EQ(f.info->text(), c.text) << c.target << " " << c.type;
-        EXPECT_FALSE(f.badge->activeSelf()) << "the decoration card leaves its sticker as the template has it";
+        EXPECT_FALSE(f.badge->activeSelf())
+            << "the decoration card leaves its sticker as the template has it";
     }
 }
 

@@ -74,10 +74,10 @@ public:
         GameData::LoadConsumableKitInfos(tanks, prefs);
         if (document.contains("DonateCatalog"))
             GameData::LoadProductCatalog(document["DonateCatalog"]);
-        const core::JsonNode* vip = document.contains("DiscountOfferItems") &&
-                                            document["DiscountOfferItems"].contains("VIPOffers")
-                                        ? &document["DiscountOfferItems"]["VIPOffers"]
-                                        : nullptr;
+        const core::JsonNode* vip =
+            document.contains("DiscountOfferItems") && document["DiscountOfferItems"].contains("VIPOffers")
+                ? &document["DiscountOfferItems"]["VIPOffers"]
+                : nullptr;
         GameData::LoadOffers(prefs, vip);
     }
     static void Own(int32_t vehicleId) {

@@ -33,8 +33,8 @@ void SalesButton::Start() {
         if (engine::GameObject* layout = remainsLayout.get())
             layout->SetActive(false);
     } else if (lblRemains) {
-        HalvoTimer::Subscribe(GameData::offersEndTime, engine::MakeDelegate(this, &SalesButton::SalesEndHandler),
-                              false);
+        HalvoTimer::Subscribe(GameData::offersEndTime,
+                              engine::MakeDelegate(this, &SalesButton::SalesEndHandler), false);
         Dispatcher::Subscribe<EventId::TimerTick, &SalesButton::OnTimerTick>(this, 3);
         countingDown = true;
         Refresh(true);
@@ -86,7 +86,8 @@ void SalesButton::OnDestroy() {
         button->clicked() -= engine::MakeDelegate(this, &SalesButton::OnClick);
     if (!countingDown)
         return;
-    HalvoTimer::Unsubscribe(GameData::offersEndTime, engine::MakeDelegate(this, &SalesButton::SalesEndHandler));
+    HalvoTimer::Unsubscribe(GameData::offersEndTime,
+                            engine::MakeDelegate(this, &SalesButton::SalesEndHandler));
     Dispatcher::Unsubscribe<EventId::TimerTick, &SalesButton::OnTimerTick>(this);
 }
 

@@ -33,8 +33,8 @@ void SpecialOffer::Initialize(const std::vector<std::any>& parameters) {
     if (IItem* item = BaseItem())
         item->Initialize(parameters);
     Refresh(true);
-    HalvoTimer::Subscribe(GameData::offersEndTime, engine::MakeDelegate(this, &SpecialOffer::OffersEndTimeHandler),
-                          false);
+    HalvoTimer::Subscribe(GameData::offersEndTime,
+                          engine::MakeDelegate(this, &SpecialOffer::OffersEndTimeHandler), false);
 }
 
 void SpecialOffer::UpdateElements() {

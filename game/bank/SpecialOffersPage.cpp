@@ -10,13 +10,13 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/data/BankOffer.h"
+#include "game/data/BodykitData.h"
 #include "game/data/ConsumableKitInfo.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/DecorationsData.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataAppearance.h"
 #include "game/data/HalvoProduct.h"
-#include "game/data/BodykitData.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
 #include "game/ui/Factory.h"
@@ -61,9 +61,10 @@ void SpecialOffersPage::InitSpecialOffers() {
     CreateOrUpdateItems();
     HalvoTimer::Subscribe(GameData::offersEndTime,
                           engine::MakeDelegate(this, &SpecialOffersPage::OffersEndTimeHandler), false);
-    Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &SpecialOffersPage::OnProfileInfoLoadedFromServer>(
-        this, 3);
-    Dispatcher::Subscribe<EventId::SettingsSubmited, &SpecialOffersPage::OnProfileInfoLoadedFromServer>(this, 3);
+    Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer,
+                          &SpecialOffersPage::OnProfileInfoLoadedFromServer>(this, 3);
+    Dispatcher::Subscribe<EventId::SettingsSubmited, &SpecialOffersPage::OnProfileInfoLoadedFromServer>(this,
+                                                                                                        3);
     subscribed = true;
 }
 
@@ -116,8 +117,9 @@ void SpecialOffersPage::SetupBankOffers() {
         if ((currency == ProfileInfo::PriceCurrency::Gold && ProfileInfo::IsGoldDiscountLimitReached()) ||
             (currency == ProfileInfo::PriceCurrency::Silver && ProfileInfo::IsSilverDiscountLimitReached()))
             continue;
-        listOfOffers.emplace_back(Currency::Cash, product->CostForPlayer, bankOfferPrefab.get(),
-                                  std::vector<std::any>{product, &offer, offer_products::IndexAmongActive(*product)});
+        listOfOffers.emplace_back(
+            Currency::Cash, product->CostForPlayer, bankOfferPrefab.get(),
+            std::vector<std::any>{product, &offer, offer_products::IndexAmongActive(*product)});
     }
 }
 
@@ -192,7 +194,8 @@ void SpecialOffersPage::Destroy() {
                             engine::MakeDelegate(this, &SpecialOffersPage::OffersEndTimeHandler));
     Dispatcher::Unsubscribe<EventId::ProfileInfoLoadedFromServer,
                             &SpecialOffersPage::OnProfileInfoLoadedFromServer>(this);
-    Dispatcher::Unsubscribe<EventId::SettingsSubmited, &SpecialOffersPage::OnProfileInfoLoadedFromServer>(this);
+    Dispatcher::Unsubscribe<EventId::SettingsSubmited, &SpecialOffersPage::OnProfileInfoLoadedFromServer>(
+        this);
 }
 
 void SpecialOffersPage::Fields(engine::FieldVisitor& f) {

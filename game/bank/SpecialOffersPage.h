@@ -31,7 +31,9 @@ public:
 
         SpecialOfferWrapper(Currency currency, double value, engine::Template* prefab,
                             std::vector<std::any> parameters)
-            : prefab(prefab), valueForComparsion(value), currency(currency),
+            : prefab(prefab),
+              valueForComparsion(value),
+              currency(currency),
               baseItemInitParams(std::move(parameters)) {}
     };
     using Currency = SpecialOfferWrapper::Currency;

@@ -67,7 +67,8 @@ std::vector<std::string> Listed(const SpecialOffersPage& page) {
         else if (const auto* kit = std::any_cast<const ConsumableKitInfo*>(&item))
             listed.push_back("kit " + std::to_string((*kit)->Id()));
         else if (const auto* product = std::any_cast<const HalvoProduct*>(&item))
-            listed.push_back(offer.baseItemInitParams.size() == 3 ? "bank " + (*product)->ID : "vip " + (*product)->ID);
+            listed.push_back(offer.baseItemInitParams.size() == 3 ? "bank " + (*product)->ID
+                                                                  : "vip " + (*product)->ID);
         else
             listed.push_back("?");
     }
@@ -75,7 +76,8 @@ std::vector<std::string> Listed(const SpecialOffersPage& page) {
 }
 
 struct PageFixture : OffersClient {
-    SpecialOffersPage* page = engine::GameObject::Create("SpecialOffersPage")->AddComponent<SpecialOffersPage>();
+    SpecialOffersPage* page =
+        engine::GameObject::Create("SpecialOffersPage")->AddComponent<SpecialOffersPage>();
 
     PageFixture() { LoadCatalogues(Tanks, Options); }
     std::vector<std::string> Build() {
@@ -90,8 +92,8 @@ struct PageFixture : OffersClient {
 TEST(SpecialOffersPage, ListsCashThenGoldThenSilverOffersTheDearerFirst) {
     PageFixture f;
     OffersClient::Own(4);
-    EXPECT_EQ(f.Build(), (std::vector<std::string>{"vip vip.month", "bank gold.big", "bank silver.big", "vehicle 5",
-                                                   "kit 1", "vehicle 2", "decal 1"}));
+    EXPECT_EQ(f.Build(), (std::vector<std::string>{"vip vip.month", "bank gold.big", "bank silver.big",
+                                                   "vehicle 5", "kit 1", "vehicle 2", "decal 1"}));
     const SpecialOffersPage::SpecialOfferWrapper& vehicle = f.page->Offers()[3];
     EXPECT_EQ(vehicle.currency, Currency::Gold);
     EXPECT_EQ(vehicle.valueForComparsion, 180) << "the discounted price orders the cards";
@@ -162,7 +164,8 @@ TEST(SpecialOffer, ForwardsToItsCardAndGoesWithTheSale) {
 TEST(SpecialOffersPage, GetTypeOfCurrencyNamesCashForAnythingButGoldAndSilver) {
     EXPECT_EQ(SpecialOffersPage::GetTypeOfCurrency(ProfileInfo::PriceCurrency::Gold), Currency::Gold);
     EXPECT_EQ(SpecialOffersPage::GetTypeOfCurrency(ProfileInfo::PriceCurrency::Silver), Currency::Silver);
-    EXPECT_EQ(SpecialOffersPage::GetTypeOfCurrency(static_cast<ProfileInfo::PriceCurrency>(9)), Currency::Cash);
+    EXPECT_EQ(SpecialOffersPage::GetTypeOfCurrency(static_cast<ProfileInfo::PriceCurrency>(9)),
+              Currency::Cash);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
 #include "game/bank/OffersForTests.h"
+#include "game/data/ConsumableKitInfo.h"
 #include "game/data/DecorationsData.h"
+#include "game/data/DiscountInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PriceRenderer.h"
@@ -106,6 +108,34 @@ TEST(DecorationOfferItem, NamesTheWorkshopOfItsKindAndTarget) {
         EXPECT_EQ(f.info->text(), c.text) << c.target << " " << c.type;
         EXPECT_FALSE(f.badge->activeSelf())
             << "the decoration card leaves its sticker as the template has it";
+    }
+}
+
+// A discount changed under an open page shows on the cards that follow the language, at its next change.
+TEST(OfferItem, ALanguageChangeRedrawsTheAppearanceCardsButNotTheShipCards) {
+    const char* tanks = R"({"tanks": [{"id": 2, "price": {"currency": "Silver", "value": 100}}],
+                           "kits": [{"id": 1, "position": 1, "price": {"currency": "Silver", "value": 100},
+                                     "icon": "", "localizationKey": ""}]})";
+    const char* options = R"({"DiscountOfferItems": {
+        "TankOffers": [{"id": 2, "discount": 10, "endTime": 1700003600}],
+        "KitOffers": [{"id": 1, "discount": 10, "endTime": 1700003600}]}})";
+    const Halvo::DiscountInfo half(JsonPrefs(R"({"discount": 50, "endTime": 1700003600})"));
+    {
+        CardFixture<VehicleOfferItem> f;
+        f.LoadCatalogues(tanks, options);
+        f.card->Initialize({static_cast<const VehicleInfo*>(&GameData::vehicleInfos->at(2))});
+        GameData::vehicleInfos->at(2).SetDiscount(half);
+        Dispatcher::Send<EventId::OnLanguageChange>();
+        EXPECT_EQ(f.price->Price(), ProfileInfo::Price::Silver(90));
+    }
+    {
+        CardFixture<ConsumableKitOfferItem> f;
+        f.LoadCatalogues(tanks, options);
+        ConsumableKitInfo& kit = GameData::consumableKitInfos.live()->at(1);
+        f.card->Initialize({static_cast<const ConsumableKitInfo*>(&kit)});
+        kit.SetDiscount(half);
+        Dispatcher::Send<EventId::OnLanguageChange>();
+        EXPECT_EQ(f.price->Price(), ProfileInfo::Price::Silver(50));
     }
 }
 

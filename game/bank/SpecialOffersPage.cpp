@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/bank/OfferProducts.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
@@ -104,8 +106,19 @@ void SpecialOffersPage::Gather() {
     Factory* list = factory.get();
     if (!list)
         return;
-    for (const SpecialOfferWrapper& offer : listOfOffers)
+    // An offer whose kind has no card on this hangar's page is left out: the page shows what it can.
+    int32_t withoutCard = 0;
+    for (const SpecialOfferWrapper& offer : listOfOffers) {
+        if (!offer.prefab && !list->prefab) {
+            ++withoutCard;
+            continue;
+        }
         list->Create(offer.prefab, offer.baseItemInitParams);
+    }
+    if (withoutCard > 0)
+        engine::Debug::LogWarning(core::Format(
+            "[SpecialOffersPage] {0} offers have no card template on this page and are not listed",
+            withoutCard));
 }
 
 void SpecialOffersPage::SetupBankOffers() {

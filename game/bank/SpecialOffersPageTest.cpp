@@ -11,6 +11,7 @@
 #include "game/bank/OfferItems.h"
 #include "game/bank/OffersForTests.h"
 #include "game/bank/SpecialOffer.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableKitInfo.h"
@@ -18,6 +19,7 @@
 #include "game/data/HalvoProduct.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
+#include "game/ui/Factory.h"
 
 namespace {
 
@@ -134,6 +136,23 @@ TEST(SpecialOffersPage, AnItemWhoseOwnDiscountEndedDropsOutAtTheNextBuild) {
     EXPECT_EQ(Listed(*f.page), listed) << "the list stays until it is rebuilt";
     listed = f.Build();
     EXPECT_EQ(std::count(listed.begin(), listed.end(), "vehicle 2"), 0);
+}
+
+// A hangar page without the card of a kind shows the other cards and says what it left out.
+TEST(SpecialOffersPage, OffersWithoutACardOnThePageAreLeftOut) {
+    PageFixture f;
+    core::HookSwap<decltype(HangarPage::isHangarControllerInitialized)> hangar{
+        HangarPage::isHangarControllerInitialized, [] { return false; }};
+    engine::testing::LogCapture log;
+    f.page->factory = engine::GameObject::Create("List")->AddComponent<Factory>();
+    f.Build();
+    int errors = 0;
+    for (const auto& line : log.Lines())
+        errors += line.type == engine::LogType::Error ? 1 : 0;
+    EXPECT_EQ(errors, 0) << log.Text();
+    EXPECT_NE(log.Text().find("[SpecialOffersPage] 8 offers have no card template on this page"),
+              std::string::npos)
+        << log.Text();
 }
 
 TEST(SpecialOffersPage, WithoutASaleTheHangarsStartBuildsAndHearsNothing) {

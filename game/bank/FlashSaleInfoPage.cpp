@@ -159,17 +159,33 @@ void FlashSaleInfoPage::Fields(engine::FieldVisitor& f) {
     f("btnOpenBank", btnOpenBank);
 }
 
+// A button that is woken without a sale hides at once rather than at its start, which would leave it shown
+// for the frame it is switched on in.
+void ButtonOpenFlashSalePage::Awake() {
+    Join();
+    if (!ProfileInfo::CurrentFlashSale())
+        SetActive(false);
+}
+
 void ButtonOpenFlashSalePage::Start() {
+    Join();
+    SetActive(ProfileInfo::CurrentFlashSale() != nullptr);
+}
+
+void ButtonOpenFlashSalePage::Join() {
+    if (!button) {
+        button = gameObject()->GetComponent<engine::ui::Button>();
+        if (engine::ui::Button* pressed = button.get())
+            pressed->clicked() += engine::MakeDelegate(this, &ButtonOpenFlashSalePage::OnButtonClick);
+    }
+    if (page)
+        return;
     page = FlashSaleInfoPage::Instance();
     if (FlashSaleInfoPage* shown = page.get()) {
         shown->onFlashSaleStarted += engine::MakeDelegate(this, &ButtonOpenFlashSalePage::OnStart);
         shown->onFlashSaleOnGoing += engine::MakeDelegate(this, &ButtonOpenFlashSalePage::OnGoing);
         shown->onFlashSaleFinished += engine::MakeDelegate(this, &ButtonOpenFlashSalePage::OnFinished);
     }
-    button = gameObject()->GetComponent<engine::ui::Button>();
-    if (engine::ui::Button* pressed = button.get())
-        pressed->clicked() += engine::MakeDelegate(this, &ButtonOpenFlashSalePage::OnButtonClick);
-    SetActive(ProfileInfo::CurrentFlashSale() != nullptr);
 }
 
 void ButtonOpenFlashSalePage::OnStart() {

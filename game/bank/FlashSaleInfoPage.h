@@ -74,11 +74,14 @@ public:
     void SetActive(bool isFlashSaleStarted);
     void OnClick();
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // Joins the page's actions once the page is there, and the button's click once.
+    void Join();
     void OnStart();
     void OnGoing();
     void OnFinished();

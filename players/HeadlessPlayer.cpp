@@ -35,6 +35,7 @@
 #include "players/BattleCounts.h"
 #include "players/PlayerScript.h"
 #include "players/HudLayoutEditing.h"
+#include "players/OfferRoad.h"
 #include "players/Road.h"
 #include "players/ShipPilot.h"
 #include "game/appearance/drawing/BodykitController.h"
@@ -757,6 +758,13 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--kit " + std::to_string(*id)))
             co_return;
     }
+    if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
+        whereabouts_ = "on the special offers page";
+        refusal_.clear();
+        co_yield FollowSpecialOffer(card, refusal_);
+        if (StepFailed("--special-offer " + card))
+            co_return;
+    }
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
     const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
@@ -1435,8 +1443,14 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     };
     const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
     const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
-    co_yield engine::WaitUntil(
-        [&] { return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked())) || late(); });
+    co_yield engine::WaitUntil([&] {
+        return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked() || FlashSalePageShown())) ||
+               late();
+    });
+    if (FlashSalePageShown()) {
+        co_yield LookAtFlashSale();
+        co_yield engine::WaitUntil([&] { return mainMenuOpen() || late(); });
+    }
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
         const std::string& asked = PlayerScript::Current().name;
@@ -1478,6 +1492,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     if (mainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();
+        LogSaleButtons();
     } else {
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");

@@ -30,6 +30,9 @@ struct PlayerScript {
     // The permanent decoration the player buys for the installed ship in its workshop and installs; none
     // when unset.
     std::optional<int32_t> decoration;
+    // The card ("vehicle:5", "pattern:3", ...) the player follows from the special offers page to the shop of
+    // its item; none when empty.
+    std::string specialOffer;
     // A keyboard key the player gives an action on the control settings page and stores, by the name the
     // key list shows for the action ("Upshift", "FirePrimary"); none when unset.
     struct KeyRemap {

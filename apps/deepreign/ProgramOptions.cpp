@@ -215,6 +215,22 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--refuel", script.refuel,
         "when the map asks more fuel than the tank holds, fill the tank for gold in the refill\n"
         "window and go into battle");
+    cli::Add(app, "--special-offer", "KIND:ID",
+        "then open the special offers page with the sales button and follow the card of\n"
+        "item ID (KIND vehicle, pattern, decal, decoration or kit) to its shop",
+        "KIND:ID with KIND vehicle, pattern, decal, decoration or kit and an id from 1 to 1000000",
+        [&](const std::string& text) {
+            const std::size_t colon = text.find(':');
+            long id = 0;
+            if (colon == std::string::npos || !cli::ParseWhole(text.substr(colon + 1), id) || id < 1 ||
+                id > 1'000'000)
+                return false;
+            const std::string kind = text.substr(0, colon);
+            if (kind != "vehicle" && kind != "pattern" && kind != "decal" && kind != "decoration" && kind != "kit")
+                return false;
+            script.specialOffer = kind + ":" + std::to_string(id);
+            return true;
+        });
     cli::Add(app, "--remap-key", "ACTION=KEY",
         "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
         "(as the key list names it, such as Upshift) on the control settings page, and store it",

@@ -83,6 +83,22 @@ void LogDuplicate(std::string_view list, int32_t id) {
     engine::Debug::LogError(core::Format("Id {0} occurs twice in '{1}' of options from server", id, list));
 }
 
+// An integer id that fits the catalogue's ids, a number for "endTime" and an integer "discount" that fits a
+// percent's type; the last two may be absent.
+bool IsWholeDiscount(const JsonNode& element) {
+    if (!element.is_object())
+        return false;
+    const auto id = element.find("id");
+    const auto endTime = element.find("endTime");
+    const auto discount = element.find("discount");
+    const auto fits = [](const JsonNode& value) {
+        return value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+               value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    };
+    return id != element.end() && fits(*id) && (endTime == element.end() || endTime->is_number()) &&
+           (discount == element.end() || fits(*discount));
+}
+
 // Attaches the discounts listed at the path of the options to the entries that the lookup finds.
 template <class Find>
 void ApplyDiscounts(const JsonPrefs& options, std::string_view path, Find find) {
@@ -90,6 +106,11 @@ void ApplyDiscounts(const JsonPrefs& options, std::string_view path, Find find) 
     if (list == nullptr)
         return;
     for (const JsonNode& element : *list) {
+        if (!IsWholeDiscount(element)) {
+            engine::Debug::LogError(
+                core::Format("Skipped a discount of '{0}' in options from server: {1}", path, Text(element)));
+            continue;
+        }
         JsonPrefs offer = JsonView(element);
         if (EntityData* entry = find(offer.ValueInt("id", -1)))
             entry->SetDiscount(Halvo::DiscountInfo(offer));

@@ -289,6 +289,26 @@ TEST_F(GameDataCataloguesTest, DiscountsAttachToTheEntriesTheyName) {
     EXPECT_EQ(GameData::consumableKitInfos->at(5).DiscountedPrice(), ProfileInfo::Price::Gold(36));
 }
 
+TEST_F(GameDataCataloguesTest, ADiscountRecordWithAMissingOrWrongTypedFieldIsSkippedWithALogLine) {
+    JsonNode tanksData = Parse(R"({"tanks": [{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4}, {"id": 5}, {"id": 6}]})");
+    JsonNode offersNode = Parse(R"({"DiscountOfferItems": {"TankOffers": [
+        {"discount": 20, "endTime": 4000000000},
+        {"id": "2", "discount": 20, "endTime": 4000000000},
+        {"id": 3, "discount": "20", "endTime": 4000000000},
+        {"id": 4, "discount": 20, "endTime": "soon"},
+        {"id": 5, "discount": 4294967316, "endTime": 4000000000},
+        "junk",
+        {"id": 6, "discount": 20, "endTime": 4000000000}]}})");
+    GameData::LoadVehicleInfos(tanksData, JsonView(offersNode));
+    for (int32_t id : {1, 2, 3, 4, 5})
+        EXPECT_FALSE(GameData::vehicleInfos->at(id).HasActiveDiscount()) << id;
+    EXPECT_EQ(GameData::vehicleInfos->at(6).DiscountVal(), 20) << "the whole record after them still counts";
+    size_t skipped = 0;
+    for (const auto& line : log.Lines())
+        skipped += line.message.find("Skipped a discount of 'DiscountOfferItems/TankOffers'") != std::string::npos;
+    EXPECT_EQ(skipped, 6U);
+}
+
 TEST_F(GameDataCataloguesTest, WhatThePlayerOwnsIsNoSale) {
     JsonNode tanksData =
         Parse(R"({"tanks": [{"id": 2}, {"id": 6}], "patterns": [{"id": 3}], "decals": [{"id": 4}]})");

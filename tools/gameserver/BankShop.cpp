@@ -11,6 +11,7 @@
 
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/KitCredit.h"
+#include "tools/gameserver/FlashSale.h"
 #include "tools/gameserver/Numbers.h"
 
 namespace gameserver::bank_shop {
@@ -103,7 +104,11 @@ const Json* RunningOffer(const Json& options, const char* list, const std::strin
 ShopVerdict CreditCurrency(const Json& options, const Json& profile, const Json& product,
                            const std::string& productId, std::int64_t unixNow) {
     const Json* offer = RunningOffer(options, "BankOffers", productId, unixNow);
-    const Json& price = offer && At(*offer, "price").is_object() ? At(*offer, "price") : At(product, "price");
+    // The player's own flash sale of the pack outbids the offers everyone sees.
+    const std::optional<Json> flashSale = flash_sale::Price(options, profile, productId, unixNow);
+    const Json& price = flashSale                                   ? *flashSale
+                        : offer && At(*offer, "price").is_object() ? At(*offer, "price")
+                                                                    : At(product, "price");
     const std::optional<std::int64_t> amount = price.is_object() ? Whole(At(price, "value")) : std::nullopt;
     if (!amount || *amount <= 0)
         return Refuse(invalidParameters, "the product gives no amount of money");

@@ -30,6 +30,7 @@
 #include "tools/gameserver/DecorationShop.h"
 #include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/GameOffers.h"
+#include "tools/gameserver/FlashSale.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -67,8 +68,9 @@ constexpr size_t reportTimestampBytes = 32;
 // The client keeps balances as 32-bit counts.
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases. A save's own values of these are checked against the server's and not taken.
-constexpr std::array<const char*, 8> serverMembers{
+constexpr std::array<const char*, 10> serverMembers{
     "Gold", "Silver", "Experience", "Tanks", "CurrentTank", "Crews", "VipExpiration", "IsPlayerVip",
+    "FlashSale", "FlashSalesOffered",
 };
 
 // The codes this server sends.
@@ -631,7 +633,8 @@ struct GameServer::State {
         Json reply;
         if (transaction.Begun(error)) {
             const std::optional<Json> settled = SettleDeliveries(*device, error);
-            reply = settled ? (this->*route.handler)(*form, *device) : Json();
+            const std::optional<Json> sale = settled ? SettleFlashSale(*device, error) : std::nullopt;
+            reply = sale ? (this->*route.handler)(*form, *device) : Json();
             // The settled vehicles reach the client with whatever it asked, unless the answer's own changes
             // or profile carry them already.
             if (settled && !settled->empty() && reply.value("status", 0) != 0 && !reply.contains("profile")) {
@@ -642,6 +645,10 @@ struct GameServer::State {
                     if (settled->contains(member) && !changes.contains(member))
                         changes[member] = (*settled)[member];
             }
+            // The options come before the client holds a profile; the profile it loads next holds the sale.
+            if (sale && reply.value("status", 0) != 0 && !reply.contains("profile") &&
+                route.handler != &State::OptionsLoad)
+                CarryFlashSale(*device, *sale, reply);
             if (reply.value("status", 0) == 0)
                 transaction.Rollback();
             else if (!transaction.Commit(error))
@@ -688,6 +695,42 @@ struct GameServer::State {
         if (!store.Take(device, *settled, store.Timestamp(device), error))
             return std::nullopt;
         return settled;
+    }
+
+    // The options' flash sale starts or ends before a request is judged; the changes stored, an empty object
+    // when nothing changed, none when they could not be stored.
+    std::optional<Json> SettleFlashSale(const std::string& device, std::string& error) {
+        if (!store.Has(device))
+            return Json::object();
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        std::optional<Json> changes = flash_sale::Settle(optionsDocument, profile, UnixNow());
+        if (!changes)
+            return Json::object();
+        if (!store.Take(device, *changes, store.Timestamp(device), error))
+            return std::nullopt;
+        if (changes->at("FlashSale").is_object())
+            Log("player " + std::to_string(store.PlayerId(device)) + " is offered the flash sale of " +
+                changes->at("FlashSale").value("id", ""));
+        return changes;
+    }
+
+    // The client drops its flash sale at every set of profile changes that lacks it, so every set carries the
+    // running one; a sale that starts or ends goes out even when the answer changes nothing else.
+    void CarryFlashSale(const std::string& device, const Json& settled, Json& reply) {
+        if (settled.empty() && !reply.contains("profileChanges"))
+            return;
+        Json& changes = reply["profileChanges"];
+        if (!changes.is_object())
+            changes = Json::object();
+        if (settled.contains("FlashSale")) {
+            changes["FlashSale"] = settled["FlashSale"];
+            return;
+        }
+        if (changes.contains("FlashSale"))
+            return;
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        if (std::optional<Json> running = flash_sale::Running(profile, UnixNow()))
+            changes["FlashSale"] = std::move(*running);
     }
 
     Json OptionsLoad(const SignedForm& form, const std::string& device) {

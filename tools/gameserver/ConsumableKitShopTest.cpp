@@ -82,7 +82,7 @@ TEST(ConsumableKitShopTest, AKitCreditsItsItemsFromTheServersOwnRecordsAndCharge
               Json::parse(R"({"id": 1, "count": 7, "deathTime": 2147483647})"));
 
     Json vip = Profile(5, 0);
-    vip["VipExpiration"] = now + 60;
+    vip["VipExpiration"] = unixNow + 60;
     EXPECT_EQ(BuyKit(Options(), vip, "3", now, unixNow).changes["Consumables"]["1"]["count"], 3);
 }
 

@@ -10,7 +10,6 @@ using Json = nlohmann::ordered_json;
 namespace fuel_station = gameserver::fuel_station;
 
 constexpr std::int64_t unixNow = 1'700'000'000;
-constexpr std::int64_t clientNow = unixNow - 31'536'000;
 
 Json Options() {
     return Json::parse(R"({"GameData": {"fullFuelPrice": {"currency": "Gold", "value": 3}},
@@ -27,9 +26,9 @@ TEST(FuelStationTest, TheCapacityIsTenAndTwelveForAVipPlayerOrTheOwnerOfVehicleS
     } cases[] = {
         {"a plain player", Json{{"Tanks", {{"1", Json::object()}}}}, 10},
         {"the owner of vehicle 6", Json{{"Tanks", {{"1", Json::object()}, {"6", Json::object()}}}}, 12},
-        {"a VIP player", Json{{"IsPlayerVip", true}}, 12},
-        {"a running VIP expiry", Json{{"VipExpiration", clientNow + 60}}, 12},
-        {"an ended VIP expiry", Json{{"VipExpiration", clientNow - 60}}, 10},
+        {"a stored VIP flag past its expiry", Json{{"IsPlayerVip", true}, {"VipExpiration", unixNow - 60}}, 10},
+        {"a running VIP expiry", Json{{"VipExpiration", unixNow + 60}}, 12},
+        {"an ended VIP expiry", Json{{"VipExpiration", unixNow - 60}}, 10},
         {"vehicles that are not an object", Json{{"Tanks", Json::array({6})}}, 10},
     };
     for (const Case& c : cases)
@@ -45,7 +44,7 @@ TEST(FuelStationTest, TheTankRefillsOnTheServersClockWithinTheCapacity) {
     } cases[] = {
         {"half a unit in 30 s", Json{{"Fuel", 3.25}, {"FuelTime", unixNow - 30}}, 3.75, 10},
         {"never past the capacity", Json{{"Fuel", 9.5}, {"FuelTime", unixNow - 3600}}, 10, 10},
-        {"VIP cans fill too", Json{{"Fuel", 10.0}, {"FuelTime", unixNow - 120}, {"IsPlayerVip", true}}, 12,
+        {"VIP cans fill too", Json{{"Fuel", 10.0}, {"FuelTime", unixNow - 120}, {"VipExpiration", unixNow + 60}}, 12,
          12},
         {"an ended VIP cuts the tank to 10", Json{{"Fuel", 12.0}, {"FuelTime", unixNow}}, 10, 10},
         {"an earlier server's profile keeps its fuel", Json{{"Fuel", 4.0}, {"MaxFuel", 6}}, 4, 10},
@@ -108,7 +107,7 @@ TEST(FuelStationTest, ABattleTakesItsMapsFuelAndIsRefusedWithoutIt) {
 
 TEST(FuelStationTest, TheFullTankIsSoldForTheOptionsPriceOnlyToATankNotFull) {
     const gameserver::ShopVerdict bought =
-        fuel_station::BuyFull(Options(), Json{{"Gold", 4}, {"Fuel", 2.5}, {"IsPlayerVip", true}}, unixNow);
+        fuel_station::BuyFull(Options(), Json{{"Gold", 4}, {"Fuel", 2.5}, {"VipExpiration", unixNow + 60}}, unixNow);
     EXPECT_EQ(bought.refusal, 0);
     EXPECT_EQ(bought.changes, (Json{{"Gold", 1}, {"Fuel", 12.0}, {"MaxFuel", 12}, {"FuelTime", unixNow}}));
 

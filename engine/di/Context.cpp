@@ -62,9 +62,9 @@ bool ProjectContext::HasInstance() {
 }
 
 void ProjectContext::Awake() {
-    projectInstance.Refuses(this, SecondInstance::DestroysItsObject,
-                            "There is more than one ProjectContext; the one on '" + gameObject()->name() +
-                                "' is destroyed.");
+    projectInstance.Refuses(
+        this, SecondInstance::DestroysItsObject,
+        "There is more than one ProjectContext; the one on '" + gameObject()->name() + "' is destroyed.");
 }
 
 void ProjectContext::InjectServed() {

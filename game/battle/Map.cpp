@@ -74,12 +74,12 @@ void Map::Fields(engine::FieldVisitor& f) {
 
 void Map::Awake() {
     const Map* registeredMap = instance;
-    const std::string refusal =
-        registeredMap ? core::Format("Awaking {0} '{1}', ", gameObject()->name() + " (Map)",
-                                     MiscTools::GetGameObjectPath(*gameObject())) +
-                            "found another instance on scene: '" +
-                            MiscTools::GetGameObjectPath(*registeredMap->gameObject()) + "'!"
-                      : std::string();
+    const std::string refusal = registeredMap
+                                    ? core::Format("Awaking {0} '{1}', ", gameObject()->name() + " (Map)",
+                                                   MiscTools::GetGameObjectPath(*gameObject())) +
+                                          "found another instance on scene: '" +
+                                          MiscTools::GetGameObjectPath(*registeredMap->gameObject()) + "'!"
+                                    : std::string();
     if (!instance.Take(this, core::SecondInstance::Yields, refusal))
         return;
     registered = true;

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "engine/assets/Resources.h"
-#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/di/Container.h"
 #include "engine/di/Installer.h"
 #include "engine/di/SceneLoader.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/InstanceSlot.h"
 #include "engine/object/Scene.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
@@ -16,12 +16,8 @@
 namespace engine::di {
 namespace {
 
-struct State {
-    Ref<ProjectContext> projectInstance;
-};
-
 // One project context per client: it lives in that client's engine.
-Ref<ProjectContext>& ProjectInstance() { return Live<State>().projectInstance; }
+constexpr InstanceSlot<ProjectContext> projectInstance{};
 
 }  // namespace
 
@@ -45,7 +41,7 @@ void Context::Run(std::shared_ptr<Container> parent, const std::function<void(Co
 }
 
 ProjectContext& ProjectContext::Instance() {
-    if (ProjectContext* existing = ProjectInstance().get())
+    if (ProjectContext* existing = projectInstance.get())
         return *existing;
     GameObject* object = nullptr;
     if (Template* original = Resources::Load<Template>(kResourcePath))
@@ -55,22 +51,20 @@ ProjectContext& ProjectContext::Instance() {
     auto* context = object->GetComponent<ProjectContext>();
     if (!context)
         context = object->AddComponent<ProjectContext>();
-    ProjectInstance() = context;
+    projectInstance.Take(context);
     Object::DontDestroyOnLoad(object);
     context->Run(nullptr);
     return *context;
 }
 
 bool ProjectContext::HasInstance() {
-    return static_cast<bool>(ProjectInstance());
+    return static_cast<bool>(projectInstance);
 }
 
 void ProjectContext::Awake() {
-    if (ProjectInstance() && ProjectInstance().get() != this) {
-        Debug::LogError("There is more than one ProjectContext; the one on '" + gameObject()->name() +
-                        "' is destroyed.");
-        Object::Destroy(gameObject());
-    }
+    projectInstance.Refuses(
+        this, SecondInstance::DestroysItsObject,
+        "There is more than one ProjectContext; the one on '" + gameObject()->name() + "' is destroyed.");
 }
 
 void ProjectContext::InjectServed() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
@@ -18,6 +18,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ProfileInfo.h"
@@ -25,14 +26,8 @@
 
 ENGINE_REGISTER_COMPONENT(Map, "Map");
 
-struct Map::State {
-    Map* instance = nullptr;
-};
-
 namespace {
-Map*& instance() {
-    return engine::Live<Map::State>().instance;
-}
+constexpr core::InstanceSlot<Map> instance{};
 
 constexpr const char* kGridColor = "_Color";
 
@@ -42,31 +37,31 @@ float Uniform(float min, float max) {
 }  // namespace
 
 Map* Map::Instance() {
-    return instance();
+    return instance;
 }
 
 engine::Transform* Map::MapCenter() {
-    return instance() ? instance()->mapCenter.get() : nullptr;
+    return instance ? instance->mapCenter.get() : nullptr;
 }
 
 engine::Vector3 Map::MapCenterPos() {
-    return instance() ? instance()->mapCenterPos : engine::Vector3::zero();
+    return instance ? instance->mapCenterPos : engine::Vector3::zero();
 }
 
 engine::Collider* Map::OutOfMapWarningCol() {
-    return instance() ? instance()->outOfMapWarningCol.get() : nullptr;
+    return instance ? instance->outOfMapWarningCol.get() : nullptr;
 }
 
 engine::Collider* Map::OutOfMapCol() {
-    return instance() ? instance()->outOfMapCol.get() : nullptr;
+    return instance ? instance->outOfMapCol.get() : nullptr;
 }
 
 engine::Collider* Map::OutOfMapRespawnCol() {
-    return instance() ? instance()->outOfMapRespawnCol.get() : nullptr;
+    return instance ? instance->outOfMapRespawnCol.get() : nullptr;
 }
 
 bool Map::IsDark() {
-    return instance() && instance()->isDark;
+    return instance && instance->isDark;
 }
 
 void Map::Fields(engine::FieldVisitor& f) {
@@ -78,14 +73,15 @@ void Map::Fields(engine::FieldVisitor& f) {
 }
 
 void Map::Awake() {
-    if (Map* registeredMap = instance()) {
-        engine::Debug::LogError(core::Format("Awaking {0} '{1}', ", gameObject()->name() + " (Map)",
-                                             MiscTools::GetGameObjectPath(*gameObject())) +
-                                "found another instance on scene: '" +
-                                MiscTools::GetGameObjectPath(*registeredMap->gameObject()) + "'!");
+    const Map* registeredMap = instance;
+    const std::string refusal = registeredMap
+                                    ? core::Format("Awaking {0} '{1}', ", gameObject()->name() + " (Map)",
+                                                   MiscTools::GetGameObjectPath(*gameObject())) +
+                                          "found another instance on scene: '" +
+                                          MiscTools::GetGameObjectPath(*registeredMap->gameObject()) + "'!"
+                                    : std::string();
+    if (!instance.Take(this, core::SecondInstance::Yields, refusal))
         return;
-    }
-    instance() = this;
     registered = true;
     Dispatcher::Subscribe<EventId::MainTankAppeared, &Map::OnMainTankAppeared>(this, 3);
     Dispatcher::Subscribe<EventId::BeforeReconnecting, &Map::OnBeforeReconnecting>(this, 3);
@@ -108,7 +104,7 @@ void Map::OnDestroy() {
     if (!registered)
         return;
     StopGridFader();
-    instance() = nullptr;
+    instance.Release(this);
     registered = false;
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &Map::OnMainTankAppeared>(this);
     Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &Map::OnBeforeReconnecting>(this);

@@ -22,9 +22,6 @@ class Transform;
 // one reports itself and stays out.
 class Map : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     static constexpr const char* OUT_OF_MAP_WARNING_TAG = "outOfMapWarningCol";
     static constexpr const char* OUT_OF_MAP_TAG = "outOfMapCol";
     static constexpr const char* OUT_OF_MAP_RESPAWN_TAG = "outOfMapRespawnCol";

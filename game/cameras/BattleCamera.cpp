@@ -1,6 +1,5 @@
 #include "game/cameras/BattleCamera.h"
 
-#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
@@ -15,17 +14,12 @@
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 
-struct BattleCamera::State {
-    BattleCamera* instance = nullptr;
-};
-
 namespace {
-BattleCamera*& instance() {
-    return engine::Live<BattleCamera::State>().instance;
-}
+constexpr core::InstanceSlot<BattleCamera> instance{};
 }  // namespace
 
 void RegularState::CamMotion() {
@@ -44,11 +38,11 @@ void ShowKillerState::CamMotion() {
 }
 
 BattleCamera* BattleCamera::Instance() {
-    return instance();
+    return instance;
 }
 
 engine::Camera* BattleCamera::Cam() {
-    return instance() ? instance()->cam.get() : nullptr;
+    return instance ? instance->cam.get() : nullptr;
 }
 
 std::optional<engine::Ray> BattleCamera::ViewRay() const {
@@ -59,12 +53,9 @@ std::optional<engine::Ray> BattleCamera::ViewRay() const {
 }
 
 void BattleCamera::Awake() {
-    if (instance() != nullptr && instance() != this) {
-        engine::Debug::LogError("[BattleCamera] A second battle camera in the scene; it is removed.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "[BattleCamera] A second battle camera in the scene; it is removed."))
         return;
-    }
-    instance() = this;
     cam = engine::Camera::main();
     if (!cam)
         cam = GetComponentInChildren<engine::Camera>();
@@ -76,18 +67,18 @@ void BattleCamera::Awake() {
     idleState = std::make_unique<IdleState>(*this);
     // The vehicles' aiming asks the camera through these; with the rig gone they answer as without one.
     AimingHooks& hooks = AimingHooks::Current();
-    hooks.isCameraZoomed = [] { return instance() != nullptr && instance()->IsZoomed(); };
+    hooks.isCameraZoomed = [] { return instance && instance->IsZoomed(); };
     hooks.turretIndicationZoomSqrDist = [] {
-        return instance() != nullptr ? instance()->TurretIndicationZoomSqrDist() : 0.0F;
+        return instance ? instance->TurretIndicationZoomSqrDist() : 0.0F;
     };
-    hooks.cameraRay = [] { return instance() != nullptr ? instance()->ViewRay() : std::nullopt; };
+    hooks.cameraRay = [] { return instance ? instance->ViewRay() : std::nullopt; };
     Dispatcher::Subscribe<EventId::MainTankAppeared, &BattleCamera::Init>(this, INIT_PRIORITY);
 }
 
 void BattleCamera::OnDestroy() {
-    if (instance() != this)
+    if (instance != this)
         return;
-    instance() = nullptr;
+    instance.Release(this);
     Unsubscribes();
 }
 

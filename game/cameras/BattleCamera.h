@@ -63,9 +63,6 @@ public:
 // battle's only one. One per scene; a second one reports itself and goes.
 class BattleCamera : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     static constexpr int INIT_PRIORITY = 2;
     static constexpr int VEHICLE_KILLED_PRIORITY = 2;
     static constexpr int SWITCH_PRIORITY = 4;

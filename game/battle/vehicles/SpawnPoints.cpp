@@ -21,6 +21,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/debug/DT.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
@@ -30,14 +31,11 @@
 ENGINE_REGISTER_COMPONENT(SpawnPoints, "SpawnPoints");
 
 struct SpawnPoints::State {
-    SpawnPoints* instance = nullptr;
     std::optional<int> otherTanksMask;
 };
 
 namespace {
-SpawnPoints*& instance() {
-    return engine::Live<SpawnPoints::State>().instance;
-}
+constexpr core::InstanceSlot<SpawnPoints> instance{};
 
 constexpr bool IS_CHECK_BOUNDS = GameData::IsGame(Game::DeepReign);
 
@@ -62,7 +60,7 @@ bool AnyVehicle(Visit blocks) {
 }  // namespace
 
 SpawnPoints* SpawnPoints::Instance() {
-    return instance();
+    return instance;
 }
 
 void SpawnPoints::Awake() {
@@ -72,18 +70,17 @@ void SpawnPoints::Awake() {
         gameObject()->SetActive(false);
         return;
     }
-    if (instance() == nullptr) {
-        instance() = this;
+    // A second set of the mode's points stays in the scene unused.
+    if (instance.Take(this, core::SecondInstance::Yields))
         CollectPoints();
-    }
     if (IS_CHECK_BOUNDS)
         boundsCorrect = engine::Vector3(50, 0, 50);
 }
 
 void SpawnPoints::OnDestroy() {
-    if (instance() != this)
+    if (instance != this)
         return;
-    instance() = nullptr;
+    instance.Release(this);
     points.clear();
     pointsLastUsingTime.clear();
 }

@@ -3,11 +3,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Object.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/InstanceSlot.h"
 #include "engine/object/Script.h"
 
 namespace mono_singleton_detail {
@@ -26,19 +26,16 @@ public:
     virtual void Init() {}
 
     void Awake() override;
-    void OnApplicationQuit() override { Slot().Reset(); }
+    void OnApplicationQuit() override { slot.Reset(); }
 
 private:
-    struct InstanceState {
-        engine::Ref<T> instance;
-    };
-    static engine::Ref<T>& Slot() { return engine::Live<InstanceState>().instance; }
+    static constexpr engine::InstanceSlot<T> slot{};
 };
 
 template <class T>
 T* MonoSingleton<T>::instance() {
-    if (Slot())
-        return Slot().get();
+    if (slot)
+        return slot.get();
     T* taken = engine::FindObjectOfType<T>();
     if (!taken) {
         const std::string typeName = mono_singleton_detail::TypeName(typeid(T));
@@ -51,18 +48,19 @@ T* MonoSingleton<T>::instance() {
         }
         // Its own wake took it and ran Init; a second Init would initialise the fresh object twice (an Init
         // that subscribes would get every event twice). Instances found in the scenes are initialised here.
-        if (Slot().get() == taken)
+        if (slot.get() == taken)
             return taken;
     }
-    Slot() = taken;
+    slot.Take(taken);
     taken->Init();
-    return Slot().get();
+    return slot.get();
 }
 
 template <class T>
 void MonoSingleton<T>::Awake() {
-    if (Slot())
+    // One found before it woke was taken and initialised then; it must not be initialised again.
+    if (slot)
         return;
-    Slot() = static_cast<T*>(this);
-    Slot()->Init();
+    slot.Take(static_cast<T*>(this));
+    slot->Init();
 }

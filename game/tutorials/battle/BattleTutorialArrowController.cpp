@@ -1,29 +1,22 @@
 #include "game/tutorials/battle/BattleTutorialArrowController.h"
 
-#include "engine/base/ClientState.h"
-#include "engine/base/Debug.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/hud/BattleGUI.h"
 
 ENGINE_REGISTER_COMPONENT(BattleTutorialArrowController, "BattleTutorialArrowController");
 
-struct BattleTutorialArrowController::State {
-    BattleTutorialArrowController* instance = nullptr;
-};
-
 namespace {
 constexpr int EVENT_PRIORITY = 3;
-BattleTutorialArrowController*& instance() {
-    return engine::Live<BattleTutorialArrowController::State>().instance;
-}
+constexpr core::InstanceSlot<BattleTutorialArrowController> instance{};
 }  // namespace
 
 BattleTutorialArrowController* BattleTutorialArrowController::Instance() {
-    return instance();
+    return instance;
 }
 
 void BattleTutorialArrowController::Fields(engine::FieldVisitor& f) {
@@ -36,12 +29,9 @@ void BattleTutorialArrowController::Fields(engine::FieldVisitor& f) {
 }
 
 void BattleTutorialArrowController::Awake() {
-    if (instance() != nullptr && instance() != this) {
-        engine::Debug::LogError("BattleTutorialArrowController: a second instance destroys itself.");
-        Destroy(this);
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "BattleTutorialArrowController: a second instance destroys itself."))
         return;
-    }
-    instance() = this;
     isInstance = true;
     Dispatcher::Subscribe<EventId::BattleTutorialSkipping, &BattleTutorialArrowController::OnSkipTutorial>(
         this, EVENT_PRIORITY);
@@ -51,8 +41,7 @@ void BattleTutorialArrowController::OnDestroy() {
     if (!isInstance)
         return;
     Dispatcher::Unsubscribe<EventId::BattleTutorialSkipping, &BattleTutorialArrowController::OnSkipTutorial>(this);
-    if (instance() == this)
-        instance() = nullptr;
+    instance.Release(this);
 }
 
 engine::GameObject* BattleTutorialArrowController::WarmTrapLessonWrapper() const {

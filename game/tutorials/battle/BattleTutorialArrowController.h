@@ -8,9 +8,6 @@
 // Parks the 2D pointer of the aircraft lessons on one of the HUD anchors of the template.
 class BattleTutorialArrowController : public engine::Script {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     // None outside a training battle whose template has one.
     static BattleTutorialArrowController* Instance();
 

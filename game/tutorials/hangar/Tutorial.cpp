@@ -7,7 +7,6 @@
 #include <typeinfo>
 
 #include "engine/assets/Asset.h"
-#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/di/PrefabInstantiation.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/ScreenExtensions.h"
@@ -39,15 +39,10 @@
 
 ENGINE_REGISTER_COMPONENT(TutorialHolder, "TutorialHolder");
 
-struct Tutorial::State {
-    Tutorial* instance = nullptr;
-};
-
 namespace {
 
-Tutorial*& instance() {
-    return engine::Live<Tutorial::State>().instance;
-}
+// The step that woke last; a step that leaves clears it only while it is the one held.
+constexpr core::InstanceSlot<Tutorial> instance{};
 
 using Untyped = Dispatcher::EventSubscribeHandler;
 
@@ -80,7 +75,7 @@ SpriteFromRes* Tutorial::MainCharacterTexture() const {
 }
 
 Tutorial* Tutorial::Instance() {
-    return instance();
+    return instance;
 }
 
 void Tutorial::Inject(engine::di::Container& injected) {
@@ -90,7 +85,7 @@ void Tutorial::Inject(engine::di::Container& injected) {
 void Tutorial::Awake() {
     container = TutorialsController::SceneDiContainer();
     holder = GetComponent<TutorialHolder>();
-    instance() = this;
+    instance.Take(this);
     Subscribe(true);
 }
 
@@ -110,7 +105,7 @@ void Tutorial::OnDestroy() {
     if (waitsForHangar)
         Dispatcher::Unsubscribe(EventId::AfterHangarInit, Untyped::Bind(this, &Tutorial::InitOnHangar));
     waitsForHangar = false;
-    instance() = nullptr;
+    instance.Release(this);
 }
 
 void Tutorial::Subscribe(bool on) {

@@ -82,9 +82,6 @@ constexpr auto EnumNameTable(TutorialPages) {
 // is the current one and its page is open, and closes itself by marking its tutorial done.
 class Tutorial : public engine::Script, public engine::di::Injectable {
 public:
-    // This client's share of the statics below.
-    struct State;
-
     // The part templates of the "tutorials" bundle, by asset name.
     enum class TutorPrefab : int32_t {
         ArrowPointer = 0,

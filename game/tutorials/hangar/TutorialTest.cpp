@@ -166,6 +166,24 @@ TEST_F(TutorialTest, AStepInitialisesOnTheHangarsStartAndPlacesTheMessageUnderTh
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
+// The step that woke last is the instance; an earlier step that goes leaves it in place, and the instance
+// reads as none only once the step it names has gone.
+TEST_F(TutorialTest, OnlyTheStepHeldAsTheInstanceClearsItWhenItGoes) {
+    ProbeStep* first = MakeStep();
+    ProbeStep* second = MakeStep();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(Tutorial::Instance(), second);
+
+    engine::Object::Destroy(first->gameObject());
+    t.Tick(2);
+    EXPECT_EQ(Tutorial::Instance(), second) << "an earlier step leaving must not clear the later one";
+
+    engine::Object::Destroy(second->gameObject());
+    t.Tick(2);
+    EXPECT_EQ(Tutorial::Instance(), nullptr);
+}
+
 // A part whose anchor the holder does not have is reported, left inactive and answered with none.
 TEST_F(TutorialTest, APartOnAMissingAnchorIsReportedAndNotShown) {
     ProbeStep* step = MakeStep(true);

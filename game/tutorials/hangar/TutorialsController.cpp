@@ -21,6 +21,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/ILogger.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ConsumableProfileData.h"
@@ -35,15 +36,12 @@
 ENGINE_REGISTER_COMPONENT(TutorialsController, "TutorialsController");
 
 struct TutorialsController::State {
-    TutorialsController* instance = nullptr;
     GameManager::ExtraBindings extraBindings;
 };
 
 namespace {
 
-TutorialsController*& instance() {
-    return engine::Live<TutorialsController::State>().instance;
-}
+constexpr core::InstanceSlot<TutorialsController> instance{};
 
 using Untyped = Dispatcher::EventSubscribeHandler;
 constexpr int PRIORITY = TutorialsController::SUBSCRIBE_PRIORITY;
@@ -84,7 +82,7 @@ std::string ActiveSceneName() {
 }  // namespace
 
 TutorialsController* TutorialsController::Instance() {
-    return instance();
+    return instance;
 }
 
 std::shared_ptr<engine::di::Container> TutorialsController::SceneDiContainer() {
@@ -122,19 +120,15 @@ void TutorialsController::Inject(engine::di::Container& container) {
 }
 
 void TutorialsController::Awake() {
-    if (instance() && instance() != this) {
-        engine::Debug::LogError("TutorialsController: a second instance destroys itself.");
-        Destroy(gameObject());
+    if (!instance.Take(this, core::SecondInstance::DestroysItsObject,
+                       "TutorialsController: a second instance destroys itself."))
         return;
-    }
-    instance() = this;
     Subscribe(true);
 }
 
 void TutorialsController::OnDestroy() {
     Subscribe(false);
-    if (instance() == this)
-        instance() = nullptr;
+    instance.Release(this);
 }
 
 void TutorialsController::Subscribe(bool on) {
@@ -207,7 +201,7 @@ engine::Routine TutorialsController::Init() {
         co_yield ChooserPass(outcome, current);
         if (outcome == Pass::Finish)
             FinishRun(current);
-        if (outcome != Pass::TestAgain || !instance())
+        if (outcome != Pass::TestAgain || !instance)
             co_return;
     }
 }

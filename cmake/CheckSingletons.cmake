@@ -1,0 +1,30 @@
+# Fails when a header or source under ROOT's FOLDERS (a list, relative to ROOT) sets an instance by hand: an
+# assignment through an accessor named like an instance, or `this` stored into a variable named like one.
+# The components with one instance per client take it through the instance slot, whose own files (HELPERS,
+# relative to ROOT) are the only ones that assign it.
+cmake_minimum_required(VERSION 3.25)
+set(by_accessor "[A-Za-z_]*[Ii]nstance[A-Za-z_]*[ \t]*\\([ \t]*\\)[ \t]*=[^=]")
+set(by_variable "[A-Za-z_]*[Ii]nstance[A-Za-z_]*[ \t]*=[ \t]*(static_cast<[^>]*>[ \t]*\\()?[ \t]*this[ \t]*\\)?[ \t]*;")
+set(violations)
+foreach(folder ${FOLDERS})
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(RELATIVE_PATH shown ${ROOT} ${file})
+    if(shown IN_LIST HELPERS)
+      continue()
+    endif()
+    file(STRINGS ${file} lines REGEX "${by_accessor}|${by_variable}")
+    # A line's semicolons split it in the list; the pieces after them are not shown.
+    foreach(line ${lines})
+      string(STRIP "${line}" line)
+      if(line STREQUAL "")
+        continue()
+      endif()
+      list(APPEND violations "${shown}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "Instances set by hand instead of through the instance slot:\n  ${text}")
+endif()

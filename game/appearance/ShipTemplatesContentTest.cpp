@@ -122,4 +122,32 @@ TEST(ShipTemplatesContentTest, EveryShipsCamouflageSkinHasTheHullsShape) {
     }
 }
 
+// A bought camouflage's material paints the skin through a mask of its own in three colours: the mask it names
+// is a texture of the resources, so the skin shows a pattern and not a plain box.
+TEST(ShipTemplatesContentTest, EveryCamouflageMaterialNamesItsMaskAndColours) {
+    const JsonNode collection = Read("bundles/Android/deepreign/decorations_cd/DecorationsCD_Ship.json");
+    int camouflages = 0;
+    for (const JsonNode& list : collection["decorationLists"]) {
+        if (list["decorationsType"] != "Camouflage")
+            continue;
+        for (const JsonNode& item : list["decorationListItems"]) {
+            const std::string path = item["material"].get<std::string>();
+            const JsonNode material = Read("resources/" + path + ".asset.json");
+            std::set<std::string> colours;
+            for (const JsonNode& colour : material["fields"]["colors"])
+                colours.insert(colour["name"].get<std::string>());
+            EXPECT_EQ(colours, (std::set<std::string>{"_Color1", "_Color2", "_Color3"})) << path;
+            std::string mask;
+            for (const JsonNode& texture : material["fields"]["textures"])
+                if (texture["name"] == "_MaskTex")
+                    mask = texture["value"].get<std::string>();
+            ASSERT_FALSE(mask.empty()) << path;
+            const JsonNode texture = Read("resources/" + mask + ".json");
+            EXPECT_EQ(texture["texture"]["rows"].size(), texture["texture"]["height"].get<std::size_t>()) << mask;
+            ++camouflages;
+        }
+    }
+    EXPECT_GT(camouflages, 0);
+}
+
 }  // namespace

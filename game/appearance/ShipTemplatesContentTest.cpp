@@ -122,8 +122,8 @@ TEST(ShipTemplatesContentTest, EveryShipsCamouflageSkinHasTheHullsShape) {
     }
 }
 
-// A bought camouflage's material paints the skin through a mask of its own in three colours: the mask it names
-// is a texture of the resources, so the skin shows a pattern and not a plain box.
+// A bought camouflage's material paints the skin through a mask of its own in three colours: the mask it
+// names is a texture of the resources, so the skin shows a pattern and not a plain box.
 TEST(ShipTemplatesContentTest, EveryCamouflageMaterialNamesItsMaskAndColours) {
     const JsonNode collection = Read("bundles/Android/deepreign/decorations_cd/DecorationsCD_Ship.json");
     int camouflages = 0;
@@ -143,7 +143,8 @@ TEST(ShipTemplatesContentTest, EveryCamouflageMaterialNamesItsMaskAndColours) {
                     mask = texture["value"].get<std::string>();
             ASSERT_FALSE(mask.empty()) << path;
             const JsonNode texture = Read("resources/" + mask + ".json");
-            EXPECT_EQ(texture["texture"]["rows"].size(), texture["texture"]["height"].get<std::size_t>()) << mask;
+            EXPECT_EQ(texture["texture"]["rows"].size(), texture["texture"]["height"].get<std::size_t>())
+                << mask;
             ++camouflages;
         }
     }

@@ -35,7 +35,11 @@
 # With --look each player starts from a profile of its own, whose ship wears what that profile installs, and both
 # fight as with --duel taking pictures. An EXPECT "A sees: RULE" or "B sees: RULE" is a rule of the picture check
 # CHECKER over that player's pictures, in which @A@ and @B@ stand for the names of the two players' ships: what
-# each program draws of the other's ship.
+# each program draws of the other's ship. An EXPECT "A does: ARGS" gives player A's program those arguments
+# besides (steps of its road in the hangar before the battle, such as renting or buying a look). With an EXPECT
+# "A again: REGEX", player A then runs once more alone on the same data folder, with the same arguments and a
+# short battle: its log must match every "A again: REGEX" and no "A again rejects: REGEX", and "A again sees:
+# RULE" is a rule over that run's pictures. The same holds for B.
 set -uo pipefail
 vanish=0
 stall=0
@@ -85,9 +89,20 @@ catalogue="$content/server/options.json"
 source "$(dirname "$0")/StartServer.sh"
 start_room_server "$roomserver"
 room_port="$port"
+# The arguments each player's EXPECT "A does: " or "B does: " gives its program, and whether it runs again.
+does_A=() does_B=() again=""
+for expect in "$@"; do
+  case "$expect" in
+    "A does: "*) read -ra does_A <<<"${expect#A does: }" ;;
+    "B does: "*) read -ra does_B <<<"${expect#B does: }" ;;
+    "A again"*) [[ "$again" == *A* ]] || again+="A" ;;
+    "B again"*) [[ "$again" == *B* ]] || again+="B" ;;
+  esac
+done
 for name in A B; do
   # A log left by an earlier run would tell of a ship before this run's program has written a line.
-  rm -rf "$data/$name" "$data/$name.log" "$data/$name.console"
+  rm -rf "$data/$name" "$data/$name.log" "$data/$name.console" "$data/$name.again" "$data/$name.again.log" \
+    "$data/$name.again.console"
   mkdir -p "$data/$name/gameserver"
   if [ "$name" = A ]; then own_profile="$profile"; else own_profile="$profile_b"; fi
   nickname="Captain$name"
@@ -130,11 +145,15 @@ if [ -n "$shared" ]; then
 fi
 # Players who fight leave pictures, among them the battle from above every ten seconds.
 pictures=()
+# run NAME SECONDS [FOLDER]: the player's program with the data folder FOLDER (NAME when not given); its
+# pictures go to NAME/shots and its log to NAME.log.
 run() {
+  local folder="${3:-$1}" does=()
+  if [ "$folder" = A ]; then does=("${does_A[@]}"); else does=("${does_B[@]}"); fi
   if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ] || [ -n "$checker" ]; then pictures=(--screenshots "$data/$1/shots"); fi
-  exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$1" --seconds $(($2 + 60)) \
+  exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$folder" --seconds $(($2 + 60)) \
     --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$room_port" "${pictures[@]}" "${server[@]}" \
-    --log-file "$data/$1.log" >"$data/$1.console" 2>&1
+    "${does[@]}" --log-file "$data/$1.log" >"$data/$1.console" 2>&1
 }
 checked="A B"
 await_ship() {
@@ -211,6 +230,15 @@ for name in A B; do
 done
 [ "$first" -eq 0 ] || { echo "player A: exit code $first, expected 0"; status=1; }
 [ "$second" -eq 0 ] || { echo "player B: exit code $second, expected 0"; status=1; }
+# The players who run again, each alone on the data folder of its first run.
+for name in A B; do
+  [[ "$again" == *$name* ]] || continue
+  (run "$name.again" 4 "$name")
+  code=$?
+  echo "== player $name again"
+  cat "$data/$name.again.log" "$data/$name.again.console"
+  [ "$code" -eq 0 ] || { echo "player $name again: exit code $code, expected 0"; status=1; }
+done
 if [ "$vanish" -eq 1 ]; then
   if ! kill -0 "$room_server_pid" 2>/dev/null; then
     echo "the room server did not survive the vanished player"
@@ -376,6 +404,30 @@ own_ship() {
 expects=()
 for expect in "$@"; do
   case "$expect" in
+    "A does: "* | "B does: "*) ;;
+    "A again sees: "* | "B again sees: "*)
+      name="${expect%% again sees: *}"
+      rule="${expect#? again sees: }"
+      echo "player $name's pictures of its second run: $rule"
+      if ! "$checker" "$data/$name.again/shots" "$rule"; then
+        echo "player $name again: the pictures do not show '$rule'"
+        status=1
+      fi
+      ;;
+    "A again rejects: "* | "B again rejects: "*)
+      name="${expect%% again rejects: *}"
+      if grep -Eq "${expect#? again rejects: }" "$data/$name.again.log"; then
+        echo "player $name again: a line matches '${expect#? again rejects: }'"
+        status=1
+      fi
+      ;;
+    "A again: "* | "B again: "*)
+      name="${expect%% again: *}"
+      if ! grep -Eq "${expect#? again: }" "$data/$name.again.log"; then
+        echo "player $name again: no line matches '${expect#? again: }'"
+        status=1
+      fi
+      ;;
     "A sees: "* | "B sees: "*)
       name="${expect%% sees: *}"
       rule="${expect#? sees: }"

@@ -532,4 +532,23 @@ TEST(ActionBoxDocumentTest, ATemplateBindsTheBoxToItsWidgetsByPath) {
     (void)bus;
 }
 
+// The hangar scenes mark a VIP offer with a label ("VIP") where a test box has a sprite: it is bound all the
+// same, so a box hides it for an offer that is not VIP only.
+TEST(ActionBoxDocumentTest, AVipMarkThatIsALabelIsBoundAndHidden) {
+    engine::testing::TestEngine t;
+    auto prefab = engine::Template::Parse("Buy", R"({"name": "Buy",
+      "components": [{"type": "HangarBuyingBox", "fields": {"vipIcon": "Buy/vip"}}],
+      "children": [{"name": "vip", "components": [{"type": "Label"}]}]})");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* copy = engine::Instantiate(prefab.get());
+    ASSERT_TRUE(copy);
+    auto* box = copy->GetComponent<HangarBuyingBox>();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->VipIcon());
+    box->SetActiveVipIcon(false);
+    EXPECT_FALSE(box->VipIcon()->gameObject()->activeSelf());
+    box->SetActiveVipIcon(true);
+    EXPECT_TRUE(box->VipIcon()->gameObject()->activeSelf());
+}
+
 }  // namespace

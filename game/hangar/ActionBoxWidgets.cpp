@@ -67,17 +67,17 @@ bool ActionBoxBase::IsActive() const {
 }
 
 void ActionBoxBase::SetActiveVipIcon(bool en) {
-    if (engine::ui::Sprite* icon = VipIcon())
+    if (engine::ui::Widget* icon = VipIcon())
         icon->gameObject()->SetActive(en);
 }
 
 engine::Vector3 ActionBoxBase::LocalPosVipIcon() const {
-    const engine::ui::Sprite* icon = VipIcon();
+    const engine::ui::Widget* icon = VipIcon();
     return icon ? icon->transform()->localPosition() : engine::Vector3::zero();
 }
 
 void ActionBoxBase::SetLocalPosVipIcon(engine::Vector3 position) {
-    if (engine::ui::Sprite* icon = VipIcon())
+    if (engine::ui::Widget* icon = VipIcon())
         icon->transform()->SetLocalPosition(position);
 }
 
@@ -105,7 +105,7 @@ ActivatedUpDownButton* HangarBuyingBox::BtnBuy() const {
     return btnBuy.get();
 }
 
-engine::ui::Sprite* HangarBuyingBox::VipIcon() const {
+engine::ui::Widget* HangarBuyingBox::VipIcon() const {
     return vipIcon.get();
 }
 

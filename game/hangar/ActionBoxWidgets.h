@@ -21,7 +21,8 @@ public:
     virtual void SetActiveVipIcon(bool en) = 0;
     virtual engine::Vector3 LocalPosVipIcon() const = 0;
     virtual void SetLocalPosVipIcon(engine::Vector3 position) = 0;
-    virtual engine::ui::Sprite* VipIcon() const = 0;
+    // A sprite or a label: the content marks VIP offers with either.
+    virtual engine::ui::Widget* VipIcon() const = 0;
 };
 
 class IActionBox_ResizeableBg {
@@ -89,7 +90,7 @@ public:
     // Zero without an icon.
     engine::Vector3 LocalPosVipIcon() const override;
     void SetLocalPosVipIcon(engine::Vector3 position) override;
-    engine::ui::Sprite* VipIcon() const override { return nullptr; }
+    engine::ui::Widget* VipIcon() const override { return nullptr; }
     engine::ui::Sprite* Bg() const override { return nullptr; }
     // Only a sliced or tiled background has dimensions: any other, or none, is reported and reads as zero.
     engine::Vector2 BgDimmensions() const override;
@@ -100,10 +101,10 @@ class HangarBuyingBox : public ActionBoxBase, public virtual IActionBox_Buy {
 public:
     engine::Ref<ActivatedUpDownButton> btnBuy;
     engine::Ref<PriceRenderer> priceRenderer;
-    engine::Ref<engine::ui::Sprite> vipIcon;
+    engine::Ref<engine::ui::Widget> vipIcon;
 
     ActivatedUpDownButton* BtnBuy() const;
-    engine::ui::Sprite* VipIcon() const override;
+    engine::ui::Widget* VipIcon() const override;
     void SetPrice(const std::optional<ProfileInfo::Price>& price) override;
 
     void Fields(engine::FieldVisitor& f) override;

@@ -170,4 +170,25 @@ std::optional<Json> SettleExpired(const Json& profile, std::int64_t clientNow) {
     return Json{{"Tanks", std::move(tanks)}};
 }
 
+void DateStartRentals(Json& profile, std::int64_t clientNow) {
+    if (!profile.is_object() || !At(profile, "Tanks").is_object())
+        return;
+    for (Json& vehicle : profile["Tanks"]) {
+        if (!vehicle.is_object())
+            continue;
+        for (Kit kit : {Kit::Camouflage, Kit::Decal}) {
+            const char* owned = NamesOf(kit).owned;
+            if (!At(vehicle, owned).is_array())
+                continue;
+            for (Json& rental : vehicle[owned]) {
+                if (!rental.is_object() || rental.contains("deathTime"))
+                    continue;
+                const double hours = FiniteNumber(At(rental, "lifetime"));
+                if (hours > 0)
+                    rental["deathTime"] = static_cast<double>(clientNow) + hours * 60 * 60;
+            }
+        }
+    }
+}
+
 }  // namespace gameserver::camo_shop

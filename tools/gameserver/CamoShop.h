@@ -28,5 +28,9 @@ ShopVerdict Install(const nlohmann::ordered_json& profile, Kit kit, const std::s
 // as profile changes ("Tanks"); none when nothing has expired.
 std::optional<nlohmann::ordered_json> SettleExpired(const nlohmann::ordered_json& profile,
                                                     std::int64_t clientNow);
+// Dates the rentals of a new player's start members that give their hours ("lifetime") and no expiry: they
+// run from `clientNow`, so a test's start profile does not depend on the calendar. Rentals with an expiry
+// keep it.
+void DateStartRentals(nlohmann::ordered_json& profile, std::int64_t clientNow);
 
 }  // namespace gameserver::camo_shop

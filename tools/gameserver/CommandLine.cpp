@@ -44,7 +44,8 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
         "Players, accounts and battles are kept in DIR/gameserver.db (the players and accounts of\n"
         "DIR/profiles.json and DIR/accounts.json, when there, are taken into it once); the options\n"
         "document is CONTENT/server/options.json. New players start with the members of\n"
-        "DIR/start-profile.json over their fresh profile, when that file is there.\n"
+        "DIR/start-profile.json over their fresh profile, when that file is there; a rental there\n"
+        "that gives its hours (\"lifetime\") and no \"deathTime\" runs from the player's making.\n"
         "The bundle store STORE (the platform manifest bundle and one file per bundle) is served under\n"
         "/bundles/, with the size file /bundles/PLATFORM.json made from its files.\n"
         "The signing key is read from PATH, or else from the environment variable " +

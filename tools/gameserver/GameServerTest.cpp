@@ -1572,6 +1572,24 @@ TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {
     }
 }
 
+// A start profile's rental that gives only its hours runs from the player's making on the server's clock, so
+// a test's profile does not run out with the calendar; one with an expiry keeps it.
+TEST_F(GameServerTest, AStartProfilesRentalRunsFromThePlayersMaking) {
+    StartWith(Json{
+        {"Tanks",
+         {{"1",
+           {{"camouflageId", 1},
+            {"ownedCamouflages", Json::array({{{"id", 1}, {"lifetime", 24}}})},
+            {"ownedDecals",
+             Json::array({{{"id", 2}, {"lifetime", 24}, {"deathTime", clientNow + 60}}, {{"id", 3}}})}}}}}});
+    ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-r"}}).json.value("status", 0), 1);
+    const Json stored = StoredDevices()["dev-r"]["data"]["Tanks"]["1"];
+    EXPECT_EQ(stored["ownedCamouflages"][0]["deathTime"], static_cast<double>(clientNow + 24 * 3600));
+    EXPECT_EQ(stored["camouflageId"], 1);
+    EXPECT_EQ(stored["ownedDecals"][0]["deathTime"], clientNow + 60);
+    EXPECT_FALSE(stored["ownedDecals"][1].contains("deathTime")) << "no hours, no expiry made up";
+}
+
 TEST_F(GameServerTest, AnInstalledCrewIsStoredOnTheVehicleAndARefusalStoresNothing) {
     std::ofstream(folder.path() / "options.json")
         << R"({"TanksData": {"tanks": [{"id": 1}], "crews": {"info": [{"id": 7}, {"id": 8}]}}})";

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/StoredFile.h"
 
@@ -172,6 +173,7 @@ bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::stri
     Json profile = FreshProfile(playerId, now);
     for (const auto& [key, value] : startMembers_->items())
         profile[key] = value;
+    camo_shop::DateStartRentals(profile, now);
     return Insert(device, playerId, now, profile, error) &&
            database_.Run(
                "INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value",

@@ -5,6 +5,7 @@
 #include "game/appearance/drawing/DecorationsController.h"
 #include "game/battle/base/DecorData.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 
@@ -31,6 +32,8 @@ void DrawHangarModel(engine::GameObject& model, int32_t vehicleId) {
     }
     if (auto* decorations = model.GetComponent<DecorationsControllerBase>()) {
         decorations->decorationsTargetIds[DecorationsData::DecorationsTarget::Tank] = vehicleId;
+        if (GameData::IsGame(Game::BeastQuarrels))
+            decorations->RefreshDefaultMaterials();
         if (upgrades != nullptr)
             decorations->Apply(DecorationsData::DecorationsTarget::Tank,
                                DecorData::GetDecorData(upgrades->ownedDecorations), false);

@@ -119,7 +119,8 @@ public:
 
 protected:
     void SelectActualItem() override {
-        if (decoration_shop_detail::CameFrom(BankPageName) && this->lastClickedItemIdBeforeHidingWindow != -1) {
+        if (decoration_shop_detail::CameFrom(BankPageName) &&
+            this->lastClickedItemIdBeforeHidingWindow != -1) {
             this->SelectItem(this->lastClickedItemIdBeforeHidingWindow);
             return;
         }

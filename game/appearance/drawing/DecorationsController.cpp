@@ -16,8 +16,8 @@
 #include "game/appearance/DecorationSwitch.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/InnerTransformEnum.h"
-#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/CrewUpgrades.h"
@@ -381,7 +381,8 @@ void DecorationsControllerBase::RefreshCurrentMaterials() {
     ApplyCamouflage(CurrentId(DecorationsTarget::Tank, DecorationsType::Camouflage));
 }
 
-void DecorationsControllerBase::ApplyCamouflageAsync(int32_t id, const std::shared_ptr<CancellationSource>& token) {
+void DecorationsControllerBase::ApplyCamouflageAsync(int32_t id,
+                                                     const std::shared_ptr<CancellationSource>& token) {
     if (token->cancelled)
         return;
     const int32_t shown = CurrentId(DecorationsTarget::Tank, DecorationsType::Camouflage);
@@ -511,7 +512,7 @@ engine::Transform* DecorationsControllerBQ::Target(DecorationsTarget target) {
     }
     if (target != DecorationsTarget::Crew)
         return nullptr;
-    // On the podium the crew stands in its holder on the vehicle model; in battle at the vehicle's crew point.
+    // On the podium the crew stands in its holder on the vehicle model; in battle at its crew point.
     if (hangar) {
         HangarCrew* crew = GetHangarCrew();
         return crew ? crew->transform() : nullptr;

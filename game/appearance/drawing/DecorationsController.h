@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
-#include "engine/assets/fwd.h"
 #include "engine/object/fwd.h"
 #include "engine/render/fwd.h"
 #include "game/battle/base/DecorData.h"
@@ -87,7 +87,8 @@ private:
     using CancellationSource = Settings::CancellationSource;
 
     void ApplyCamouflageAsync(int32_t id, const std::shared_ptr<CancellationSource>& token);
-    void PaintCamouflage(int32_t id, engine::Texture2D* mask, const std::shared_ptr<CancellationSource>& token,
+    void PaintCamouflage(int32_t id, engine::Texture2D* mask,
+                         const std::shared_ptr<CancellationSource>& token,
                          engine::Ref<engine::Texture2D> previous);
     void ResetCamouflage();
     void FixLodMaterials();

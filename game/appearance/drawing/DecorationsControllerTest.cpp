@@ -227,7 +227,8 @@ protected:
             holder->SetActive(false);
             auto* decorationSwitch = holder->AddComponent<DecorationSwitch>();
             decorationSwitch->type = type;
-            engine::GameObject* variant = engine::GameObject::Create(std::string(name) + "0", holder->transform());
+            engine::GameObject* variant =
+                engine::GameObject::Create(std::string(name) + "0", holder->transform());
             variant->AddComponent<engine::MeshRenderer>();
             decorationSwitch->gameObjects.emplace_back(variant);
             switches.push_back(decorationSwitch);

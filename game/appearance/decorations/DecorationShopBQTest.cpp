@@ -43,8 +43,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Events = HangarCameraManagerBQ::Events;
 
-// By position: camouflages 1 and 2, decal 3, flags 4, 5 and 6, the last made for vehicle 2. Flag 5 costs
-// 500 gold, the others 100 silver; 2 is installed on vehicle 1.
+// By position: camouflages 1 and 2, decal 3, flags 4, 5 and 6, the last made for vehicle 2; then the crews'
+// camouflage 7, decal 8 and camouflage 9, made for crew 3. Flag 5 costs 500 gold, the others 100 silver; 2 is
+// installed on vehicle 1 and 9 on crew 3.
 Json Decorations() {
     return Json::parse(R"([
         {"id": 1, "position": 0, "price": {"currency": "Silver", "value": 100}, "target": "Tank",
@@ -58,11 +59,19 @@ Json Decorations() {
         {"id": 5, "position": 4, "price": {"currency": "Gold", "value": 500}, "target": "Tank",
          "type": "Flag", "rarity": "Usual", "special": false, "targetId": ""},
         {"id": 6, "position": 5, "price": {"currency": "Silver", "value": 100}, "target": "Tank",
-         "type": "Flag", "rarity": "Usual", "special": false, "targetId": "2"}])");
+         "type": "Flag", "rarity": "Usual", "special": false, "targetId": "2"},
+        {"id": 7, "position": 6, "price": {"currency": "Silver", "value": 100}, "target": "Crew",
+         "type": "Camouflage", "rarity": "Usual", "special": false, "targetId": ""},
+        {"id": 8, "position": 7, "price": {"currency": "Silver", "value": 100}, "target": "Crew",
+         "type": "Decal", "rarity": "Usual", "special": false, "targetId": ""},
+        {"id": 9, "position": 8, "price": {"currency": "Silver", "value": 100}, "target": "Crew",
+         "type": "Camouflage", "rarity": "Usual", "special": false, "targetId": "3"}])");
 }
 
 constexpr const char* START_PROFILE = R"({"Silver": 1000, "Gold": 0, "Experience": 1500, "CurrentTank": 1,
-    "Tanks": {"1": {"ownedDecorations": [{"id": 2, "current": true}]}, "2": {}}})";
+    "Tanks": {"1": {"ownedDecorations": [{"id": 2, "current": true}]}, "2": {}},
+    "Crews": {"3": {"crewId": 3, "level": 1, "awaitedLevel": 0, "levelUpTime": 0,
+                    "ownedDecorations": [{"id": 9, "current": true}]}}})";
 
 // The animal title's vehicle workshop page from content, its tabs over the three workshops, in a hangar whose
 // camera has a look point per shop page, against the stand-in server.
@@ -168,8 +177,9 @@ protected:
     }
     CamoWorkShopVehicle* Camo() const { return page->GetComponentInChildren<CamoWorkShopVehicle>(true); }
     FlagWorkShopVehicle* Flag() const { return page->GetComponentInChildren<FlagWorkShopVehicle>(true); }
-    void Tab(int index) {
-        page->transform()
+    void Tab(int index) { Tab(page, index); }
+    void Tab(engine::GameObject* tabbed, int index) {
+        tabbed->transform()
             ->Find("Tabs")
             ->gameObject()
             ->GetComponent<engine::ui::ToggleButtonGroup>()
@@ -262,6 +272,32 @@ TEST_F(DecorationShopBQTest, TheCellsOwnBoxBuysTheSelectedDecorationForTheVehicl
     const auto* owned = decoration_shop_detail::OwnedByVehicle(1);
     ASSERT_NE(owned, nullptr);
     EXPECT_TRUE(owned->contains(4));
+}
+
+TEST_F(DecorationShopBQTest, TheCrewWorkshopsListTheSelectedCrewsDecorationsBehindTheCrewTab) {
+    engine::GameObject* crewPage = engine::Instantiate(
+        engine::Resources::LoadTemplate("BeastQuarrels/GUIPrefabs/Hangar/CrewWorkshopPage"));
+    ASSERT_NE(crewPage, nullptr);
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "unknown component")) << log.Text();
+    auto* camo = crewPage->GetComponentInChildren<CamoWorkShopCrew>(true);
+    auto* decal = crewPage->GetComponentInChildren<DecalWorkShopCrew>(true);
+    ASSERT_NE(camo, nullptr);
+    ASSERT_NE(decal, nullptr);
+    ASSERT_NE(crewPage->GetComponentInChildren<StatPageCrewBQ>(true), nullptr);
+    EXPECT_TRUE(crewPage->transform()->Find("StatPage/Wrapper")->gameObject()->activeSelf())
+        << "the crew's own tab comes first";
+    EXPECT_FALSE(camo->IsInShop());
+
+    EventInfo_I crew(3);
+    Dispatcher::Send<EventId::CrewSelected>(crew);
+    Tab(crewPage, 1);
+    EXPECT_FALSE(crewPage->transform()->Find("StatPage/Wrapper")->gameObject()->activeSelf());
+    EXPECT_EQ(camo->TargetID(), 3);
+    EXPECT_EQ(Listed(camo), (std::vector<int32_t>{7, 9}));
+    EXPECT_EQ(Selected(camo), 9) << "the crew's installed camouflage";
+    Tab(crewPage, 2);
+    EXPECT_EQ(Listed(decal), (std::vector<int32_t>{8}));
+    EXPECT_EQ(decal->TargetIdFieldName(), "crewId");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ int32_t FirstSelection(const std::map<int32_t, PurchasedDecoration>* owned,
                        const std::vector<int32_t>& listed);
 const std::map<int32_t, PurchasedDecoration>* OwnedByVehicle(int32_t vehicleId);
 const std::map<int32_t, PurchasedDecoration>* OwnedByCrew(int32_t crewId);
-// The page the player came from is the bank.
+// The page shown before the current one is the named one.
 bool CameFrom(const char* pageName);
 // What the shared action box offers for the decoration on that vehicle.
 ActionBoxType OfferFor(const DecorationsData& decoration, int32_t vehicleId);

@@ -87,6 +87,7 @@
 #include "game/hangar/CrewShop.h"
 
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarCrew.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/RoomInfoManager.h"
 
@@ -622,6 +623,7 @@ void ConnectAbsentSubsystems() {
     VehicleLinks::bodykitVehicleId = &ModelLook::SetBattleVehicleId;
     VehicleLinks::bodykitSpecialObjectsLoading = &ModelLook::SpecialObjectsLoading;
     HangarVehicle::drawModel = &ModelLook::DrawHangarModel;
+    HangarCrew::drawModel = &ModelLook::DrawHangarCrew;
     AbstractBodyKitPatternTextureParams::loadGameTexture =
         [](const std::string& bundle, const std::string& name, const engine::Object* owner,
            AbstractBodyKitPatternTextureParams::TextureLoaded done) {

@@ -41,6 +41,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/CrewPage.h"
+#include "game/hangar/HangarCameraManagerBQ.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/hangar/MainMenuButtons.h"
@@ -294,6 +295,26 @@ TEST_F(CrewShopTest, TheActionBoxFollowsTheFirstMatchingConditionAndTheCellsMark
     EXPECT_EQ(CrewShop::CrewInViewId(), 1) << "outside its page the shop shows the installed crew";
     GoTo(CrewShop::PAGE_NAME);
     EXPECT_EQ(CrewShop::CrewInViewId(), 7) << "and reopens on the last one viewed";
+}
+
+TEST_F(CrewShopTest, OpeningTheShopTurnsTheHangarCameraToTheCrew) {
+    auto* holder = engine::GameObject::Create("HangarCameras");
+    holder->SetActive(false);
+    auto* camera = holder->AddComponent<HangarCameraManagerBQ>();
+    auto* lens = engine::GameObject::Create("Camera", holder->transform());
+    lens->transform()->SetPosition(engine::Vector3(0, 5, -10));
+    camera->hangarCamera = lens->transform();
+    auto* crewLook = engine::GameObject::Create("CrewLook", holder->transform());
+    crewLook->transform()->SetPosition(engine::Vector3(1, 1, -2));
+    camera->lookPoints.emplace_back(crewLook->transform());
+    holder->SetActive(true);
+    shop->hangarCameraManagerBQ = camera;
+
+    GoTo(CrewShop::PAGE_NAME);
+    EXPECT_EQ(camera->LastAction(), HangarCameraManagerBQ::Events::OnEntryCrewShop);
+    EXPECT_EQ(lens->transform()->position(), engine::Vector3(1, 1, -2));
+    camera->OnCameraAction(HangarCameraManagerBQ::Events::OnBackToMainMenu);
+    EXPECT_EQ(lens->transform()->position(), engine::Vector3(0, 5, -10));
 }
 
 // The page as the player sees it: every label shown reads, on the interface grid, clear of the others.

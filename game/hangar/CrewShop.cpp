@@ -18,6 +18,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarCameraManagerBQ.h"
 #include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -278,6 +279,8 @@ void CrewShop::OnOpen() {
     justOpened = true;
     SelectItem(lastClickedItemIdBeforeHidingWindow >= 1 ? lastClickedItemIdBeforeHidingWindow
                                                         : CrewInViewId());
+    if (HangarCameraManagerBQ* camera = hangarCameraManagerBQ.get())
+        camera->OnCameraAction(HangarCameraManagerBQ::Events::OnEntryCrewShop);
 }
 
 void CrewShop::OnClose() {
@@ -540,6 +543,7 @@ void CrewShop::ShowFailure(const Http::Response& response) {
 void CrewShop::Fields(engine::FieldVisitor& f) {
     ShopBase::Fields(f);
     f("actionBoxModuleBQ", actionBoxModuleBQ);
+    f("hangarCameraManagerBQ", hangarCameraManagerBQ);
     f("tabs", tabs);
     f("stateActiveChangeNotifier", stateActiveChangeNotifier);
 }

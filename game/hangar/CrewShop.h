@@ -16,6 +16,7 @@
 
 class ActivatedUpDownButton;
 class CrewInfo;
+class HangarCameraManagerBQ;
 class SaleSticker;
 class StateActiveChangeNotifier;
 class WaitingIndicatorBase;
@@ -67,6 +68,7 @@ public:
     static constexpr const char* PAGE_NAME = "CrewShopPage";
 
     engine::Ref<ActionBoxModuleBQ> actionBoxModuleBQ;
+    engine::Ref<HangarCameraManagerBQ> hangarCameraManagerBQ;
     engine::Ref<engine::ui::ToggleButtonGroup> tabs;
     engine::Ref<StateActiveChangeNotifier> stateActiveChangeNotifier;
 

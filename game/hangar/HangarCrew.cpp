@@ -66,6 +66,8 @@ void HangarCrew::OnTemplateLoaded(uint64_t generation, const std::string& assetN
     }
     if (!engine::Instantiate(crewTemplate, transform()))
         engine::Debug::LogError("hangarVehicleSourceGO == null! LoadGeometry() Failed!");
+    else
+        drawModel(*this);
     Placed();
 }
 

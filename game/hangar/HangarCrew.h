@@ -4,6 +4,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/object/Script.h"
+#include "game/core/tools/Hook.h"
 
 class CrewInfo;
 namespace engine {
@@ -21,6 +22,9 @@ public:
     int32_t Id = 0;
     // Raised once per showing when its load has ended, also when it failed.
     engine::Event<> OnGeometryLoaded;
+
+    // Dresses the crew's model, just placed in this holder, in what the profile has installed on the crew.
+    static inline core::Hook<void(HangarCrew& holder)> drawModel{"HangarCrew::drawModel", [](HangarCrew&) {}};
 
     // Null when the catalogue lacks the crew.
     const CrewInfo* Info() const;

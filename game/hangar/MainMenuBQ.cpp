@@ -28,6 +28,7 @@ ENGINE_REGISTER_COMPONENT(TopPanelPlayerInfoBQ, "TopPanelPlayerInfoBQ");
 ENGINE_REGISTER_COMPONENT(PlayerInfoUpdaterBQ, "PlayerInfoUpdaterBQ");
 ENGINE_REGISTER_COMPONENT(WorkshopPageBQ, "WorkshopPageBQ");
 ENGINE_REGISTER_COMPONENT(StatPageBQ, "StatPageBQ");
+ENGINE_REGISTER_COMPONENT(StatPageCrewBQ, "StatPageCrewBQ");
 ENGINE_REGISTER_COMPONENT(WorkshopPageDispatcher, "WorkshopPageDispatcher");
 ENGINE_REGISTER_COMPONENT(ShopButtonBQ, "ShopButtonBQ");
 

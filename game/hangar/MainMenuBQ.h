@@ -62,6 +62,9 @@ protected:
     virtual void OnToggle(engine::ui::ToggleButton*);
 };
 
+// The crew tab of the workshop: a tab page with nothing of its own.
+class StatPageCrewBQ : public WorkshopPageBQ {};
+
 // The workshop's statistics tab: the action box follows the tab with its page and hides while the tab is
 // switched off.
 class StatPageBQ : public WorkshopPageBQ {

@@ -7,6 +7,9 @@
 ENGINE_REGISTER_COMPONENT(CamoWorkShopVehicleDR, "CamoWorkShopVehicleDR");
 ENGINE_REGISTER_COMPONENT(DecalWorkShopVehicleDR, "DecalWorkShopVehicleDR");
 ENGINE_REGISTER_COMPONENT(FlagWorkShopVehicleDR, "FlagWorkShopVehicleDR");
+ENGINE_REGISTER_COMPONENT(CamoWorkShopVehicle, "CamoWorkShopVehicle");
+ENGINE_REGISTER_COMPONENT(DecalWorkShopVehicle, "DecalWorkShopVehicle");
+ENGINE_REGISTER_COMPONENT(FlagWorkShopVehicle, "FlagWorkShopVehicle");
 ENGINE_REGISTER_COMPONENT(CamoWorkShopCrew, "CamoWorkShopCrew");
 ENGINE_REGISTER_COMPONENT(DecalWorkShopCrew, "DecalWorkShopCrew");
 
@@ -59,6 +62,11 @@ ActionBoxType OfferFor(const DecorationsData& decoration, int32_t vehicleId) {
         if (const auto record = owned->find(decoration.Id()); record != owned->end())
             type = record->second.current ? ActionBoxType::UnInstall : ActionBoxType::Install;
     return type;
+}
+
+bool CameFrom(const char* pageName) {
+    const GUIPager* pager = GUIPager::Instance();
+    return pager && pager->PrevPageName() == pageName;
 }
 
 void LiftActionBox(bool lifted) {

@@ -10,6 +10,8 @@
 #include "game/appearance/decorations/DecorationShopItemCell.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/PurchasedDecoration.h"
+#include "game/hangar/HangarCameraManagerBQ.h"
+#include "game/ui/GUIPager.h"
 
 namespace decoration_shop_detail {
 // The decorations of the kind for the shop's target kind, in their order.
@@ -22,6 +24,8 @@ int32_t FirstSelection(const std::map<int32_t, PurchasedDecoration>* owned,
                        const std::vector<int32_t>& listed);
 const std::map<int32_t, PurchasedDecoration>* OwnedByVehicle(int32_t vehicleId);
 const std::map<int32_t, PurchasedDecoration>* OwnedByCrew(int32_t crewId);
+// The page shown before the current one is the named one.
+bool CameFrom(const char* pageName);
 // What the shared action box offers for the decoration on that vehicle.
 ActionBoxType OfferFor(const DecorationsData& decoration, int32_t vehicleId);
 // The shared action box's widgets raised while a workshop is open, and back when it closes.
@@ -89,6 +93,50 @@ protected:
     }
 };
 
+// The animal title's vehicle workshops, tabs of its vehicle shop: each cell carries its own action box. A
+// player back from the bank finds the decoration selected that sent them there.
+template <class TShop, class TCell>
+class DecorationShopVehicleBQ : public DecorationShop<TShop, TCell> {
+    using Base = DecorationShop<TShop, TCell>;
+
+public:
+    static constexpr char BankPageName[] = "Bank";
+
+    std::string InstallPath() const override { return "/shop/tank/decoration/install"; }
+    std::string UninstallPath() const override { return "/shop/tank/decoration/uninstall"; }
+    std::string BuyDecorationPath() const override { return "/shop/tank/decoration/buy"; }
+    std::string TargetIdFieldName() const override { return "tankId"; }
+
+    void Awake() override {
+        this->SetTargetID(ProfileInfo::InstalledVehicle());
+        Base::Awake();
+        Dispatcher::Subscribe<EventId::VehicleSelected, &DecorationShopVehicleBQ::OnVehicleSelected>(this, 3);
+    }
+    void OnDestroy() override {
+        Dispatcher::Unsubscribe<EventId::VehicleSelected, &DecorationShopVehicleBQ::OnVehicleSelected>(this);
+        Base::OnDestroy();
+    }
+
+protected:
+    void SelectActualItem() override {
+        if (decoration_shop_detail::CameFrom(BankPageName) &&
+            this->lastClickedItemIdBeforeHidingWindow != -1) {
+            this->SelectItem(this->lastClickedItemIdBeforeHidingWindow);
+            return;
+        }
+        const int32_t id = decoration_shop_detail::FirstSelection(
+            decoration_shop_detail::OwnedByVehicle(this->TargetID()), this->ItemsIdsList());
+        if (id > 0)
+            this->SelectItem(id);
+    }
+    void OnVehicleSelected(EventInfo_I& info) {
+        this->SetTargetID(info.int1);
+        this->SetActiveSalesticker(this->FindActiveDiscount());
+        if (this->IsInShop())
+            this->FillPanel();
+    }
+};
+
 // The animal title's crew workshops; inert in this title, where no crew is hired.
 template <class TShop, class TCell>
 class DecorationShopCrewBQ : public DecorationShop<TShop, TCell> {
@@ -147,3 +195,32 @@ class CamoWorkShopCrew : public WorkShop<DecorationShopCrewBQ<CamoWorkShopCrew, 
                                          DecorationsData::DecorationsType::Camouflage> {};
 class DecalWorkShopCrew : public WorkShop<DecorationShopCrewBQ<DecalWorkShopCrew, DecalWorkShopItemCellBQ>,
                                           DecorationsData::DecorationsType::Decal> {};
+
+// Opening a workshop that looks at a part of the model moves the hangar camera there.
+template <class TBase, HangarCameraManagerBQ::Events Look>
+class LookingWorkShop : public TBase {
+public:
+    engine::Ref<HangarCameraManagerBQ> hangarCameraManagerBQ;
+
+    void OnOpen() override {
+        TBase::OnOpen();
+        if (HangarCameraManagerBQ* camera = hangarCameraManagerBQ.get())
+            camera->OnCameraAction(Look);
+    }
+    void Fields(engine::FieldVisitor& f) override {
+        TBase::Fields(f);
+        f("hangarCameraManagerBQ", hangarCameraManagerBQ);
+    }
+};
+
+class CamoWorkShopVehicle
+    : public LookingWorkShop<WorkShop<DecorationShopVehicleBQ<CamoWorkShopVehicle, CamoWorkShopItemCellBQ>,
+                                      DecorationsData::DecorationsType::Camouflage>,
+                             HangarCameraManagerBQ::Events::OnOpenCamoPageOfVehShop> {};
+class DecalWorkShopVehicle
+    : public WorkShop<DecorationShopVehicleBQ<DecalWorkShopVehicle, DecalWorkShopItemCellBQ>,
+                      DecorationsData::DecorationsType::Decal> {};
+class FlagWorkShopVehicle
+    : public LookingWorkShop<WorkShop<DecorationShopVehicleBQ<FlagWorkShopVehicle, FlagWorkShopItemCellBQ>,
+                                      DecorationsData::DecorationsType::Flag>,
+                             HangarCameraManagerBQ::Events::OnOpenFlagPageOfVehShop> {};

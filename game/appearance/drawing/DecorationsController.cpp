@@ -1,8 +1,12 @@
 #include "game/appearance/drawing/DecorationsController.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -10,7 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/appearance/DecorationSwitch.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/base/InnerTransformEnum.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/CrewUpgrades.h"
@@ -21,10 +28,16 @@
 #include "game/hangar/VehicleStorage.h"
 
 ENGINE_REGISTER_COMPONENT(DecorationsControllerDR, "DecorationsControllerDR");
+ENGINE_REGISTER_COMPONENT(DecorationsControllerBQ, "DecorationsControllerBQ");
 
 namespace {
 
 constexpr int EVENT_PRIORITY = 3;
+constexpr const char* MASK_PROPERTY = "_MaskTex";
+constexpr const char* IGNORE_MATERIAL_TAG = "IgnoreMaterial";
+constexpr const char* LOD_MARK = "_LOD";
+constexpr const char* MAIN_LOD_MARK = "_LOD0";
+constexpr const char* PAINT_COLORS[] = {"_Color1", "_Color2", "_Color3"};
 
 const DecorationsData* DefinitionOf(int32_t id) {
     auto found = GameData::decorationInfos->find(id);
@@ -44,6 +57,24 @@ const DecorationCollectionData* CollectionOf(DecorationsData::DecorationsTarget 
     return found == GameData::decorationCollectionData->end() ? nullptr : &found->second;
 }
 
+bool IsValidCamouflage(int32_t id) {
+    return GameData::decorationEntities->contains(id);
+}
+
+DecorationsTextureParams* TextureParamsOf(int32_t id) {
+    auto found = GameData::decorationTextureParams->find(id);
+    return found == GameData::decorationTextureParams->end() ? nullptr : &found->second;
+}
+
+const DecorationEntity* EntityOf(int32_t id) {
+    auto found = GameData::decorationEntities->find(id);
+    return found == GameData::decorationEntities->end() ? nullptr : &found->second;
+}
+
+bool IsLevelOfDetail(const std::string& name) {
+    return name.find(LOD_MARK) != std::string::npos && name.find(MAIN_LOD_MARK) == std::string::npos;
+}
+
 }  // namespace
 
 void DecorationsControllerBase::Awake() {
@@ -61,6 +92,8 @@ void DecorationsControllerBase::Awake() {
 }
 
 void DecorationsControllerBase::OnDestroy() {
+    if (CancellationApplyCamouflage)
+        CancellationApplyCamouflage->Cancel();
     Subscription(false);
     Dispatcher::Unsubscribe<EventId::DecorationSelected, &DecorationsControllerBase::OnDecorationSelected>(
         this);
@@ -71,6 +104,9 @@ void DecorationsControllerBase::OnDestroy() {
 // A preview starts with the flag set and ends, back to the installed decoration of its type, without it.
 void DecorationsControllerBase::OnDecorationSelected(EventInfo_IB& info) {
     Apply(DecorationsTarget::Tank, info.int1, !info.bool1);
+    // The animal title's crew stands on the vehicle model and previews its own workshops' decorations.
+    if (GameData::IsGame(Game::BeastQuarrels))
+        Apply(DecorationsTarget::Crew, info.int1, !info.bool1);
 }
 
 void DecorationsControllerBase::OnPageChanged(EventInfo_U& info) {
@@ -287,4 +323,200 @@ engine::Transform* DecorationsControllerDR::Target(DecorationsTarget target) {
 void DecorationsControllerDR::ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type,
                                                            int32_t decorId) {
     SwitchAll(target, type, decorId, true);
+}
+
+const std::vector<std::string>& DecorationsControllerBase::CamouflageShaders() {
+    if (!camouflageShaders) {
+        camouflageShaders.emplace();
+        for (const engine::MeshRenderer* renderer :
+             gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            const engine::Material* material = renderer->sharedMaterial();
+            if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
+                continue;
+            if (std::find(camouflageShaders->begin(), camouflageShaders->end(), material->shaderName()) ==
+                camouflageShaders->end())
+                camouflageShaders->push_back(material->shaderName());
+        }
+    }
+    return *camouflageShaders;
+}
+
+std::vector<engine::Material*> DecorationsControllerBase::CollectPaintableMaterials(const std::string& shader,
+                                                                                    bool ownCopies) {
+    std::vector<engine::Material*> materials;
+    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->gameObject()->CompareTag(IGNORE_MATERIAL_TAG))
+            continue;
+        engine::Material* material = ownCopies ? renderer->OwnMaterial() : renderer->sharedMaterial();
+        if (material == nullptr || material->shaderName() != shader)
+            continue;
+        if (std::find(materials.begin(), materials.end(), material) == materials.end())
+            materials.push_back(material);
+    }
+    return materials;
+}
+
+void DecorationsControllerBase::RefreshDefaultMaterials() {
+    camouflageShaders.reset();
+    if (!defaultMaterials)
+        defaultMaterials.emplace();
+    for (const std::string& shader : CamouflageShaders()) {
+        std::vector<engine::Ref<engine::Material>>& defaults = (*defaultMaterials)[shader];
+        for (engine::Material* material : CollectPaintableMaterials(shader, false))
+            defaults.emplace_back(material);
+    }
+    if (defaultMaterials->empty())
+        engine::Debug::LogWarning(
+            "Check BodykitController.patternShader and actual vehicle material shader for matching!");
+}
+
+void DecorationsControllerBase::ApplyCamouflage(int32_t id) {
+    if (CancellationApplyCamouflage)
+        CancellationApplyCamouflage->Cancel();
+    CancellationApplyCamouflage = std::make_shared<CancellationSource>();
+    ApplyCamouflageAsync(id, CancellationApplyCamouflage);
+}
+
+void DecorationsControllerBase::RefreshCurrentMaterials() {
+    ApplyCamouflage(CurrentId(DecorationsTarget::Tank, DecorationsType::Camouflage));
+}
+
+void DecorationsControllerBase::ApplyCamouflageAsync(int32_t id,
+                                                     const std::shared_ptr<CancellationSource>& token) {
+    if (token->cancelled)
+        return;
+    const int32_t shown = CurrentId(DecorationsTarget::Tank, DecorationsType::Camouflage);
+    engine::Ref<engine::Texture2D> previous;
+    if (shown > 0 && shown != id) {
+        if (const DecorationsTextureParams* params = TextureParamsOf(shown))
+            previous = params->TextureMask();
+    }
+    if (!IsValidCamouflage(id)) {
+        if (IsValidCamouflage(shown)) {
+            ResetCamouflage();
+            FixLodMaterials();
+            currentIds[DecorationsTarget::Tank].Set(DecorationsType::Camouflage, id);
+        }
+        return;
+    }
+    currentIds[DecorationsTarget::Tank].Set(DecorationsType::Camouflage, id);
+    DecorationsTextureParams* params = TextureParamsOf(id);
+    if (params == nullptr) {
+        PaintCamouflage(id, nullptr, token, previous);
+        return;
+    }
+    params->GetTextureMask(this, [this, id, token, previous](engine::Texture2D* mask) {
+        if (!token->cancelled)
+            PaintCamouflage(id, mask, token, previous);
+    });
+}
+
+void DecorationsControllerBase::PaintCamouflage(int32_t id, engine::Texture2D* mask,
+                                                const std::shared_ptr<CancellationSource>& token,
+                                                engine::Ref<engine::Texture2D> previous) {
+    const DecorationEntity* entity = EntityOf(id);
+    const DecorationsTextureParams* params = TextureParamsOf(id);
+    const std::string key = entity ? entity->maskPropertyKey : std::string(MASK_PROPERTY);
+    // The scale table is keyed by vehicle: the model's own vehicle picks its entry.
+    const int32_t vehicleId = decorationsTargetIds[DecorationsTarget::Tank];
+    for (const std::string& shader : CamouflageShaders()) {
+        for (engine::Material* material : CollectPaintableMaterials(shader, true)) {
+            if (token->cancelled)
+                return;
+            material->SetTexture(key, mask);
+            if (params == nullptr)
+                continue;
+            material->SetTextureScale(key, params->GetScale(vehicleId));
+            for (const auto& [property, color] : params->PropertyKeysToColors)
+                material->SetColor(property, color);
+        }
+    }
+    FixLodMaterials();
+    if (engine::Texture2D* old = previous.get(); old != nullptr && old != mask)
+        engine::Resources::UnloadAsset(old);
+}
+
+void DecorationsControllerBase::ResetCamouflage() {
+    if (!defaultMaterials) {
+        engine::Debug::LogError("Default materials not found!");
+        return;
+    }
+    if (DecorationsTextureParams* params =
+            TextureParamsOf(CurrentId(DecorationsTarget::Tank, DecorationsType::Camouflage)))
+        params->UnloadTexture();
+    currentIds[DecorationsTarget::Tank].Set(DecorationsType::Camouflage, EMPTY_ID);
+    for (const std::string& shader : CamouflageShaders()) {
+        auto defaults = defaultMaterials->find(shader);
+        if (defaults == defaultMaterials->end())
+            continue;
+        for (engine::Material* copy : CollectPaintableMaterials(shader, true)) {
+            for (const engine::Ref<engine::Material>& original : defaults->second) {
+                if (original && original->name() + MATERIAL_INSTANCE_POSTFIX == copy->name()) {
+                    copy->CopyPropertiesFromMaterial(*original);
+                    break;
+                }
+            }
+        }
+    }
+    if (const VehicleController* vehicle = vehicleController.get()) {
+        EventInfo_II drawn(vehicle->PlayerId(), 0);
+        Dispatcher::Send<EventId::BattleCamouflageDrawn>(drawn);
+    }
+}
+
+// Distance copies take the main material's paint while a battle runs, at the scale they were made with.
+void DecorationsControllerBase::FixLodMaterials() {
+    if (BattleController::Instance() == nullptr)
+        return;
+    const engine::Material* main = nullptr;
+    std::vector<engine::Material*> copies;
+    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::Material* material = renderer->OwnMaterial();
+        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
+            continue;
+        if (!IsLevelOfDetail(renderer->gameObject()->name())) {
+            if (main == nullptr)
+                main = material;
+        } else {
+            copies.push_back(material);
+        }
+    }
+    if (main == nullptr)
+        return;
+    for (engine::Material* copy : copies) {
+        for (const char* color : PAINT_COLORS)
+            copy->SetColor(color, main->GetColor(color));
+        copy->SetTexture(MASK_PROPERTY, main->GetTexture(MASK_PROPERTY));
+    }
+}
+
+void DecorationsControllerBQ::Apply(DecorationsTarget target, DecorationsType type, int32_t id) {
+    if (target == DecorationsTarget::Crew &&
+        (type == DecorationsType::Camouflage || type == DecorationsType::Decal))
+        ApplyByDCD(target, type, id, decorationsTargetIds[DecorationsTarget::Crew]);
+    else if (target == DecorationsTarget::Tank && type == DecorationsType::Flag)
+        ApplyToDecorationSwitchByDCD(target, type, id);
+    else if (target == DecorationsTarget::Tank && type == DecorationsType::Camouflage)
+        ApplyCamouflage(id);
+}
+
+engine::Transform* DecorationsControllerBQ::Target(DecorationsTarget target) {
+    const bool hangar = GameData::IsHangarScene();
+    VehicleController* vehicle = vehicleController.get();
+    if (target == DecorationsTarget::Tank) {
+        if (hangar) {
+            HangarVehicle* place = GetHangarVehicle();
+            return place ? place->transform() : nullptr;
+        }
+        return vehicle ? vehicle->transform() : nullptr;
+    }
+    if (target != DecorationsTarget::Crew)
+        return nullptr;
+    // On the podium the crew stands in its holder on the vehicle model; in battle at its crew point.
+    if (hangar) {
+        HangarCrew* crew = GetHangarCrew();
+        return crew ? crew->transform() : nullptr;
+    }
+    const VehicleParameters* parameters = vehicle ? vehicle->VehicleParameters() : nullptr;
+    return parameters ? (*parameters)[InnerTransformEnum::CrewPoint] : nullptr;
 }

@@ -2,14 +2,20 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "engine/render/fwd.h"
 #include "game/battle/base/DecorData.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/DecorationsData.h"
+#include "game/ui/Settings.h"
 
 class HangarCrew;
 class HangarVehicle;
@@ -24,6 +30,7 @@ public:
     using DecorationsType = DecorationsData::DecorationsType;
 
     static constexpr int32_t EMPTY_ID = -1;
+    static constexpr const char* MATERIAL_INSTANCE_POSTFIX = " (Instance)";
 
     // Tank: the vehicle shown; Crew: the crew shown, which picks the crew's default materials.
     std::map<DecorationsTarget, int32_t> decorationsTargetIds{{DecorationsTarget::Tank, EMPTY_ID},
@@ -41,6 +48,16 @@ public:
     void UpdateByInstalled_Vehicle();
     void UpdateByInstalled_Crew();
     virtual void Cancel(int32_t id);
+
+    // The vehicle camouflage painted through the model's mask materials, as the body kit paints a rented
+    // one: the unpainted shared materials are the source of every reset.
+    void RefreshDefaultMaterials();
+    // Cancels the painting in progress and starts this one; an id without an asset returns a painted model
+    // to its defaults.
+    void ApplyCamouflage(int32_t id);
+    void RefreshCurrentMaterials();
+    // The distinct shaders of the shared materials that take a mask, in order of first appearance.
+    const std::vector<std::string>& CamouflageShaders();
 
     // The id shown for the target and type; -1 for none.
     int32_t CurrentId(DecorationsTarget target, DecorationsType type) const;
@@ -67,6 +84,16 @@ protected:
     engine::Ref<VehicleController> vehicleController;
 
 private:
+    using CancellationSource = Settings::CancellationSource;
+
+    void ApplyCamouflageAsync(int32_t id, const std::shared_ptr<CancellationSource>& token);
+    void PaintCamouflage(int32_t id, engine::Texture2D* mask,
+                         const std::shared_ptr<CancellationSource>& token,
+                         engine::Ref<engine::Texture2D> previous);
+    void ResetCamouflage();
+    void FixLodMaterials();
+    std::vector<engine::Material*> CollectPaintableMaterials(const std::string& shader, bool ownCopies);
+
     // The podium's part: the workshops' previews, the return to the installed look when they are left, and
     // a decal rental of the vehicle that ran out.
     void OnDecorationSelected(EventInfo_IB& info);
@@ -79,6 +106,9 @@ private:
     engine::Ref<HangarVehicle> hangarVehicle;
     std::map<DecorationsTarget, DecorData> currentIds{{DecorationsTarget::Tank, DecorData::Create()},
                                                       {DecorationsTarget::Crew, DecorData::Create()}};
+    std::shared_ptr<CancellationSource> CancellationApplyCamouflage;
+    std::optional<std::vector<std::string>> camouflageShaders;
+    std::optional<std::map<std::string, std::vector<engine::Ref<engine::Material>>>> defaultMaterials;
 };
 
 // The naval title's form: vehicle decorations only, each by the model's decoration switches of its type.
@@ -91,4 +121,13 @@ public:
 protected:
     void ApplyToDecorationSwitchByDCD(DecorationsTarget target, DecorationsType type,
                                       int32_t decorId) override;
+};
+
+// The animal title's form: the crew's camouflage and decal replace materials of the crew model, the vehicle's
+// flag shows through every decoration switch and its camouflage is painted with a mask.
+class DecorationsControllerBQ : public DecorationsControllerBase {
+public:
+    using DecorationsControllerBase::Apply;
+    void Apply(DecorationsTarget target, DecorationsType type, int32_t id) override;
+    engine::Transform* Target(DecorationsTarget target) override;
 };

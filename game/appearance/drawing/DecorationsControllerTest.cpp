@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
@@ -11,7 +13,10 @@
 #include "engine/testing/TestEngine.h"
 #include "game/appearance/DecorationSwitch.h"
 #include "game/appearance/drawing/DecorationsController.h"
+#include "game/battle/base/CrewData.h"
+#include "game/battle/base/InnerTransformEnum.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/JsonPrefs.h"
@@ -156,6 +161,155 @@ TEST(DecorationsControllerTest, APreviewOnThePodiumEndsWithTheInstalledDecoratio
     EXPECT_EQ(shown(), -1) << "no installed flag hides the flags";
     EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Flag), -1);
     Dispatcher::ResetForTests();
+}
+
+// The animal title's battle vehicle: a hull painted with masks, flag and pennant switches, and a crew at its
+// crew point whose suit and badge are material copies; mask 21 arrives when the test hands it over.
+class DecorationsControllerBQTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    decltype(AbstractBodyKitPatternTextureParams::loadGameTexture.Get()) savedLoader =
+        AbstractBodyKitPatternTextureParams::loadGameTexture.Get();
+    std::vector<std::pair<std::string, AbstractBodyKitPatternTextureParams::TextureLoaded>> pending;
+    std::unique_ptr<engine::Texture2D> mask = engine::Texture2D::Create(2, 2);
+    engine::Material hull{"Opaque/Camouflage Mask"};
+    engine::Material suit{"Crew/Standard"};
+    engine::Material badge{"Crew/Standard"};
+    engine::Material crewCamouflage{"Crew/Standard"};
+    engine::Material crewDecal{"Crew/Standard"};
+    engine::Material flag{"Decoration/Flag"};
+    std::vector<std::pair<int32_t, int32_t>> drawn;
+    engine::GameObject* root = nullptr;
+    std::vector<DecorationSwitch*> switches;
+    DecorationsControllerBQ* decorations = nullptr;
+
+    void SetUp() override {
+        AbstractBodyKitPatternTextureParams::loadGameTexture =
+            [this](const std::string& bundle, const std::string& name, const engine::Object*,
+                   AbstractBodyKitPatternTextureParams::TextureLoaded done) {
+                EXPECT_EQ(bundle, "decorations");
+                pending.emplace_back(name, std::move(done));
+            };
+        DecorationEntity entity;
+        entity.name = "Decoration_21";
+        entity.texturePath.assetPath = "Assets/Art/Masks/beast_21.png";
+        entity.colors = {{"_Color1", engine::Color(0.5F, 0, 0, 1)}};
+        GameData::decorationEntities->insert_or_assign(21, entity);
+        GameData::decorationTextureParams->insert_or_assign(21, DecorationsTextureParams(21));
+        hull.SetName("Hull");
+        hull.SetTexture("_MaskTex", nullptr);
+        hull.SetColor("_Color1", engine::Color(1, 1, 1, 1));
+        suit.SetName("Crew_Camouflage");
+        badge.SetName("Crew_Decal");
+        crewCamouflage.SetName("Beast_Camouflage_31");
+        crewDecal.SetName("Beast_Decal_32");
+        DecorationCollectionData crew;
+        crew.decorationsTarget = Target::Crew;
+        crew.decorationLists = {{Type::Camouflage, {{31, 4, &crewCamouflage, {}}}},
+                                {Type::Decal, {{32, 4, &crewDecal, {}}}}};
+        GameData::decorationCollectionData->insert_or_assign(Target::Crew, crew);
+        DecorationCollectionData tank;
+        tank.decorationsTarget = Target::Tank;
+        tank.decorationLists = {{Type::Flag, {{3, 0, &flag, {}}}}};
+        GameData::decorationCollectionData->insert_or_assign(Target::Tank, tank);
+        Dispatcher::Subscribe(EventId::BattleCamouflageDrawn,
+                              Dispatcher::EventSubscribeHandler([this](EventId, EventInfo* info) {
+                                  const auto* pair = static_cast<EventInfo_II*>(info);
+                                  drawn.emplace_back(pair->int1, pair->int2);
+                              }));
+
+        root = engine::GameObject::Create("Beast");
+        engine::GameObject* hullObject = engine::GameObject::Create("Hull", root->transform());
+        hullObject->AddComponent<engine::MeshRenderer>()->SetMaterial(&hull);
+        for (auto [type, name] : {std::pair{Type::Flag, "Flags"}, {Type::Decal, "Pennants"}}) {
+            engine::GameObject* holder = engine::GameObject::Create(name, root->transform());
+            holder->SetActive(false);
+            auto* decorationSwitch = holder->AddComponent<DecorationSwitch>();
+            decorationSwitch->type = type;
+            engine::GameObject* variant =
+                engine::GameObject::Create(std::string(name) + "0", holder->transform());
+            variant->AddComponent<engine::MeshRenderer>();
+            decorationSwitch->gameObjects.emplace_back(variant);
+            switches.push_back(decorationSwitch);
+        }
+        engine::GameObject* crewPoint = engine::GameObject::Create("CrewPoint", root->transform());
+        for (engine::Material* material : {&suit, &badge})
+            engine::GameObject::Create(material->name(), crewPoint->transform())
+                ->AddComponent<engine::MeshRenderer>()
+                ->SetMaterial(material);
+        auto* parameters = root->AddComponent<VehicleParameters>();
+        parameters->Set(InnerTransformEnum::CrewPoint, crewPoint->transform());
+        auto* ship = root->AddComponent<ShipController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = 7;
+        decorations = root->AddComponent<DecorationsControllerBQ>();
+        decorations->decorationsTargetIds[Target::Tank] = 5;
+        decorations->RefreshDefaultMaterials();
+    }
+    void TearDown() override {
+        AbstractBodyKitPatternTextureParams::loadGameTexture = savedLoader;
+        Dispatcher::ResetForTests();
+    }
+    engine::Material* Shown(const char* path) const {
+        return root->transform()->Find(path)->gameObject()->GetComponent<engine::MeshRenderer>()->material();
+    }
+};
+
+TEST_F(DecorationsControllerBQTest, TheVehicleCamouflageIsPaintedWithItsMaskAndAnUnknownIdResetsIt) {
+    EXPECT_EQ(decorations->CamouflageShaders(), std::vector<std::string>{"Opaque/Camouflage Mask"});
+    decorations->Apply(Target::Tank, Type::Camouflage, 21);
+    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Camouflage), 21);
+    ASSERT_EQ(pending.size(), 1U);
+    EXPECT_EQ(pending[0].first, "beast_21");
+    EXPECT_EQ(Shown("Hull"), &hull) << "nothing is written before the mask arrives";
+    pending[0].second(mask.get());
+    engine::Material* copy = Shown("Hull");
+    ASSERT_NE(copy, &hull);
+    EXPECT_EQ(copy->GetTexture("_MaskTex"), mask.get());
+    EXPECT_EQ(copy->GetColor("_Color1"), engine::Color(0.5F, 0, 0, 1));
+    EXPECT_EQ(hull.GetTexture("_MaskTex"), nullptr) << "the shared material stays unpainted";
+    EXPECT_TRUE(drawn.empty()) << "a painting sends nothing";
+
+    decorations->Apply(Target::Tank, Type::Camouflage, 99);
+    EXPECT_EQ(copy->GetTexture("_MaskTex"), nullptr) << "back to the defaults";
+    EXPECT_EQ(copy->GetColor("_Color1"), engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Camouflage), 99);
+    EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, int32_t>>{{7, 0}}));
+
+    // A painting overtaken by a newer one writes nothing when its mask arrives late.
+    decorations->Apply(Target::Tank, Type::Camouflage, 21);
+    ASSERT_EQ(pending.size(), 2U);
+    decorations->Apply(Target::Tank, Type::Camouflage, 21);
+    pending[1].second(mask.get());
+    EXPECT_EQ(copy->GetTexture("_MaskTex"), nullptr);
+}
+
+TEST_F(DecorationsControllerBQTest, ABattleRecordShowsTheFlagOnEverySwitchAndDressesTheCrewAtItsCrewPoint) {
+    DecorData vehicle = DecorData::Create();
+    vehicle.Set(Type::Flag, 3);
+    DecorData crew = DecorData::Create();
+    crew.Set(Type::Camouflage, 31);
+    crew.Set(Type::Decal, 32);
+    root->GetComponent<ShipController>()->data->decorData = vehicle;
+    root->GetComponent<ShipController>()->data->crewData = CrewData(4, 1, crew);
+    EventInfo_I own(7);
+    Dispatcher::Send<EventId::TankJoinedBattle>(own);
+    EXPECT_EQ(decorations->decorationsTargetIds[Target::Crew], 4);
+    Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(own);
+
+    for (DecorationSwitch* decorationSwitch : switches) {
+        EXPECT_TRUE(decorationSwitch->gameObject()->activeSelf()) << "every switch takes the flag";
+        EXPECT_EQ(decorationSwitch->gameObjects[0]->GetComponent<engine::MeshRenderer>()->material(), &flag);
+    }
+    // Each later pass takes the renderers' own copies again, so the suit wears a copy of its camouflage.
+    EXPECT_EQ(Shown("CrewPoint/Crew_Camouflage")->name().rfind("Beast_Camouflage_31", 0), 0U);
+    EXPECT_EQ(Shown("CrewPoint/Crew_Decal"), &crewDecal);
+    EXPECT_EQ(decorations->CurrentId(Target::Crew, Type::Decal), 32);
+    EXPECT_TRUE(pending.empty()) << "the record's camouflage -1 paints nothing on an unpainted model";
+
+    decorations->Apply(Target::Tank, Type::Decal, 32);
+    EXPECT_EQ(decorations->CurrentId(Target::Tank, Type::Decal), -1) << "a vehicle decal is not shown here";
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "game/appearance/drawing/DecorationsController.h"
 #include "game/battle/base/DecorData.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/hangar/HangarCrew.h"
+#include "game/data/CrewUpgrades.h"
+#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 
@@ -31,10 +34,27 @@ void DrawHangarModel(engine::GameObject& model, int32_t vehicleId) {
     }
     if (auto* decorations = model.GetComponent<DecorationsControllerBase>()) {
         decorations->decorationsTargetIds[DecorationsData::DecorationsTarget::Tank] = vehicleId;
+        if (GameData::IsGame(Game::BeastQuarrels))
+            decorations->RefreshDefaultMaterials();
         if (upgrades != nullptr)
             decorations->Apply(DecorationsData::DecorationsTarget::Tank,
                                DecorData::GetDecorData(upgrades->ownedDecorations), false);
     }
+}
+
+void DrawHangarCrew(HangarCrew& holder) {
+    if (!GameData::IsGame(Game::BeastQuarrels))
+        return;
+    auto* decorations = holder.gameObject()->GetComponentInParent<DecorationsControllerBase>();
+    if (decorations == nullptr)
+        return;
+    decorations->decorationsTargetIds[DecorationsData::DecorationsTarget::Crew] = holder.Id;
+    const std::optional<std::map<int32_t, CrewUpgrades>>& crews = ProfileInfo::crewUpgrades.live();
+    if (!crews)
+        return;
+    if (const auto owned = crews->find(holder.Id); owned != crews->end())
+        decorations->Apply(DecorationsData::DecorationsTarget::Crew,
+                           DecorData::GetDecorData(owned->second.ownedDecorations), false);
 }
 
 bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId) {

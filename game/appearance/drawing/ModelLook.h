@@ -6,6 +6,7 @@
 #include "engine/object/fwd.h"
 #include "game/ui/Settings.h"
 
+class HangarCrew;
 class VehicleController;
 
 // What the podium and the battle ask of a model's look drawers, through their hooks.
@@ -13,6 +14,9 @@ namespace ModelLook {
 
 // A podium model just placed: the look the profile has installed on the vehicle, when it owns it.
 void DrawHangarModel(engine::GameObject& model, int32_t vehicleId);
+// A crew model just placed in its holder: in the animal title, whose crew stands on the vehicle model, the
+// decorations the profile has installed on the crew, when it owns it.
+void DrawHangarCrew(HangarCrew& holder);
 // Gives the battle model's body kit its vehicle id; false without a body kit.
 bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId);
 // The special objects of the vehicle type, which this title's settings give no vehicle.

@@ -20,7 +20,18 @@ struct Store {
     std::list<Kept> order;
     std::unordered_map<std::string_view, std::list<Kept>::iterator> index;
     std::size_t bytes = 0;
+    std::size_t maxBytes = ParsedDocuments::kDefaultMaxBytes;
 };
+
+// Drops the least recently asked for until the texts fit the bound.
+void Trim(Store& store) {
+    while (store.bytes > store.maxBytes) {
+        const Kept& last = store.order.back();
+        store.bytes -= last.text.size();
+        store.index.erase(last.text);
+        store.order.pop_back();
+    }
+}
 
 Store& TheStore() {
     static Store store;
@@ -43,20 +54,15 @@ ParsedDocuments::Tree ParsedDocuments::Of(const std::string& text) {
     if (parsed.is_discarded())
         return nullptr;
     Tree tree = std::make_shared<const nlohmann::ordered_json>(std::move(parsed));
-    if (text.size() > kMaxBytes)
-        return tree;
     std::lock_guard lock(store.mutex);
+    if (text.size() > store.maxBytes)
+        return tree;
     if (auto found = store.index.find(text); found != store.index.end())
         return found->second->tree;
     store.order.push_front(Kept{.text = text, .tree = tree});
     store.index.emplace(store.order.front().text, store.order.begin());
     store.bytes += text.size();
-    while (store.bytes > kMaxBytes) {
-        const Kept& last = store.order.back();
-        store.bytes -= last.text.size();
-        store.index.erase(last.text);
-        store.order.pop_back();
-    }
+    Trim(store);
     return tree;
 }
 
@@ -67,6 +73,13 @@ std::string ParsedDocuments::ErrorOf(const std::string& text) {
         return e.what();
     }
     return {};
+}
+
+void ParsedDocuments::SetMaxBytes(std::size_t maxBytes) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.maxBytes = maxBytes;
+    Trim(store);
 }
 
 std::size_t ParsedDocuments::KeptBytes() {

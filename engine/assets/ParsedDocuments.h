@@ -20,8 +20,9 @@ public:
     // Why `text` is not one JSON document, as the parser says; empty when it is one.
     static std::string ErrorOf(const std::string& text);
 
-    // The texts kept add up to this at most; the least recently asked for go first.
-    static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+    // The texts kept add up to the bound at most; the least recently asked for go first.
+    static constexpr std::size_t kDefaultMaxBytes = std::size_t{32} << 20;
+    static void SetMaxBytes(std::size_t maxBytes);
     static std::size_t KeptBytes();
     static void Clear();
 };

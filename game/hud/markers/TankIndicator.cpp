@@ -152,8 +152,12 @@ struct Affine {
     engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
     engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
     Affine Child(const engine::Transform& node) const {
-        const engine::RotationMatrix turn(node.localRotation());
+        const engine::Quaternion rotation = node.localRotation();
         const engine::Vector3 scale = node.localScale();
+        // Most of the interface's nodes do not turn: their axes are their parent's, scaled.
+        if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1)
+            return {x * scale.x, y * scale.y, z * scale.z, Point(node.localPosition())};
+        const engine::RotationMatrix turn(rotation);
         return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
                 Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
                 Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),

@@ -178,6 +178,17 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
     const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const engine::Vector2 max = min + size;
+    engine::Bounds bounds;
+    // A node that does not turn from the screen's axes spans the box of two corners.
+    if (toWorld.x.y == 0 && toWorld.x.z == 0 && toWorld.y.x == 0 && toWorld.y.z == 0) {
+        const float x0 = toWorld.offset.x + toWorld.x.x * min.x;
+        const float x1 = toWorld.offset.x + toWorld.x.x * max.x;
+        const float y0 = toWorld.offset.y + toWorld.y.y * min.y;
+        const float y1 = toWorld.offset.y + toWorld.y.y * max.y;
+        bounds.SetMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset.z),
+                         engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset.z));
+        return bounds;
+    }
     engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
     engine::Vector3 high = low;
     for (const engine::Vector3& corner : {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
@@ -186,7 +197,6 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
         low = engine::Vector3::Min(low, world);
         high = engine::Vector3::Max(high, world);
     }
-    engine::Bounds bounds;
     bounds.SetMinMax(low, high);
     return bounds;
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 
@@ -17,14 +18,12 @@ void Template::SetPrototype(std::unique_ptr<GameObject> prototype) const {
 }
 
 std::unique_ptr<Template> Template::Parse(const std::string& name, const std::string& text) {
-    nlohmann::ordered_json root;
-    try {
-        root = nlohmann::ordered_json::parse(text);
-    } catch (const std::exception& e) {
-        Debug::LogError("Template '" + name + "': malformed document: " + e.what());
+    const ParsedDocuments::Tree root = ParsedDocuments::Of(text);
+    if (!root) {
+        Debug::LogError("Template '" + name + "': malformed document: " + ParsedDocuments::ErrorOf(text));
         return nullptr;
     }
-    if (!root.is_object()) {
+    if (!root->is_object()) {
         Debug::LogError("Template '" + name + "': the document is not an object.");
         return nullptr;
     }

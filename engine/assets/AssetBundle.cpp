@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Engine.h"
 
@@ -230,8 +231,7 @@ Asset* AssetBundle::Made(const std::string& assetName, const Entry& entry, Asset
         if (kind == AssetKind::Text) {
             asset = std::make_unique<TextAsset>(assetName, entry.text);
         } else if (kind == AssetKind::Template && json) {
-            const auto root = nlohmann::ordered_json::parse(entry.text, nullptr, false);
-            if (!root.is_discarded() && root.is_object())
+            if (const ParsedDocuments::Tree root = ParsedDocuments::Of(entry.text); root && root->is_object())
                 asset = std::make_unique<Template>(assetName, entry.text);
         } else if (kind == AssetKind::Manifest && json && assetName == AssetBundleManifest::kAssetName) {
             asset = AssetBundleManifest::Parse(name() + "/" + entry.file, entry.text);

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/assets/Content.h"
 #include "engine/assets/PngReader.h"
@@ -29,6 +31,28 @@ float FromByte(uint8_t value) {
 
 constexpr size_t kMaxImageBytes = size_t{16} << 20U;
 constexpr size_t kMaxImagePath = 256;
+// The decoded pictures kept for the process add up to this at most.
+constexpr size_t kMaxKeptPixelBytes = size_t{64} << 20U;
+
+// Pictures decoded once for the process: every client of a process shows the same files, and decoding and
+// unpremultiplying them is far dearer than copying their pixels. A file is known by its bytes, not its path.
+struct DecodedPicture {
+    std::string file;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+struct DecodedPictures {
+    std::mutex mutex;
+    std::map<std::string, DecodedPicture, std::less<>> byPath;
+    size_t bytes = 0;
+};
+
+DecodedPictures& Decoded() {
+    static DecodedPictures pictures;
+    return pictures;
+}
 
 }  // namespace
 
@@ -39,6 +63,16 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const s
         data.size() > kMaxImageBytes) {
         Debug::LogError("Texture2D: no picture " + file + " for " + name);
         return nullptr;
+    }
+    {
+        DecodedPictures& decoded = Decoded();
+        std::lock_guard lock(decoded.mutex);
+        if (auto kept = decoded.byPath.find(path); kept != decoded.byPath.end() && kept->second.file == data) {
+            auto texture = Create(kept->second.width, kept->second.height, TextureFormat::RGBA32, false);
+            texture->SetName(name);
+            texture->pixels_ = kept->second.pixels;
+            return texture;
+        }
     }
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(ReadPng(data),
                                                                              &cairo_surface_destroy);
@@ -73,6 +107,20 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const s
             };
             texture->SetPixel(x, height - 1 - y, {channel(16), channel(8), channel(0), a});
         }
+    }
+    DecodedPictures& decoded = Decoded();
+    std::lock_guard lock(decoded.mutex);
+    auto kept = decoded.byPath.find(path);
+    if (kept != decoded.byPath.end()) {
+        decoded.bytes -= kept->second.pixels.size();
+        decoded.byPath.erase(kept);
+    }
+    if (decoded.bytes + texture->pixels_.size() <= kMaxKeptPixelBytes) {
+        decoded.bytes += texture->pixels_.size();
+        decoded.byPath.emplace(path, DecodedPicture{.file = data,
+                                                    .width = width,
+                                                    .height = height,
+                                                    .pixels = texture->pixels_});
     }
     return texture;
 }

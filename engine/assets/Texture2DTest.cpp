@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 
+#include "engine/assets/Content.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 
 namespace engine {
 namespace {
@@ -102,6 +107,42 @@ TEST(Texture2DTest, DrawnRowsPaintFromTheTopDownOverTheFillAndBadRowsAreRefused)
         EXPECT_EQ(Texture2D::Parse("bad", malformed), nullptr) << malformed;
         EXPECT_EQ(log.Count(LogType::Error), 1) << malformed;
     }
+}
+
+std::string ContentFile(const std::string& relative) {
+    std::ifstream in(Content::Root() + "/" + relative, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(Texture2DTest, APictureDecodedOnceIsCopiedAndAChangedFileIsDecodedAnew) {
+    const std::string first = ContentFile("resources/DeepReign/Textures/Images/Maps/minimap_scnb_dr_map_01.png");
+    const std::string second = ContentFile("resources/DeepReign/Textures/Images/Maps/minimap_scnb_dr_map_02.png");
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(first, second);
+    testing::TempContent content;
+    content.Write("resources/pictures/map.png", first);
+    content.Write("resources/pictures/other.png", second);
+
+    const auto decoded = Texture2D::FromImage("map", "pictures/map");
+    ASSERT_NE(decoded, nullptr);
+    auto copy = Texture2D::FromImage("copy", "pictures/map");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "copy");
+    EXPECT_EQ(copy->width(), decoded->width());
+    EXPECT_EQ(copy->mipmapCount(), 1);
+    EXPECT_EQ(copy->rawTextureData(), decoded->rawTextureData());
+    copy->SetPixel(0, 0, {0.25F, 0.5F, 0.75F, 1.0F});
+    EXPECT_EQ(Texture2D::FromImage("again", "pictures/map")->rawTextureData(), decoded->rawTextureData())
+        << "a copy painted over leaves the picture as decoded";
+
+    const auto other = Texture2D::FromImage("other", "pictures/other");
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->rawTextureData(), decoded->rawTextureData());
+    content.Write("resources/pictures/map.png", second);
+    EXPECT_EQ(Texture2D::FromImage("changed", "pictures/map")->rawTextureData(), other->rawTextureData())
+        << "the same path with other bytes is another picture";
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ public:
             Changed();
         }
     }
+    // The pose clock's count now, and the count at this transform's last change of local pose or parent:
+    // a transform stamped no later than a count taken before is as it was then.
+    static std::uint64_t PoseClockNow() { return poseClock_.load(std::memory_order_relaxed); }
+    std::uint64_t changedAt() const { return changedAt_; }
+
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& angles);
     Vector3 lossyScale() const;

@@ -63,6 +63,9 @@ struct BodyEntry {
     bool inputsKnown = false;
     std::vector<uint32_t> shapeVersions;
     std::vector<float> keyPoses;
+    // The pose clock when keyPoses last matched the objects: a chain of transforms none of which changed
+    // since holds the same poses without reading them.
+    uint64_t keyPosesAt = 0;
     Vector3 keyScale;
     Vector3 keyCenterOfMass;
     std::vector<btVector3> meshVertices;

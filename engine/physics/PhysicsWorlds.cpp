@@ -418,20 +418,33 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     const Vector3 scale = transform.lossyScale();
+    const uint64_t now = Transform::PoseClockNow();
+    const bool sameColliders = entry.inputsKnown && entry.gathering == entry.colliders;
+    // Most bodies' colliders sit still on them: then no transform on their way up has changed.
+    const auto posesKept = [&] {
+        for (const Collider* collider : entry.gathering)
+            for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
+                if (t->changedAt() > entry.keyPosesAt)
+                    return false;
+        return true;
+    };
+    const bool kept = sameColliders && posesKept();
     // A collider's place in the body, and its scale with the body's, come from these alone.
-    std::vector<float>& poses = impl.poses;
-    poses.clear();
-    for (const Collider* collider : entry.gathering) {
-        const auto add = [&poses](auto... values) { (poses.push_back(values), ...); };
-        int levels = 0;
-        for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent()) {
-            const Vector3 p = t->localPosition();
-            const Quaternion r = t->localRotation();
-            const Vector3 k = t->localScale();
-            add(p.x, p.y, p.z, r.x, r.y, r.z, r.w, k.x, k.y, k.z);
-            ++levels;
+    std::vector<float>& poses = kept ? entry.keyPoses : impl.poses;
+    if (!kept) {
+        poses.clear();
+        for (const Collider* collider : entry.gathering) {
+            const auto add = [&poses](auto... values) { (poses.push_back(values), ...); };
+            int levels = 0;
+            for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent()) {
+                const Vector3 p = t->localPosition();
+                const Quaternion r = t->localRotation();
+                const Vector3 k = t->localScale();
+                add(p.x, p.y, p.z, r.x, r.y, r.z, r.w, k.x, k.y, k.z);
+                ++levels;
+            }
+            poses.push_back(static_cast<float>(levels));
         }
-        poses.push_back(static_cast<float>(levels));
     }
     const auto sameVersions = [&entry] {
         for (size_t i = 0; i < entry.gathering.size(); ++i) {
@@ -440,9 +453,11 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         }
         return true;
     };
-    const bool unchanged =
-        entry.inputsKnown && entry.gathering == entry.colliders && BitEqual(scale, entry.keyScale) &&
-        BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && BitEqual(poses, entry.keyPoses);
+    const bool samePoses = kept || BitEqual(poses, entry.keyPoses);
+    if (sameColliders && samePoses)
+        entry.keyPosesAt = now;
+    const bool unchanged = sameColliders && BitEqual(scale, entry.keyScale) &&
+                           BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
     if (!unchanged) {
@@ -460,7 +475,9 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         entry.shapeVersions.clear();
         for (const Collider* collider : entry.gathering)
             entry.shapeVersions.push_back(collider->shapeVersion());
-        entry.keyPoses = poses;
+        if (!kept)
+            entry.keyPoses = poses;
+        entry.keyPosesAt = now;
         entry.keyScale = scale;
         entry.keyCenterOfMass = centerOfMass;
     }

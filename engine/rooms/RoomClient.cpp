@@ -118,18 +118,67 @@ void ApplyProperties(StringTable& table, const StringTable& changes, bool delete
     }
 }
 
+// What EncodeProperties would say of the table that `changes` would make of `table`, measured without making
+// it: a table is copied and thrown away at every change otherwise, and most changes fit.
+bool FitsAfter(const StringTable& table, const StringTable& changes, bool deleteNull, const TypeRegistry& types,
+               std::size_t maxBytes, std::string& error) {
+    std::size_t keys = table.Size();
+    for (const auto& [key, value] : changes) {
+        const bool present = table.Contains(key);
+        if (deleteNull && value.IsNull())
+            keys -= present ? 1 : 0;
+        else
+            keys += present ? 0 : 1;
+    }
+    if (keys > Wire::MaxPropertyKeys) {
+        error = std::to_string(keys) + " keys, more than " + std::to_string(Wire::MaxPropertyKeys);
+        return false;
+    }
+    std::size_t bytes = 0;
+    const auto measure = [&](const std::string& key, const Value& value) {
+        if (key.size() > Wire::MaxName) {
+            error =
+                "the key \"" + key.substr(0, 16) + "...\" is longer than " + std::to_string(Wire::MaxName);
+            return false;
+        }
+        EncodeResult written = Codec::Encode(value, types);
+        if (!written.Ok()) {
+            error = "cannot encode \"" + key + "\": " + written.error;
+            return false;
+        }
+        bytes += key.size() + written.value->size();
+        return true;
+    };
+    for (const auto& [key, value] : table) {
+        const Value* change = changes.Find(key);
+        if (change && deleteNull && change->IsNull())
+            continue;
+        if (!measure(key, change ? *change : value))
+            return false;
+    }
+    for (const auto& [key, value] : changes) {
+        if ((deleteNull && value.IsNull()) || table.Contains(key))
+            continue;
+        if (!measure(key, value))
+            return false;
+    }
+    if (bytes > maxBytes) {
+        error = std::to_string(bytes) + " bytes, more than " + std::to_string(maxBytes);
+        return false;
+    }
+    return true;
+}
+
 // A server's changes that would take a table past the bounds the server itself keeps are refused whole, so a
 // server cannot grow the client's copy without end.
 bool ApplyWithin(StringTable& table, const StringTable& changes, bool deleteNull, const TypeRegistry& types,
                  std::size_t maxBytes, std::string_view what) {
-    StringTable next = table;
-    ApplyProperties(next, changes, deleteNull);
     std::string error;
-    if (!EncodeProperties(next, types, maxBytes, error)) {
+    if (!FitsAfter(table, changes, deleteNull, types, maxBytes, error)) {
         Debug::LogError(std::string(what) + " properties' change dropped: " + error);
         return false;
     }
-    table = std::move(next);
+    ApplyProperties(table, changes, deleteNull);
     return true;
 }
 

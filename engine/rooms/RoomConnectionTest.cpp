@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -438,6 +439,57 @@ TEST(RoomNetworkLink, AServerChangeTakingPropertiesPastTheirBoundIsRefusedWhole)
     EXPECT_TRUE(player.Contains("p") && player.Contains("hp") && !player.Contains("q"));
     EXPECT_EQ(log.Errors(), 2) << log.Text();
     EXPECT_NE(log.Text().find("Room properties' change dropped"), std::string::npos);
+}
+
+// The bound is judged on the table as the change leaves it: what a change removes or shrinks makes room for
+// what it adds, and the keys it removes do not count.
+TEST(RoomNetworkLink, AServerChangeIsJudgedOnTheTableItLeaves) {
+    auto encoded = [](std::size_t bytes) {
+        return std::make_shared<const Bytes>(
+            *Codec::Encode(Value(std::string(bytes, 'x')), TypeRegistry{}).value);
+    };
+    const auto null = std::make_shared<const Bytes>(*Codec::Encode(Value(), TypeRegistry{}).value);
+    const auto small = std::make_shared<const Bytes>(*Codec::Encode(Value(std::uint8_t{1}), TypeRegistry{}).value);
+    const auto keys = [&](char prefix, std::size_t count) {
+        EncodedProperties changes;
+        for (std::size_t i = 0; i < count; ++i)
+            changes.push_back({prefix + std::to_string(i), small});
+        return changes;
+    };
+    const std::size_t first = 200;
+    EncodedProperties atTheKeyBound = keys('b', Wire::MaxPropertyKeys - first);
+    atTheKeyBound.push_back({"p", null});
+    JoinedMessage joined;
+    joined.room.name = "arena";
+    joined.room.masterActor = 1;
+    joined.room.players.push_back({1, "Dan", {}});
+    joined.actor = 1;
+    SilentServer server({}, {joined, PlayerPropertiesMessage{1, {{"p", encoded(1500)}}},
+                             PlayerPropertiesMessage{1, {{"p", null}, {"q", encoded(1500)}}},
+                             PlayerPropertiesMessage{1, {{"q", encoded(1)}, {"r", encoded(1500)}}},
+                             PlayerPropertiesMessage{1, {{"s", encoded(1000)}}},
+                             PlayerPropertiesMessage{1, {{"q", null}, {"r", null}}},
+                             PlayerPropertiesMessage{1, keys('a', first)},
+                             PlayerPropertiesMessage{1, keys('b', Wire::MaxPropertyKeys - first + 1)},
+                             PlayerPropertiesMessage{1, atTheKeyBound}});
+    Client dan("Dan");
+    ASSERT_TRUE(dan.client.Connect("app", "1.0", server.Address()));
+    UntilTold(dan, [&] { server.Service(); });
+    ASSERT_TRUE(dan.client.JoinOrCreateRoom("arena"));
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    while (!(dan.client.InRoom() && dan.client.LocalPlayer().CustomProperties().Contains("b0")) &&
+           std::chrono::steady_clock::now() - start < 10s) {
+        server.Service();
+        dan.client.Service();
+    }
+    ASSERT_TRUE(dan.client.InRoom());
+    const StringTable& player = dan.client.CurrentRoom()->GetPlayer(1)->CustomProperties();
+    EXPECT_EQ(player.Size(), Wire::MaxPropertyKeys) << "the last change removes a key it never had";
+    EXPECT_FALSE(player.Contains("p") || player.Contains("q") || player.Contains("r") || player.Contains("s"));
+    EXPECT_EQ(log.Errors(), 2) << log.Text();
+    EXPECT_NE(log.Text().find("bytes, more than 2048"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("257 keys, more than 256"), std::string::npos) << log.Text();
 }
 
 TEST(RoomServerClose, TheServerEndsTheMembersConnectionAndKeepsWhyUntilItIsLetGo) {

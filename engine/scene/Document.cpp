@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
@@ -353,17 +354,16 @@ public:
     // The template's tree, built on first use; it keeps its references and never wakes.
     static const GameObject* Prototype(const Template& original) {
         if (const GameObject* prototype = original.prototype()) return prototype;
-        Json j;
-        try {
-            j = Json::parse(original.document());
-        } catch (const std::exception& e) {
-            Debug::LogError("Template '" + original.name() + "': malformed document: " + e.what());
+        const ParsedDocuments::Tree j = ParsedDocuments::Of(original.document());
+        if (!j) {
+            Debug::LogError("Template '" + original.name() +
+                            "': malformed document: " + ParsedDocuments::ErrorOf(original.document()));
             return nullptr;
         }
         DocumentBuild build;
         build.documentName = original.name();
         std::unique_ptr<GameObject> root;
-        Build(j, nullptr, nullptr, true, build, "", &root);
+        Build(*j, nullptr, nullptr, true, build, "", &root);
         if (!root) return nullptr;
         ResolveReferences(build);
         original.SetPrototype(std::move(root));
@@ -375,14 +375,13 @@ std::unique_ptr<DocumentBuild> DocumentBuilder::BeginScene(const std::string& do
                                                            Scene* scene) {
     auto build = std::make_unique<DocumentBuild>();
     build->documentName = documentName;
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        Debug::LogError("Document '" + documentName + "': malformed: " + e.what());
+    const ParsedDocuments::Tree doc = ParsedDocuments::Of(text);
+    if (!doc) {
+        Debug::LogError("Document '" + documentName + "': malformed: " + ParsedDocuments::ErrorOf(text));
         return build;
     }
-    const Json* objects = doc.is_object() && doc.contains("objects") ? &doc["objects"] : nullptr;
+    const auto found = doc->is_object() ? doc->find("objects") : doc->end();
+    const Json* objects = doc->is_object() && found != doc->end() ? &*found : nullptr;
     if (!objects || !objects->is_array()) {
         Debug::LogError("Document '" + documentName + "': no 'objects' list.");
         return build;

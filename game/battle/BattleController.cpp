@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
@@ -182,10 +183,10 @@ engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
 
 // The body bounds of a template whose root carries a vehicle component; none for any other template.
 std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTemplate) {
-    core::JsonNode document;
-    std::string error;
-    if (!core::ParseJson(vehicleTemplate.document(), document, error) || !document.is_object())
+    const engine::ParsedDocuments::Tree tree = engine::ParsedDocuments::Of(vehicleTemplate.document());
+    if (!tree || !tree->is_object())
         return std::nullopt;
+    const core::JsonNode& document = *tree;
     auto components = document.find("components");
     if (components == document.end() || !components->is_array())
         return std::nullopt;

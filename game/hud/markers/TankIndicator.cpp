@@ -152,8 +152,12 @@ struct Affine {
     engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
     engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
     Affine Child(const engine::Transform& node) const {
-        const engine::RotationMatrix turn(node.localRotation());
+        const engine::Quaternion rotation = node.localRotation();
         const engine::Vector3 scale = node.localScale();
+        // Most of the interface's nodes do not turn: their axes are their parent's, scaled.
+        if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1)
+            return {x * scale.x, y * scale.y, z * scale.z, Point(node.localPosition())};
+        const engine::RotationMatrix turn(rotation);
         return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
                 Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
                 Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
@@ -174,6 +178,17 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
     const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const engine::Vector2 max = min + size;
+    engine::Bounds bounds;
+    // A node that does not turn from the screen's axes spans the box of two corners.
+    if (toWorld.x.y == 0 && toWorld.x.z == 0 && toWorld.y.x == 0 && toWorld.y.z == 0) {
+        const float x0 = toWorld.offset.x + toWorld.x.x * min.x;
+        const float x1 = toWorld.offset.x + toWorld.x.x * max.x;
+        const float y0 = toWorld.offset.y + toWorld.y.y * min.y;
+        const float y1 = toWorld.offset.y + toWorld.y.y * max.y;
+        bounds.SetMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset.z),
+                         engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset.z));
+        return bounds;
+    }
     engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
     engine::Vector3 high = low;
     for (const engine::Vector3& corner : {engine::Vector3(max.x, min.y, 0), engine::Vector3(min.x, max.y, 0),
@@ -182,7 +197,6 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
         low = engine::Vector3::Min(low, world);
         high = engine::Vector3::Max(high, world);
     }
-    engine::Bounds bounds;
     bounds.SetMinMax(low, high);
     return bounds;
 }

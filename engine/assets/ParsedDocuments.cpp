@@ -1,0 +1,99 @@
+#include "engine/assets/ParsedDocuments.h"
+
+#include <exception>
+#include <list>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+struct Kept {
+    std::string text;
+    ParsedDocuments::Tree tree;
+};
+
+struct Store {
+    std::mutex mutex;
+    // Most recently asked for first; the index's keys view the texts in the list, which never move.
+    std::list<Kept> order;
+    std::unordered_map<std::string_view, std::list<Kept>::iterator> index;
+    std::size_t bytes = 0;
+    std::size_t maxBytes = ParsedDocuments::kDefaultMaxBytes;
+};
+
+// Drops the least recently asked for until the texts fit the bound.
+void Trim(Store& store) {
+    while (store.bytes > store.maxBytes) {
+        const Kept& last = store.order.back();
+        store.bytes -= last.text.size();
+        store.index.erase(last.text);
+        store.order.pop_back();
+    }
+}
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+}  // namespace
+
+ParsedDocuments::Tree ParsedDocuments::Of(const std::string& text) {
+    Store& store = TheStore();
+    {
+        std::lock_guard lock(store.mutex);
+        if (auto found = store.index.find(text); found != store.index.end()) {
+            store.order.splice(store.order.begin(), store.order, found->second);
+            return found->second->tree;
+        }
+    }
+    // Parsed unlocked: another thread asking for another document need not wait for this one.
+    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (parsed.is_discarded())
+        return nullptr;
+    Tree tree = std::make_shared<const nlohmann::ordered_json>(std::move(parsed));
+    std::lock_guard lock(store.mutex);
+    if (text.size() > store.maxBytes)
+        return tree;
+    if (auto found = store.index.find(text); found != store.index.end())
+        return found->second->tree;
+    store.order.push_front(Kept{.text = text, .tree = tree});
+    store.index.emplace(store.order.front().text, store.order.begin());
+    store.bytes += text.size();
+    Trim(store);
+    return tree;
+}
+
+std::string ParsedDocuments::ErrorOf(const std::string& text) {
+    try {
+        [[maybe_unused]] const auto parsed = nlohmann::ordered_json::parse(text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void ParsedDocuments::SetMaxBytes(std::size_t maxBytes) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.maxBytes = maxBytes;
+    Trim(store);
+}
+
+std::size_t ParsedDocuments::KeptBytes() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.bytes;
+}
+
+void ParsedDocuments::Clear() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.index.clear();
+    store.order.clear();
+    store.bytes = 0;
+}
+
+}  // namespace engine

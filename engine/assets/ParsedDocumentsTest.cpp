@@ -1,0 +1,67 @@
+#include "engine/assets/ParsedDocuments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+class ParsedDocumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ParsedDocuments::Clear(); }
+    void TearDown() override {
+        ParsedDocuments::SetMaxBytes(ParsedDocuments::kDefaultMaxBytes);
+        ParsedDocuments::Clear();
+    }
+};
+
+TEST_F(ParsedDocumentsTest, OneTextIsParsedOnceAndReadsAsItsOwnParse) {
+    const std::string text = R"({"name": "Hull", "components": [{"type": "Box", "size": [1, 2.5, 1e3]}]})";
+    const ParsedDocuments::Tree first = ParsedDocuments::Of(text);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ParsedDocuments::Of(std::string(text)), first) << "an equal text read elsewhere shares the tree";
+    EXPECT_EQ(*first, nlohmann::ordered_json::parse(text));
+    EXPECT_EQ(first->begin().key(), "name") << "members keep their order";
+
+    const ParsedDocuments::Tree other = ParsedDocuments::Of(R"({"name": "Deck"})");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+    EXPECT_EQ((*other)["name"], "Deck");
+    EXPECT_EQ(ParsedDocuments::KeptBytes(), text.size() + std::string(R"({"name": "Deck"})").size());
+}
+
+TEST_F(ParsedDocumentsTest, AMalformedTextIsNotKeptAndTellsWhy) {
+    for (const std::string bad : {"", "{", R"({"a": 1,})", "[1] [2]"}) {
+        EXPECT_EQ(ParsedDocuments::Of(bad), nullptr) << bad;
+        EXPECT_FALSE(ParsedDocuments::ErrorOf(bad).empty()) << bad;
+    }
+    EXPECT_EQ(ParsedDocuments::KeptBytes(), 0U);
+    EXPECT_TRUE(ParsedDocuments::ErrorOf("[1]").empty());
+}
+
+TEST_F(ParsedDocumentsTest, TheLeastRecentlyAskedForGoPastTheBoundAndTreesInUseStayWhole) {
+    const std::string a = R"({"a": "aaaaaaaaaaaaaaaaaaaaaa"})";
+    const std::string b = R"({"b": "bbbbbbbbbbbbbbbbbbbbbb"})";
+    const std::string c = R"({"c": "cccccccccccccccccccccc"})";
+    ParsedDocuments::SetMaxBytes(a.size() * 2);
+    const ParsedDocuments::Tree treeA = ParsedDocuments::Of(a);
+    const ParsedDocuments::Tree treeB = ParsedDocuments::Of(b);
+    EXPECT_EQ(ParsedDocuments::Of(a), treeA) << "asked for again, a is now the most recent";
+    const ParsedDocuments::Tree treeC = ParsedDocuments::Of(c);
+    EXPECT_EQ(ParsedDocuments::KeptBytes(), a.size() + c.size());
+    EXPECT_EQ(ParsedDocuments::Of(a), treeA);
+    const ParsedDocuments::Tree againB = ParsedDocuments::Of(b);
+    EXPECT_NE(againB, treeB) << "b went first and is parsed anew";
+    EXPECT_EQ(*againB, *treeB);
+    EXPECT_EQ((*treeB)["b"], "bbbbbbbbbbbbbbbbbbbbbb") << "a tree dropped by the store lives on with its users";
+
+    const std::string large = R"({"large": ")" + std::string(a.size() * 2, 'x') + R"("})";
+    const ParsedDocuments::Tree treeLarge = ParsedDocuments::Of(large);
+    ASSERT_NE(treeLarge, nullptr);
+    EXPECT_NE(ParsedDocuments::Of(large), treeLarge) << "a text over the bound is parsed but not kept";
+    EXPECT_LE(ParsedDocuments::KeptBytes(), a.size() * 2);
+}
+
+}  // namespace
+}  // namespace engine

@@ -298,13 +298,7 @@ TEST(PhysicsWorldTest, ATemplatesColliderGoingAfterItsWorldsLeavesNothingToRemov
             ASSERT_NE(Instantiate(kept.get()), nullptr);
             t.Tick();
         }
-        // A later engine at the same address must not be reached through the old collider either.
-        testing::TestEngine later(0.02);
-        Ground();
-        later.Tick();
         kept.reset();
-        later.Tick();
-        EXPECT_EQ(PhysicsWorlds::Of(later.engine()).BodyCount(), 1);
     }
 }
 

@@ -105,11 +105,12 @@ void Engine::Teardown() {
     }
     for (auto& root : scenes_->dontDestroyOnLoad->roots_) roots.push_back(root.get());
     for (GameObject* root : roots) DestroyNow(root);
+    // Cached templates hold objects of their own (their prototypes), which leave the systems as they go.
+    assets_.clear();
     systems_.clear();
     scenes_->loaded.clear();
     scenes_->dontDestroyOnLoad.reset();
     scenes_->active = nullptr;
-    assets_.clear();
 }
 
 Object* Engine::FindAsset(const std::string& key) const {

@@ -179,6 +179,8 @@ struct Placement {
 struct PhysicsWorlds::Impl {
     // Colliders in the order they were made.
     std::vector<Collider*> colliders;
+    // The live rigidbodies in no order, each knowing its place, told when the worlds go.
+    std::vector<Rigidbody*> rigidbodies;
     // Bodies in the order they were first gathered.
     std::vector<std::unique_ptr<BodyEntry>> entries;
     // Worlds in the order their scenes were first met.

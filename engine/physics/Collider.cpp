@@ -42,7 +42,8 @@ Collider::Collider(Shape shape) : worlds_(&PhysicsWorlds::Of(Engine::Current()))
 }
 
 Collider::~Collider() {
-    worlds_->Remove(this);
+    if (worlds_ != nullptr)
+        worlds_->Remove(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

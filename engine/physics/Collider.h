@@ -49,6 +49,7 @@ protected:
 
 private:
     friend class PhysicsWorlds;
+    // Null once the worlds are gone: a template's prototype may outlive them.
     PhysicsWorlds* worlds_;
     uint64_t order_ = 0;
     bool isTrigger_ = false;

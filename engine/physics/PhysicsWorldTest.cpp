@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
@@ -14,6 +16,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Document.h"
+#include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -262,6 +266,39 @@ TEST(PhysicsWorldTest, ASunkenBodyIsPushedOutNoFasterThanItsMaximumDepenetration
         const float rise = ball->position().y;
         EXPECT_GE(rise, c.minRise);
         EXPECT_LE(rise, c.maxRise);
+    }
+}
+
+// A list cell's template: its prototype, made on the first copy, is an inactive object with a collider.
+constexpr const char* kCellTemplate = R"({"name": "Cell", "components": [
+    {"type": "BoxCollider", "fields": {"size": [2, 1, 1]}}, {"type": "Rigidbody"}]})";
+
+// The engine drops its cached templates after its systems, and a template kept elsewhere may outlive
+// the engine itself: either way the prototype's collider goes after the worlds it was made under.
+TEST(PhysicsWorldTest, ATemplatesColliderGoingAfterItsWorldsLeavesNothingToRemove) {
+    {
+        SCOPED_TRACE("cached by the engine");
+        auto t = std::make_unique<testing::TestEngine>(0.02);
+        testing::TempContent content;
+        content.Write("resources/GUIPrefabs/Cell.json", kCellTemplate);
+        Template* cell = Resources::Load<Template>("GUIPrefabs/Cell");
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(Instantiate(cell)->GetComponent<BoxCollider>(), nullptr);
+        ASSERT_NE(cell->prototype(), nullptr);
+        t->Tick();
+        EXPECT_EQ(PhysicsWorlds::Of(t->engine()).BodyCount(), 1) << "the inactive prototype is no body";
+        t.reset();
+    }
+    {
+        SCOPED_TRACE("kept past the engine");
+        std::unique_ptr<Template> kept = Template::Parse("Cell", kCellTemplate);
+        ASSERT_NE(kept, nullptr);
+        {
+            testing::TestEngine t(0.02);
+            ASSERT_NE(Instantiate(kept.get()), nullptr);
+            t.Tick();
+        }
+        kept.reset();
     }
 }
 

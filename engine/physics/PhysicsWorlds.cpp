@@ -930,6 +930,12 @@ PhysicsWorlds::~PhysicsWorlds() {
         lastAsked_ = {};
     for (auto& entry : impl_->entries)
         Leave(*impl_, *entry);
+    // What outlives the worlds (a cached template's prototype, dropped after the systems or kept past the
+    // engine) has nothing left to leave.
+    for (Collider* collider : impl_->colliders)
+        collider->worlds_ = nullptr;
+    for (Rigidbody* body : impl_->rigidbodies)
+        body->worlds_ = nullptr;
 }
 
 PhysicsWorlds& PhysicsWorlds::Ask(Engine& engine) {
@@ -953,6 +959,23 @@ void PhysicsWorlds::Remove(Collider* collider) {
         std::erase(entry->colliders, collider);
         entry->shapeKey.clear();
         entry->inputsKnown = false;
+    }
+    changed_ = true;
+}
+
+void PhysicsWorlds::Add(Rigidbody* body) {
+    body->worldsIndex_ = impl_->rigidbodies.size();
+    impl_->rigidbodies.push_back(body);
+    changed_ = true;
+}
+
+void PhysicsWorlds::Remove(Rigidbody* body) {
+    std::vector<Rigidbody*>& bodies = impl_->rigidbodies;
+    const size_t at = body->worldsIndex_;
+    if (at < bodies.size() && bodies[at] == body) {
+        bodies[at] = bodies.back();
+        bodies[at]->worldsIndex_ = at;
+        bodies.pop_back();
     }
     changed_ = true;
 }

@@ -28,6 +28,9 @@ public:
 
     void Add(Collider* collider);
     void Remove(Collider* collider);
+    // A body that comes or goes regroups the colliders beneath it before the next query or step.
+    void Add(Rigidbody* body);
+    void Remove(Rigidbody* body);
     void BodiesChanged() { changed_ = true; }
     void FixedStep() override;
     // What touched a collider that goes hears it leave, before it is gone.

@@ -14,11 +14,12 @@ namespace engine {
 
 // A body that comes or goes regroups the colliders beneath it before the next query or step.
 Rigidbody::Rigidbody() : worlds_(&PhysicsWorlds::Of(Engine::Current())) {
-    worlds_->BodiesChanged();
+    worlds_->Add(this);
 }
 
 Rigidbody::~Rigidbody() {
-    worlds_->BodiesChanged();
+    if (worlds_ != nullptr)
+        worlds_->Remove(this);
 }
 
 Vector3 Rigidbody::position() const {

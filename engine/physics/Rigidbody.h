@@ -80,7 +80,10 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    friend class PhysicsWorlds;
+    // Null once the worlds are gone: a template's prototype may outlive them.
     PhysicsWorlds* worlds_;
+    size_t worldsIndex_ = 0;
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05F;

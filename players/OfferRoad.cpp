@@ -99,11 +99,12 @@ std::string PackLine(const SpecialOffer& offer, const CurrencyItem& pack) {
     return line + ", " + Text(pack.localizedPrice.get()) + ", ends in " + Text(offer.lblRemains.get());
 }
 
-// "vip dr_vip_7: 10 days (was 7), $9.99, ends in 2d 3h".
+// "vip dr_vip_7: 10 (was 7 days), $9.99, ends in 2d 3h".
 std::string VipLine(const SpecialOffer& offer, const VIPItem& pack) {
     std::string line = "vip " + pack.HalvoProductID() + ": " + OneLine(Text(pack.expirationLabel.get()));
-    if (const OldPriceRenderer* old = pack.oldPriceRenderer.get(); old && old->OldPrice())
-        line += " (was " + std::to_string(old->OldPrice()->value) + ")";
+    if (const OldPriceRenderer* old = pack.oldPriceRenderer.get();
+        old && old->wrapper && old->wrapper->activeInHierarchy())
+        line += " (was " + OneLine(old->OldPriceAmount()) + ")";
     return line + ", " + Text(pack.localizedPrice.get()) + ", ends in " + Text(offer.lblRemains.get());
 }
 

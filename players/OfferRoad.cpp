@@ -86,7 +86,7 @@ std::string CardLine(const SpecialOffer& offer, const OfferItem& card) {
     return line + ", ends in " + Text(offer.lblRemains.get());
 }
 
-// "bank dr_gold_2: 1200 gold (was 1000 gold), +200 free, $4.99, ends in 2d 3h".
+// "bank gold.medium: 650 gold (was 550 gold), +100, free, $4.99, ends in 2d 3h".
 std::string PackLine(const SpecialOffer& offer, const CurrencyItem& pack) {
     std::string line = "bank " + pack.HalvoProductID();
     if (const PriceRenderer* price = pack.priceRenderer.get(); price && price->Price())
@@ -94,12 +94,14 @@ std::string PackLine(const SpecialOffer& offer, const CurrencyItem& pack) {
     if (const OldPriceRenderer* old = pack.oldPriceRenderer.get(); old && old->OldPrice())
         line += " (was " + PriceText(*old->OldPrice()) + ")";
     const SaleSticker* sticker = pack.saleSticker.get();
-    if (sticker && sticker->sprSaleSticker && sticker->sprSaleSticker->activeSelf())
-        line += ", " + OneLine(Text(sticker->lblSaleText.get()));
+    const engine::ui::Label* extra = sticker ? sticker->lblSaleText.get() : nullptr;
+    if (sticker && sticker->sprSaleSticker && sticker->sprSaleSticker->activeSelf() && extra &&
+        extra->gameObject()->activeInHierarchy())
+        line += ", " + OneLine(extra->PlainText());
     return line + ", " + Text(pack.localizedPrice.get()) + ", ends in " + Text(offer.lblRemains.get());
 }
 
-// "vip dr_vip_7: 10 (was 7 days), $9.99, ends in 2d 3h".
+// "vip vip.month: 37 (was 30 days), $7.99, ends in 2d 3h".
 std::string VipLine(const SpecialOffer& offer, const VIPItem& pack) {
     std::string line = "vip " + pack.HalvoProductID() + ": " + OneLine(Text(pack.expirationLabel.get()));
     if (const OldPriceRenderer* old = pack.oldPriceRenderer.get();

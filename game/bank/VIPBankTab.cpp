@@ -110,6 +110,11 @@ void VIPBankTab::StartBlinking() {
         if (object)
             blinkingRoutines.push_back(StartCoroutine(MiscTools::BlinkingRoutine(
                 MiscTools::GetGameObjectInterfaceElement(object.get()), BLINK_INTERVAL)));
+    std::string names;
+    for (const engine::Ref<engine::ui::Sprite>& sprite : blinkingSprites)
+        if (sprite)
+            names += (names.empty() ? "" : ", ") + sprite->gameObject()->name();
+    engine::Debug::Log(core::Format("[Bank] The Vip tab makes what VIP adds blink: {0}", names));
 }
 
 void VIPBankTab::StopBlinking() {

@@ -255,8 +255,9 @@ TEST_F(VIPBankTabTest, TheTopPanelsVipFuelCansBlinkWithTheMarksAndGetBackTheirCo
     barObject->SetActive(false);
     auto* bar = barObject->AddComponent<FuelBarManager>();
     engine::ui::TiledSprite* vipCans = nullptr;
-    for (auto [name, field] : {std::pair{"CommonCans", &bar->commonFuelCan},
-                               std::pair{"VipCans", &bar->vipFuelCan}, std::pair{"EmptyCans", &bar->emptyFuelCan}}) {
+    for (auto [name, field] :
+         {std::pair{"CommonCans", &bar->commonFuelCan}, std::pair{"VipCans", &bar->vipFuelCan},
+          std::pair{"EmptyCans", &bar->emptyFuelCan}}) {
         GameObject* can = GameObject::Create(name, barObject->transform());
         auto* sprite = can->AddComponent<engine::ui::TiledSprite>();
         *field = can;

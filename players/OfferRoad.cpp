@@ -11,12 +11,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/appearance/decorations/DecorationShops.h"
+#include "game/bank/CurrencyItem.h"
 #include "game/bank/FlashSaleInfoPage.h"
 #include "game/bank/OfferItems.h"
 #include "game/bank/SalesButton.h"
 #include "game/bank/SalesStickerBestOffer.h"
 #include "game/bank/SpecialOffer.h"
 #include "game/bank/SpecialOffersPage.h"
+#include "game/bank/VIPItem.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/DecorationsData.h"
 #include "game/data/EntityData.h"
@@ -82,6 +84,30 @@ std::string CardLine(const SpecialOffer& offer, const OfferItem& card) {
     if (sticker && sticker->sprSaleSticker && sticker->sprSaleSticker->activeSelf())
         line += ", " + Text(sticker->lblSaleText.get());
     return line + ", ends in " + Text(offer.lblRemains.get());
+}
+
+// "bank gold.medium: 650 gold (was 550 gold), +100, free, $4.99, ends in 2d 3h".
+std::string PackLine(const SpecialOffer& offer, const CurrencyItem& pack) {
+    std::string line = "bank " + pack.HalvoProductID();
+    if (const PriceRenderer* price = pack.priceRenderer.get(); price && price->Price())
+        line += ": " + PriceText(*price->Price());
+    if (const OldPriceRenderer* old = pack.oldPriceRenderer.get(); old && old->OldPrice())
+        line += " (was " + PriceText(*old->OldPrice()) + ")";
+    const SaleSticker* sticker = pack.saleSticker.get();
+    const engine::ui::Label* extra = sticker ? sticker->lblSaleText.get() : nullptr;
+    if (sticker && sticker->sprSaleSticker && sticker->sprSaleSticker->activeSelf() && extra &&
+        extra->gameObject()->activeInHierarchy())
+        line += ", " + OneLine(extra->PlainText());
+    return line + ", " + Text(pack.localizedPrice.get()) + ", ends in " + Text(offer.lblRemains.get());
+}
+
+// "vip vip.month: 37 (was 30 days), $7.99, ends in 2d 3h".
+std::string VipLine(const SpecialOffer& offer, const VIPItem& pack) {
+    std::string line = "vip " + pack.HalvoProductID() + ": " + OneLine(Text(pack.expirationLabel.get()));
+    if (const OldPriceRenderer* old = pack.oldPriceRenderer.get();
+        old && old->wrapper && old->wrapper->activeInHierarchy())
+        line += " (was " + OneLine(old->OldPriceAmount()) + ")";
+    return line + ", " + Text(pack.localizedPrice.get()) + ", ends in " + Text(offer.lblRemains.get());
 }
 
 // The id that the shop of the card's item shows selected; none when the shop is not open.
@@ -176,15 +202,23 @@ engine::Routine FollowSpecialOffer(std::string card, std::string& refusal) {
     co_yield engine::WaitUntil(
         [page = engine::Ref<SpecialOffersPage>(page)] { return !page || !page->IsBuilding(); });
     std::vector<std::pair<SpecialOffer*, OfferItem*>> cards;
+    std::vector<std::string> lines;
     if (const Factory* list = page->factory.get())
         for (IItem* item : list->Items())
-            if (auto* offer = dynamic_cast<SpecialOffer*>(item))
-                if (auto* shown = dynamic_cast<OfferItem*>(offer->BaseItem()); shown && shown->Item())
+            if (auto* offer = dynamic_cast<SpecialOffer*>(item)) {
+                if (auto* shown = dynamic_cast<OfferItem*>(offer->BaseItem()); shown && shown->Item()) {
                     cards.emplace_back(offer, shown);
-    std::string line = core::Format("The special offers page lists {0} cards", cards.size());
+                    lines.push_back(CardLine(*offer, *shown));
+                } else if (const auto* pack = dynamic_cast<const CurrencyItem*>(offer->BaseItem())) {
+                    lines.push_back(PackLine(*offer, *pack));
+                } else if (const auto* vip = dynamic_cast<const VIPItem*>(offer->BaseItem())) {
+                    lines.push_back(VipLine(*offer, *vip));
+                }
+            }
+    std::string line = core::Format("The special offers page lists {0} cards", lines.size());
     const char* separator = ": ";
-    for (const auto& [offer, shown] : cards) {
-        line += separator + CardLine(*offer, *shown);
+    for (const std::string& shown : lines) {
+        line += separator + shown;
         separator = "; ";
     }
     Road.Log(line + ".");

@@ -8,8 +8,10 @@
 #include "engine/base/EnumNames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/bank/CurrencyItem.h"
+#include "game/bank/FreeKits.h"
 #include "game/bank/TapjoyHangar.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
@@ -89,6 +91,11 @@ void CurrencyBankTab::LogPacks() const {
     }
     engine::Debug::Log(core::Format("[Bank] The {0} tab lists {1}", engine::EnumName(productType),
                                     packs.empty() ? std::string("no packs") : packs));
+    for (IItem* item : list->Items())
+        if (const auto* bonus = dynamic_cast<const FreeVehicleItem*>(item))
+            engine::Debug::Log(core::Format(
+                "[Bank] The {0} tab shows the purchase bonus first: a ship for free, its camouflage {1}",
+                engine::EnumName(productType), bonus->lblGain ? bonus->lblGain->text() : std::string()));
 }
 
 void CurrencyBankTab::Inject(engine::di::Container& container) {

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
 #include "game/bank/Bank.h"
+#include "game/bank/FuelBarManager.h"
 #include "game/bank/VIPItem.h"
 #include "game/bank/VipDescriptions.h"
 #include "game/core/bus/Dispatcher.h"
@@ -109,6 +110,11 @@ void VIPBankTab::StartBlinking() {
         if (object)
             blinkingRoutines.push_back(StartCoroutine(MiscTools::BlinkingRoutine(
                 MiscTools::GetGameObjectInterfaceElement(object.get()), BLINK_INTERVAL)));
+    std::string names;
+    for (const engine::Ref<engine::ui::Sprite>& sprite : blinkingSprites)
+        if (sprite)
+            names += (names.empty() ? "" : ", ") + sprite->gameObject()->name();
+    engine::Debug::Log(core::Format("[Bank] The Vip tab makes what VIP adds blink: {0}", names));
 }
 
 void VIPBankTab::StopBlinking() {
@@ -132,6 +138,12 @@ void VIPBankTab::PrepareBlinkLists() {
     if (isInited)
         return;
     isInited = true;
+    if (FuelBarManager* fuelBar = fuelBarManagerFromTopPanel.get())
+        for (engine::ui::Sprite* can : fuelBar->GetFuelBonusBars())
+            if (can) {
+                blinkingSprites.emplace_back(can);
+                initialColors.push_back(can->color());
+            }
     for (const engine::Ref<engine::ui::Sprite>& mark : {icoVipFuelBar, icoVipUserLevel})
         if (mark) {
             blinkingSprites.push_back(mark);
@@ -204,6 +216,7 @@ void VIPBankTab::Fields(engine::FieldVisitor& f) {
     f("icoVipFuelBar", icoVipFuelBar);
     f("icoVipUserLevel", icoVipUserLevel);
     f("otherBlinkingElementsGameObjects", otherBlinkingElementsGameObjects);
+    f("fuelBarManagerFromTopPanel", fuelBarManagerFromTopPanel);
     f("lblVipTimer", lblVipTimer);
     f("headerAligner", headerAligner);
     f("descriptions", descriptions);

@@ -13,6 +13,7 @@
 #include "game/bank/BankTab.h"
 #include "game/core/bus/fwd.h"
 
+class FuelBarManager;
 class IItem;
 class InterfaceElementBase;
 class UniAligner;
@@ -32,6 +33,7 @@ public:
     engine::Ref<engine::ui::Sprite> icoVipFuelBar;
     engine::Ref<engine::ui::Sprite> icoVipUserLevel;
     std::vector<engine::Ref<engine::GameObject>> otherBlinkingElementsGameObjects;
+    engine::Ref<FuelBarManager> fuelBarManagerFromTopPanel;
     engine::Ref<engine::ui::Label> lblVipTimer;
     engine::Ref<UniAligner> headerAligner;
     engine::Ref<VipDescriptions> descriptions;

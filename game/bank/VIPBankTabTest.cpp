@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/TiledSprite.h"
+#include "game/bank/FuelBarManager.h"
 #include "game/bank/VIPItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
@@ -243,6 +246,40 @@ TEST_F(VIPBankTabTest, ATabShownTwiceLeavesNoMarkBlinkingOnceHidden) {
         engine.TickSeconds(1.0);
         EXPECT_FLOAT_EQ(levelMark->color().a, 1.0f) << "after " << second + 1 << " seconds";
     }
+}
+
+// The top panel's VIP cans are what VIP adds to the tank: they blink with the marks, and come back as they were.
+TEST_F(VIPBankTabTest, TheTopPanelsVipFuelCansBlinkWithTheMarksAndGetBackTheirColour) {
+    VIPBankTab* tab = MakeTab();
+    GameObject* barObject = GameObject::Create("FuelBar");
+    barObject->SetActive(false);
+    auto* bar = barObject->AddComponent<FuelBarManager>();
+    engine::ui::TiledSprite* vipCans = nullptr;
+    for (auto [name, field] :
+         {std::pair{"CommonCans", &bar->commonFuelCan}, std::pair{"VipCans", &bar->vipFuelCan},
+          std::pair{"EmptyCans", &bar->emptyFuelCan}}) {
+        GameObject* can = GameObject::Create(name, barObject->transform());
+        auto* sprite = can->AddComponent<engine::ui::TiledSprite>();
+        *field = can;
+        if (field == &bar->vipFuelCan)
+            vipCans = sprite;
+    }
+    barObject->SetActive(true);
+    const engine::Color before = engine::Color(0.9f, 0.8f, 0.3f, 0.9f);
+    vipCans->SetColor(before);
+    auto* levelMark = GameObject::Create("icoVipUserLevel")->AddComponent<engine::ui::Sprite>();
+    tab->icoVipUserLevel = levelMark;
+    tab->fuelBarManagerFromTopPanel = bar;
+
+    tab->SetActive(true);
+    engine.Tick();
+    EXPECT_FLOAT_EQ(vipCans->color().a, 0.0f);
+    EXPECT_FLOAT_EQ(levelMark->color().a, 0.0f);
+    engine.TickSeconds(1.0);
+    EXPECT_FLOAT_EQ(vipCans->color().a, 1.0f) << "it blinks on, as the marks do";
+    tab->SetActive(false);
+    EXPECT_EQ(vipCans->color(), before);
+    EXPECT_EQ(levelMark->color(), engine::Color::white());
 }
 
 TEST_F(VIPBankTabTest, TheTimerOfTheHeaderShowsOnlyForAVipPlayer) {

@@ -19,7 +19,7 @@ void DrawHangarModel(engine::GameObject& model, int32_t vehicleId);
 void DrawHangarCrew(HangarCrew& holder);
 // Gives the battle model's body kit its vehicle id; false without a body kit.
 bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId);
-// The special objects of the vehicle type, which this title's settings give no vehicle.
+// The special objects of the vehicle type, from their bundle (ship 1 carries a signal lamp).
 std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObject& vehicle);
 // False without a body kit.
 bool ShowShield(VehicleController& vehicle, bool active, float duration);

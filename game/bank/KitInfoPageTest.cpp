@@ -198,6 +198,7 @@ protected:
     void Open(KitInfoPage* page, const BankKits::Kit& kit) {
         page->gameObject()->SetActive(true);
         t.Tick();
+        page->SetActive(true);
         ParamDict windowData;
         windowData[KitInfoPage::PARAM_KIT] = kit;
         page->OnWindowDataChanged(windowData);

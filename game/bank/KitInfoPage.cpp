@@ -1,9 +1,11 @@
 #include "game/bank/KitInfoPage.h"
 
+#include <algorithm>
 #include <any>
 #include <utility>
 
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/routine/Routine.h"
@@ -12,21 +14,28 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/bank/PriceLocalizationAgent.h"
+#include "game/bank/VipDescriptions.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/ParamDict.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
+#include "game/data/HalvoProduct.h"
 #include "game/net/bundles/SpriteFromAssetBundle.h"
 #include "game/services/StorePurchases.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/ui/WaitingIndicator.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleKitInfoPage, "VehicleKitInfoPage");
 ENGINE_REGISTER_COMPONENT(ProVehicleKitInfoPage, "ProVehicleKitInfoPage");
+ENGINE_REGISTER_COMPONENT(CurrencyKitInfoPage, "CurrencyKitInfoPage");
+ENGINE_REGISTER_COMPONENT(NewbieVIPKitInfoPage, "NewbieVIPKitInfoPage");
 
 namespace {
 
@@ -70,6 +79,21 @@ void ShowBodykitRow(const Catalogue& catalogue, std::optional<int32_t> id, engin
     SetText(time, found->second.FullLifetimeString());
     if (image)
         image->SetSprite(found->second.IdString());
+}
+
+// Whole seconds left of the kit's window, trimmed; none once it has closed.
+void SetTimeLeft(const engine::Ref<engine::ui::Label>& label, const BankKits::Kit& kit) {
+    if (!label)
+        return;
+    const auto now = static_cast<int64_t>(GameData::CorrectedCurrentTimeStamp());
+    label->SetText(Clock::GetTimerString(std::max<int64_t>(kit.AvailableTo - now, 0), true));
+}
+
+void SetParameter(const engine::Ref<LabelLocalizationAgent>& agent, std::string value) {
+    if (!agent)
+        return;
+    agent->SetParameter(std::move(value));
+    agent->LocalizeLabel();
 }
 
 }  // namespace
@@ -229,4 +253,120 @@ std::shared_ptr<engine::AsyncOperation> ProVehicleKitInfoPage::OnWindowDataChang
 void ProVehicleKitInfoPage::Fields(engine::FieldVisitor& f) {
     VehicleKitInfoPage::Fields(f);
     f("lblVehicleKitTitle", lblVehicleKitTitle);
+}
+
+void CurrencyKitInfoPage::Create() {
+    KitInfoPage::Create();
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &CurrencyKitInfoPage::OnLanguageChange>(this, 3);
+    Dispatcher::Subscribe<EventId::BankInitialized, &CurrencyKitInfoPage::OnBankInitialized>(this, 3);
+}
+
+void CurrencyKitInfoPage::Destroy() {
+    KitInfoPage::Destroy();
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &CurrencyKitInfoPage::OnLanguageChange>(this);
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &CurrencyKitInfoPage::OnBankInitialized>(this);
+}
+
+void CurrencyKitInfoPage::Show() {
+    HangarPage::Show();
+    currencyKit = kit && kit->kind == BankKits::Kit::Kind::CurrencyKit ? kit : std::nullopt;
+    UpdateElements();
+    if (currencyKit && IsActive())
+        engine::Debug::Log(
+            core::Format("[Kits] The page {0} shows {1}: {2} {3} at once, {4} a day for {5} day(s), for {6}",
+                         currencyKit->Page(), currencyKit->ID,
+                         award && award->Amount() ? award->Amount()->PlainText()
+                                                  : std::to_string(currencyKit->DisplayedAmount),
+                         engine::EnumName(currencyKit->Currency.value_or(ProfileInfo::PriceCurrency::Gold)),
+                         currencyKit->DailyReward, currencyKit->Duration,
+                         PriceLocalizationAgent::GetLocalizedString(currencyKit->ID)));
+}
+
+void CurrencyKitInfoPage::UpdateElements() {
+    if (!IsActive() || !currencyKit)
+        return;
+    const auto& catalog = GameData::productCatalog.live();
+    const auto product = catalog.find(currencyKit->ID);
+    if (product == catalog.end())
+        return;
+    const std::string price = PriceLocalizationAgent::GetLocalizedString(currencyKit->ID);
+    for (const engine::Ref<engine::ui::Label>& label : priceLabels)
+        SetText(label, price);
+    SetParameter(lblCurrencyKitHeader, price);
+    if (award)
+        award->SetPrice(ProfileInfo::Price(currencyKit->DisplayedAmount,
+                                           currencyKit->Currency.value_or(ProfileInfo::PriceCurrency::Gold)));
+    SetParameter(lblCurrencyKitDetails_1,
+                 std::to_string(product->second.Price ? product->second.Price->value : 0));
+    SetParameter(lblCurrencyKitDetails_2, std::to_string(currencyKit->DailyReward));
+    SetTimeLeft(lblTime, *currencyKit);
+}
+
+void CurrencyKitInfoPage::OnLanguageChange(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void CurrencyKitInfoPage::OnBankInitialized(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void CurrencyKitInfoPage::Fields(engine::FieldVisitor& f) {
+    KitInfoPage::Fields(f);
+    f("lblTime", lblTime);
+    f("priceLabels", priceLabels);
+    f("lblCurrencyKitHeader", lblCurrencyKitHeader);
+    f("lblCurrencyKitDetails_1", lblCurrencyKitDetails_1);
+    f("lblCurrencyKitDetails_2", lblCurrencyKitDetails_2);
+    f("award", award);
+}
+
+void NewbieVIPKitInfoPage::Create() {
+    KitInfoPage::Create();
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &NewbieVIPKitInfoPage::OnLanguageChange>(this, 3);
+    Dispatcher::Subscribe<EventId::BankInitialized, &NewbieVIPKitInfoPage::OnBankInitialized>(this, 3);
+}
+
+void NewbieVIPKitInfoPage::Destroy() {
+    KitInfoPage::Destroy();
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &NewbieVIPKitInfoPage::OnLanguageChange>(this);
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &NewbieVIPKitInfoPage::OnBankInitialized>(this);
+}
+
+void NewbieVIPKitInfoPage::Show() {
+    HangarPage::Show();
+    vipKit = kit && kit->kind == BankKits::Kit::Kind::VIPKit ? kit : std::nullopt;
+    UpdateElements();
+    if (vipKit && IsActive())
+        engine::Debug::Log(core::Format("[Kits] The page {0} shows {1}: {2}", vipKit->Page(), vipKit->ID,
+                                        lblOneTimeOfferVIP30DaysDetails
+                                            ? lblOneTimeOfferVIP30DaysDetails->PlainText()
+                                            : PriceLocalizationAgent::GetLocalizedString(vipKit->ID)));
+}
+
+void NewbieVIPKitInfoPage::UpdateElements() {
+    if (!IsActive() || !vipKit)
+        return;
+    const std::string price = PriceLocalizationAgent::GetLocalizedString(vipKit->ID);
+    for (const engine::Ref<engine::ui::Label>& label : vipKitPriceLabels)
+        SetText(label, price);
+    SetText(lblOneTimeOfferVIP30DaysDetails, Localizer::GetText("lblOneTimeOfferVIP30DaysDetails", price));
+    SetTimeLeft(lblTime, *vipKit);
+    if (vipDescriptions)
+        vipDescriptions->UpdateElements();
+}
+
+void NewbieVIPKitInfoPage::OnLanguageChange(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void NewbieVIPKitInfoPage::OnBankInitialized(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void NewbieVIPKitInfoPage::Fields(engine::FieldVisitor& f) {
+    KitInfoPage::Fields(f);
+    f("lblTime", lblTime);
+    f("lblOneTimeOfferVIP30DaysDetails", lblOneTimeOfferVIP30DaysDetails);
+    f("vipKitPriceLabels", vipKitPriceLabels);
+    f("vipDescriptions", vipDescriptions);
 }

@@ -95,3 +95,58 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 };
+
+class PriceRenderer;
+class VipDescriptions;
+
+// The page of a gold or silver kit: what it pays at once, what it pays each day, and its price.
+class CurrencyKitInfoPage : public KitInfoPage {
+public:
+    engine::Ref<engine::ui::Label> lblTime;
+    std::vector<engine::Ref<engine::ui::Label>> priceLabels;
+    engine::Ref<LabelLocalizationAgent> lblCurrencyKitHeader;
+    engine::Ref<LabelLocalizationAgent> lblCurrencyKitDetails_1;
+    engine::Ref<LabelLocalizationAgent> lblCurrencyKitDetails_2;
+    engine::Ref<PriceRenderer> award;
+
+    // Null until shown with a currency kit.
+    const BankKits::Kit* CurrencyKit() const { return currencyKit ? &*currencyKit : nullptr; }
+
+    void Create() override;
+    void Destroy() override;
+    void Show() override;
+    void UpdateElements() override;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void OnLanguageChange(EventInfo_SimpleEvent&);
+    void OnBankInitialized(EventInfo_SimpleEvent&);
+
+    std::optional<BankKits::Kit> currencyKit;
+};
+
+// The page of the newbie's VIP kit: its price and what VIP adds.
+class NewbieVIPKitInfoPage : public KitInfoPage {
+public:
+    engine::Ref<engine::ui::Label> lblTime;
+    engine::Ref<engine::ui::Label> lblOneTimeOfferVIP30DaysDetails;
+    std::vector<engine::Ref<engine::ui::Label>> vipKitPriceLabels;
+    engine::Ref<VipDescriptions> vipDescriptions;
+
+    // Null until shown with a VIP kit.
+    const BankKits::Kit* VIPKit() const { return vipKit ? &*vipKit : nullptr; }
+
+    void Create() override;
+    void Destroy() override;
+    void Show() override;
+    void UpdateElements() override;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void OnLanguageChange(EventInfo_SimpleEvent&);
+    void OnBankInitialized(EventInfo_SimpleEvent&);
+
+    std::optional<BankKits::Kit> vipKit;
+};

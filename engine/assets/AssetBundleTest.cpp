@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/Content.h"
 #include "engine/assets/DownloadRequest.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
@@ -203,6 +206,32 @@ TEST_F(AssetBundleTest, LocalDownloadsReadFilesAndFoldersAndTellMissingOnes) {
     EXPECT_TRUE(missing->isNetworkError());
     EXPECT_EQ(missing->responseCode(), -1);
     EXPECT_EQ(missing->assetBundle(), nullptr);
+}
+
+TEST_F(AssetBundleTest, ATextureDownloadHandsOverItsPictureAndRefusesOtherBodies) {
+    std::string png;
+    ASSERT_TRUE(engine::Content::ReadFile("resources/DeepReign/Textures/Images/fuel.png", png));
+    folder.Write("fuel.png", png);
+    folder.Write("fake.png", "GIF89a");
+
+    auto picture = engine::DownloadRequest::GetTexture("file://" + Path("fuel.png"));
+    auto fake = engine::DownloadRequest::GetTexture("file://" + Path("fake.png"));
+    picture->SendWebRequest();
+    fake->SendWebRequest();
+    t.Tick();
+    ASSERT_TRUE(picture->isDone());
+    EXPECT_TRUE(picture->error().empty());
+    std::unique_ptr<Texture2D> texture = picture->TakeTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 48);
+    EXPECT_EQ(texture->height(), 48);
+    EXPECT_EQ(picture->TakeTexture(), nullptr) << "handed over once";
+
+    ASSERT_TRUE(fake->isDone());
+    EXPECT_EQ(fake->responseCode(), 200);
+    EXPECT_FALSE(fake->error().empty());
+    EXPECT_EQ(fake->TakeTexture(), nullptr);
+    EXPECT_EQ(log.Errors(), 1) << log.Text();
 }
 
 TEST(CachingTest, KeepsVersionsWithinItsSpaceOldestOutFirst) {

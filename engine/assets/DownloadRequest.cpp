@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Engine.h"
@@ -143,6 +144,14 @@ std::shared_ptr<DownloadRequest> DownloadRequest::GetAssetBundle(std::string url
     return request;
 }
 
+std::shared_ptr<DownloadRequest> DownloadRequest::GetTexture(std::string url) {
+    return std::shared_ptr<DownloadRequest>(new DownloadRequest(std::move(url), Handler::Texture));
+}
+
+std::unique_ptr<Texture2D> DownloadRequest::TakeTexture() {
+    return std::move(texture_);
+}
+
 AssetBundle* DownloadRequest::assetBundle() const {
     return bundle_.get();
 }
@@ -203,7 +212,7 @@ void DownloadRequest::TakeAnswer(web::WebRequest& answer) {
     }
     responseCode_ = answer.responseCode();
     error_ = answer.error();
-    if (handler_ == Handler::Bundle && isHttpError()) {
+    if ((handler_ == Handler::Bundle || handler_ == Handler::Texture) && isHttpError()) {
         downloaded_ = answer.data().size();
         Finish();
         return;
@@ -236,6 +245,11 @@ void DownloadRequest::TakeBody(std::string body) {
             if (bundle_ && hash_.isValid() && !IsLocal(url_) && !Caching::IsVersionCached(url_, hash_))
                 Caching::Store(url_, hash_, std::move(body));
             break;
+        case Handler::Texture:
+            texture_ = Texture2D::FromPng(url_, body);
+            if (!texture_)
+                error_ = "The body is no PNG picture";
+            break;
     }
     Finish();
 }
@@ -250,6 +264,7 @@ void DownloadRequest::Dispose() {
     if (web_ && !done_)
         web_->Abort();
     text_.clear();
+    texture_.reset();
 }
 
 }  // namespace engine

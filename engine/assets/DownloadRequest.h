@@ -11,6 +11,7 @@
 namespace engine {
 
 class AssetBundle;
+class Texture2D;
 namespace web {
 class WebRequest;
 }
@@ -42,12 +43,12 @@ public:
     static void ClearCache();
 };
 
-// A GET whose body is kept as text, written into a file, or read as a bundle. "file://" addresses are read
-// from the local disk (a bundle may then be a folder); others go through the engine's web requests with
-// their limits. The outcome arrives on the main thread during a later frame.
+// A GET whose body is kept as text, written into a file, or read as a bundle or a PNG picture. "file://"
+// addresses are read from the local disk (a bundle may then be a folder); others go through the engine's web
+// requests with their limits. The outcome arrives on the main thread during a later frame.
 class DownloadRequest : public std::enable_shared_from_this<DownloadRequest> {
 public:
-    enum class Handler { Buffer, File, Bundle };
+    enum class Handler { Buffer, File, Bundle, Texture };
 
     static std::shared_ptr<DownloadRequest> Get(std::string url);
     static std::shared_ptr<DownloadRequest> GetFile(std::string url, std::string path);
@@ -55,6 +56,8 @@ public:
     // Served from the engine's cache when that version is kept there; kept there after a download.
     static std::shared_ptr<DownloadRequest> GetAssetBundle(std::string url, const Hash128& hash,
                                                            std::uint32_t crc);
+    // A body that is no PNG picture ends with an error and no texture.
+    static std::shared_ptr<DownloadRequest> GetTexture(std::string url);
     ~DownloadRequest();
     DownloadRequest(const DownloadRequest&) = delete;
     DownloadRequest& operator=(const DownloadRequest&) = delete;
@@ -79,6 +82,9 @@ public:
     const std::string& text() const { return text_; }
     // The bundle of the body, for a Bundle request; null when it is not one.
     AssetBundle* assetBundle() const;
+    // The picture of the body, for a Texture request, handed to the caller; null when there is none or it
+    // was taken.
+    std::unique_ptr<Texture2D> TakeTexture();
     // Ends a transfer in flight (it then completes as a network error) and drops the body.
     void Dispose();
 
@@ -102,6 +108,7 @@ private:
     std::uint64_t downloaded_ = 0;
     std::string text_;
     Ref<AssetBundle> bundle_;
+    std::unique_ptr<Texture2D> texture_;
 };
 
 }  // namespace engine

@@ -56,31 +56,24 @@ DecodedPictures& Decoded() {
 
 }  // namespace
 
-std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const std::string& path) {
-    const std::string file = "resources/" + path + ".png";
-    std::string data;
-    if (path.empty() || path.size() > kMaxImagePath || !Content::ReadFile(file, data) ||
-        data.size() > kMaxImageBytes) {
-        Debug::LogError("Texture2D: no picture " + file + " for " + name);
+std::unique_ptr<Texture2D> Texture2D::FromPng(const std::string& name, const std::string& data) {
+    if (data.size() > kMaxImageBytes) {
+        Debug::LogError("Texture2D: the picture for " + name + " is beyond " +
+                        std::to_string(kMaxImageBytes) + " bytes");
         return nullptr;
     }
-    {
-        DecodedPictures& decoded = Decoded();
-        std::lock_guard lock(decoded.mutex);
-        if (auto kept = decoded.byPath.find(path); kept != decoded.byPath.end() && kept->second.file == data) {
-            auto texture = Create(kept->second.width, kept->second.height, TextureFormat::RGBA32, false);
-            texture->SetName(name);
-            texture->pixels_ = kept->second.pixels;
-            return texture;
-        }
-    }
+    return Decode(name, "the picture", data);
+}
+
+std::unique_ptr<Texture2D> Texture2D::Decode(const std::string& name, const std::string& source,
+                                             const std::string& data) {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(ReadPng(data),
                                                                              &cairo_surface_destroy);
     const int width = cairo_image_surface_get_width(image.get());
     const int height = cairo_image_surface_get_height(image.get());
     if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS || width <= 0 || height <= 0 ||
         width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxDocumentPixels) {
-        Debug::LogError("Texture2D: " + file + " for " + name + " is no PNG picture");
+        Debug::LogError("Texture2D: " + source + " for " + name + " is no PNG picture");
         return nullptr;
     }
     // Whatever the file's format, the picture reads as premultiplied ARGB32, rows from the top.
@@ -108,6 +101,31 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const s
             texture->SetPixel(x, height - 1 - y, {channel(16), channel(8), channel(0), a});
         }
     }
+    return texture;
+}
+
+std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const std::string& path) {
+    const std::string file = "resources/" + path + ".png";
+    std::string data;
+    if (path.empty() || path.size() > kMaxImagePath || !Content::ReadFile(file, data) ||
+        data.size() > kMaxImageBytes) {
+        Debug::LogError("Texture2D: no picture " + file + " for " + name);
+        return nullptr;
+    }
+    {
+        DecodedPictures& decoded = Decoded();
+        std::lock_guard lock(decoded.mutex);
+        if (auto kept = decoded.byPath.find(path);
+            kept != decoded.byPath.end() && kept->second.file == data) {
+            auto texture = Create(kept->second.width, kept->second.height, TextureFormat::RGBA32, false);
+            texture->SetName(name);
+            texture->pixels_ = kept->second.pixels;
+            return texture;
+        }
+    }
+    auto texture = Decode(name, file, data);
+    if (!texture)
+        return nullptr;
     DecodedPictures& decoded = Decoded();
     std::lock_guard lock(decoded.mutex);
     auto kept = decoded.byPath.find(path);
@@ -118,8 +136,8 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(const std::string& name, const s
     if (decoded.bytes + texture->pixels_.size() <= kMaxKeptPixelBytes) {
         decoded.bytes += texture->pixels_.size();
         decoded.byPath.emplace(path, DecodedPicture{.file = data,
-                                                    .width = width,
-                                                    .height = height,
+                                                    .width = texture->width_,
+                                                    .height = texture->height_,
                                                     .pixels = texture->pixels_});
     }
     return texture;

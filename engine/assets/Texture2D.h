@@ -66,6 +66,9 @@ public:
     static std::unique_ptr<Texture2D> Parse(const std::string& name, const std::string& text);
     // The pixels of the PNG picture at a resources path; null, with an error line, when there is none.
     static std::unique_ptr<Texture2D> FromImage(const std::string& name, const std::string& path);
+    // The pixels of the PNG picture held in `data`, such as a downloaded one; null, with an error line naming
+    // `name`, when the bytes are no PNG or the picture is beyond the limits of resource pictures.
+    static std::unique_ptr<Texture2D> FromPng(const std::string& name, const std::string& data);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -91,6 +94,9 @@ public:
 
 private:
     Texture2D(int width, int height, TextureFormat format, bool mipChain);
+    // `source` names where the bytes came from in the error line.
+    static std::unique_ptr<Texture2D> Decode(const std::string& name, const std::string& source,
+                                             const std::string& data);
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int width_;

@@ -34,6 +34,7 @@
 #include "game/bank/Bank.h"
 #include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
+#include "game/bank/SalesButtonBQ.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/bots/BotDispatcher.h"
@@ -537,6 +538,8 @@ void ConnectBuiltSubsystems() {
 
     Localizer::serverUrl = [](const std::string& path) { return Http::Manager::CreateRequest(path)->Url(); };
     Localizer::deviceLanguageCode = &DeviceLanguageCode;
+    // The game server's static files are the content server's: the bundles and the titles' folders.
+    SalesButtonBQ::contentServerUrl = [] { return Http::Manager::CurrentServer() + "/bundles/"; };
     // Drones find their way on the map's navigation mesh; without one they steer straight at their targets.
     Drone::DronePath::samplePosition = [](engine::Vector3 point, float distance, int areaMask) {
         engine::NavMeshHit hit;

@@ -42,6 +42,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
+#include "game/net/ServerClientTestSupport.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
@@ -98,13 +99,7 @@ protected:
         ASSERT_TRUE(server.Start(
             {.optionsFile = folder.path() / "options.json", .dataDir = folder.path() / "data"}, error))
             << error;
-        auto* loggers = engine::GameObject::Create("Loggers");
-        loggers->SetActive(false);
-        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
-        container.Inject(*engine::GameObject::Create("HTTP")->AddComponent<Http::Manager>());
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
-        engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
+        testing_support::ConnectToServer(container, server.Url(), server.Key(), folder.path());
 
         engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         Localizer::ResetForTests();

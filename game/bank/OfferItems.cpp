@@ -19,6 +19,7 @@
 #include "game/hangar/BodyKitShop.h"
 #include "game/hangar/CrewShop.h"
 #include "game/hangar/VehicleShop.h"
+#include "game/net/bundles/SpriteFromAssetBundle.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PriceRenderer.h"
@@ -32,6 +33,12 @@ ENGINE_REGISTER_COMPONENT(DecorationOfferItem, "DecorationOfferItem");
 ENGINE_REGISTER_COMPONENT(ConsumableKitOfferItem, "ConsumableKitOfferItem");
 
 namespace {
+
+// The bundle's large pictures of vehicles and crews are named by the id of at least two digits.
+void ShowBundlePicture(SpriteFromAssetBundle* loader, int id) {
+    if (loader)
+        loader->SetTexture(core::Format("{0:D2}", id));
+}
 
 template <class T>
 const T* ItemOf(const std::any& item) {
@@ -139,6 +146,11 @@ void VehicleOfferItem::UpdateLook() {
     if (engine::ui::Label* text = info.get())
         text->SetText(vehicleInfo->Description());
     SetSprite(sprVehicle, vehicleInfo->HangarShopItemSprite());
+    SetSpriteFromAssetBundle(vehicleInfo->Id());
+}
+
+void VehicleOfferItem::SetSpriteFromAssetBundle(int id) {
+    ShowBundlePicture(spriteFromAssetBundle.get(), id);
 }
 
 void VehicleOfferItem::GoToVehicleShopAction() {
@@ -150,6 +162,7 @@ void VehicleOfferItem::GoToVehicleShopAction() {
 void VehicleOfferItem::Fields(engine::FieldVisitor& f) {
     f("sprVehicle", sprVehicle);
     OfferItem::Fields(f);
+    f("spriteFromAssetBundle", spriteFromAssetBundle);
 }
 
 const EntityData* CrewOfferItem::Item() const {
@@ -164,6 +177,11 @@ void CrewOfferItem::UpdateLook() {
     if (engine::ui::Label* text = info.get())
         text->SetText(crewInfo->Description());
     SetSprite(sprCrew, crewInfo->HangarShopItemSprite());
+    SetSpriteFromAssetBundle(crewInfo->Id());
+}
+
+void CrewOfferItem::SetSpriteFromAssetBundle(int id) {
+    ShowBundlePicture(spriteFromAssetBundle.get(), id);
 }
 
 void CrewOfferItem::GoToCrewShopAction() {
@@ -175,6 +193,7 @@ void CrewOfferItem::GoToCrewShopAction() {
 void CrewOfferItem::Fields(engine::FieldVisitor& f) {
     f("sprCrew", sprCrew);
     OfferItem::Fields(f);
+    f("spriteFromAssetBundle", spriteFromAssetBundle);
 }
 
 const EntityData* PatternOfferItem::Item() const {

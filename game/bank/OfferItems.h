@@ -16,6 +16,7 @@ class OldPriceRenderer;
 class PriceRenderer;
 class DecorationsData;
 class SaleSticker;
+class SpriteFromAssetBundle;
 
 // What every card of the special offers page shows alike: the text, the discounted price beside the full
 // one crossed out, the sticker with the percent and the VIP mark. Its button opens the shop of the item
@@ -65,10 +66,13 @@ private:
 class VehicleOfferItem : public OfferItem {
 public:
     engine::Ref<engine::ui::Sprite> sprVehicle;
+    engine::Ref<SpriteFromAssetBundle> spriteFromAssetBundle;
 
     const EntityData* Item() const override;
     const VehicleInfo* Vehicle() const { return vehicleInfo; }
     void GoToVehicleShopAction();
+    // Puts the bundle's large picture of the vehicle on the card, named by its id of at least two digits.
+    void SetSpriteFromAssetBundle(int id);
 
     void Fields(engine::FieldVisitor& f) override;
 
@@ -85,9 +89,11 @@ private:
 class CrewOfferItem : public OfferItem {
 public:
     engine::Ref<engine::ui::Sprite> sprCrew;
+    engine::Ref<SpriteFromAssetBundle> spriteFromAssetBundle;
 
     const EntityData* Item() const override;
     void GoToCrewShopAction();
+    void SetSpriteFromAssetBundle(int id);
 
     void Fields(engine::FieldVisitor& f) override;
 

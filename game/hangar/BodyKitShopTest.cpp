@@ -42,6 +42,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
+#include "game/net/ServerClientTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MessageBox.h"
@@ -136,19 +137,9 @@ protected:
         ASSERT_TRUE(server.Start(
             {.optionsFile = folder.path() / "options.json", .dataDir = folder.path() / "data"}, error))
             << error;
-        auto* loggers = engine::GameObject::Create("Loggers");
-        loggers->SetActive(false);
-        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
-        container.Inject(*engine::GameObject::Create("HTTP")->AddComponent<Http::Manager>());
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
-        engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
+        testing_support::ConnectToServer(container, server.Url(), server.Key(), folder.path());
 
-        engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
-        auto* gameData = engine::GameObject::Create("GameData")->AddComponent<GameData>();
-        GameData::ReceiveServerTime(now);
-        gameData->InitTime();
-        GameData::SetServerDataReceived(true);
+        testing_support::StartGameData(now);
         GameData::vehicleInfos->emplace(1, VehicleInfo(JsonPrefs(R"({"id": 1, "tankGroup": 2})")));
         core::JsonNode tanksData =
             core::JsonNode::parse(Json{{"patterns", ClientPatterns()}, {"decals", Decals()}}.dump());

@@ -36,6 +36,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
+#include "game/net/ServerClientTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
@@ -104,19 +105,9 @@ protected:
         ASSERT_TRUE(server.Start(
             {.optionsFile = folder.path() / "options.json", .dataDir = folder.path() / "data"}, error))
             << error;
-        auto* loggers = engine::GameObject::Create("Loggers");
-        loggers->SetActive(false);
-        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
-        container.Inject(*engine::GameObject::Create("HTTP")->AddComponent<Http::Manager>());
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
-        engine::PlayerPrefs::SetFilePath((folder.path() / "prefs.json").string());
+        testing_support::ConnectToServer(container, server.Url(), server.Key(), folder.path());
 
-        engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
-        auto* gameData = engine::GameObject::Create("GameData")->AddComponent<GameData>();
-        GameData::ReceiveServerTime(now);
-        gameData->InitTime();
-        GameData::SetServerDataReceived(true);
+        testing_support::StartGameData(now);
         std::vector<const DecorationsData*> sorted;
         for (const Json& record : Decorations()) {
             bool failed = false;

@@ -15,6 +15,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/appearance/SpecialObject.h"
+#include "game/appearance/drawing/MaskPaint.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -36,9 +37,6 @@ namespace {
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* PATTERN_SHOP = "PatternShop";
 constexpr const char* DECAL_SHOP = "DecalShop";
-constexpr const char* LOD_MARK = "_LOD";
-constexpr const char* MAIN_LOD_MARK = "_LOD0";
-constexpr const char* PAINT_COLORS[] = {"_Color1", "_Color2", "_Color3"};
 const engine::Vector2 PATTERN_TEXTURE_SCALE_LOD_CDL{4, 4};
 
 bool IsValidCamouflage(int32_t camoId) {
@@ -53,10 +51,6 @@ PatternTextureParams* ParamsOf(int32_t camoId) {
 const PatternEntity* EntityOf(int32_t camoId) {
     auto found = GameData::patternEntities->find(camoId);
     return found == GameData::patternEntities->end() ? nullptr : &found->second;
-}
-
-bool IsLevelOfDetail(const std::string& name) {
-    return name.find(LOD_MARK) != std::string::npos && name.find(MAIN_LOD_MARK) == std::string::npos;
 }
 
 }  // namespace
@@ -272,27 +266,7 @@ void BodykitController::SendCamouflageDrawn(int32_t camoId) {
 void BodykitController::FixLodMaterials() {
     if (!GameData::IsGame(Game::CloudDuelist | Game::SkyLancer) || BattleController::Instance() == nullptr)
         return;
-    const engine::Material* main = nullptr;
-    std::vector<engine::Material*> copies;
-    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        engine::Material* material = renderer->OwnMaterial();
-        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
-            continue;
-        if (!IsLevelOfDetail(renderer->gameObject()->name())) {
-            if (main == nullptr)
-                main = material;
-        } else {
-            copies.push_back(material);
-        }
-    }
-    if (main == nullptr)
-        return;
-    for (engine::Material* copy : copies) {
-        for (const char* color : PAINT_COLORS)
-            copy->SetColor(color, main->GetColor(color));
-        copy->SetTexture(MASK_PROPERTY, main->GetTexture(MASK_PROPERTY));
-        copy->SetTextureScale(MASK_PROPERTY, PATTERN_TEXTURE_SCALE_LOD_CDL);
-    }
+    MaskPaint::CopyToDistanceCopies(*gameObject(), PATTERN_TEXTURE_SCALE_LOD_CDL);
 }
 
 void BodykitController::DrawDecal(int32_t decalId) {

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/appearance/DecorationSwitch.h"
+#include "game/appearance/drawing/MaskPaint.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/InnerTransformEnum.h"
 #include "game/battle/base/TankData.h"
@@ -33,11 +34,8 @@ ENGINE_REGISTER_COMPONENT(DecorationsControllerBQ, "DecorationsControllerBQ");
 namespace {
 
 constexpr int EVENT_PRIORITY = 3;
-constexpr const char* MASK_PROPERTY = "_MaskTex";
+using MaskPaint::MASK_PROPERTY;
 constexpr const char* IGNORE_MATERIAL_TAG = "IgnoreMaterial";
-constexpr const char* LOD_MARK = "_LOD";
-constexpr const char* MAIN_LOD_MARK = "_LOD0";
-constexpr const char* PAINT_COLORS[] = {"_Color1", "_Color2", "_Color3"};
 
 const DecorationsData* DefinitionOf(int32_t id) {
     auto found = GameData::decorationInfos->find(id);
@@ -69,10 +67,6 @@ DecorationsTextureParams* TextureParamsOf(int32_t id) {
 const DecorationEntity* EntityOf(int32_t id) {
     auto found = GameData::decorationEntities->find(id);
     return found == GameData::decorationEntities->end() ? nullptr : &found->second;
-}
-
-bool IsLevelOfDetail(const std::string& name) {
-    return name.find(LOD_MARK) != std::string::npos && name.find(MAIN_LOD_MARK) == std::string::npos;
 }
 
 }  // namespace
@@ -468,26 +462,7 @@ void DecorationsControllerBase::ResetCamouflage() {
 void DecorationsControllerBase::FixLodMaterials() {
     if (BattleController::Instance() == nullptr)
         return;
-    const engine::Material* main = nullptr;
-    std::vector<engine::Material*> copies;
-    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        engine::Material* material = renderer->OwnMaterial();
-        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
-            continue;
-        if (!IsLevelOfDetail(renderer->gameObject()->name())) {
-            if (main == nullptr)
-                main = material;
-        } else {
-            copies.push_back(material);
-        }
-    }
-    if (main == nullptr)
-        return;
-    for (engine::Material* copy : copies) {
-        for (const char* color : PAINT_COLORS)
-            copy->SetColor(color, main->GetColor(color));
-        copy->SetTexture(MASK_PROPERTY, main->GetTexture(MASK_PROPERTY));
-    }
+    MaskPaint::CopyToDistanceCopies(*gameObject(), std::nullopt);
 }
 
 void DecorationsControllerBQ::Apply(DecorationsTarget target, DecorationsType type, int32_t id) {

@@ -1,0 +1,46 @@
+#include "game/appearance/drawing/MaskPaint.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture2D.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace MaskPaint {
+
+namespace {
+
+bool IsLevelOfDetail(const std::string& name) {
+    return name.find("_LOD") != std::string::npos && name.find("_LOD0") == std::string::npos;
+}
+
+}  // namespace
+
+void CopyToDistanceCopies(engine::GameObject& model, std::optional<engine::Vector2> maskScale) {
+    const engine::Material* main = nullptr;
+    std::vector<engine::Material*> copies;
+    for (engine::MeshRenderer* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::Material* material = renderer->OwnMaterial();
+        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
+            continue;
+        if (!IsLevelOfDetail(renderer->gameObject()->name())) {
+            if (main == nullptr)
+                main = material;
+        } else {
+            copies.push_back(material);
+        }
+    }
+    if (main == nullptr)
+        return;
+    for (engine::Material* copy : copies) {
+        for (const char* color : PAINT_COLORS)
+            copy->SetColor(color, main->GetColor(color));
+        copy->SetTexture(MASK_PROPERTY, main->GetTexture(MASK_PROPERTY));
+        if (maskScale)
+            copy->SetTextureScale(MASK_PROPERTY, *maskScale);
+    }
+}
+
+}  // namespace MaskPaint
